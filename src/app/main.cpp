@@ -1,0 +1,21 @@
+// NEBW: broadcast network planning on real terrain.
+
+#include "app/AppState.h"
+#include "core/ProgramFolder.h"
+#include "mapview/ui/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    nebw::AppState state;
+    state.program.AppPath = nebw::ResolveAppPath(argc > 0 ? argv[0] : nullptr);
+    // The command line is one project path; keep it whole even when it holds blanks.
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) state.program.AppCommandLine += ' ';
+        state.program.AppCommandLine += argv[i];
+    }
+    nebw::Form01 main(state);
+    main.show();
+    return app.exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Positions are ArcSecondCoordinate values: Double seconds of arc (degrees x 3600), east and north
+// positive. This file converts them to and from the texts the windows show and the files store.
+//
+// CoordinateText: "N 45°27'34.5''" -- hemisphere letter, blank, degrees (at least two digits),
+// degree sign, two-digit minutes, apostrophe, seconds with one decimal, two apostrophes.
+// PackedCoordinateText: [-]DDDMMSS[.fraction], e.g. 0092300, 451230, -0740530.25.
+
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+class UserInteraction;
+
+using ArcSecondCoordinate = double;
+
+// latitudeFlag 0 = longitude (E/W), any other value = latitude (N/S).
+std::string FormatCoord(double seconds, int latitudeFlag);
+// 0 on any failure (no separate failure value, as the files expect).
+double ParseCoord(std::string_view text);
+double ParsePackedCoord(std::string_view text);
+// Cleans and validates text typed into a coordinate box. Valid: the CoordinateText. Invalid:
+// shows "Invalid Coodinates" through ui and returns the cleaned text.
+std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui);
+// Name of the 1-degree tile with this south-west corner: E009N45, W074S13.
+std::string TileName(int lonDegrees, int latDegrees);
+
+}  // namespace nebw

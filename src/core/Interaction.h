@@ -1,0 +1,52 @@
+#pragma once
+// The one seam between model code and the person at the screen. Model code never talks to a
+// window system directly: it asks this interface, so the same code runs behind the Qt windows,
+// headless in tests (ScriptedInteraction) and in batch runs.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+enum class Answer { Yes, No, Ok, Cancel };
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+
+// A file filter as "description" + patterns ("Project files", {"*.NEB"}).
+struct FileFilter {
+    std::string description;
+    std::vector<std::string> patterns;
+};
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    // Message box with an OK button.
+    virtual void Message(const std::string& text, const std::string& title = "NEBW",
+                         MessageIcon icon = MessageIcon::None) = 0;
+    // Yes/No question; returns Answer::Yes or Answer::No.
+    virtual Answer AskYesNo(const std::string& text, const std::string& title = "NEBW") = 0;
+    // OK/Cancel question; returns Answer::Ok or Answer::Cancel.
+    virtual Answer AskOkCancel(const std::string& text, const std::string& title = "NEBW") = 0;
+    // Text input box; nullopt when cancelled.
+    virtual std::optional<std::string> InputText(const std::string& prompt, const std::string& title,
+                                                 const std::string& initial) = 0;
+    // File dialogs; nullopt when cancelled.
+    virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
+                                                      const std::vector<FileFilter>& filters) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                                      const std::vector<FileFilter>& filters) = 0;
+    // Opens a file or address with the program the desktop associates with it.
+    virtual bool OpenWithDefaultProgram(const std::string& pathOrUrl) = 0;
+    // Status strip text of the main window.
+    virtual void SetStatus(const std::string& text) = 0;
+    // Progress of a long operation, 0..1; HideProgress when it ends.
+    virtual void SetProgress(double fraction) = 0;
+    virtual void HideProgress() = 0;
+    // Lets the window system repaint and deliver input (the Stop button, Esc) during long loops.
+    virtual void Yield() = 0;
+};
+
+}  // namespace nebw

@@ -1,0 +1,50 @@
+#pragma once
+// UserInteraction for tests and headless runs: records everything shown and answers
+// questions from queues. An empty queue answers Yes / Ok / cancel (nullopt).
+
+#include "core/Interaction.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+class ScriptedInteraction : public UserInteraction {
+public:
+    struct Shown {
+        std::string kind;  // "message", "yesno", "okcancel", "input", "open", "save", "launch"
+        std::string text;
+        std::string title;
+    };
+
+    void Message(const std::string& text, const std::string& title, MessageIcon icon) override;
+    Answer AskYesNo(const std::string& text, const std::string& title) override;
+    Answer AskOkCancel(const std::string& text, const std::string& title) override;
+    std::optional<std::string> InputText(const std::string& prompt, const std::string& title,
+                                         const std::string& initial) override;
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters) override;
+    bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
+    void SetStatus(const std::string& text) override;
+    void SetProgress(double fraction) override;
+    void HideProgress() override;
+    void Yield() override;
+
+    // What was shown, in order.
+    std::vector<Shown> shown;
+    // Only the message-box texts, in order.
+    std::vector<std::string> Messages() const;
+    std::vector<std::string> statusTexts;
+    std::vector<double> progress;
+    int yields = 0;
+    std::vector<std::string> launched;
+
+    std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
+    std::deque<std::optional<std::string>> inputs;       // for InputText
+    std::deque<std::optional<std::string>> files;        // for ChooseOpenFile / ChooseSaveFile
+};
+
+}  // namespace nebw

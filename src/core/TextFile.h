@@ -1,0 +1,45 @@
+#pragma once
+// The program's 8-bit text files: Windows-1252 on disk, UTF-8 in memory, CRLF line ends.
+// A file is replaced only through a complete temporary file renamed into place, so a failed
+// write never leaves a half-written file behind.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+// A file operation that failed; what() is the system's error text.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Windows-1252 bytes to UTF-8 and back. The five unassigned bytes map to U+0081 etc. so that
+// any byte string survives the round trip; characters without a Windows-1252 byte become "?".
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1252(std::string_view utf8);
+
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Lines of a Windows-1252 text file as UTF-8, split at CRLF, LF or lone CR; a final line without
+// its end is kept. nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// Splits text into lines the same way.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Replaces (or creates) the file with exactly these bytes. Writes "<path>.~tmp" beside it,
+// flushes it to disk and renames it over the file. Throws FileError; the old file stays whole.
+void ReplaceFileContents(const std::string& path, std::string_view bytes);
+// Writes the UTF-8 lines as Windows-1252, each ended by CRLF (the last one too).
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Joins folder and name with one "/".
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace nebw

@@ -1,0 +1,103 @@
+#include "core/ui/QtInteraction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace nebw {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString FilterText(const std::vector<FileFilter>& filters) {
+    QStringList parts;
+    for (const auto& f : filters) {
+        QStringList patterns;
+        for (const auto& p : f.patterns) patterns << Q(p);
+        parts << Q(f.description) + " (" + patterns.join(' ') + ")";
+    }
+    return parts.join(";;");
+}
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
+    QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+Answer QtInteraction::AskYesNo(const std::string& text, const std::string& title) {
+    auto r = QMessageBox::question(parent_, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No);
+    return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer QtInteraction::AskOkCancel(const std::string& text, const std::string& title) {
+    auto r = QMessageBox::question(parent_, Q(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel);
+    return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+std::optional<std::string> QtInteraction::InputText(const std::string& prompt, const std::string& title,
+                                                    const std::string& initial) {
+    bool ok = false;
+    QString s = QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
+    if (!ok) return std::nullopt;
+    return s.toStdString();
+}
+
+std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
+                                                         const std::vector<FileFilter>& filters) {
+    QString s = QFileDialog::getOpenFileName(parent_, Q(title), Q(folder), FilterText(filters));
+    if (s.isEmpty()) return std::nullopt;
+    return s.toStdString();
+}
+
+std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                                         const std::vector<FileFilter>& filters) {
+    QString s = QFileDialog::getSaveFileName(parent_, Q(title), Q(suggested), FilterText(filters), nullptr,
+                                             QFileDialog::DontConfirmOverwrite);
+    if (s.isEmpty()) return std::nullopt;
+    return s.toStdString();
+}
+
+bool QtInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
+    // Only local files and web addresses are handed to the desktop: a text from a file must not
+    // be able to start anything else.
+    const QString s = Q(pathOrUrl);
+    const QUrl url(s);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https") return QDesktopServices::openUrl(url);
+    if (!QFileInfo::exists(s)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath()));
+}
+
+void QtInteraction::SetStatus(const std::string& text) {
+    if (statusSink) statusSink(text);
+}
+
+void QtInteraction::SetProgress(double fraction) {
+    if (progressSink) progressSink(fraction);
+}
+
+void QtInteraction::HideProgress() {
+    if (progressSink) progressSink(-1);
+}
+
+void QtInteraction::Yield() { QApplication::processEvents(); }
+
+}  // namespace nebw

@@ -1,0 +1,40 @@
+#pragma once
+// UserInteraction on Qt: message boxes, input and file dialogs, the desktop's default programs.
+// Status text and progress go to whatever the main window connects.
+
+#include "core/Interaction.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace nebw {
+
+class QtInteraction : public UserInteraction {
+public:
+    explicit QtInteraction(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    void Message(const std::string& text, const std::string& title, MessageIcon icon) override;
+    Answer AskYesNo(const std::string& text, const std::string& title) override;
+    Answer AskOkCancel(const std::string& text, const std::string& title) override;
+    std::optional<std::string> InputText(const std::string& prompt, const std::string& title,
+                                         const std::string& initial) override;
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters) override;
+    bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
+    void SetStatus(const std::string& text) override;
+    void SetProgress(double fraction) override;
+    void HideProgress() override;
+    void Yield() override;
+
+    std::function<void(const std::string&)> statusSink;
+    std::function<void(double)> progressSink;  // negative: hide
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace nebw
