@@ -1,0 +1,116 @@
+#include "core/Refractivity.h"
+
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace nebw {
+
+namespace {
+
+constexpr double kGridStep = 5400;  // arc-seconds (1.5 degrees)
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+}  // namespace
+
+RefractivityMaps::Grid RefractivityMaps::Parse(const std::string& text) {
+    // The published files start every line with blanks, so the numbers are taken as the runs of
+    // non-blank characters.
+    Grid grid;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::vector<double> row;
+        std::size_t k = pos;
+        while (k < end) {
+            while (k < end && IsBlank(text[k])) ++k;
+            const std::size_t start = k;
+            while (k < end && !IsBlank(text[k])) ++k;
+            if (k > start) row.push_back(LeadingNumber(std::string_view(text).substr(start, k - start)));
+        }
+        if (!row.empty()) grid.push_back(std::move(row));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return grid;
+}
+
+bool RefractivityMaps::Complete(const Grid& grid) {
+    if (grid.size() < static_cast<std::size_t>(kRefractivityRows)) return false;
+    for (int r = 0; r < kRefractivityRows; ++r) {
+        if (grid[r].size() < static_cast<std::size_t>(kRefractivityColumns)) return false;
+    }
+    return true;
+}
+
+RefractivityMaps RefractivityMaps::FromTexts(const std::string& deltaNText, const std::string& n0Text) {
+    RefractivityMaps maps;
+    maps.deltaN_ = Parse(deltaNText);
+    maps.n0_ = Parse(n0Text);
+    return maps;
+}
+
+RefractivityMaps RefractivityMaps::Load(const std::string& appPath, UserInteraction& ui) {
+    RefractivityMaps maps;
+    const struct {
+        const char* name;
+        Grid* grid;
+    } files[] = {{"dn50.txt", &maps.deltaN_}, {"n050.txt", &maps.n0_}};
+    for (const auto& file : files) {
+        const std::string path = JoinPath(appPath, file.name);
+        const std::optional<std::string> text = ReadWhole(path);
+        if (text) *file.grid = Parse(*text);
+        if (!text || !Complete(*file.grid)) {
+            ui.Message("Unable to read the refractivity map [" + path +
+                           "]: the previous DeltaN and N0 values stay in force.",
+                       "NEBW", MessageIcon::Warning);
+        }
+    }
+    return maps;
+}
+
+int RefractivityMaps::Row(ArcSecondCoordinate lat) {
+    return static_cast<int>(RoundHalfEven(60 - lat / kGridStep));
+}
+
+int RefractivityMaps::Column(ArcSecondCoordinate lon) {
+    int c = static_cast<int>(RoundHalfEven(lon / kGridStep));
+    if (c < 0) c += 240;
+    return c;
+}
+
+std::optional<double> RefractivityMaps::At(const Grid& grid, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+    if (!std::isfinite(lon) || !std::isfinite(lat)) return std::nullopt;
+    if (std::abs(lat) > 90 * 3600.0 || std::abs(lon) > 360 * 3600.0) return std::nullopt;
+    const int r = Row(lat);
+    const int c = Column(lon);
+    if (r < 0 || static_cast<std::size_t>(r) >= grid.size()) return std::nullopt;
+    if (c < 0 || static_cast<std::size_t>(c) >= grid[r].size()) return std::nullopt;
+    return grid[r][c];
+}
+
+std::optional<double> RefractivityMaps::DeltaNAt(ArcSecondCoordinate lon, ArcSecondCoordinate lat) const {
+    return At(deltaN_, lon, lat);
+}
+
+std::optional<double> RefractivityMaps::N0At(ArcSecondCoordinate lon, ArcSecondCoordinate lat) const {
+    return At(n0_, lon, lat);
+}
+
+}  // namespace nebw

@@ -1,0 +1,115 @@
+#pragma once
+// Terrain tiles and the height lookup.
+//
+// A tile (DemTileFile) covers one degree square and is named by TileName of its south-west corner
+// plus ".dem" (geo/E009N45.dem covers 9..10 E, 45..46 N). It holds 601 rows of 601 samples, 6 arc-
+// seconds apart, row 0 on the southern edge and sample 0 on the western edge, each sample two bytes
+// (low, high): the unsigned 16-bit value when high <= 127, else that value minus 65535. No header;
+// 1202 bytes per row, 722402 bytes in all. Row 600 and sample 600 repeat the neighbours' first row
+// and sample; lookups never read them and take the neighbouring tile instead.
+//
+// TileCache keeps the tiles read so far. It serves TerrainHeight from any number of threads: a tile
+// is read from disk once, under a lock, and then published as an immutable object through an atomic
+// pointer, so lookups in loaded tiles take no lock. A tile that is missing or shorter than 722402
+// bytes reads as height 0 everywhere (sea level) and no file is created; each such tile is noted
+// once for the caller to report (TakeUnreportedProblems).
+
+#include "core/Coordinates.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+inline constexpr int kTileSamples = 601;                  // per row and rows per tile
+inline constexpr int kTileRowBytes = 2 * kTileSamples;    // 1202
+inline constexpr int kTileFileBytes = kTileRowBytes * kTileSamples;  // 722402
+inline constexpr double kTileSampleSpacing = 6;           // arc-seconds
+
+// One sample as stored in a tile file (low byte first).
+int DecodeTileSample(std::uint8_t low, std::uint8_t high);
+// The two bytes that decode to `height` (-32767..32767 m).
+void EncodeTileSample(int height, std::uint8_t& low, std::uint8_t& high);
+
+// A loaded tile, decoded once; row 0 is the southern edge.
+struct DemTile {
+    std::vector<std::int16_t> samples;  // kTileSamples * kTileSamples, row-major
+    int At(int row, int column) const { return samples[static_cast<std::size_t>(row) * kTileSamples + column]; }
+};
+
+// Whole-degree tile longitudes and latitudes (south-west corners), both ends included.
+struct TileRange {
+    int west = 0;
+    int south = 0;
+    int east = 1;
+    int north = 1;
+    bool Contains(int tx, int ty) const { return tx >= west && tx <= east && ty >= south && ty <= north; }
+    bool operator==(const TileRange&) const = default;
+};
+
+class TileCache {
+public:
+    // geoFolder: the program folder's "geo" folder. The first range is 0..1 x 0..1, as at start-up.
+    explicit TileCache(std::string geoFolder);
+    ~TileCache();
+    TileCache(const TileCache&) = delete;
+    TileCache& operator=(const TileCache&) = delete;
+
+    const std::string& GeoFolder() const { return geoFolder_; }
+    std::string TilePath(int tx, int ty) const;
+
+    // The tile with south-west corner (tx, ty) in whole degrees, loading it when needed; nullptr
+    // outside longitudes -180..180 and latitudes -90..90. A lookup outside the cache range widens
+    // the range to that tile plus 2 tiles on every side; tiles already loaded stay valid (other
+    // threads may be reading them). Thread-safe.
+    const DemTile* Tile(int tx, int ty) {
+        if (tx < -180 || tx > 180 || ty < -90 || ty > 90) return nullptr;
+        const DemTile* t = slots_[SlotIndex(tx, ty)].load(std::memory_order_acquire);
+        return t ? t : LoadSlow(tx, ty);
+    }
+    // Reads every tile of the range that is not loaded yet (used before filling the map grid).
+    void Load(int tx, int ty) { (void)Tile(tx, ty); }
+
+    // The range the cache covers now.
+    TileRange Range() const;
+    bool IsLoaded(int tx, int ty) const;
+    int LoadedTileCount() const;
+
+    // The map window's tile window: when any edge lies outside the range, the cache is created
+    // anew for the window plus 2 tiles on every side and every tile is dropped; otherwise nothing
+    // changes, however much larger the range is. Returns true when it re-created the cache.
+    // Drops tiles, so no lookup may run on another thread meanwhile (the map window must not
+    // change while terrain work runs anyway).
+    bool CoverWindow(const TileRange& window);
+
+    // Messages about missing or short tiles not taken yet; each tile is named once per cache.
+    std::vector<std::string> TakeUnreportedProblems();
+
+private:
+    static constexpr int kSlotCount = 361 * 181;
+    static int SlotIndex(int tx, int ty) { return (tx + 180) * 181 + (ty + 90); }
+    const DemTile* LoadSlow(int tx, int ty);
+    void DropAllLocked();
+
+    std::string geoFolder_;
+    mutable std::mutex mutex_;  // serialises loads and range changes
+    TileRange range_;
+    std::array<std::atomic<const DemTile*>, kSlotCount> slots_{};
+    std::vector<std::unique_ptr<DemTile>> owned_;  // loaded tiles (guarded by mutex_)
+    std::unique_ptr<DemTile> seaTile_;             // one all-zero tile for every missing file
+    std::set<int> problemTiles_;                   // slot indexes already noted
+    std::vector<std::string> unreported_;
+};
+
+// Height in metres of a point (arc-seconds, longitude first) by bilinear interpolation between
+// the four surrounding 6-arc-second samples, computed in single precision. Exactly 0 means sea.
+// Loads tiles as needed; thread-safe.
+float TerrainHeight(TileCache& tiles, ArcSecondCoordinate lon, ArcSecondCoordinate lat);
+
+}  // namespace nebw

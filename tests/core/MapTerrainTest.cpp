@@ -1,0 +1,92 @@
+#include "core/MapTerrain.h"
+
+#include "core/MapWindow.h"
+#include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "core/TileFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+class LoadDemTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    RefractivityMaps noMaps;
+    MapWindow map;
+    ScriptedInteraction ui;
+    void SetUp() override {
+        // Heights rise 1 m per sample eastwards from 100 m, in the four tiles around 9 E 45 N.
+        for (const char* name : {"E008N44", "E009N44", "E008N45", "E009N45"}) {
+            folder.Write(std::string("geo/") + name + ".dem", test::TileBytes([](int, int c) { return 100 + c; }));
+        }
+        map.MapCentreLon = 9 * kS;
+        map.MapCentreLat = 45 * kS;
+    }
+};
+
+TEST_F(LoadDemTest, FillsTheCornersAndShowsItsProgress) {
+    TileCache tiles(folder.Path() + "/geo");
+    const DemLoadResult r = LoadDEM(map, tiles, noMaps, {}, ui);
+    EXPECT_TRUE(r.MapDemLoaded);
+    for (int tx = 8; tx <= 9; ++tx) {
+        for (int ty = 44; ty <= 45; ++ty) EXPECT_TRUE(tiles.IsLoaded(tx, ty));
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {200, 200}, {37, 121}}) {
+        const ArcSecondPoint g = PixelToGeo(map, x, y);
+        EXPECT_EQ(r.MapHeightGrid.AtXY(x, y), TerrainHeight(tiles, g.lon, g.lat));
+    }
+    EXPECT_GT(r.DemMaxHeight, r.DemMinHeight);
+    EXPECT_EQ(r.MapElevTop, r.DemMaxHeight);
+    EXPECT_EQ(r.MapElevBottom, r.DemMinHeight);
+
+    std::vector<std::string> grid;
+    for (const std::string& s : ui.statusTexts) {
+        if (s.rfind("DTM Grid Loading: ", 0) == 0) grid.push_back(s);
+    }
+    ASSERT_EQ(grid.size(), 11u);
+    EXPECT_EQ(grid[1], "DTM Grid Loading: 10.0 %");
+    EXPECT_EQ(grid.back(), "DTM Grid Loading: 100.0 %");
+    EXPECT_EQ(ui.statusTexts.front(), "Loading DTM... ");
+    EXPECT_EQ(ui.statusTexts.back(), "");
+    EXPECT_GE(ui.yields, 11);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(LoadDemTest, StationsAreLiftedOntoTheTerrain) {
+    TileCache tiles(folder.Path() + "/geo");
+    const double lon = 9 * kS + 600;  // column 100: 200 m
+    const double lat = 45 * kS + 60;
+    const DemStationSite sites[] = {
+        {lon, lat, 0, 30},      // nothing typed: terrain 200 + 30
+        {lon, lat, 150, 30},    // typed below the terrain: lifted
+        {lon, lat, 9000.4f, 30},  // typed above the terrain: kept, and it raises the maximum
+    };
+    const DemLoadResult r = LoadDEM(map, tiles, noMaps, sites, ui);
+    ASSERT_EQ(r.TxHeightAsl.size(), 3u);
+    EXPECT_FLOAT_EQ(r.TxHeightAsl[0], 230);
+    EXPECT_FLOAT_EQ(r.TxHeightAsl[1], 230);
+    EXPECT_FLOAT_EQ(r.TxHeightAsl[2], 9030.4f);
+    EXPECT_EQ(r.DemMaxHeight, 9000);
+    EXPECT_LT(r.MapElevTop, 800);
+}
+
+TEST_F(LoadDemTest, MissingTilesAreReportedOnceAndReadAsSea) {
+    TileCache tiles(folder.Path() + "/geo");
+    map.MapCentreLon = 30 * kS;  // no tiles there
+    const DemLoadResult first = LoadDEM(map, tiles, noMaps, {}, ui);
+    EXPECT_EQ(first.DemMaxHeight, 0);
+    EXPECT_EQ(first.DemMinHeight, 0);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("E030N45.dem"), std::string::npos);
+    LoadDEM(map, tiles, noMaps, {}, ui);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,332 @@
+// The program's P.1812-6 model: helpers, the worked values of its formulas, and the path loss
+// derived from a terrain profile.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/Numeric.h"
+#include "core/KnifeEdge.h"
+#include "core/P1812.h"
+
+namespace nebw {
+namespace {
+
+// Profile every `step` metres up to `length` metres with heights from a function of the distance.
+template <typename HeightOf>
+TerrainProfile MakeProfile(double length, double step, HeightOf heightOf) {
+    TerrainProfile profile;
+    const int n = static_cast<int>(std::lround(length / step)) + 1;
+    for (int i = 0; i < n; ++i) {
+        ProfilePoint p;
+        p.distance = i == n - 1 ? length : i * step;
+        p.height = heightOf(p.distance);
+        profile.push_back(p);
+    }
+    return profile;
+}
+
+P1812Settings Settings(double fMHz = 600, int p = 50, int pL = 50) {
+    P1812Settings s;
+    s.TxHeightAgl = 30;
+    s.TxFreqMHz = fMHz;
+    s.TxLat = 45 * 3600.0;
+    s.TxPolarization = 1;
+    s.PropRxHeight = 10;
+    s.PropTimePercent = p;
+    s.PropLocationPercent = pL;
+    s.PropClutter = 1;
+    s.DeltaN = 45;
+    s.N0 = 325;
+    return s;
+}
+
+TEST(P1812Helpers, TanHSaturatesBeyondTen) {
+    EXPECT_EQ(TanH(12), 1);
+    EXPECT_EQ(TanH(-12), -1);
+    EXPECT_EQ(TanH(0), 0);
+    EXPECT_NEAR(TanH(0.5), std::tanh(0.5), 1e-15);
+}
+
+TEST(P1812Helpers, InverseNormal) {
+    struct Case { double x, expected; };
+    for (const Case c : {Case{0.1, 1.2817}, {0.9, -1.2817}, {0, 4.7533}, {0.0000001, 4.7533},
+                         {0.000001, 4.7533}, {1, -4.7533}})
+        EXPECT_NEAR(InverseNormal(c.x), c.expected, 5e-5) << c.x;
+    EXPECT_NEAR(InverseNormal(0.5), 0, 1e-8);
+}
+
+TEST(P1812Helpers, KnifeEdgeAndArcCos) {
+    EXPECT_NEAR(KnifeEdgeJ(0), 6.0329, 5e-5);
+    EXPECT_NEAR(KnifeEdgeJ(-0.78), 0.0040, 5e-5);
+    EXPECT_NEAR(KnifeEdgeJ(1), 13.9257, 5e-5);
+    EXPECT_EQ(ArcCos(1), 0);
+    EXPECT_NEAR(ArcCos(0), kPi / 2, 1e-14);
+    EXPECT_NEAR(ArcCos(-1), kPi, 1e-14);
+    // Rounding just beyond the domain stays defined.
+    EXPECT_EQ(ArcCos(1 + 1e-15), 0);
+    EXPECT_NEAR(ArcCos(-1 - 1e-15), kPi, 1e-14);
+}
+
+TEST(P1812Helpers, Beta0Percent) {
+    EXPECT_NEAR(Beta0Percent(45, 100, 99), 1.8474, 5e-5);
+    EXPECT_NEAR(Beta0Percent(45, 10, 9.9), 7.6575, 5e-5);
+    // An all-sea path: τ = 0 and μ1 = 1.
+    EXPECT_NEAR(Beta0Percent(45, 0, 0), 9.8855, 5e-5);
+    EXPECT_NEAR(Beta0Percent(75, 0, 0), 4.17, 1e-12);
+    EXPECT_NEAR(Beta0Percent(-45, 10, 9.9), Beta0Percent(45, 10, 9.9), 1e-12);
+    // 70 degrees still takes the formula of lower latitudes.
+    EXPECT_NEAR(Beta0Percent(70, 0, 0), std::pow(10.0, -0.015 * 70 + 1.67), 1e-12);
+}
+
+TEST(P1812Diffraction, FirstTermLossWorkedValue) {
+    // adft 8500 km, 600 MHz, 50 km, h'ts 50 m, h'rs 10 m, over land.
+    EXPECT_NEAR(P1812FirstTermMedium(8500, 0.6, 50, 50, 10, 22, 0.003, 2), 27.39, 0.005);
+    EXPECT_NEAR(P1812FirstTermMedium(8500, 0.6, 50, 50, 10, 22, 0.003, 1), 27.39, 0.005);
+}
+
+TEST(P1812Troposcatter, WorkedValues) {
+    EXPECT_NEAR(P1812TroposcatterLoss(0.6, 100, 10, 10, 325), 172.97, 0.005);
+    // At 50 % the time term vanishes.
+    const double lf = 25 * std::log10(0.6) - 2.5 * std::pow(std::log10(0.3), 2);
+    EXPECT_NEAR(lf, -6.2297, 5e-5);
+    EXPECT_NEAR(P1812TroposcatterLoss(0.6, 100, 10, 50, 325),
+                190.1 + lf + 40 + 5.73 - 0.15 * 325, 1e-9);
+    EXPECT_NEAR(P1812DuctingAlf(0.1), 32.6, 1e-9);
+    EXPECT_EQ(P1812DuctingAlf(0.5), 0);
+    EXPECT_EQ(P1812DuctingAlf(2), 0);
+}
+
+TEST(P1812Location, HeightShareAndLocationLoss) {
+    EXPECT_EQ(P1812HeightShare(10, P1812ClutterHeight(3)), 1);  // R = 10 m
+    EXPECT_EQ(P1812HeightShare(10, P1812ClutterHeight(1)), 0);  // R = 0
+    EXPECT_EQ(P1812HeightShare(10, P1812ClutterHeight(2)), 0);
+    EXPECT_NEAR(P1812HeightShare(5, P1812ClutterHeight(2)), 0.5, 1e-15);
+    EXPECT_EQ(P1812ClutterHeight(4), 15);
+    EXPECT_EQ(P1812ClutterHeight(5), 20);
+
+    EXPECT_NEAR(P1812LocationLoss(100, 150, 1, 5.5, 50), 150, 1e-7);
+    EXPECT_NEAR(P1812LocationLoss(100, 150, 1, 5.5, 90), 150 + 1.2817 * 5.5, 1e-3);
+    EXPECT_NEAR(P1812LocationLoss(100, 150, 1, 5.5, 10), 150 - 1.2817 * 5.5, 1e-3);
+    // Never below the line-of-sight loss.
+    EXPECT_EQ(P1812LocationLoss(149, 150, 1, 5.5, 10), 149);
+}
+
+TEST(P1812PathAnalysis, EffectiveRadiusAndSeaShare) {
+    const TerrainProfile sea = MakeProfile(20000, 100, [](double) { return 0.0; });
+    P1812Workspace ws;
+    P1812Settings s = Settings();
+    P1812PathParameters path = P1812AnalysePath(s, sea, ws);
+    EXPECT_NEAR(path.ae, 8930.78, 0.005);
+    EXPECT_NEAR(path.ab, 19113, 1e-9);
+    EXPECT_EQ(path.omega, 1);
+    EXPECT_EQ(path.dtm, 0);
+    EXPECT_NEAR(path.beta0, 9.8855, 5e-5);
+
+    s.DeltaN = 0;
+    EXPECT_NEAR(P1812AnalysePath(s, sea, ws).ae, 6371, 1e-9);
+    // ΔN = 157 has no finite k50; the radius stays finite.
+    s.DeltaN = 157;
+    EXPECT_TRUE(std::isfinite(P1812AnalysePath(s, sea, ws).ae));
+
+    // A quarter of the points at height 0: ω counts points, dtm is the land length, dlm 99 % of it,
+    // β0 at the station latitude.
+    const TerrainProfile coast = MakeProfile(30000, 100, [](double x) { return x < 7500 ? 0.0 : 50.0; });
+    s = Settings();
+    s.TxLat = 10 * 3600.0;
+    path = P1812AnalysePath(s, coast, ws);
+    EXPECT_NEAR(path.omega, 75.0 / 301, 1e-15);
+    EXPECT_NEAR(path.dtm, 30 * (1 - 75.0 / 301), 1e-12);
+    EXPECT_NEAR(path.dlm, 0.99 * path.dtm, 1e-12);
+    EXPECT_NEAR(path.beta0, Beta0Percent(10, path.dtm, path.dlm), 1e-12);
+}
+
+TEST(P1812PathAnalysis, FlatPathIsLineOfSight) {
+    const TerrainProfile flat = MakeProfile(5000, 105, [](double) { return 200.0; });
+    P1812Workspace ws;
+    const P1812PathParameters path = P1812AnalysePath(Settings(), flat, ws);
+    EXPECT_FALSE(path.transHorizon);
+    EXPECT_NEAR(path.hstRaw, 200, 1e-9);
+    EXPECT_NEAR(path.hsrRaw, 200, 1e-9);
+    EXPECT_NEAR(path.hstp, 200, 1e-9);
+    EXPECT_NEAR(path.hsrp, 200, 1e-9);
+    EXPECT_NEAR(path.dlt + path.dlr, path.d, 1e-12);
+}
+
+TEST(P1812PathAnalysis, RidgeMakesPathTransHorizon) {
+    // A 300 m ridge 8 km from the station on a 20 km path over 100 m terrain.
+    const TerrainProfile ridge =
+        MakeProfile(20000, 100, [](double x) { return std::abs(x - 8000) < 1 ? 400.0 : 100.0; });
+    P1812Workspace ws;
+    const P1812PathParameters path = P1812AnalysePath(Settings(), ridge, ws);
+    EXPECT_TRUE(path.transHorizon);
+    EXPECT_NEAR(path.dlt, 8, 1e-12);
+    EXPECT_NEAR(path.dlr, 12, 1e-12);
+    EXPECT_GT(path.theta_t, 0);
+    EXPECT_NEAR(path.theta, 1000 * path.d / path.ae + path.theta_t + path.theta_r, 1e-12);
+}
+
+TEST(P1812PathAnalysis, ClutterRaisesOnlyIntermediatePoints) {
+    const TerrainProfile flat = MakeProfile(5000, 500, [](double) { return 80.0; });
+    P1812Workspace ws;
+    P1812Settings s = Settings();
+    for (int cls : {1, 2, 5}) {
+        s.PropClutter = cls;
+        const P1812PathParameters path = P1812AnalysePath(s, flat, ws);
+        const double R = P1812ClutterHeight(cls);
+        EXPECT_EQ(path.gi.front(), 80);
+        EXPECT_EQ(path.gi.back(), 80);
+        for (int i = 1; i < path.n - 1; ++i) EXPECT_EQ(path.gi[static_cast<std::size_t>(i)], 80 + R);
+    }
+}
+
+TEST(P1812PathLoss, FlatLineOfSightIsNearFreeSpace) {
+    const TerrainProfile flat = MakeProfile(5000, 105, [](double) { return 150.0; });
+    const P1812Settings s = Settings(600, 50, 50);
+    P1812Workspace ws;
+    P1812Result r;
+    const P1812FieldTerms t = P1812PathLoss(s, flat, 0, ws, &r);
+    const double dfs = std::hypot(5.0, (30 - 10) / 1000.0);
+    const double freeSpace = 92.4 + 20 * std::log10(0.6) + 20 * std::log10(dfs);
+    EXPECT_NEAR(r.Lbfs, freeSpace, 1e-9);
+    EXPECT_NEAR(t.Lb, freeSpace, 1.0);
+    EXPECT_GE(t.Lb, r.Lb0p);
+}
+
+TEST(P1812PathLoss, FieldTermsAddUpToErpMinusLb) {
+    const TerrainProfile hills = MakeProfile(
+        30000, 105, [](double x) { return 300 + 120 * std::sin(x / 2300.0) + 60 * std::cos(x / 700.0); });
+    P1812Workspace ws;
+    for (int p : {1, 10, 50}) {
+        for (int pL : {10, 50, 90}) {
+            P1812Result r;
+            const P1812FieldTerms t = P1812PathLoss(Settings(98, p, pL), hills, 160.0, ws, &r);
+            EXPECT_NEAR(t.E - t.loss1, 160.0 - t.Lb, 1e-9);
+            EXPECT_NEAR(t.E, 160.0 - r.Lbfs, 1e-9);
+            EXPECT_GE(t.Lb, r.Lb0p);
+            EXPECT_GE(r.Ld50, r.d50.Lbulla);
+            EXPECT_TRUE(std::isfinite(t.Lb));
+        }
+    }
+}
+
+TEST(P1812PathLoss, LocationPercentageActsOnlyBelowClutterTop) {
+    // A long obstructed path so that Lbu is well above the line-of-sight loss.
+    const TerrainProfile hills = MakeProfile(
+        40000, 105, [](double x) { return 200 + 250 * std::exp(-std::pow((x - 15000) / 2000, 2)); });
+    P1812Workspace ws;
+    P1812Settings s = Settings(600, 50, 50);
+    s.PropClutter = 3;  // R = 10 m, receiving height 10 m: uh = 1
+    const double median = P1812PathLoss(s, hills, 0, ws).Lb;
+    s.PropLocationPercent = 90;
+    EXPECT_NEAR(P1812PathLoss(s, hills, 0, ws).Lb - median, InverseNormal(0.1) * 5.5, 1e-7);
+
+    s.PropClutter = 1;  // R = 0: uh = 0
+    s.PropLocationPercent = 50;
+    const double open = P1812PathLoss(s, hills, 0, ws).Lb;
+    s.PropLocationPercent = 90;
+    EXPECT_NEAR(P1812PathLoss(s, hills, 0, ws).Lb, open, 1e-12);
+}
+
+TEST(P1812PathLoss, MedianTimeCombinationKeepsDiffraction) {
+    // p = 50: Ldp = Ld50 whatever β0 is, and Lminb0p differs from Lbd50 only by the tiny I(0.5).
+    const TerrainProfile hills = MakeProfile(
+        25000, 105, [](double x) { return 100 + 200 * std::exp(-std::pow((x - 9000) / 1500, 2)); });
+    P1812Workspace ws;
+    P1812Result r;
+    P1812PathLoss(Settings(600, 50, 50), hills, 0, ws, &r);
+    EXPECT_EQ(r.Ldp, r.Ld50);
+    EXPECT_LT(std::abs(r.Lminb0p - r.Lbd50), 1e-6);
+}
+
+TEST(P1812PathLoss, MatchesTheRecommendationWhereTheInputsCoincide) {
+    // 150 km of sea along the equator: sea by height and by zone, the station latitude and the
+    // path-centre latitude coincide, so both entries see the same inputs.
+    const double length = 150000, step = 500;
+    const TerrainProfile sea = MakeProfile(length, step, [](double) { return 0.0; });
+    std::vector<double> d, h, R;
+    std::vector<int> zone;
+    for (const ProfilePoint& pt : sea) {
+        d.push_back(pt.distance / 1000);
+        h.push_back(0);
+        R.push_back(P1812ClutterHeight(3));
+        zone.push_back(1);
+    }
+    for (int p : {1, 10, 50}) {
+        P1812Settings s = Settings(200, p, 90);
+        s.TxLat = 0;
+        s.PropClutter = 3;
+        s.TxPolarization = 2;
+        P1812BasicInputs in;
+        in.f = 0.2;
+        in.p = p;
+        in.d = d;
+        in.h = h;
+        in.R = R;
+        in.zone = zone;
+        in.htg = s.TxHeightAgl;
+        in.hrg = s.PropRxHeight;
+        in.polarization = 2;
+        in.latT = in.latR = 0;
+        in.lonT = 0;
+        in.lonR = length / 1000 / 6371 * 180 / kPi;
+        in.pL = 90;
+        in.sigmaL = kP1812LocationSigma;
+        in.DN = s.DeltaN;
+        in.N0 = s.N0;
+        const P1812Result rec = P1812BasicLoss(in);
+        P1812Workspace ws;
+        P1812Result model;
+        const P1812FieldTerms t = P1812PathLoss(s, sea, 0, ws, &model);
+        EXPECT_TRUE(model.path.transHorizon);
+        EXPECT_NEAR(model.path.beta0, rec.path.beta0, 1e-9);
+        EXPECT_NEAR(model.Lbu, rec.Lbu, 1e-9) << p;
+        EXPECT_NEAR(t.Lb, rec.Lb, 1e-9) << p;
+    }
+}
+
+TEST(P1812PathLoss, UnusableInputsGiveSoundResults) {
+    P1812Workspace ws;
+    const TerrainProfile hills = MakeProfile(
+        12000, 105, [](double x) { return 100 + 50 * std::sin(x / 1000.0); });
+    // Time percentages outside 1..50 are taken at the nearer bound.
+    EXPECT_EQ(P1812PathLoss(Settings(600, 0), hills, 0, ws).Lb,
+              P1812PathLoss(Settings(600, 1), hills, 0, ws).Lb);
+    EXPECT_EQ(P1812PathLoss(Settings(600, 70), hills, 0, ws).Lb,
+              P1812PathLoss(Settings(600, 50), hills, 0, ws).Lb);
+    // A frequency of 0 is refused.
+    EXPECT_THROW(P1812PathLoss(Settings(0), hills, 0, ws), std::invalid_argument);
+    // No path: free space over the height difference, no extra loss.
+    TerrainProfile one(1);
+    one[0].height = 100;
+    const P1812FieldTerms t = P1812PathLoss(Settings(600), one, 10, ws);
+    EXPECT_TRUE(std::isfinite(t.E));
+    EXPECT_EQ(t.loss1, 0);
+    EXPECT_NEAR(t.Lb, 92.4 + 20 * std::log10(0.6) + 20 * std::log10(0.02), 1e-9);
+    // Two points: a line-of-sight path without intermediate points.
+    const TerrainProfile two = MakeProfile(3000, 3000, [](double) { return 10.0; });
+    P1812Result r;
+    EXPECT_TRUE(std::isfinite(P1812PathLoss(Settings(600), two, 0, ws, &r).Lb));
+    EXPECT_EQ(r.path.dlt, 0);
+    EXPECT_EQ(r.path.dlr, 3);
+}
+
+TEST(P1812PathLoss, ThreadsGiveTheSameResults) {
+    const TerrainProfile hills = MakeProfile(
+        30000, 105, [](double x) { return 300 + 120 * std::sin(x / 2300.0); });
+    const double expected = P1812PathLoss(Settings(600, 10), hills, 0).Lb;
+    std::vector<double> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < results.size(); ++k)
+        threads.emplace_back([&, k] {
+            for (int i = 0; i < 200; ++i) results[k] = P1812PathLoss(Settings(600, 10), hills, 0).Lb;
+        });
+    for (auto& t : threads) t.join();
+    for (double v : results) EXPECT_EQ(v, expected);
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,153 @@
+#include "core/PathAnalysis.h"
+
+#include "core/Geodesy.h"
+#include "core/TerrainTiles.h"
+#include "core/TileFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+// The knife-edge parameter whose loss is j dB (J inverted).
+double VForLoss(double j) {
+    const double a = std::pow(10, (j - 6.9) / 20);
+    return 0.1 + (a - 1 / a) / 2;
+}
+
+TEST(KnifeEdge, LossAndBulge) {
+    EXPECT_NEAR(KnifeEdgeJ(-0.78), 0.004, 0.0005);
+    EXPECT_NEAR(KnifeEdgeJ(0), 6.03, 0.005);
+    EXPECT_NEAR(KnifeEdgeJ(1), 13.93, 0.005);
+    EXPECT_NEAR(KnifeEdgeJ(VForLoss(8)), 8, 1e-9);
+    EXPECT_NEAR(EarthBulge(10000, 10000), 5.894, 0.0005);
+    EXPECT_EQ(EarthBulge(0, 30000), 0);
+}
+
+// A 30 km profile at 105 m over flat ground at height 0, both antennas 100 m above it, with one
+// edge in the middle whose main-edge loss is `j` dB at 300 MHz.
+TerrainProfile ProfileWithEdge(double j, double freq, double antenna, int& m) {
+    TerrainProfile p;
+    const int n = 285;
+    for (int i = 0; i <= n; ++i) p.push_back({i < n ? i * 105.0 : 30000.0, 0, 0, 0});
+    m = 143;
+    const double d1 = p[m].distance;
+    const double d2 = 30000 - d1;
+    const double h = VForLoss(j) / std::sqrt((freq / 150) * (1 / d1 + 1 / d2));
+    p[m].height = antenna + h - EarthBulge(d1, d2);
+    return p;
+}
+
+TEST(ProfileDiffraction, MainEdgeAndTheSecondaryTerms) {
+    struct Case {
+        double jm, loss;
+    } cases[] = {
+        {0, 0},                           // no edge above the threshold at all
+        {6, 6},                           // exactly 6 dB: no secondary edges
+        {6.0001, 6.0001 + 0.0001 * 11.2},  // just above: the secondary terms enter with a tiny weight
+        {8, 17.68},                       // 8 + 0.8647 * (0 + 0 + 11.2)
+    };
+    for (const Case& c : cases) {
+        int m = 0;
+        TerrainProfile p = ProfileWithEdge(c.jm > 0 ? c.jm : 6, 300, 100, m);
+        if (c.jm == 0) p[m].height = 0;
+        const PathAnalysisResult r = ProfileDiffraction(p, 300, 100, 100, 30000);
+        EXPECT_NEAR(r.loss, c.loss, 0.005) << c.jm;
+        EXPECT_EQ(r.obstacleHeight, 0);
+        EXPECT_EQ(r.seaFraction, 0);
+    }
+}
+
+TEST(ProfileDiffraction, EffectiveHeightIsAntennaMinusMeanTerrain) {
+    TerrainProfile p;
+    for (int i = 0; i <= 10; ++i) p.push_back({i * 100.0, 0, 0, 40});
+    const PathAnalysisResult r = ProfileDiffraction(p, 100, 540.7, 60, 1000);
+    // Bulges of at most 0.015 m do not move the rounded mean of 40.
+    EXPECT_EQ(r.pathHeight, 500);
+    EXPECT_EQ(r.loss, 0);
+}
+
+TEST(ProfileDiffraction, EndsBelowTheTerrainAndOnePointStayFinite) {
+    TerrainProfile p;
+    for (int i = 0; i <= 10; ++i) p.push_back({i * 100.0, 0, 0, 50});
+    // Transmitter and receiver both below the terrain of their own points.
+    const PathAnalysisResult below = ProfileDiffraction(p, 100, 20, 10, 1000);
+    EXPECT_TRUE(std::isfinite(below.loss));
+    EXPECT_GT(below.loss, 6);  // the terrain between them still blocks the path
+    EXPECT_EQ(below.pathHeight, 20 - 50);
+
+    const TerrainProfile one{{0, 45, 9, 120}};
+    const PathAnalysisResult single = ProfileDiffraction(one, 100, 150.4, 10, 0);
+    EXPECT_EQ(single.loss, 0);
+    EXPECT_EQ(single.pathHeight, 30);
+
+    const TerrainProfile two{{0, 45, 9, 120}, {50, 45, 9, 130}};
+    const PathAnalysisResult twoPoints = ProfileDiffraction(two, 100, 10, 10, 50);
+    EXPECT_EQ(twoPoints.loss, 0);
+    EXPECT_EQ(ProfileDiffraction(TerrainProfile{}, 100, 10, 10, 0).loss, 0);
+}
+
+class PathAnalysisTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    std::string geo = folder.Path() + "/geo";
+};
+
+TEST_F(PathAnalysisTest, IdenticalEndsGiveZeros) {
+    TileCache tiles(geo);
+    const PathAnalysisResult r = PathAnalysis(tiles, 45 * kS, 45 * kS, 9 * kS, 9 * kS, 100, 50, 100, 3);
+    EXPECT_EQ(r.loss, 0);
+    EXPECT_EQ(r.effectiveHeight, 0);
+    EXPECT_EQ(r.pathHeight, 0);
+}
+
+TEST_F(PathAnalysisTest, ClearPathOverFlatLand) {
+    folder.Write("geo/E009N45.dem", test::FlatTileBytes(100));
+    TileCache tiles(geo);
+    // 0.3 degrees of longitude (about 23.6 km) at 45.5 N, antennas 1000 m above sea level.
+    const PathAnalysisResult r =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, 9.4 * kS, 1000, 1000, 100, 3);
+    EXPECT_EQ(r.loss, 0);
+    EXPECT_EQ(r.effectiveHeight, 900);  // h1 - mean terrain between 3 and 15 km
+    EXPECT_GT(r.pathHeight, 100);       // terrain + bulge
+    EXPECT_LT(r.pathHeight, 110);
+    EXPECT_EQ(r.seaFraction, 0);
+    EXPECT_EQ(r.DemPointHeight, 100);
+}
+
+TEST_F(PathAnalysisTest, AllSeaPathAndAShortPath) {
+    folder.Write("geo/E009N45.dem", test::FlatTileBytes(0));
+    TileCache tiles(geo);
+    const PathAnalysisResult sea =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, 9.2 * kS, 100, 100, 100, 3);
+    EXPECT_LT(sea.seaFraction, 1);  // the stretch after the last sample is not counted
+    EXPECT_GT(sea.seaFraction, 0.9);
+    EXPECT_GT(sea.CalcSeaPath, 0);
+    EXPECT_EQ(sea.loss, 0);
+    // Ends 2 arc-seconds apart at a 3 arc-second step: no samples.
+    const PathAnalysisResult shortPath =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, 9.1 * kS + 2, 80.5, 30, 100, 3);
+    EXPECT_EQ(shortPath.effectiveHeight, 50);
+    EXPECT_EQ(shortPath.pathHeight, 50);
+    EXPECT_EQ(shortPath.seaFraction, 0);
+}
+
+TEST_F(PathAnalysisTest, RidgeIsTheWorstEdge) {
+    // A north-south ridge of 500 m along column 300 (9.5 E) of flat 10 m land.
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int, int c) { return c >= 299 && c <= 301 ? 500 : 10; }));
+    TileCache tiles(geo);
+    const PathAnalysisResult r =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.3 * kS, 9.7 * kS, 100, 100, 100, 3);
+    EXPECT_GT(r.loss, 20);
+    EXPECT_NEAR(r.obstacleLon, 9.5 * kS, 12);
+    EXPECT_NEAR(r.obstacleLat, 45.5 * kS, 1e-6);
+    EXPECT_GT(r.obstacleHeight, 400);
+}
+
+}  // namespace
+}  // namespace nebw

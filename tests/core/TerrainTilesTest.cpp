@@ -1,0 +1,182 @@
+#include "core/TerrainTiles.h"
+
+#include "core/TileFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+TEST(TileSample, DecodesSignedHeights) {
+    struct Case {
+        std::uint8_t low, high;
+        int height;
+    } cases[] = {{0x10, 0x27, 10000}, {0x18, 0xFC, -999}, {0xFF, 0xFF, 0}, {0x00, 0x00, 0},
+                 {0xFF, 0x7F, 32767}, {0x00, 0x80, -32767}, {0xFE, 0xFF, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeTileSample(c.low, c.high), c.height) << int(c.low) << "," << int(c.high);
+        if (c.low == 0xFF && c.high == 0xFF) continue;  // 0 is written as (0, 0)
+        std::uint8_t low = 0, high = 0;
+        EncodeTileSample(c.height, low, high);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+    }
+}
+
+class TerrainTilesTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    std::string geo = folder.Path() + "/geo";
+    // E009N45: height 10 * row + column; E010N45 (east of it) and E009N46 (north): flat.
+    void SetUp() override {
+        folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int c) { return 10 * r + c; }));
+        folder.Write("geo/E010N45.dem", test::FlatTileBytes(5000));
+        folder.Write("geo/E009N46.dem", test::FlatTileBytes(-20));
+    }
+};
+
+TEST_F(TerrainTilesTest, SamplesAndBilinearValues) {
+    TileCache tiles(geo);
+    struct Case {
+        double lonSec, latSec;  // offsets in the tile, arc-seconds
+        float height;
+    } cases[] = {
+        {0, 0, 0},                      // south-west sample
+        {6 * 7, 6 * 3, 37},             // on a sample: unchanged
+        {6 * 7 + 3, 6 * 3, 37.5f},      // half-way east
+        {6 * 7, 6 * 3 + 3, 42},         // half-way north
+        {6 * 7 + 1.5, 6 * 3 + 4.5, 44.75f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS + c.lonSec, 45 * kS + c.latSec), c.height)
+            << c.lonSec << " " << c.latSec;
+    }
+}
+
+TEST_F(TerrainTilesTest, LastCellTakesNeighboursFromTheNextTiles) {
+    TileCache tiles(geo);
+    // Column 599, row 10: west sample 100 + 599 = 699, east sample from E010N45 = 5000.
+    const double lon = 9 * kS + 599 * 6 + 3;
+    EXPECT_FLOAT_EQ(TerrainHeight(tiles, lon, 45 * kS + 60), (699.0f + 5000.0f) / 2);
+    EXPECT_TRUE(tiles.IsLoaded(10, 45));
+    // Row 599, column 0: north sample from E009N46 = -20.
+    EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS, 45 * kS + 599 * 6 + 3), (5990.0f - 20.0f) / 2);
+    EXPECT_TRUE(tiles.IsLoaded(9, 46));
+}
+
+TEST_F(TerrainTilesTest, WesternAndSouthernTileNames) {
+    TileCache tiles(geo);
+    EXPECT_EQ(tiles.TilePath(-1, 45), geo + "/W001N45.dem");
+    EXPECT_EQ(TerrainHeight(tiles, -0.5 * kS, 45.5 * kS), 0);
+    EXPECT_TRUE(tiles.IsLoaded(-1, 45));
+}
+
+TEST_F(TerrainTilesTest, LookupOutsideTheRangeWidensIt) {
+    TileCache tiles(geo);
+    EXPECT_EQ(tiles.Range(), (TileRange{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS + 6, 45 * kS + 6), 11);
+    // The offending bounds move to the tile, then 2 tiles more on every side.
+    EXPECT_EQ(tiles.Range(), (TileRange{-2, -2, 11, 47}));
+    EXPECT_TRUE(tiles.IsLoaded(9, 45));
+    // One tile beyond: widened again, the loaded tile stays usable.
+    EXPECT_EQ(TerrainHeight(tiles, 12.5 * kS, 45.5 * kS), 0);
+    EXPECT_EQ(tiles.Range(), (TileRange{-4, -4, 14, 49}));
+    EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS + 6, 45 * kS + 6), 11);
+}
+
+TEST_F(TerrainTilesTest, MapWindowInsideTheRangeKeepsTheCache) {
+    TileCache tiles(geo);
+    EXPECT_TRUE(tiles.CoverWindow({8, 44, 9, 45}));
+    EXPECT_EQ(tiles.Range(), (TileRange{6, 42, 11, 47}));
+    TerrainHeight(tiles, 9.5 * kS, 45.5 * kS);
+    EXPECT_FALSE(tiles.CoverWindow({9, 45, 9, 45}));  // zoomed in
+    EXPECT_TRUE(tiles.IsLoaded(9, 45));
+    EXPECT_TRUE(tiles.CoverWindow({11, 45, 12, 46}));  // panned beyond the range
+    EXPECT_EQ(tiles.Range(), (TileRange{9, 43, 14, 48}));
+    EXPECT_FALSE(tiles.IsLoaded(9, 45));
+    EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS + 6, 45 * kS + 6), 11);  // read again
+}
+
+TEST_F(TerrainTilesTest, MissingAndShortTilesReadAsSeaAndAreReportedOnce) {
+    folder.Write("geo/E011N45.dem", std::string(1000, '\x10'));
+    TileCache tiles(geo);
+    EXPECT_EQ(TerrainHeight(tiles, 20.5 * kS, 45.5 * kS), 0);  // missing
+    EXPECT_EQ(TerrainHeight(tiles, 11.5 * kS, 45.5 * kS), 0);  // short
+    EXPECT_FALSE(std::filesystem::exists(geo + "/E020N45.dem"));
+    const std::vector<std::string> problems = tiles.TakeUnreportedProblems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("E020N45.dem"), std::string::npos);
+    EXPECT_NE(problems[1].find("E011N45.dem"), std::string::npos);
+    TerrainHeight(tiles, 20.2 * kS, 45.2 * kS);
+    tiles.CoverWindow({30, 30, 31, 31});  // dropped and looked up again: still reported only once
+    TerrainHeight(tiles, 20.2 * kS, 45.2 * kS);
+    EXPECT_TRUE(tiles.TakeUnreportedProblems().empty());
+}
+
+TEST_F(TerrainTilesTest, BeyondTheGlobeIsZero) {
+    TileCache tiles(geo);
+    EXPECT_EQ(TerrainHeight(tiles, 200 * kS, 45 * kS), 0);
+    EXPECT_EQ(TerrainHeight(tiles, 9 * kS, 95 * kS), 0);
+}
+
+// The sample terrain that the build converts into the program folder.
+class SampleTerrainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(geo + "/E014N37.dem") || !std::filesystem::exists(geo + "/E015N37.dem")) {
+            GTEST_SKIP() << "sample terrain not built in " << geo;
+        }
+    }
+    std::string geo = std::string(NEBW_BUILT_APP_DIR) + "/geo";
+};
+
+TEST_F(SampleTerrainTest, EtnaAndTheIonianSea) {
+    TileCache tiles(geo);
+    EXPECT_GT(TerrainHeight(tiles, 14.994 * kS, 37.751 * kS), 3000);
+    EXPECT_EQ(TerrainHeight(tiles, 15.5 * kS, 37.5 * kS), 0);
+    EXPECT_TRUE(tiles.TakeUnreportedProblems().empty());
+}
+
+TEST_F(SampleTerrainTest, ManyThreadsGiveTheHeightsOfOne) {
+    constexpr int kPoints = 200000;
+    constexpr int kThreads = 8;
+    std::vector<double> lon(kPoints), lat(kPoints);
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (int k = 0; k < kPoints; ++k) {
+        lon[k] = (14 + 1.99 * next()) * kS;  // the samples east and north stay in the 4 tiles
+        lat[k] = (37 + 1.99 * next()) * kS;
+    }
+    std::vector<float> expected(kPoints);
+    {
+        TileCache tiles(geo);
+        for (int k = 0; k < kPoints; ++k) expected[k] = TerrainHeight(tiles, lon[k], lat[k]);
+    }
+    TileCache shared(geo);  // fresh: the threads also race to load the tiles
+    std::vector<float> got(kPoints);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int k = t; k < kPoints; k += kThreads) got[k] = TerrainHeight(shared, lon[k], lat[k]);
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    int differing = 0;
+    for (int k = 0; k < kPoints; ++k) differing += got[k] != expected[k];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shared.LoadedTileCount(), 4);
+}
+
+}  // namespace
+}  // namespace nebw
