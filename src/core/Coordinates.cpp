@@ -4,7 +4,7 @@
 #include "core/Numeric.h"
 #include "core/NumberText.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +27,16 @@ std::string Dms(const char* letter, double deg, double min, double sec) {
     return s;
 }
 
+// Upper case of ASCII letters only: std::toupper follows the process locale, which a GUI
+// toolkit may have set to the user's.
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Bytes of the UTF-8 character that starts with this byte.
+std::size_t Utf8Length(char lead) {
+    const unsigned char u = static_cast<unsigned char>(lead);
+    return u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
+}
+
 std::string_view Mid(std::string_view s, std::size_t start1, std::size_t len = std::string_view::npos) {
     if (start1 == 0 || start1 > s.size()) return {};
     return s.substr(start1 - 1, len);
@@ -47,11 +57,12 @@ std::string FormatCoord(double seconds, int latitudeFlag) {
 
 double ParseCoord(std::string_view text) {
     if (text.empty()) return 0;
-    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    const char first = AsciiUpper(text[0]);
     const double sign = (first == 'S' || first == 'W') ? -1 : 1;
-    const std::size_t degEnd = text.find(kDegreeSign, 1);
+    const std::size_t second = std::min(Utf8Length(text[0]), text.size());  // the letter may be any character
+    const std::size_t degEnd = text.find(kDegreeSign, second);
     if (degEnd == std::string_view::npos) return 0;
-    const double degrees = LeadingNumber(text.substr(1, degEnd - 1));
+    const double degrees = LeadingNumber(text.substr(second, degEnd - second));
     const std::size_t minStart = degEnd + kDegreeSign.size();
     const std::size_t minEnd = text.find('\'', minStart);
     if (minEnd == std::string_view::npos) return 0;
@@ -96,7 +107,7 @@ std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInte
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == ',') c = '.';
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
         if (c == ' ' || c == 'E' || c == 'N' || c == '\'' || c == '"') continue;
         if (text.substr(i, kDegreeSign.size()) == kDegreeSign) {
             ++i;

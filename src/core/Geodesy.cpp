@@ -13,7 +13,6 @@ constexpr double kA = 6378137.0;
 constexpr double kB = 6356752.3142;
 constexpr double kF = 1 / 298.257223563;
 constexpr double kSphereRadius = 6378137.0;     // DestinationPoint
-constexpr double kDepressionPerMetre = 3.28e-6;  // degrees per metre of distance, fixed
 
 }  // namespace
 
@@ -36,7 +35,7 @@ double Atan2(double y, double x) {
 }
 
 double GeodesicDistance(double latA, double latB, double lonA, double lonB) {
-    const double L = DegToRad((lonB - lonA) / 3600);
+    const double L = DegToRad(lonB / 3600 - lonA / 3600);  // each end in degrees first
     const double U1 = std::atan((1 - kF) * std::tan(DegToRad(latA / 3600)));
     const double U2 = std::atan((1 - kF) * std::tan(DegToRad(latB / 3600)));
     const double sinU1 = std::sin(U1), cosU1 = std::cos(U1);
@@ -88,7 +87,8 @@ DistAzElRecord DistAzEl(double lat1, double lat2, double lon1, double lon2, doub
     r.azimuth = static_cast<std::int16_t>(RoundHalfEven(a));
     if (r.distance > 0) {
         const double d = r.distance;
-        r.depression = static_cast<float>(std::atan((h1 - h2) / d) * 180 / kPi + d * kDepressionPerMetre);
+        // Plus a fixed 3.28e-6 degrees per metre of distance, whatever the propagation settings.
+        r.depression = static_cast<float>(std::atan((h1 - h2) / d) * 180 / kPi + d * 3.28 / 1000000);
     }
     return r;
 }

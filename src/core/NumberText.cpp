@@ -1,8 +1,9 @@
 #include "core/NumberText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace nebw {
@@ -13,10 +14,13 @@ bool IsSkippedBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Parses the longest number at the start of s (no blanks inside); returns characters used.
+// std::from_chars, not strtod: the reading must not follow the process locale (a GUI toolkit
+// may have set the user's, with "," as decimal point).
 std::size_t ScanNumber(const std::string& s, double& value) {
     std::size_t i = 0;
     std::string buf;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf += s[i++];
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::size_t digits = 0;
     while (i < s.size() && IsDigit(s[i])) { buf += s[i++]; ++digits; }
     if (i < s.size() && s[i] == '.') {
@@ -39,7 +43,11 @@ std::size_t ScanNumber(const std::string& s, double& value) {
         while (j < s.size() && IsDigit(s[j])) { ex += s[j++]; ++expDigits; }
         if (expDigits > 0) { buf += ex; i = j; }
     }
-    value = std::strtod(buf.c_str(), nullptr);  // buf holds only "C" locale characters
+    double v = 0;
+    auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
+    (void)end;
+    if (ec != std::errc()) v = 0;  // beyond the range of a Double: read as 0, never a failure
+    value = negative ? -v : v;
     return i;
 }
 
@@ -70,10 +78,14 @@ bool ParseWholeNumber(std::string_view text, double& out) {
 
 std::string NumberText(double value, int significant, bool leadingZero) {
     if (value == 0 || std::isnan(value)) return "0";
+    // The "%G" layout (at least two exponent digits: "1E+15", "1E-05"), written locale-free.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", significant, value);
-    std::string s = buf;
-    // "%G" writes at least two exponent digits, as wanted ("1E+15", "1E-05").
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
+    std::string s(buf, res.ptr);
+    for (char& c : s) {
+        if (c == 'e') c = 'E';
+        else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // "INF"
+    }
     if (!leadingZero) {
         if (s.rfind("0.", 0) == 0) s.erase(0, 1);
         else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
@@ -104,19 +116,80 @@ struct PatternToken {
     std::string text;  // for Literal
 };
 
+bool IsPlace(const PatternToken& t) { return t.kind == PatternToken::Digit0 || t.kind == PatternToken::DigitHash; }
+
+// |value| in its default text form (`significant` digits, as the plain number text has them),
+// times 10^shift, split at the decimal point: 1452.96 -> "1452" and "96", 0.05 -> "" and "05".
+// Rounding a pattern works on these decimal digits, so 1.005 at two decimals gives 1.01 as the
+// text 1.005 suggests, not 1.00 as the binary value 1.00499999... would.
+void SplitDecimal(double magnitude, int significant, int shift, std::string& intPart, std::string& fracPart) {
+    intPart.clear();
+    fracPart.clear();
+    if (magnitude == 0) return;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+    const std::string s(buf, res.ptr);  // "d.dddde+XX"
+    const std::size_t e = s.find('e');
+    std::string mant;
+    for (std::size_t k = 0; k < e; ++k)
+        if (s[k] != '.') mant += s[k];
+    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+    std::size_t ex = e + 1;
+    const bool expNegative = s[ex] == '-';
+    if (s[ex] == '+' || s[ex] == '-') ++ex;
+    int exp10 = 0;
+    std::from_chars(s.data() + ex, s.data() + s.size(), exp10);
+    if (expNegative) exp10 = -exp10;
+    const int point = exp10 + 1 + shift;  // digits before the decimal point
+    const int len = static_cast<int>(mant.size());
+    if (point <= 0) {
+        fracPart = std::string(static_cast<std::size_t>(-point), '0') + mant;
+    } else if (point >= len) {
+        intPart = mant + std::string(static_cast<std::size_t>(point - len), '0');
+    } else {
+        intPart = mant.substr(0, static_cast<std::size_t>(point));
+        fracPart = mant.substr(static_cast<std::size_t>(point));
+    }
+}
+
+// Rounds the decimal digits to `decimals` places, a 5 or more going up (half away from zero).
+void RoundDecimal(std::string& intPart, std::string& fracPart, int decimals) {
+    const std::size_t keep = static_cast<std::size_t>(decimals);
+    if (fracPart.size() <= keep) {
+        fracPart.resize(keep, '0');
+        return;
+    }
+    const bool up = fracPart[keep] >= '5';
+    fracPart.resize(keep);
+    if (!up) return;
+    std::string all = intPart + fracPart;
+    int k = static_cast<int>(all.size()) - 1;
+    while (k >= 0 && all[static_cast<std::size_t>(k)] == '9') all[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) all.insert(0, 1, '1');
+    else ++all[static_cast<std::size_t>(k)];
+    intPart = all.substr(0, all.size() - keep);
+    fracPart = all.substr(all.size() - keep);
+}
+
 }  // namespace
 
-std::string FormatNumber(double value, std::string_view pattern) {
+std::string FormatNumber(double value, std::string_view pattern, int significant) {
+    if (!std::isfinite(value)) return NumberText(value);
     // Only the first section of a multi-section pattern is used.
     std::vector<PatternToken> tokens;
-    bool percent = false, grouping = false;
+    bool percent = false, grouping = false, pointSeen = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (c == ';') break;
         switch (c) {
         case '0': tokens.push_back({PatternToken::Digit0, {}}); break;
         case '#': tokens.push_back({PatternToken::DigitHash, {}}); break;
-        case '.': tokens.push_back({PatternToken::Point, {}}); break;
+        case '.':
+            // Only the first point is the decimal point; later ones are text ("#0.0 m. agl").
+            if (pointSeen) tokens.push_back({PatternToken::Literal, "."});
+            else tokens.push_back({PatternToken::Point, {}});
+            pointSeen = true;
+            break;
         case ',': grouping = true; break;
         case '%': percent = true; tokens.push_back({PatternToken::Literal, "%"}); break;
         case '\\':
@@ -141,121 +214,77 @@ std::string FormatNumber(double value, std::string_view pattern) {
         }
         }
     }
-    // Split: the integer part runs up to the first point, the fraction after it; literals before the
-    // first digit place are a prefix, literals after the last digit place a suffix.
-    int firstDigit = -1, lastDigit = -1, point = -1;
-    for (int k = 0; k < static_cast<int>(tokens.size()); ++k) {
-        auto kd = tokens[k].kind;
-        if (kd == PatternToken::Digit0 || kd == PatternToken::DigitHash) {
-            if (firstDigit < 0) firstDigit = k;
-            lastDigit = k;
-        } else if (kd == PatternToken::Point && point < 0) {
-            point = k;
-            if (firstDigit < 0) firstDigit = k;
-            lastDigit = std::max(lastDigit, k);
+    const int count = static_cast<int>(tokens.size());
+    // Whole places before the point; the whole digits always shown run from the leftmost "0"
+    // place to the point; decimals are the fraction places, the last "0" of them ends the
+    // fraction digits always shown.
+    int point = -1, intPlaces = 0, leftmostZero = -1, decimals = 0, decimalZeros = 0;
+    bool anyPlace = false;
+    for (int k = 0; k < count; ++k) {
+        const auto& t = tokens[static_cast<std::size_t>(k)];
+        if (t.kind == PatternToken::Point) point = k;
+        if (!IsPlace(t)) continue;
+        anyPlace = true;
+        if (point < 0) {
+            if (t.kind == PatternToken::Digit0 && leftmostZero < 0) leftmostZero = intPlaces;
+            ++intPlaces;
+        } else {
+            ++decimals;
+            if (t.kind == PatternToken::Digit0) decimalZeros = decimals;
         }
     }
-    if (percent) value *= 100;
-    if (firstDigit < 0) {  // no digit places: the pattern is literal text
+    const int minIntDigits = leftmostZero < 0 ? 0 : intPlaces - leftmostZero;
+    if (!anyPlace && point < 0) {  // no digit places: the pattern is literal text
         std::string out;
         for (auto& t : tokens) out += t.text;
         return out;
     }
-    int intEnd = point >= 0 ? point : lastDigit + 1;
-    int decimals = 0, decimalZeros = 0;
-    if (point >= 0) {
-        for (int k = point + 1; k <= lastDigit; ++k) {
-            if (tokens[k].kind == PatternToken::Digit0) {
-                ++decimals;
-                decimalZeros = decimals;
-            } else if (tokens[k].kind == PatternToken::DigitHash) {
-                ++decimals;
-            }
-        }
-    }
 
-    bool negative = value < 0;
-    double scaled = std::round(std::fabs(value) * std::pow(10.0, decimals));  // half away from zero
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", scaled);
-    std::string digits = buf;
-    if (static_cast<int>(digits.size()) <= decimals)
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    std::string intDigits = digits.substr(0, digits.size() - decimals);
-    std::string fracDigits = digits.substr(digits.size() - decimals);
-    if (intDigits == "0") intDigits.clear();
+    std::string intDigits, fracDigits;
+    SplitDecimal(std::fabs(value), significant, percent ? 2 : 0, intDigits, fracDigits);
+    RoundDecimal(intDigits, fracDigits, decimals);
     // Optional trailing fraction places drop their zeros.
-    while (static_cast<int>(fracDigits.size()) > decimalZeros && !fracDigits.empty() && fracDigits.back() == '0')
-        fracDigits.pop_back();
-    bool allZero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
-    if (allZero) negative = false;
-
-    // Integer part, right to left over its places.
-    int minIntDigits = 0;  // digit places from the leftmost "0" to the point
-    {
-        int places = 0, firstZeroPlace = -1;
-        for (int k = intEnd - 1; k >= firstDigit; --k) {
-            if (tokens[k].kind == PatternToken::Digit0 || tokens[k].kind == PatternToken::DigitHash) {
-                ++places;
-                if (tokens[k].kind == PatternToken::Digit0) firstZeroPlace = places;
-            }
-        }
-        minIntDigits = firstZeroPlace < 0 ? 0 : firstZeroPlace;
-    }
+    while (static_cast<int>(fracDigits.size()) > decimalZeros && fracDigits.back() == '0') fracDigits.pop_back();
+    const bool allZero = intDigits.find_first_not_of('0') == std::string::npos &&
+                         fracDigits.find_first_not_of('0') == std::string::npos;
+    const bool negative = value < 0 && !allZero;  // no "-0.0"
     if (static_cast<int>(intDigits.size()) < minIntDigits)
-        intDigits.insert(0, minIntDigits - intDigits.size(), '0');
-    if (grouping && intDigits.size() > 3) {
-        std::string g;
-        int n = static_cast<int>(intDigits.size());
-        for (int k = 0; k < n; ++k) {
-            if (k > 0 && (n - k) % 3 == 0) g += ' ';
-            g += intDigits[k];
+        intDigits.insert(0, static_cast<std::size_t>(minIntDigits) - intDigits.size(), '0');
+
+    // Whole digits from index `from` to `to` (exclusive), with a blank after every digit that has
+    // a multiple of three digits to its right.
+    const int n = static_cast<int>(intDigits.size());
+    auto wholeDigits = [&](int from, int to) {
+        std::string s;
+        for (int i = std::max(from, 0); i < to; ++i) {
+            s += intDigits[static_cast<std::size_t>(i)];
+            const int right = n - 1 - i;
+            if (grouping && right > 0 && right % 3 == 0) s += ' ';
         }
-        intDigits = g;  // grouped digits never meet literal places in practice
-    }
-    std::string intOut;
-    {
-        int pos = static_cast<int>(intDigits.size());  // digits still to place, from the right
-        std::string rev;
-        int leftmostPlace = -1;
-        for (int k = firstDigit; k < intEnd; ++k)
-            if (tokens[k].kind == PatternToken::Digit0 || tokens[k].kind == PatternToken::DigitHash) {
-                leftmostPlace = k;
-                break;
-            }
-        for (int k = intEnd - 1; k >= firstDigit; --k) {
-            const auto& t = tokens[k];
-            if (t.kind == PatternToken::Literal) {
-                if (pos > 0) rev.insert(0, t.text);
-                continue;
-            }
-            if (t.kind != PatternToken::Digit0 && t.kind != PatternToken::DigitHash) continue;
-            if (k == leftmostPlace) {
-                rev.insert(0, intDigits.substr(0, pos));
-                pos = 0;
-            } else if (pos > 0) {
-                rev.insert(0, 1, intDigits[pos - 1]);
-                --pos;
-                // A grouped blank travels with the digit to its right.
-                if (pos > 0 && intDigits[pos - 1] == ' ') { rev.insert(0, 1, ' '); --pos; }
-            }
-        }
-        intOut = rev;
-    }
+        return s;
+    };
+
+    // Every literal is kept where the pattern has it; the leftmost whole place takes all the
+    // digits the places to its right leave over.
     std::string out = negative ? "-" : "";
-    for (int k = 0; k < firstDigit; ++k) out += tokens[k].text;
-    out += intOut;
-    if (point >= 0) {
-        out += '.';
-        std::size_t fi = 0;
-        for (int k = point + 1; k <= lastDigit; ++k) {
-            const auto& t = tokens[k];
-            if (t.kind == PatternToken::Literal) out += t.text;
-            else if ((t.kind == PatternToken::Digit0 || t.kind == PatternToken::DigitHash) && fi < fracDigits.size())
-                out += fracDigits[fi++];
+    int place = 0;  // whole places met so far
+    std::size_t fi = 0;
+    for (int k = 0; k < count; ++k) {
+        const auto& t = tokens[static_cast<std::size_t>(k)];
+        if (t.kind == PatternToken::Literal) {
+            out += t.text;
+        } else if (t.kind == PatternToken::Point) {
+            if (intPlaces == 0) out += wholeDigits(0, n);
+            out += '.';
+        } else if (point < 0 || k < point) {
+            const int fromRight = intPlaces - 1 - place;  // 0 for the place next to the point
+            const int digit = n - 1 - fromRight;
+            out += place == 0 ? wholeDigits(0, digit + 1) : wholeDigits(digit, digit + 1);
+            ++place;
+        } else if (fi < fracDigits.size()) {
+            out += fracDigits[fi++];
         }
     }
-    for (int k = lastDigit + 1; k < static_cast<int>(tokens.size()); ++k) out += tokens[k].text;
     return out;
 }
 

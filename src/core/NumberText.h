@@ -41,11 +41,14 @@ private:
 };
 
 // Number format pattern of the windows and reports: "0" a digit always shown, "#" a digit shown
-// only when significant, "." the decimal point, "," (between digit places) thousands grouping with
-// a blank, "%" multiplies by 100 and is printed in place; every other character (and "\x" or
-// "quoted" text) is literal. Rounds half away from zero at the last decimal place.
+// only when significant, the first "." the decimal point, "," thousands grouping with a blank,
+// "%" multiplies by 100 and is printed in place; every other character (later points, "\x" and
+// "quoted" text too) is literal and always printed where it stands. The value is taken as its
+// plain text with `significant` digits (15 for Double, 7 for Single) and rounded half away from
+// zero at the last decimal place; a negative value gets a leading "-".
 // Examples: "0 00 000" of 504015 -> "5 04 015"; "##,##0.000" of 1452.96 -> "1 452.960";
-// "#.0000000" of -0.25 -> "-.2500000"; "#0.0 %" of 0.125 -> "12.5 %".
-std::string FormatNumber(double value, std::string_view pattern);
+// "#.0000000" of -0.25 -> "-.2500000"; "#0.0 %" of 0.125 -> "12.5 %"; "# ## ###" of 15 -> "  15".
+std::string FormatNumber(double value, std::string_view pattern, int significant = 15);
+inline std::string FormatSingle(float value, std::string_view pattern) { return FormatNumber(value, pattern, 7); }
 
 }  // namespace nebw

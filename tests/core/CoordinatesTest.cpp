@@ -32,6 +32,8 @@ TEST(ParseCoord, ReadsTheCoordinateText) {
         {"N 45" + kDeg + "2734.5''", 0},        // no minute mark before the seconds' end
         {"", 0},
         {"N 1" + kDeg + "999'00''", 0},         // minutes x 60 beyond 16 bits
+        {kDeg + "45" + kDeg + "00'00.0''", 162000},  // a two-byte first character is one character
+        {"s45" + kDeg + "00'00''", -162000},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseCoord(c.text), c.v) << c.text;
 }

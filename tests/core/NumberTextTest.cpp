@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace nebw {
 namespace {
@@ -101,8 +103,61 @@ TEST(FormatNumber, PatternsOfTheWindowsAndReports) {
         {3.1, "0.0#", "3.1"},
         {0, "#", ""},
         {1500.5, "#,#0.0", "1 500.5"},
+        {504015, "0-00-000", "5-04-015"},
+        {45, "#0.0 m. agl", "45.0 m. agl"},  // only the first point is the decimal point
+        {-1.5, "#0.0 \xC2\xB0N", "-1.5 \xC2\xB0N"},
+        {1234.5, "##,###,##0.0 \xC2\xB5S", "1 234.5 \xC2\xB5S"},
+        {0.5, "#0 %", "50 %"},
+        {0.995, "##0.0 %", "99.5 %"},
+        {98.5, "#00.000", "98.500"},
+        {0.5, "#.000 MHz", ".500 MHz"},
+        {12.345678, "000.0#####", "012.345678"},
+        {45.12, "00.0#####", "45.12"},
+        {0, "##,###,###", ""},
+        {1234567, "###,###,##0", "1 234 567"},
+        {512, "00:00", "05:12"},
+        {12.3456785, "+000.000000", "+012.345679"},
+        {-12.3456785, "+000.000000", "-+012.345679"},
+        {1, "0,000,000,000", "0 000 000 001"},
+        {1, "1#####0000", "10001"},
+        {17, ".00", "17.00"},       // no whole places: the whole digits still show
+        {0, "#.#", "."},
+        {1.2, "0#.0#0#0#0#0", "01.200000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+}
+
+TEST(FormatNumber, LiteralsBetweenEmptyPlacesAreKept) {
+    EXPECT_EQ(FormatNumber(15, "# ## ###"), "  15");
+    EXPECT_EQ(FormatNumber(15, "0 00 000"), "0 00 015");
+    EXPECT_EQ(FormatNumber(15, "0-00-000"), "0-00-015");
+}
+
+TEST(FormatNumber, RoundsTheDecimalTextHalfAwayFromZero) {
+    // The binary values lie just below the half; their plain text does not.
+    struct Case { double v; const char* pattern; const char* text; } cases[] = {
+        {1.005, "0.00", "1.01"}, {0.285, "#0.00", "0.29"}, {2.675, "#0.00", "2.68"},
+        {-1.005, "0.00", "-1.01"}, {0.125, "#0.0 %", "12.5 %"}, {0.0049, "#.##", "."},
+        {9.9999999, "#0.000000", "10.000000"}, {999.96, "#0.0", "1000.0"}, {0.00000008, "#0.#0#0#0#0#0", "0.0000000800"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+    EXPECT_EQ(FormatSingle(2.675f, "#0.00"), "2.68");  // seven digits of a Single: 2.675
+}
+
+TEST(NumberTextTest, IgnoresTheProcessLocale) {
+    const char* names[] = {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char* found = nullptr;
+    for (const char* n : names)
+        if (std::setlocale(LC_ALL, n)) { found = n; break; }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma installed";
+    const double read = LeadingNumber("12.5");
+    const std::string text = NumberText(12.5);
+    const std::string formatted = FormatNumber(1452.96, "##,##0.000");
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(read, 12.5) << found;
+    EXPECT_EQ(text, "12.5") << found;
+    EXPECT_EQ(formatted, "1 452.960") << found;
 }
 
 TEST(FormatNumber, TextWrittenIsReadBackByTheLeadingNumberRule) {
