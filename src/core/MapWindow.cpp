@@ -45,8 +45,15 @@ bool SetMapWindow(MapWindow& map, ArcSecondCoordinate centreLon, ArcSecondCoordi
                   int gridSize, TileCache& tiles, const RefractivityMaps& refractivity) {
     SetMapWindowGeometry(map, centreLon, centreLat, scale, gridSize);
     tiles.CoverWindow(map.DemTileWindow());
-    if (const auto deltaN = refractivity.DeltaNAt(centreLon, centreLat)) map.DeltaN = *deltaN;
-    if (const auto n0 = refractivity.N0At(centreLon, centreLat)) map.N0 = *n0;
+    map.UiHoverTown = 0;
+    map.UiHoverTownPrev = 0;
+    // The pair changes together: a map that cannot serve the centre leaves both as they were.
+    const auto deltaN = refractivity.DeltaNAt(centreLon, centreLat);
+    const auto n0 = refractivity.N0At(centreLon, centreLat);
+    if (deltaN && n0) {
+        map.DeltaN = *deltaN;
+        map.N0 = *n0;
+    }
     return true;
 }
 

@@ -54,16 +54,17 @@ struct MapWindow {
     int DemTileNorth = 0;
     double DeltaN = 0;                 // refractivity of the map centre
     double N0 = 0;
+    int UiHoverTown = 0;               // town label under the mouse and the one before; every
+    int UiHoverTownPrev = 0;           // map change rebuilds the labels, so both go back to 0
 
     TileRange DemTileWindow() const { return {DemTileWest, DemTileSouth, DemTileEast, DemTileNorth}; }
 };
 
 // Derives the window from its centre (arc-seconds), scale and grid size: edges, projection origin,
 // cell size and tile window; makes `tiles` cover the tile window (re-creating it when the window
-// leaves its range, see TileCache::CoverWindow); reads DeltaN and N0 of the centre from
-// `refractivity`, keeping the previous values where the maps have none. Does not touch the
-// MapCentre/MapScale/MapGridSize fields. Always returns true. The main window also resets its
-// hovered-town indexes whenever it calls this.
+// leaves its range, see TileCache::CoverWindow); resets the hovered-town indexes; reads DeltaN and
+// N0 of the centre from `refractivity`, keeping both previous values when the maps lack either.
+// Does not touch the MapCentre/MapScale/MapGridSize fields. Always returns true.
 bool SetMapWindow(MapWindow& map, ArcSecondCoordinate centreLon, ArcSecondCoordinate centreLat,
                   double scale, int gridSize, TileCache& tiles, const RefractivityMaps& refractivity);
 // Only the geometry and tile window (no cache, refractivity kept).

@@ -29,7 +29,7 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 RefractivityMaps::Grid RefractivityMaps::Parse(const std::string& text) {
     // The published files start every line with blanks, so the numbers are taken as the runs of
-    // non-blank characters.
+    // non-blank characters. An empty line still counts, so the lines after it keep their latitude.
     Grid grid;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -43,7 +43,7 @@ RefractivityMaps::Grid RefractivityMaps::Parse(const std::string& text) {
             while (k < end && !IsBlank(text[k])) ++k;
             if (k > start) row.push_back(LeadingNumber(std::string_view(text).substr(start, k - start)));
         }
-        if (!row.empty()) grid.push_back(std::move(row));
+        grid.push_back(std::move(row));
         pos = end;
         if (pos < text.size() && text[pos] == '\r') ++pos;
         if (pos < text.size() && text[pos] == '\n') ++pos;

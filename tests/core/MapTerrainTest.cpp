@@ -52,7 +52,10 @@ TEST_F(LoadDemTest, FillsTheCornersAndShowsItsProgress) {
     ASSERT_EQ(grid.size(), 11u);
     EXPECT_EQ(grid[1], "DTM Grid Loading: 10.0 %");
     EXPECT_EQ(grid.back(), "DTM Grid Loading: 100.0 %");
-    EXPECT_EQ(ui.statusTexts.front(), "Loading DTM... ");
+    ASSERT_EQ(ui.statusTexts.size(), 14u);
+    EXPECT_EQ(ui.statusTexts[0], "Loading DTM... ");
+    EXPECT_EQ(ui.statusTexts[1], "Setting Map...");
+    EXPECT_EQ(ui.statusTexts[2], "DTM Grid Loading: 0.0 %");
     EXPECT_EQ(ui.statusTexts.back(), "");
     EXPECT_GE(ui.yields, 11);
     EXPECT_TRUE(ui.Messages().empty());

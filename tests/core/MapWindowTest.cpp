@@ -97,6 +97,57 @@ TEST_F(MapWindowTest, RefractivityOfTheCentreFromTheMapsOfTheProgramFolder) {
     }
 }
 
+TEST_F(MapWindowTest, TileWindowRoundsDownWithTheMargin) {
+    struct Case {
+        double lonDeg, latDeg;
+        TileRange window;
+    } cases[] = {
+        {9, 45, {8, 44, 9, 45}},
+        {-0.1, -0.1, {-1, -1, 0, 0}},     // across 0: west and south go to -1, not 0
+        {-9, -45, {-10, -46, -9, -45}},
+        {14.5, 37.5, {13, 37, 15, 37}},   // 0.2265 + 0.2778 degrees reach both neighbours
+    };
+    for (const Case& c : cases) {
+        SetMapWindow(map, c.lonDeg * kS, c.latDeg * kS, 200000, 200, tiles, noMaps);
+        EXPECT_EQ(map.DemTileWindow(), c.window) << c.lonDeg << " " << c.latDeg;
+    }
+}
+
+TEST_F(MapWindowTest, ResetsTheHoveredTowns) {
+    map.UiHoverTown = 7;
+    map.UiHoverTownPrev = 3;
+    SetMapWindow(map, 9 * kS, 45 * kS, 200000, 200, tiles, noMaps);
+    EXPECT_EQ(map.UiHoverTown, 0);
+    EXPECT_EQ(map.UiHoverTownPrev, 0);
+}
+
+TEST_F(MapWindowTest, RefractivityPairChangesOnlyWhenBothMapsServeTheCentre) {
+    // One line per latitude row, 241 numbers, every line starting with blanks as published.
+    auto mapText = [](int rows, double value) {
+        std::string line;
+        for (int c = 0; c < 241; ++c) line += "   " + std::to_string(value + c).substr(0, 6);
+        std::string text;
+        for (int r = 0; r < rows; ++r) text += line + "\r\n";
+        return text;
+    };
+    struct Case {
+        int deltaNRows, n0Rows;
+        double deltaN, n0;
+    } cases[] = {
+        {121, 121, 46, 306},  // both complete: field 6 of line 30
+        {121, 20, 40, 320},   // N0 lacks line 30: both stay
+        {20, 121, 40, 320},   // DeltaN lacks it: both stay
+    };
+    for (const Case& c : cases) {
+        const RefractivityMaps maps = RefractivityMaps::FromTexts(mapText(c.deltaNRows, 40), mapText(c.n0Rows, 300));
+        map.DeltaN = 40;
+        map.N0 = 320;
+        SetMapWindow(map, 9 * kS, 45 * kS, 200000, 200, tiles, maps);
+        EXPECT_DOUBLE_EQ(map.DeltaN, c.deltaN) << c.deltaNRows << " " << c.n0Rows;
+        EXPECT_DOUBLE_EQ(map.N0, c.n0) << c.deltaNRows << " " << c.n0Rows;
+    }
+}
+
 TEST_F(MapWindowTest, MissingMapsKeepThePreviousValues) {
     ScriptedInteraction ui;
     const RefractivityMaps maps = RefractivityMaps::Load(folder.Path(), ui);

@@ -47,6 +47,17 @@ TEST(Refractivity, ValuesAreTheNumbersOfTheLine) {
     EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120000);
 }
 
+TEST(Refractivity, AnEmptyLineKeepsItsPlace) {
+    const std::string grid = GridText(121, 241);
+    const std::size_t secondLine = grid.find("\r\n") + 2;
+    // An empty line 1: the old line 1 becomes line 2, and so on.
+    const std::string withGap = grid.substr(0, secondLine) + "\r\n" + grid.substr(secondLine);
+    const RefractivityMaps maps = RefractivityMaps::FromTexts(withGap, grid);
+    EXPECT_EQ(maps.DeltaNAt(0, 90 * kS), 0);                   // line 0 unchanged
+    EXPECT_FALSE(maps.DeltaNAt(0, 88.5 * kS).has_value());     // line 1 is empty
+    EXPECT_EQ(maps.DeltaNAt(3 * kS, 87 * kS), 1002);           // line 2 holds the old line 1
+}
+
 TEST(Refractivity, ShortMapsAreReportedAndServeWhatTheyHave) {
     test::TempFolder folder;
     folder.Write("dn50.txt", GridText(31, 241));

@@ -79,6 +79,27 @@ TEST_F(TerrainTilesTest, WesternAndSouthernTileNames) {
     EXPECT_TRUE(tiles.IsLoaded(-1, 45));
 }
 
+TEST_F(TerrainTilesTest, WestAndSouthOfZeroCountFromTheSouthWestCorner) {
+    // W001S01 (-1..0, -1..0): height 10 * row + column; E000S01 east of it and W001N00 north of it.
+    folder.Write("geo/W001S01.dem", test::TileBytes([](int r, int c) { return 10 * r + c; }));
+    folder.Write("geo/E000S01.dem", test::FlatTileBytes(3000));
+    folder.Write("geo/W001N00.dem", test::FlatTileBytes(-100));
+    TileCache tiles(geo);
+    struct Case {
+        double lonSec, latSec;  // arc-seconds
+        float height;
+    } cases[] = {
+        {-3600, -3600, 0},                          // south-west sample of W001S01
+        {-3600 + 6 * 7 + 3, -3600 + 6 * 3, 37.5f},  // half-way east of row 3, column 7
+        {-3, -3600 + 60, (699.0f + 3000.0f) / 2},   // column 599: east neighbour from E000S01
+        {-3600, -3, (5990.0f - 100.0f) / 2},        // row 599: north neighbour from W001N00
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(TerrainHeight(tiles, c.lonSec, c.latSec), c.height) << c.lonSec << " " << c.latSec;
+    }
+    EXPECT_TRUE(tiles.TakeUnreportedProblems().empty());
+}
+
 TEST_F(TerrainTilesTest, LookupOutsideTheRangeWidensIt) {
     TileCache tiles(geo);
     EXPECT_EQ(tiles.Range(), (TileRange{0, 0, 1, 1}));
