@@ -3,6 +3,7 @@
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nebw {
@@ -63,15 +64,7 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     const int n = static_cast<int>(nd);
     profile.resize(static_cast<std::size_t>(n) + 1);
     const double sinW = std::sin(w);
-    for (int i = 0; i <= n; ++i) {
-        double distance = d;
-        double f = 1;
-        if (i < n) {
-            distance = i * step;
-            f = i * step / d;
-        }
-        const double wa = std::sin((1 - f) * w) / sinW;
-        const double wb = std::sin(f * w) / sinW;
+    auto place = [&](int i, double distance, double wa, double wb) {
         const double px = wa * p1[0] + wb * p2[0];
         const double py = wa * p1[1] + wb * p2[1];
         const double pz = wa * p1[2] + wb * p2[2];
@@ -80,7 +73,38 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
         point.latitude = ProfileRadToDeg(ProfileAtan2(pz, std::sqrt(px * px + py * py)));
         point.longitude = ProfileRadToDeg(ProfileAtan2(py, px));
         point.height = TerrainHeight(tiles, point.longitude * 3600, point.latitude * 3600);
+    };
+
+    // f = 0: the weights are sin W / sin W = 1 and sin 0 / sin W = 0 exactly.
+    place(0, 0, 1, 0);
+
+    // Inner points, the same slerp written with t = f * W: sin((1 - f) W) / sin W = cos t - sin t *
+    // cot W and sin(f W) / sin W = sin t / sin W. cos t and sin t come from one sincos at every
+    // kBlock-th point (t = f * W, f = i * step / D) turned by a table of 0..kBlock-1 step angles, so
+    // two sines per point become a few multiplications; every point is a single rotation away from
+    // a direct sincos, so rounding does not build up (positions stay within ~1e-13 degrees of the
+    // point-by-point formula). Distances are untouched.
+    constexpr int kBlock = 16;
+    const double cotW = std::cos(w) / sinW;
+    const double stepAngle = step / d * w;
+    double rotCos[kBlock];
+    double rotSin[kBlock];
+    for (int b = 0; b < kBlock && b < n; ++b) {
+        rotCos[b] = std::cos(b * stepAngle);
+        rotSin[b] = std::sin(b * stepAngle);
     }
+    for (int start = 0; start < n; start += kBlock) {
+        const double t0 = start * step / d * w;
+        const double c0 = std::cos(t0);
+        const double s0 = std::sin(t0);
+        for (int i = std::max(start, 1); i < start + kBlock && i < n; ++i) {
+            const int b = i - start;
+            const double ct = c0 * rotCos[b] - s0 * rotSin[b];
+            const double st = s0 * rotCos[b] + c0 * rotSin[b];
+            place(i, i * step, ct - st * cotW, st / sinW);
+        }
+    }
+    place(n, d, 0, 1);  // f = 1
     return n + 1;
 }
 

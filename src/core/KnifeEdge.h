@@ -10,7 +10,9 @@ namespace nebw {
 
 inline double KnifeEdgeJ(double v) {
     const double x = v - 0.1;
-    return 6.9 + 20 * Log10(std::sqrt(x * x + 1) + x);
+    // Summed left to right as the formula reads, (root + v) - 0.1, not root + (v - 0.1): the
+    // last bit differs for some v.
+    return 6.9 + 20 * Log10(std::sqrt(x * x + 1) + v - 0.1);
 }
 
 }  // namespace nebw

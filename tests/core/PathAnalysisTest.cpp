@@ -29,6 +29,14 @@ TEST(KnifeEdge, LossAndBulge) {
     EXPECT_EQ(EarthBulge(0, 30000), 0);
 }
 
+TEST(KnifeEdge, SumsLeftToRightAsTheFormulaReads) {
+    // (root + v) - 0.1 and root + (v - 0.1) differ in the last bit for these v.
+    for (const double v : {-0.45, -0.2, 0.37, 1.5}) {
+        const double root = std::sqrt((v - 0.1) * (v - 0.1) + 1);
+        EXPECT_EQ(KnifeEdgeJ(v), 6.9 + 20 * std::log10(root + v - 0.1)) << v;
+    }
+}
+
 // A 30 km profile at 105 m over flat ground at height 0, both antennas 100 m above it, with one
 // edge in the middle whose main-edge loss is `j` dB at 300 MHz.
 TerrainProfile ProfileWithEdge(double j, double freq, double antenna, int& m) {
@@ -61,6 +69,58 @@ TEST(ProfileDiffraction, MainEdgeAndTheSecondaryTerms) {
         EXPECT_EQ(r.obstacleHeight, 0);
         EXPECT_EQ(r.seaFraction, 0);
     }
+}
+
+TEST(ProfileDiffraction, DepthInsideTheFresnelZone) {
+    // One point of a flat 30 km path lies `depth` first-Fresnel-zone radii below the line of sight
+    // (v = -depth * sqrt(2)); an edge needs v > -0.78. Above 6 dB the secondary terms enter, here
+    // with no secondary edges: weight (1 - e^(6 - Jm)) times C = 10 + 0.04 * 30.
+    const double onTheLine = KnifeEdgeJ(0) + (1 - std::exp(6 - KnifeEdgeJ(0))) * 11.2;
+    struct Case {
+        double depth, loss;
+    } cases[] = {
+        {0, onTheLine},  // v = 0: 6.03 dB plus the weighted secondary term
+        {0.5, 0.49},     // v = -0.71
+        {0.6, 0},        // v = -0.85: inside the zone, but no edge
+    };
+    EXPECT_NEAR(onTheLine, 6.395, 0.001);
+    for (const Case& c : cases) {
+        int m = 0;
+        TerrainProfile p = ProfileWithEdge(6, 300, 100, m);
+        const double d1 = p[m].distance;
+        const double d2 = 30000 - d1;
+        const double r1 = std::sqrt(1.0 * d1 * d2 / (d1 + d2));  // wavelength 1 m at 300 MHz
+        p[m].height = 100 - c.depth * r1 - EarthBulge(d1, d2);
+        EXPECT_NEAR(ProfileDiffraction(p, 300, 100, 100, 30000).loss, c.loss, 0.005) << c.depth;
+    }
+}
+
+TEST(ProfileDiffraction, SecondaryEdgesOnBothSides) {
+    // Main edge of 10 dB at point 143 of 285; one secondary edge 1 m above each sub-path line: on
+    // the transmitter side the line ends 2 m above the main edge's terrain, on the receiver side it
+    // starts at that terrain and ends 2 m above the receiving antenna.
+    const double f = 300;
+    const int n = 285;
+    int m = 0;
+    TerrainProfile p = ProfileWithEdge(10, f, 100, m);
+    ASSERT_EQ(m, 143);
+    const double zm = p[m].height;
+    const double dm = p[m].distance;
+    const double dn = p[n].distance;
+    const int it = 5;
+    const int ir = n - 3;
+    const double lineT = 100 + it * (zm + 2 - 100) / m;
+    const double lineR = zm + (ir - m) * (100 + 2 - zm) / (n - m);
+    const double d1t = p[it].distance, d2t = dm - p[it].distance + 1;
+    const double d1r = p[ir].distance - dm, d2r = dn - p[ir].distance + 1;
+    p[it].height = lineT + 1 - EarthBulge(d1t, d2t);
+    p[ir].height = lineR + 1 - EarthBulge(d1r, d2r);
+    const double jt = KnifeEdgeJ(std::sqrt((f / 150) * (1 / d1t + 1 / d2t)));
+    const double jr = KnifeEdgeJ(std::sqrt((f / 150) * (1 / d1r + 1 / d2r)));
+    ASSERT_GT(jt, 6);
+    ASSERT_GT(jr, 6);
+    const double expected = 10 + (1 - std::exp(6 - 10.0)) * (jt + jr + 10 + 0.04 * 30);
+    EXPECT_NEAR(ProfileDiffraction(p, f, 100, 100, 30000).loss, expected, 1e-4);
 }
 
 TEST(ProfileDiffraction, EffectiveHeightIsAntennaMinusMeanTerrain) {
@@ -135,6 +195,26 @@ TEST_F(PathAnalysisTest, AllSeaPathAndAShortPath) {
     EXPECT_EQ(shortPath.effectiveHeight, 50);
     EXPECT_EQ(shortPath.pathHeight, 50);
     EXPECT_EQ(shortPath.seaFraction, 0);
+}
+
+TEST_F(PathAnalysisTest, EffectiveHeightPrefersTheTerrainBetween3And15Km) {
+    // 50 m for the first 3.5 km east of 9.1 E (columns up to 86) at 45.5 N, 200 m beyond.
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int, int c) { return c <= 86 ? 50 : 200; }));
+    TileCache tiles(geo);
+    struct Case {
+        double lonEnd;
+        int low, high;
+    } cases[] = {
+        {9.125, 950, 950},  // 2 km: every sample is within 3 km
+        {9.4, 800, 815},    // 23.6 km: the samples between 3 and 15 km, mostly 200 m
+    };
+    for (const Case& c : cases) {
+        const PathAnalysisResult r =
+            PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, c.lonEnd * kS, 1000, 1000, 100, 3);
+        EXPECT_GE(r.effectiveHeight, c.low) << c.lonEnd;
+        EXPECT_LE(r.effectiveHeight, c.high) << c.lonEnd;
+        EXPECT_EQ(r.loss, 0);
+    }
 }
 
 TEST_F(PathAnalysisTest, RidgeIsTheWorstEdge) {
