@@ -42,6 +42,12 @@ double InverseNormal(double x) {
     return -(InverseNormalT(1 - x) - InverseNormalXi(1 - x));
 }
 
+double P1812FreeSpaceLoss(double f, double d, double hts, double hrs) {
+    const double dh = (hts - hrs) / 1000;
+    const double dfs = std::sqrt(d * d + dh * dh);
+    return 92.4 + 20 * Log10(f) + 20 * Log10(dfs);
+}
+
 void P1812CombineLosses(double p, int polarization, double N0, double Act, double Acr,
                         P1812Result& r) {
     const P1812PathParameters& path = r.path;
@@ -50,9 +56,7 @@ void P1812CombineLosses(double p, int polarization, double N0, double Act, doubl
     const double omega = path.omega;
 
     // Line of sight with its short-term enhancements.
-    const double dh = (path.hts - path.hrs) / 1000;
-    const double dfs = std::sqrt(d * d + dh * dh);
-    r.Lbfs = 92.4 + 20 * Log10(path.f) + 20 * Log10(dfs);
+    r.Lbfs = P1812FreeSpaceLoss(path.f, d, path.hts, path.hrs);
     const double enhancement = 2.6 * (1 - std::exp(-0.1 * (path.dlt + path.dlr)));
     r.Lb0p = r.Lbfs + enhancement * Log10(p / 50);
     r.Lb0b = r.Lbfs + enhancement * Log10(beta0 / 50);
@@ -107,28 +111,15 @@ P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws) {
         throw std::invalid_argument("P.1812 profile needs at least two points with h, R and zone");
     if (!(in.f > 0)) throw std::invalid_argument("P.1812 frequency must be above 0");
     ws.Resize(n);
-    const auto un = static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i < un; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
         ws.di[i] = in.d[i];
         ws.hi[i] = in.h[i];
         ws.gi[i] = in.h[i] + in.R[i];
     }
-    ws.gi[0] = in.h[0];
-    ws.gi[un - 1] = in.h[un - 1];
 
     P1812Result r;
     P1812PathParameters& path = r.path;
-    path.n = n;
-    path.di = {ws.di.data(), un};
-    path.hi = {ws.hi.data(), un};
-    path.gi = {ws.gi.data(), un};
-    path.d = in.d[un - 1];
-    path.f = in.f;
-    path.lambda = 0.2998 / in.f;
-    path.hts = in.htg + in.h[0];
-    path.hrs = in.hrg + in.h[un - 1];
-    path.ae = 6371 * (157 / (157 - std::min(in.DN, 156.0)));
-    path.ab = 6371 * 3.0;
+    P1812PreparePath(path, ws, n, in.htg, in.hrg, in.f, in.DN);
     const P1812ZoneLengths zones = P1812ZoneSections(in.d, in.zone);
     path.omega = zones.omega;
     path.dtm = zones.dtm;
@@ -136,7 +127,7 @@ P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws) {
     path.phi = GreatCirclePointLatitude(in.latT, in.lonT, in.latR, in.lonR, path.d / 2);
     path.beta0 = Beta0Percent(path.phi, path.dtm, path.dlm);
     // The clutter next to the receiver governs the height share of the location variability.
-    path.R = n > 2 ? in.R[un - 2] : 0.0;
+    path.R = n > 2 ? in.R[static_cast<std::size_t>(n - 2)] : 0.0;
     P1812AnalyseGeometry(path, ws);
 
     const double p = ClampTimePercent(in.p);
@@ -164,9 +155,9 @@ P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfil
         // No path to analyse: free space over the height difference of the antennas.
         const double h0 = n > 0 ? profile.front().height : 0;
         const double hn = n > 0 ? profile.back().height : 0;
-        const double dh = (settings.TxHeightAgl + h0 - settings.PropRxHeight - hn) / 1000;
-        out.Lbfs = out.Lb = 92.4 + 20 * Log10(f) + 20 * Log10(std::abs(dh));
-        out.E = erpTerm - out.Lbfs;
+        out.Lbfs = out.Lb = P1812FreeSpaceLoss(f, 0, settings.TxHeightAgl + h0,
+                                               settings.PropRxHeight + hn);
+        out.E = static_cast<float>(erpTerm - out.Lbfs);
         out.loss1 = 0;
         if (details) *details = P1812Result{};
         return out;
@@ -184,8 +175,8 @@ P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfil
     r.Ep = erpTerm - r.Lb;
     out.Lb = r.Lb;
     out.Lbfs = r.Lbfs;
-    out.E = erpTerm - r.Lbfs;
-    out.loss1 = r.Lb - r.Lbfs;
+    out.E = static_cast<float>(erpTerm - r.Lbfs);
+    out.loss1 = static_cast<float>(r.Lb - r.Lbfs);
     return out;
 }
 

@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "core/KnifeEdge.h"
 #include "core/TerrainProfile.h"
 
 namespace nebw {
@@ -91,6 +92,13 @@ struct P1812PathParameters {
     double hm = 0;                  // terrain roughness
 };
 
+// The set-up both entries share once ws holds di, hi and gi (terrain plus clutter at every point)
+// for n points: puts the two ends of gi back on the terrain and sets the spans, d, f, λ, hts, hrs
+// and the effective earth radii (ΔN at or above 157 N-units/km, which has no finite k50, is taken
+// as 156).
+void P1812PreparePath(P1812PathParameters& path, P1812Workspace& ws, int n, double htg, double hrg,
+                      double f, double deltaN);
+
 // The steps both entries share: from di, hi, gi, hts, hrs, f, ae and aβ (already set in path and
 // in the workspace) to the horizons, the path angular distance, the smooth-earth heights and the
 // terrain roughness.
@@ -118,6 +126,9 @@ struct P1812DiffractionTerms {
     double Ldsph = 0;   // spherical-earth loss
     double Ld = 0;      // Lbulla + max(Ldsph - Lbulls, 0)
 };
+
+// J(ν), the knife-edge loss (dB) for every ν; the callers apply the -0.78 threshold.
+inline double KnifeEdgeLoss(double nu) { return KnifeEdgeJ(nu); }
 
 // Bullington loss for effective radius ap (km). heights holds one value per profile point (only
 // the intermediate points are read); an empty span means 0 at every point (the smooth path).
@@ -167,6 +178,8 @@ struct P1812Result {
     double Ep = 0;   // field strength, dB(µV/m), for the transmitter power of the call
 };
 
+// Lbfs over the distance d (km) with the height difference of the antennas (m amsl).
+double P1812FreeSpaceLoss(double f, double d, double hts, double hrs);
 // Line of sight, diffraction, troposcatter, ducting and their combination into Lbu (fills every
 // loss field of result; result.path must hold the analysed path).
 void P1812CombineLosses(double p, int polarization, double N0, double Act, double Acr,
@@ -226,11 +239,13 @@ inline constexpr double kP1812LocationSigma = 5.5;
 P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const TerrainProfile& profile,
                                      P1812Workspace& ws);
 
-// What the field-strength computation adds up: E = ERP term - Lbfs, loss1 = Lb - Lbfs, so that
-// E - loss1 = ERP term - Lb.
+// What the field-strength computation adds up: E = ERP term - Lbfs, loss1 = Lb - Lbfs, loss2 = 0,
+// so that E - loss1 - loss2 = ERP term - Lb. The three field terms are single precision, each
+// rounded from its double result; Lb and Lbfs keep the double values.
 struct P1812FieldTerms {
-    double E = 0;
-    double loss1 = 0;
+    float E = 0;
+    float loss1 = 0;
+    float loss2 = 0;
     double Lb = 0;
     double Lbfs = 0;
 };

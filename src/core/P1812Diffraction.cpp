@@ -7,8 +7,6 @@
 #include "core/Numeric.h"
 #include "core/P1812.h"
 
-#include "core/KnifeEdge.h"
-
 namespace nebw {
 
 namespace {
@@ -17,7 +15,7 @@ constexpr double kLowest = -9999;
 
 // Loss of the Bullington point or of the highest ν, with the Bullington correction.
 double BullingtonFromNu(double nu, double d) {
-    const double luc = nu > -0.78 ? KnifeEdgeJ(nu) : 0.0;
+    const double luc = nu > -0.78 ? KnifeEdgeLoss(nu) : 0.0;
     return luc + (1 - std::exp(-luc / 6)) * (10 + 0.02 * d);
 }
 

@@ -73,6 +73,27 @@ double GreatCirclePointLatitude(double latT, double lonT, double latR, double lo
     return std::asin(std::clamp(s, -1.0, 1.0)) / kDegToRad;
 }
 
+void P1812PreparePath(P1812PathParameters& path, P1812Workspace& ws, int n, double htg, double hrg,
+                      double f, double deltaN) {
+    const auto un = static_cast<std::size_t>(n);
+    // The diffraction heights of the terminals are the bare terrain.
+    ws.gi[0] = ws.hi[0];
+    ws.gi[un - 1] = ws.hi[un - 1];
+    path.n = n;
+    path.di = {ws.di.data(), un};
+    path.hi = {ws.hi.data(), un};
+    path.gi = {ws.gi.data(), un};
+    path.d = ws.di[un - 1];
+    path.f = f;
+    path.lambda = 0.2998 / f;
+    path.hts = htg + ws.hi[0];
+    path.hrs = hrg + ws.hi[un - 1];
+    // k50 = 157 / (157 - ΔN) has no finite value from 157 N-units/km up.
+    const double dn = deltaN >= 157 ? 156.0 : deltaN;
+    path.ae = 6371 * (157 / (157 - dn));
+    path.ab = 6371 * 3.0;
+}
+
 void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     const int n = path.n;
     const int last = n - 1;
@@ -211,33 +232,20 @@ P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const Terrai
     if (n < 2 || !(profile.back().distance > profile.front().distance))
         throw std::invalid_argument("P.1812 path analysis needs a profile of two or more points");
     ws.Resize(n);
-    P1812PathParameters path;
-    path.n = n;
     const double R = P1812ClutterHeight(settings.PropClutter);
     int seaPoints = 0;
-    for (int i = 0; i < n; ++i) {
-        const double h = profile[static_cast<std::size_t>(i)].height;
-        ws.di[static_cast<std::size_t>(i)] = profile[static_cast<std::size_t>(i)].distance / 1000;
-        ws.hi[static_cast<std::size_t>(i)] = h;
-        ws.gi[static_cast<std::size_t>(i)] = h + R;
-        if (h == 0) ++seaPoints;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const double h = profile[i].height;
+        ws.di[i] = profile[i].distance / 1000;
+        ws.hi[i] = h;
+        ws.gi[i] = h + R;
+        if (h == 0) ++seaPoints;  // sea is terrain at exactly 0 m
     }
-    const auto un = static_cast<std::size_t>(n);
-    ws.gi[0] = ws.hi[0];
-    ws.gi[un - 1] = ws.hi[un - 1];
-    path.di = {ws.di.data(), un};
-    path.hi = {ws.hi.data(), un};
-    path.gi = {ws.gi.data(), un};
-
-    // ΔN at or above 157 N-units/km has no finite k50: keep the radius finite (k50 = 157).
-    const double deltaN = std::min(settings.DeltaN, 156.0);
-    path.d = ws.di[un - 1];
-    path.ae = 6371 * (157 / (157 - deltaN));
-    path.ab = 6371 * 3.0;
-    path.hts = settings.TxHeightAgl + ws.hi[0];
-    path.hrs = settings.PropRxHeight + ws.hi[un - 1];
-    path.f = settings.TxFreqMHz / 1000;
-    path.lambda = 0.2998 / path.f;
+    P1812PathParameters path;
+    P1812PreparePath(path, ws, n, settings.TxHeightAgl, settings.PropRxHeight,
+                     settings.TxFreqMHz / 1000, settings.DeltaN);
+    // The whole land length, 99 % of it inland, and the station latitude stand in for the longest
+    // land and inland sections and the path-centre latitude.
     path.omega = static_cast<double>(seaPoints) / n;
     path.dtm = path.d * (1 - path.omega);
     path.dlm = 0.99 * path.dtm;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "core/Numeric.h"
-#include "core/KnifeEdge.h"
 #include "core/P1812.h"
 
 namespace nebw {
@@ -60,9 +60,9 @@ TEST(P1812Helpers, InverseNormal) {
 }
 
 TEST(P1812Helpers, KnifeEdgeAndArcCos) {
-    EXPECT_NEAR(KnifeEdgeJ(0), 6.0329, 5e-5);
-    EXPECT_NEAR(KnifeEdgeJ(-0.78), 0.0040, 5e-5);
-    EXPECT_NEAR(KnifeEdgeJ(1), 13.9257, 5e-5);
+    EXPECT_NEAR(KnifeEdgeLoss(0), 6.0329, 5e-5);
+    EXPECT_NEAR(KnifeEdgeLoss(-0.78), 0.0040, 5e-5);
+    EXPECT_NEAR(KnifeEdgeLoss(1), 13.9257, 5e-5);
     EXPECT_EQ(ArcCos(1), 0);
     EXPECT_NEAR(ArcCos(0), kPi / 2, 1e-14);
     EXPECT_NEAR(ArcCos(-1), kPi, 1e-14);
@@ -131,6 +131,15 @@ TEST(P1812PathAnalysis, EffectiveRadiusAndSeaShare) {
     // ΔN = 157 has no finite k50; the radius stays finite.
     s.DeltaN = 157;
     EXPECT_TRUE(std::isfinite(P1812AnalysePath(s, sea, ws).ae));
+    // Just below 157 the formula still holds; from 157 up ΔN is taken as 156.
+    struct RadiusCase { double deltaN, ae; };
+    for (const RadiusCase c : {RadiusCase{156, 6371 * 157.0}, {156.5, 6371 * 314.0},
+                               {157, 6371 * 157.0}, {200, 6371 * 157.0}, {-20, 6371 * 157 / 177.0}}) {
+        s.DeltaN = c.deltaN;
+        const P1812PathParameters radii = P1812AnalysePath(s, sea, ws);
+        EXPECT_NEAR(radii.ae, c.ae, 1e-9 * c.ae) << c.deltaN;
+        EXPECT_EQ(radii.ab, 19113) << c.deltaN;
+    }
 
     // A quarter of the points at height 0: ω counts points, dtm is the land length, dlm 99 % of it,
     // β0 at the station latitude.
@@ -142,6 +151,38 @@ TEST(P1812PathAnalysis, EffectiveRadiusAndSeaShare) {
     EXPECT_NEAR(path.dtm, 30 * (1 - 75.0 / 301), 1e-12);
     EXPECT_NEAR(path.dlm, 0.99 * path.dtm, 1e-12);
     EXPECT_NEAR(path.beta0, Beta0Percent(10, path.dtm, path.dlm), 1e-12);
+}
+
+TEST(P1812PathAnalysis, InputsComeFromTheStationAndTheSettings) {
+    // Terminal heights over the end-point terrain, f in GHz, the station latitude for β0, and sea
+    // only where the height is exactly 0 (a point a little above or below it is land).
+    TerrainProfile profile = MakeProfile(4000, 500, [](double) { return 120.0; });
+    profile.front().height = 35;
+    profile.back().height = 0;
+    profile[2].height = 0.01;
+    profile[3].height = -0.01;
+    profile[4].height = 0;
+    P1812Settings s = Settings(98.5);
+    s.TxHeightAgl = 42;
+    s.PropRxHeight = 1.5;
+    s.TxLat = -(37 * 3600.0 + 1800);
+    s.PropClutter = 4;
+    P1812Workspace ws;
+    const P1812PathParameters path = P1812AnalysePath(s, profile, ws);
+    EXPECT_EQ(path.n, 9);
+    EXPECT_EQ(path.d, 4);
+    EXPECT_EQ(path.hts, 77);
+    EXPECT_EQ(path.hrs, 1.5);
+    EXPECT_NEAR(path.f, 0.0985, 1e-15);
+    EXPECT_NEAR(path.lambda, 0.2998 / 0.0985, 1e-12);
+    EXPECT_EQ(path.phi, -37.5);
+    EXPECT_NEAR(path.omega, 2.0 / 9, 1e-15);
+    EXPECT_NEAR(path.beta0, Beta0Percent(-37.5, 4 * 7.0 / 9, 0.99 * 4 * 7.0 / 9), 1e-12);
+    EXPECT_EQ(path.R, 15);
+    // The clutter sits on the intermediate points, sea points included, never on the terminals.
+    EXPECT_EQ(path.gi[0], 35);
+    EXPECT_EQ(path.gi[4], 15);
+    EXPECT_EQ(path.gi[8], 0);
 }
 
 TEST(P1812PathAnalysis, FlatPathIsLineOfSight) {
@@ -204,8 +245,12 @@ TEST(P1812PathLoss, FieldTermsAddUpToErpMinusLb) {
         for (int pL : {10, 50, 90}) {
             P1812Result r;
             const P1812FieldTerms t = P1812PathLoss(Settings(98, p, pL), hills, 160.0, ws, &r);
-            EXPECT_NEAR(t.E - t.loss1, 160.0 - t.Lb, 1e-9);
-            EXPECT_NEAR(t.E, 160.0 - r.Lbfs, 1e-9);
+            // Single-precision field terms, each rounded from its double value.
+            EXPECT_EQ(t.E, static_cast<float>(160.0 - r.Lbfs));
+            EXPECT_EQ(t.loss1, static_cast<float>(r.Lb - r.Lbfs));
+            EXPECT_EQ(t.loss2, 0.0f);
+            EXPECT_EQ(t.Lb, r.Lb);
+            EXPECT_NEAR(double{t.E} - t.loss1 - t.loss2, 160.0 - t.Lb, 1e-4);
             EXPECT_GE(t.Lb, r.Lb0p);
             EXPECT_GE(r.Ld50, r.d50.Lbulla);
             EXPECT_TRUE(std::isfinite(t.Lb));
@@ -231,6 +276,10 @@ TEST(P1812PathLoss, LocationPercentageActsOnlyBelowClutterTop) {
     EXPECT_NEAR(P1812PathLoss(s, hills, 0, ws).Lb, open, 1e-12);
 }
 
+static_assert(std::is_same_v<decltype(P1812FieldTerms::E), float> &&
+              std::is_same_v<decltype(P1812FieldTerms::loss1), float> &&
+              std::is_same_v<decltype(P1812FieldTerms::loss2), float>);
+
 TEST(P1812PathLoss, MedianTimeCombinationKeepsDiffraction) {
     // p = 50: Ldp = Ld50 whatever β0 is, and Lminb0p differs from Lbd50 only by the tiny I(0.5).
     const TerrainProfile hills = MakeProfile(
@@ -243,48 +292,74 @@ TEST(P1812PathLoss, MedianTimeCombinationKeepsDiffraction) {
 }
 
 TEST(P1812PathLoss, MatchesTheRecommendationWhereTheInputsCoincide) {
-    // 150 km of sea along the equator: sea by height and by zone, the station latitude and the
-    // path-centre latitude coincide, so both entries see the same inputs.
-    const double length = 150000, step = 500;
-    const TerrainProfile sea = MakeProfile(length, step, [](double) { return 0.0; });
-    std::vector<double> d, h, R;
-    std::vector<int> zone;
-    for (const ProfilePoint& pt : sea) {
-        d.push_back(pt.distance / 1000);
-        h.push_back(0);
-        R.push_back(P1812ClutterHeight(3));
-        zone.push_back(1);
+    // Paths along the equator, so that the station latitude and the path-centre latitude coincide,
+    // with one clutter height on every point:
+    //  - 150 km of sea: sea by height and by zone;
+    //  - 100 km of hilly inland whose last kilometre is coastal land: the longest land section is
+    //    d and the longest inland section 0.99 d, which is what the model assumes.
+    struct PathCase {
+        const char* name;
+        TerrainProfile profile;
+        std::vector<int> zone;
+        int clutter, polarization;
+    };
+    std::vector<PathCase> cases;
+    {
+        PathCase sea{"sea", MakeProfile(150000, 500, [](double) { return 0.0; }), {}, 3, 2};
+        sea.zone.assign(sea.profile.size(), 1);
+        cases.push_back(sea);
+        PathCase land{"land", {}, {}, 4, 1};
+        for (int km = 0; km <= 100; km += km < 98 ? 1 : 2) {
+            ProfilePoint pt;
+            pt.distance = km * 1000.0;
+            pt.height = 300 + 150 * std::sin(km / 9.0) + 60 * std::cos(km / 2.3);
+            land.profile.push_back(pt);
+            land.zone.push_back(km == 100 ? 3 : 4);
+        }
+        cases.push_back(land);
     }
-    for (int p : {1, 10, 50}) {
-        P1812Settings s = Settings(200, p, 90);
-        s.TxLat = 0;
-        s.PropClutter = 3;
-        s.TxPolarization = 2;
-        P1812BasicInputs in;
-        in.f = 0.2;
-        in.p = p;
-        in.d = d;
-        in.h = h;
-        in.R = R;
-        in.zone = zone;
-        in.htg = s.TxHeightAgl;
-        in.hrg = s.PropRxHeight;
-        in.polarization = 2;
-        in.latT = in.latR = 0;
-        in.lonT = 0;
-        in.lonR = length / 1000 / 6371 * 180 / kPi;
-        in.pL = 90;
-        in.sigmaL = kP1812LocationSigma;
-        in.DN = s.DeltaN;
-        in.N0 = s.N0;
-        const P1812Result rec = P1812BasicLoss(in);
-        P1812Workspace ws;
-        P1812Result model;
-        const P1812FieldTerms t = P1812PathLoss(s, sea, 0, ws, &model);
-        EXPECT_TRUE(model.path.transHorizon);
-        EXPECT_NEAR(model.path.beta0, rec.path.beta0, 1e-9);
-        EXPECT_NEAR(model.Lbu, rec.Lbu, 1e-9) << p;
-        EXPECT_NEAR(t.Lb, rec.Lb, 1e-9) << p;
+    for (const PathCase& c : cases) {
+        std::vector<double> d, h, R;
+        for (const ProfilePoint& pt : c.profile) {
+            d.push_back(pt.distance / 1000);
+            h.push_back(pt.height);
+            R.push_back(P1812ClutterHeight(c.clutter));
+        }
+        for (int p : {1, 10, 50}) {
+            for (int pL : {10, 90}) {
+                P1812Settings s = Settings(200, p, pL);
+                s.TxLat = 0;
+                s.PropClutter = c.clutter;
+                s.TxPolarization = c.polarization;
+                P1812BasicInputs in;
+                in.f = 0.2;
+                in.p = p;
+                in.d = d;
+                in.h = h;
+                in.R = R;
+                in.zone = c.zone;
+                in.htg = s.TxHeightAgl;
+                in.hrg = s.PropRxHeight;
+                in.polarization = c.polarization;
+                in.latT = in.latR = 0;
+                in.lonT = 0;
+                in.lonR = d.back() / 6371 * 180 / kPi;
+                in.pL = pL;
+                in.sigmaL = kP1812LocationSigma;
+                in.DN = s.DeltaN;
+                in.N0 = s.N0;
+                const P1812Result rec = P1812BasicLoss(in);
+                P1812Workspace ws;
+                P1812Result model;
+                const P1812FieldTerms t = P1812PathLoss(s, c.profile, 0, ws, &model);
+                EXPECT_TRUE(model.path.transHorizon) << c.name;
+                EXPECT_NEAR(model.path.omega, rec.path.omega, 1e-12) << c.name;
+                EXPECT_NEAR(model.path.dlm, rec.path.dlm, 1e-9) << c.name;
+                EXPECT_NEAR(model.path.beta0, rec.path.beta0, 1e-9) << c.name;
+                EXPECT_NEAR(model.Lbu, rec.Lbu, 1e-9) << c.name << " p " << p;
+                EXPECT_NEAR(t.Lb, rec.Lb, 1e-9) << c.name << " p " << p << " pL " << pL;
+            }
+        }
     }
 }
 
