@@ -120,32 +120,40 @@ std::vector<std::string> TileCache::TakeUnreportedProblems() {
 
 float TerrainHeight(TileCache& tiles, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
     if (!std::isfinite(lon) || !std::isfinite(lat)) return 0;
+    // Each of the four samples is located on its own (tile, row, column), exactly as if looked up
+    // alone; the longitude terms are shared by both rows and the latitude terms by both columns.
+    double txd[2], cd[2], tyd[2], rd[2];
+    for (int k = 0; k < 2; ++k) {
+        const double ls = lon + kTileSampleSpacing * k;
+        const double ps = lat + kTileSampleSpacing * k;
+        txd[k] = std::floor(ls / 3600);
+        tyd[k] = std::floor(ps / 3600);
+        cd[k] = std::floor((ls - 3600 * txd[k]) / kTileSampleSpacing);
+        rd[k] = std::floor((ps - 3600 * tyd[k]) / kTileSampleSpacing);
+    }
+    const double fx = ((lon - 3600 * txd[0]) - kTileSampleSpacing * cd[0]) / kTileSampleSpacing;
+    const double fy = ((lat - 3600 * tyd[0]) - kTileSampleSpacing * rd[0]) / kTileSampleSpacing;
     float h[2][2];
-    double fx = 0;
-    double fy = 0;
+    const DemTile* last = nullptr;
+    double lastTx = 0, lastTy = 0;
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            const double ls = lon + kTileSampleSpacing * j;
-            const double ps = lat + kTileSampleSpacing * i;
-            const double txd = std::floor(ls / 3600);
-            const double tyd = std::floor(ps / 3600);
-            const double cd = std::floor((ls - 3600 * txd) / kTileSampleSpacing);
-            const double rd = std::floor((ps - 3600 * tyd) / kTileSampleSpacing);
-            if (i == 0 && j == 0) {
-                fx = ((ls - 3600 * txd) - kTileSampleSpacing * cd) / kTileSampleSpacing;
-                fy = ((ps - 3600 * tyd) - kTileSampleSpacing * rd) / kTileSampleSpacing;
-            }
             const DemTile* tile = nullptr;
-            if (txd >= -180 && txd <= 180 && tyd >= -90 && tyd <= 90) {
-                tile = tiles.Tile(static_cast<int>(txd), static_cast<int>(tyd));
+            if (last && txd[j] == lastTx && tyd[i] == lastTy) {
+                tile = last;
+            } else if (txd[j] >= -180 && txd[j] <= 180 && tyd[i] >= -90 && tyd[i] <= 90) {
+                tile = tiles.Tile(static_cast<int>(txd[j]), static_cast<int>(tyd[i]));
+                last = tile;
+                lastTx = txd[j];
+                lastTy = tyd[i];
             }
             if (!tile) {
                 h[i][j] = 0;  // beyond the globe's tiles
                 continue;
             }
             // The rounding of ls / 3600 can put a point a hair before its tile's edge.
-            const int c = std::clamp(static_cast<int>(cd), 0, kTileSamples - 1);
-            const int r = std::clamp(static_cast<int>(rd), 0, kTileSamples - 1);
+            const int c = std::clamp(static_cast<int>(cd[j]), 0, kTileSamples - 1);
+            const int r = std::clamp(static_cast<int>(rd[i]), 0, kTileSamples - 1);
             h[i][j] = static_cast<float>(tile->At(r, c));
         }
     }

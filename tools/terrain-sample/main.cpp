@@ -5,7 +5,8 @@
 //                       <tile name>...
 //
 // Sources: ESRI ASCII grids (cell-centre values, first line north, NODATA for sea) and zipped
-// SRTM .hgt tiles (big-endian, row 0 north, -32768 void, 0 sea). Where the sample position falls
+// SRTM .hgt tiles (big-endian, row 0 north, -32768 void, 0 sea; voids are filled from the land
+// around them). Where the sample position falls
 // into a sea or no-data cell of every source, the tile holds exactly 0; elsewhere the first
 // source with land there gives the bilinear value of its land neighbours. Land never becomes 0,
 // because the models read 0 as sea: a land value that rounds to 0 is written as 1.
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +123,34 @@ SourceGrid ReadEsriGrid(const std::string& path) {
     return g;
 }
 
+// SRTM voids lie mostly on steep land: each pass gives every void that touches land the mean of its
+// land neighbours, until no void touches land any more. Voids surrounded by sea stay sea.
+[[maybe_unused]] void FillVoids(SourceGrid& g, std::vector<std::size_t> voids) {
+    while (!voids.empty()) {
+        std::vector<std::pair<std::size_t, double>> filled;
+        std::vector<std::size_t> left;
+        for (std::size_t index : voids) {
+            const int row = static_cast<int>(index / g.cols);
+            const int col = static_cast<int>(index % g.cols);
+            double sum = 0;
+            int n = 0;
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int r = row + dr, c = col + dc;
+                    if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= g.rows || c >= g.cols) continue;
+                    const double v = g.At(r, c);
+                    if (!std::isnan(v)) sum += v, ++n;
+                }
+            }
+            if (n > 0) filled.emplace_back(index, sum / n);
+            else left.push_back(index);
+        }
+        if (filled.empty()) break;
+        for (const auto& [index, value] : filled) g.values[index] = value;
+        voids = std::move(left);
+    }
+}
+
 #ifdef NEBW_HAVE_LIBZIP
 SourceGrid ReadHgtZip(const std::string& path) {
     int error = 0;
@@ -162,15 +192,19 @@ SourceGrid ReadHgtZip(const std::string& path) {
     g.cols = side;
     g.rows = side;
     g.values.assign(static_cast<std::size_t>(side) * side, kNaN);
+    std::vector<std::size_t> voids;
     for (int fileRow = 0; fileRow < side; ++fileRow) {
         const int row = side - 1 - fileRow;  // row 0 of the file is the northern edge
         for (int c = 0; c < side; ++c) {
             const std::size_t at = (static_cast<std::size_t>(fileRow) * side + c) * 2;
             const auto v = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[at]) << 8) |
                                                      static_cast<unsigned char>(bytes[at + 1]));
-            if (v != -32768 && v != 0) g.values[static_cast<std::size_t>(row) * side + c] = v;
+            const std::size_t index = static_cast<std::size_t>(row) * side + c;
+            if (v == -32768) voids.push_back(index);
+            else if (v != 0) g.values[index] = v;
         }
     }
+    FillVoids(g, voids);
     return g;
 }
 #endif
