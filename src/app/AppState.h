@@ -2,12 +2,28 @@
 // The one application state object: created in main(), it owns the state of every subsystem for
 // the whole run. Nothing else in the program is global.
 
+#include "core/MapTerrain.h"
+#include "core/MapWindow.h"
+#include "core/Refractivity.h"
+#include "core/TerrainTiles.h"
 #include "startup/ProgramState.h"
+
+#include <memory>
 
 namespace nebw {
 
+// Terrain of the map window: the tile cache of the program folder's geo/, the refractivity maps
+// and the corner heights of the last LoadDEM.
+struct TerrainState {
+    std::unique_ptr<TileCache> tiles;  // created once AppPath is known
+    RefractivityMaps refractivity;
+    DemLoadResult dem;
+};
+
 struct AppState {
     ProgramState program;
+    MapWindow map;
+    TerrainState terrain;
 };
 
 }  // namespace nebw

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     nebw::AppState state;
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         if (i > 1) state.program.AppCommandLine += ' ';
         state.program.AppCommandLine += argv[i];
     }
+    state.terrain.tiles = std::make_unique<nebw::TileCache>(state.program.AppPath + "/geo");
     nebw::Form01 main(state);
     main.show();
     return app.exec();
