@@ -1,6 +1,21 @@
 #include "core/ScriptedInteraction.h"
 
+#include <utility>
+
 namespace nebw {
+
+namespace {
+
+// The next scripted answer, or `otherwise` when the script has run out.
+template <typename T>
+T Next(std::deque<T>& queue, T otherwise) {
+    if (queue.empty()) return otherwise;
+    T v = std::move(queue.front());
+    queue.pop_front();
+    return v;
+}
+
+}  // namespace
 
 void ScriptedInteraction::Message(const std::string& text, const std::string& title, MessageIcon) {
     shown.push_back({"message", text, title});
@@ -8,45 +23,32 @@ void ScriptedInteraction::Message(const std::string& text, const std::string& ti
 
 Answer ScriptedInteraction::AskYesNo(const std::string& text, const std::string& title) {
     shown.push_back({"yesno", text, title});
-    if (answers.empty()) return Answer::Yes;
-    Answer a = answers.front();
-    answers.pop_front();
+    const Answer a = Next(answers, Answer::Yes);
     return a == Answer::Ok ? Answer::Yes : (a == Answer::Cancel ? Answer::No : a);
 }
 
 Answer ScriptedInteraction::AskOkCancel(const std::string& text, const std::string& title) {
     shown.push_back({"okcancel", text, title});
-    if (answers.empty()) return Answer::Ok;
-    Answer a = answers.front();
-    answers.pop_front();
+    const Answer a = Next(answers, Answer::Ok);
     return a == Answer::Yes ? Answer::Ok : (a == Answer::No ? Answer::Cancel : a);
 }
 
 std::optional<std::string> ScriptedInteraction::InputText(const std::string& prompt, const std::string& title,
                                                           const std::string&) {
     shown.push_back({"input", prompt, title});
-    if (inputs.empty()) return std::nullopt;
-    auto v = inputs.front();
-    inputs.pop_front();
-    return v;
+    return Next(inputs, std::optional<std::string>{});
 }
 
 std::optional<std::string> ScriptedInteraction::ChooseOpenFile(const std::string& title, const std::string&,
                                                                const std::vector<FileFilter>&) {
     shown.push_back({"open", "", title});
-    if (files.empty()) return std::nullopt;
-    auto v = files.front();
-    files.pop_front();
-    return v;
+    return Next(files, std::optional<std::string>{});
 }
 
 std::optional<std::string> ScriptedInteraction::ChooseSaveFile(const std::string& title, const std::string&,
                                                                const std::vector<FileFilter>&) {
     shown.push_back({"save", "", title});
-    if (files.empty()) return std::nullopt;
-    auto v = files.front();
-    files.pop_front();
-    return v;
+    return Next(files, std::optional<std::string>{});
 }
 
 bool ScriptedInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
