@@ -84,7 +84,7 @@ void BM_P1812PathLoss(benchmark::State& state) {
     s.PropClutter = 3;
     P1812Workspace ws;
     for (auto _ : state) {
-        const P1812FieldTerms t = P1812PathLoss(s, profile, 150, ws);
+        const nebw::FieldResult t = P1812PathLoss(s, profile, 150, ws);
         benchmark::DoNotOptimize(t.loss1);
     }
 }

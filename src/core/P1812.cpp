@@ -144,22 +144,25 @@ P1812Result P1812BasicLoss(const P1812BasicInputs& in) {
     return P1812BasicLoss(in, ThreadWorkspace());
 }
 
-P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile,
-                              double erpTerm, P1812Workspace& ws, P1812Result* details) {
+FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm,
+                          P1812Workspace& ws, P1812Result* details) {
     const double f = settings.TxFreqMHz / 1000;
     if (!(f > 0)) throw std::invalid_argument("P.1812 frequency must be above 0");
-    P1812FieldTerms out;
+    FieldResult out;
     const std::size_t n = profile.size();
     const double length = n >= 2 ? (profile.back().distance - profile.front().distance) / 1000 : 0;
     if (!(length > 0)) {
         // No path to analyse: free space over the height difference of the antennas.
         const double h0 = n > 0 ? profile.front().height : 0;
         const double hn = n > 0 ? profile.back().height : 0;
-        out.Lbfs = out.Lb = P1812FreeSpaceLoss(f, 0, settings.TxHeightAgl + h0,
-                                               settings.PropRxHeight + hn);
-        out.E = static_cast<float>(erpTerm - out.Lbfs);
+        const double Lbfs = P1812FreeSpaceLoss(f, 0, settings.TxHeightAgl + h0, settings.PropRxHeight + hn);
+        out.E = static_cast<float>(erpTerm - Lbfs);
         out.loss1 = 0;
-        if (details) *details = P1812Result{};
+        if (details) {
+            *details = P1812Result{};
+            details->Lbfs = details->Lb = Lbfs;
+            details->Ep = erpTerm - Lbfs;
+        }
         return out;
     }
 
@@ -173,15 +176,12 @@ P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfil
     r.Lb = P1812LocationLoss(r.Lb0p, r.Lbu, r.uh, kP1812LocationSigma,
                              settings.PropLocationPercent);
     r.Ep = erpTerm - r.Lb;
-    out.Lb = r.Lb;
-    out.Lbfs = r.Lbfs;
     out.E = static_cast<float>(erpTerm - r.Lbfs);
     out.loss1 = static_cast<float>(r.Lb - r.Lbfs);
     return out;
 }
 
-P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile,
-                              double erpTerm) {
+FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm) {
     return P1812PathLoss(settings, profile, erpTerm, ThreadWorkspace());
 }
 

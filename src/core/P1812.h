@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "core/FieldResult.h"
 #include "core/KnifeEdge.h"
 #include "core/TerrainProfile.h"
 
@@ -242,20 +243,14 @@ P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const Terrai
 // What the field-strength computation adds up: E = ERP term - Lbfs, loss1 = Lb - Lbfs, loss2 = 0,
 // so that E - loss1 - loss2 = ERP term - Lb. The three field terms are single precision, each
 // rounded from its double result; Lb and Lbfs keep the double values.
-struct P1812FieldTerms {
-    float E = 0;
-    float loss1 = 0;
-    float loss2 = 0;
-    double Lb = 0;
-    double Lbfs = 0;
-};
-
 // erpTerm = 199.36 + 20 log10 f (GHz) + the station's e.r.p. toward the point in dB(kW).
 // Throws std::invalid_argument for a frequency that is not above 0. A profile of fewer than two
 // points or of zero length gives free space over the height difference of the antennas.
-P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile,
-                              double erpTerm, P1812Workspace& ws, P1812Result* details = nullptr);
-P1812FieldTerms P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile,
-                              double erpTerm);
+// Result: E = erpTerm - Lbfs, loss1 = Lb - Lbfs, loss2 = 0 (single precision, each rounded from
+// its double value); delay, reverse azimuth and model belong to the caller. `details`, when given,
+// receives every quantity of the computation (Lb and Lbfs among them).
+FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm,
+                          P1812Workspace& ws, P1812Result* details = nullptr);
+FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm);
 
 }  // namespace nebw

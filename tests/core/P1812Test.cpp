@@ -229,12 +229,12 @@ TEST(P1812PathLoss, FlatLineOfSightIsNearFreeSpace) {
     const P1812Settings s = Settings(600, 50, 50);
     P1812Workspace ws;
     P1812Result r;
-    const P1812FieldTerms t = P1812PathLoss(s, flat, 0, ws, &r);
+    P1812PathLoss(s, flat, 0, ws, &r);
     const double dfs = std::hypot(5.0, (30 - 10) / 1000.0);
     const double freeSpace = 92.4 + 20 * std::log10(0.6) + 20 * std::log10(dfs);
     EXPECT_NEAR(r.Lbfs, freeSpace, 1e-9);
-    EXPECT_NEAR(t.Lb, freeSpace, 1.0);
-    EXPECT_GE(t.Lb, r.Lb0p);
+    EXPECT_NEAR(r.Lb, freeSpace, 1.0);
+    EXPECT_GE(r.Lb, r.Lb0p);
 }
 
 TEST(P1812PathLoss, FieldTermsAddUpToErpMinusLb) {
@@ -244,16 +244,19 @@ TEST(P1812PathLoss, FieldTermsAddUpToErpMinusLb) {
     for (int p : {1, 10, 50}) {
         for (int pL : {10, 50, 90}) {
             P1812Result r;
-            const P1812FieldTerms t = P1812PathLoss(Settings(98, p, pL), hills, 160.0, ws, &r);
+            const FieldResult t = P1812PathLoss(Settings(98, p, pL), hills, 160.0, ws, &r);
             // Single-precision field terms, each rounded from its double value.
             EXPECT_EQ(t.E, static_cast<float>(160.0 - r.Lbfs));
             EXPECT_EQ(t.loss1, static_cast<float>(r.Lb - r.Lbfs));
             EXPECT_EQ(t.loss2, 0.0f);
-            EXPECT_EQ(t.Lb, r.Lb);
-            EXPECT_NEAR(double{t.E} - t.loss1 - t.loss2, 160.0 - t.Lb, 1e-4);
-            EXPECT_GE(t.Lb, r.Lb0p);
+            EXPECT_EQ(t.delay, 0.0f);
+            EXPECT_EQ(t.reverseAzimuth, 0.0f);
+            EXPECT_TRUE(t.model.empty());
+            EXPECT_NEAR(double{t.E} - t.loss1 - t.loss2, 160.0 - r.Lb, 1e-4);
+            EXPECT_DOUBLE_EQ(r.Ep, 160.0 - r.Lb);
+            EXPECT_GE(r.Lb, r.Lb0p);
             EXPECT_GE(r.Ld50, r.d50.Lbulla);
-            EXPECT_TRUE(std::isfinite(t.Lb));
+            EXPECT_TRUE(std::isfinite(r.Lb));
         }
     }
 }
@@ -263,22 +266,27 @@ TEST(P1812PathLoss, LocationPercentageActsOnlyBelowClutterTop) {
     const TerrainProfile hills = MakeProfile(
         40000, 105, [](double x) { return 200 + 250 * std::exp(-std::pow((x - 15000) / 2000, 2)); });
     P1812Workspace ws;
+    auto Lb = [&](const P1812Settings& settings) {
+        P1812Result r;
+        P1812PathLoss(settings, hills, 0, ws, &r);
+        return r.Lb;
+    };
     P1812Settings s = Settings(600, 50, 50);
     s.PropClutter = 3;  // R = 10 m, receiving height 10 m: uh = 1
-    const double median = P1812PathLoss(s, hills, 0, ws).Lb;
+    const double median = Lb(s);
     s.PropLocationPercent = 90;
-    EXPECT_NEAR(P1812PathLoss(s, hills, 0, ws).Lb - median, InverseNormal(0.1) * 5.5, 1e-7);
+    EXPECT_NEAR(Lb(s) - median, InverseNormal(0.1) * 5.5, 1e-7);
 
     s.PropClutter = 1;  // R = 0: uh = 0
     s.PropLocationPercent = 50;
-    const double open = P1812PathLoss(s, hills, 0, ws).Lb;
+    const double open = Lb(s);
     s.PropLocationPercent = 90;
-    EXPECT_NEAR(P1812PathLoss(s, hills, 0, ws).Lb, open, 1e-12);
+    EXPECT_NEAR(Lb(s), open, 1e-12);
 }
 
-static_assert(std::is_same_v<decltype(P1812FieldTerms::E), float> &&
-              std::is_same_v<decltype(P1812FieldTerms::loss1), float> &&
-              std::is_same_v<decltype(P1812FieldTerms::loss2), float>);
+static_assert(std::is_same_v<decltype(FieldResult::E), float> &&
+              std::is_same_v<decltype(FieldResult::loss1), float> &&
+              std::is_same_v<decltype(FieldResult::loss2), float>);
 
 TEST(P1812PathLoss, MedianTimeCombinationKeepsDiffraction) {
     // p = 50: Ldp = Ld50 whatever β0 is, and Lminb0p differs from Lbd50 only by the tiny I(0.5).
@@ -351,13 +359,13 @@ TEST(P1812PathLoss, MatchesTheRecommendationWhereTheInputsCoincide) {
                 const P1812Result rec = P1812BasicLoss(in);
                 P1812Workspace ws;
                 P1812Result model;
-                const P1812FieldTerms t = P1812PathLoss(s, c.profile, 0, ws, &model);
+                P1812PathLoss(s, c.profile, 0, ws, &model);
                 EXPECT_TRUE(model.path.transHorizon) << c.name;
                 EXPECT_NEAR(model.path.omega, rec.path.omega, 1e-12) << c.name;
                 EXPECT_NEAR(model.path.dlm, rec.path.dlm, 1e-9) << c.name;
                 EXPECT_NEAR(model.path.beta0, rec.path.beta0, 1e-9) << c.name;
                 EXPECT_NEAR(model.Lbu, rec.Lbu, 1e-9) << c.name << " p " << p;
-                EXPECT_NEAR(t.Lb, rec.Lb, 1e-9) << c.name << " p " << p << " pL " << pL;
+                EXPECT_NEAR(model.Lb, rec.Lb, 1e-9) << c.name << " p " << p << " pL " << pL;
             }
         }
     }
@@ -368,23 +376,25 @@ TEST(P1812PathLoss, UnusableInputsGiveSoundResults) {
     const TerrainProfile hills = MakeProfile(
         12000, 105, [](double x) { return 100 + 50 * std::sin(x / 1000.0); });
     // Time percentages outside 1..50 are taken at the nearer bound.
-    EXPECT_EQ(P1812PathLoss(Settings(600, 0), hills, 0, ws).Lb,
-              P1812PathLoss(Settings(600, 1), hills, 0, ws).Lb);
-    EXPECT_EQ(P1812PathLoss(Settings(600, 70), hills, 0, ws).Lb,
-              P1812PathLoss(Settings(600, 50), hills, 0, ws).Lb);
+    EXPECT_EQ(P1812PathLoss(Settings(600, 0), hills, 0, ws).loss1,
+              P1812PathLoss(Settings(600, 1), hills, 0, ws).loss1);
+    EXPECT_EQ(P1812PathLoss(Settings(600, 70), hills, 0, ws).loss1,
+              P1812PathLoss(Settings(600, 50), hills, 0, ws).loss1);
     // A frequency of 0 is refused.
     EXPECT_THROW(P1812PathLoss(Settings(0), hills, 0, ws), std::invalid_argument);
     // No path: free space over the height difference, no extra loss.
     TerrainProfile one(1);
     one[0].height = 100;
-    const P1812FieldTerms t = P1812PathLoss(Settings(600), one, 10, ws);
+    P1812Result fs;
+    const FieldResult t = P1812PathLoss(Settings(600), one, 10, ws, &fs);
     EXPECT_TRUE(std::isfinite(t.E));
     EXPECT_EQ(t.loss1, 0);
-    EXPECT_NEAR(t.Lb, 92.4 + 20 * std::log10(0.6) + 20 * std::log10(0.02), 1e-9);
+    EXPECT_EQ(t.E, static_cast<float>(10 - fs.Lbfs));
+    EXPECT_NEAR(fs.Lb, 92.4 + 20 * std::log10(0.6) + 20 * std::log10(0.02), 1e-9);
     // Two points: a line-of-sight path without intermediate points.
     const TerrainProfile two = MakeProfile(3000, 3000, [](double) { return 10.0; });
     P1812Result r;
-    EXPECT_TRUE(std::isfinite(P1812PathLoss(Settings(600), two, 0, ws, &r).Lb));
+    EXPECT_TRUE(std::isfinite(P1812PathLoss(Settings(600), two, 0, ws, &r).loss1));
     EXPECT_EQ(r.path.dlt, 0);
     EXPECT_EQ(r.path.dlr, 3);
 }
@@ -392,12 +402,12 @@ TEST(P1812PathLoss, UnusableInputsGiveSoundResults) {
 TEST(P1812PathLoss, ThreadsGiveTheSameResults) {
     const TerrainProfile hills = MakeProfile(
         30000, 105, [](double x) { return 300 + 120 * std::sin(x / 2300.0); });
-    const double expected = P1812PathLoss(Settings(600, 10), hills, 0).Lb;
+    const double expected = P1812PathLoss(Settings(600, 10), hills, 0).loss1;
     std::vector<double> results(4);
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < results.size(); ++k)
         threads.emplace_back([&, k] {
-            for (int i = 0; i < 200; ++i) results[k] = P1812PathLoss(Settings(600, 10), hills, 0).Lb;
+            for (int i = 0; i < 200; ++i) results[k] = P1812PathLoss(Settings(600, 10), hills, 0).loss1;
         });
     for (auto& t : threads) t.join();
     for (double v : results) EXPECT_EQ(v, expected);
