@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/ProgramFolder.h"
+#include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
         if (i > 1) state.program.AppCommandLine += ' ';
         state.program.AppCommandLine += argv[i];
     }
-    state.terrain.tiles = std::make_unique<nebw::TileCache>(state.program.AppPath + "/geo");
+    state.terrain.tiles = std::make_unique<nebw::TileCache>(nebw::JoinPath(state.program.AppPath, "geo"));
     nebw::Form01 main(state);
     main.show();
     return app.exec();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace nebw {
 
@@ -40,6 +41,13 @@ std::size_t Utf8Length(char lead) {
 std::string_view Mid(std::string_view s, std::size_t start1, std::size_t len = std::string_view::npos) {
     if (start1 == 0 || start1 > s.size()) return {};
     return s.substr(start1 - 1, len);
+}
+
+// The fixed DDDMMSS columns: degrees of one or two digits get blanks in front.
+std::string PadDegreeColumns(std::string digits) {
+    if (digits.size() == 5) return "  " + digits;
+    if (digits.size() == 6) return " " + digits;
+    return digits;
 }
 
 }  // namespace
@@ -90,9 +98,7 @@ double ParsePackedCoord(std::string_view text) {
         fraction = std::string(digits.substr(dot + 1));
         digits = digits.substr(0, dot);
     }
-    std::string padded(digits);
-    if (padded.size() == 5) padded = "  " + padded;
-    else if (padded.size() == 6) padded = " " + padded;
+    const std::string padded = PadDegreeColumns(std::string(digits));
     double deg = 0, min = 0, sec = 0;
     if (!ParseWholeNumber(Mid(padded, 1, 3), deg) || !ParseWholeNumber(Mid(padded, 4, 2), min) ||
         !ParseWholeNumber(Mid(padded, 6, 2), sec))
@@ -137,8 +143,7 @@ std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInte
 
     // 4. Fixed columns DDDMMSS.
     if (digitPart.size() < 5) return invalid();
-    if (digitPart.size() == 5) digitPart = "  " + digitPart;
-    else if (digitPart.size() == 6) digitPart = " " + digitPart;
+    digitPart = PadDegreeColumns(std::move(digitPart));
     if (latitudeFlag != 0 && digitPart.size() > 7) return invalid();
 
     // 5./6. Degrees, minutes, seconds.

@@ -42,6 +42,8 @@ double ArcCos(double x);
 // β0 (%): time percentage of non-zero refractivity lapse rate, for latitude φ (degrees), the
 // longest land section dtm (km) and the longest inland section dlm (km).
 double Beta0Percent(double phi, double dtm, double dlm);
+// τ of the longest inland section dlm (km), shared by β0 and the ducting model.
+double P1812Tau(double dlm);
 
 // --- Path parameters ----------------------------------------------------------------------------
 
@@ -55,6 +57,9 @@ struct P1812Workspace {
     std::vector<double> nuScale2;    // 0.002 d / (λ di (d - di)): the squared Fresnel factor of ν
     void Resize(int n);
 };
+
+// Start of every maximum search over the profile.
+inline constexpr double kP1812Lowest = -9999;
 
 // ν = t sqrt(nuScale2) is maximised as t |t| nuScale2, which rises with ν and needs no root per
 // point.
@@ -240,15 +245,13 @@ inline constexpr double kP1812LocationSigma = 5.5;
 P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const TerrainProfile& profile,
                                      P1812Workspace& ws);
 
-// What the field-strength computation adds up: E = ERP term - Lbfs, loss1 = Lb - Lbfs, loss2 = 0,
-// so that E - loss1 - loss2 = ERP term - Lb. The three field terms are single precision, each
-// rounded from its double result; Lb and Lbfs keep the double values.
+// What the field-strength computation adds up: E = erpTerm - Lbfs, loss1 = Lb - Lbfs, loss2 = 0,
+// so that E - loss1 - loss2 = erpTerm - Lb; the three field terms are single precision, each
+// rounded from its double value. Delay, reverse azimuth and model belong to the caller.
 // erpTerm = 199.36 + 20 log10 f (GHz) + the station's e.r.p. toward the point in dB(kW).
 // Throws std::invalid_argument for a frequency that is not above 0. A profile of fewer than two
 // points or of zero length gives free space over the height difference of the antennas.
-// Result: E = erpTerm - Lbfs, loss1 = Lb - Lbfs, loss2 = 0 (single precision, each rounded from
-// its double value); delay, reverse azimuth and model belong to the caller. `details`, when given,
-// receives every quantity of the computation (Lb and Lbfs among them).
+// `details`, when given, receives every quantity of the computation (Lb and Lbfs in double).
 FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm,
                           P1812Workspace& ws, P1812Result* details = nullptr);
 FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm);

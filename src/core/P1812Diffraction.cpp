@@ -11,8 +11,6 @@ namespace nebw {
 
 namespace {
 
-constexpr double kLowest = -9999;
-
 // Loss of the Bullington point or of the highest ν, with the Bullington correction.
 double BullingtonFromNu(double nu, double d) {
     const double luc = nu > -0.78 ? KnifeEdgeLoss(nu) : 0.0;
@@ -37,7 +35,7 @@ double P1812BullingtonLoss(const P1812PathParameters& path, double ap,
 
     // One pass gathers the three maxima the construction may need: the slope from the
     // transmitter (Stim), from the receiver (Srim) and the highest ν over the direct line.
-    double stim = kLowest, srim = kLowest, nuKey = SignedSquareNu(kLowest, 1);
+    double stim = kP1812Lowest, srim = kP1812Lowest, nuKey = SignedSquareNu(kP1812Lowest, 1);
     if (heights.empty()) {
         for (int i = 1; i < last; ++i) {
             const double a = curv * span2[i];

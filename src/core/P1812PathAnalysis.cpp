@@ -11,7 +11,6 @@
 namespace nebw {
 
 namespace {
-constexpr double kLowest = -9999;  // start of every maximum search over the profile
 constexpr double kDegToRad = kPi / 180;
 }  // namespace
 
@@ -21,8 +20,10 @@ void P1812Workspace::Resize(int n) {
     for (auto* v : {&di, &hi, &gi, &invT, &invR, &span2, &nuScale2}) v->resize(size);
 }
 
+double P1812Tau(double dlm) { return 1 - std::exp(-4.12e-4 * std::pow(std::abs(dlm), 2.41)); }
+
 double Beta0Percent(double phi, double dtm, double dlm) {
-    const double tau = 1 - std::exp(-4.12e-4 * std::pow(std::abs(dlm), 2.41));
+    const double tau = P1812Tau(dlm);
     double mu1 = std::pow(std::pow(10.0, -dtm / (16 - 6.6 * tau)) +
                               std::pow(10.0, -5 * (0.496 + 0.354 * tau)),
                           0.2);
@@ -126,7 +127,7 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     path.nuScale2 = {nuScale2, un};
 
     // Elevation angles: θ = 1000 atan(x); atan rises monotonically, so the maxima are found on x.
-    double xMax = kLowest;
+    double xMax = kP1812Lowest;
     int iMax = 0;
     for (int i = 1; i < last; ++i) {
         const double x = (hi[i] - hts) * 0.001 * invT[i] - di[i] * halfCurv;
@@ -141,7 +142,7 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
         path.theta_t = 1000 * std::atan(xMax);
         path.ilt = iMax;
         path.dlt = di[iMax];
-        double yMax = kLowest;
+        double yMax = kP1812Lowest;
         int jMax = 0;
         for (int i = 1; i < last; ++i) {
             const double y = (hi[i] - hrs) * 0.001 * invR[i] - (d - di[i]) * halfCurv;
@@ -186,7 +187,7 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     path.hsrRaw = (s2 - s1 * d) / d2;
 
     // Smooth surface of the diffraction model, lowered under the highest obstruction.
-    double hobs = kLowest, aobt = kLowest, aobr = kLowest;
+    double hobs = kP1812Lowest, aobt = kP1812Lowest, aobr = kP1812Lowest;
     const double slope = (hrs - hts) / d;
     for (int i = 1; i < last; ++i) {
         const double H = hi[i] - (hts + slope * di[i]);
@@ -212,7 +213,7 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     const double m = (path.hsr - path.hst) / d;
     path.hte = hts - path.hst;
     path.hre = hrs - path.hsr;
-    double hm = kLowest;
+    double hm = kP1812Lowest;
     for (int i = path.ilt; i <= path.ilr; ++i) hm = std::max(hm, hi[i] - (path.hst + m * di[i]));
     path.hm = hm;
 }

@@ -49,7 +49,7 @@ double P1812DuctingLoss(const P1812PathParameters& path, double p, double Act, d
 
     const double dI = std::min(d - dlt - dlr, 40.0);
     const double mu3 = path.hm > 10 ? std::exp(-4.6e-5 * (path.hm - 10) * (43 + 6 * dI)) : 1.0;
-    const double tau = 1 - std::exp(-4.12e-4 * std::pow(path.dlm, 2.41));
+    const double tau = P1812Tau(path.dlm);
     const double alpha = std::max(-0.6 - 3.5e-9 * std::pow(d, 3.1) * tau, -3.4);
     const double root = std::sqrt(path.hte) + std::sqrt(path.hre);
     const double mu2 = std::min(std::pow(500 * d * d / (path.ae * root * root), alpha), 1.0);

@@ -6,22 +6,12 @@
 #include "core/TextFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace nebw {
 
 namespace {
 
 constexpr double kGridStep = 5400;  // arc-seconds (1.5 degrees)
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
@@ -31,22 +21,16 @@ RefractivityMaps::Grid RefractivityMaps::Parse(const std::string& text) {
     // The published files start every line with blanks, so the numbers are taken as the runs of
     // non-blank characters. An empty line still counts, so the lines after it keep their latitude.
     Grid grid;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
+    for (const std::string& line : SplitLines(text)) {
         std::vector<double> row;
-        std::size_t k = pos;
-        while (k < end) {
-            while (k < end && IsBlank(text[k])) ++k;
+        std::size_t k = 0;
+        while (k < line.size()) {
+            while (k < line.size() && IsBlank(line[k])) ++k;
             const std::size_t start = k;
-            while (k < end && !IsBlank(text[k])) ++k;
-            if (k > start) row.push_back(LeadingNumber(std::string_view(text).substr(start, k - start)));
+            while (k < line.size() && !IsBlank(line[k])) ++k;
+            if (k > start) row.push_back(LeadingNumber(std::string_view(line).substr(start, k - start)));
         }
         grid.push_back(std::move(row));
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r') ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
     }
     return grid;
 }
@@ -74,7 +58,7 @@ RefractivityMaps RefractivityMaps::Load(const std::string& appPath, UserInteract
     } files[] = {{"dn50.txt", &maps.deltaN_}, {"n050.txt", &maps.n0_}};
     for (const auto& file : files) {
         const std::string path = JoinPath(appPath, file.name);
-        const std::optional<std::string> text = ReadWhole(path);
+        const std::optional<std::string> text = ReadFileBytes(path);
         if (text) *file.grid = Parse(*text);
         if (!text || !Complete(*file.grid)) {
             ui.Message("Unable to read the refractivity map [" + path +

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,12 @@ std::vector<std::string> SplitFields(const std::string& line) {
     return out;
 }
 
-double Num(const std::string& text) { return std::stod(text); }
+// Locale-free: the fields are always written with a decimal point.
+double Num(const std::string& text) {
+    double value = 0;
+    if (!ParseWholeNumber(text, value)) throw std::invalid_argument("not a number: " + text);
+    return value;
+}
 
 struct ValidationCase {
     double fMHz = 0, htg = 0, hrg = 0, erpDbw = 0, p = 0, Ep = 0, Lb = 0;

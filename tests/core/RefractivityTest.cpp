@@ -1,6 +1,5 @@
 #include "core/Refractivity.h"
 
-#include "core/NumberText.h"
 #include "core/ScriptedInteraction.h"
 #include "support/TempFolder.h"
 

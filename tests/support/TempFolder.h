@@ -1,6 +1,8 @@
 #pragma once
 // A fresh temporary folder for one test, removed with everything in it afterwards.
 
+#include "core/TextFile.h"
+
 #include <string>
 
 namespace nebw::test {
@@ -13,7 +15,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string File(const std::string& name) const { return JoinPath(path_, name); }
     // Writes bytes to a file in the folder (sub-folders created) and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const;
 

@@ -11,6 +11,9 @@
 // source with land there gives the bilinear value of its land neighbours. Land never becomes 0,
 // because the models read 0 as sea: a land value that rounds to 0 is written as 1.
 
+#include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+
 #ifdef NEBW_HAVE_LIBZIP
 #include <zip.h>
 #endif
@@ -18,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kSamples = 601;
+using nebw::kTileSamples;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Regular grid of sample values, rows from south to north; NaN marks sea and no-data.
@@ -78,11 +79,9 @@ struct SourceGrid {
 };
 
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::optional<std::string> bytes = nebw::ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path);
+    return std::move(*bytes);
 }
 
 SourceGrid ReadEsriGrid(const std::string& path) {
@@ -220,23 +219,24 @@ bool ParseTileName(const std::string& name, int& lon, int& lat) {
     return true;
 }
 
-// Same encoding as the program's reader: a negative height h is stored as h + 65535.
 void PutSample(std::string& bytes, std::size_t index, int h) {
-    const int value = h >= 0 ? h : h + 65535;
-    bytes[2 * index] = static_cast<char>(value & 0xFF);
-    bytes[2 * index + 1] = static_cast<char>((value >> 8) & 0xFF);
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+    nebw::EncodeTileSample(h, low, high);
+    bytes[2 * index] = static_cast<char>(low);
+    bytes[2 * index + 1] = static_cast<char>(high);
 }
 
 void WriteTile(const std::string& folder, const std::string& name, const std::vector<SourceGrid>& sources) {
     int tx = 0;
     int ty = 0;
     if (!ParseTileName(name, tx, ty)) throw std::runtime_error("bad tile name " + name);
-    std::string bytes(static_cast<std::size_t>(kSamples) * kSamples * 2, '\0');
+    std::string bytes(nebw::kTileFileBytes, '\0');
     long land = 0;
-    for (int r = 0; r < kSamples; ++r) {
-        const double lat = ty + r * 6.0 / 3600;
-        for (int c = 0; c < kSamples; ++c) {
-            const double lon = tx + c * 6.0 / 3600;
+    for (int r = 0; r < kTileSamples; ++r) {
+        const double lat = ty + r * nebw::kTileSampleSpacing / 3600;
+        for (int c = 0; c < kTileSamples; ++c) {
+            const double lon = tx + c * nebw::kTileSampleSpacing / 3600;
             int h = 0;
             for (const SourceGrid& g : sources) {
                 if (const auto v = g.Sample(lon, lat)) {
@@ -246,18 +246,11 @@ void WriteTile(const std::string& folder, const std::string& name, const std::ve
                     break;
                 }
             }
-            PutSample(bytes, static_cast<std::size_t>(r) * kSamples + c, h);
+            PutSample(bytes, static_cast<std::size_t>(r) * kTileSamples + c, h);
         }
     }
-    const std::string path = folder + "/" + name + ".dem";
-    const std::string temp = path + ".~tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + temp);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + temp);
-    std::cout << name << ".dem: " << land << " land samples of " << kSamples * kSamples << "\n";
+    nebw::ReplaceFileContents(nebw::JoinPath(folder, name + ".dem"), bytes);
+    std::cout << name << ".dem: " << land << " land samples of " << kTileSamples * kTileSamples << "\n";
 }
 
 }  // namespace
