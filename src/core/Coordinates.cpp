@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "core/Numeric.h"
 #include "core/NumberText.h"
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,6 @@ std::string Dms(const char* letter, double deg, double min, double sec) {
 // toolkit may have set to the user's.
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Bytes of the UTF-8 character that starts with this byte.
-std::size_t Utf8Length(char lead) {
-    const unsigned char u = static_cast<unsigned char>(lead);
-    return u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
-}
 
 std::string_view Mid(std::string_view s, std::size_t start1, std::size_t len = std::string_view::npos) {
     if (start1 == 0 || start1 > s.size()) return {};

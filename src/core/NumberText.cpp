@@ -1,5 +1,7 @@
 #include "core/NumberText.h"
 
+#include "core/TextFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -204,11 +206,7 @@ std::string FormatNumber(double value, std::string_view pattern, int significant
         }
         default: {
             // Keep multi-byte UTF-8 characters (the degree sign) together.
-            std::size_t len = 1;
-            unsigned char u = static_cast<unsigned char>(c);
-            if (u >= 0xF0) len = 4;
-            else if (u >= 0xE0) len = 3;
-            else if (u >= 0xC0) len = 2;
+            const std::size_t len = Utf8Length(c);
             tokens.push_back({PatternToken::Literal, std::string(pattern.substr(i, len))});
             i += len - 1;
         }

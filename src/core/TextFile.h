@@ -21,6 +21,11 @@ public:
 // any byte string survives the round trip; characters without a Windows-1252 byte become "?".
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// Bytes of the UTF-8 character that starts with this byte (1 for ASCII and stray bytes).
+inline std::size_t Utf8Length(char lead) {
+    const unsigned char u = static_cast<unsigned char>(lead);
+    return u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
+}
 
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
