@@ -16,110 +16,14 @@
 #include "core/NumberText.h"
 #include "core/P1812.h"
 #include "core/TextFile.h"
+#include "support/Sg3Csv.h"
 
 namespace nebw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    for (char c : line) {
-        if (c == ',') {
-            out.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    out.push_back(field);
-    for (auto& f : out) {
-        const auto b = f.find_first_not_of(" \t");
-        const auto e = f.find_last_not_of(" \t");
-        f = b == std::string::npos ? std::string() : f.substr(b, e - b + 1);
-    }
-    return out;
-}
-
-// Locale-free: the fields are always written with a decimal point.
-double Num(const std::string& text) {
-    double value = 0;
-    if (!ParseWholeNumber(text, value)) throw std::invalid_argument("not a number: " + text);
-    return value;
-}
-
-struct ValidationCase {
-    double fMHz = 0, htg = 0, hrg = 0, erpDbw = 0, p = 0, Ep = 0, Lb = 0;
-    int polarization = 1;
-};
-
-struct ValidationProfile {
-    std::string name;
-    double latT = 0, lonT = 0, latR = 0, lonR = 0, DN = 0, N0 = 0;
-    std::vector<double> d, h, R;
-    std::vector<int> zone;
-    std::vector<ValidationCase> cases;
-};
-
-ValidationProfile ReadProfile(const fs::path& file) {
-    ValidationProfile prof;
-    prof.name = file.stem().string();
-    const auto lines = ReadTextLines(file.string());
-    if (!lines) throw std::runtime_error("cannot read " + file.string());
-    enum { kHeader, kProfile, kMeasurements } block = kHeader;
-    for (const auto& line : *lines) {
-        const auto c = SplitFields(line);
-        if (c.empty() || c[0].empty()) continue;
-        const std::string& key = c[0];
-        const auto value = [&]() { return c.size() > 1 ? Num(c[1]) : 0.0; };
-        if (key.rfind("{Begin of Profile", 0) == 0) { block = kProfile; continue; }
-        if (key.rfind("{Begin of Measurements", 0) == 0) { block = kMeasurements; continue; }
-        if (key[0] == '{') { block = kHeader; continue; }
-        if (block == kHeader) {
-            if (key == "Tx LAT:") prof.latT = value();
-            else if (key == "Tx LON:") prof.lonT = value();
-            else if (key == "Rx LAT:") prof.latR = value();
-            else if (key == "Rx LON:") prof.lonR = value();
-            else if (key.rfind("Average annual values dN", 0) == 0) prof.DN = value();
-            else if (key.rfind("Average annual sea-level surface refractivity", 0) == 0) prof.N0 = value();
-        } else if (block == kProfile) {
-            if (key.rfind("Number of Points", 0) == 0 || c.size() < 5) continue;
-            prof.d.push_back(Num(c[0]));
-            prof.h.push_back(Num(c[1]));
-            prof.R.push_back(c[3].empty() ? 0.0 : Num(c[3]));
-            prof.zone.push_back(c[4].empty() ? 4 : static_cast<int>(Num(c[4])));
-        } else if (c.size() >= 18 && !c[17].empty()) {
-            ValidationCase k;
-            k.fMHz = Num(c[0]);
-            k.htg = Num(c[1]);
-            k.hrg = Num(c[3]);
-            k.polarization = static_cast<int>(Num(c[4]));
-            k.erpDbw = Num(c[12]);
-            k.p = Num(c[14]);
-            k.Ep = Num(c[16]);
-            k.Lb = Num(c[17]);
-            prof.cases.push_back(k);
-        }
-    }
-    return prof;
-}
-
-// Rows "name,equation,,value" of a case log, keyed "name|equation".
-std::map<std::string, double> ReadLog(const fs::path& file) {
-    std::map<std::string, double> out;
-    const auto lines = ReadTextLines(file.string());
-    if (!lines) return out;
-    for (const auto& line : *lines) {
-        const auto c = SplitFields(line);
-        if (c.size() < 4 || c[0].empty() || c[3].empty() || c[0][0] == '#') continue;
-        try {
-            out[c[0] + "|" + c[1]] = Num(c[3]);
-        } catch (const std::exception&) {
-        }
-    }
-    return out;
-}
+using namespace nebw::test;
 
 fs::path ValidationFolder() { return fs::path(NEBW_SHARED_DATA_DIR) / "itu-validation" / "p1812"; }
 
