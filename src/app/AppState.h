@@ -4,6 +4,7 @@
 
 #include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/P1546Curves.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 #include "startup/ProgramState.h"
@@ -20,10 +21,17 @@ struct TerrainState {
     DemLoadResult dem;
 };
 
+// Tables of the propagation models: filled by the start-up loader and shared, read-only, by every
+// computation thread.
+struct PropagationTables {
+    std::shared_ptr<const ::nebw::P1546CurveTable> P1546CurveTable;
+};
+
 struct AppState {
     ProgramState program;
     MapWindow map;
     TerrainState terrain;
+    PropagationTables propagation;
 };
 
 }  // namespace nebw

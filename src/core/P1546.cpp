@@ -33,17 +33,47 @@ struct PathTerms {
     double erpKw = 1;
 };
 
-// Running maximum of the clearance-angle arguments; a point whose argument is not a number (a
-// repeated distance) takes no part.
-struct MaxArgument {
-    double value = 0;
-    bool any = false;
-    void Take(double arg) {
-        if (std::isnan(arg) || (any && arg <= value)) return;
-        value = arg;
-        any = true;
+// Running maximum of the clearance-angle argument rise / run - run / (2 a) over the profile
+// points (rise: terrain above the antenna, run: horizontal distance, both in metres). A point
+// whose argument is not a number (a repeated distance) takes no part.
+class MaxArgument {
+public:
+    static constexpr double kCurvature = 2 * 6371000.0;  // m: run / (2 a), earth radius of the profile
+
+    void Take(double rise, double run) {
+        if (any_ && run > 0) {
+            // With run > 0 the argument beats the maximum only when rise > (max + run / 2a) run:
+            // most points fail this test and never pay for the divisions. The margin keeps every
+            // point that rounding could put either side of it.
+            const double bound = (value_ + run * (1 / kCurvature)) * run;
+            if (rise < bound - 1e-9 * std::abs(bound)) return;
+        }
+        const double arg = rise / run - run / kCurvature;
+        if (std::isnan(arg) || (any_ && arg <= value_)) return;
+        value_ = arg;
+        any_ = true;
     }
+    // The largest angle in radians, or `none` when no point took part.
+    double Angle(double none) const { return any_ ? std::atan(value_) : none; }
+
+private:
+    double value_ = 0;
+    bool any_ = false;
 };
+
+// The first index 0..n-1 where a condition that holds from some index on holds; n when none.
+template <typename Condition>
+int FirstIndexWhere(int n, Condition holds) {
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (holds(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 void Reject(P1546Steps& s) {
     s.rejected = true;
@@ -176,23 +206,25 @@ double P1546ClutterHeight(int clutterType) {
 bool OutOfRange(double value, double min, double max) { return value < min || value > max; }
 
 double P1546TxEffectiveHeight(const TerrainProfile& profile, double h0, double dtot, double ha) {
-    double sum = 0;
-    int count = 0;
-    const bool shortPath = dtot < 15;
-    for (std::size_t i = 0; i < profile.size(); ++i) {
-        const double d = profile[i].distance / 1000;
-        if (shortPath ? d >= 0.2 * dtot : d >= 3 && d <= 15) {
-            sum += i == 0 ? h0 : profile[i].height;
-            ++count;
-        }
+    const int n = static_cast<int>(profile.size());
+    const auto km = [&](int i) { return profile[i].distance / 1000; };
+    // Distances rise along the profile: the points of the range form one run of indices.
+    int first, last;
+    if (dtot < 15) {
+        first = FirstIndexWhere(n, [&](int i) { return km(i) >= 0.2 * dtot; });
+        last = n - 1;
+    } else {
+        first = FirstIndexWhere(n, [&](int i) { return km(i) >= 3; });
+        last = FirstIndexWhere(n, [&](int i) { return km(i) > 15; }) - 1;
     }
-    if (count == 0) {
+    if (first > last) {
         // Only a profile far coarser than the study step can miss the whole range.
-        sum = h0;
-        count = 1;
-        for (std::size_t i = 1; i < profile.size(); ++i, ++count) sum += profile[i].height;
+        first = 0;
+        last = n - 1;
     }
-    return (ha + h0) - sum / count;
+    double sum = 0;
+    for (int i = first; i <= last; ++i) sum += i == 0 ? h0 : profile[i].height;
+    return (ha + h0) - sum / (last - first + 1);
 }
 
 P1546PathOutcome P1546PathField(const P1546CurveTable& table, const P1546Settings& settings,
@@ -231,28 +263,29 @@ P1546PathOutcome P1546PathField(const P1546CurveTable& table, const P1546Setting
 
     if (OutOfRange(t, 1, 50) || OutOfRange(dtot, 0, 1000) || !(f > 0)) return reject();
 
-    // One pass over the profile: the sea points and the two clearance angles. An arctangent rises
-    // with its argument, so the largest argument gives the largest angle.
-    constexpr double kCurvature = 2 * 6371.0;  // km: Δ / (2 a) with the earth radius of the profile
-    constexpr double kNoAngle = -99.999;       // rad: no point took part
+    // The sea points and the two clearance angles. An arctangent rises with its argument, so the
+    // largest argument gives the largest angle.
+    constexpr double kNoAngle = -99.999;          // rad: no point took part
     const double hRx = h2 + hEnd;
     const double hTx = static_cast<double>(settings.TxHeightAgl) + hStation;
+    const double dtotM = 1000 * dtot;
     int seaPoints = hStation == 0 ? 1 : 0;
     MaxArgument rx, tx;
-    if (n > 0 && dtot < 16) {
-        // The station point itself takes part in the receiver angle of a short path.
-        rx.Take((hStation - hRx) / (1000 * dtot) - dtot / kCurvature);
-    }
     for (int i = 1; i <= n; ++i) {
         const double h = profile[i].height;
-        const double d = profile[i].distance / 1000;
+        const double dm = profile[i].distance;
         if (h == 0) ++seaPoints;
-        tx.Take((h - hTx) / (1000 * d) - d / kCurvature);
-        const double delta = dtot - d;
-        if (i < n && delta < 16) rx.Take((h - hRx) / (1000 * delta) - delta / kCurvature);
+        tx.Take(h - hTx, dm);
     }
-    const double thetaRx = RadToDeg(rx.any ? std::atan(rx.value) : kNoAngle);
-    const double thetaTx = RadToDeg(tx.any ? std::atan(tx.value) : kNoAngle);
+    // The receiver looks back over the last 16 km; on a shorter path the station point (with its
+    // raised ground) takes part too.
+    const int firstRx = FirstIndexWhere(n, [&](int i) { return dtot - profile[i].distance / 1000 < 16; });
+    for (int i = firstRx; i < n; ++i) {
+        const double delta = dtotM - profile[i].distance;
+        rx.Take((i == 0 ? hStation : profile[i].height) - hRx, delta);
+    }
+    const double thetaRx = RadToDeg(rx.Angle(kNoAngle));
+    const double thetaTx = RadToDeg(tx.Angle(kNoAngle));
 
     // Sea share. When every point, the station's too, lies at height 0 the path is all sea
     // (counting the station point would make the sea longer than the path).
