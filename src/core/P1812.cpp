@@ -49,7 +49,7 @@ double P1812FreeSpaceLoss(double f, double d, double hts, double hrs) {
 }
 
 void P1812CombineLosses(double p, int polarization, double N0, double Act, double Acr,
-                        P1812Result& r) {
+                        P1812Result& r, bool reportLdb) {
     const P1812PathParameters& path = r.path;
     const double d = path.d;
     const double beta0 = path.beta0;
@@ -63,7 +63,7 @@ void P1812CombineLosses(double p, int polarization, double N0, double Act, doubl
 
     // Diffraction at the median radius and at the radius exceeded for β0 % of time.
     r.d50 = P1812DiffractionLoss(path, path.ae, polarization);
-    r.db = P1812DiffractionLoss(path, path.ab, polarization);
+    if (p != 50 || reportLdb) r.db = P1812DiffractionLoss(path, path.ab, polarization);
     r.Ld50 = r.d50.Ld;
     r.Ldb = r.db.Ld;
     r.Fi = p > beta0 ? InverseNormal(p / 100) / InverseNormal(beta0 / 100) : 1.0;
@@ -171,7 +171,7 @@ FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& p
     r = P1812Result{};
     r.path = P1812AnalysePath(settings, profile, ws);
     const double p = ClampTimePercent(settings.PropTimePercent);
-    P1812CombineLosses(p, settings.TxPolarization, settings.N0, 0, 0, r);
+    P1812CombineLosses(p, settings.TxPolarization, settings.N0, 0, 0, r, false);
     r.uh = P1812HeightShare(settings.PropRxHeight, r.path.R);
     r.Lb = P1812LocationLoss(r.Lb0p, r.Lbu, r.uh, kP1812LocationSigma,
                              settings.PropLocationPercent);

@@ -187,9 +187,10 @@ struct P1812Result {
 // Lbfs over the distance d (km) with the height difference of the antennas (m amsl).
 double P1812FreeSpaceLoss(double f, double d, double hts, double hrs);
 // Line of sight, diffraction, troposcatter, ducting and their combination into Lbu (fills every
-// loss field of result; result.path must hold the analysed path).
+// loss field of result; result.path must hold the analysed path). At p = 50 % the diffraction at
+// aβ does not enter Lbu; with reportLdb false it is then not computed and db, Ldb stay 0.
 void P1812CombineLosses(double p, int polarization, double N0, double Act, double Acr,
-                        P1812Result& result);
+                        P1812Result& result, bool reportLdb = true);
 // Share of the location variability at receiving height hrg above ground below/above clutter R.
 double P1812HeightShare(double hrg, double R);
 // Lb = max(Lb0p, Lbu - uh σL I(pL/100)).
@@ -251,7 +252,8 @@ P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const Terrai
 // erpTerm = 199.36 + 20 log10 f (GHz) + the station's e.r.p. toward the point in dB(kW).
 // Throws std::invalid_argument for a frequency that is not above 0. A profile of fewer than two
 // points or of zero length gives free space over the height difference of the antennas.
-// `details`, when given, receives every quantity of the computation (Lb and Lbfs in double).
+// `details`, when given, receives every quantity of the computation (Lb and Lbfs in double), but
+// for Ldb and db at p = 50 %, which are left 0.
 FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm,
                           P1812Workspace& ws, P1812Result* details = nullptr);
 FieldResult P1812PathLoss(const P1812Settings& settings, const TerrainProfile& profile, double erpTerm);

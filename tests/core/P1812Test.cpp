@@ -297,6 +297,13 @@ TEST(P1812PathLoss, MedianTimeCombinationKeepsDiffraction) {
     P1812PathLoss(Settings(600, 50, 50), hills, 0, ws, &r);
     EXPECT_EQ(r.Ldp, r.Ld50);
     EXPECT_LT(std::abs(r.Lminb0p - r.Lbd50), 1e-6);
+    // The program's path skips the diffraction at aβ there; computing it changes no loss.
+    EXPECT_EQ(r.Ldb, 0);
+    P1812Result full = r;
+    P1812CombineLosses(50, 1, 325, 0, 0, full, true);
+    EXPECT_GT(full.Ldb, 0);
+    EXPECT_EQ(full.Lbu, r.Lbu);
+    EXPECT_EQ(full.Lbam, r.Lbam);
 }
 
 TEST(P1812PathLoss, MatchesTheRecommendationWhereTheInputsCoincide) {
