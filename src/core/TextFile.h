@@ -3,6 +3,8 @@
 // A file is replaced only through a complete temporary file renamed into place, so a failed
 // write never leaves a half-written file behind.
 
+#include "core/FileHelpers.h"  // FileExists, which every reader of an optional file asks first
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,6 @@ inline std::size_t Utf8Length(char lead) {
     return u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
 }
 
-bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Whole file as bytes; nullopt when it cannot be read.

@@ -1,0 +1,153 @@
+#include "core/ParallelRows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+using RowFunction = std::function<void(int)>;
+using Progress = std::function<void(int, int)>;
+using StopRequested = std::function<bool()>;
+
+ParallelRowsResult RunInline(int rows, const RowFunction& rowFunction, const Progress& progress,
+                             const StopRequested& stopRequested) {
+    for (int row = 0; row < rows; ++row) {
+        if (stopRequested && stopRequested()) return {row, true};
+        rowFunction(row);
+        if (progress) progress(row + 1, rows);
+    }
+    return {rows, false};
+}
+
+// The state the workers and the calling thread share during one run.
+class RowRun {
+public:
+    RowRun(int rows, int workers, const RowFunction& rowFunction)
+        : rows_(rows), workersLeft_(workers), rowFunction_(rowFunction) {}
+
+    // Body of each worker thread.
+    void Work() {
+        for (;;) {
+            const std::int64_t row = next_.fetch_add(1);
+            if (row >= rows_) break;
+            try {
+                rowFunction_(static_cast<int>(row));
+            } catch (...) {
+                EndHandout();
+                std::lock_guard lock(mutex_);
+                if (!error_) error_ = std::current_exception();
+                break;
+            }
+            std::lock_guard lock(mutex_);
+            ++rowsDone_;
+            changed_.notify_one();
+        }
+        std::lock_guard lock(mutex_);
+        --workersLeft_;
+        changed_.notify_one();
+    }
+
+    // No row is handed out after this; returns how many were handed out before. The counter may
+    // pass rows by at most one per worker afterwards, hence 64 bits.
+    std::int64_t EndHandout() { return std::min<std::int64_t>(next_.exchange(rows_), rows_); }
+
+    // Calling thread: reports and asks about stopping until every worker has left. Returns
+    // whether the stop cut the run short.
+    bool Supervise(const Progress& progress, const StopRequested& stopRequested) {
+        bool stopped = false;
+        bool asking = static_cast<bool>(stopRequested);
+        int reported = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait_for(lock, kRowProgressInterval,
+                              [&] { return rowsDone_ != reported || workersLeft_ == 0; });
+            if (workersLeft_ == 0) return stopped;
+            reported = rowsDone_;
+            lock.unlock();
+            if (progress) progress(reported, rows_);
+            if (asking && stopRequested()) {
+                asking = false;
+                stopped = EndHandout() < rows_;
+            }
+            lock.lock();
+        }
+    }
+
+    // Only once every worker has been joined.
+    int RowsDone() const { return rowsDone_; }
+    std::exception_ptr Error() const { return error_; }
+
+private:
+    const int rows_;
+    std::atomic<std::int64_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int rowsDone_ = 0;       // guarded by mutex_
+    int workersLeft_;        // guarded by mutex_
+    std::exception_ptr error_;  // guarded by mutex_
+    const RowFunction& rowFunction_;
+};
+
+// Joins the workers on every way out, after ending the handout, so that no row is still running
+// on the caller's data when an exception from a callback (or from starting a thread) leaves.
+class WorkerThreads {
+public:
+    explicit WorkerThreads(RowRun& run) : run_(run) {}
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+    ~WorkerThreads() {
+        run_.EndHandout();
+        JoinAll();
+    }
+
+    void Start(int count) {
+        threads_.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) threads_.emplace_back([this] { run_.Work(); });
+    }
+    void JoinAll() {
+        for (auto& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+
+private:
+    RowRun& run_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
+
+ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, const Progress& progress,
+                                   const StopRequested& stopRequested, int threads) {
+    if (rows < 0) throw std::invalid_argument("RunParallelRows: negative row count");
+    if (rows == 0) return {};
+    if (threads <= 0) threads = RowThreadCount();
+    if (threads == 1) return RunInline(rows, rowFunction, progress, stopRequested);
+    if (stopRequested && stopRequested()) return {0, true};
+
+    // Even a single row goes to a worker, so the calling thread stays free to report.
+    const int workers = std::min(threads, rows);
+    RowRun run(rows, workers, rowFunction);
+    bool stopped = false;
+    {
+        WorkerThreads pool(run);
+        pool.Start(workers);
+        stopped = run.Supervise(progress, stopRequested);
+        pool.JoinAll();
+    }
+    if (run.Error()) std::rethrow_exception(run.Error());
+    if (progress) progress(run.RowsDone(), rows);
+    return {run.RowsDone(), stopped};
+}
+
+}  // namespace nebw

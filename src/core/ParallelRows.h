@@ -1,0 +1,52 @@
+#pragma once
+// Runs the rows of a grid (the map corners of an area study, the entries of a check, the projects
+// of a batch) on all cores. Each row writes only its own output cells, so the results are those of
+// the sequential order whatever the scheduling.
+//
+// Rows run on worker threads, which must never call the interaction seam: progress and the stop
+// question go through callbacks that only the calling thread calls, so a window can pass its
+// SetProgress, Yield and Stop button straight through.
+
+#include <chrono>
+#include <functional>
+
+namespace nebw {
+
+// How often, at least, the calling thread reports while rows are running, so that a window stays
+// responsive through rows that take long.
+inline constexpr std::chrono::milliseconds kRowProgressInterval{50};
+
+struct ParallelRowsResult {
+    // Rows 0..rowsDone-1 ran to completion and no later row was started. Rows are handed out in
+    // increasing order and a row once handed out always runs to its end, so even a stopped run
+    // leaves a prefix of the grid done and the caller needs no record of which rows ran.
+    int rowsDone = 0;
+    // The stop request took effect before every row had been handed out (then rowsDone < rows).
+    bool stopped = false;
+};
+
+// Worker threads used when the caller asks for none: one per core, at least 1.
+int RowThreadCount();
+
+// Calls rowFunction(row) once for each row 0..rows-1 on `threads` worker threads (0: RowThreadCount();
+// 1: on the calling thread itself, one row after another). A free worker takes the next row, so rows
+// of uneven cost balance. rowFunction may run on several threads at once: it must write only its own
+// row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
+//
+// Only on the calling thread, while the rows run:
+// - progress(rowsDone, rows) whenever rows have finished and at least every kRowProgressInterval
+//   otherwise (inline: after each row). rowsDone never decreases; the last call carries the final
+//   count, also after a stop.
+// - stopRequested() before the first row and then after each progress call, until it returns true.
+//   From then on no row is handed out; rows already running finish.
+// Either callback may be empty. With rows == 0, or a stop before the first row, no row runs and
+// progress is not called.
+//
+// An exception from rowFunction ends the handing out of rows; once the rows already running have
+// finished, the first exception caught is rethrown here. An exception from a callback likewise
+// propagates once the running rows have finished. Throws std::invalid_argument when rows < 0.
+ParallelRowsResult RunParallelRows(int rows, const std::function<void(int row)>& rowFunction,
+                                   const std::function<void(int rowsDone, int rows)>& progress = {},
+                                   const std::function<bool()>& stopRequested = {}, int threads = 0);
+
+}  // namespace nebw

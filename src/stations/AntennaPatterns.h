@@ -1,0 +1,92 @@
+#pragma once
+// Antenna pattern files (".pat") and the loading of a slot's pattern into its tables.
+//
+// A pattern text has CR LF lines of ","-separated fields, "." as decimal point:
+//   line 1        name (not read), gain in dB, type (1: a vertical table follows, gain in dBi;
+//                 anything else: horizontal pattern only, gain in dBd);
+//   lines 2..73   azimuth (not read: the line's position gives 0, 5, ..., 355 degrees) and the
+//                 relative field in that direction;
+//   type 1 only   line 74 not read; line 75 the number of azimuth blocks R (at most 36) and of
+//                 samples per block C (at most 51); then per block one line not read and C lines
+//                 whose second field is the relative field at azimuth 10 x block and vertical row
+//                 0..C-1 (see VerticalFieldMatrix).
+// Lines after the last one needed and fields after the last one read are ignored.
+
+#include "stations/StationSlots.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+class UserInteraction;
+
+inline constexpr int kPatternSamples = 72;  // one relative field every 5 degrees
+
+// What a pattern text holds, checked: every number finite, horizontal fields not negative and
+// their squares finite, R and C whole numbers within the tables.
+struct AntennaPatternData {
+    double gain = 0;                // dB; dBi when hasVerticalTable
+    bool hasVerticalTable = false;  // pattern type 1
+    std::array<double, kPatternSamples> horizontalField{};  // at 0, 5, ..., 355 degrees
+    int azimuthBlocks = 0;          // R, 0..36
+    int rowSamples = 0;             // C, 0..51
+    std::vector<double> verticalField;  // R x C relative fields, block by block
+};
+
+// A pattern text that cannot be used; what() says why (not a message for the user).
+class AntennaPatternError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a pattern text; throws AntennaPatternError when lines or fields are missing, a number
+// field is not a number, R or C is outside the tables, or a horizontal field is negative.
+AntennaPatternData ParseAntennaPattern(std::string_view text);
+
+// The pattern given to a station whose file is missing: gain 0, no vertical table, relative
+// field 1 in every direction.
+std::string IsotropicPatternText();
+
+// The 72 fields expanded to relative power per whole degree: linear in the field between the
+// 5-degree samples (355..359 run towards the 0-degree sample), then squared; a field of exactly 0
+// becomes 1E-8 so that no direction is without power.
+void ExpandHorizontalPattern(const std::array<double, kPatternSamples>& field, HorizontalPowerTable& table);
+
+// Puts a checked pattern into a slot: gain, unit flag, vertical table and horizontal table.
+// Without a vertical table rows 0..49 of every azimuth become 1 (row 50 is never read by the
+// gain lookup and keeps its value); with one, only its R x C entries are written.
+void ApplyAntennaPattern(const AntennaPatternData& data, StationRecord& station, AntennaPattern& tables);
+
+// Path of a station's pattern file: folder + "/" + name + ".pat".
+std::string AntennaPatternPath(const std::string& folder, const std::string& name);
+
+enum class AntennaLoadResult {
+    Loaded,             // the slot's text (kept or read from its file) is in the tables
+    IsotropicFallback,  // the file was missing: the slot now has the isotropic pattern
+    Failed,             // the text could not be used; the tables, gain and flag are unchanged
+};
+
+// Fills slot pl's tables, TxGain and TxGainIsDbi from its pattern text. A text of "NOPATLOAD" or
+// empty makes it read the file AntennaPatternPath(TxAntennaDir, TxAntennaName) (Windows-1252,
+// last component found under any letter case) into TxPatternText; any other text is parsed as
+// it stands, so a project's kept pattern wins over a changed file.
+// A missing file sets stations.AntLoadError to its path, says so through ui (except for a name
+// containing "ISOTROPIC" and in multi-project mode, mpActive) and gives the slot the isotropic
+// pattern, the name "ISOTROPIC" and the program folder's antenna folder.
+// An unusable text is reported through ui (also in multi-project mode); the slot keeps the text
+// read and its previous tables, gain and flag, so a half-read file never mixes two patterns.
+// pl outside 0..20 throws std::out_of_range before anything changes.
+AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,
+                              UserInteraction& ui);
+
+// Renames the pattern files of a folder that carry blanks before their extension ("ANT1 .PAT",
+// "B  .pat") to the name without those blanks and with ".pat", so that the loader finds them;
+// a file is left alone when its target name exists under any letter case. A folder that does not
+// exist is no error. Yields through ui once per folder entry. A failed rename throws FileError.
+void FixAntennaFileNames(const std::string& folder, UserInteraction& ui);
+
+}  // namespace nebw

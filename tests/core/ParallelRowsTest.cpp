@@ -1,0 +1,327 @@
+#include "core/ParallelRows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr int kGridSide = 201;
+
+// A cell whose cost grows with (row % 13), so rows differ a lot in length, and whose value depends
+// on the order of its floating-point steps: any mix-up between rows or cells shows.
+double CellValue(int row, int column) {
+    double v = 0.001 * row + 0.0007 * column;
+    const int steps = 1 + (row % 13) * 25;
+    for (int i = 0; i < steps; ++i) v = std::sin(v + 0.1 * i) * 1.0000001 + 1e-3 * column;
+    return v;
+}
+
+void ComputeRow(std::vector<double>& grid, int row) {
+    for (int c = 0; c < kGridSide; ++c) grid[static_cast<std::size_t>(row) * kGridSide + c] = CellValue(row, c);
+}
+
+std::vector<double> SequentialGrid() {
+    std::vector<double> grid(static_cast<std::size_t>(kGridSide) * kGridSide, 0.0);
+    for (int r = 0; r < kGridSide; ++r) ComputeRow(grid, r);
+    return grid;
+}
+
+// A count rows can wait on, so tests order events without sleeping. The limit only turns a hang
+// (a helper that never lets the awaited event happen) into a failure; after one such failure no
+// wait blocks again, so a broken helper costs one limit, not one per row.
+class Signal {
+public:
+    void Raise() {
+        {
+            std::lock_guard lock(mutex_);
+            ++count_;
+        }
+        raised_.notify_all();
+    }
+    bool WaitFor(int count) {
+        std::unique_lock lock(mutex_);
+        if (gaveUp_) return count_ >= count;
+        gaveUp_ = !raised_.wait_for(lock, std::chrono::seconds(30), [&] { return count_ >= count; });
+        return !gaveUp_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable raised_;
+    int count_ = 0;
+    bool gaveUp_ = false;
+};
+
+struct Report {
+    int rowsDone;
+    int rows;
+    bool operator==(const Report&) const = default;
+};
+
+TEST(ParallelRows, GivesTheSequentialResultOnceForEveryRow) {
+    const std::vector<double> expected = SequentialGrid();
+    EXPECT_GE(RowThreadCount(), 1);
+    for (int threads : {1, 2, 3, 8, 0}) {
+        std::vector<double> grid(expected.size(), -1.0);
+        std::vector<std::atomic<int>> runs(kGridSide);
+        const ParallelRowsResult result = RunParallelRows(
+            kGridSide,
+            [&](int row) {
+                runs[static_cast<std::size_t>(row)].fetch_add(1);
+                ComputeRow(grid, row);
+            },
+            {}, {}, threads);
+        EXPECT_EQ(result.rowsDone, kGridSide) << threads;
+        EXPECT_FALSE(result.stopped) << threads;
+        EXPECT_TRUE(grid == expected) << "threads " << threads;
+        for (int r = 0; r < kGridSide; ++r) EXPECT_EQ(runs[static_cast<std::size_t>(r)].load(), 1) << r;
+    }
+}
+
+TEST(ParallelRows, FreeWorkersTakeTheRemainingRows) {
+    // Row 0 holds its worker until every other row is done: only a helper that hands rows to
+    // whichever worker is free gets there (a fixed share per worker would leave rows behind row 0).
+    constexpr int kRows = 50;
+    for (int threads : {2, 4}) {
+        Signal othersDone;
+        std::atomic<bool> row0SawThemAll{false};
+        RunParallelRows(
+            kRows,
+            [&](int row) {
+                if (row == 0) {
+                    row0SawThemAll = othersDone.WaitFor(kRows - 1);
+                } else {
+                    othersDone.Raise();
+                }
+            },
+            {}, {}, threads);
+        EXPECT_TRUE(row0SawThemAll) << threads;
+    }
+}
+
+TEST(ParallelRows, ReportsOnTheCallingThreadOnly) {
+    constexpr int kRows = 64;
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int threads : {1, 4}) {
+        std::vector<Report> reports;
+        int stopQuestions = 0;
+        std::atomic<int> callbacksElsewhere{0};
+        std::vector<std::thread::id> rowThread(kRows);
+        RunParallelRows(
+            kRows,
+            [&](int row) {
+                rowThread[static_cast<std::size_t>(row)] = std::this_thread::get_id();
+                volatile double sink = CellValue(row, row);
+                (void)sink;
+            },
+            [&](int rowsDone, int rows) {
+                if (std::this_thread::get_id() != caller) ++callbacksElsewhere;
+                reports.push_back({rowsDone, rows});
+            },
+            [&] {
+                if (std::this_thread::get_id() != caller) ++callbacksElsewhere;
+                ++stopQuestions;
+                return false;
+            },
+            threads);
+        EXPECT_EQ(callbacksElsewhere.load(), 0) << threads;
+        EXPECT_GE(stopQuestions, 1) << threads;
+        ASSERT_FALSE(reports.empty()) << threads;
+        EXPECT_EQ(reports.back(), (Report{kRows, kRows})) << threads;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].rows, kRows);
+            EXPECT_GE(reports[i].rowsDone, 0);
+            EXPECT_LE(reports[i].rowsDone, kRows);
+            if (i > 0) {
+                EXPECT_GE(reports[i].rowsDone, reports[i - 1].rowsDone) << "report " << i;
+            }
+        }
+        // One thread means the caller's own; otherwise the caller only supervises.
+        for (const auto& id : rowThread) EXPECT_EQ(id == caller, threads == 1) << threads;
+    }
+}
+
+TEST(ParallelRowsStop, NoRowIsHandedOutOnceTheStopIsSeen) {
+    // Stop once kStopAfter rows are done. Later rows wait until a report has come after the stop
+    // answer, so every row that started had been handed out before the stop: at most one per
+    // worker beyond kStopAfter, and the rows done must be a prefix.
+    constexpr int kRows = 100;
+    constexpr int kStopAfter = 10;
+    for (int threads : {1, 2, 4}) {
+        Signal reportAfterStop;
+        std::atomic<int> starts{0};
+        std::atomic<int> finished{0};
+        std::atomic<bool> hung{false};
+        bool stopAnswered = false;
+        int questionsAfterStop = 0;
+        std::vector<int> startOrder(kRows, -1);
+        std::vector<double> out(kRows, -1.0);
+        std::vector<Report> reports;
+        const ParallelRowsResult result = RunParallelRows(
+            kRows,
+            [&](int row) {
+                startOrder[static_cast<std::size_t>(row)] = starts.fetch_add(1);
+                if (row >= kStopAfter && !reportAfterStop.WaitFor(1)) hung = true;
+                out[static_cast<std::size_t>(row)] = CellValue(row, 0);
+                finished.fetch_add(1);
+            },
+            [&](int rowsDone, int rows) {
+                reports.push_back({rowsDone, rows});
+                if (stopAnswered) reportAfterStop.Raise();
+            },
+            [&] {
+                if (stopAnswered) ++questionsAfterStop;
+                stopAnswered = stopAnswered || finished.load() >= kStopAfter;
+                return stopAnswered;
+            },
+            threads);
+        SCOPED_TRACE(threads);
+        EXPECT_FALSE(hung);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(questionsAfterStop, 0);
+        EXPECT_GE(result.rowsDone, kStopAfter);
+        EXPECT_LE(result.rowsDone, kStopAfter + (threads > 1 ? threads : 0));
+        EXPECT_EQ(starts.load(), result.rowsDone);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back(), (Report{result.rowsDone, kRows}));
+        std::vector<bool> orderSeen(kRows, false);
+        for (int r = 0; r < kRows; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            if (r < result.rowsDone) {
+                EXPECT_EQ(out[i], CellValue(r, 0)) << r;
+                ASSERT_GE(startOrder[i], 0) << r;
+                ASSERT_LT(startOrder[i], result.rowsDone) << r;
+                EXPECT_FALSE(orderSeen[static_cast<std::size_t>(startOrder[i])]) << r;
+                orderSeen[static_cast<std::size_t>(startOrder[i])] = true;
+            } else {
+                EXPECT_EQ(startOrder[i], -1) << r;
+                EXPECT_EQ(out[i], -1.0) << r;
+            }
+        }
+    }
+}
+
+TEST(ParallelRowsStop, EmptyRunsCallNothing) {
+    // Each case: rows, whether stop is already requested, expected result.
+    struct Case { int rows; bool stopAtOnce; ParallelRowsResult expected; } cases[] = {
+        {0, false, {0, false}}, {0, true, {0, false}}, {5, true, {0, true}}};
+    for (const auto& c : cases) {
+        for (int threads : {1, 4}) {
+            int rowCalls = 0;
+            int progressCalls = 0;
+            const ParallelRowsResult result = RunParallelRows(
+                c.rows, [&](int) { ++rowCalls; }, [&](int, int) { ++progressCalls; },
+                [&] { return c.stopAtOnce; }, threads);
+            SCOPED_TRACE(testing::Message() << c.rows << " rows, stop " << c.stopAtOnce << ", threads " << threads);
+            EXPECT_EQ(result.rowsDone, c.expected.rowsDone);
+            EXPECT_EQ(result.stopped, c.expected.stopped);
+            EXPECT_EQ(rowCalls, 0);
+            EXPECT_EQ(progressCalls, 0);
+        }
+    }
+    EXPECT_THROW(RunParallelRows(-1, [](int) {}), std::invalid_argument);
+}
+
+struct RowFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+TEST(ParallelRowsErrors, RowExceptionReachesTheCallerAfterTheRunningRowsFinish) {
+    // Row 0 fails; the other rows are held until a report has come after the throw. Rows then
+    // finish no sooner than that, so the only reports near the throw are the interval ones, and a
+    // helper that kept handing out rows after the failure would start all of them.
+    constexpr int kRows = 200;
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        Signal reportAfterThrow;
+        std::atomic<bool> thrown{false};
+        std::atomic<bool> hung{false};
+        std::atomic<int> starts{0};
+        std::atomic<int> running{0};
+        try {
+            RunParallelRows(
+                kRows,
+                [&](int row) {
+                    starts.fetch_add(1);
+                    if (row == 0) {
+                        thrown = true;
+                        throw RowFailure("row 0 failed");
+                    }
+                    running.fetch_add(1);
+                    if (!reportAfterThrow.WaitFor(1)) hung = true;
+                    running.fetch_sub(1);
+                },
+                [&](int, int) {
+                    if (thrown) reportAfterThrow.Raise();
+                },
+                {}, threads);
+            ADD_FAILURE() << "no exception";
+        } catch (const RowFailure& e) {
+            EXPECT_STREQ(e.what(), "row 0 failed");
+            EXPECT_EQ(running.load(), 0);
+        }
+        EXPECT_FALSE(hung);
+        if (threads == 1) {
+            EXPECT_EQ(starts.load(), 1);
+        } else {
+            EXPECT_LT(starts.load(), kRows);
+        }
+    }
+}
+
+TEST(ParallelRowsErrors, CallbackExceptionWaitsForTheRunningRows) {
+    // The callback throws once a row has started, and rows are held until it has, so rows are
+    // running when the exception leaves the callback.
+    enum class Thrower { Progress, StopQuestion };
+    for (Thrower thrower : {Thrower::Progress, Thrower::StopQuestion}) {
+        SCOPED_TRACE(thrower == Thrower::Progress ? "progress" : "stop question");
+        Signal rowStarted;
+        Signal callbackThrew;
+        std::atomic<int> running{0};
+        std::atomic<int> started{0};
+        std::atomic<int> finished{0};
+        bool asked = false;
+        const auto fail = [&] {
+            rowStarted.WaitFor(1);
+            callbackThrew.Raise();
+            throw RowFailure("callback failed");
+        };
+        EXPECT_THROW(RunParallelRows(
+                         100,
+                         [&](int) {
+                             started.fetch_add(1);
+                             running.fetch_add(1);
+                             rowStarted.Raise();
+                             callbackThrew.WaitFor(1);
+                             running.fetch_sub(1);
+                             finished.fetch_add(1);
+                         },
+                         [&](int, int) {
+                             if (thrower == Thrower::Progress) fail();
+                         },
+                         [&] {
+                             // The first question comes before any row starts.
+                             if (thrower == Thrower::StopQuestion && asked) fail();
+                             asked = true;
+                             return false;
+                         },
+                         4),
+                     RowFailure);
+        EXPECT_EQ(running.load(), 0);
+        EXPECT_EQ(finished.load(), started.load());
+        EXPECT_GE(started.load(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace nebw
