@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "core/FileHelpers.h"

@@ -69,7 +69,7 @@ struct OwnCurveStation {
 // terrain (TxHeightAsl - Heq), at least 0. Between class heights the loss is linear in metres;
 // below 37.5 m and above 1200 m the end class holds. In distance it is linear between 10 km
 // columns from 0 dB at 0 km; from 300 km on the 300 km value holds. A negative or NaN distance
-// counts as 0. The model name is not looked at: choosing the model is the caller's business.
+// counts as 0.
 float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, double Heq, double altp2, double dis);
 
 // Reads the text of nebcrv.txt into the table: lines 1..6 are set 8, classes 1..6, lines 7..12
@@ -103,14 +103,18 @@ inline constexpr OwnCurvesFallback kOwnCurvesFallback = {"FreeSpace", 0, 0, 2};
 OwnCurvesLoad LoadCurves(const std::string& appPath, const std::string& propModelName, OwnCurveTable& table,
                          UserInteraction& ui);
 
+// Frequencies at which the two curve sets are derived: the nominal P.1546 frequencies that stand
+// for VHF (FM, band III) below 450 MHz and for UHF television above.
+inline constexpr std::array<double, 2> kOwnCurveSetFrequencies = {100, 600};
+
 // The text of nebcrv.txt derived from the ITU-R P.1546-6 curves for land paths, 50 % of time:
 // per line, the loss 106.9 - 20 log d - E(h, d, f) in dB below the free-space field of 1 kW e.r.p.
 // at d = 10, 20, .. 300 km, with two decimals, fields separated by "," and the line ended by CR LF.
 // Lines 1..6 are curve set 8 at setFreqMHz[0], lines 7..12 set 9 at setFreqMHz[1], each at the
 // heights of the classes 1..6. E is the curve field of the Recommendation (log-distance
 // interpolation between nominal distances, log-frequency between nominal frequencies, limited to
-// the maximum field), so no loss is negative.
-inline constexpr std::array<double, 2> kOwnCurveSetFrequencies = {100, 600};
+// the maximum field), so no loss is negative. Throws std::invalid_argument for a frequency outside
+// 30..4000 MHz.
 std::string DeriveOwnCurvesFromP1546(const P1546CurveTable& curves,
                                      const std::array<double, 2>& setFreqMHz = kOwnCurveSetFrequencies);
 
