@@ -8,6 +8,7 @@
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 #include "startup/ProgramState.h"
+#include "stations/StationSlots.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ struct AppState {
     MapWindow map;
     TerrainState terrain;
     PropagationTables propagation;
+    StationSlots stations;
 };
 
 }  // namespace nebw

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "core/ProgramFolder.h"
 #include "core/TextFile.h"
+#include "core/ui/QtInteraction.h"
 #include "mapview/ui/MainWindow.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
         state.program.AppCommandLine += argv[i];
     }
     state.terrain.tiles = std::make_unique<nebw::TileCache>(nebw::JoinPath(state.program.AppPath, "geo"));
+    state.stations.SetStartValues(state.program.AppPath);
+    // The refractivity maps are read once; every map window then takes DeltaN and N0 of its centre.
+    nebw::QtInteraction startUi;
+    state.terrain.refractivity = nebw::RefractivityMaps::Load(state.program.AppPath, startUi);
     nebw::Form01 main(state);
     main.show();
     return app.exec();

@@ -1,0 +1,473 @@
+#include "stations/AntennaPatterns.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pattern text in the file layout, every line ended by CR LF: the header, the 72 horizontal
+// lines (field 1 the azimuth) and whatever lines follow.
+struct PatternText {
+    std::string header = "TEST,2.5,2";
+    std::array<std::string, kPatternSamples> field;
+    std::vector<std::string> after;
+
+    PatternText() { field.fill("1"); }
+    PatternText& At(int degrees, const std::string& value) {
+        field[static_cast<std::size_t>(degrees / 5)] = value;
+        return *this;
+    }
+    // A vertical table of R blocks of C samples; the sample of block b, row s is value(b, s).
+    template <typename F>
+    PatternText& Vertical(int R, int C, F value) {
+        after.push_back("VERTICAL");
+        after.push_back(std::to_string(R) + "," + std::to_string(C));
+        for (int b = 0; b < R; ++b) {
+            after.push_back("AZ," + std::to_string(10 * b));
+            for (int s = 0; s < C; ++s) after.push_back(std::to_string(s) + "," + value(b, s));
+        }
+        return *this;
+    }
+    std::string Text() const {
+        std::string t = header + "\r\n";
+        for (int i = 0; i < kPatternSamples; ++i) t += std::to_string(5 * i) + "," + field[static_cast<std::size_t>(i)] + "\r\n";
+        for (const auto& l : after) t += l + "\r\n";
+        return t;
+    }
+};
+
+std::string Fmt(double v) { return std::to_string(v); }
+
+// A program folder with its antenne folder, slots at their start values and a scripted screen.
+class AntennaLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(app.File("antenne"));
+        slots.SetStartValues(app.Path());
+    }
+    std::string Antenne() const { return app.File("antenne"); }
+    // Slot pl set to read the file `name`.pat of the antenne folder.
+    void AskForFile(int pl, const std::string& name) {
+        slots.Slot(pl).TxAntennaName = name;
+        slots.Slot(pl).TxAntennaDir = Antenne();
+        slots.Slot(pl).TxPatternText = "NOPATLOAD";
+    }
+    AntennaLoadResult Load(int pl, bool mpActive = false) { return LoadAntenna(slots, pl, app.Path(), mpActive, ui); }
+    const HorizontalPowerTable& Horizontal(int pl) const { return slots.Pattern(pl).HorizontalPatternTable; }
+    const VerticalFieldMatrix& Matrix(int pl) const { return slots.Pattern(pl).AntennaMatrix; }
+
+    test::TempFolder app;
+    StationSlots slots;
+    ScriptedInteraction ui;
+};
+
+TEST(HorizontalPattern, NullBetweenTwoMaximaExpandsLinearlyInField) {
+    const PatternText p = PatternText().At(90, "0");
+    HorizontalPowerTable t;
+    ExpandHorizontalPattern(ParseAntennaPattern(p.Text()).horizontalField, t);
+    const double expected[] = {1, 0.64, 0.36, 0.16, 0.04, 1E-8, 0.04, 0.16, 0.36, 0.64, 1};
+    for (int d = 85; d <= 95; ++d) EXPECT_NEAR(t.AtDegree(d), expected[d - 85], 1e-12) << d << " degrees";
+    EXPECT_EQ(t.AtDegree(90), 1E-8);  // a null is never 0 power
+}
+
+TEST(HorizontalPattern, LastStretchRunsBackToZeroDegrees) {
+    const PatternText p = PatternText().At(355, "0.5").At(350, "0.5");
+    HorizontalPowerTable t;
+    ExpandHorizontalPattern(ParseAntennaPattern(p.Text()).horizontalField, t);
+    const double field[] = {0.5, 0.6, 0.7, 0.8, 0.9};
+    for (int d = 355; d <= 359; ++d) EXPECT_NEAR(t.AtDegree(d), field[d - 355] * field[d - 355], 1e-12) << d;
+    EXPECT_EQ(t.AtDegree(0), 1.0);
+}
+
+TEST(HorizontalPattern, FieldsAreTakenAsTheyStand) {
+    const PatternText p = PatternText().At(0, "1.5").At(5, " 0.25 ").At(10, "1E-200").At(15, "5E-1");
+    HorizontalPowerTable t;
+    ExpandHorizontalPattern(ParseAntennaPattern(p.Text()).horizontalField, t);
+    EXPECT_DOUBLE_EQ(t.AtDegree(0), 2.25);  // above 1: no normalisation
+    EXPECT_DOUBLE_EQ(t.AtDegree(5), 0.0625);
+    EXPECT_EQ(t.AtDegree(10), 1E-8);        // a square that underflows is a null too
+    EXPECT_DOUBLE_EQ(t.AtDegree(15), 0.25);
+    for (int d = 0; d < 360; ++d) EXPECT_GT(t.AtDegree(d), 0) << d;
+}
+
+TEST(PatternText, LayoutQuirksThatStillLoad) {
+    struct Case {
+        const char* what;
+        std::string text;
+        double gain;
+        bool vertical;
+        double fieldAt5;
+    };
+    const std::string plain = PatternText().Text();
+    std::string wrongAngles = "H,2.5,2\r\n";  // the azimuth field is never read
+    for (int i = 0; i < kPatternSamples; ++i) wrongAngles += std::to_string(355 - 5 * i) + (i == 1 ? ",0" : ",1") + "\r\n";
+    const Case cases[] = {
+        {"73 lines exactly", plain, 2.5, false, 1},
+        {"an empty last line and more after it", plain + "\r\nJUNK\r\n", 2.5, false, 1},
+        {"no CR LF after the last line", plain.substr(0, plain.size() - 2), 2.5, false, 1},
+        {"angles in reverse order", wrongAngles, 2.5, false, 0},
+        {"a comma as decimal point: 5, 0,955", PatternText().At(5, " 0,955").Text(), 2.5, false, 0},
+        {"blanks around numbers and extra fields", PatternText().At(5, " 0.5 ,x,y").Text(), 2.5, false, 0.5},
+        {"type that is not a number", [] { PatternText q; q.header = "X, -3.5 ,V"; return q.Text(); }(), -3.5, false, 1},
+        {"type 1.0 with an empty table", [] { PatternText q; q.header = "X,8,1.0"; q.after = {"", "0,0"}; return q.Text(); }(), 8, true, 1},
+        {"header with four fields", [] { PatternText q; q.header = "X,1e1,2,extra"; return q.Text(); }(), 10, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AntennaPatternData d;
+        ASSERT_NO_THROW(d = ParseAntennaPattern(c.text));
+        EXPECT_EQ(d.gain, c.gain);
+        EXPECT_EQ(d.hasVerticalTable, c.vertical);
+        EXPECT_EQ(d.horizontalField[1], c.fieldAt5);
+    }
+}
+
+TEST(PatternText, MalformedTextsAreRefused) {
+    const auto withHeader = [](const std::string& h) { PatternText p; p.header = h; return p.Text(); };
+    const auto type1 = [](const std::string& sizes, int blocks, int samples) {
+        PatternText p;
+        p.header = "X,10,1";
+        p.Vertical(blocks, samples, [](int, int) { return "1"; });
+        p.after[1] = sizes;
+        return p.Text();
+    };
+    const std::string plain = PatternText().Text();
+    std::string lfOnly = plain;
+    lfOnly.erase(std::remove(lfOnly.begin(), lfOnly.end(), '\r'), lfOnly.end());
+    const struct { const char* what; std::string text; } cases[] = {
+        {"empty", ""},
+        {"LF line ends", lfOnly},
+        {"last horizontal line missing", plain.substr(0, plain.rfind("355,"))},
+        {"header without type", withHeader("X,2.5")},
+        {"gain not a number", withHeader("X,abc,2")},
+        {"empty gain", withHeader("X,,2")},
+        {"sample line without second field", std::string(plain).replace(plain.find("\r\n45,1\r\n"), 8, "\r\n45\r\n")},
+        {"sample not a number", PatternText().At(45, "one").Text()},
+        {"sample empty", PatternText().At(45, "").Text()},
+        {"negative sample", PatternText().At(120, "-0.1").Text()},
+        {"sample too large to square", PatternText().At(120, "1E200").Text()},
+        {"37 azimuth blocks", type1("37,2", 37, 2)},
+        {"52 samples per block", type1("1,52", 1, 52)},
+        {"block count not whole", type1("2.5,3", 3, 3)},
+        {"negative sample count", type1("2,-1", 2, 0)},
+        {"sizes not numbers", type1("A,B", 0, 0)},
+        {"vertical table cut short", type1("2,3", 2, 3).substr(0, type1("2,3", 2, 3).size() - 6)},
+        {"vertical sample not a number", [] {
+             PatternText p;
+             p.header = "X,10,1";
+             p.Vertical(2, 2, [](int b, int s) { return b == 1 && s == 1 ? "n/a" : "0.5"; });
+             return p.Text();
+         }()},
+    };
+    for (const auto& c : cases) EXPECT_THROW(ParseAntennaPattern(c.text), AntennaPatternError) << c.what;
+}
+
+TEST(PatternText, IsotropicDefault) {
+    const std::string t = IsotropicPatternText();
+    EXPECT_EQ(t.substr(0, 16), "ISO,0.0,2\r\n0,1\r\n");
+    EXPECT_EQ(t.substr(t.size() - 7), "355,1\r\n");
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 73);
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\r'), 73);
+    const AntennaPatternData d = ParseAntennaPattern(t);
+    EXPECT_EQ(d.gain, 0);
+    EXPECT_FALSE(d.hasVerticalTable);
+    for (double f : d.horizontalField) EXPECT_EQ(f, 1);
+}
+
+TEST_F(AntennaLoading, ReadsTheFileUnderAnyLetterCase) {
+    PatternText p = PatternText().At(180, "0.5");
+    p.header = "Pannello \xE8,7.25,2";  // a Windows-1252 name
+    app.Write("antenne/Panel-Fm.PAT", p.Text());
+    AskForFile(3, "PANEL-FM");
+
+    EXPECT_EQ(Load(3), AntennaLoadResult::Loaded);
+    EXPECT_TRUE(ui.shown.empty());
+    const StationRecord& s = slots.Slot(3);
+    EXPECT_EQ(s.TxPatternText.substr(0, 16), "Pannello \xC3\xA8,7.25");  // held as UTF-8
+    EXPECT_EQ(s.TxGain, 7.25);
+    EXPECT_EQ(s.TxGainIsDbi, 0);
+    EXPECT_EQ(s.TxAntennaName, "PANEL-FM");  // the name as the station gives it
+    EXPECT_EQ(Horizontal(3).AtDegree(180), 0.25);
+    EXPECT_EQ(Matrix(3).AtAzimuthRow(35, 49), 1.0);
+    EXPECT_EQ(Matrix(3).AtAzimuthRow(35, 50), 0.0);  // row 50 is not part of the flat table
+    EXPECT_EQ(slots.AntLoadError, "");
+    EXPECT_EQ(slots.Pattern(2).HorizontalPatternTable.AtDegree(180), 0.0);  // only slot 3 loaded
+}
+
+TEST_F(AntennaLoading, KeptPatternTextWinsOverTheFile) {
+    app.Write("antenne/DIR.pat", PatternText().At(0, "0.5").Text());
+    PatternText kept;
+    kept.header = "KEPT,4,2";
+    AskForFile(0, "DIR");
+    slots.Slot(0).TxPatternText = kept.Text();
+
+    EXPECT_EQ(Load(0), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(0).TxGain, 4);
+    EXPECT_EQ(Horizontal(0).AtDegree(0), 1.0);
+    EXPECT_EQ(slots.Slot(0).TxPatternText, kept.Text());
+
+    slots.Slot(0).TxPatternText = "NOPATLOAD";  // the way to read the file again
+    EXPECT_EQ(Load(0), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(0).TxGain, 2.5);
+    EXPECT_EQ(Horizontal(0).AtDegree(0), 0.25);
+
+    slots.Slot(0).TxPatternText = "";  // empty means not loaded as well
+    app.Write("antenne/DIR.pat", PatternText().At(0, "0.1").Text());
+    EXPECT_EQ(Load(0), AntennaLoadResult::Loaded);
+    EXPECT_NEAR(Horizontal(0).AtDegree(0), 0.01, 1e-15);
+}
+
+TEST_F(AntennaLoading, MissingFileGivesTheIsotropicPattern) {
+    const struct {
+        const char* name;
+        bool mpActive;
+        bool message;
+    } cases[] = {
+        {"FM-DIR", false, true},
+        {"isotropic", false, true},  // only the upper-case word asks for it
+        {"ISOTROPIC", false, false},
+        {"MY-ISOTROPIC-2", false, false},
+        {"FM-DIR", true, false},  // a multi-project run collects AntLoadError instead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction screen;
+        StationSlots s;
+        s.SetStartValues(app.Path());
+        s.Pattern(5).AntennaMatrix.AtAzimuthRow(0, 50) = 0.3;
+        s.Slot(5).TxAntennaName = c.name;
+        s.Slot(5).TxAntennaDir = app.File("elsewhere");
+        s.Slot(5).TxGain = 9;
+        const std::string path = app.File("elsewhere") + "/" + c.name + ".pat";
+
+        EXPECT_EQ(LoadAntenna(s, 5, app.Path(), c.mpActive, screen), AntennaLoadResult::IsotropicFallback);
+        if (c.message) {
+            ASSERT_EQ(screen.Messages().size(), 1u);
+            EXPECT_EQ(screen.Messages()[0], "Unable to find antenna file [" + path + "]. Isotropic pattern will be set");
+            EXPECT_EQ(screen.shown[0].title, "NEBW");
+        } else {
+            EXPECT_TRUE(screen.shown.empty());
+        }
+        EXPECT_EQ(s.AntLoadError, path);
+        const StationRecord& r = s.Slot(5);
+        EXPECT_EQ(r.TxAntennaName, "ISOTROPIC");
+        EXPECT_EQ(r.TxAntennaDir, Antenne());
+        EXPECT_EQ(r.TxPatternText, IsotropicPatternText());
+        EXPECT_EQ(r.TxGain, 0);
+        EXPECT_EQ(r.TxGainIsDbi, 0);
+        for (int d = 0; d < 360; ++d) ASSERT_EQ(s.Pattern(5).HorizontalPatternTable.AtDegree(d), 1.0) << d;
+        for (int a = 0; a < 36; ++a)
+            for (int e = 0; e < 50; ++e) ASSERT_EQ(s.Pattern(5).AntennaMatrix.AtAzimuthRow(a, e), 1.0);
+        EXPECT_EQ(s.Pattern(5).AntennaMatrix.AtAzimuthRow(0, 50), 0.3);
+    }
+}
+
+TEST_F(AntennaLoading, AnIsotropicFileThatExistsIsRead) {
+    PatternText own;
+    own.header = "OWN,1.5,2";
+    app.Write("antenne/ISOTROPIC.pat", own.At(90, "0.5").Text());
+    AskForFile(0, "ISOTROPIC");
+    EXPECT_EQ(Load(0), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(0).TxGain, 1.5);
+    EXPECT_EQ(Horizontal(0).AtDegree(90), 0.25);
+    EXPECT_EQ(slots.AntLoadError, "");
+}
+
+TEST_F(AntennaLoading, LastCallAloneSetsAntLoadError) {
+    AskForFile(1, "NOWHERE");
+    Load(1);
+    EXPECT_NE(slots.AntLoadError, "");
+    // The slot now reads its isotropic text; the next call needs no file and clears the error.
+    EXPECT_EQ(Load(1), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.AntLoadError, "");
+}
+
+TEST_F(AntennaLoading, VerticalTableFillsWhatTheFileDeclares) {
+    PatternText full;
+    full.header = "V,11.3,1";
+    full.Vertical(36, 51, [](int b, int s) { return Fmt(b / 100.0 + s / 10000.0); });
+    app.Write("antenne/FULL.pat", full.Text());
+    AskForFile(4, "FULL");
+    ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(4).TxGainIsDbi, 1);
+    EXPECT_EQ(slots.Slot(4).TxGain, 11.3);
+    for (int a = 0; a < 36; ++a)
+        for (int e = 0; e < 51; ++e) ASSERT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(a, e), a / 100.0 + e / 10000.0);
+
+    // A smaller table writes only its own cells.
+    PatternText part;
+    part.header = "V,3,1";
+    part.Vertical(2, 3, [](int, int) { return "0.125"; });
+    slots.Slot(4).TxPatternText = part.Text();
+    ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(1, 2), 0.125);
+    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(1, 3), 0.01 + 0.0003);
+    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(2, 0), 0.02);
+
+    // A pattern without a vertical table flattens rows 0..49; row 50 keeps the previous value.
+    slots.Slot(4).TxPatternText = PatternText().Text();
+    ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(4).TxGainIsDbi, 0);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(1, 2), 1.0);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(35, 49), 1.0);
+    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(35, 50), 0.35 + 0.0050);
+}
+
+TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
+    PatternText good;
+    good.header = "G,6,1";
+    good.At(90, "0.5").Vertical(36, 51, [](int, int) { return "0.75"; });
+    slots.Slot(7).TxPatternText = good.Text();
+    ASSERT_EQ(Load(7), AntennaLoadResult::Loaded);
+
+    PatternText tooManyBlocks;  // the 37th block of a table is the fault
+    tooManyBlocks.header = "B,1,1";
+    tooManyBlocks.At(90, "0").Vertical(37, 2, [](int, int) { return "0.2"; });
+    tooManyBlocks.after[1] = "37,2";
+    const std::string bad[] = {tooManyBlocks.Text(), PatternText().At(200, "-1").Text(), "", "garbage"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 12));
+        ScriptedInteraction screen;
+        app.Write("antenne/BAD.pat", text);
+        AskForFile(7, "BAD");
+        EXPECT_EQ(LoadAntenna(slots, 7, app.Path(), /*mpActive=*/true, screen), AntennaLoadResult::Failed);
+        ASSERT_EQ(screen.Messages().size(), 1u);  // shown in multi-project mode too
+        EXPECT_EQ(screen.Messages()[0],
+                  "TX Station n. 8: unable to find Antenna file...\n[" + Antenne() + "/BAD.pat]");
+        EXPECT_EQ(slots.AntLoadError, "");
+        const StationRecord& s = slots.Slot(7);
+        EXPECT_EQ(s.TxPatternText, text);  // an empty file stays empty, so the next call reads again
+        EXPECT_EQ(s.TxGain, 6);
+        EXPECT_EQ(s.TxGainIsDbi, 1);
+        EXPECT_EQ(s.TxAntennaName, "BAD");
+        EXPECT_EQ(Horizontal(7).AtDegree(90), 0.25);
+        EXPECT_EQ(Horizontal(7).AtDegree(200), 1.0);
+        EXPECT_EQ(Matrix(7).AtAzimuthRow(0, 0), 0.75);
+        EXPECT_EQ(Matrix(7).AtAzimuthRow(35, 50), 0.75);
+    }
+}
+
+TEST_F(AntennaLoading, NameWithWildcardsFindsNoSingleFile) {
+    app.Write("antenne/ANT1.pat", PatternText().Text());
+    AskForFile(0, "ANT*");
+    EXPECT_EQ(Load(0), AntennaLoadResult::Failed);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(slots.Slot(0).TxPatternText, "NOPATLOAD");
+}
+
+TEST_F(AntennaLoading, SlotOutsideTheTableThrowsBeforeAnythingChanges) {
+    slots.AntLoadError = "/before.pat";
+    EXPECT_THROW(Load(21), std::out_of_range);
+    EXPECT_THROW(Load(-1), std::out_of_range);
+    EXPECT_EQ(slots.AntLoadError, "/before.pat");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(AntennaLoading, ScratchSlotLoadsLikeAnyOther) {
+    app.Write("antenne/SCRATCH.pat", PatternText().At(45, "0").Text());
+    AskForFile(20, "SCRATCH");
+    EXPECT_EQ(Load(20), AntennaLoadResult::Loaded);
+    EXPECT_EQ(Horizontal(20).AtDegree(45), 1E-8);
+}
+
+// The patterns shipped in the program folder: each loads without a word, peaks at 1 and has a
+// plausible gain; ISOTROPIC.pat is the isotropic default itself.
+TEST(ShippedPatterns, EveryFileLoads) {
+    const std::string folder = std::string(NEBW_SOURCE_DIR) + "/data/app/antenne";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".pat") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const char* wanted : {"ISOTROPIC", "1-KATH-DIPOLE-FM"})
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), wanted)) << wanted;
+    EXPECT_GE(names.size(), 5u);
+
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        StationSlots slots;
+        ScriptedInteraction ui;
+        slots.SetStartValues("/nowhere");
+        slots.Slot(0).TxAntennaDir = folder;
+        slots.Slot(0).TxAntennaName = name;
+        ASSERT_EQ(LoadAntenna(slots, 0, "/nowhere", false, ui), AntennaLoadResult::Loaded);
+        EXPECT_TRUE(ui.shown.empty());
+        const auto bytes = ReadFileBytes(folder + "/" + name + ".pat");
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '\n'), std::count(bytes->begin(), bytes->end(), '\r'));
+        double peak = 0;
+        for (int d = 0; d < 360; ++d) peak = std::max(peak, slots.Pattern(0).HorizontalPatternTable.AtDegree(d));
+        EXPECT_NEAR(peak, 1.0, 1e-9);
+        EXPECT_GE(slots.Slot(0).TxGain, 0);
+        EXPECT_LE(slots.Slot(0).TxGain, 20);
+        if (slots.Slot(0).TxGainIsDbi == 1) {
+            double vpeak = 0;
+            for (int a = 0; a < 36; ++a)
+                for (int e = 0; e < 51; ++e) vpeak = std::max(vpeak, slots.Pattern(0).AntennaMatrix.AtAzimuthRow(a, e));
+            EXPECT_NEAR(vpeak, 1.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(folder + "/ISOTROPIC.pat"), IsotropicPatternText());
+}
+
+class PatternFileNames : public ::testing::Test {
+protected:
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test::TempFolder dir;
+    ScriptedInteraction ui;
+};
+
+TEST_F(PatternFileNames, BlanksBeforeTheExtensionGo) {
+    for (const char* name : {"ANT1 .PAT", "A .PAT", "A.pat", "B  .pat", "C .pat", "c.PAT", "D.pat", "E .txt",
+                             " .pat", "Lead .Pat", "X .PATX"})
+        dir.Write(name, name);
+    fs::create_directory(dir.File("F .pat"));
+
+    FixAntennaFileNames(dir.Path(), ui);
+
+    const std::vector<std::string> expected = {
+        " .pat",    // would become a hidden file
+        "A .PAT", "A.pat",  // the target exists: neither moves
+        "ANT1.pat", "B.pat",
+        "C .pat", "D.pat",  // target c.PAT exists under another case
+        "E .txt", "F .pat",  // not a pattern; a folder
+        "Lead.pat", "X .PATX", "c.PAT"};
+    EXPECT_EQ(Listing(), expected);
+    EXPECT_EQ(ReadFileBytes(dir.File("ANT1.pat")), "ANT1 .PAT");  // moved, not rewritten
+    EXPECT_EQ(ReadFileBytes(dir.File("A.pat")), "A.pat");
+    EXPECT_EQ(ui.yields, 12);  // once per entry
+}
+
+TEST_F(PatternFileNames, TwoFilesForOneTargetMoveOnce) {
+    dir.Write("G .pat", "one");
+    dir.Write("G  .pat", "two");
+    FixAntennaFileNames(" " + dir.Path() + " ", ui);  // blanks around the folder are trimmed
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"G .pat", "G.pat"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("G.pat")), "two");  // "G  .pat" sorts first
+}
+
+TEST_F(PatternFileNames, MissingFolderIsNoError) {
+    EXPECT_NO_THROW(FixAntennaFileNames(dir.File("missing"), ui));
+    EXPECT_NO_THROW(FixAntennaFileNames("", ui));
+    EXPECT_EQ(ui.yields, 0);
+}
+
+}  // namespace
+}  // namespace nebw
