@@ -82,6 +82,8 @@ void BM_P1812PathLoss(benchmark::State& state) {
     s.PropTimePercent = static_cast<int>(state.range(0));
     s.PropLocationPercent = 50;
     s.PropClutter = 3;
+    s.DeltaN = 45;
+    s.N0 = 325;
     P1812Workspace ws;
     for (auto _ : state) {
         const nebw::FieldResult t = P1812PathLoss(s, profile, 150, ws);

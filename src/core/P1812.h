@@ -234,8 +234,10 @@ struct P1812Settings {
     int PropTimePercent = 50;     // clamped into 1..50
     int PropLocationPercent = 50;
     int PropClutter = 1;          // ClutterType 1..5
-    double DeltaN = 45;           // map-centre refractivity values
-    double N0 = 325;
+    // Refractivity of the map centre: always the map window's values (0 when no map could serve
+    // it), never a default of their own.
+    double DeltaN = 0;
+    double N0 = 0;
 };
 
 // Location standard deviation of the model, dB.
