@@ -8,6 +8,7 @@
 namespace nebw {
 
 Form01::Form01(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+    setObjectName("Form01");
     setWindowTitle("NEBW");
     resize(1024, 768);
     auto* map = new QLabel(this);
