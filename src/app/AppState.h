@@ -7,6 +7,8 @@
 #include "core/P1546Curves.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
+#include "startup/GeodataSettings.h"
+#include "startup/OptionFiles.h"
 #include "startup/ProgramState.h"
 #include "stations/StationSlots.h"
 
@@ -34,6 +36,8 @@ struct AppState {
     TerrainState terrain;
     PropagationTables propagation;
     StationSlots stations;
+    OptionSet options;             // the option set of the current service
+    GeoDetailSettings geoDetail;   // colours and sizes of the geodata layers
 };
 
 }  // namespace nebw

@@ -1,0 +1,327 @@
+#include "startup/OptionFiles.h"
+
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::size_t kModelLine = 43;  // 1-based line numbers of the layout
+constexpr std::size_t kCofdmIndicesLine = 50;
+constexpr std::size_t kTransparencyLine = 51;
+constexpr std::size_t kToolbarLine = 52;
+
+constexpr int kMinTransparency = 70;
+constexpr int kMaxTransparency = 100;
+constexpr int kMaxClutter = 5;  // ClutterType 1..5; 0 leaves the dialog's list alone
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// The values of one line, read the way the program has always read its option files: blanks
+// before a value are skipped, a number ends at a blank, a comma or the line end, a text at a comma
+// or the line end, and a comma after a value is passed over.
+class LineValues {
+public:
+    explicit LineValues(std::string_view line) : line_(line) {}
+
+    std::optional<std::string_view> NumberToken() {
+        SkipBlanks();
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && !IsBlank(line_[pos_]) && line_[pos_] != ',') ++pos_;
+        if (pos_ == start) return std::nullopt;
+        const std::string_view token = line_.substr(start, pos_ - start);
+        PassSeparator();
+        return token;
+    }
+
+    std::string Text() {
+        SkipBlanks();
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && line_[pos_] != ',') ++pos_;
+        const std::string text = Trim(line_.substr(start, pos_ - start));
+        PassSeparator();
+        return text;
+    }
+
+    std::optional<double> Number() {
+        const auto token = NumberToken();
+        double v = 0;
+        if (!token || !ParseWholeNumber(*token, v)) return std::nullopt;
+        return v;
+    }
+
+private:
+    void SkipBlanks() {
+        while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+    }
+    void PassSeparator() {
+        SkipBlanks();
+        if (pos_ < line_.size() && line_[pos_] == ',') ++pos_;
+    }
+
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+std::optional<std::int16_t> ToInt16(std::optional<double> v) {
+    std::int16_t out = 0;
+    if (!v || !RoundToInt16(*v, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::int32_t> ToInt32(std::optional<double> v) {
+    if (!v) return std::nullopt;
+    const double r = RoundHalfEven(*v);
+    if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+std::optional<float> ToSingle(std::optional<double> v) {
+    if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+std::optional<std::int16_t> WholeText(std::string_view text) {
+    double v = 0;
+    if (!ParseWholeNumber(text, v)) return std::nullopt;
+    return ToInt16(v);
+}
+
+std::vector<std::string> SplitAtBar(const std::string& s) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = s.find('|', start);
+        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) return parts;
+        start = bar + 1;
+    }
+}
+
+// Line 43 into the propagation settings; false when the line cannot be used.
+bool ReadModelLine(std::string_view line, PropagationSettings& prop) {
+    const std::string text = LineValues(line).Text();
+    if (text.find('|') == std::string::npos) {
+        prop.PropModelName = text;
+        PropModelSetup(prop);
+        return true;
+    }
+    const std::vector<std::string> parts = SplitAtBar(text);
+    if (parts.size() < 3) return false;
+    prop.PropModelName = Trim(parts[0]);
+    PropModelSetup(prop);
+    const auto time = WholeText(parts[1]);
+    const auto location = WholeText(parts[2]);
+    const auto clutter = parts.size() < 4 ? std::optional<std::int16_t>(2) : WholeText(parts[3]);
+    if (!time || !location || !clutter || *clutter < 0 || *clutter > kMaxClutter) return false;
+    prop.PropTimePercent = *time;
+    prop.PropLocationPercent = *location;
+    prop.PropClutter = *clutter;
+    return true;
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
+// Line 50: four one-digit indices, or (older files) the guard index alone. The digits are taken
+// from the text, so a set whose guard index is 0 ("0567") reads back as it was written.
+bool ReadCofdmIndices(std::string_view line, CofdmParameterSet& cofdm) {
+    const auto token = LineValues(line).NumberToken();
+    if (!token) return false;
+    if (AllDigits(*token) && token->size() >= 4) {
+        cofdm.CofdmGuard = static_cast<std::int16_t>((*token)[0] - '0');
+        cofdm.CofdmBandwidth = static_cast<std::int16_t>((*token)[1] - '0');
+        cofdm.CofdmFftSize = static_cast<std::int16_t>((*token)[2] - '0');
+        cofdm.CofdmPilot = static_cast<std::int16_t>((*token)[3] - '0');
+        return true;
+    }
+    double v = 0;
+    if (!ParseWholeNumber(*token, v) || v != std::floor(v) || v < 0 || v > 9) return false;
+    cofdm.CofdmGuard = static_cast<std::int16_t>(v);
+    return true;
+}
+
+// Lines 51 and 52; false leaves the caller to apply the defaults of a file without them.
+bool ReadTail(const std::vector<std::string>& lines, OptionSet& set) {
+    if (lines.size() < kToolbarLine) return false;
+    const auto transparency = ToInt16(LineValues(lines[kTransparencyLine - 1]).Number());
+    if (!transparency || *transparency < kMinTransparency || *transparency > kMaxTransparency) return false;
+    const std::string suffix = LineValues(lines[kToolbarLine - 1]).Text();
+    if (!suffix.empty() && suffix != kVerticalToolbarSuffix) return false;
+    set.MapTransparency = *transparency;
+    set.UiToolbarSuffix = suffix;
+    return true;
+}
+
+char IndexDigit(std::int16_t index) {
+    if (index < 0 || index > 9) throw std::out_of_range("COFDM list position " + std::to_string(index) +
+                                                        " does not fit the option file's one digit");
+    return static_cast<char>('0' + index);
+}
+
+}  // namespace
+
+bool OptionSet::operator==(const OptionSet& other) const {
+    const PropagationSettings& a = propagation;
+    const PropagationSettings& b = other.propagation;
+    return levels == other.levels && a.PropModelName == b.PropModelName && a.PropTimePercent == b.PropTimePercent &&
+           a.PropLocationPercent == b.PropLocationPercent && a.PropClutter == b.PropClutter &&
+           a.PropRxHeight == b.PropRxHeight && PropStudyOnSea == other.PropStudyOnSea && cofdm == other.cofdm &&
+           MapTransparency == other.MapTransparency && UiToolbarSuffix == other.UiToolbarSuffix;
+}
+
+std::string OptionFileDigit(const std::string& service) {
+    auto has = [&](const char* word) { return service.find(word) != std::string::npos; };
+    std::string digit;
+    if (has("RADIO")) digit = "0";
+    if (has("DVB")) digit = "1";
+    if (has("DAB")) digit = "2";
+    if (has("TV")) digit = "3";
+    return digit;
+}
+
+std::string OptionFilePath(const std::string& appPath, const std::string& fil,
+                           const std::optional<std::string>& srv) {
+    const std::string digit = srv ? OptionFileDigit(*srv) : "0";
+    return JoinPath(appPath, fil + digit + ".txt");
+}
+
+void PropModelSetup(PropagationSettings& settings) {
+    const std::string prmo = settings.PropModelName;
+    auto become = [&](const std::string& name, int time, int location) {
+        settings.PropModelName = name;
+        settings.PropTimePercent = time;
+        settings.PropLocationPercent = location;
+        settings.PropClutter = 2;
+    };
+    // Labels of older files and lists first, then today's names.
+    if (prmo == "NEB Curves") become("NEB Curves VKQ", 0, 0);
+    else if (prmo == "ITU 1546 50%") become("ITU-R1546 VKQ", 50, 50);
+    else if (prmo == "ITU 1546 10%") become("ITU-R1546 VKQ", 10, 50);
+    else if (prmo == "ITU 1546 1%") become("ITU-R1546 VKQ", 1, 50);
+    else if (prmo == "Free Space") become(kModelFreeSpace, 0, 0);
+    else if (prmo == "NEB Curves VKQ" || prmo == kModelFreeSpace) become(prmo, 0, 0);
+    else if (prmo == kModelP1546 || prmo == kModelP1812) {
+        if (settings.PropTimePercent == 0) settings.PropTimePercent = 50;
+        if (settings.PropLocationPercent == 0) settings.PropLocationPercent = 50;
+        if (settings.PropClutter == 0) settings.PropClutter = 2;
+    }
+}
+
+std::vector<std::string> OptionFileLines(const OptionSet& set) {
+    const CofdmParameterSet& c = set.cofdm;
+    const PropagationSettings& p = set.propagation;
+    std::vector<std::string> lines;
+    lines.reserve(kToolbarLine);
+    for (int i = 1; i <= kLevelScaleEntries; ++i)
+        lines.push_back(PrintLine()
+                            .Item(PrintNumber(set.levels.LevelScaleValue(i)))
+                            .Item(PrintNumber(set.levels.LevelScaleColour(i)))
+                            .Text());
+    lines.push_back(p.PropModelName + "|" + std::to_string(p.PropTimePercent) + "|" +
+                    std::to_string(p.PropLocationPercent) + "|" + std::to_string(p.PropClutter));
+    lines.push_back(PrintSingle(c.CofdmCN));
+    lines.push_back(PrintNumber(c.CofdmRxToBestServer));
+    lines.push_back(PrintNumber(c.CofdmGiTime));
+    lines.push_back(PrintSingle(p.PropRxHeight));
+    lines.push_back(PrintNumber(c.CofdmModulation));
+    lines.push_back(PrintNumber(c.CofdmFec));
+    lines.push_back({IndexDigit(c.CofdmGuard), IndexDigit(c.CofdmBandwidth), IndexDigit(c.CofdmFftSize),
+                     IndexDigit(c.CofdmPilot)});
+    lines.push_back(PrintNumber(set.MapTransparency));
+    lines.push_back(set.UiToolbarSuffix);
+    return lines;
+}
+
+std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current) {
+    if (lines.size() < kCofdmIndicesLine) return std::nullopt;
+    OptionSet set = current;
+    for (int i = 1; i <= kLevelScaleEntries; ++i) {
+        LineValues values(lines[static_cast<std::size_t>(i - 1)]);
+        const auto threshold = ToInt16(values.Number());
+        const auto colour = ToInt32(values.Number());
+        if (!threshold || !colour) return std::nullopt;
+        set.levels.LevelScaleValue(i) = *threshold;
+        set.levels.LevelScaleColour(i) = *colour;
+    }
+    set.PropStudyOnSea = set.levels.LevelScaleValue(kScaleStudyOnSea) == 1;
+
+    if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return std::nullopt;
+
+    auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).Number(); };
+    const auto cn = ToSingle(number(44));
+    const auto toBestServer = ToInt16(number(45));
+    const auto giTime = ToInt16(number(46));
+    const auto rxHeight = ToSingle(number(47));
+    const auto modulation = ToInt16(number(48));
+    const auto fec = ToInt16(number(49));
+    if (!cn || !toBestServer || !giTime || !rxHeight || !modulation || !fec) return std::nullopt;
+    set.cofdm.CofdmCN = *cn;
+    set.cofdm.CofdmRxToBestServer = *toBestServer;
+    set.cofdm.CofdmGiTime = *giTime;
+    set.propagation.PropRxHeight = *rxHeight;
+    set.cofdm.CofdmModulation = *modulation;
+    set.cofdm.CofdmFec = *fec;
+    if (!ReadCofdmIndices(lines[kCofdmIndicesLine - 1], set.cofdm)) return std::nullopt;
+
+    if (!ReadTail(lines, set)) {
+        set.MapTransparency = kDefaultMapTransparency;
+        set.UiToolbarSuffix.clear();
+    }
+    return set;
+}
+
+bool SaveFileOption(const OptionSet& set, const std::string& appPath, const std::string& fil,
+                    const std::optional<std::string>& srv) {
+    WriteTextLines(OptionFilePath(appPath, fil, srv), OptionFileLines(set));
+    return true;
+}
+
+bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::string& fil,
+                    const std::optional<std::string>& srv, UserInteraction& ui) {
+    const std::string path = OptionFilePath(appPath, fil, srv);
+    if (!FileExists(path)) {
+        ui.Message("Unable to find " + fil + " file");
+        return false;
+    }
+    const auto lines = ReadTextLines(path);
+    std::optional<OptionSet> read = lines ? ReadOptionSet(*lines, set) : std::nullopt;
+    if (!read) {
+        ui.Message("Error while loading " + fil + " file");
+        return false;
+    }
+    set = std::move(*read);
+    return true;
+}
+
+void SpreadBaseOptionFiles(const std::string& appPath) {
+    for (const char* base : {"option", "default"}) {
+        const std::string source = JoinPath(appPath, std::string(base) + ".txt");
+        for (int digit = 0; digit <= 3; ++digit) {
+            const std::string target = JoinPath(appPath, base + std::to_string(digit) + ".txt");
+            if (FileExists(source) && !FileExists(target)) CopyFileIfExists(source, target);
+        }
+    }
+}
+
+}  // namespace nebw
