@@ -10,6 +10,7 @@
 #include "startup/GeodataSettings.h"
 #include "startup/OptionFiles.h"
 #include "startup/ProgramState.h"
+#include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ struct AppState {
     TerrainState terrain;
     PropagationTables propagation;
     StationSlots stations;
+    Settings settings;             // the values of the settings file neb.ini
     OptionSet options;             // the option set of the current service
     GeoDetailSettings geoDetail;   // colours and sizes of the geodata layers
 };

@@ -1,0 +1,311 @@
+#include "startup/SettingsFile.h"
+
+#include "core/Coordinates.h"
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/StationSlots.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::string_view kDegreeSign = "\xC2\xB0";
+constexpr int kFirstLinkLine = 24;
+constexpr int kLinkFolderLine = 41;
+constexpr int kOldRecentLine = 24;  // first recent project of a file without the radio-link block
+constexpr int kRecentLine = 42;
+
+std::string Trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// Folders and files the base copy names relative to the program folder.
+std::string UnderAppPath(const std::string& appPath, const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    return JoinPath(appPath, path);
+}
+
+// One value a line: a line break inside a value would shift every line after it.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+// The centre lines were written in the packed form by older versions.
+std::string CentreText(std::string_view text, int latitudeFlag) {
+    const bool formatted = text.find(kDegreeSign) != std::string_view::npos;
+    return FormatCoord(formatted ? ParseCoord(text) : ParsePackedCoord(text), latitudeFlag);
+}
+
+std::string FlagText(bool on) { return PrintNumber(on ? -1 : 0); }
+
+std::string ReadWholeFile(const std::string& path) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw FileError(std::string(std::strerror(errno)) + " [" + path + "]");
+    std::string bytes;
+    char buffer[8192];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) throw FileError(std::string(std::strerror(err)) + " [" + path + "]");
+    return bytes;
+}
+
+// The file's lines counted the way the layouts are told apart: the text is split at its line
+// ends, so a file whose last line is ended has one more (empty) piece after it.
+class SettingsLines {
+public:
+    explicit SettingsLines(const std::string& bytes)
+        : lines_(SplitLines(bytes)),
+          ended_(!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) {
+        for (auto& l : lines_) l = Cp1252ToUtf8(l);
+    }
+    std::size_t Pieces() const { return lines_.size() + (ended_ ? 1 : 0); }
+    // Line n (1-based) is in the file.
+    bool Has(int n) const { return n >= 1 && static_cast<std::size_t>(n) <= lines_.size(); }
+    // Line n is in the file and another piece follows it.
+    bool Followed(int n) const { return n >= 1 && static_cast<std::size_t>(n) < Pieces(); }
+    std::string Value(int n) const { return Trimmed(lines_[static_cast<std::size_t>(n - 1)]); }
+
+private:
+    std::vector<std::string> lines_;
+    bool ended_;
+};
+
+// The second field of the demographic table's second line, when the file can be read that far.
+std::optional<std::string> DemographicCountryField(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 2; ++i)
+        if (!std::getline(in, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) return std::nullopt;
+    const std::size_t end = line.find('\t', tab + 1);
+    return Cp1252ToUtf8(line.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
+}
+
+void ApplyDatabaseLine(Settings& s, const std::string& line, const std::string& appPath) {
+    const std::size_t p1 = line.find(';');
+    const std::size_t p2 = p1 == std::string::npos ? std::string::npos : line.find(';', p1 + 1);
+    const std::string defaultDemographic = JoinPath(appPath, "istat16.idd");
+    if (p1 == std::string::npos) {
+        s.DbSiteSetting = line;
+        s.DbStationPath = JoinPath(appPath, "stations.sta");
+        // Without a demographic file the population count has nothing to count with.
+        s.DbDemographicPath = defaultDemographic;
+    } else if (p2 == std::string::npos) {
+        s.DbSiteSetting = line.substr(0, p1);
+        s.DbStationPath = line.substr(p1 + 1);
+        s.DbDemographicPath = defaultDemographic;
+    } else {
+        s.DbSiteSetting = line.substr(0, p1);
+        s.DbStationPath = line.substr(p1 + 1, p2 - p1 - 1);
+        s.DbDemographicPath = line.substr(p2 + 1);
+    }
+    s.DbSiteSetting = UnderAppPath(appPath, s.DbSiteSetting);
+    s.DbStationPath = UnderAppPath(appPath, s.DbStationPath);
+    s.DbDemographicPath = UnderAppPath(appPath, s.DbDemographicPath);
+
+    s.DbSitePath = s.DbSiteSetting;
+    s.DbTownCountry = "IT";
+    s.DbTownPath = defaultDemographic;
+    // A foreign base names its country (two letters at most) where the national one has a longer
+    // text. A base that cannot be read keeps the national town overlay.
+    if (s.DbDemographicPath.find(".idd") != std::string::npos) {
+        if (const auto field = DemographicCountryField(s.DbDemographicPath); field && Trimmed(*field).size() < 3) {
+            s.DbTownCountry = *field;
+            s.DbTownPath = s.DbDemographicPath;
+        }
+    }
+}
+
+// The program's own files have one spelling, so the settings file is looked up exactly.
+bool IsFile(const std::string& path, bool& empty) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    empty = st.st_size == 0;
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& appPath) { return JoinPath(appPath, kSettingsFileName); }
+std::string SettingsBaseFilePath(const std::string& appPath) { return JoinPath(appPath, kSettingsBaseFileName); }
+
+void SaveINI(const Settings& s, const StationSlots& stations, const std::string& appPath) {
+    const StationRecord& slot0 = stations.Slot(0);
+    const LinkParameters& k = s.Link;
+    std::vector<std::string> lines = {
+        s.SiteName,
+        s.SiteLongitude,
+        s.SiteLatitude,
+        CentreText(s.CentreLongitude, 0),
+        CentreText(s.CentreLatitude, 1),
+        s.ZoomLevelKm,
+        s.SiteSearch,
+        s.Municipality,
+        s.Service,
+        slot0.TxBroadcaster,
+        slot0.TxAntennaDir,
+        slot0.TxAntennaName,
+        s.PrjFolder,
+        s.MeasFolder,
+        s.PolygonFolder,
+        s.DbSiteSetting + ";" + s.DbStationPath + ";" + s.DbDemographicPath,
+        FlagText(s.MapShowTownBounds),
+        FlagText(s.MapShowProvBounds),
+        FlagText(s.MapShowRegionBounds),
+        FlagText(s.MapShowHighways),
+        FlagText(s.MapShowRoads),
+        FlagText(s.MapShowSites),
+        FlagText(s.MapDtmAuto),
+        k.TxSiteName,
+        k.TxLongitude,
+        k.TxLatitude,
+        k.TxSiteElevation,
+        k.FrequencyMHz,
+        k.TxPowerW,
+        k.TxMiscLoss,
+        k.TxAntennaGain,
+        k.TxAntennaHeight,
+        k.Polarisation,
+        k.RxSiteName,
+        k.RxLongitude,
+        k.RxLatitude,
+        k.RxSiteElevation,
+        k.RxMiscLoss,
+        k.RxAntennaGain,
+        k.RxAntennaHeight,
+        s.LinkFolder,
+    };
+    for (int i = 1; i <= kRecentProjectCount; ++i) {
+        const std::string& entry = s.PrjRecentFiles[static_cast<std::size_t>(i)];
+        lines.push_back(entry.empty() ? PrintNumber(i) : entry);
+    }
+    for (auto& l : lines) l = OneLine(std::move(l));
+    WriteTextLines(SettingsFilePath(appPath), lines);
+}
+
+SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std::string& appPath,
+                           UserInteraction& ui) {
+    SettingsLoadResult result;
+    const std::string path = SettingsFilePath(appPath);
+    if (bool empty = false; !IsFile(path, empty) || empty) {
+        if (!CopyFileIfExists(SettingsBaseFilePath(appPath), path)) {
+            ui.Message(kRestoreFailedMessage, "NEBW", MessageIcon::Critical);
+            result.Status = SettingsLoadStatus::EndProgram;
+            return result;
+        }
+        result.Restored = true;
+    }
+
+    const SettingsLines file(ReadWholeFile(path));
+    Settings s = settings;
+    const auto take = [&](int n, std::string& target) {
+        if (file.Has(n)) target = file.Value(n);
+    };
+    const auto takePath = [&](int n, std::string& target) {
+        if (file.Has(n)) target = UnderAppPath(appPath, file.Value(n));
+    };
+    const auto takeFlag = [&](int n, bool& target) {
+        if (file.Has(n)) target = LeadingNumber(file.Value(n)) != 0;
+    };
+
+    take(1, s.SiteName);
+    take(2, s.SiteLongitude);
+    take(3, s.SiteLatitude);
+    if (file.Has(4)) s.CentreLongitude = CentreText(file.Value(4), 0);
+    if (file.Has(5)) s.CentreLatitude = CentreText(file.Value(5), 1);
+    if (file.Has(6)) {
+        // Older files gave the map width in metres.
+        const double v = LeadingNumber(file.Value(6));
+        s.ZoomLevelKm = NumberText(v > 5000 ? v / 1000 : v, 15, true);
+    }
+    take(7, s.SiteSearch);
+    take(8, s.Municipality);
+    take(9, s.Service);
+
+    std::optional<std::string> broadcaster, antennaDir;
+    if (file.Has(10)) broadcaster = file.Value(10);
+    if (file.Has(11)) antennaDir = UnderAppPath(appPath, file.Value(11));
+    // Line 12, the antenna name, is not read: slot 0 always starts isotropic.
+
+    if (file.Has(13)) {
+        s.PrjFolder = UnderAppPath(appPath, file.Value(13));
+        if (!FolderExists(s.PrjFolder)) s.PrjFolder = JoinPath(appPath, "projects");
+    }
+    takePath(14, s.MeasFolder);
+    takePath(15, s.PolygonFolder);
+    if (file.Has(16)) ApplyDatabaseLine(s, file.Value(16), appPath);
+
+    takeFlag(17, s.MapShowTownBounds);
+    takeFlag(18, s.MapShowProvBounds);
+    takeFlag(19, s.MapShowRegionBounds);
+    takeFlag(20, s.MapShowHighways);
+    takeFlag(21, s.MapShowRoads);
+    takeFlag(22, s.MapShowSites);
+    takeFlag(23, s.MapDtmAuto);
+
+    int recentLine = kOldRecentLine;
+    if (file.Pieces() > static_cast<std::size_t>(kLinkFolderLine)) {
+        LinkParameters& k = s.Link;
+        std::string* const fields[] = {
+            &k.TxSiteName,      &k.TxLongitude,   &k.TxLatitude,      &k.TxSiteElevation, &k.FrequencyMHz,
+            &k.TxPowerW,        &k.TxMiscLoss,    &k.TxAntennaGain,   &k.TxAntennaHeight, &k.Polarisation,
+            &k.RxSiteName,      &k.RxLongitude,   &k.RxLatitude,      &k.RxSiteElevation, &k.RxMiscLoss,
+            &k.RxAntennaGain,   &k.RxAntennaHeight,
+        };
+        int n = kFirstLinkLine;
+        for (std::string* field : fields) *field = file.Value(n++);
+        s.LinkFolder = UnderAppPath(appPath, file.Value(kLinkFolderLine));
+        result.LinkBlockRead = true;
+        recentLine = kRecentLine;
+    }
+    for (int i = 1; i <= kRecentProjectCount; ++i) {
+        const int n = recentLine + i - 1;
+        if (!file.Followed(n)) continue;
+        const auto at = static_cast<std::size_t>(i);
+        s.PrjRecentFiles[at] = file.Value(n);
+        result.RecentMenuShown[at] = FileExists(s.PrjRecentFiles[at]);
+    }
+
+    // Tidying the antenna folder is the one step that can still fail; it changes no state.
+    const std::string& folder = antennaDir ? *antennaDir : stations.Slot(0).TxAntennaDir;
+    FixAntennaFileNames(folder, ui);
+
+    settings = std::move(s);
+    StationRecord& slot0 = stations.Slot(0);
+    if (broadcaster) slot0.TxBroadcaster = *broadcaster;
+    if (antennaDir) slot0.TxAntennaDir = *antennaDir;
+    slot0.TxAntennaName = kIsotropicAntennaName;
+    LoadAntenna(stations, 0, appPath, false, ui);
+    return result;
+}
+
+std::string ReadIniLine9(const std::string& appPath) {
+    const std::string path = SettingsFilePath(appPath);
+    if (bool empty = false; !IsFile(path, empty)) return {};
+    const SettingsLines file(ReadWholeFile(path));
+    return file.Has(9) ? file.Value(9) : std::string();
+}
+
+}  // namespace nebw

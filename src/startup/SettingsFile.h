@@ -1,0 +1,138 @@
+#pragma once
+// The settings file neb.ini of the program folder: what the user last chose outside a project (the
+// new-project dialog's fields, the working folders, the database files, the map layer switches,
+// the last radio link and the four recent projects), one value a line, 45 lines, Windows-1252 with
+// CRLF. It is rewritten whole by every command that changes one of its values, and restored from
+// its base copy neb_base.ini when it is missing or empty.
+//
+// Older files are read too: 41 lines (no recent projects) and 27 lines (no radio-link block, the
+// recent projects in lines 24 to 27).
+//
+// Paths: a relative folder or database path in the file (as the base copy ships them) is taken
+// under the program folder; the program itself always writes full paths.
+
+#include <array>
+#include <string>
+
+namespace nebw {
+
+class UserInteraction;
+struct StationSlots;
+
+inline constexpr const char* kSettingsFileName = "neb.ini";
+inline constexpr const char* kSettingsBaseFileName = "neb_base.ini";
+inline constexpr int kSettingsLineCount = 45;
+inline constexpr int kRecentProjectCount = 4;
+
+inline constexpr const char* kRestoreFailedMessage =
+    "There was an error restoring default .INI file. NEBW will be closed";
+
+// The radio-link window's values as the texts of its boxes; every consumer converts the text it
+// reads itself. The start values are the link shown before any settings file was read.
+struct LinkParameters {
+    std::string TxSiteName = "ZUREVADI";
+    std::string TxLongitude = "E 009\xC2\xB0" "23'45.3''";  // any form NormaliseCoordText reads
+    std::string TxLatitude = "455736";
+    std::string TxSiteElevation = "0";  // m asl
+    std::string FrequencyMHz = "10370.000";
+    std::string TxPowerW = "1.00";
+    std::string TxMiscLoss = "1.5";        // dB
+    std::string TxAntennaGain = "41";      // dBi
+    std::string TxAntennaHeight = "25";    // m above ground
+    std::string Polarisation = "Vertical";  // "Vertical", "Horizontal", "Dual" (or "V", "H")
+    std::string RxSiteName = "M.SOMMAFIUME";
+    std::string RxLongitude = "092022";
+    std::string RxLatitude = "460558";
+    std::string RxSiteElevation = "0";
+    std::string RxMiscLoss = "1.5";
+    std::string RxAntennaGain = "41";
+    std::string RxAntennaHeight = "25";
+};
+
+// Everything the settings file holds except slot 0's broadcaster and antenna, which live in the
+// station slots. The new-project dialog and the radio-link window show and edit these values.
+struct Settings {
+    // New-project dialog. Start values: the dialog as it looks before any settings were read.
+    std::string SiteName = "ROMA M.MARIO";
+    std::string SiteLongitude = "E 12\xC2\xB0" "26'44.0''";  // CoordinateText
+    std::string SiteLatitude = "N 41\xC2\xB0" "55'06.0''";
+    // Centre of the next new project's map, as CoordinateText: normally a copy of the site's
+    // position, moved by the map commands.
+    std::string CentreLongitude = "E 12\xC2\xB0" "28'54.0''";
+    std::string CentreLatitude = "N 41\xC2\xB0" "54'39.0''";
+    std::string ZoomLevelKm = "5000";        // map width in km, as text
+    std::string SiteSearch = "ROMA M.MARIO";  // text of the site search box
+    std::string Municipality = "ROMA";
+    std::string Service = "RADIO";  // ServiceKind text; becomes PrjService at load
+
+    std::string PrjFolder;
+    std::string MeasFolder;
+    std::string PolygonFolder;
+    std::string LinkFolder;
+
+    // Database files as chosen, and what the program derives from them at load.
+    std::string DbSiteSetting;
+    std::string DbStationPath;
+    std::string DbDemographicPath;
+    std::string DbSitePath;
+    std::string DbTownCountry = "IT";  // country code of the town overlay's demographic base
+    std::string DbTownPath;            // demographic base of the town overlay
+
+    bool MapShowTownBounds = false;
+    bool MapShowProvBounds = false;
+    bool MapShowRegionBounds = false;
+    bool MapShowHighways = false;
+    bool MapShowRoads = false;
+    bool MapShowSites = false;
+    bool MapDtmAuto = false;  // automatic elevation colours
+
+    LinkParameters Link;
+
+    // Entries 1..4, most recent first; entry 0 is not used. An empty entry is stored as the
+    // number of its place and reads back as that number ("1".."4").
+    std::array<std::string, kRecentProjectCount + 1> PrjRecentFiles;
+};
+
+enum class SettingsLoadStatus {
+    Loaded,
+    EndProgram,  // the file could not be restored; the message was shown, the program must end
+};
+
+struct SettingsLoadResult {
+    SettingsLoadStatus Status = SettingsLoadStatus::Loaded;
+    bool Restored = false;     // neb.ini was copied from neb_base.ini first
+    bool LinkBlockRead = false;  // the file had the radio-link lines; otherwise Link and LinkFolder
+                                 // kept their values
+    // Recent-project menu entries 1..4 to show, with PrjRecentFiles(i) as caption: the entries read
+    // whose file exists. Entries not shown keep their menu entry as it was. Element 0 is unused.
+    std::array<bool, kRecentProjectCount + 1> RecentMenuShown{};
+};
+
+std::string SettingsFilePath(const std::string& appPath);
+std::string SettingsBaseFilePath(const std::string& appPath);
+
+// Writes the whole settings file from settings and slot 0 (broadcaster, antenna folder and name),
+// through a temporary file renamed into place. Throws FileError; the old file then stays whole.
+void SaveINI(const Settings& settings, const StationSlots& stations, const std::string& appPath);
+
+// Reads the settings file into settings and slot 0. A missing or empty neb.ini is first restored
+// from neb_base.ini without a message; when that fails the restore message is shown through ui
+// and the result says EndProgram, with nothing changed.
+// Then: values are trimmed of blanks; the zoom line is taken in metres above 5000; the centre
+// lines are read in CoordinateText or packed form; slot 0 gets the broadcaster and the antenna
+// folder, the folder's pattern file names are tidied, and slot 0's antenna becomes "ISOTROPIC"
+// and its pattern is loaded (the stored antenna name is never used); a missing projects folder
+// becomes <appPath>/projects; the database line gives the derived paths and the country of the
+// demographic base; recent projects whose file exists are marked for the menu.
+// Lines the file does not have leave their values as they are. The caller sets PrjService from
+// settings.Service, the toolbar from the layer switches and the menu from the result.
+// An unreadable file, or a failure to tidy the antenna folder, throws FileError before anything
+// changes.
+[[nodiscard]] SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std::string& appPath,
+                                         UserInteraction& ui);
+
+// The service stored in line 9, trimmed; empty when the file is missing or shorter than nine
+// lines. Throws FileError when the file is there but cannot be read.
+std::string ReadIniLine9(const std::string& appPath);
+
+}  // namespace nebw

@@ -1,0 +1,590 @@
+#include "startup/SettingsFile.h"
+
+#include "core/Coordinates.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/StationSlots.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDeg = "\xC2\xB0";  // degree sign, UTF-8 in memory, one byte 0xB0 on disk
+
+// Lines as the file holds them: Windows-1252, CR LF after each (after the last only when ended).
+std::string FileText(const std::vector<std::string>& lines, bool ended = true) {
+    std::string t;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        t += Utf8ToCp1252(lines[i]);
+        if (ended || i + 1 < lines.size()) t += "\r\n";
+    }
+    return t;
+}
+
+std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<missing>"); }
+
+// Records the icon too, which the restore message must carry.
+class IconInteraction : public ScriptedInteraction {
+public:
+    void Message(const std::string& text, const std::string& title, MessageIcon icon) override {
+        icons.push_back(icon);
+        ScriptedInteraction::Message(text, title, icon);
+    }
+    std::vector<MessageIcon> icons;
+};
+
+// A program folder with its antenna folder (holding ISOTROPIC.pat, as shipped), slots at their
+// start values and a scripted screen.
+class SettingsFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.Write("antenne/ISOTROPIC.pat", IsotropicPatternText());
+        stations.SetStartValues(app.Path());
+    }
+
+    std::string Ini() const { return app.File("neb.ini"); }
+    void WriteIni(const std::vector<std::string>& lines, bool ended = true) const {
+        app.Write("neb.ini", FileText(lines, ended));
+    }
+    SettingsLoadResult Load() { return LoadINI(settings, stations, app.Path(), ui); }
+
+    // Every value set, folders and recent projects existing, slot 0 on a folder with its own
+    // ISOTROPIC.pat: the state a save, load and save must reproduce byte for byte.
+    void FillEveryField() {
+        for (const char* f : {"prj", "meas", "poly", "links"}) fs::create_directories(app.File(f));
+        app.Write("own/ISOTROPIC.pat", IsotropicPatternText());
+        app.Write("fr.idd", "CODE\tPAYS\r\n75056\tFR\tParis\r\n");
+        Settings& s = settings;
+        s.SiteName = "MESSINA";
+        s.SiteLongitude = "E 15" + kDeg + "33'17.0''";
+        s.SiteLatitude = "N 38" + kDeg + "11'33.0''";
+        s.CentreLongitude = "E 15" + kDeg + "30'00.0''";
+        s.CentreLatitude = "N 38" + kDeg + "10'00.0''";
+        s.ZoomLevelKm = "50";
+        s.SiteSearch = "MESSINA CENTRO";
+        s.Municipality = "MESSINA";
+        s.Service = "DAB VHF";
+        s.PrjFolder = app.File("prj");
+        s.MeasFolder = app.File("meas");
+        s.PolygonFolder = app.File("poly");
+        s.LinkFolder = app.File("links");
+        s.DbSiteSetting = app.File("sicily.sit");
+        s.DbStationPath = app.File("dab.sta");
+        s.DbDemographicPath = app.File("fr.idd");
+        s.MapShowTownBounds = true;
+        s.MapShowProvBounds = false;
+        s.MapShowRegionBounds = true;
+        s.MapShowHighways = true;
+        s.MapShowRoads = false;
+        s.MapShowSites = true;
+        s.MapDtmAuto = false;
+        s.Link = {"TORRE FARO",   "E 15" + kDeg + "38'45.0''", "N 38" + kDeg + "16'02.0''", "12", "7450.000",
+                  "0.50",         "1.20",  "33.50", "18.0", "Horizontal",
+                  "PUNTA PEZZO",  "E 15" + kDeg + "38'20.0''", "N 38" + kDeg + "14'00.0''", "8", "0.80",
+                  "30.00",        "12.5"};
+        for (int i = 1; i <= 4; ++i)
+            s.PrjRecentFiles[static_cast<std::size_t>(i)] = app.Write("prj/p" + std::to_string(i) + ".neb", "x");
+        StationRecord& slot0 = stations.Slot(0);
+        slot0.TxBroadcaster = "RADIO CITT\xC3\x80";  // "À", one byte on disk
+        slot0.TxAntennaDir = app.File("own");
+        slot0.TxAntennaName = "ISOTROPIC";
+    }
+
+    test::TempFolder app;
+    StationSlots stations;
+    Settings settings;
+    IconInteraction ui;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+using SettingsSave = SettingsFolder;
+
+TEST_F(SettingsSave, WritesTheFortyFiveLinesByteForByte) {
+    FillEveryField();
+    SaveINI(settings, stations, app.Path());
+    const std::string a = app.Path();
+    const std::string expected =
+        "MESSINA\r\n"
+        "E 15\xB0" "33'17.0''\r\n"
+        "N 38\xB0" "11'33.0''\r\n"
+        "E 15\xB0" "30'00.0''\r\n"
+        "N 38\xB0" "10'00.0''\r\n"
+        "50\r\n"
+        "MESSINA CENTRO\r\n"
+        "MESSINA\r\n"
+        "DAB VHF\r\n"
+        "RADIO CITT\xC0\r\n" +
+        a + "/own\r\n"
+        "ISOTROPIC\r\n" +
+        a + "/prj\r\n" + a + "/meas\r\n" + a + "/poly\r\n" +
+        a + "/sicily.sit;" + a + "/dab.sta;" + a + "/fr.idd\r\n"
+        "-1 \r\n 0 \r\n-1 \r\n-1 \r\n 0 \r\n-1 \r\n 0 \r\n"
+        "TORRE FARO\r\n"
+        "E 15\xB0" "38'45.0''\r\n"
+        "N 38\xB0" "16'02.0''\r\n"
+        "12\r\n7450.000\r\n0.50\r\n1.20\r\n33.50\r\n18.0\r\nHorizontal\r\n"
+        "PUNTA PEZZO\r\n"
+        "E 15\xB0" "38'20.0''\r\n"
+        "N 38\xB0" "14'00.0''\r\n"
+        "8\r\n0.80\r\n30.00\r\n12.5\r\n" +
+        a + "/links\r\n" +
+        a + "/prj/p1.neb\r\n" + a + "/prj/p2.neb\r\n" + a + "/prj/p3.neb\r\n" + a + "/prj/p4.neb\r\n";
+    EXPECT_EQ(Bytes(Ini()), expected);
+    EXPECT_FALSE(fs::exists(Ini() + ".~tmp"));
+}
+
+TEST_F(SettingsSave, SaveLoadSaveIsByteIdentical) {
+    FillEveryField();
+    SaveINI(settings, stations, app.Path());
+    const std::string first = Bytes(Ini());
+
+    Settings loaded;
+    StationSlots freshSlots;
+    freshSlots.SetStartValues(app.Path());
+    const SettingsLoadResult r = LoadINI(loaded, freshSlots, app.Path(), ui);
+    ASSERT_EQ(r.Status, SettingsLoadStatus::Loaded);
+    EXPECT_FALSE(r.Restored);
+    EXPECT_TRUE(r.LinkBlockRead);
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(r.RecentMenuShown[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(ui.Messages().empty());
+
+    SaveINI(loaded, freshSlots, app.Path());
+    EXPECT_EQ(Bytes(Ini()), first);
+
+    // What the lines give besides themselves.
+    EXPECT_EQ(loaded.DbSitePath, app.File("sicily.sit"));
+    EXPECT_EQ(loaded.DbTownCountry, "FR");
+    EXPECT_EQ(loaded.DbTownPath, app.File("fr.idd"));
+    EXPECT_EQ(freshSlots.Slot(0).TxBroadcaster, "RADIO CITT\xC3\x80");
+    EXPECT_EQ(freshSlots.Slot(0).TxAntennaDir, app.File("own"));
+    EXPECT_NE(freshSlots.Slot(0).TxPatternText, kPatternNotLoaded);
+}
+
+TEST_F(SettingsSave, EmptyRecentEntriesArePlacesAndReadBackAsNumbers) {
+    SaveINI(settings, stations, app.Path());
+    const auto lines = ReadTextLines(Ini()).value();
+    ASSERT_EQ(lines.size(), 45u);
+    EXPECT_EQ(lines[41], " 1 ");
+    EXPECT_EQ(lines[44], " 4 ");
+
+    const SettingsLoadResult r = Load();
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(settings.PrjRecentFiles[static_cast<std::size_t>(i)], std::to_string(i));
+        EXPECT_FALSE(r.RecentMenuShown[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST_F(SettingsSave, CentreLinesAreAlwaysCoordinateTexts) {
+    settings.CentreLongitude = "0153317";  // packed, as older versions kept them
+    settings.CentreLatitude = "-0381133.5";
+    SaveINI(settings, stations, app.Path());
+    const auto lines = ReadTextLines(Ini()).value();
+    EXPECT_EQ(lines[3], "E 15" + kDeg + "33'17.0''");
+    EXPECT_EQ(lines[4], "S 38" + kDeg + "11'33.5''");
+}
+
+TEST_F(SettingsSave, ALineBreakInAValueCannotShiftTheLinesAfterIt) {
+    settings.PrjRecentFiles[1] = app.File("odd\nname.neb");  // Linux allows it in a file name
+    settings.SiteName = "A\r\nB";
+    SaveINI(settings, stations, app.Path());
+    const auto lines = ReadTextLines(Ini()).value();
+    ASSERT_EQ(lines.size(), 45u);
+    EXPECT_EQ(lines[0], "A  B");
+    EXPECT_EQ(lines[41], app.File("odd name.neb"));
+}
+
+TEST_F(SettingsSave, AFolderThatCannotBeWrittenThrowsAndLeavesNoFile) {
+    EXPECT_THROW(SaveINI(settings, stations, app.File("missing")), FileError);
+    EXPECT_FALSE(fs::exists(app.File("missing")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restoring from the base copy
+
+using SettingsRestore = SettingsFolder;
+
+TEST_F(SettingsRestore, AMissingOrEmptyFileIsCopiedFromTheBaseAndLoaded) {
+    const std::string base = FileText({"BASE SITE", "", "", "", "", "200", "", "", "TV"});
+    for (bool emptyFile : {false, true}) {
+        SCOPED_TRACE(emptyFile ? "empty neb.ini" : "no neb.ini");
+        fs::remove(Ini());
+        if (emptyFile) app.Write("neb.ini", "");
+        app.Write("neb_base.ini", base);
+        settings = Settings{};
+        const SettingsLoadResult r = Load();
+        EXPECT_EQ(r.Status, SettingsLoadStatus::Loaded);
+        EXPECT_TRUE(r.Restored);
+        EXPECT_EQ(Bytes(Ini()), base);
+        EXPECT_EQ(Bytes(app.File("neb_base.ini")), base);  // only ever copied
+        EXPECT_EQ(settings.SiteName, "BASE SITE");
+        EXPECT_EQ(settings.Service, "TV");
+        EXPECT_TRUE(ui.shown.empty());
+    }
+}
+
+TEST_F(SettingsRestore, WithoutABaseCopyTheProgramEndsAndNothingChanges) {
+    for (bool emptyFile : {false, true}) {
+        SCOPED_TRACE(emptyFile ? "empty neb.ini" : "no neb.ini");
+        ui.shown.clear();
+        ui.icons.clear();
+        if (emptyFile) app.Write("neb.ini", "");
+        settings.SiteName = "KEPT";
+        stations.Slot(0).TxBroadcaster = "KEPT";
+        const SettingsLoadResult r = Load();
+        EXPECT_EQ(r.Status, SettingsLoadStatus::EndProgram);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{kRestoreFailedMessage});
+        ASSERT_EQ(ui.icons.size(), 1u);
+        EXPECT_EQ(ui.icons[0], MessageIcon::Critical);
+        EXPECT_EQ(settings.SiteName, "KEPT");
+        EXPECT_EQ(stations.Slot(0).TxBroadcaster, "KEPT");
+        EXPECT_EQ(stations.Slot(0).TxPatternText, kPatternNotLoaded);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading single lines
+
+// A complete file of the current layout whose lines a test changes one at a time.
+class SettingsLines : public SettingsFolder {
+protected:
+    std::vector<std::string> lines = {
+        "SITE", "E 15" + kDeg + "33'17.0''", "N 38" + kDeg + "11'33.0''", "0153317", "381133", "200",
+        "SEARCH", "TOWN", "RADIO", "BROADCASTER", "antenne", "FM-4DIPOLE-DIR", "prj", "meas", "poly",
+        "site.sit;stations.sta;istat16.idd", "-1", "0", "-1", "0", "-1", "0", "-1",
+        "TX", "E 15" + kDeg + "38'45.0''", "N 38" + kDeg + "16'02.0''", "12", "7450.000", "0.50", "1.20",
+        "33.50", "18.0", "Vertical", "RX", "E 15" + kDeg + "38'20.0''", "N 38" + kDeg + "14'00.0''", "8",
+        "0.80", "30.00", "12.5", "links", " 1 ", " 2 ", " 3 ", " 4 "};
+    std::string& Line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
+    void LoadLines() {
+        WriteIni(lines);
+        ASSERT_EQ(Load().Status, SettingsLoadStatus::Loaded);
+    }
+};
+
+TEST_F(SettingsLines, ValuesAreTrimmedAndTheCoordinateTextsKeptAsTyped) {
+    Line(1) = "  MESSINA  ";
+    Line(2) = " 0153317 ";  // the site boxes keep what the user typed
+    Line(9) = " DAB L ";
+    Line(24) = "  TX SITE ";
+    Line(33) = " V ";
+    LoadLines();
+    EXPECT_EQ(settings.SiteName, "MESSINA");
+    EXPECT_EQ(settings.SiteLongitude, "0153317");
+    EXPECT_EQ(settings.Service, "DAB L");
+    EXPECT_EQ(settings.Link.TxSiteName, "TX SITE");
+    EXPECT_EQ(settings.Link.Polarisation, "V");
+}
+
+TEST_F(SettingsLines, CentreLinesReadInBothForms) {
+    struct Case { const char* lon; const char* lat; std::string wantLon, wantLat; } cases[] = {
+        {"0153317", "381133", "E 15" + kDeg + "33'17.0''", "N 38" + kDeg + "11'33.0''"},
+        {"-0740530.25", "-130000", "W 74" + kDeg + "05'30.3''", "S 13" + kDeg + "00'00.0''"},
+        {"E 15\xC2\xB0" "33'17.0''", "N 38\xC2\xB0" "11'33.0''", "E 15" + kDeg + "33'17.0''",
+         "N 38" + kDeg + "11'33.0''"},
+        {"", "garbage", "E 00" + kDeg + "00'00.0''", "N 00" + kDeg + "00'00.0''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon);
+        Line(4) = c.lon;
+        Line(5) = c.lat;
+        LoadLines();
+        EXPECT_EQ(settings.CentreLongitude, c.wantLon);
+        EXPECT_EQ(settings.CentreLatitude, c.wantLat);
+    }
+    // What "Go to Map" makes of it: the packed position, not 0.
+    Line(4) = "0153317";
+    LoadLines();
+    EXPECT_DOUBLE_EQ(ParseCoord(settings.CentreLongitude), 15 * 3600 + 33 * 60 + 17);
+}
+
+TEST_F(SettingsLines, ZoomLineAboveFiveThousandIsInMetres) {
+    struct Case { const char* line; const char* zoom; } cases[] = {
+        {"5000", "5000"}, {"200000", "200"}, {"5001", "5.001"}, {"50", "50"},
+        {"0.5", "0.5"}, {"200 km", "200"}, {"abc", "0"}, {"", "0"},
+    };
+    for (const auto& c : cases) {
+        Line(6) = c.line;
+        LoadLines();
+        EXPECT_EQ(settings.ZoomLevelKm, c.zoom) << "'" << c.line << "'";
+    }
+}
+
+TEST_F(SettingsLines, DatabaseLineGivesTheFilesAndTheirDefaults) {
+    const std::string a = app.Path();
+    struct Case { std::string line, site, station, demographic; } cases[] = {
+        {"/d/a.sit;/d/b.sta;/d/c.idd", "/d/a.sit", "/d/b.sta", "/d/c.idd"},
+        {"/d/a.sit;/d/b.sta", "/d/a.sit", "/d/b.sta", a + "/istat16.idd"},
+        {"/d/a.sit", "/d/a.sit", a + "/stations.sta", a + "/istat16.idd"},
+        {"/d/a.sit;/d/b.sta;/d/c;d.idd", "/d/a.sit", "/d/b.sta", "/d/c;d.idd"},  // after the second ";"
+        {"site.sit;stations.sta;istat16.idd", a + "/site.sit", a + "/stations.sta", a + "/istat16.idd"},
+        {";;", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Line(16) = c.line;
+        LoadLines();
+        EXPECT_EQ(settings.DbSiteSetting, c.site);
+        EXPECT_EQ(settings.DbSitePath, c.site);
+        EXPECT_EQ(settings.DbStationPath, c.station);
+        EXPECT_EQ(settings.DbDemographicPath, c.demographic);
+    }
+}
+
+TEST_F(SettingsLines, ADemographicBaseNamingItsCountryServesTheTownOverlay) {
+    const std::string national = app.File("istat16.idd");
+    struct Case { const char* file; const char* text; std::string country, townPath; } cases[] = {
+        {"fr.idd", "H1\tH2\r\n75056\tFR\tParis\r\n", "FR", app.File("fr.idd")},
+        {"ch.idd", "H1\tH2\r\n1\t CH \r\n", " CH ", app.File("ch.idd")},  // blanks kept
+        {"it.idd", "H1\tH2\r\n58091\tLazio\tRoma\r\n", "IT", national},
+        {"one.idd", "only one line\r\n", "IT", national},
+        {"notab.idd", "H\r\nno fields here\r\n", "IT", national},
+        {"missing.idd", nullptr, "IT", national},  // moved away: the national base, no end of program
+        {"fr.txt", "H1\tH2\r\n75056\tFR\r\n", "IT", national},  // not a demographic table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.text) app.Write(c.file, c.text);
+        Line(16) = "site.sit;stations.sta;" + app.File(c.file);
+        LoadLines();
+        EXPECT_EQ(settings.DbTownCountry, c.country);
+        EXPECT_EQ(settings.DbTownPath, c.townPath);
+    }
+}
+
+TEST_F(SettingsLines, FlagsReadAnyNonZeroNumberAsOnAndAreWrittenBackAsMinusOne) {
+    Line(17) = "1";
+    Line(18) = " 0 ";
+    Line(19) = "-1 ";
+    Line(20) = "abc";
+    Line(21) = "";
+    Line(22) = "2.5";
+    Line(23) = "0.0";
+    LoadLines();
+    EXPECT_TRUE(settings.MapShowTownBounds);
+    EXPECT_FALSE(settings.MapShowProvBounds);
+    EXPECT_TRUE(settings.MapShowRegionBounds);
+    EXPECT_FALSE(settings.MapShowHighways);
+    EXPECT_FALSE(settings.MapShowRoads);
+    EXPECT_TRUE(settings.MapShowSites);
+    EXPECT_FALSE(settings.MapDtmAuto);
+    SaveINI(settings, stations, app.Path());
+    const auto saved = ReadTextLines(Ini()).value();
+    EXPECT_EQ(std::vector<std::string>(saved.begin() + 16, saved.begin() + 23),
+              (std::vector<std::string>{"-1 ", " 0 ", "-1 ", " 0 ", " 0 ", "-1 ", " 0 "}));
+}
+
+TEST_F(SettingsLines, FoldersAreTakenUnderTheProgramFolderAndAMissingProjectsFolderReplaced) {
+    fs::create_directories(app.File("prj"));
+    LoadLines();
+    EXPECT_EQ(settings.PrjFolder, app.File("prj"));
+    EXPECT_EQ(settings.MeasFolder, app.File("meas"));  // not checked
+    EXPECT_EQ(settings.PolygonFolder, app.File("poly"));
+    EXPECT_EQ(settings.LinkFolder, app.File("links"));
+
+    for (std::string gone : {app.File("gone"), std::string("gone"), std::string(""), app.File("antenne/ISOTROPIC.pat")}) {
+        SCOPED_TRACE(gone);
+        Line(13) = gone;
+        LoadLines();
+        EXPECT_EQ(settings.PrjFolder, app.File("projects"));
+    }
+}
+
+TEST_F(SettingsLines, SlotZeroComesBackIsotropicWhateverTheStoredAntenna) {
+    // A folder with its own ISOTROPIC.pat keeps it; with the stored antenna name never used.
+    app.Write("own/ISOTROPIC.pat", IsotropicPatternText());
+    app.Write("own/FM-4DIPOLE-DIR.pat", "not read");
+    app.Write("own/ANT1 .PAT", IsotropicPatternText());  // tidied on the way
+    Line(11) = app.File("own");
+    LoadLines();
+    const StationRecord& slot0 = stations.Slot(0);
+    EXPECT_EQ(slot0.TxBroadcaster, "BROADCASTER");
+    EXPECT_EQ(slot0.TxAntennaName, "ISOTROPIC");
+    EXPECT_EQ(slot0.TxAntennaDir, app.File("own"));
+    EXPECT_EQ(slot0.TxPatternText, IsotropicPatternText());
+    EXPECT_TRUE(fs::exists(app.File("own/ANT1.pat")));
+
+    // A folder without it: the isotropic pattern, silently, and the program's antenna folder.
+    stations.Slot(0).TxPatternText = kPatternNotLoaded;
+    fs::create_directories(app.File("empty"));
+    Line(11) = app.File("empty");
+    LoadLines();
+    EXPECT_EQ(stations.Slot(0).TxAntennaDir, app.File("antenne"));
+    EXPECT_EQ(stations.Slot(0).TxAntennaName, "ISOTROPIC");
+    EXPECT_DOUBLE_EQ(stations.Pattern(0).HorizontalPatternTable.AtDegree(90), 1.0);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(SettingsLines, AShortFileLeavesTheValuesOfItsMissingLines) {
+    settings.PrjFolder = "/kept";
+    settings.MapShowRoads = true;
+    stations.Slot(0).TxAntennaDir = app.File("antenne");
+    lines.resize(10);
+    LoadLines();
+    EXPECT_EQ(settings.SiteName, "SITE");
+    EXPECT_EQ(settings.Service, "RADIO");
+    EXPECT_EQ(stations.Slot(0).TxBroadcaster, "BROADCASTER");
+    EXPECT_EQ(stations.Slot(0).TxAntennaDir, app.File("antenne"));
+    EXPECT_EQ(settings.PrjFolder, "/kept");
+    EXPECT_TRUE(settings.MapShowRoads);
+    EXPECT_EQ(settings.Link.TxSiteName, "ZUREVADI");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layouts: 45 lines, 41 lines (no recent projects) and the older 27 lines (no radio link)
+
+using SettingsLayouts = SettingsLines;
+
+TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
+    const std::string p = app.Write("prj/a.neb", "x");
+    const std::string q = app.Write("prj/b.neb", "x");
+    std::vector<std::string> full = lines;
+    full[41] = p;
+    full[42] = app.File("prj/gone.neb");
+    full[43] = " 3 ";
+    full[44] = q;
+    std::vector<std::string> old(full.begin(), full.begin() + 23);
+    old.insert(old.end(), full.begin() + 41, full.end());  // recent projects right after the flags
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> file;
+        bool ended;
+        bool link;
+        std::array<const char*, 4> recent;
+    } cases[] = {
+        {"45 lines", full, true, true, {"a", "gone", "3", "b"}},
+        {"45 lines, last one not ended", full, false, true, {"a", "gone", "3", "old4"}},
+        {"41 lines", std::vector<std::string>(full.begin(), full.begin() + 41), true, true,
+         {"old1", "old2", "old3", "old4"}},
+        // Not ended, the 41st line does not make a radio-link block: the older layout, whose
+        // recent projects are lines 24 to 27.
+        {"41 lines, last one not ended", std::vector<std::string>(full.begin(), full.begin() + 41), false,
+         false, {"TX", "lon", "lat", "12"}},
+        {"27 lines", old, true, false, {"a", "gone", "3", "b"}},
+        {"25 lines", std::vector<std::string>(old.begin(), old.begin() + 25), true, false,
+         {"a", "gone", "old3", "old4"}},
+    };
+    const auto expand = [&](const std::string& r) {
+        if (r == "a") return p;
+        if (r == "b") return q;
+        if (r == "gone") return app.File("prj/gone.neb");
+        if (r == "lon") return full[24];
+        if (r == "lat") return full[25];
+        return r;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = Settings{};
+        for (int i = 1; i <= 4; ++i) settings.PrjRecentFiles[static_cast<std::size_t>(i)] = "old" + std::to_string(i);
+        settings.LinkFolder = "/old/links";
+        WriteIni(c.file, c.ended);
+        const SettingsLoadResult r = Load();
+        ASSERT_EQ(r.Status, SettingsLoadStatus::Loaded);
+
+        EXPECT_EQ(settings.SiteName, "SITE");
+        EXPECT_TRUE(settings.MapDtmAuto);
+        EXPECT_EQ(r.LinkBlockRead, c.link);
+        EXPECT_EQ(settings.Link.TxSiteName, c.link ? "TX" : "ZUREVADI");
+        EXPECT_EQ(settings.Link.RxAntennaHeight, c.link ? "12.5" : "25");
+        EXPECT_EQ(settings.LinkFolder, c.link ? app.File("links") : "/old/links");
+        for (int i = 1; i <= 4; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            const std::string want = expand(c.recent[at - 1]);
+            EXPECT_EQ(settings.PrjRecentFiles[at], want) << "entry " << i;
+            EXPECT_EQ(r.RecentMenuShown[at], want == p || want == q) << "entry " << i;
+        }
+    }
+}
+
+TEST_F(SettingsLayouts, LineFeedOnlyFilesReadLikeCrLfFiles) {
+    std::string text;
+    for (const auto& l : lines) text += Utf8ToCp1252(l) + "\n";
+    app.Write("neb.ini", text);
+    ASSERT_EQ(Load().Status, SettingsLoadStatus::Loaded);
+    EXPECT_EQ(settings.SiteLatitude, "N 38" + kDeg + "11'33.0''");
+    EXPECT_EQ(settings.Link.RxSiteName, "RX");
+    EXPECT_EQ(settings.PrjRecentFiles[4], "4");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stored service alone
+
+using SettingsLine9 = SettingsFolder;
+
+TEST_F(SettingsLine9, ReturnsTheTrimmedNinthLineOrNothing) {
+    EXPECT_EQ(ReadIniLine9(app.Path()), "");  // no file: no restore either
+    EXPECT_FALSE(fs::exists(Ini()));
+
+    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8", "  DAB L  ", "10"});
+    EXPECT_EQ(ReadIniLine9(app.Path()), "DAB L");
+    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8", "DVBT-2"}, false);
+    EXPECT_EQ(ReadIniLine9(app.Path()), "DVBT-2");
+    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8"});
+    EXPECT_EQ(ReadIniLine9(app.Path()), "");
+    app.Write("neb.ini", "");
+    EXPECT_EQ(ReadIniLine9(app.Path()), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shipped base copy: the first start in the sample area of the Strait of Messina
+
+TEST(SettingsBaseCopy, FirstStartLoadsTheMessinaSampleArea) {
+    const std::string shipped = Bytes(std::string(NEBW_SOURCE_DIR) + "/data/app/neb_base.ini");
+    ASSERT_NE(shipped, "<missing>");
+    const auto lines = SplitLines(shipped);
+    ASSERT_EQ(lines.size(), 45u);
+    EXPECT_EQ(shipped.substr(shipped.size() - 2), "\r\n");
+    EXPECT_EQ(std::count(shipped.begin(), shipped.end(), '\n'), 45);
+    EXPECT_EQ(std::count(shipped.begin(), shipped.end(), '\r'), 45);
+
+    test::TempFolder app;
+    app.Write("neb_base.ini", shipped);
+    app.Write("antenne/ISOTROPIC.pat", IsotropicPatternText());
+    StationSlots stations;
+    stations.SetStartValues(app.Path());
+    Settings s;
+    ScriptedInteraction ui;
+    const SettingsLoadResult r = LoadINI(s, stations, app.Path(), ui);
+    ASSERT_EQ(r.Status, SettingsLoadStatus::Loaded);
+    EXPECT_TRUE(r.Restored);
+    EXPECT_TRUE(r.LinkBlockRead);
+    EXPECT_TRUE(ui.shown.empty());
+
+    EXPECT_EQ(s.SiteName, "MESSINA");
+    EXPECT_EQ(s.Service, "RADIO");
+    const auto near = [](const std::string& text, double degrees) {
+        return std::fabs(ParseCoord(text) / 3600 - degrees) < 0.05;
+    };
+    EXPECT_TRUE(near(s.SiteLongitude, 15.55)) << s.SiteLongitude;
+    EXPECT_TRUE(near(s.SiteLatitude, 38.19)) << s.SiteLatitude;
+    EXPECT_EQ(s.CentreLongitude, s.SiteLongitude);
+    EXPECT_EQ(s.CentreLatitude, s.SiteLatitude);
+    EXPECT_TRUE(near(s.Link.TxLongitude, 15.50) && near(s.Link.TxLatitude, 38.20));
+    EXPECT_TRUE(near(s.Link.RxLongitude, 15.65) && near(s.Link.RxLatitude, 38.11));
+    EXPECT_EQ(s.PrjFolder, app.File("projects"));
+    for (const std::string* folder : {&s.MeasFolder, &s.PolygonFolder, &s.LinkFolder})
+        EXPECT_EQ(folder->rfind(app.Path() + "/", 0), 0u) << *folder;
+    EXPECT_EQ(s.DbSitePath, app.File("site.sit"));
+    EXPECT_EQ(s.DbStationPath, app.File("stations.sta"));
+    EXPECT_EQ(s.DbDemographicPath, app.File("istat16.idd"));
+    EXPECT_EQ(stations.Slot(0).TxAntennaDir, app.File("antenne"));
+    EXPECT_EQ(s.PrjRecentFiles[1], "1");
+    EXPECT_FALSE(r.RecentMenuShown[1]);
+}
+
+}  // namespace
+}  // namespace nebw
