@@ -8,6 +8,7 @@
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 #include "startup/GeodataSettings.h"
+#include "startup/LocationTable.h"
 #include "startup/OptionFiles.h"
 #include "startup/ProgramState.h"
 #include "startup/SettingsFile.h"
@@ -25,10 +26,11 @@ struct TerrainState {
     DemLoadResult dem;
 };
 
-// Tables of the propagation models: filled by the start-up loader and shared, read-only, by every
-// computation thread.
+// Tables of the propagation models and the location table: filled by the start-up loader and
+// shared, read-only, by every computation thread.
 struct PropagationTables {
     std::shared_ptr<const ::nebw::P1546CurveTable> P1546CurveTable;
+    ::nebw::LocationProbabilityTable LocationProbabilityTable;
 };
 
 struct AppState {

@@ -1,0 +1,386 @@
+#include "startup/CofdmTables.h"
+
+#include "core/FileHelpers.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::array<CofdmListId, kCofdmListCount> kAllLists = {CofdmListId::Mod, CofdmListId::Fec, CofdmListId::GI,
+                                                                CofdmListId::CBW, CofdmListId::FFS, CofdmListId::PP};
+
+// Line numbers of the table files.
+constexpr int kDabGiTimeLine = 4;
+constexpr int kDabCnLine = 5;
+constexpr int kT2PeriodLine = 7;
+constexpr int kT2Term1Line = 8;
+constexpr std::array<int, 3> kT2PilotTermLines = {12, 13, 14};
+constexpr int kT2Term5Line = 15;
+constexpr int kT2ExtraLine = 19;
+constexpr double kT2ExtraFrom = 15;  // dB of field 2 of the extra line
+constexpr int kFirstValueField = 2;
+
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+std::string Trimmed(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+bool SameNameIgnoringCase(const std::string& a, const char* b) {
+    const std::string_view bv(b);
+    if (a.size() != bv.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(bv[i])))
+            return false;
+    return true;
+}
+
+// Sums of decimal table values, taken to the nearest 1e-9 so that a decimal total is exact.
+double Settled(double x) { return std::nearbyint(x * 1e9) / 1e9; }
+
+// A fraction "a/b" of the table (guard interval, elementary period); nullopt without "/" or with
+// a zero denominator.
+std::optional<double> Fraction(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const double num = LeadingNumber(text.substr(0, slash));
+    const double den = LeadingNumber(text.substr(slash + 1));
+    if (den == 0) return std::nullopt;
+    return num / den;
+}
+
+int ListLineCount(CofdmTableKind kind) { return kind == CofdmTableKind::DvbT2 ? 6 : 3; }
+
+bool Inside(int position, int count) { return position >= 0 && position < count; }
+
+}  // namespace
+
+CofdmTableKind CofdmTableKindFor(std::string_view prjService) {
+    if (prjService.substr(0, 3) == "DAB") return CofdmTableKind::Dab;
+    if (prjService == "DVBT") return CofdmTableKind::DvbT;
+    if (prjService == "DVBT-2") return CofdmTableKind::DvbT2;
+    return CofdmTableKind::None;
+}
+
+std::string CofdmTableFileName(CofdmTableKind kind) {
+    switch (kind) {
+        case CofdmTableKind::Dab: return "dabtab.txt";
+        case CofdmTableKind::DvbT: return "ttab.txt";
+        case CofdmTableKind::DvbT2: return "t2tab.txt";
+        case CofdmTableKind::None: break;
+    }
+    return "";
+}
+
+std::string CofdmMissingTableMessage(CofdmTableKind kind, CofdmTableUse use) {
+    const std::string name =
+        kind == CofdmTableKind::Dab && use == CofdmTableUse::FillLists ? "DABtab.txt" : CofdmTableFileName(kind);
+    return "Unable to find file [" + name + "]. NEBW will be closed";
+}
+
+const char* CofdmListName(CofdmListId id) {
+    switch (id) {
+        case CofdmListId::Mod: return "Mod";
+        case CofdmListId::Fec: return "Fec";
+        case CofdmListId::GI: return "GI";
+        case CofdmListId::CBW: return "CBW";
+        case CofdmListId::FFS: return "FFS";
+        case CofdmListId::PP: return "PP";
+    }
+    return "";
+}
+
+const CofdmList* CofdmTable::List(CofdmListId id) const {
+    for (const auto& l : lists_)
+        if (l.Id == id) return &l;
+    return nullptr;
+}
+
+int CofdmTable::ItemCount(CofdmListId id) const {
+    const CofdmList* l = List(id);
+    return l ? static_cast<int>(l->Items.size()) : 0;
+}
+
+const std::string& CofdmTable::Field(int line, int field) const {
+    static const std::string kNone;
+    if (line < 0 || field < 0 || static_cast<std::size_t>(line) >= fields_.size()) return kNone;
+    const auto& f = fields_[static_cast<std::size_t>(line)];
+    return static_cast<std::size_t>(field) < f.size() ? f[static_cast<std::size_t>(field)] : kNone;
+}
+
+struct CofdmTableReader {
+    CofdmTable table;
+    std::string problem;
+
+    CofdmTableReader(CofdmTableKind kind, const std::vector<std::string>& lines) {
+        table.kind_ = kind;
+        for (const auto& l : lines) table.fields_.push_back(SplitFields(l));
+    }
+
+    bool Fail(std::string why) {
+        problem = std::move(why);
+        return false;
+    }
+
+    // The line holds a value field for every position 0..count-1.
+    bool HasValues(int line, int count, const char* what) {
+        const auto& f = table.fields_;
+        if (static_cast<std::size_t>(line) >= f.size())
+            return Fail("line " + std::to_string(line) + " (" + what + ") is missing");
+        if (f[static_cast<std::size_t>(line)].size() < static_cast<std::size_t>(count + kFirstValueField))
+            return Fail("line " + std::to_string(line) + " (" + what + ") has fewer than " + std::to_string(count) +
+                        " values");
+        return true;
+    }
+
+    double Value(int line, int position) const {
+        return LeadingNumber(table.Field(line, position + kFirstValueField));
+    }
+
+    bool ReadLists(int count) {
+        std::array<bool, kCofdmListCount> seen{};
+        for (int n = 1; n <= count; ++n) {
+            if (static_cast<std::size_t>(n) >= table.fields_.size())
+                return Fail("list line " + std::to_string(n) + " is missing");
+            const auto& f = table.fields_[static_cast<std::size_t>(n)];
+            if (f.size() < 3) return Fail("list line " + std::to_string(n) + " has no item count");
+            const std::string name = Trimmed(f[0]);
+            const auto id = std::find_if(kAllLists.begin(), kAllLists.end(), [&](CofdmListId i) {
+                return SameNameIgnoringCase(name, CofdmListName(i));
+            });
+            const bool allowed = id != kAllLists.end() &&
+                                 (table.kind_ == CofdmTableKind::DvbT2 || *id == CofdmListId::Mod ||
+                                  *id == CofdmListId::Fec || *id == CofdmListId::GI);
+            if (!allowed) return Fail("line " + std::to_string(n) + " names no list of this table: " + f[0]);
+            if (seen[static_cast<std::size_t>(*id)]) return Fail("list " + name + " appears twice");
+            seen[static_cast<std::size_t>(*id)] = true;
+            double items = 0;
+            if (!ParseWholeNumber(f[2], items) || items != std::floor(items) || items < 1 ||
+                items > kCofdmMaxListItems)
+                return Fail("list " + name + ": the item count is not a whole number 1.." +
+                            std::to_string(kCofdmMaxListItems));
+            const auto itemCount = static_cast<std::size_t>(items);
+            if (f.size() < itemCount + 3) return Fail("list " + name + " has fewer items than its count");
+            CofdmList list;
+            list.Id = *id;
+            list.Caption = f[1];
+            list.Items.assign(f.begin() + 3, f.begin() + 3 + static_cast<std::ptrdiff_t>(itemCount));
+            table.lists_.push_back(std::move(list));
+        }
+        return true;
+    }
+
+    bool ReadDabOrDvbT() {
+        if (!HasValues(kDabGiTimeLine, table.ItemCount(CofdmListId::GI), "GI times")) return false;
+        const int mods = table.ItemCount(CofdmListId::Mod);
+        for (int m = 0; m < mods; ++m)
+            if (!HasValues(kDabCnLine + m, table.ItemCount(CofdmListId::Fec), "C/N")) return false;
+        return true;
+    }
+
+    bool ReadDvbT2() {
+        const int mods = table.ItemCount(CofdmListId::Mod);
+        const int fecs = table.ItemCount(CofdmListId::Fec);
+        const int pilots = table.ItemCount(CofdmListId::PP);
+        if (mods > kCofdmMaxDvbT2Modulations)
+            return Fail("more than " + std::to_string(kCofdmMaxDvbT2Modulations) + " modulations");
+        for (const auto& gi : table.List(CofdmListId::GI)->Items)
+            if (!Fraction(gi)) return Fail("guard interval " + gi + " is not a fraction p/q");
+        const int bandwidths = table.ItemCount(CofdmListId::CBW);
+        if (!HasValues(kT2PeriodLine, bandwidths, "elementary periods")) return false;
+        for (int b = 0; b < bandwidths; ++b)
+            if (!Fraction(table.Field(kT2PeriodLine, b + kFirstValueField)))
+                return Fail("elementary period " + table.Field(kT2PeriodLine, b + kFirstValueField) +
+                            " is not a fraction a/b");
+        for (int m = 0; m < mods; ++m) {
+            if (!HasValues(kT2Term1Line + m, fecs, "C/N term 1")) return false;
+            if (!HasValues(kT2Term5Line + m, fecs, "C/N term 5")) return false;
+        }
+        for (int line : kT2PilotTermLines)
+            if (!HasValues(line, pilots, "C/N pilot-pattern term")) return false;
+
+        // The extra line must reach the largest sum any choice gives.
+        double largestModFec = -std::numeric_limits<double>::infinity();
+        for (int m = 0; m < mods; ++m)
+            for (int f = 0; f < fecs; ++f)
+                largestModFec = std::max(largestModFec, Value(kT2Term1Line + m, f) + Value(kT2Term5Line + m, f));
+        double largestPilot = -std::numeric_limits<double>::infinity();
+        for (int p = 0; p < pilots; ++p) {
+            double sum = 0;
+            for (int line : kT2PilotTermLines) sum += Value(line, p);
+            largestPilot = std::max(largestPilot, sum);
+        }
+        const double largest = Settled(largestModFec + largestPilot);
+        if (largest >= kT2ExtraFrom) {
+            const int needed = static_cast<int>(Int(largest) - kT2ExtraFrom) + 1;
+            if (!HasValues(kT2ExtraLine, needed, "extra term")) return false;
+        }
+        return true;
+    }
+};
+
+std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector<std::string>& lines,
+                                          std::string* problem) {
+    CofdmTableReader r(kind, lines);
+    bool ok = kind != CofdmTableKind::None || r.Fail("no COFDM table for this service");
+    ok = ok && r.ReadLists(ListLineCount(kind));
+    if (ok) ok = kind == CofdmTableKind::DvbT2 ? r.ReadDvbT2() : r.ReadDabOrDvbT();
+    if (!ok) {
+        if (problem) *problem = r.problem;
+        return std::nullopt;
+    }
+    return std::move(r.table);
+}
+
+CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjService, CofdmTableUse use) {
+    CofdmTableLoad load;
+    const CofdmTableKind kind = CofdmTableKindFor(prjService);
+    if (kind == CofdmTableKind::None) return load;
+    const std::string name = CofdmTableFileName(kind);
+    const std::string path = JoinPath(appPath, name);
+    if (!FileExists(path)) {
+        load.status = CofdmTableStatus::Missing;
+        load.message = CofdmMissingTableMessage(kind, use);
+        return load;
+    }
+    const auto lines = ReadTextLines(path);
+    if (lines) load.table = ParseCofdmTable(kind, *lines, &load.problem);
+    else load.problem = "the file cannot be read";
+    if (!load.table) {
+        load.status = CofdmTableStatus::Invalid;
+        load.message = "Error while loading " + name;
+        return load;
+    }
+    load.status = CofdmTableStatus::Loaded;
+    return load;
+}
+
+CofdmChoice CofdmChoiceOf(const CofdmParameterSet& set) {
+    CofdmChoice c;
+    c[CofdmListId::Mod] = set.CofdmModulation - 1;
+    c[CofdmListId::Fec] = set.CofdmFec - 1;
+    c[CofdmListId::GI] = set.CofdmGuard - 1;
+    c[CofdmListId::CBW] = set.CofdmBandwidth - 1;
+    c[CofdmListId::FFS] = set.CofdmFftSize - 1;
+    c[CofdmListId::PP] = set.CofdmPilot - 1;
+    return c;
+}
+
+CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoice& choice) {
+    CofdmComputation out;
+    auto chosen = [&](CofdmListId id) { return Inside(choice[id], table.ItemCount(id)); };
+    const int m = choice[CofdmListId::Mod], f = choice[CofdmListId::Fec], g = choice[CofdmListId::GI];
+
+    if (table.Kind() == CofdmTableKind::Dab || table.Kind() == CofdmTableKind::DvbT) {
+        if (chosen(CofdmListId::GI)) out.GiText = table.Field(kDabGiTimeLine, g + kFirstValueField);
+        if (chosen(CofdmListId::Mod) && chosen(CofdmListId::Fec))
+            out.CnText = table.Field(kDabCnLine + m, f + kFirstValueField);
+        out.Complete = true;
+        return out;
+    }
+    if (table.Kind() != CofdmTableKind::DvbT2) return out;
+    for (CofdmListId id : kAllLists)
+        if (!chosen(id)) return out;
+
+    const int b = choice[CofdmListId::CBW], fft = choice[CofdmListId::FFS], p = choice[CofdmListId::PP];
+    const double T = *Fraction(table.Field(kT2PeriodLine, b + kFirstValueField));  // µs
+    const double G = *Fraction(table.List(CofdmListId::GI)->Items[static_cast<std::size_t>(g)]);
+    const double carriers = std::ldexp(1.0, fft + 10);
+    out.GiText = NumberText(RoundHalfEven(Settled(carriers * T * G)));
+
+    auto value = [&](int line, int position) { return LeadingNumber(table.Field(line, position + kFirstValueField)); };
+    double S = value(kT2Term1Line + m, f);
+    for (int line : kT2PilotTermLines) S += value(line, p);
+    S = Settled(S + value(kT2Term5Line + m, f));
+    const double X = S >= kT2ExtraFrom ? value(kT2ExtraLine, static_cast<int>(Int(S) - kT2ExtraFrom)) : 0.0;
+    out.CnText = FormatNumber(Settled(S + X), "#0.0");
+    out.ShowWarning = true;
+    out.Complete = true;
+    return out;
+}
+
+std::string CofdmGiTextOnLeave(std::string_view text) {
+    return NumberText(Int(LeadingNumber(text)) + 0.0);  // + 0.0 writes a negative zero as "0"
+}
+
+std::string CofdmCnTextOnLeave(std::string_view text) { return FormatNumber(LeadingNumber(text), "#0.0"); }
+
+CofdmParameterSet StoreCofdmParameters(std::string_view cnText, std::string_view giText, bool rxToBestServer,
+                                       const CofdmChoice& choice) {
+    CofdmParameterSet set;
+    set.CofdmCN = static_cast<float>(LeadingNumber(cnText));
+    // A typed time beyond 16 bits is held at the nearest value the option file can carry.
+    const double gi = std::clamp(RoundHalfEven(LeadingNumber(giText)), -32768.0, 32767.0);
+    set.CofdmGiTime = static_cast<std::int16_t>(gi);
+    set.CofdmRxToBestServer = rxToBestServer ? 1 : 0;
+    auto index = [&](CofdmListId id) { return static_cast<std::int16_t>(choice[id] >= 0 ? choice[id] + 1 : 0); };
+    set.CofdmModulation = index(CofdmListId::Mod);
+    set.CofdmFec = index(CofdmListId::Fec);
+    set.CofdmGuard = index(CofdmListId::GI);
+    set.CofdmBandwidth = index(CofdmListId::CBW);
+    set.CofdmFftSize = index(CofdmListId::FFS);
+    set.CofdmPilot = index(CofdmListId::PP);
+    return set;
+}
+
+bool CofdmStoreMakesPopulationStale(const CofdmParameterSet& atActivation, const CofdmParameterSet& stored) {
+    return atActivation.CofdmCN != stored.CofdmCN || atActivation.CofdmGiTime != stored.CofdmGiTime ||
+           atActivation.CofdmRxToBestServer != stored.CofdmRxToBestServer;
+}
+
+std::optional<CofdmParameterSet> CofdmServiceDefaults(std::string_view prjService, const CofdmParameterSet& current) {
+    struct Default {
+        std::string_view service;
+        std::int16_t mod, fec, guard;
+        bool dvbt2;
+        float cn;
+        std::int16_t gi;
+    };
+    static constexpr std::array<Default, 4> kDefaults = {{
+        {"DAB VHF", 1, 1, 1, false, 12.1f, 246},
+        {"DAB L", 1, 3, 2, false, 13.3f, 62},
+        {"DVBT", 3, 3, 1, false, 21.7f, 224},
+        {"DVBT-2", 4, 4, 3, true, 22.0f, 224},
+    }};
+    for (const auto& d : kDefaults) {
+        if (d.service != prjService) continue;
+        CofdmParameterSet set = current;
+        set.CofdmModulation = d.mod;
+        set.CofdmFec = d.fec;
+        set.CofdmGuard = d.guard;
+        if (d.dvbt2) {
+            set.CofdmBandwidth = 5;  // 8 MHz
+            set.CofdmFftSize = 6;    // 32K
+            set.CofdmPilot = 7;      // PP7
+        }
+        set.CofdmCN = d.cn;
+        set.CofdmGiTime = d.gi;
+        set.CofdmRxToBestServer = 0;
+        return set;
+    }
+    return std::nullopt;
+}
+
+}  // namespace nebw

@@ -1,0 +1,112 @@
+#include "startup/LocationTable.h"
+
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace nebw {
+namespace {
+
+// n comma-separated items "1".."n", so that item i holds percentage i.
+std::string Counting(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? "," : "") + std::to_string(i);
+    return text;
+}
+
+LocationProbabilityTable Filled(std::int16_t value) {
+    LocationProbabilityTable t;
+    for (int i = kLocationPercentFirst; i <= kLocationPercentLast; ++i) t(i) = value;
+    return t;
+}
+
+TEST(LocationTable, ItemsAreRoundedHalfToEvenAndOnlyTheFirst99Count) {
+    std::string text = "2.5,3.5,-2.5, 1 04 ,,abc,7e1";
+    for (int i = 8; i <= 99; ++i) text += "," + std::to_string(i);
+    text += ",junk,40000\r\n";
+    std::string problem;
+    const auto t = ParseLocationTable(text, &problem);
+    ASSERT_TRUE(t) << problem;
+    EXPECT_EQ((*t)(1), 2);
+    EXPECT_EQ((*t)(2), 4);
+    EXPECT_EQ((*t)(3), -2);
+    EXPECT_EQ((*t)(4), 104);  // blanks are skipped, as in every number the program reads
+    EXPECT_EQ((*t)(5), 0);    // empty item
+    EXPECT_EQ((*t)(6), 0);    // no number
+    EXPECT_EQ((*t)(7), 70);
+    EXPECT_EQ((*t)(99), 99);
+
+    EXPECT_THROW((void)(*t)(0), std::out_of_range);
+    EXPECT_THROW((void)(*t)(100), std::out_of_range);
+    EXPECT_THROW((void)(*t)(-1), std::out_of_range);
+}
+
+TEST(LocationTable, FewerThan99ItemsOrAValueBeyond16BitsFail) {
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Counting(98), "98 items"},
+        {Counting(98) + "\r\n", "98 items and a line end"},
+        {"", "empty file"},
+        {Counting(50) + ",40000," + Counting(48), "32768 and more do not fit"},
+        {"-32769," + Counting(98), "nor do values below -32768"},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(ParseLocationTable(c.text)) << c.why;
+    EXPECT_TRUE(ParseLocationTable(Counting(98) + ",")) << "a 99th item that is empty reads as 0";
+    EXPECT_TRUE(ParseLocationTable("32767," + Counting(97) + ",-32768"));
+}
+
+TEST(LocationTable, LoadReportsWhatEndsTheProgramAndKeepsTheTableOnFailure) {
+    test::TempFolder dir;
+    LocationProbabilityTable table = Filled(7);
+
+    LocationTableLoad load = LoadLocationTable(dir.Path(), table);
+    EXPECT_EQ(load.status, LocationTableStatus::Missing);
+    EXPECT_EQ(load.message, "Unable to find file [locpr.txt]. NEBW will be closed");
+    EXPECT_EQ(table, Filled(7));
+
+    dir.Write("locpr.txt", Counting(98) + "\r\n");
+    load = LoadLocationTable(dir.Path(), table);
+    EXPECT_EQ(load.status, LocationTableStatus::Failed);
+    EXPECT_EQ(load.message, "Error loading: locpr.txt holds fewer than 99 values. NEBW will be closed.");
+    EXPECT_EQ(table, Filled(7));
+
+    dir.Write("locpr.txt", Counting(99) + "\r\n");
+    load = LoadLocationTable(dir.Path(), table);
+    EXPECT_EQ(load.status, LocationTableStatus::Loaded);
+    EXPECT_TRUE(load.message.empty());
+    EXPECT_EQ(table(1), 1);
+    EXPECT_EQ(table(99), 99);
+}
+
+// The shipped table: 100 times the standard normal deviate exceeded with probability i / 100.
+TEST(LocationTable, ShippedTableHoldsTheNormalDeviateOfEachPercentage) {
+    LocationProbabilityTable t;
+    const auto load = LoadLocationTable(std::string(NEBW_SOURCE_DIR) + "/data/app", t);
+    ASSERT_EQ(load.status, LocationTableStatus::Loaded) << load.message;
+    const auto bytes = ReadFileBytes(std::string(NEBW_SOURCE_DIR) + "/data/app/locpr.txt");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::count(bytes->begin(), bytes->end(), ','), 98);
+    EXPECT_EQ(bytes->substr(bytes->size() - 2), "\r\n");
+
+    struct Case {
+        int percent;
+        int value;
+    };
+    // Deviates: 2.3263 (1 %), 1.6449 (5 %), 1.2816 (10 %), 0.6745 (25 %), 0 (50 %).
+    for (const Case& c : {Case{1, 233}, Case{5, 164}, Case{10, 128}, Case{25, 67}, Case{50, 0}}) {
+        EXPECT_EQ(t(c.percent), c.value) << c.percent;
+        EXPECT_EQ(t(100 - c.percent), -c.value) << 100 - c.percent;
+    }
+    for (int i = 2; i <= 99; ++i) EXPECT_LT(t(i), t(i - 1)) << i;
+}
+
+}  // namespace
+}  // namespace nebw
