@@ -37,6 +37,23 @@ std::unique_ptr<DemTile> ReadTile(const std::string& path) {
     return tile;
 }
 
+// The bilinear value of TerrainHeight: samples h<south/north><west/east>, fx and fy the fractions
+// of a cell east and north. Single precision where the sums are rounded to float. Samples may
+// come as float or int: heights and their differences are whole numbers below 2^24, exact either
+// way.
+template <typename Sample>
+inline float Interpolate(Sample h00, Sample h01, Sample h10, Sample h11, double fx, double fy) {
+    const float south = static_cast<float>(h00 + fx * (h01 - h00));
+    const float north = static_cast<float>(h10 + fx * (h11 - h10));
+    const float west = static_cast<float>(h00 + fy * (h10 - h00));
+    const float east = static_cast<float>(h01 + fy * (h11 - h01));
+    const double p = south + fy * (north - south);
+    const double q = west + fx * (east - west);
+    return static_cast<float>((p + q) / 2);
+}
+
+inline int FloorDivide(int a, int b) { return a / b - (a % b < 0); }
+
 }  // namespace
 
 TileCache::TileCache(std::string geoFolder) : geoFolder_(std::move(geoFolder)) {
@@ -157,13 +174,128 @@ float TerrainHeight(TileCache& tiles, ArcSecondCoordinate lon, ArcSecondCoordina
             h[i][j] = static_cast<float>(tile->At(r, c));
         }
     }
-    const float south = static_cast<float>(h[0][0] + fx * (h[0][1] - h[0][0]));
-    const float north = static_cast<float>(h[1][0] + fx * (h[1][1] - h[1][0]));
-    const float west = static_cast<float>(h[0][0] + fy * (h[1][0] - h[0][0]));
-    const float east = static_cast<float>(h[0][1] + fy * (h[1][1] - h[0][1]));
-    const double p = south + fy * (north - south);
-    const double q = west + fx * (east - west);
-    return static_cast<float>((p + q) / 2);
+    return Interpolate(h[0][0], h[0][1], h[1][0], h[1][1], fx, fy);
+}
+
+inline TerrainCursor::Where TerrainCursor::Locate(ArcSecondCoordinate lon, ArcSecondCoordinate lat, Cell& cell) {
+    // Biased cells: within kCellBias cells of 0 their rounding and every rounding by which
+    // TerrainHeight finds tiles, rows and columns stay below 1e-9 of a cell, far below kEdge: a
+    // point kEdge clear of its cell's edges gets from TerrainHeight exactly this cell. NaN fails
+    // every test and goes to TerrainHeight.
+    constexpr double kEdge = 1e-6;  // of a cell (6e-6 arc-seconds, 0.2 mm)
+    constexpr double kBias = kCellBias;
+    const double xs = lon * (1 / kTileSampleSpacing);
+    const double ys = lat * (1 / kTileSampleSpacing);
+    if (!(std::abs(xs) < kBias && std::abs(ys) < kBias)) return kNearEdge;
+    const double xb = xs + kBias;
+    const double yb = ys + kBias;
+    cell.column = static_cast<int>(xb);  // xb, yb > 0: truncation is floor
+    cell.row = static_cast<int>(yb);
+    const double columnD = cell.column;
+    const double rowD = cell.row;
+    if (!(std::abs(xb - columnD - 0.5) < 0.5 - kEdge && std::abs(yb - rowD - 0.5) < 0.5 - kEdge)) {
+        return kNearEdge;
+    }
+    const int c = cell.column - tileColumn_;
+    const int r = cell.row - tileRow_;
+    // Not on the tile's last row or column: those samples come from the neighbours.
+    constexpr unsigned kInside = kTileSamples - 2;
+    if (static_cast<unsigned>(c) >= kInside || static_cast<unsigned>(r) >= kInside) return kOtherTile;
+    const std::int16_t* s = tile_ + r * kTileSamples + c;
+    cell.h00 = s[0];
+    cell.h01 = s[1];
+    cell.h10 = s[kTileSamples];
+    cell.h11 = s[kTileSamples + 1];
+    // TerrainHeight's own expressions with its tile and sample indexes; 6 * sample index comes as
+    // the difference of two whole numbers, exact in double.
+    cell.dx = (lon - tileLon_) - (kTileSampleSpacing * columnD - tileColumnArc_);
+    cell.dy = (lat - tileLat_) - (kTileSampleSpacing * rowD - tileRowArc_);
+    return kInTile;
+}
+
+float TerrainCursor::Height(ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+    Cell cell;
+    switch (Locate(lon, lat, cell)) {
+    case kInTile:
+        return Interpolate(cell.h00, cell.h01, cell.h10, cell.h11, cell.dx / kTileSampleSpacing,
+                           cell.dy / kTileSampleSpacing);
+    case kOtherTile:
+        return HeightAnyCell(lon, lat, cell.column, cell.row);
+    case kNearEdge:
+        break;
+    }
+    return TerrainHeight(tiles_, lon, lat);
+}
+
+void TerrainCursor::FillHeights(TerrainProfile& profile) {
+    // In runs: first each point's cell (in order, as tiles load in the order of the lookups), then
+    // the interpolation of every point in the current tile in a loop without branches, which the
+    // compiler turns into vector code.
+    constexpr std::size_t kRun = 64;
+    int h00[kRun], h01[kRun], h10[kRun], h11[kRun];
+    double dx[kRun], dy[kRun];
+    float other[kRun];
+    bool inTile[kRun];
+    float height[kRun];
+    for (std::size_t first = 0; first < profile.size(); first += kRun) {
+        const std::size_t count = std::min(kRun, profile.size() - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const ProfilePoint& point = profile[first + k];
+            const double lon = point.longitude * 3600;
+            const double lat = point.latitude * 3600;
+            Cell cell;
+            const Where where = Locate(lon, lat, cell);
+            inTile[k] = where == kInTile;
+            if (inTile[k]) {
+                h00[k] = cell.h00;
+                h01[k] = cell.h01;
+                h10[k] = cell.h10;
+                h11[k] = cell.h11;
+                dx[k] = cell.dx;
+                dy[k] = cell.dy;
+                continue;
+            }
+            other[k] = where == kOtherTile ? HeightAnyCell(lon, lat, cell.column, cell.row)
+                                           : TerrainHeight(tiles_, lon, lat);
+            h00[k] = h01[k] = h10[k] = h11[k] = 0;
+            dx[k] = dy[k] = 0;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            height[k] = Interpolate(h00[k], h01[k], h10[k], h11[k], dx[k] / kTileSampleSpacing,
+                                    dy[k] / kTileSampleSpacing);
+        }
+        for (std::size_t k = 0; k < count; ++k) profile[first + k].height = inTile[k] ? height[k] : other[k];
+    }
+}
+
+float TerrainCursor::HeightAnyCell(ArcSecondCoordinate lon, ArcSecondCoordinate lat, int column, int row) {
+    constexpr int kCells = kTileSamples - 1;  // per tile
+    int tx[2], c[2], ty[2], r[2];
+    for (int k = 0; k < 2; ++k) {
+        tx[k] = FloorDivide(column - kCellBias + k, kCells);
+        c[k] = column - kCellBias + k - kCells * tx[k];
+        ty[k] = FloorDivide(row - kCellBias + k, kCells);
+        r[k] = row - kCellBias + k - kCells * ty[k];
+    }
+    // The tiles in TerrainHeight's order, so that they load (and widen the range) in its order.
+    const DemTile* tile[2][2];
+    int h[2][2];
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            tile[i][j] = tiles_.Tile(tx[j], ty[i]);
+            h[i][j] = tile[i][j] ? tile[i][j]->At(r[i], c[j]) : 0;
+        }
+    }
+    tile_ = tile[0][0] ? tile[0][0]->samples.data() : nullptr;
+    tileColumn_ = tile_ ? column - c[0] : kNowhere;
+    tileRow_ = tile_ ? row - r[0] : kNowhere;
+    tileColumnArc_ = kTileSampleSpacing * tileColumn_;
+    tileRowArc_ = kTileSampleSpacing * tileRow_;
+    tileLon_ = 3600 * static_cast<double>(tx[0]);
+    tileLat_ = 3600 * static_cast<double>(ty[0]);
+    const double fx = ((lon - tileLon_) - kTileSampleSpacing * c[0]) / kTileSampleSpacing;
+    const double fy = ((lat - tileLat_) - kTileSampleSpacing * r[0]) / kTileSampleSpacing;
+    return Interpolate(h[0][0], h[0][1], h[1][0], h[1][1], fx, fy);
 }
 
 }  // namespace nebw

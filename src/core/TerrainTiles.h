@@ -15,6 +15,7 @@
 // once for the caller to report (TakeUnreportedProblems).
 
 #include "core/Coordinates.h"
+#include "core/TerrainProfile.h"
 
 #include <array>
 #include <atomic>
@@ -111,5 +112,46 @@ private:
 // the four surrounding 6-arc-second samples, computed in single precision. Exactly 0 means sea.
 // Loads tiles as needed; thread-safe.
 float TerrainHeight(TileCache& tiles, ArcSecondCoordinate lon, ArcSecondCoordinate lat);
+
+// TerrainHeight, bit for bit and with the same tile loads and reports, made cheap for runs of
+// points close to each other (profiles): it keeps the tile of the last point, so a point whose
+// four samples lie in that tile needs no tile lookup, and it finds the cell without library
+// calls. A point within a hair of a sample row or column, where the roundings of TerrainHeight
+// decide the cell, is handed to TerrainHeight. One cursor per thread and per run: it holds a tile
+// pointer, which CoverWindow invalidates.
+class TerrainCursor {
+public:
+    explicit TerrainCursor(TileCache& tiles) : tiles_(tiles) {}
+    float Height(ArcSecondCoordinate lon, ArcSecondCoordinate lat);
+    // Every point's height from its latitude and longitude (degrees), in order.
+    void FillHeights(TerrainProfile& profile);
+
+private:
+    // A point in the current tile: its cell, samples and TerrainHeight's dividends for fx and fy.
+    struct Cell {
+        int column, row;
+        int h00, h01, h10, h11;  // [south, north][west, east]
+        double dx, dy;
+    };
+    enum Where { kInTile, kOtherTile, kNearEdge };
+    Where Locate(ArcSecondCoordinate lon, ArcSecondCoordinate lat, Cell& cell);
+    float HeightAnyCell(ArcSecondCoordinate lon, ArcSecondCoordinate lat, int column, int row);
+
+    // Columns and rows are counted from kCellBias cells west of 0 E and south of 0 N, which
+    // keeps them positive within kCellBias cells of 0 (the globe spans +-108000).
+    static constexpr int kCellBias = 1 << 20;
+    static constexpr int kNowhere = -(1 << 30);  // a tile origin no cell is inside
+
+    TileCache& tiles_;
+    // The tile of the last cell's south-west sample (none yet, or beyond the globe): the column
+    // and row of its own south-west sample, 6 times them, and TerrainHeight's 3600 * tile index.
+    const std::int16_t* tile_ = nullptr;
+    int tileColumn_ = kNowhere;
+    int tileRow_ = kNowhere;
+    double tileColumnArc_ = 0;
+    double tileRowArc_ = 0;
+    double tileLon_ = 0;
+    double tileLat_ = 0;
+};
 
 }  // namespace nebw

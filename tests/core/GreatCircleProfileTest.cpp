@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,6 +97,7 @@ TEST_F(GreatCircleProfileTest, CrossesTheDateLineTheShortWay) {
     bool west = false;
     for (const ProfilePoint& p : profile) {
         EXPECT_GE(std::abs(p.longitude), 179.9 - 1e-9);
+        EXPECT_LE(std::abs(p.longitude), 180);
         EXPECT_NEAR(p.latitude, 10, 0.01);
         (p.longitude > 0 ? east : west) = true;
     }
@@ -175,6 +179,7 @@ TEST(GreatCircleProfilePositions, MatchTheSlerpOverManyRandomPaths) {
         for (int i = 0; i < n; ++i) {
             const ProfilePoint& p = profile[static_cast<std::size_t>(i)];
             ASSERT_EQ(p.distance, i + 1 < n ? i * step : d);
+            ASSERT_LE(std::abs(p.longitude), 180);
             double dLon = std::abs(p.longitude - expected[i].second);
             if (dLon > 180) dLon = 360 - dLon;  // a point on the 180-degree meridian may take either sign
             worstLat = std::max(worstLat, std::abs(p.latitude - expected[i].first));
@@ -187,6 +192,91 @@ TEST(GreatCircleProfilePositions, MatchTheSlerpOverManyRandomPaths) {
     }
     EXPECT_LT(worstLat, 1e-12);
     EXPECT_LT(worstArc, 1e-12);
+}
+
+// Irregular heights from -1000 to 6000 m, different in every tile, so that every sample and every
+// rounding of the interpolation shows.
+int BumpyHeight(int tx, int ty, int r, int c) {
+    std::uint32_t h = (static_cast<std::uint32_t>(tx + 200) * 73856093u) ^
+                      (static_cast<std::uint32_t>(ty + 100) * 19349663u) ^ (static_cast<std::uint32_t>(r) * 83492791u) ^
+                      (static_cast<std::uint32_t>(c) * 2654435761u);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % 7001) - 1000;
+}
+
+// Every height of a profile is TerrainHeight at that point's stored latitude and longitude, bit
+// for bit: over bumpy tiles 9..11 E x 45..47 N (E010N46 missing: sea) and 1 W..1 E x 1 S..1 N, on
+// paths along sample columns and rows, along and across tile edges, from and to samples and tile
+// corners, and on random paths of 10 m to 150 km.
+TEST(GreatCircleProfileHeights, AreTerrainHeightAtTheStoredPositions) {
+    test::TempFolder folder;
+    for (int tx = 9; tx <= 11; ++tx) {
+        for (int ty = 45; ty <= 47; ++ty) {
+            if (tx == 10 && ty == 46) continue;
+            folder.Write("geo/" + TileName(tx, ty) + ".dem",
+                         test::TileBytes([tx, ty](int r, int c) { return BumpyHeight(tx, ty, r, c); }));
+        }
+    }
+    for (int tx = -1; tx <= 1; ++tx) {
+        for (int ty = -1; ty <= 1; ++ty) {
+            folder.Write("geo/" + TileName(tx, ty) + ".dem",
+                         test::TileBytes([tx, ty](int r, int c) { return BumpyHeight(tx, ty, r, c); }));
+        }
+    }
+    TileCache tiles(folder.Path() + "/geo");
+    auto sample = [](int degrees, int samples) { return degrees + samples * 6 / kS; };  // degrees
+
+    struct Path {
+        double lat1, lon1, lat2, lon2, step;
+    };
+    std::vector<Path> paths = {
+        {45.1, sample(9, 123), 46.9, sample(9, 123), 105},    // along a sample column, across a tile row
+        {45.2, 10, 46.7, 10, 90},                             // along a tile edge, through a corner
+        {0, -0.8, 0, 0.9, 105},                               // along the equator: a sample row, tile edges
+        {-0.9, 0, 0.8, 0, 30},                                // along 0 E
+        {sample(45, 100), sample(9, 200), sample(45, 400), sample(10, 500), 105},  // sample to sample
+        {45, 9, 46, 10, 105},                                 // tile corner to tile corner
+        {46, 10, 45.5, 11, 250},
+        {-1, -1, 1, 1, 1000},                                 // across the corner at 0 E 0 N
+        {45.5, 9.5, 46.5, 10.5, 105},                         // through the missing tile
+        {sample(46, 1), sample(10, -1), sample(45, 599), sample(11, 1), 1},  // short steps by a corner
+        {45.3, 9.999999999, 45.3, 10.000000001, 105},         // a short path across a tile edge
+    };
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double steps[] = {1, 30, 90, 105, 250, 1000};
+    for (int k = 0; k < 160; ++k) {
+        const bool nearZero = k % 4 == 0;
+        const double lat1 = nearZero ? -0.9 + 1.8 * unit(random) : 45.1 + 1.8 * unit(random);
+        const double lon1 = nearZero ? -0.9 + 1.8 * unit(random) : 9.1 + 1.8 * unit(random);
+        // 10 m to 150 km (log-uniform) in any direction, staying on the tiles.
+        const double reach = 10 * std::pow(15000, unit(random)) / 111000;
+        const double bearing = 2 * kPi * unit(random);
+        double lat2 = std::clamp(lat1 + reach * std::cos(bearing), nearZero ? -0.95 : 45.05, nearZero ? 0.95 : 46.95);
+        double lon2 = std::clamp(lon1 + reach * std::sin(bearing), nearZero ? -0.95 : 9.05, nearZero ? 0.95 : 10.95);
+        if (k % 5 == 1) {  // ends on samples
+            lat2 = std::round(lat2 * 600) / 600;
+            lon2 = std::round(lon2 * 600) / 600;
+        }
+        paths.push_back({lat1, lon1, lat2, lon2, std::max(steps[k % 6], std::ceil(reach * 111000 / 2000))});
+    }
+
+    TerrainProfile profile;
+    for (const Path& path : paths) {
+        BuildGreatCircleProfile(tiles, path.lat1, path.lon1, path.lat2, path.lon2, path.step, profile);
+        for (const ProfilePoint& p : profile) {
+            EXPECT_EQ(static_cast<float>(p.height), TerrainHeight(tiles, p.longitude * kS, p.latitude * kS))
+                << std::setprecision(17) << "at " << p.latitude << " " << p.longitude << " on " << path.lat1 << " "
+                << path.lon1 << " -> " << path.lat2 << " " << path.lon2 << " step " << path.step;
+        }
+        ASSERT_FALSE(HasFailure());
+    }
+    // The missing tile is reported (so are tiles the rounding of an end on a tile edge reaches).
+    const std::vector<std::string> problems = tiles.TakeUnreportedProblems();
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                            [](const std::string& p) { return p.find("E010N46.dem") != std::string::npos; }));
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iomanip>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -146,6 +150,96 @@ TEST_F(TerrainTilesTest, BeyondTheGlobeIsZero) {
     TileCache tiles(geo);
     EXPECT_EQ(TerrainHeight(tiles, 200 * kS, 45 * kS), 0);
     EXPECT_EQ(TerrainHeight(tiles, 9 * kS, 95 * kS), 0);
+}
+
+// Irregular heights from -1000 to 6000 m, different in every tile, so that every sample and every
+// rounding of the interpolation shows.
+int BumpyHeight(int tx, int ty, int r, int c) {
+    std::uint32_t h = (static_cast<std::uint32_t>(tx + 200) * 73856093u) ^
+                      (static_cast<std::uint32_t>(ty + 100) * 19349663u) ^ (static_cast<std::uint32_t>(r) * 83492791u) ^
+                      (static_cast<std::uint32_t>(c) * 2654435761u);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % 7001) - 1000;
+}
+
+// Tiles 9..10 E x 45..46 N and 1 W..0 E x 1 S..0 N, each bumpy; E011N45 is missing.
+class TerrainCursorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int tx : {-1, 0, 9, 10}) {
+            for (int ty : {-1, 0, 45, 46}) {
+                if ((tx < 9) != (ty < 45)) continue;
+                folder.Write("geo/" + TileName(tx, ty) + ".dem",
+                             test::TileBytes([tx, ty](int r, int c) { return BumpyHeight(tx, ty, r, c); }));
+            }
+        }
+    }
+    test::TempFolder folder;
+    std::string geo = folder.Path() + "/geo";
+};
+
+// Points on, a hair beside and clear of sample lines, tile edges and corners (the cursor hands the
+// points within 6e-6 arc-seconds of a line to TerrainHeight and finds the others itself), visited
+// in order and in reverse by one cursor, so that it also moves between tiles and cells.
+TEST_F(TerrainCursorTest, GivesTerrainHeightBitForBitNearEveryEdge) {
+    TileCache tiles(geo);
+    const double bases[][2] = {
+        {9 * kS + 6 * 200, 45 * kS + 6 * 100},  // a sample inside a tile
+        {10 * kS, 45.5 * kS},                   // the edge between two tiles
+        {10 * kS, 46 * kS},                     // the corner of four tiles
+        {10 * kS - 6, 46 * kS - 6},             // the last sample before that corner
+        {0, 0},                                 // the corner at 0 E 0 N
+        {-6 * 17, -kS + 6 * 3},                 // west and south of 0
+        {11 * kS, 45.3 * kS},                   // the edge of the missing tile
+    };
+    const double offsets[] = {0, 1e-11, -1e-11, 1e-8, -1e-8, 5.9e-6, -5.9e-6, 6.1e-6, -6.1e-6,
+                              2e-5, -2e-5, 0.01, -0.01, 2.5, -2.5, 3, -3};
+    std::vector<std::pair<double, double>> points;
+    for (const auto& base : bases) {
+        for (double dx : offsets) {
+            for (double dy : offsets) points.emplace_back(base[0] + dx, base[1] + dy);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        TerrainCursor cursor(tiles);
+        for (const auto& [lon, lat] : points) {
+            ASSERT_EQ(cursor.Height(lon, lat), TerrainHeight(tiles, lon, lat))
+                << std::setprecision(17) << lon << " " << lat;
+        }
+        std::reverse(points.begin(), points.end());
+    }
+    // FillHeights takes degrees and yields the same as the point-by-point lookups.
+    TerrainProfile profile;
+    for (const auto& [lon, lat] : points) profile.push_back({0, lat / kS, lon / kS, -1});
+    TerrainCursor(tiles).FillHeights(profile);
+    for (const ProfilePoint& p : profile) {
+        ASSERT_EQ(static_cast<float>(p.height), TerrainHeight(tiles, p.longitude * kS, p.latitude * kS))
+            << std::setprecision(17) << p.longitude << " " << p.latitude;
+    }
+}
+
+// The same tiles load in the same order (so the range widens alike) and the same problems are
+// reported, whether the points go through a cursor or through TerrainHeight.
+TEST_F(TerrainCursorTest, LoadsAndReportsTilesLikeTerrainHeight) {
+    const double points[][2] = {
+        {9.5, 45.5}, {10.999, 45.5}, {11.001, 45.5}, {11.5, 45.999}, {9.2, 46.3}, {-0.5, -0.5},
+        {14.5, 50.5}, {200, 45}, {10, 46}, {-180.5, 10}, {179.9999, 89.9999}, {0, 0}, {9.9999, 45.9999},
+    };
+    TileCache viaCursor(geo);
+    TileCache viaLookup(geo);
+    TerrainCursor cursor(viaCursor);
+    for (const auto& point : points) {
+        const double lon = point[0] * kS;
+        const double lat = point[1] * kS;
+        EXPECT_EQ(cursor.Height(lon, lat), TerrainHeight(viaLookup, lon, lat)) << point[0] << " " << point[1];
+        EXPECT_EQ(viaCursor.Range(), viaLookup.Range()) << point[0] << " " << point[1];
+        EXPECT_EQ(viaCursor.LoadedTileCount(), viaLookup.LoadedTileCount()) << point[0] << " " << point[1];
+    }
+    const std::vector<std::string> problems = viaLookup.TakeUnreportedProblems();
+    EXPECT_FALSE(problems.empty());
+    EXPECT_EQ(viaCursor.TakeUnreportedProblems(), problems);
 }
 
 // The sample terrain that the build converts into the program folder.
