@@ -12,6 +12,7 @@
 #include "startup/OptionFiles.h"
 #include "startup/ProgramState.h"
 #include "startup/SettingsFile.h"
+#include "startup/StartupSequence.h"
 #include "stations/StationSlots.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ struct PropagationTables {
 
 struct AppState {
     ProgramState program;
+    StartupState startup;          // what the start keeps for the program end
     MapWindow map;
     TerrainState terrain;
     PropagationTables propagation;

@@ -40,6 +40,9 @@ public:
                                                       const std::vector<FileFilter>& filters) = 0;
     // Opens a file or address with the program the desktop associates with it.
     virtual bool OpenWithDefaultProgram(const std::string& pathOrUrl) = 0;
+    // Puts the picture of an image file (PNG, BMP) on the clipboard as a bitmap; false when the
+    // file cannot be read as a picture. The file is read at once and may be deleted afterwards.
+    virtual bool CopyImageToClipboard(const std::string& imagePath) = 0;
     // Status strip text of the main window.
     virtual void SetStatus(const std::string& text) = 0;
     // Progress of a long operation, 0..1; HideProgress when it ends.

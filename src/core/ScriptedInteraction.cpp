@@ -1,5 +1,7 @@
 #include "core/ScriptedInteraction.h"
 
+#include "core/TextFile.h"
+
 #include <utility>
 
 namespace nebw {
@@ -54,6 +56,14 @@ std::optional<std::string> ScriptedInteraction::ChooseSaveFile(const std::string
 bool ScriptedInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
     shown.push_back({"launch", pathOrUrl, ""});
     launched.push_back(pathOrUrl);
+    return true;
+}
+
+bool ScriptedInteraction::CopyImageToClipboard(const std::string& imagePath) {
+    shown.push_back({"clipboard", imagePath, ""});
+    const auto bytes = ReadFileBytes(imagePath);
+    if (!bytes) return false;
+    clipboardImages.push_back(*bytes);
     return true;
 }
 

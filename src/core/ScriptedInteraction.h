@@ -13,7 +13,8 @@ namespace nebw {
 class ScriptedInteraction : public UserInteraction {
 public:
     struct Shown {
-        std::string kind;  // "message", "yesno", "okcancel", "input", "open", "save", "launch"
+        std::string kind;  // "message", "yesno", "okcancel", "input", "open", "save", "launch",
+                           // "clipboard"
         std::string text;
         std::string title;
     };
@@ -28,6 +29,7 @@ public:
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
                                               const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
+    bool CopyImageToClipboard(const std::string& imagePath) override;
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;
@@ -41,6 +43,8 @@ public:
     std::vector<double> progress;
     int yields = 0;
     std::vector<std::string> launched;
+    // Bytes of each image file put on the clipboard, read at the call (the file may be temporary).
+    std::vector<std::string> clipboardImages;
 
     std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
     std::deque<std::optional<std::string>> inputs;       // for InputText

@@ -1,9 +1,11 @@
 #include "core/ui/QtInteraction.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -84,6 +86,13 @@ bool QtInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
     if (scheme == "http" || scheme == "https") return QDesktopServices::openUrl(url);
     if (!QFileInfo::exists(s)) return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath()));
+}
+
+bool QtInteraction::CopyImageToClipboard(const std::string& imagePath) {
+    const QImage image(Q(imagePath));
+    if (image.isNull()) return false;
+    QApplication::clipboard()->setImage(image);
+    return true;
 }
 
 void QtInteraction::SetStatus(const std::string& text) {

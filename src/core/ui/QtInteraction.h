@@ -25,6 +25,7 @@ public:
     std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
                                               const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
+    bool CopyImageToClipboard(const std::string& imagePath) override;
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;

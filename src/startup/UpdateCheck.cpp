@@ -1,0 +1,161 @@
+#include "startup/UpdateCheck.h"
+
+#include "core/Download.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "startup/ProgramRevision.h"
+#include "startup/StartupSequence.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+namespace nebw {
+
+namespace {
+
+constexpr const char* kBlanks = " \t\r\n";
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// Exactly N bytes from base64 text (standard alphabet, padded; blanks and line ends skipped);
+// nullopt for anything else.
+template <std::size_t N>
+std::optional<std::array<unsigned char, N>> DecodeBase64(std::string_view text) {
+    if (sodium_init() < 0) return std::nullopt;
+    const std::string b64(text);
+    // One byte of room past N, so a longer value fails to fit instead of being cut to N.
+    std::array<unsigned char, N + 1> buffer{};
+    std::size_t length = 0;
+    if (sodium_base642bin(buffer.data(), buffer.size(), b64.data(), b64.size(), kBlanks, &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0)
+        return std::nullopt;
+    if (length != N) return std::nullopt;
+    std::array<unsigned char, N> out{};
+    std::copy_n(buffer.begin(), N, out.begin());
+    return out;
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// Fetches one text of the update area through the scratch file, which is gone again afterwards.
+std::optional<std::string> FetchText(Downloader& downloader, const std::string& url, const std::string& scratch) {
+    if (!downloader.Download(url, scratch)) return std::nullopt;
+    std::optional<std::string> text = ReadFileBytes(scratch);
+    RemoveQuietly(scratch);
+    return text;
+}
+
+}  // namespace
+
+UpdateSettings ReadUpdateSettings(const std::string& appPath) {
+    UpdateSettings settings;
+    const auto lines = ReadTextLines(JoinPath(appPath, kUpdateSettingsFileName));
+    if (!lines) return settings;
+    for (const std::string& line : *lines) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = Lower(Trim(std::string_view(line).substr(0, equals)));
+        const std::string value(Trim(std::string_view(line).substr(equals + 1)));
+        if (key == "server")
+            settings.server = value;
+        else if (key == "publickey")
+            settings.publickey = value;
+    }
+    return settings;
+}
+
+std::string UpdateAreaAddress(const std::string& server) {
+    std::string base = server;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + kUpdateAreaPath;
+}
+
+double ManifestVersion(std::string_view manifest) {
+    const auto key = manifest.find("Ver|");
+    if (key == std::string_view::npos) return 0;
+    return LeadingNumber(manifest.substr(key + 4, 6));
+}
+
+bool IsUpdatePublicKey(std::string_view publicKeyBase64) {
+    return DecodeBase64<crypto_sign_PUBLICKEYBYTES>(publicKeyBase64).has_value();
+}
+
+bool VerifyUpdaterSignature(std::string_view updater, std::string_view signatureBase64,
+                            std::string_view publicKeyBase64) {
+    const auto key = DecodeBase64<crypto_sign_PUBLICKEYBYTES>(publicKeyBase64);
+    const auto signature = DecodeBase64<crypto_sign_BYTES>(signatureBase64);
+    if (!key || !signature) return false;
+    return crypto_sign_verify_detached(signature->data(), reinterpret_cast<const unsigned char*>(updater.data()),
+                                       updater.size(), key->data()) == 0;
+}
+
+UpdateCheckResult CheckForUpdate(const std::string& appPath, Downloader& downloader, UserInteraction& ui,
+                                 const StartProgram& start) {
+    const UpdateSettings settings = ReadUpdateSettings(appPath);
+    if (settings.server.empty()) return UpdateCheckResult::NotConfigured;
+    // An updater that can never be verified is not worth asking about or fetching.
+    if (!IsUpdatePublicKey(settings.publickey)) {
+        ui.Message(kNoPublicKeyMessage, "NEBW", MessageIcon::Warning);
+        return UpdateCheckResult::NoPublicKey;
+    }
+
+    const std::string area = UpdateAreaAddress(settings.server);
+    const std::string scratch = JoinPath(appPath, kUpdateScratchName);
+    const auto manifest = FetchText(downloader, area + kManifestName, scratch);
+    if (!manifest) return UpdateCheckResult::NoManifest;
+    if (!(ManifestVersion(*manifest) > ProgramRevision)) return UpdateCheckResult::UpToDate;
+
+    if (ui.AskYesNo(kUpgradeQuestion, kUpgradeTitle) != Answer::Yes) return UpdateCheckResult::Declined;
+
+    const std::string updaterPath = JoinPath(appPath, kUpdaterFileName);
+    std::optional<std::string> signature;
+    if (downloader.Download(area + kUpdaterName, updaterPath))
+        signature = FetchText(downloader, area + kSignatureName, scratch);
+    if (!signature) {
+        RemoveQuietly(updaterPath);
+        ui.Message(kUpgradeFailedMessage, "NEBW");
+        return UpdateCheckResult::DownloadFailed;
+    }
+
+    // The file is verified as it lies on disk, the same bytes that are then started.
+    const auto updater = ReadFileBytes(updaterPath);
+    if (!updater || !VerifyUpdaterSignature(*updater, *signature, settings.publickey)) {
+        RemoveQuietly(updaterPath);
+        ui.Message(kUpdaterNotVerifiedMessage, "NEBW", MessageIcon::Warning);
+        return UpdateCheckResult::NotVerified;
+    }
+
+    std::error_code ec;
+    std::filesystem::permissions(updaterPath, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add,
+                                 ec);
+    // The updater replaces the program's files, so it runs in the program folder; "1" is the
+    // argument it expects from this program.
+    const UpdaterLaunch launch{updaterPath, {"1"}, appPath};
+    if (ec || !start(launch)) {
+        ui.Message(kUpgradeFailedMessage, "NEBW");
+        return UpdateCheckResult::StartFailed;
+    }
+    return UpdateCheckResult::UpdaterStarted;
+}
+
+}  // namespace nebw

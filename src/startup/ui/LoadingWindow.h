@@ -1,0 +1,29 @@
+#pragma once
+// Form25: the loading window ("LOADING..."), with the status label l2 that the start-up steps write.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace nebw {
+
+class Form25 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form25(QWidget* parent = nullptr);
+
+    // The loading window while it is loaded, else nullptr: the start-up loader writes its steps
+    // into l2 when there is one to write into.
+    static Form25* Loaded();
+
+    QLabel* lblLoading;  // "LOADING..."
+    QLabel* l2;          // what the start is doing now
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Puts the window in the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
+}  // namespace nebw
