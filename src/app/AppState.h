@@ -4,6 +4,7 @@
 
 #include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/OwnCurves.h"
 #include "core/P1546Curves.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
@@ -32,6 +33,7 @@ struct TerrainState {
 struct PropagationTables {
     std::shared_ptr<const ::nebw::P1546CurveTable> P1546CurveTable;
     ::nebw::LocationProbabilityTable LocationProbabilityTable;
+    ::nebw::OwnCurveTable OwnCurveTable;  // "NEB Curves VKQ", filled by LoadCurves
 };
 
 struct AppState {

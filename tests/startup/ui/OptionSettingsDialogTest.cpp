@@ -1,0 +1,366 @@
+#include "startup/ui/OptionSettingsDialog.h"
+
+#include "core/OwnCurves.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+#include <vector>
+#include <string>
+
+namespace nebw {
+namespace {
+
+using test::TempFolder;
+
+constexpr const char* kService = "DVBT";  // option1.txt, default1.txt
+
+// The typical set the window's own texts show.
+OptionSet Typical() {
+    OptionSet set;
+    const int values[kLevelScaleEntries] = {90, 80, 70, 60,                                    // field
+                                            0, 100, 400, 600, 800, 1000, 1300, 1500, 1700, 2000, 2500, 3000,
+                                            0, 10, 20, 30, 40, 50, 60, 60,                      // interference
+                                            60, 0, 0, 0, 0, 0, 0, 2, 3, 30,                     // 25..34
+                                            -15, -10, -5, 0, 5, 10, 15, 15};                    // difference
+    for (int i = 1; i <= kLevelScaleEntries; ++i) {
+        set.levels.LevelScaleValue(i) = static_cast<std::int16_t>(values[i - 1]);
+        set.levels.LevelScaleColour(i) = (i * 40 % 256) + 256 * (255 - i * 5) + 65536 * (i * 90 % 256);
+    }
+    set.propagation = {"ITU-R1546-6", 50, 50, 2, 10};
+    set.cofdm = {19.5f, 224, 1, 4, 4, 3, 5, 6, 7};
+    set.MapTransparency = 80;
+    return set;
+}
+
+// The bytes SaveFileOption lays out for a set.
+std::string FileOf(const OptionSet& set, const std::string& fil) {
+    TempFolder other;
+    SaveFileOption(set, other.Path(), fil, std::string(kService));
+    return ReadFileBytes(OptionFilePath(other.Path(), fil, std::string(kService))).value();
+}
+
+void Click(QWidget* w, QPoint at = {-1, -1}) {
+    if (at.x() < 0) at = QPoint(w->width() / 2, w->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+void Key(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// Replaces the text of a box by typing over it, as a user does: the first key replaces the
+// selected text; an empty text is a Backspace on it.
+void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty()) Key(box, Qt::Key_Backspace);
+    for (QChar c : text) Key(box, 0, QString(c));
+}
+
+struct Fixture {
+    TempFolder app;
+    OptionSet options = Typical();
+    OwnCurveTable curves;
+    ScriptedInteraction ui;
+
+    std::string Option() const { return ReadFileBytes(OptionFilePath(app.Path(), "option", std::string(kService))).value_or(""); }
+    std::string Default() const { return ReadFileBytes(OptionFilePath(app.Path(), "default", std::string(kService))).value_or(""); }
+    std::size_t FileCount() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(app.Path())) ++n;
+        return n;
+    }
+};
+
+void Show(Form06& w) {
+    w.show();
+    QApplication::processEvents();
+}
+
+TEST(Form06, SaveSettingWritesTheServicesOptionFileFromTheControls) {
+    Fixture f;
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    std::optional<OptionChanges> told;
+    w.settingSaved = [&](const OptionChanges& c) { told = c; };
+    Show(w);
+
+    Type(w.Text1[0], "85");
+    Type(w.Text1[22], "45");
+    EXPECT_EQ(w.Text1[23]->text(), "45");  // follows at once
+    Type(w.Text1[40], "25");
+    EXPECT_EQ(w.Text1[41]->text(), "25");
+    Type(w.Text3, "12.54");
+    Key(w.Text3, Qt::Key_Return);
+    EXPECT_EQ(w.Text3->text(), "12.5");
+    EXPECT_TRUE(w.isVisible());  // Enter pressed no button
+    Click(w.Image6, {w.Image6->width() - 1, 5});  // right end of the strip
+    w.Command3->click();
+
+    OptionSet expected = Typical();
+    expected.levels.LevelScaleValue(1) = 85;
+    expected.levels.LevelScaleValue(23) = 45;
+    expected.levels.LevelScaleValue(24) = 45;
+    expected.levels.LevelScaleValue(41) = 25;
+    expected.levels.LevelScaleValue(42) = 25;
+    expected.propagation.PropRxHeight = 12.5f;
+    expected.MapTransparency = 100;
+    EXPECT_EQ(f.options, expected);
+    EXPECT_EQ(f.Option(), FileOf(expected, "option"));
+    EXPECT_EQ(f.Default(), "");  // only the option file is written
+    EXPECT_TRUE(f.ui.Messages().empty());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->setChanged);
+    EXPECT_TRUE(told->pathsChanged);
+    EXPECT_FALSE(told->layoutChanged);
+}
+
+TEST(Form06, SaveSettingTellsWhatChanged) {
+    struct Case {
+        const char* what;
+        int row;  // threshold box typed into, -1 none
+        const char* text;
+        bool left;  // marker to the left end
+        bool setChanged, pathsChanged;
+        int transparency;
+    } cases[] = {
+        {"nothing", -1, "", false, false, false, 80},
+        {"a class bound", 2, "65", false, false, false, 80},
+        {"field demographic threshold", 24, "55", false, true, false, 80},
+        {"quality demographic threshold", 31, "3", false, true, false, 80},
+        {"interference demographic threshold", 33, "25", false, true, false, 80},
+        {"transparency only", -1, "", true, false, false, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        OptionChanges told;
+        w.settingSaved = [&](const OptionChanges& ch) { told = ch; };
+        Show(w);
+        if (c.row >= 0) Type(w.Text1[static_cast<std::size_t>(c.row)], c.text);
+        if (c.left) Click(w.Image6, {0, 5});
+        w.Command3->click();
+        EXPECT_EQ(told.setChanged, c.setChanged);
+        EXPECT_EQ(told.pathsChanged, c.pathsChanged);
+        EXPECT_EQ(f.options.MapTransparency, c.transparency);
+        EXPECT_EQ(f.Option(), FileOf(f.options, "option"));
+    }
+}
+
+TEST(Form06, RestoreDefaultBringsBackTheServicesDefaultFile) {
+    Fixture f;
+    OptionSet def = Typical();
+    def.levels.LevelScaleValue(1) = 95;
+    def.levels.LevelScaleColour(3) = 255;
+    def.propagation = {"ITU-R1812-6", 1, 70, 4, 1.5f};
+    def.MapTransparency = 75;
+    def.UiToolbarSuffix = "2";
+    SaveFileOption(def, f.app.Path(), "default", std::string(kService));
+    const std::string defaultBytes = f.Default();
+
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    Show(w);
+    w.Command15->click();  // "Terrain"
+    Type(w.Text1[0], "33");
+
+    f.ui.answers = {Answer::No};
+    w.default_->click();
+    EXPECT_EQ(f.options, Typical());
+    EXPECT_EQ(f.Option(), "");
+
+    f.ui.answers = {Answer::Yes};
+    w.default_->click();
+    QApplication::processEvents();
+    ASSERT_EQ(f.ui.shown.size(), 2u);
+    EXPECT_EQ(f.ui.shown[1].text, "All prameters will be restored to default setting. Are you sure?");
+    EXPECT_EQ(f.ui.shown[1].title, "Warning");
+    EXPECT_EQ(f.options, def);
+    EXPECT_EQ(f.Option(), defaultBytes);
+    EXPECT_EQ(f.Default(), defaultBytes);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.VisiblePage(), 0);
+    EXPECT_EQ(w.Text1[0]->text(), "95");
+    EXPECT_EQ(w.Combo1->currentText(), "ITU-R1812-6");
+    EXPECT_EQ(w.itu_loc->text(), "70");
+    EXPECT_EQ(w.itu_clut->currentText(), "Urban");
+    EXPECT_EQ(w.Text3->text(), "1.5");
+    EXPECT_GT(w.optMenu->height(), w.optMenu->width());  // vertical toolbar
+}
+
+TEST(Form06, ExitKeepsWhatTheControlsChangedAndWritesNothing) {
+    Fixture f;
+    SaveFileOption(f.options, f.app.Path(), "option", std::string(kService));
+    SaveFileOption(f.options, f.app.Path(), "default", std::string(kService));
+    const std::string optionBytes = f.Option();
+    const std::size_t files = f.FileCount();
+
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    w.chooseColour = [](std::int32_t initial) -> std::optional<std::int32_t> {
+        EXPECT_NE(initial, 0x00FF00);
+        return 0x00FF00;
+    };
+    Show(w);
+
+    // Not taken: thresholds, receiving height, transparency.
+    Type(w.Text1[1], "77");
+    Type(w.Text3, "30");
+    Click(w.Image6, {0, 5});
+    // Taken at once by the controls' own events.
+    Key(w.Combo1, Qt::Key_Down);     // ITU-R1546-6 -> ITU-R1812-6
+    Key(w.itu_tim, Qt::Key_Up);      // 50 -> 10
+    Type(w.itu_loc, "90");
+    Key(w.itu_clut, Qt::Key_Down);   // Open/Rural -> Suburban
+    w.Command15->click();
+    Click(w.Label15);                // "Study on Sea"
+    EXPECT_TRUE(w.StonSea->isChecked());
+    EXPECT_EQ(w.Text1[30]->text(), "1");
+    w.Command6->click();
+    Click(w.text2[2]);
+    Click(w.optMenu);
+    EXPECT_EQ(f.ui.yields, 1);
+    w.Command45->click();
+
+    OptionSet expected = Typical();
+    expected.propagation = {"ITU-R1812-6", 10, 90, 3, 10};
+    expected.levels.LevelScaleValue(kScaleStudyOnSea) = 1;
+    expected.PropStudyOnSea = true;
+    expected.levels.LevelScaleColour(3) = 0x00FF00;
+    expected.UiToolbarSuffix = "2";
+    EXPECT_EQ(f.options, expected);
+    EXPECT_EQ(f.Option(), optionBytes);
+    EXPECT_EQ(f.FileCount(), files);
+    EXPECT_TRUE(f.ui.Messages().empty());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
+    for (const char* typed : {"", "0", "100", "x"}) {
+        SCOPED_TRACE(typed);
+        Fixture f;
+        f.options.propagation.PropLocationPercent = 70;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        Show(w);
+        Type(w.itu_loc, typed);
+        EXPECT_EQ(w.itu_loc->text(), "50");
+        EXPECT_EQ(f.options.propagation.PropLocationPercent, 50);
+        ASSERT_FALSE(f.ui.Messages().empty());
+        EXPECT_EQ(f.ui.Messages().back(), "Valid value range 1..99");
+    }
+}
+
+TEST(Form06, OwnCurvesHideTheItuBoxesAndSaveAsDefaultStillStoresThem) {
+    Fixture f;
+    f.ui.answers = {Answer::Yes};
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    Show(w);
+    EXPECT_FALSE(w.itu_loc->isHidden());
+    Key(w.Combo1, Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
+    for (QWidget* box : std::initializer_list<QWidget*>{w.itu_tim, w.itu_loc, w.itu_clut, w.lbl_tim, w.lbl_loc,
+                                                        w.lbl_clut})
+        EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(f.options.propagation.PropTimePercent, 0);
+    w.Command46->click();
+    // No nebcrv.txt: the own curves cannot be loaded and free space takes over in memory.
+    ASSERT_EQ(f.ui.Messages().size(), 1u);
+    EXPECT_EQ(f.ui.Messages()[0], kOwnCurvesMissingMessage);
+    OptionSet stored = Typical();
+    stored.propagation = {"NEB Curves VKQ", 50, 50, 2, 10};
+    EXPECT_EQ(f.Default(), FileOf(stored, "default"));
+    EXPECT_EQ(f.Option(), FileOf(stored, "option"));
+    EXPECT_EQ(f.options.propagation.PropModelName, "FreeSpace");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Form06, EmptyModelBoxSavesNothing) {
+    Fixture f;
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    Show(w);
+    w.Combo1->setEditText("");
+    w.Command3->click();
+    EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{"Please select a valid Predication Model"});
+    EXPECT_EQ(f.Option(), "");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Form06, CofdmButtonBelongsToCofdmServices) {
+    struct Case {
+        const char* service;
+        bool shown;
+    } cases[] = {{"RADIO", false}, {"TV", false}, {"DAB VHF", true}, {"DAB L", true}, {"DVBT", true}, {"DVBT-2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), c.service, f.ui);
+        Show(w);
+        EXPECT_EQ(w.Command43->isVisible(), c.shown);
+        if (c.shown) {
+            // The button opens the COFDM window over the same option set, loaded once.
+            w.Command43->click();
+            w.Command43->click();
+            int loaded = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "Form15") ++loaded;
+            EXPECT_EQ(loaded, 1);
+            EXPECT_TRUE(w.isVisible());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "Form15") delete top;
+        }
+    }
+}
+
+TEST(Form06, ShowsEveryPageWithItsCaptionsAndLists) {
+    Fixture f;
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    Show(w);
+    EXPECT_EQ(w.windowTitle(), "Option Setting");
+    QStringList models, times, clutter;
+    for (int i = 0; i < w.Combo1->count(); ++i) models << w.Combo1->itemText(i);
+    for (int i = 0; i < w.itu_tim->count(); ++i) times << w.itu_tim->itemText(i);
+    for (int i = 0; i < w.itu_clut->count(); ++i) clutter << w.itu_clut->itemText(i);
+    EXPECT_EQ(models, QStringList({"NEB Curves VKQ", "ITU-R1546-6", "ITU-R1812-6", "FreeSpace"}));
+    EXPECT_EQ(times, QStringList({"1", "10", "50"}));
+    EXPECT_EQ(clutter, QStringList({"Sea/Uncluttered", "Open/Rural", "Suburban", "Urban", "Dense Urban"}));
+    EXPECT_EQ(w.itu_clut->currentText(), "Open/Rural");
+    EXPECT_FALSE(w.Text1[4]->isEnabled());
+    EXPECT_FALSE(w.Text1[23]->isEnabled());
+    EXPECT_FALSE(w.Text1[41]->isEnabled());
+    EXPECT_TRUE(w.Text1[30]->isHidden());
+    for (int row : {24, 30, 31, 32, 33}) EXPECT_TRUE(w.text2[static_cast<std::size_t>(row)]->isHidden());
+
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    const std::pair<QPushButton*, const char*> pages[] = {{w.Command6, "Field"},     {w.Command15, "Terrain"},
+                                                          {w.Command26, "Interfer."}, {w.Command34, "Quality"},
+                                                          {w.Command42, "Differen."}};
+    for (std::size_t p = 0; p < std::size(pages); ++p) {
+        EXPECT_EQ(pages[p].first->text(), pages[p].second);
+        pages[p].first->click();
+        EXPECT_EQ(w.VisiblePage(), static_cast<int>(p));
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString(NEBW_SCREENSHOT_DIR) + QString("/Form06_%1.png").arg(p + 1)));
+    }
+}
+
+}  // namespace
+}  // namespace nebw
