@@ -3,6 +3,7 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
+#include "startup/ui/AboutBox.h"
 #include "startup/OptionFiles.h"
 
 #include <QDialog>
@@ -38,16 +39,7 @@ protected:
 };
 
 // A caption that answers a click ("Study on Sea").
-class ClickableCaption : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
+using ClickableCaption = ClickablePicture;
 
 // The transparency strip: a press, or a move with the left button held, reports the pointer's x.
 class TransparencyStrip : public QLabel {
