@@ -38,6 +38,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Splits text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
+// The fields of a line between separators; n separators always give n + 1 fields.
+std::vector<std::string> SplitText(std::string_view text, char separator);
+// The text without the given blank characters at either end.
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " \t");
 
 // Replaces (or creates) the file with exactly these bytes. Writes "<path>.~tmp" beside it,
 // flushes it to disk and renames it over the file. Throws FileError; the old file stays whole.

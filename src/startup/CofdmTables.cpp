@@ -30,24 +30,6 @@ constexpr int kT2ExtraLine = 19;
 constexpr double kT2ExtraFrom = 15;  // dB of field 2 of the extra line
 constexpr int kFirstValueField = 2;
 
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
-
-std::string Trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return s.substr(b, e - b);
-}
-
 bool SameNameIgnoringCase(const std::string& a, const char* b) {
     const std::string_view bv(b);
     if (a.size() != bv.size()) return false;
@@ -136,7 +118,7 @@ struct CofdmTableReader {
 
     CofdmTableReader(CofdmTableKind kind, const std::vector<std::string>& lines) {
         table.kind_ = kind;
-        for (const auto& l : lines) table.fields_.push_back(SplitFields(l));
+        for (const auto& l : lines) table.fields_.push_back(SplitText(l, ','));
     }
 
     bool Fail(std::string why) {
@@ -166,7 +148,7 @@ struct CofdmTableReader {
                 return Fail("list line " + std::to_string(n) + " is missing");
             const auto& f = table.fields_[static_cast<std::size_t>(n)];
             if (f.size() < 3) return Fail("list line " + std::to_string(n) + " has no item count");
-            const std::string name = Trimmed(f[0]);
+            const std::string name(TrimBlanks(f[0]));
             const auto id = std::find_if(kAllLists.begin(), kAllLists.end(), [&](CofdmListId i) {
                 return SameNameIgnoringCase(name, CofdmListName(i));
             });

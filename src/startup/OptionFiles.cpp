@@ -26,12 +26,7 @@ constexpr int kMaxClutter = 5;  // ClutterType 1..5; 0 leaves the dialog's list 
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s)); }
 
 // The values of one line, read the way the program has always read its option files: blanks
 // before a value are skipped, a number ends at a blank, a comma or the line end, a text at a comma
@@ -104,17 +99,6 @@ std::optional<std::int16_t> WholeText(std::string_view text) {
     return ToInt16(v);
 }
 
-std::vector<std::string> SplitAtBar(const std::string& s) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = s.find('|', start);
-        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) return parts;
-        start = bar + 1;
-    }
-}
-
 // Line 43 into the propagation settings; false when the line cannot be used.
 bool ReadModelLine(std::string_view line, PropagationSettings& prop) {
     const std::string text = LineValues(line).Text();
@@ -123,7 +107,7 @@ bool ReadModelLine(std::string_view line, PropagationSettings& prop) {
         PropModelSetup(prop);
         return true;
     }
-    const std::vector<std::string> parts = SplitAtBar(text);
+    const std::vector<std::string> parts = SplitText(text, '|');
     if (parts.size() < 3) return false;
     prop.PropModelName = Trim(parts[0]);
     PropModelSetup(prop);
@@ -322,6 +306,20 @@ void SpreadBaseOptionFiles(const std::string& appPath) {
             if (FileExists(source) && !FileExists(target)) CopyFileIfExists(source, target);
         }
     }
+}
+
+OptionChanges CompareOptionSets(const OptionSet& before, const OptionSet& after) {
+    const PropagationSettings& then = before.propagation;
+    const PropagationSettings& now = after.propagation;
+    OptionChanges changes;
+    changes.pathsChanged = now.PropModelName != then.PropModelName || now.PropTimePercent != then.PropTimePercent ||
+                           now.PropLocationPercent != then.PropLocationPercent ||
+                           now.PropClutter != then.PropClutter || now.PropRxHeight != then.PropRxHeight;
+    const auto entryChanged = [&](int i) { return after.levels.LevelScaleValue(i) != before.levels.LevelScaleValue(i); };
+    changes.setChanged = changes.pathsChanged || entryChanged(kScaleFieldDemographic) ||
+                         entryChanged(kScaleInterferenceDemographic) || entryChanged(kScaleQualityDemographic);
+    changes.layoutChanged = after.UiToolbarSuffix != before.UiToolbarSuffix;
+    return changes;
 }
 
 }  // namespace nebw

@@ -146,4 +146,13 @@ bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::strin
 // the base files "option.txt" and "default.txt" where the numbered file is missing.
 void SpreadBaseOptionFiles(const std::string& appPath);
 
+// What a saved option set changed, for the windows that react to it (population count, cached
+// path results, main-window layout).
+struct OptionChanges {
+    bool setChanged = false;     // model, percentages, clutter, receiving height or entries 25, 32, 34
+    bool pathsChanged = false;   // model, percentages, clutter or receiving height
+    bool layoutChanged = false;  // UiToolbarSuffix
+};
+OptionChanges CompareOptionSets(const OptionSet& before, const OptionSet& after);
+
 }  // namespace nebw

@@ -27,11 +27,7 @@ constexpr int kLinkFolderLine = 41;
 constexpr int kOldRecentLine = 24;  // first recent project of a file without the radio-link block
 constexpr int kRecentLine = 42;
 
-std::string Trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
+std::string Trimmed(std::string_view s) { return std::string(TrimBlanks(s, " ")); }
 
 // Folders and files the base copy names relative to the program folder.
 std::string UnderAppPath(const std::string& appPath, const std::string& path) {

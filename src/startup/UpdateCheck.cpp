@@ -21,11 +21,7 @@ namespace {
 
 constexpr const char* kBlanks = " \t\r\n";
 
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s, kBlanks); }
 
 std::string Lower(std::string_view s) {
     std::string out(s);

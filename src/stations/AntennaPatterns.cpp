@@ -116,11 +116,7 @@ std::optional<std::string> FindPatternFile(const std::string& path) {
     return slash == std::string::npos ? *best : folder + *best;
 }
 
-std::string Trimmed(std::string_view s) {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
+std::string Trimmed(std::string_view s) { return std::string(TrimBlanks(s, " ")); }
 
 }  // namespace
 

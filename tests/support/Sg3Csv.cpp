@@ -12,22 +12,8 @@ namespace nebw::test {
 namespace fs = std::filesystem;
 
 std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    for (char c : line) {
-        if (c == ',') {
-            out.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    out.push_back(field);
-    for (auto& f : out) {
-        const auto b = f.find_first_not_of(" \t");
-        const auto e = f.find_last_not_of(" \t");
-        f = b == std::string::npos ? std::string() : f.substr(b, e - b + 1);
-    }
+    std::vector<std::string> out = SplitText(line, ',');
+    for (auto& f : out) f = std::string(TrimBlanks(f));
     return out;
 }
 

@@ -420,11 +420,7 @@ void Form06::Form_Activate() {
     else if (service_ == "DAB VHF" || service_ == "DAB L" || service_ == "DVBT" || service_ == "DVBT-2")
         Command43->show();
 
-    snapshot_.propagation = options_.propagation;
-    snapshot_.entry25 = options_.levels.LevelScaleValue(kScaleFieldDemographic);
-    snapshot_.entry34 = options_.levels.LevelScaleValue(kScaleInterferenceDemographic);
-    snapshot_.entry32 = options_.levels.LevelScaleValue(kScaleQualityDemographic);
-    snapshot_.UiToolbarSuffix = options_.UiToolbarSuffix;
+    snapshot_ = options_;
 
     for (int i = 0; i < kLevelScaleEntries; ++i) {
         Text1[static_cast<std::size_t>(i)]->setText(QString::number(options_.levels.LevelScaleValue(i + 1)));
@@ -545,18 +541,7 @@ void Form06::Command3_Click() {
         ShowModelControls();
     }
 
-    const PropagationSettings& now = options_.propagation;
-    const PropagationSettings& then = snapshot_.propagation;
-    OptionChanges changes;
-    changes.pathsChanged = now.PropModelName != then.PropModelName || now.PropTimePercent != then.PropTimePercent ||
-                           now.PropLocationPercent != then.PropLocationPercent ||
-                           now.PropClutter != then.PropClutter || now.PropRxHeight != then.PropRxHeight;
-    changes.setChanged = changes.pathsChanged ||
-                         options_.levels.LevelScaleValue(kScaleFieldDemographic) != snapshot_.entry25 ||
-                         options_.levels.LevelScaleValue(kScaleInterferenceDemographic) != snapshot_.entry34 ||
-                         options_.levels.LevelScaleValue(kScaleQualityDemographic) != snapshot_.entry32;
-    changes.layoutChanged = options_.UiToolbarSuffix != snapshot_.UiToolbarSuffix;
-    if (settingSaved) settingSaved(changes);
+    if (settingSaved) settingSaved(CompareOptionSets(snapshot_, options_));
 
     Unload();
 }

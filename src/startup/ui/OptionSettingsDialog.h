@@ -55,14 +55,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
-// What a "Save Setting" changed, for the windows that react to it (population count, cached
-// path results, main-window layout).
-struct OptionChanges {
-    bool setChanged = false;     // model, percentages, clutter, receiving height or entries 25, 32, 34
-    bool pathsChanged = false;   // model, percentages, clutter or receiving height
-    bool layoutChanged = false;  // UiToolbarSuffix
-};
-
 class Form06 : public QDialog {
     Q_OBJECT
 public:
@@ -125,12 +117,6 @@ protected:
     void reject() override;
 
 private:
-    struct Snapshot {
-        PropagationSettings propagation;
-        std::int16_t entry25 = 0, entry34 = 0, entry32 = 0;
-        std::string UiToolbarSuffix;
-    };
-
     void Form_Activate();
     void ShowModelControls();
     void PlaceMarker(int x);
@@ -159,7 +145,7 @@ private:
     std::string appPath_;
     std::string service_;
     UserInteraction& ui_;
-    Snapshot snapshot_;
+    OptionSet snapshot_;  // the set as the dialog was activated
     int markerX_ = 0;  // marker, pixels from the left end of the strip
     bool unloading_ = false;
     bool skipActivate_ = false;  // the next activation returns from one of our modal boxes

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
+#include "support/WindowClicks.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,14 +18,7 @@ namespace {
 
 using test::TempFolder;
 
-void Click(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
+using test::Click;
 
 TEST(Form12, ShowsTheSameRevisionEveryTimeAndHidesOnItsPictures) {
     ProgramState program;

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
+#include "support/WindowClicks.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,14 +42,7 @@ void Choose(QComboBox* box, int position) {
     ASSERT_EQ(box->currentIndex(), position);
 }
 
-void Click(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
+using test::Click;
 
 QStringList Items(const QComboBox* box) {
     QStringList items;

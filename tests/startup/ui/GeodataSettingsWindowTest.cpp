@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/WindowClicks.h"
+
 #include <gtest/gtest.h>
 
 namespace nebw {
@@ -18,14 +20,7 @@ namespace {
 
 using test::TempFolder;
 
-void Click(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
+using test::Click;
 
 QColor BoxColour(const FormGeoDet& window, int r) {
     return window.geocol[static_cast<std::size_t>(r)]->palette().color(QPalette::Window);
