@@ -8,13 +8,20 @@
 #include "core/P1546Curves.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
+#include "mapview/MapViewState.h"
+#include "multiproject/MultiProjectState.h"
+#include "project/ProjectState.h"
+#include "protection/ProtectionState.h"
+#include "radiolink/RadioLinkState.h"
 #include "startup/GeodataSettings.h"
 #include "startup/LocationTable.h"
+#include "startup/NewProject.h"
 #include "startup/OptionFiles.h"
 #include "startup/ProgramState.h"
 #include "startup/SettingsFile.h"
 #include "startup/StartupSequence.h"
 #include "stations/StationSlots.h"
+#include "studies/StudyState.h"
 
 #include <memory>
 
@@ -34,18 +41,25 @@ struct PropagationTables {
     std::shared_ptr<const ::nebw::P1546CurveTable> P1546CurveTable;
     ::nebw::LocationProbabilityTable LocationProbabilityTable;
     ::nebw::OwnCurveTable OwnCurveTable;  // "NEB Curves VKQ", filled by LoadCurves
+    ::nebw::RxDiscriminationTable RxDiscriminationTable;
 };
 
 struct AppState {
     ProgramState program;
     StartupState startup;          // what the start keeps for the program end
     MapWindow map;
+    MapViewState mapView;
+    ProjectState project;
     TerrainState terrain;
     PropagationTables propagation;
     StationSlots stations;
     Settings settings;             // the values of the settings file neb.ini
     OptionSet options;             // the option set of the current service
     GeoDetailSettings geoDetail;   // colours and sizes of the geodata layers
+    StudyState studies;
+    ProtectionState protection;
+    MultiProjectState multiProject;
+    RadioLinkState radioLink;
 };
 
 }  // namespace nebw

@@ -4,6 +4,9 @@
 #include "core/TextFile.h"
 #include "core/ui/QtInteraction.h"
 #include "startup/StartupSequence.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "startup/ui/ProgramEnd.h"
 #include "startup/ui/StartWindow.h"
 
 #include <QApplication>
@@ -13,17 +16,20 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     nebw::AppState state;
-    nebw::QtInteraction startUi;
+    nebw::QtInteraction ui;
+    nebw::AppWindows windows(state, ui);
+    windows.programEnd = [&state] { nebw::FinePGM(state.startup); };
     // The start window unloads (deletes) itself once the start is done.
-    auto* splash = new nebw::frmSplash(state, state.startup, startUi);
+    auto* splash = new nebw::frmSplash(state, state.startup, ui);
     if (!splash->Form_Load(argc, argv)) {  // another copy runs in this program folder: already said so
         delete splash;
         return 0;
     }
+    splash->showNewProjectDialog = [&windows] { windows.NewProject().show(); };
     state.terrain.tiles = std::make_unique<nebw::TileCache>(nebw::JoinPath(state.program.AppPath, "geo"));
     state.stations.SetStartValues(state.program.AppPath);
     // The refractivity maps are read once; every map window then takes DeltaN and N0 of its centre.
-    state.terrain.refractivity = nebw::RefractivityMaps::Load(state.program.AppPath, startUi);
+    state.terrain.refractivity = nebw::RefractivityMaps::Load(state.program.AppPath, ui);
     splash->show();
     return app.exec();
 }

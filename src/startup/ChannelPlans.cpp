@@ -145,4 +145,22 @@ std::optional<FirstChannelDefaults> FirstChannelDefaultsFor(std::string_view Prj
     return d;
 }
 
+std::optional<ServiceSlotDefaults> ServiceSlotDefaultsFor(std::string_view PrjService) {
+    struct Row {
+        std::string_view service;
+        const char* channel;
+        std::int16_t polarization;
+    };
+    static constexpr Row kRows[] = {
+        {"RADIO", "FM", 0}, {"TV", "21", 1},  {"DAB VHF", "12A", 0},
+        {"DAB L", "LA", 0}, {"DVBT", "21", 1}, {"DVBT-2", "21", 1},
+    };
+    for (const Row& row : kRows) {
+        if (row.service != PrjService) continue;
+        const double frequency = row.service == "RADIO" ? kRadioDefaultMHz : Ch2Freq(row.channel, PrjService);
+        return ServiceSlotDefaults{frequency, row.channel, row.polarization};
+    }
+    return std::nullopt;
+}
+
 }  // namespace nebw

@@ -5,6 +5,7 @@
 // editor, the project reader and the service defaults all compute frequencies here, so a channel
 // always gives the same frequency wherever it is picked.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,5 +76,15 @@ struct FirstChannelDefaults {
 // nullopt for a service outside the plans: the slots then keep their values.
 //   RADIO "FM" 98.0; TV "5" 175.25; DVBT* "5" 177.5; DAB VHF "5A" 174.928; DAB L "LA" 1452.96.
 std::optional<FirstChannelDefaults> FirstChannelDefaultsFor(std::string_view PrjService);
+
+// What "Go to Map" gives transmitter slot 0 of a new project: the service's usual first channel
+// (FM, UHF 21, block 12A, block LA) with its raster frequency, and the usual polarisation
+// (0 vertical, 1 horizontal). nullopt for a text outside the six services: the slot keeps its values.
+struct ServiceSlotDefaults {
+    double TxFreqMHz = 0;
+    std::string TxChannel;
+    std::int16_t TxPolarization = 0;
+};
+std::optional<ServiceSlotDefaults> ServiceSlotDefaultsFor(std::string_view PrjService);
 
 }  // namespace nebw

@@ -25,7 +25,6 @@ struct StartupState {
     bool UnpackBusy = false;           // the second half of the sequence is running
     std::string AppSavedPrinter;       // device name of the default printer at start; empty: none
     std::string CurrentPrinter;        // the printer the program prints on now; empty: the default
-    int ZoomLevelIndex = 4;            // zoom step 0..10 of the new-project dialog and the map
 };
 
 // Deletes appPath/nebw_update.exe when it is there, read-only or not. A file that cannot be

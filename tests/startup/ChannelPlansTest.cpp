@@ -206,3 +206,32 @@ TEST(ChannelPlans, FirstChannelOfANewProject) {
 
 }  // namespace
 }  // namespace nebw
+
+namespace nebw {
+namespace {
+
+TEST(ServiceSlotDefaults, EachServiceGivesItsUsualChannelFrequencyAndPolarisation) {
+    struct Case {
+        const char* service;
+        double frequency;
+        const char* channel;
+        int polarization;
+    };
+    const Case cases[] = {
+        {"RADIO", 98.0, "FM", 0},     {"TV", 471.25, "21", 1},  {"DAB VHF", 223.936, "12A", 0},
+        {"DAB L", 1452.96, "LA", 0},  {"DVBT", 474.0, "21", 1}, {"DVBT-2", 474.0, "21", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        const auto d = ServiceSlotDefaultsFor(c.service);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_DOUBLE_EQ(d->TxFreqMHz, c.frequency);
+        EXPECT_EQ(d->TxChannel, c.channel);
+        EXPECT_EQ(d->TxPolarization, c.polarization);
+    }
+    // The six texts only, exactly: a slot keeps its values under anything else.
+    for (const char* other : {"", "radio", "DVBT-3", "DAB"}) EXPECT_FALSE(ServiceSlotDefaultsFor(other)) << other;
+}
+
+}  // namespace
+}  // namespace nebw

@@ -589,9 +589,10 @@ void Form06::default_Click() {
 
 void Form06::Command43_Click() {
     // The COFDM window is loaded once and kept; it works on the same option set.
-    Form15* cofdm = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "Form15") cofdm = qobject_cast<Form15*>(w);
+    Form15* cofdm = cofdmWindow ? cofdmWindow() : nullptr;
+    if (!cofdm)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Form15") cofdm = qobject_cast<Form15*>(w);
     if (!cofdm) cofdm = new Form15(options_, appPath_, service_, ui_);
     cofdm->SetPrjService(service_);
     cofdm->show();

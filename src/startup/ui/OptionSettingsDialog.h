@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace nebw {
 
+class Form15;
 class OwnCurveTable;
 class UserInteraction;
 
@@ -80,6 +81,8 @@ public:
     // The colour picker: the colour chosen from `initial` (red + 256 green + 65536 blue), nullopt on
     // cancel. Tests replace it.
     std::function<std::optional<std::int32_t>(std::int32_t initial)> chooseColour;
+    // The program's COFDM window, which "COFDM SFN" shows; without it the dialog makes its own.
+    std::function<Form15*()> cofdmWindow;
     // Told after every completed "Save Setting".
     std::function<void(const OptionChanges&)> settingSaved;
 

@@ -5,7 +5,6 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
-#include "mapview/ui/MainWindow.h"
 #include "startup/DataPackages.h"
 #include "startup/ProgramRevision.h"
 #include "startup/StartupSequence.h"
@@ -178,7 +177,7 @@ void frmSplash::StartupCompletion() {
         if (!self) return;
         // A package that failed has been reported; the upgrade is complete only without one.
         if (packages.AnythingUnpacked() && packages.AllSucceeded()) status(kUpgradeCompletedStatus);
-        startup_.ZoomLevelIndex = 4;
+        state_.mapView.ZoomLevelIndex = 4;
         ShowNewProjectDialog();
         close();
         if (loading_) loading_->close();
@@ -205,10 +204,7 @@ bool frmSplash::CheckForUpdate() {
 }
 
 void frmSplash::ShowNewProjectDialog() {
-    // The new-project dialog opens here; until the program has one, the main window opens.
-    auto* main = new Form01(state_);
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
+    if (showNewProjectDialog) showNewProjectDialog();
 }
 
 }  // namespace nebw

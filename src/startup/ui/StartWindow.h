@@ -39,6 +39,8 @@ public:
     // printer information unless a test supplies its own.
     std::function<std::vector<std::string>()> installedPrinters;
     std::function<std::string()> printerInEffect;
+    // Shows the new-project dialog, which loads everything else; the program wires it in.
+    std::function<void()> showNewProjectDialog;
 
     QLabel* lblVersion;
     QLabel* imgLogo;

@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
 #include "mapview/ui/MainWindow.h"
 
 #include <QApplication>
@@ -11,11 +12,12 @@ namespace {
 
 TEST(Form01, StartsTitledNebwAndClosesCleanly) {
     AppState state;
-    auto* w = new Form01(state);
+    ScriptedInteraction ui;
+    auto* w = new Form01(state, ui);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     QApplication::processEvents();
-    EXPECT_EQ(w->windowTitle(), "NEBW");
+    EXPECT_EQ(w->windowTitle(), "NEB World");
     EXPECT_TRUE(w->isVisible());
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     EXPECT_TRUE(w->grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form01.png"));

@@ -90,9 +90,16 @@ struct Start {
         auto* splash = new frmSplash(state, startup, ui);
         splash->installedPrinters = [this] { return printers; };
         splash->printerInEffect = [this] { return printerInEffect; };
+        // The new-project dialog loads a whole program folder; a plain window stands for it here.
+        splash->showNewProjectDialog = [] {
+            auto* dialog = new QWidget;
+            dialog->setObjectName("Form03");
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->show();
+        };
         QPointer<frmSplash> alive(splash);
         ASSERT_TRUE(splash->Form_Load(app.Path(), ""));
-        ShowWatcher watcher("Form01", [this] {
+        ShowWatcher watcher("Form03", [this] {
             if (Form25* loading = Form25::Loaded()) {
                 loadingTextAtMainWindow = loading->l2->text();
                 if (loadingScreenshot) SaveScreenshot(loading, loadingScreenshot);
@@ -115,7 +122,7 @@ TEST(frmSplash, ShowsTheRevisionUnpacksThePackagesAndOpensTheProgram) {
     WriteZip(s.app.File("geo/towns.zip"), {{"towns.txt", "Messina"}});
     s.app.Write(kUpdaterFileName, "left over");
     s.state.map.MapScale = 0;
-    s.startup.ZoomLevelIndex = 9;
+    s.state.mapView.ZoomLevelIndex = 9;
     s.printers = {"Office", "Plotter", "PDF"};
     s.printerInEffect = "Plotter";
     s.loadingScreenshot = "Form25";
@@ -138,7 +145,7 @@ TEST(frmSplash, ShowsTheRevisionUnpacksThePackagesAndOpensTheProgram) {
     };
     s.Run();
 
-    EXPECT_EQ(CountWindows("Form01"), 1);
+    EXPECT_EQ(CountWindows("Form03"), 1);
     EXPECT_FALSE(IsFormLoaded("Form25"));
     EXPECT_FALSE(IsFormLoaded("frmSplash"));
     EXPECT_EQ(s.loadingTextAtMainWindow, "Upgrade Completed !");
@@ -148,7 +155,7 @@ TEST(frmSplash, ShowsTheRevisionUnpacksThePackagesAndOpensTheProgram) {
     EXPECT_FALSE(fs::exists(s.app.File(kUpdaterFileName)));
     EXPECT_EQ(s.state.map.MapScale, 200000);
     EXPECT_EQ(s.state.map.MapGridSize, 200);
-    EXPECT_EQ(s.startup.ZoomLevelIndex, 4);
+    EXPECT_EQ(s.state.mapView.ZoomLevelIndex, 4);
     EXPECT_FALSE(s.startup.UnpackBusy);
     EXPECT_EQ(s.startup.AppSavedPrinter, "Plotter");
     EXPECT_EQ(s.startup.CurrentPrinter, "Plotter");
@@ -173,7 +180,7 @@ TEST(frmSplash, RefusedPackageIsReportedAndTheUpgradeIsNotCalledComplete) {
     EXPECT_TRUE(fs::exists(s.app.File("geo/rejected/evil.zip")));
     EXPECT_EQ(s.state.map.MapScale, 150000);
     EXPECT_EQ(s.startup.AppSavedPrinter, "Earlier");
-    EXPECT_EQ(CountWindows("Form01"), 1);
+    EXPECT_EQ(CountWindows("Form03"), 1);
 }
 
 TEST(frmSplash, NoPackageAndNoPrinterLeaveTheLoadingWindowQuiet) {
@@ -182,7 +189,7 @@ TEST(frmSplash, NoPackageAndNoPrinterLeaveTheLoadingWindowQuiet) {
     EXPECT_EQ(s.loadingTextAtMainWindow, "");
     EXPECT_EQ(s.startup.AppSavedPrinter, "");
     EXPECT_TRUE(s.ui.Messages().empty());
-    EXPECT_EQ(CountWindows("Form01"), 1);
+    EXPECT_EQ(CountWindows("Form03"), 1);
 }
 
 TEST(frmSplash, SecondCopyInTheSameProgramFolderIsRefused) {
@@ -227,7 +234,7 @@ TEST(FinePGM, RestoresTheSeparatorsAndThePrinterAndUnloadsEveryWindow) {
         CloseProgram(s.startup);
         FlushDeletes();
         EXPECT_EQ(s.startup.CurrentPrinter, "Office");
-        EXPECT_EQ(CountWindows("Form01"), 0);
+        EXPECT_EQ(CountWindows("Form03"), 0);
         EXPECT_FALSE(hiddenAlive);  // loaded but never shown: unloaded too
         if (comma) EXPECT_STREQ(std::localeconv()->decimal_point, ",");
         else EXPECT_FALSE(s.startup.separators.switched);

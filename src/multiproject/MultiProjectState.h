@@ -1,0 +1,13 @@
+#pragma once
+// The multi-project mode and the threshold of its population count.
+
+#include <cstdint>
+
+namespace nebw {
+
+struct MultiProjectState {
+    bool MpActive = false;           // the main map shows the joined map of several projects
+    std::int16_t PopThreshold = 0;   // dBµV/m above which a municipality counts as served
+};
+
+}  // namespace nebw

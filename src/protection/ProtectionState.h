@@ -1,0 +1,20 @@
+#pragma once
+// The protection-point markers of the last check, which the overlay refresh redraws.
+
+#include <cstdint>
+#include <vector>
+
+namespace nebw {
+
+struct PdvMarker {
+    double Lon = 0;  // arc-seconds
+    double Lat = 0;
+    std::int32_t Colour = 0;
+};
+
+struct ProtectionState {
+    std::vector<PdvMarker> PdvMarkers;
+    bool PdvShown = false;  // a check result is on the map
+};
+
+}  // namespace nebw

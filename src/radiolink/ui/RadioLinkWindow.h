@@ -1,0 +1,61 @@
+#pragma once
+// Form04: the radio-link window ("Radio Link Parameters"), whose boxes hold the parameters of one
+// point-to-point link: the transmitter side, the receiver side, and frequency, power and
+// polarisation. The boxes are where the link lives; the settings file and the link file fill them.
+
+#include "startup/SettingsFile.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace nebw {
+
+struct AppState;
+class ClickablePicture;
+class SortedComboBox;
+
+class Form04 : public QWidget {
+    Q_OBJECT
+public:
+    // Shows the design link (LinkParameters{}) until the settings are loaded.
+    explicit Form04(AppState& state, QWidget* parent = nullptr);
+
+    // The link into the boxes and the polarisation caption, texts as they are; the edit texts of
+    // the two site lists show the TX and RX site names.
+    void ShowLinkParameters(const LinkParameters& link);
+    // The texts of the boxes and the polarisation caption, as they stand.
+    LinkParameters TakeLinkParameters() const;
+
+    // Transmitter side
+    QLineEdit* tr_nometx;    // site name
+    QLineEdit* tr_lotx;      // longitude (CoordinateText or any form it is normalised from)
+    QLineEdit* tr_latx;      // latitude
+    QLineEdit* tr_altslmtx;  // site elevation, m asl
+    QLineEdit* tr_freq;      // MHz
+    QLineEdit* tr_ptx;       // W
+    QLineEdit* tr_attx;      // misc loss, dB
+    QLineEdit* tr_gatx;      // antenna gain, dBi
+    QLineEdit* tr_altantx;   // antenna height, m agl
+    // Receiver side
+    QLineEdit* tr_nomerx;
+    QLineEdit* tr_lorx;
+    QLineEdit* tr_larx;
+    QLineEdit* tr_altslmrx;
+    QLineEdit* tr_atrx;
+    QLineEdit* tr_garx;
+    QLineEdit* tr_altanrx;
+
+    // "Vertical", "Horizontal" or "Dual"; a click moves to the next one.
+    ClickablePicture* tr_pol;
+
+    SortedComboBox* Combo1;  // TX site list
+    SortedComboBox* Combo2;  // RX site list
+
+private:
+    void tr_pol_Click();
+
+    AppState& state_;
+};
+
+}  // namespace nebw

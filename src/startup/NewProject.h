@@ -1,0 +1,71 @@
+#pragma once
+// What the new-project dialog computes besides its windows: the receiving-antenna discrimination
+// table the start-up fills, the zoom steps and the map width of the zoom box, the captions the
+// main window shows for a new project, and how the command line is read.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+// Attenuation in dB of the receiving antenna for a signal arriving `angle` whole degrees away from
+// its main direction (0..360), per antenna band 0..3. Band 0 is an antenna without
+// discrimination; bands 1..3 step up to 6, 12 and 16 dB behind the antenna. Angles past 180 mirror
+// the other side; 360 is the main direction again.
+class RxDiscriminationTable {
+public:
+    static constexpr int kAngles = 361;
+    static constexpr int kBands = 4;
+    // Any angle outside 0..360 or band outside 0..3 throws std::out_of_range.
+    std::int16_t operator()(int angle, int band) const { return values_.at(Slot(angle, band)); }
+    std::int16_t& operator()(int angle, int band) { return values_.at(Slot(angle, band)); }
+    bool operator==(const RxDiscriminationTable&) const = default;
+
+private:
+    static std::size_t Slot(int angle, int band) {
+        if (angle < 0 || angle >= kAngles || band < 0 || band >= kBands) return std::size_t(-1);
+        return static_cast<std::size_t>(angle) * kBands + static_cast<std::size_t>(band);
+    }
+    std::array<std::int16_t, kAngles * kBands> values_{};
+};
+
+// The table as the start-up computes it (steps for checking: band 1 reaches 1 dB at 52 degrees and
+// 6 dB at 69, band 2 1 dB at 29 and 12 dB at 59, band 3 1 dB at 23 and 16 dB at 59).
+RxDiscriminationTable ComputeRxDiscriminationTable();
+
+// The map widths in km of the eleven zoom steps, as the zoom box lists them.
+inline constexpr int kZoomLevelCount = 11;
+using ZoomLevelWidths = std::array<std::int32_t, kZoomLevelCount>;
+inline constexpr ZoomLevelWidths kZoomLevelWidths{10, 20, 50, 100, 200, 500, 750, 1000, 1500, 2000, 5000};
+
+// The zoom step of a map scale: the first step whose width is at least MapScale / 1000, so a
+// width between two steps takes the larger one; `current` when no step is that wide (or the table
+// is still empty).
+int ZoomLevelIndexFor(double mapScale, const ZoomLevelWidths& table, int current);
+// The town labels shown at a zoom step: ZoomLevelIndex - 3, not below 0.
+int TownDensityLevelFor(int zoomLevelIndex);
+// Steps above this one (maps wider than 1000 km) switch the road layer off.
+inline constexpr int kLastZoomLevelWithRoads = 7;
+
+// The hidden map-width box `scala`: the zoom box's leading number times 1000, as the shortest
+// plain number text ("5000" gives "5000000", "0.5" gives "500", "abc" gives "0").
+std::string ScalaText(std::string_view zoomText);
+// "Zoom Lev: " and MapScale / 1000 as "#0.0" ("Zoom Lev: 200.0").
+std::string ZoomCaption(double mapScale);
+// "Elev " and the ground elevation as "#0.0" and " m" ("Elev 132.0 m").
+std::string ElevationCaption(float groundElevation);
+// The main window's caption of a project that has no file yet.
+inline constexpr const char* kNewProjectCaption = "NEB World - New Project";
+
+// The command line names a project file when "NEB" (any case) occurs within its last six
+// characters, after its first one (so a closing quote may follow the extension). Shorter command
+// lines never do.
+bool IsProjectCommandLine(std::string_view commandLine);
+// Administrator mode is asked for by the option "--admin" as a separate word of the command line.
+// Takes every such word out of `commandLine` (with its separating blank) and says whether there
+// was one; the rest is left as it was, so a project path keeps its blanks.
+bool TakeAdminOption(std::string& commandLine);
+
+}  // namespace nebw

@@ -1,0 +1,238 @@
+#include "startup/ui/AppWindows.h"
+
+#include "app/AppState.h"
+#include "core/Interaction.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "startup/ui/AboutBox.h"
+#include "startup/ui/CofdmWindow.h"
+#include "startup/ui/GeodataSettingsWindow.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "startup/ui/OptionSettingsDialog.h"
+#include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+
+#include <exception>
+
+namespace nebw {
+
+namespace {
+
+std::optional<std::int32_t> AskColour(std::int32_t initial) {
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+}
+
+template <class W>
+void Drop(QPointer<W>& window) {
+    delete window.data();
+}
+
+}  // namespace
+
+AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
+    : chooseColour(AskColour), state(appState), ui(interaction) {}
+
+AppWindows::~AppWindows() {
+    // Windows that reach into others go first.
+    Drop(form03_);
+    Drop(form06_);
+    Drop(form15_);
+    Drop(formGeoDet_);
+    Drop(form12_);
+    Drop(form04_);
+    Drop(form05_);
+    Drop(form08_);
+    Drop(form09_);
+    Drop(form20_);
+    Drop(form01_);
+}
+
+Form03* AppWindows::NewProjectIfLoaded() const { return form03_; }
+Form04* AppWindows::RadioLinkIfLoaded() const { return form04_; }
+
+void AppWindows::EndProgram() {
+    state.program.AppQuitting = true;
+    if (programEnd) programEnd();
+}
+
+Form01& AppWindows::Main() {
+    if (!form01_) {
+        form01_ = new Form01(state, ui);
+        form01_->SetWindows(this);
+        form01_->programEnd = [this] { EndProgram(); };
+    }
+    return *form01_;
+}
+
+Form03& AppWindows::NewProject() {
+    if (!form03_) {
+        form03_ = new Form03(state, *this, ui);
+        form03_->setAttribute(Qt::WA_DeleteOnClose);
+        form03_->Form_Load();
+    }
+    return *form03_;
+}
+
+Form04& AppWindows::RadioLink() {
+    if (!form04_) form04_ = new Form04(state);
+    return *form04_;
+}
+
+Form05& AppWindows::StationEditor() {
+    if (!form05_) form05_ = new Form05(state);
+    return *form05_;
+}
+
+Form06& AppWindows::OptionSettings() {
+    if (!form06_) {
+        form06_ = new Form06(state.options, state.propagation.OwnCurveTable, state.program.AppPath,
+                             state.project.PrjService, ui);
+        form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
+        form06_->cofdmWindow = [this] { return &Cofdm(); };
+        form06_->settingSaved = [this](const OptionChanges& changes) {
+            if (changes.setChanged) state.mapView.PopStale = true;
+            state.protection.PdvMarkers.clear();
+            state.protection.PdvShown = false;
+            Form01& main = Main();
+            main.picPdv->hide();
+            main.Label7->show();
+            if (changes.pathsChanged) state.mapView.MapContentKind = 0;
+            if (changes.layoutChanged) {
+                main.SetForm1Dimension();
+                main.ClearMap();
+            }
+            if (!state.multiProject.MpActive) return;
+            try {
+                SaveFileOption(state.options, state.program.AppPath, "option_mp");
+            } catch (const std::exception& e) {
+                ui.Message(std::string("SaveFileOption error... ") + e.what());
+            }
+            const std::int16_t threshold = state.options.levels.LevelScaleValue(25);
+            if (threshold != state.multiProject.PopThreshold) {
+                ui.Message("Minimum level for demographics study is changed. Please restart MultiProject study..!!");
+                state.multiProject.PopThreshold = threshold;
+                MultiProject().l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
+            } else if (!changes.setChanged) {
+                main.ClearMap();
+                MultiProject().MakeMpMap();
+            }
+        };
+    }
+    form06_->SetService(state.project.PrjService);
+    return *form06_;
+}
+
+Form08& AppWindows::LinkResult() {
+    if (!form08_) form08_ = new Form08;
+    return *form08_;
+}
+
+Form09& AppWindows::MultiProject() {
+    if (!form09_) form09_ = new Form09(state);
+    return *form09_;
+}
+
+Form15& AppWindows::Cofdm() {
+    if (!form15_) {
+        form15_ = new Form15(state.options, state.program.AppPath, state.project.PrjService, ui);
+        form15_->programEnd = [this] { EndProgram(); };
+        QObject::connect(form15_, &Form15::PopulationStale, [this] { state.mapView.PopStale = true; });
+    }
+    return *form15_;
+}
+
+Form20& AppWindows::StudySettings() {
+    if (!form20_) form20_ = new Form20(state);
+    return *form20_;
+}
+
+FormGeoDet& AppWindows::GeoDetail() {
+    if (!formGeoDet_) {
+        formGeoDet_ = new FormGeoDet(state.geoDetail, state.program.AppPath, ui);
+        formGeoDet_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
+    }
+    return *formGeoDet_;
+}
+
+void AppWindows::ShowOptionSettings() {
+    Form06& dialog = OptionSettings();
+    dialog.show();
+    dialog.raise();
+}
+
+void AppWindows::ShowGeoDetail() {
+    FormGeoDet& window = GeoDetail();
+    window.show();
+    window.raise();
+}
+
+void AppWindows::ShowAbout() {
+    if (!form12_) form12_ = new Form12(state.program);
+    form12_->show();
+    form12_->raise();
+}
+
+void AppWindows::SaveINI() {
+    if (form03_) form03_->TakeSettings(state.settings);
+    if (form04_) state.settings.Link = form04_->TakeLinkParameters();
+    try {
+        nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
+    } catch (const std::exception& e) {
+        ui.Message(std::string("SaveINI error... ") + e.what());
+    }
+}
+
+SettingsLoadResult AppWindows::LoadINI() {
+    const SettingsLoadResult result = nebw::LoadINI(state.settings, state.stations, state.program.AppPath, ui);
+    if (result.Status == SettingsLoadStatus::EndProgram) {
+        EndProgram();
+        return result;
+    }
+    const Settings& settings = state.settings;
+    NewProject().ShowSettings(settings);
+    state.project.PrjService = settings.Service;
+
+    Form01& main = Main();
+    state.mapView.UiSyncing = true;
+    const QString suffix = QString::fromStdString(state.options.UiToolbarSuffix);
+    auto mark = [&main](const QString& name, bool marked) {
+        if (auto* image = main.findChild<QLabel*>(name)) image->setFrameShadow(marked ? QFrame::Sunken : QFrame::Plain);
+    };
+    mark("imgDta" + suffix, settings.MapDtmAuto);
+    mark("imgDtm" + suffix, !settings.MapDtmAuto);
+    main.ToolBarCk();
+    state.mapView.UiSyncing = false;
+
+    if (result.LinkBlockRead) {
+        Form04& link = RadioLink();
+        link.ShowLinkParameters(settings.Link);
+        link.Combo1->setEditText(link.tr_nometx->text());
+        link.Combo2->setEditText(link.tr_nomerx->text());
+    }
+    for (int i = 1; i <= kRecentProjectCount; ++i) {
+        if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
+        main.oldfile[static_cast<std::size_t>(i)]->setText(QString::fromStdString(settings.PrjRecentFiles[static_cast<std::size_t>(i)]));
+        main.oldfile[static_cast<std::size_t>(i)]->setVisible(true);
+    }
+    return result;
+}
+
+bool AppWindows::LoadFileOption(const std::string& fil, const std::string& srv) {
+    if (form06_) {
+        form06_->SetService(state.project.PrjService);
+        return form06_->LoadFileOption(fil, srv);
+    }
+    return nebw::LoadFileOption(state.options, state.program.AppPath, fil, srv, ui);
+}
+
+}  // namespace nebw

@@ -1,0 +1,91 @@
+#pragma once
+// The program's windows. Each is created on first use and then kept for the run, as the windows
+// reach into each other's controls: touching a window that does not exist yet creates it (and
+// runs its load handler), so a caller never finds one missing. The new-project dialog alone is
+// destroyed when it is closed; using it again loads it again.
+
+#include "startup/SettingsFile.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace nebw {
+
+struct AppState;
+class UserInteraction;
+class Form01;
+class Form03;
+class Form04;
+class Form05;
+class Form06;
+class Form08;
+class Form09;
+class Form12;
+class Form15;
+class Form20;
+class FormGeoDet;
+
+class AppWindows {
+public:
+    AppWindows(AppState& state, UserInteraction& ui);
+    ~AppWindows();
+    AppWindows(const AppWindows&) = delete;
+    AppWindows& operator=(const AppWindows&) = delete;
+
+    Form01& Main();
+    Form03& NewProject();  // creating it runs the start-up loader
+    Form04& RadioLink();
+    Form05& StationEditor();
+    Form06& OptionSettings();
+    Form08& LinkResult();
+    Form09& MultiProject();
+    Form15& Cofdm();
+    Form20& StudySettings();
+    FormGeoDet& GeoDetail();
+
+    Form03* NewProjectIfLoaded() const;
+    Form04* RadioLinkIfLoaded() const;
+
+    void ShowOptionSettings();
+    void ShowGeoDetail();
+    void ShowAbout();
+
+    // The settings file from the windows that show its values (the new-project dialog, the
+    // radio-link window) and back. A file that cannot be written is reported; the run goes on.
+    void SaveINI();
+    // Ends the program itself when the file could not be restored.
+    SettingsLoadResult LoadINI();
+    // The option file of a service into the option set, through the option dialog when it is
+    // loaded so that its controls follow. False when it could not be read (already reported).
+    bool LoadFileOption(const std::string& fil, const std::string& srv);
+
+    // The program end (FinePGM in the program; tests record it). Called after AppQuitting is set.
+    std::function<void()> programEnd;
+    // The colour dialog of the option and geodata windows.
+    std::function<std::optional<std::int32_t>(std::int32_t initial)> chooseColour;
+
+    // Sets AppQuitting and runs programEnd.
+    void EndProgram();
+
+    AppState& state;
+    UserInteraction& ui;
+
+private:
+    QPointer<Form01> form01_;
+    QPointer<Form03> form03_;
+    QPointer<Form04> form04_;
+    QPointer<Form05> form05_;
+    QPointer<Form06> form06_;
+    QPointer<Form08> form08_;
+    QPointer<Form09> form09_;
+    QPointer<Form12> form12_;
+    QPointer<Form15> form15_;
+    QPointer<Form20> form20_;
+    QPointer<FormGeoDet> formGeoDet_;
+};
+
+}  // namespace nebw

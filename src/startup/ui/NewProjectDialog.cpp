@@ -1,0 +1,663 @@
+#include "startup/ui/NewProjectDialog.h"
+
+#include "app/AppState.h"
+#include "core/Coordinates.h"
+#include "core/Interaction.h"
+#include "core/KmlFile.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "startup/ChannelPlans.h"
+#include "startup/CofdmTables.h"
+#include "startup/NewProject.h"
+#include "startup/ui/AboutBox.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/CofdmWindow.h"
+#include "startup/ui/LoadingWindow.h"
+#include "startup/ui/OptionSettingsDialog.h"
+#include "startup/ui/StartupPictures.h"
+#include "stations/SiteFile.h"
+#include "stations/SiteListConversion.h"
+#include "stations/StationsFile.h"
+#include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFont>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace nebw {
+
+namespace {
+
+const char* const kServices[] = {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"};
+
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
+
+QLabel* Caption(const QString& text, QWidget* parent, bool header = false) {
+    auto* label = new QLabel(text, parent);
+    if (header) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    return label;
+}
+
+// The two picture buttons: a map with a pointer ("Go to Map") and a globe (the earth viewer).
+QPixmap ButtonPicture(bool globe) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (globe) {
+        p.setBrush(QColor(70, 130, 200));
+        p.setPen(QPen(QColor(30, 60, 110), 1.5));
+        p.drawEllipse(4, 4, 32, 32);
+        p.setBrush(QColor(90, 170, 90));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(11, 10, 11, 9);
+        p.drawEllipse(19, 21, 10, 8);
+        p.setPen(QPen(QColor(230, 240, 255), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(12, 4, 16, 32);
+        p.drawLine(4, 20, 36, 20);
+    } else {
+        p.setBrush(QColor(236, 226, 190));
+        p.setPen(QPen(QColor(120, 100, 60), 1.5));
+        p.drawRect(3, 8, 34, 28);
+        p.setPen(QPen(QColor(80, 140, 200), 2));
+        p.drawLine(5, 30, 16, 22);
+        p.drawLine(16, 22, 35, 28);
+        p.setBrush(QColor(210, 40, 40));
+        p.setPen(QPen(QColor(120, 20, 20), 1));
+        p.drawEllipse(19, 3, 12, 12);
+        const QPointF tip[3] = {{21, 12}, {29, 12}, {25, 22}};
+        p.drawPolygon(tip, 3);
+        p.setBrush(Qt::white);
+        p.drawEllipse(23, 7, 4, 4);
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+      windows_(windows), ui_(ui) {
+    setObjectName("Form03");
+    setWindowTitle("Initial Map Setting");
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 4, 10, 10);
+    auto* bar = new QMenuBar(this);
+    filexxx = bar->addMenu("File");
+    filexxx->setObjectName("filexxx");
+    QAction* quit = filexxx->addAction("Quit");
+    quit->setObjectName("escixx");
+    connect(quit, &QAction::triggered, this, &Form03::escixx_Click);
+    outer->setMenuBar(bar);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    int row = 0;
+    grid->addWidget(Caption("Project Name", this, true), row++, 0, 1, 2);
+    Text2 = new QLineEdit("NewProject", this);
+    Text2->setObjectName("Text2");
+    grid->addWidget(Text2, row++, 0, 1, 2);
+    grid->addWidget(Caption("Initial Settings", this, true), row++, 0, 1, 2);
+
+    grid->addWidget(Caption("Search dB", this), row, 0);
+    Combo2 = new SortedComboBox(this);
+    Combo2->setObjectName("Combo2");
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Combo2->setMaxVisibleItems(20);
+    Combo2->setEditText("ROMA M.MARIO");
+    grid->addWidget(Combo2, row++, 1);
+
+    grid->addWidget(Caption("Site name", this), row, 0);
+    Text1 = new QLineEdit("ROMA M.MARIO", this);
+    Text1->setObjectName("Text1");
+    grid->addWidget(Text1, row++, 1);
+
+    const char* coordinateCaptions[2] = {"Longitude", "Latitude"};
+    const char* designTexts[11] = {"E 12\u00b026'44.0''", "N 41\u00b055'06''", "", "", "", "", "", "", "",
+                                   "122854", "415439"};
+    for (int i : {0, 1, 9, 10}) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString("posta_%1").arg(i));
+        box->setMaxLength(20);
+        box->setAlignment(Qt::AlignRight);
+        box->setText(QString::fromUtf8(designTexts[i]));
+        posta[i] = box;
+        if (i <= 1) {
+            grid->addWidget(Caption(coordinateCaptions[i], this), row, 0);
+            grid->addWidget(box, row++, 1);
+            box->installEventFilter(this);
+        } else {
+            box->setVisible(false);  // the map centre, copied from the position boxes
+        }
+        connect(box, &QLineEdit::textChanged, this, [this, i] { posta_Change(i); });
+    }
+
+    grid->addWidget(Caption("Zoom Lev.", this), row, 0);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setEditText("5000");
+    connect(Combo1, &QComboBox::activated, this,
+            [this] { scala->setText(QString::fromStdString(ScalaText(Text(Combo1)))); });
+    grid->addWidget(Combo1, row++, 1);
+
+    scala = new QLineEdit("200000", this);
+    scala->setObjectName("scala");
+    scala->setVisible(false);
+
+    grid->addWidget(Caption("Service ", this), row, 0);
+    Combo4 = new QComboBox(this);
+    Combo4->setObjectName("Combo4");
+    connect(Combo4, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { state_.project.PrjService = text.toStdString(); });
+    grid->addWidget(Combo4, row++, 1);
+
+    Combo3 = new SortedComboBox(this);
+    Combo3->setObjectName("Combo3");
+    Combo3->setEditable(true);
+    Combo3->setEditText("ROMA");
+    Combo3->setVisible(false);
+    outer->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    Image1 = new ClickablePicture(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(ButtonPicture(true));
+    Image1->setToolTip("View Site on Google Earth");
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ClickablePicture::clicked, this, &Form03::Image1_Click);
+    Image6 = new ClickablePicture(this);
+    Image6->setObjectName("Image6");
+    Image6->setPixmap(ButtonPicture(false));
+    Image6->setToolTip("Go to Map");
+    Image6->setCursor(Qt::PointingHandCursor);
+    connect(Image6, &ClickablePicture::clicked, this, &Form03::Image6_Click);
+    buttons->addWidget(Image1);
+    buttons->addStretch(1);
+    buttons->addWidget(Image6);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+
+    connect(Combo2, &QComboBox::activated, this, &Form03::Combo2_Click);
+
+    setFixedSize(sizeHint().expandedTo(QSize(330, 0)));
+    CentreOnScreen(*this);
+}
+
+// ---- Loading, activation and unloading ----
+
+void Form03::Form_Load() {
+    try {
+        LoadSteps();
+    } catch (const std::exception& error) {
+        ui_.Message(std::string("Error loading: ") + error.what() + ". NEBW will be closed.", "NEBW",
+                    MessageIcon::Critical);
+        windows_.EndProgram();
+    }
+}
+
+void Form03::SetLoadingStatus(const char* text) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* loading = qobject_cast<Form25*>(w)) loading->l2->setText(text);
+    ui_.Yield();
+}
+
+void Form03::LoadSteps() {
+    ProgramState& program = state_.program;
+    StationSlots& stations = state_.stations;
+    const std::string& appPath = program.AppPath;
+
+    if (TakeAdminOption(program.AppCommandLine)) program.AppAdminMode = true;
+    state_.terrain.tiles = std::make_unique<TileCache>(JoinPath(appPath, "geo"));
+    state_.map.MapGridSize = 200;
+    state_.studies.StudyImage.Clear();
+    state_.radioLink.LinkFromPathFinder = 0;
+    state_.mapView.UiSyncing = false;
+    stations.TxLast = 0;
+
+    Form01& main = windows_.Main();
+    Form20& studySettings = windows_.StudySettings();
+    studySettings.txOutMap[0]->hide();
+    main.LinP[0]->hide();
+    main.lblP[0]->hide();
+    for (int i = 0; i < 20; ++i) {
+        main.pmpix[i]->setText(QString::number(i + 1));
+        main.pmpix[i]->hide();
+        main.lblTx[i]->setText(QString::number(i + 1));
+        if (i >= 1) {
+            main.lblTx[i]->hide();
+            studySettings.txOutMap[i]->hide();
+        }
+    }
+    for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxPatternText = kPatternNotLoaded;
+    windows_.LinkResult().Text1->hide();
+    windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
+
+    SetLoadingStatus("Loading Initial Settings...");
+    if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
+    SpreadBaseOptionFiles(appPath);
+    if (!windows_.LoadFileOption("option", state_.project.PrjService)) return;
+    (void)LoadCurves(appPath, state_.options.propagation.PropModelName, state_.propagation.OwnCurveTable, ui_);
+    main.SetForm1Dimension();
+    state_.mapView.PopStale = true;
+    state_.mapView.MapContentKind = 0;
+    for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxColour = kColourNotSet;
+    main.Label29->clear();
+    state_.mapView.BoundaryDetailLevel = 4;
+    state_.mapView.TownDensityLevel = 4;
+    state_.studies.StudyResolution = 2;
+    state_.studies.StudyDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    state_.studies.StudyTime = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
+    main.Line10->hide();
+    main.setWindowTitle(kNewProjectCaption);
+    ConvertSiteList(state_.settings, appPath, ui_);
+
+    SetLoadingStatus("Loading Site Database...");
+    Settings& settings = state_.settings;
+    if (!FileExists(settings.DbSitePath)) {
+        const std::string fallback = JoinPath(appPath, kDefaultSiteFileName);
+        if (!FileExists(fallback)) {
+            ui_.Message("Unable to find any site's dBase. NEBW will be closed");
+            windows_.EndProgram();
+            return;
+        }
+        ui_.Message("Unable to find dBase " + QString::fromStdString(settings.DbSitePath).toUpper().toStdString() +
+                    "...  NEBW will use default dBase SITE.SIT");
+        settings.DbSitePath = fallback;
+    }
+    FillSiteLists();
+
+    SetLoadingStatus("Loading CCIR Antenna...");
+    state_.propagation.RxDiscriminationTable = ComputeRxDiscriminationTable();
+    const LocationTableLoad location = LoadLocationTable(appPath, state_.propagation.LocationProbabilityTable);
+    if (location.status != LocationTableStatus::Loaded) {
+        ui_.Message(location.message);
+        windows_.EndProgram();
+        return;
+    }
+    state_.propagation.P1546CurveTable = LoadP1546CurveTable(appPath);
+
+    StationRecord& slot0 = stations.Slot(0);
+    slot0.TxRadiusKm = 100;
+    state_.project.PrjName = "NewProject";
+    windows_.StationEditor().Text2->setText("1");
+    slot0.TxSiteName = Text(Text1);
+    slot0.TxLon = ParseCoord(Text(posta[0]));
+    slot0.TxLat = ParseCoord(Text(posta[1]));
+    state_.map.MapCentreLon = ParseCoord(Text(posta[9]));
+    state_.map.MapCentreLat = ParseCoord(Text(posta[10]));
+    scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
+    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
+    main.ClearMap();
+    state_.map.MapScale = LeadingNumber(Text(scala));
+    state_.mapView.ZoomLevelIndex =
+        ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
+    main.lblZL->setText(QString::fromStdString(ZoomCaption(state_.map.MapScale)));
+    SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
+                 state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
+    main.ToolBarCk();
+    for (QPushButton* button : main.Label71) button->hide();
+}
+
+void Form03::FillSiteLists() {
+    const std::vector<std::string> names = ReadStartupSiteNames(state_.settings.DbSitePath);
+    Form04& link = windows_.RadioLink();
+    Form05& editor = windows_.StationEditor();
+    for (const std::string& name : names) {
+        const QString text = QString::fromStdString(name);
+        Combo2->AddSorted(text);
+        link.Combo1->AddSorted(text);
+        link.Combo2->AddSorted(text);
+        editor.Combo2->AddSorted(text);
+    }
+}
+
+void Form03::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) Form_Activate();
+}
+
+void Form03::Form_Activate() {
+    MapViewState& view = state_.mapView;
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->clear();
+        view.ZoomLevelTable = kZoomLevelWidths;
+        for (std::int32_t width : view.ZoomLevelTable) Combo1->addItem(QString::number(width));
+        const int index = std::clamp(view.ZoomLevelIndex, 0, kZoomLevelCount - 1);
+        Combo1->setEditText(QString::number(view.ZoomLevelTable[static_cast<std::size_t>(index)]));
+    }
+    {
+        const QSignalBlocker block(Combo4);
+        Combo4->clear();
+        for (const char* service : kServices) Combo4->addItem(service);
+        Combo4->setCurrentIndex(-1);
+    }
+    windows_.Main().misure->menuAction()->setVisible(true);
+    std::string last;
+    try {
+        last = ReadIniLine9(state_.program.AppPath);
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+    }
+    const int found = Combo4->findText(QString::fromStdString(last), Qt::MatchExactly);
+    Combo4->setCurrentIndex(found >= 0 ? found : 0);
+
+    std::string& commandLine = state_.program.AppCommandLine;
+    if (commandLine.empty()) {
+        windows_.Main().setWindowTitle(kNewProjectCaption);
+        return;
+    }
+    if (IsProjectCommandLine(commandLine)) {
+        SetLoadingStatus("Loading Selected File...");
+        Form01& main = windows_.Main();
+        main.show();
+        main.OpenExistingProject();
+        hide();
+    }
+    commandLine.clear();
+}
+
+void Form03::closeEvent(QCloseEvent* event) {
+    const ProgramState& program = state_.program;
+    if (state_.studies.StudyRunning || program.AppQuitting) {
+        event->accept();
+        return;
+    }
+    if (ui_.AskYesNo("NEBW will be closed. Are you sure?", "EXIT") == Answer::Yes) {
+        windows_.EndProgram();
+        event->accept();
+        return;
+    }
+    hide();
+    event->accept();
+}
+
+void Form03::escixx_Click() {
+    windows_.EndProgram();
+}
+
+// ---- The boxes ----
+
+bool Form03::eventFilter(QObject* watched, QEvent* event) {
+    for (int i : {0, 1}) {
+        if (watched != posta[i]) continue;
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                // After the click that gave the focus has placed the cursor.
+                QTimer::singleShot(0, posta[i], &QLineEdit::selectAll);
+                break;
+            case QEvent::FocusOut:
+                posta_LostFocus(i);
+                break;
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) focusNextChild();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form03::posta_LostFocus(int index) {
+    std::string text = Text(posta[index]);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    posta[index]->setText(QString::fromStdString(NormaliseCoordText(text, index, ui_)));
+}
+
+void Form03::posta_Change(int index) {
+    scalamin = 200000;
+    Combo1->setEditText(QString::fromStdString(NumberText(scalamin / 1000)));
+    if (index == 0) posta[9]->setText(posta[0]->text());
+    if (index == 1) posta[10]->setText(posta[1]->text());
+}
+
+void Form03::ShowSettings(const Settings& settings) {
+    Text1->setText(QString::fromStdString(settings.SiteName));
+    posta[0]->setText(QString::fromStdString(settings.SiteLongitude));
+    posta[1]->setText(QString::fromStdString(settings.SiteLatitude));
+    posta[9]->setText(QString::fromStdString(settings.CentreLongitude));
+    posta[10]->setText(QString::fromStdString(settings.CentreLatitude));
+    Combo1->setEditText(QString::fromStdString(settings.ZoomLevelKm));
+    Combo2->setEditText(QString::fromStdString(settings.SiteSearch));
+    Combo3->setEditText(QString::fromStdString(settings.Municipality));
+    const int found = Combo4->findText(QString::fromStdString(settings.Service), Qt::MatchExactly);
+    if (found >= 0) Combo4->setCurrentIndex(found);
+}
+
+void Form03::TakeSettings(Settings& settings) const {
+    settings.SiteName = Text(Text1);
+    settings.SiteLongitude = Text(posta[0]);
+    settings.SiteLatitude = Text(posta[1]);
+    settings.CentreLongitude = Text(posta[9]);
+    settings.CentreLatitude = Text(posta[10]);
+    settings.ZoomLevelKm = Text(Combo1);
+    settings.SiteSearch = Text(Combo2);
+    settings.Municipality = Text(Combo3);
+    if (Combo4->currentIndex() >= 0) settings.Service = Text(Combo4);
+}
+
+// ---- Site pick and site view ----
+
+void Form03::Combo2_Click() {
+    const std::string& path = state_.settings.DbSitePath;
+    if (!FileExists(path)) {
+        ui_.Message("Unanle to fine site's dBase file " + path);
+        return;
+    }
+    std::optional<SiteRecord> site;
+    try {
+        site = FindSite(path, Text(Combo2));
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+        return;
+    }
+    if (!site) return;
+    posta[0]->setText(QString::fromStdString(site->Longitude));
+    posta[1]->setText(QString::fromStdString(site->Latitude));
+    posta[9]->setText(QString::fromStdString(site->Longitude));
+    posta[10]->setText(QString::fromStdString(site->Latitude));
+    StationRecord& slot0 = state_.stations.Slot(0);
+    slot0.TxGroundElev = static_cast<float>(LeadingNumber(site->Elevation));
+    Text1->setText(QString::fromStdString(site->Name));
+    slot0.TxSiteName = Text(Text1);
+    Combo3->setEditText(QString::fromStdString(site->Name));
+}
+
+void Form03::Image1_Click() {
+    Image1->hide();
+    const double lon = ParseCoord(Text(posta[0])) / 3600;
+    const double lat = ParseCoord(Text(posta[1])) / 3600;
+    try {
+        const std::string path = WriteSiteViewFile(state_.program.AppPath, Text(Text1), lon, lat);
+        if (!ui_.OpenWithDefaultProgram(path)) ui_.Message("Unable to open " + path);
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+    }
+    Image1->show();
+}
+
+// ---- Go to Map ----
+
+void Form03::Image6_Click() {
+    Image6->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state_.multiProject.MpActive = false;
+
+    posta[0]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[0]), 0, ui_)));
+    posta[1]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[1]), 1, ui_)));
+    posta[9]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[0]), 0, ui_)));
+    posta[10]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[1]), 1, ui_)));
+
+    ProjectState& project = state_.project;
+    project.PrjService = Text(Combo4);
+    if (!windows_.LoadFileOption("option", project.PrjService)) {
+        QApplication::restoreOverrideCursor();
+        Image6->show();
+        return;
+    }
+
+    Form01& main = windows_.Main();
+    state_.mapView.PopStale = true;
+    state_.mapView.MapContentKind = 0;
+    state_.protection.PdvMarkers.clear();
+    state_.protection.PdvShown = false;
+    main.picPdv->hide();
+    main.Label7->show();
+    QApplication::restoreOverrideCursor();
+    StationRecord& slot0 = state_.stations.Slot(0);
+    slot0.TxRadiusKm = 100;
+
+    servizio(true);
+    Form15& cofdm = windows_.Cofdm();
+    for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
+                                                      cofdm.lbl[4], cofdm.lbl[5]})
+        w->hide();
+    ApplyServiceDefaults();
+
+    project.PrjName = Text(Text2);
+    windows_.SaveINI();
+
+    Form05& editor = windows_.StationEditor();
+    editor.cmbStation->clear();
+    try {
+        for (const std::string& name : StationNamesOfService(state_.settings.DbStationPath, project.PrjService))
+            editor.cmbStation->AddSorted(QString::fromStdString(name));
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+    }
+
+    editor.Text2->setText("1");
+    slot0.TxSiteName = Text(Text1);
+    slot0.TxLon = ParseCoord(Text(posta[0]));
+    slot0.TxLat = ParseCoord(Text(posta[1]));
+    MapWindow& map = state_.map;
+    map.MapCentreLon = ParseCoord(Text(posta[9]));
+    map.MapCentreLat = ParseCoord(Text(posta[10]));
+
+    scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
+    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
+    main.ClearMap();
+    map.MapScale = LeadingNumber(Text(scala));
+
+    MapViewState& view = state_.mapView;
+    view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
+    view.TownDensityLevel = TownDensityLevelFor(view.ZoomLevelIndex);
+    if (view.ZoomLevelIndex > kLastZoomLevelWithRoads) {
+        state_.settings.MapShowRoads = false;
+        const QString name = "lblStr" + QString::fromStdString(state_.options.UiToolbarSuffix);
+        if (auto* label = main.findChild<QLabel*>(name))
+            label->setStyleSheet("background-color: #F0F0F0; color: black;");
+    }
+    main.lblZL->setText(QString::fromStdString(ZoomCaption(map.MapScale)));
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+
+    main.ToolBarCk();
+    main.show();
+    hide();
+    main.Comuni(main.MapPrinting, false);
+    Image6->show();
+}
+
+void Form03::ApplyServiceDefaults() {
+    const std::string& service = state_.project.PrjService;
+    if (const auto defaults = ServiceSlotDefaultsFor(service)) {
+        StationRecord& slot0 = state_.stations.Slot(0);
+        slot0.TxFreqMHz = defaults->TxFreqMHz;
+        slot0.TxChannel = defaults->TxChannel;
+        slot0.TxPolarization = defaults->TxPolarization;
+    }
+    const auto cofdmDefaults = CofdmServiceDefaults(service, state_.options.cofdm);
+    if (!cofdmDefaults) return;
+    state_.options.cofdm = *cofdmDefaults;
+    Form15& cofdm = windows_.Cofdm();
+    cofdm.ShowParameterSet(*cofdmDefaults);
+    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2)
+        for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
+                                                          cofdm.lbl[4], cofdm.lbl[5]})
+            w->show();
+}
+
+// ---- Service set-up ----
+
+void Form03::servizio(bool CalFq) {
+    const std::string& service = state_.project.PrjService;
+    Form01& main = windows_.Main();
+    main.mpdvmenu->menuAction()->setVisible(false);
+    main.mpdvbandi->setVisible(false);
+
+    const ServiceSetup setup = ServiceSetupFor(service);
+    Form05& editor = windows_.StationEditor();
+    if (setup.ChannelListReplaced) {
+        editor.Combo1->clear();
+        for (const std::string& channel : setup.Combo1List) editor.Combo1->addItem(QString::fromStdString(channel));
+    }
+    if (setup.Combo1Enabled) editor.Combo1->setEnabled(*setup.Combo1Enabled);
+    if (setup.FrequencyEnabled) editor.Text1[1]->setEnabled(*setup.FrequencyEnabled);
+    if (setup.LED_MOVisible) editor.LED_MO->setVisible(*setup.LED_MOVisible);
+    if (setup.LED_STVisible) editor.LED_ST->setVisible(*setup.LED_STVisible);
+    Form15& cofdm = windows_.Cofdm();
+    if (setup.ccanVisible) {
+        cofdm.ccan->setVisible(*setup.ccanVisible);
+        cofdm.lblccan->setVisible(*setup.ccanVisible);
+    }
+    cofdm.SetPrjService(service);  // refills its lists from the service's table
+    if (setup.Command43Visible) windows_.OptionSettings().Command43->setVisible(*setup.Command43Visible);
+    main.mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
+    if (setup.mpdvVisible) main.mpdv->setVisible(*setup.mpdvVisible);
+    main.mpdvbandi->setVisible(setup.mpdvbandiVisible);
+
+    if (!CalFq || !state_.project.PrjPath.empty()) return;
+    const auto first = FirstChannelDefaultsFor(service);
+    if (!first) return;
+    editor.Combo1->setCurrentIndex(0);
+    for (int slot = 0; slot < kStationSlotCount; ++slot) {
+        StationRecord& record = state_.stations.Slot(slot);
+        record.TxChannel = first->TxChannel;
+        editor.Text1[1]->setText(QString::fromStdString(first->FrequencyText));
+        record.TxFreqMHz = LeadingNumber(Text(editor.Text1[1]));
+    }
+    if (first->FrequencyEnabled) editor.Text1[1]->setEnabled(*first->FrequencyEnabled);
+}
+
+}  // namespace nebw

@@ -1,0 +1,85 @@
+#pragma once
+// Form03: the new-project dialog ("Initial Map Setting"). Loading it is the start-up loader: the
+// settings, option files and every start-up table; "Go to Map" turns the user's choices into a
+// new project and opens the main window; `servizio` adapts the other windows to the service.
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace nebw {
+
+struct AppState;
+struct Settings;
+class AppWindows;
+class ClickablePicture;
+class SortedComboBox;
+class UserInteraction;
+
+class Form03 : public QWidget {
+    Q_OBJECT
+public:
+    Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidget* parent = nullptr);
+
+    // Load event: the start-up loader. Ends the program (through the windows' program end) when
+    // the site file or the location table is missing or anything fails while loading.
+    void Form_Load();
+    // Activation: the zoom and service lists, the last service, and a project named on the
+    // command line. Runs whenever the dialog is shown.
+    void Form_Activate();
+
+    // "Go to Map".
+    void Image6_Click();
+    // The service set-up of the other windows for PrjService; with CalFq a new project's slots get
+    // the service's first channel.
+    void servizio(bool CalFq);
+    // Site pick from the site list.
+    void Combo2_Click();
+    // The chosen position in the external earth viewer.
+    void Image1_Click();
+    // Menu "Quit": the program ends without a question.
+    void escixx_Click();
+
+    // The boxes the settings file keeps, from and to the settings record.
+    void ShowSettings(const Settings& settings);
+    void TakeSettings(Settings& settings) const;
+
+    QLineEdit* Text2;      // project name
+    SortedComboBox* Combo2;  // site list "Search dB"
+    QLineEdit* Text1;      // site name
+    std::array<QLineEdit*, 11> posta{};  // 0 longitude, 1 latitude; 9, 10 hidden map centre; others unused
+    QComboBox* Combo1;     // zoom level, km
+    QLineEdit* scala;      // hidden: map width in metres
+    QComboBox* Combo4;     // service
+    SortedComboBox* Combo3;  // hidden: municipality of the picked site
+    ClickablePicture* Image6;  // "Go to Map"
+    ClickablePicture* Image1;  // "View Site on Google Earth"
+    QMenu* filexxx;
+
+    double scalamin = 200000;  // the map width a change of position falls back to, metres
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadSteps();
+    void SetLoadingStatus(const char* text);
+    void posta_Change(int index);
+    void posta_LostFocus(int index);
+    void FillSiteLists();
+    void ApplyServiceDefaults();
+
+    AppState& state_;
+    AppWindows& windows_;
+    UserInteraction& ui_;
+};
+
+}  // namespace nebw

@@ -1,0 +1,145 @@
+#include "app/AppState.h"
+#include "core/ui/LoadedForms.h"
+#include "core/ui/SortedComboBox.h"
+#include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "startup/ui/AboutBox.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+using test::Click;
+
+// Each text of the link and the box that shows it.
+struct LinkBox {
+    const char* name;
+    std::string LinkParameters::*value;
+    QLineEdit* Form04::*box;
+};
+const LinkBox kLinkBoxes[] = {
+    {"tr_nometx", &LinkParameters::TxSiteName, &Form04::tr_nometx},
+    {"tr_lotx", &LinkParameters::TxLongitude, &Form04::tr_lotx},
+    {"tr_latx", &LinkParameters::TxLatitude, &Form04::tr_latx},
+    {"tr_altslmtx", &LinkParameters::TxSiteElevation, &Form04::tr_altslmtx},
+    {"tr_freq", &LinkParameters::FrequencyMHz, &Form04::tr_freq},
+    {"tr_ptx", &LinkParameters::TxPowerW, &Form04::tr_ptx},
+    {"tr_attx", &LinkParameters::TxMiscLoss, &Form04::tr_attx},
+    {"tr_gatx", &LinkParameters::TxAntennaGain, &Form04::tr_gatx},
+    {"tr_altantx", &LinkParameters::TxAntennaHeight, &Form04::tr_altantx},
+    {"tr_nomerx", &LinkParameters::RxSiteName, &Form04::tr_nomerx},
+    {"tr_lorx", &LinkParameters::RxLongitude, &Form04::tr_lorx},
+    {"tr_larx", &LinkParameters::RxLatitude, &Form04::tr_larx},
+    {"tr_altslmrx", &LinkParameters::RxSiteElevation, &Form04::tr_altslmrx},
+    {"tr_atrx", &LinkParameters::RxMiscLoss, &Form04::tr_atrx},
+    {"tr_garx", &LinkParameters::RxAntennaGain, &Form04::tr_garx},
+    {"tr_altanrx", &LinkParameters::RxAntennaHeight, &Form04::tr_altanrx},
+};
+
+void ExpectSameLink(const LinkParameters& actual, const LinkParameters& expected) {
+    for (const LinkBox& b : kLinkBoxes) EXPECT_EQ(actual.*b.value, expected.*b.value) << b.name;
+    EXPECT_EQ(actual.Polarisation, expected.Polarisation);
+}
+
+TEST(Form04, StartsWithTheDesignLinkInBoxesNamedAsTheSettingsFileKnowsThem) {
+    AppState state;
+    Form04 window(state);
+    EXPECT_EQ(window.windowTitle(), "Radio Link Parameters");
+    EXPECT_TRUE(IsFormLoaded("Form04"));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);  // left through Exit
+    const LinkParameters design;
+    for (const LinkBox& b : kLinkBoxes) {
+        EXPECT_EQ(window.findChild<QLineEdit*>(b.name), window.*b.box) << b.name;
+        EXPECT_EQ((window.*b.box)->text().toStdString(), design.*b.value) << b.name;
+    }
+    EXPECT_EQ(window.findChild<ClickablePicture*>("tr_pol"), window.tr_pol);
+    EXPECT_EQ(window.tr_pol->text(), "Vertical");
+    EXPECT_EQ(window.findChild<SortedComboBox*>("Combo1"), window.Combo1);
+    EXPECT_EQ(window.findChild<SortedComboBox*>("Combo2"), window.Combo2);
+    EXPECT_TRUE(window.Combo1->isEditable());
+    EXPECT_TRUE(window.Combo2->isEditable());
+    ExpectSameLink(window.TakeLinkParameters(), design);
+}
+
+TEST(Form04, ShowsALinkAndTakesItBackUnchanged) {
+    AppState state;
+    Form04 window(state);
+    LinkParameters link;
+    int n = 0;
+    // Every value different, texts kept exactly as they are (blanks, units, an odd degree sign).
+    for (const LinkBox& b : kLinkBoxes) link.*b.value = " " + std::string(b.name) + " " + std::to_string(++n) + " ";
+    link.TxLongitude = "E 012\xC2\xB0" "26'44.0''";
+    link.Polarisation = "H";
+    window.ShowLinkParameters(link);
+    for (const LinkBox& b : kLinkBoxes) EXPECT_EQ((window.*b.box)->text().toStdString(), link.*b.value) << b.name;
+    EXPECT_EQ(window.tr_pol->text(), "H");
+    EXPECT_EQ(window.Combo1->currentText().toStdString(), link.TxSiteName);
+    EXPECT_EQ(window.Combo2->currentText().toStdString(), link.RxSiteName);
+    ExpectSameLink(window.TakeLinkParameters(), link);
+
+    // What the user typed is what is taken.
+    window.tr_freq->setText("2400.000");
+    window.tr_nomerx->setText("MONTE CAVO");
+    link.FrequencyMHz = "2400.000";
+    link.RxSiteName = "MONTE CAVO";
+    ExpectSameLink(window.TakeLinkParameters(), link);
+}
+
+TEST(Form04, EachClickOnThePolarisationMovesToTheNextOne) {
+    struct Case {
+        const char* shown;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"Vertical", "Horizontal"}, {"Horizontal", "Dual"}, {"Dual", "Vertical"},
+        {"V", "Horizontal"},        {"H", "Dual"},          {"D", "Vertical"},
+        {"C", "Vertical"},          {"", "Vertical"},
+    };
+    AppState state;
+    Form04 window(state);
+    window.show();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        LinkParameters link;
+        link.Polarisation = c.shown;
+        window.ShowLinkParameters(link);
+        Click(window.tr_pol);
+        EXPECT_EQ(window.tr_pol->text(), c.next) << c.shown;
+        EXPECT_EQ(window.TakeLinkParameters().Polarisation, c.next) << c.shown;
+    }
+
+    window.ShowLinkParameters(LinkParameters{});
+    const char* const cycle[] = {"Horizontal", "Dual", "Vertical"};
+    for (const char* next : cycle) {
+        Click(window.tr_pol);
+        EXPECT_EQ(window.tr_pol->text(), next);
+    }
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form04.png"));
+}
+
+TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {
+    Form08 window;
+    EXPECT_EQ(window.windowTitle(), "Radio Link");
+    EXPECT_TRUE(IsFormLoaded("Form08"));
+    EXPECT_EQ(window.findChild<QLineEdit*>("Text1"), window.Text1);
+    window.Text1->setText("12.5 Km");
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.Text1->isVisible());
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form08.png"));
+    window.Text1->hide();
+    EXPECT_FALSE(window.Text1->isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,136 @@
+#include "stations/SiteFile.h"
+#include "stations/StationsFile.h"
+
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Windows-1252 bytes as the site manager writes them; 0xB0 is the degree sign, 0xD2 an O-grave.
+const std::string kSites =
+    "ROMA M.MARIO\tE 12\xB0" "26'44.0''\tN 41\xB0" "55'06.0''\t139.0\t0\r\n"
+    "  CAMPO D\xD2ORO \tE 13\xB0" "00'00.0''\tN 42\xB0" "00'00.0''\t1200.0\t255\r\n"
+    "FOUR FIELDS\tE 10\xB0" "00'00.0''\tN 40\xB0" "00'00.0''\t10.0\r\n"
+    "\r\n"
+    "Roma M.Mario\tE 9\xB0" "00'00.0''\tN 45\xB0" "00'00.0''\t1.0\t0\r\n"  // a second record of one name
+    "TWO\tE 8\xB0" "00'00.0''\r\n"
+    "ONE FIELD\r\n"
+    "LAST NOT ENDED\tE 7\xB0" "00'00.0''\tN 44\xB0" "00'00.0''\t5.0\t0";
+
+TEST(SiteFile, StartupListTakesTrimmedNamesOfFiveFieldLinesOnly) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", kSites);
+    // The O-grave arrives as UTF-8; the unended last piece is not a line.
+    EXPECT_EQ(ReadStartupSiteNames(path), (Names{"ROMA M.MARIO", "CAMPO D\xC3\x92ORO", "Roma M.Mario"}));
+
+    struct Case {
+        std::string bytes;
+        Names names;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", {}, "empty file"},
+        {"A\tb\tc\td\te", {}, "a single unended line"},
+        {"A\tb\tc\td\te\r\n", {"A"}, "the same line ended"},
+        {"A\tb\tc\td\te\tf\r\n", {"A"}, "more than five fields"},
+        {"A\tb\tc\td\r\n", {}, "four fields"},
+        {"A\tb\tc\td\te\nB\tb\tc\td\te\r\n", {"A"}, "a lone LF stays inside the line"},
+        {"\t\t\t\t\r\n", {""}, "an empty name is still a record"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadStartupSiteNames(dir.Write("case.sit", c.bytes)), c.names) << c.why;
+    }
+    EXPECT_THROW(ReadStartupSiteNames(dir.File("missing.sit")), FileError);
+}
+
+TEST(SiteFile, FindSiteTrimsIgnoresCaseAndTakesTheFirstRecord) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", kSites);
+
+    const auto roma = FindSite(path, "  roma m.mario ");
+    ASSERT_TRUE(roma);
+    EXPECT_EQ(roma->Name, "ROMA M.MARIO");
+    EXPECT_EQ(roma->Longitude, "E 12\xC2\xB0" "26'44.0''");
+    EXPECT_EQ(roma->Latitude, "N 41\xC2\xB0" "55'06.0''");
+    EXPECT_EQ(roma->Elevation, "139.0");
+    EXPECT_EQ(roma->Colour, "0");
+
+    // Found by its trimmed name in capitals; the record keeps the name as stored.
+    const auto campo = FindSite(path, "campo d\xC3\xB2oro");
+    ASSERT_TRUE(campo);
+    EXPECT_EQ(campo->Name, "  CAMPO D\xC3\x92ORO ");
+    EXPECT_EQ(campo->Elevation, "1200.0");
+    EXPECT_EQ(campo->Colour, "255");
+
+    // Two fields are enough for the pick; what the line lacks stays empty.
+    const auto two = FindSite(path, "two");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->Longitude, "E 8\xC2\xB0" "00'00.0''");
+    EXPECT_EQ(two->Latitude, "");
+    EXPECT_EQ(two->Elevation, "");
+    EXPECT_EQ(FindSite(path, "four fields")->Colour, "");
+
+    // The pick reads every piece, the unended last one too.
+    const auto last = FindSite(path, "LAST NOT ENDED");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Colour, "0");
+
+    EXPECT_FALSE(FindSite(path, "ONE FIELD"));
+    EXPECT_FALSE(FindSite(path, "ROMA"));
+    EXPECT_FALSE(FindSite(path, ""));
+    EXPECT_THROW(FindSite(dir.File("missing.sit"), "ROMA M.MARIO"), FileError);
+}
+
+TEST(SiteFile, NamesInCapitalsCoverTheWindows1252Letters) {
+    struct Case {
+        const char* name;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"Radio Uno 1", "RADIO UNO 1"},
+        {"citt\xC3\xA0 \xC3\xA8", "CITT\xC3\x80 \xC3\x88"},        // a-grave, e-grave
+        {"\xC3\xBF\xC5\xA1\xC5\x93\xC5\xBE", "\xC5\xB8\xC5\xA0\xC5\x92\xC5\xBD"},  // y-diaeresis, s-caron, oe, z-caron
+        {"\xC3\xB7\xC3\x9F\xC2\xB5", "\xC3\xB7\xC3\x9F\xC2\xB5"},  // division sign, sharp s, micro: unchanged
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},                          // the euro sign
+    };
+    for (const Case& c : cases) EXPECT_EQ(UpperCaseName(c.name), c.upper) << c.name;
+}
+
+TEST(StationsFile, NamesOfTheServiceInCapitals) {
+    test::TempFolder dir;
+    const std::string path = dir.Write(
+        "stations.txt",
+        "DAB VHF;Radio Uno;223.936;12A\r\n"
+        "dab vhf;Radio Due;223.936;12A\r\n"
+        "\r\n"
+        " DAB VHF ; Citt\xE0 \r\n"
+        "RADIO;Radio Tre;98.0;FM\r\n"
+        "DAB VHF\r\n"
+        "DAB VHF;Last;unended");
+
+    EXPECT_EQ(StationNamesOfService(path, "DAB VHF"), (Names{"RADIO UNO", "CITT\xC3\x80", "LAST"}));
+    EXPECT_EQ(StationNamesOfService(path, "RADIO"), (Names{"RADIO TRE"}));
+    EXPECT_EQ(StationNamesOfService(path, "dab vhf"), (Names{"RADIO DUE"}));
+    EXPECT_TRUE(StationNamesOfService(path, "TV").empty());
+    EXPECT_TRUE(StationNamesOfService(dir.File("missing.txt"), "DAB VHF").empty());
+}
+
+TEST(StationsFile, AFileThatCannotBeReadIsAnError) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("stations.txt", "RADIO;A\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (ReadFileBytes(path)) GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_THROW(StationNamesOfService(path, "RADIO"), FileError);
+}
+
+}  // namespace
+}  // namespace nebw
