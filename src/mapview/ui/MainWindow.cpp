@@ -238,6 +238,10 @@ void Form01::LoadINI() {
     if (windows_) windows_->LoadINI();
 }
 
+void Form01::RefreshView() {
+    // The map painters come with the map view; until then there is nothing to repaint.
+}
+
 void Form01::ClearMap() {
     picMain->clear();
 }

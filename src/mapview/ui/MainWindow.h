@@ -42,6 +42,8 @@ public:
     // The settings file from and to the windows that show its values.
     void SaveINI();
     void LoadINI();
+    // Repaints the map for what it shows now.
+    void RefreshView();
     // Erases everything drawn on the map picture.
     void ClearMap();
 

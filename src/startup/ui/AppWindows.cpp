@@ -110,6 +110,12 @@ Form06& AppWindows::OptionSettings() {
             if (changes.layoutChanged) {
                 main.SetForm1Dimension();
                 main.ClearMap();
+                try {
+                    SaveFileOption(state.options, state.program.AppPath, "option", state.project.PrjService);
+                } catch (const std::exception& e) {
+                    ui.Message(std::string("SaveFileOption error... ") + e.what());
+                }
+                main.RefreshView();
             }
             if (!state.multiProject.MpActive) return;
             try {
@@ -147,6 +153,7 @@ Form15& AppWindows::Cofdm() {
         form15_ = new Form15(state.options, state.program.AppPath, state.project.PrjService, ui);
         form15_->programEnd = [this] { EndProgram(); };
         QObject::connect(form15_, &Form15::PopulationStale, [this] { state.mapView.PopStale = true; });
+        QObject::connect(form15_, &Form15::Stored, [this] { OptionSettings().ShowPage(Form06::kQuality); });
     }
     return *form15_;
 }

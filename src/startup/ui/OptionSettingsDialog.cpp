@@ -71,7 +71,6 @@ QPixmap StripPicture() {
 }
 
 // Which pages the rows lie on and where.
-enum Page { kField, kTerrain, kInterference, kQuality, kDifference };
 }  // namespace
 
 void ClickableBox::mouseReleaseEvent(QMouseEvent* event) {

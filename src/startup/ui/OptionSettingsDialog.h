@@ -72,7 +72,9 @@ public:
     void PropModelSetup();
 
     void SetService(const std::string& service) { service_ = service; }
-    // Shows the page "Field" and hides the other four.
+    // The five pages, in the order of their buttons.
+    enum Page { kField, kTerrain, kInterference, kQuality, kDifference };
+    // Shows one page and hides the other four.
     void ShowPage(int page);
     int VisiblePage() const;
     // MapTransparency of the marker's place on the strip, 70 at the left end to 100 at the right.

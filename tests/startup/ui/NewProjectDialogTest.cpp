@@ -10,6 +10,7 @@
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
+#include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
 
@@ -34,16 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 
-// The start-up tables of the built program folder, without its terrain and sample lists.
-void CopyProgramTables(const TempFolder& app) {
-    const fs::path built(NEBW_BUILT_APP_DIR);
-    for (const auto& entry : fs::directory_iterator(built)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || name == "NEBW" || name == "site.sit" || name == "stations.sta") continue;
-        fs::copy_file(entry.path(), app.File(name));
-    }
-    fs::copy(built / "antenne", app.File("antenne"), fs::copy_options::recursive);
-}
+using test::CopyProgramTables;
 
 void WriteSites(const TempFolder& app, const std::string& name = "site.sit") {
     WriteTextLines(app.File(name), {

@@ -1,0 +1,86 @@
+#include "startup/ui/AppWindows.h"
+
+#include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "startup/ui/CofdmWindow.h"
+#include "startup/ui/OptionSettingsDialog.h"
+#include "support/ProgramFolder.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace nebw {
+namespace {
+
+struct Windows {
+    test::TempFolder app;
+    AppState state;
+    ScriptedInteraction ui;
+    AppWindows windows{state, ui};
+
+    Windows() {
+        test::CopyProgramTables(app);
+        state.program.AppPath = app.Path();
+        windows.chooseColour = [](std::int32_t) { return std::nullopt; };
+        EXPECT_TRUE(windows.LoadFileOption("option", state.project.PrjService));
+    }
+};
+
+TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold) {
+    Windows w;
+    w.state.multiProject.MpActive = true;
+    w.state.multiProject.PopThreshold = -1;
+    w.state.protection.PdvShown = true;
+    w.state.protection.PdvMarkers.push_back({1, 2, 3});
+    Form06& dialog = w.windows.OptionSettings();
+    dialog.show();
+    QApplication::processEvents();
+    dialog.Command3->click();
+
+    const std::int16_t threshold = w.state.options.levels.LevelScaleValue(25);
+    ASSERT_EQ(w.ui.Messages().size(), 1u);
+    EXPECT_EQ(w.ui.Messages()[0],
+              "Minimum level for demographics study is changed. Please restart MultiProject study..!!");
+    EXPECT_EQ(w.state.multiProject.PopThreshold, threshold);
+    EXPECT_EQ(w.windows.MultiProject().l_thr->text(),
+              QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
+    EXPECT_TRUE(std::filesystem::exists(w.app.File("option_mp0.txt")));
+    EXPECT_FALSE(w.state.protection.PdvShown);
+    EXPECT_TRUE(w.state.protection.PdvMarkers.empty());
+    EXPECT_FALSE(w.windows.Main().picPdv->isVisibleTo(&w.windows.Main()));
+
+    // Outside multi-project mode nothing of the run is written.
+    std::filesystem::remove(w.app.File("option_mp0.txt"));
+    w.state.multiProject.MpActive = false;
+    dialog.show();
+    QApplication::processEvents();
+    dialog.Command3->click();
+    EXPECT_FALSE(std::filesystem::exists(w.app.File("option_mp0.txt")));
+    EXPECT_EQ(w.ui.Messages().size(), 1u);
+}
+
+TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {
+    Windows w;
+    w.state.project.PrjService = "DVBT";
+    Form06& dialog = w.windows.OptionSettings();
+    dialog.ShowPage(Form06::kField);
+    Form15& cofdm = w.windows.Cofdm();
+    cofdm.SetPrjService("DVBT");
+    cofdm.show();
+    QApplication::processEvents();
+    cofdm.Image2_Click();
+    EXPECT_EQ(dialog.VisiblePage(), Form06::kQuality);
+    EXPECT_FALSE(cofdm.isVisible());
+}
+
+}  // namespace
+}  // namespace nebw
