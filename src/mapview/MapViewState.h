@@ -11,9 +11,21 @@ struct MapViewState {
     int ZoomLevelIndex = 4;            // zoom step 0..10
     int TownDensityLevel = 4;          // 0 all towns; 1..7 towns of at least 1000 .. 100000 residents
     int BoundaryDetailLevel = 4;
-    int MapContentKind = 0;            // what the map picture holds; 0 nothing
+    // What the map picture holds: 0 nothing, 1 elevation, 2 line of sight, 3 coverage,
+    // 4 interference, 5 COFDM quality, 6 FM quality, 7 multi-project map, 8 measurements.
+    int MapContentKind = 0;
+    bool MapShown = false;             // the elevation map of the current window is painted
+    bool MapDemLoaded = false;         // the terrain of the current window is loaded
+    double MapCellPixels = 4.0;        // map pixels per grid cell
     bool PopStale = true;              // the covered population shown is out of date
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
+    bool UiBusy = false;               // a command of the main window is running (and yielding)
+    bool StudyStop = false;            // the user asked the running study to stop
+    bool PopStop = false;              // ... and the detailed population count to give up
+    // The automatic elevation range as it was before a typed range replaced it.
+    double SavedElevTop = 0;
+    double SavedElevBottom = 0;
+    bool SavedElevValid = false;
 };
 
 }  // namespace nebw

@@ -10,6 +10,8 @@ struct ProgramState {
     std::string AppCommandLine;  // the command line kept at start (a project path or empty)
     bool AppQuitting = false;    // the end of the program has been decided
     bool AppAdminMode = false;   // maker-side tools shown
+    std::string AppLogoPath;     // logo of the main window, link results and printed page; empty:
+                                 // the program's own nelog.log
 };
 
 }  // namespace nebw

@@ -1,6 +1,7 @@
 #pragma once
 // The study grids and the settings of the next study.
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,24 +9,34 @@
 
 namespace nebw {
 
-// Colour of every fine cell of the last study, 406 x 406, column then row.
-class StudyImageGrid {
+// One value per fine point of the map (half-cell points, 406 x 406 for a 200-cell map plus
+// margin), column (west to east) first, then row (south to north). Any index outside 0..405
+// throws std::out_of_range.
+template <class T>
+class FineGrid {
 public:
     static constexpr int kSize = 406;
-    std::int32_t& At(int column, int row) { return cells_.at(Slot(column, row)); }
-    std::int32_t At(int column, int row) const { return cells_.at(Slot(column, row)); }
-    void Clear() { cells_.assign(cells_.size(), 0); }
+    T& At(int column, int row) { return cells_.at(Slot(column, row)); }
+    T At(int column, int row) const { return cells_.at(Slot(column, row)); }
+    void Clear() { cells_.assign(cells_.size(), T{}); }
 
 private:
     static std::size_t Slot(int column, int row) {
         if (column < 0 || column >= kSize || row < 0 || row >= kSize) return std::size_t(-1);
         return static_cast<std::size_t>(column) * kSize + static_cast<std::size_t>(row);
     }
-    std::vector<std::int32_t> cells_ = std::vector<std::int32_t>(kSize * kSize, 0);
+    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize, T{});
 };
 
+// Colours are red + 256 green + 65536 blue.
+using StudyImageGrid = FineGrid<std::int32_t>;
+inline constexpr int kLegendColours = 21;
+
 struct StudyState {
-    StudyImageGrid StudyImage;
+    FineGrid<float> FineHeightGrid;               // terrain height of every fine point, m
+    FineGrid<std::int32_t> ElevationColourGrid;   // elevation colour under every fine point
+    StudyImageGrid StudyImage;                    // colour painted at every fine point; 0 none
+    std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
     int StudyResolution = 2;
     std::string StudyDate;  // when the project's study settings were made, as text
     std::string StudyTime;

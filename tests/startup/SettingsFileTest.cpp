@@ -1,4 +1,5 @@
 #include "startup/SettingsFile.h"
+#include "stations/SiteFile.h"
 
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
@@ -542,7 +543,7 @@ TEST_F(SettingsLine9, ReturnsTheTrimmedNinthLineOrNothing) {
 // ---------------------------------------------------------------------------------------------
 // The shipped base copy: the first start in the sample area of the Strait of Messina
 
-TEST(SettingsBaseCopy, FirstStartLoadsTheMessinaSampleArea) {
+TEST(SettingsBaseCopy, FirstStartLoadsTheStraitOfMessinaSampleArea) {
     const std::string shipped = Bytes(std::string(NEBW_SOURCE_DIR) + "/data/app/neb_base.ini");
     ASSERT_NE(shipped, "<missing>");
     const auto lines = SplitLines(shipped);
@@ -564,13 +565,13 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheMessinaSampleArea) {
     EXPECT_TRUE(r.LinkBlockRead);
     EXPECT_TRUE(ui.shown.empty());
 
-    EXPECT_EQ(s.SiteName, "MESSINA");
+    EXPECT_EQ(s.SiteName, "CASALVECCHIO SICULO");
     EXPECT_EQ(s.Service, "RADIO");
     const auto near = [](const std::string& text, double degrees) {
         return std::fabs(ParseCoord(text) / 3600 - degrees) < 0.05;
     };
-    EXPECT_TRUE(near(s.SiteLongitude, 15.55)) << s.SiteLongitude;
-    EXPECT_TRUE(near(s.SiteLatitude, 38.19)) << s.SiteLatitude;
+    EXPECT_TRUE(near(s.SiteLongitude, 15.30)) << s.SiteLongitude;
+    EXPECT_TRUE(near(s.SiteLatitude, 37.97)) << s.SiteLatitude;
     EXPECT_EQ(s.CentreLongitude, s.SiteLongitude);
     EXPECT_EQ(s.CentreLatitude, s.SiteLatitude);
     EXPECT_TRUE(near(s.Link.TxLongitude, 15.50) && near(s.Link.TxLatitude, 38.20));
@@ -584,6 +585,12 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheMessinaSampleArea) {
     EXPECT_EQ(stations.Slot(0).TxAntennaDir, app.File("antenne"));
     EXPECT_EQ(s.PrjRecentFiles[1], "1");
     EXPECT_FALSE(r.RecentMenuShown[1]);
+
+    // The shipped site file holds the start site at the same position.
+    const auto site = FindSite(std::string(NEBW_SOURCE_DIR) + "/data/app/site.sit", s.SiteName);
+    ASSERT_TRUE(site.has_value());
+    EXPECT_EQ(site->Longitude, s.SiteLongitude);
+    EXPECT_EQ(site->Latitude, s.SiteLatitude);
 }
 
 }  // namespace

@@ -2,24 +2,32 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "mapview/MainWindowLayout.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/ToolIcons.h"
+#include "startup/ui/AboutBox.h"
 #include "startup/ui/AppWindows.h"
+#include "startup/ui/LoadingWindow.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "stations/AntennaPatterns.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QVBoxLayout>
+#include <QScreen>
 
 namespace nebw {
 
 namespace {
-
-constexpr int kMapSide = 600;
 
 QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -27,96 +35,161 @@ QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
     return label;
 }
 
-// A toolbar switch shown as a flat label: pale when its layer is off.
-QLabel* SwitchLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = NamedLabel(name, text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(56);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet("background-color: #F0F0F0; color: black;");
-    return label;
+QWidget* Panel(const QString& name, QWidget* parent, bool framed = true) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    if (framed) panel->setFrameShape(QFrame::StyledPanel);
+    return panel;
+}
+
+void SetLoadingCaption(const char* text) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* loading = qobject_cast<Form25*>(w)) loading->l2->setText(text);
 }
 
 }  // namespace
 
 Form01::Form01(AppState& state, UserInteraction& ui, QWidget* parent)
-    : QMainWindow(parent), state_(state), ui_(ui) {
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      state_(state), ui_(ui) {
     setObjectName("Form01");
     setWindowTitle("NEB World");
+    QFont font("DejaVu Sans", 8);
+    setFont(font);
+    BuildFrame();
+    BuildMenus();
+}
 
-    filemenu = menuBar()->addMenu("File");
-    filemenu->setObjectName("filemenu");
-    for (int i = 1; i <= 4; ++i) {
-        oldfile[i] = filemenu->addAction(QString::number(i));
-        oldfile[i]->setObjectName(QString("oldfile_%1").arg(i));
-        oldfile[i]->setVisible(false);
-        connect(oldfile[i], &QAction::triggered, this, [this] { NotAvailableYet("Open project"); });
-    }
-    filemenu->addSeparator();
-    QAction* quit = filemenu->addAction("Quit");
-    quit->setObjectName("esci");
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+Form01::~Form01() = default;
 
-    options = menuBar()->addMenu("Options");
-    options->setObjectName("options");
-    QAction* optionSetting = options->addAction("Option Setting");
-    optionSetting->setObjectName("optset");
-    connect(optionSetting, &QAction::triggered, this, [this] {
-        if (windows_) windows_->ShowOptionSettings();
-        else NotAvailableYet("Option Setting");
-    });
-    geodetail = options->addAction("GeoDetail Setup");
-    geodetail->setObjectName("geodetail");
-    connect(geodetail, &QAction::triggered, this, [this] {
-        if (windows_) windows_->ShowGeoDetail();
-        else NotAvailableYet("GeoDetail Setup");
-    });
+QWidget* Form01::Control(const QString& name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
 
-    misure = menuBar()->addMenu("Measure");
-    misure->setObjectName("misure");
-    misure->menuAction()->setVisible(false);
-    connect(misure->addAction("Measurements"), &QAction::triggered, this,
-            [this] { NotAvailableYet("Measurements"); });
-
-    mpdvmenu = menuBar()->addMenu("PDV");
-    mpdvmenu->setObjectName("mpdvmenu");
-    mpdvmenu->menuAction()->setVisible(false);
-    mpdv = mpdvmenu->addAction("PDV Rispetto");
-    mpdv->setObjectName("mpdv");
-    connect(mpdv, &QAction::triggered, this, [this] { NotAvailableYet("PDV Rispetto"); });
-    mpdvbandi = mpdvmenu->addAction("PDV Bandi DVBT2");
-    mpdvbandi->setObjectName("mpdvbandi");
-    mpdvbandi->setVisible(false);
-    connect(mpdvbandi, &QAction::triggered, this, [this] { NotAvailableYet("PDV Bandi DVBT2"); });
-
-    about = menuBar()->addMenu("About");
-    about->setObjectName("about");
-    connect(about->addAction("About NEBW"), &QAction::triggered, this, [this] {
-        if (windows_) windows_->ShowAbout();
-    });
-
+void Form01::BuildFrame() {
     auto* central = new QWidget(this);
-    auto* rows = new QVBoxLayout(central);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->addWidget(BuildToolbar("", false));
-    auto* columns = new QHBoxLayout;
-    QWidget* vertical = BuildToolbar("2", true);
-    vertical->setVisible(false);  // the vertical toolbar set is chosen by the option set
-    columns->addWidget(vertical);
-
-    picMain = NamedLabel("picMain", "", central);
-    picMain->setFixedSize(kMapSide, kMapSide);
-    picMain->setAutoFillBackground(true);
-    picMain->setStyleSheet("background-color: white;");
-    picMain->setFrameShape(QFrame::Box);
-    columns->addWidget(picMain);
-    columns->addWidget(BuildSidePanel());
-    rows->addLayout(columns);
+    central->setObjectName("client");
     setCentralWidget(central);
 
-    // Children of the map picture: the line, the first polygon line and point label, the point
-    // and transmitter markers; all hidden until something places them.
+    picTool = BuildToolbar(false);
+    picTool2 = BuildToolbar(true);
+    picTool->setParent(central);
+    picTool2->setParent(central);
+
+    picMain = new MapPicture(central);
+    pictmp = new QWidget(central);
+    pictmp->setObjectName("pictmp");
+    pictmp->setVisible(false);
+
+    picTask = Panel("picTask", central);
+    Label55 = NamedLabel("Label55", "Field", picTask);
+    Label55->setGeometry(6, 5, 60, 16);
+    for (int i = 0; i < 3; ++i) {
+        // Cursor read-out: longitude, latitude and the value under the pointer.
+        QLabel* readout = NamedLabel(QString("lblCursor_%1").arg(i), "", picTask);
+        readout->setGeometry(70 + i * 76, 5, 74, 16);
+    }
+    pgc = new QFrame(picTask);
+    pgc->setObjectName("pgc");
+    pgc->setFrameShape(QFrame::Box);
+    pg = new QFrame(pgc);
+    pg->setObjectName("pg");
+    pg->setAutoFillBackground(true);
+    pg->setStyleSheet("background-color: #2a6fd6;");
+    Label3 = NamedLabel("Label3", "", picTask);
+    Label3->setAlignment(Qt::AlignCenter);
+
+    picLogo = Panel("picLogo", central, false);
+    ZezuDU = NamedLabel("ZezuDU", "", picLogo);
+    ZezuDU->setScaledContents(true);
+
+    BuildTransmitterPanels();
+    BuildLegend();
+    BuildMapControls();
+
+    picPdv = new QFrame(central);
+    picPdv->setObjectName("picPdv");
+    picPdv->setFrameShape(QFrame::Box);
+    picPdv->setVisible(false);
+    picMeasure = Panel("picMeasure", central);
+    picMeasure->setVisible(false);
+    auto* goo = Panel("picLgndGoo", central);
+    goo->setVisible(false);
+}
+
+void Form01::BuildTransmitterPanels() {
+    QWidget* central = centralWidget();
+    picTxPar = Panel("picTxPar", central);
+    const char* captions[8] = {"TX 1", "", "", "", "Elev ", "", "", ""};
+    for (int i = 0; i < 8; ++i) {
+        lav[i] = NamedLabel(QString("lav_%1").arg(i), captions[i], picTxPar);
+        lav[i]->setGeometry(8, 6 + i * 24, 300, 18);
+    }
+    picMTxPar = Panel("picMTxPar", central);
+    picMTxPar->setVisible(false);
+    const char* headers[7][2] = {{"Label47", "TX Station"}, {"Label4", "Site Name"}, {"Label5", "N."},
+                                 {"Label15", "Freq."},      {"Label16", "Pwr-W"},    {"Label17", "Intf"},
+                                 {"Label22", "Broadcaster"}};
+    int x = 4;
+    for (const auto& header : headers) {
+        QLabel* label = NamedLabel(header[0], header[1], picMTxPar);
+        label->setGeometry(x, 2, 44, 16);
+        x += 44;
+        listHeaders.push_back(label);
+    }
+    Label2 = NamedLabel("Label2", "Postazione", centralWidget());
+    for (int i = 0; i < 20; ++i) {
+        Label71[i] = new QPushButton(QString::number(i + 1), picMTxPar);
+        Label71[i]->setObjectName(QString("Label71_%1").arg(i));
+        Label71[i]->setGeometry(4, 20 + i * 18, 24, 17);
+        Label71[i]->setVisible(false);
+    }
+}
+
+void Form01::BuildLegend() {
+    picLgnd = Panel("picLgnd", centralWidget());
+    Text4 = new QLineEdit(picLgnd);
+    Text4->setObjectName("Text4");
+    Text4->setMaxLength(400);
+    Text4->setGeometry(6, 4, 302, 20);
+    lblZL = NamedLabel("lblZL", "Zoom Lev: ", picLgnd);
+    lblZL->setGeometry(6, 28, 150, 16);
+    lblData = NamedLabel("lblData", "", picLgnd);
+    lblData->setGeometry(160, 28, 80, 16);
+    lblOra = NamedLabel("lblOra", "", picLgnd);
+    lblOra->setGeometry(240, 28, 70, 16);
+    Label29 = NamedLabel("Label29", "", picLgnd);
+    Label29->setGeometry(6, 46, 200, 16);
+    Label7 = NamedLabel("Label7", "", picLgnd);
+    Label7->setGeometry(206, 46, 104, 16);
+    Label18 = NamedLabel("Label18", "", picLgnd);
+    QFont bold = Label18->font();
+    bold.setBold(true);
+    Label18->setFont(bold);
+    Label18->setGeometry(6, 66, 300, 16);
+    for (int i = 0; i < 12; ++i) {
+        Label1[i] = NamedLabel(QString("Label1_%1").arg(i), "", picLgnd);
+        Label1[i]->setGeometry(10, 86 + i * 17, 22, 14);
+        Label1[i]->setFrameShape(QFrame::Box);
+        Label1[i]->setAutoFillBackground(true);
+        Label1d[i] = NamedLabel(QString("Label1d_%1").arg(i), "", picLgnd);
+        Label1d[i]->setGeometry(38, 85 + i * 17, 270, 16);
+    }
+    lblMod = new ClickablePicture("Modulation:", picLgnd);
+    lblMod->setObjectName("lblMod");
+    lblMod->setGeometry(6, 294, 240, 16);
+    lblMod->setCursor(Qt::PointingHandCursor);
+    connect(lblMod, &ClickablePicture::clicked, this, [this] {
+        if (windows_) windows_->ShowCofdm();
+    });
+    Label61 = new ClickablePicture("NEBW", picLgnd);
+    Label61->setObjectName("Label61");
+    Label61->setGeometry(260, 306, 50, 16);
+}
+
+void Form01::BuildMapControls() {
     Line10 = new QFrame(picMain);
     Line10->setObjectName("Line10");
     Line10->setFrameShape(QFrame::HLine);
@@ -133,101 +206,155 @@ Form01::Form01(AppState& state, UserInteraction& ui, QWidget* parent)
         lblTx[i] = NamedLabel(QString("lblTx_%1").arg(i), QString::number(i + 1), picMain);
         lblTx[i]->setVisible(false);
     }
-
-    Label3 = NamedLabel("Label3", "", this);
-    statusBar()->addWidget(Label3, 1);
-    pgc = new QFrame(this);
-    pgc->setObjectName("pgc");
-    pgc->setFrameShape(QFrame::Box);
-    pgc->setFixedSize(200, 14);
-    pg = new QFrame(pgc);
-    pg->setObjectName("pg");
-    pg->setStyleSheet("background-color: #2a6fd6;");
-    pg->setGeometry(1, 1, 0, 12);
-    statusBar()->addPermanentWidget(pgc);
-    pgc->setVisible(false);
 }
 
-QWidget* Form01::BuildToolbar(const QString& suffix, bool vertical) {
-    auto* bar = new QWidget(this);
-    bar->setObjectName("toolbar" + suffix);
-    QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(bar))
-                                  : static_cast<QBoxLayout*>(new QHBoxLayout(bar));
-    layout->setContentsMargins(0, 0, 0, 0);
-    QLabel* dta = SwitchLabel("imgDta" + suffix, "DTM Auto", bar);
-    QLabel* dtm = SwitchLabel("imgDtm" + suffix, "DTM Man", bar);
-    QLabel* str = SwitchLabel("lblStr" + suffix, "Street", bar);
-    layout->addWidget(dta);
-    layout->addWidget(dtm);
-    layout->addWidget(str);
-    if (suffix.isEmpty()) {
-        imgDta = dta;
-        imgDtm = dtm;
-        lblStr = str;
-        lblZL = NamedLabel("lblZL", "Zoom Lev: ", bar);
-        lblZL->setMinimumWidth(130);
-        layout->addWidget(lblZL);
-    } else {
-        imgDta2 = dta;
-        imgDtm2 = dtm;
-        lblStr2 = str;
-    }
-    layout->addStretch(1);
-    return bar;
-}
-
-QWidget* Form01::BuildSidePanel() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("sidePanel");
-    panel->setFixedWidth(230);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(4, 0, 0, 0);
-    const char* captions[8] = {"TX 1", "", "", "", "Elev ", "", "", ""};
-    for (int i = 0; i < 8; ++i) {
-        lav[i] = NamedLabel(QString("lav_%1").arg(i), captions[i], panel);
-        layout->addWidget(lav[i]);
-    }
-    auto* listRow = new QHBoxLayout;
-    for (int i = 0; i < 20; ++i) {
-        Label71[i] = new QPushButton(QString::number(i + 1), panel);
-        Label71[i]->setObjectName(QString("Label71_%1").arg(i));
-        Label71[i]->setFixedSize(22, 20);
-        Label71[i]->setVisible(false);
-        listRow->addWidget(Label71[i]);
-    }
-    layout->addLayout(listRow);
-    layout->addWidget(NamedLabel("lblPop", "Population (>=", panel));
-    Label29 = NamedLabel("Label29", "", panel);
-    layout->addWidget(Label29);
-    Label7 = NamedLabel("Label7", "", panel);
-    layout->addWidget(Label7);
-    picPdv = new QFrame(panel);
-    picPdv->setObjectName("picPdv");
-    picPdv->setFrameShape(QFrame::Box);
-    picPdv->setMinimumHeight(120);
-    picPdv->setVisible(false);
-    layout->addWidget(picPdv);
-    layout->addStretch(1);
-    return panel;
-}
+// ---- Layout ----
 
 void Form01::SetForm1Dimension() {
-    // The layout to the desktop work area comes with the map view; the window keeps its own
-    // layout until then.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1000);
+    ApplyLayout(nebw::SetForm1Dimension({area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+                                        state_.options.UiToolbarSuffix, state_.map.MapGridSize));
 }
 
-void Form01::ToolBarCk() {
-    // The toolbar refresh comes with the map view's toolbar.
+void Form01::ApplyLayout(const MainWindowLayout& layout) {
+    auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); };
+    picTool->setVisible(layout.HorizontalToolbar);
+    picTool2->setVisible(!layout.HorizontalToolbar);
+    place(layout.HorizontalToolbar ? picTool : picTool2,
+          layout.HorizontalToolbar ? layout.picTool : layout.picTool2);
+    place(picMain, layout.picMain);
+    place(pictmp, layout.picMain);
+    place(picTask, layout.picTask);
+    place(picLogo, layout.picLogo);
+    ZezuDU->setGeometry(0, 0, layout.picLogo.width, layout.picLogo.height);
+    place(picLgnd, layout.picLgnd);
+    place(picTxPar, layout.picTxPar);
+    place(picMTxPar, layout.picMTxPar);
+    picPdv->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
+    const MainWindowPanels panels;
+    pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
+    Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);
+    state_.mapView.MapCellPixels = layout.MapCellPixels;
+    // The frame allowance stands for the title bar, the menu bar and the borders; the client area
+    // is what the layout fills, the menu bar comes on top of it.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(layout.WindowWidth, layout.ClientHeight + menuHeight);
+    move(layout.WindowLeft, layout.WindowTop);
 }
 
-void Form01::Comuni(bool& prt, bool CalcPop) {
-    // The overlay refresh comes with the map view's layers.
-    (void)prt;
-    (void)CalcPop;
+// ---- Load, activation, closing ----
+
+void Form01::Form_Load() {
+    ProgramState& program = state_.program;
+    PutWebLic->setVisible(program.AppAdminMode);
+    SetForm1Dimension();
+    lblData->setText(QString::fromStdString(state_.studies.StudyDate));
+    lblOra->setText(QString::fromStdString(state_.studies.StudyTime));
+    MapPrinting = false;
+    for (QLabel* header : listHeaders) header->hide();
+    Label2->hide();
+    SetLoadingCaption("Loading Default System...");
+    ui_.Yield();
+
+    Control("imgStop")->move(Control("imgExc")->pos());
+    Control("imgStop2")->move(Control("imgExc2")->pos());
+    pgc->hide();
+    pg->hide();
+    Label3->clear();
+    for (int i = 0; i < 12; ++i) {
+        Label1[i]->hide();
+        Label1d[i]->hide();
+    }
+    const std::string folder = AntennaFolder(program.AppPath);
+    state_.stations.Slot(0).TxAntennaDir = folder;
+    FixAntennaFileNames(folder, ui_);
+    for (int slot = 0; slot < kMaxTransmitters; ++slot) {
+        StationRecord& s = state_.stations.Slot(slot);
+        s.TxFreqMHz = 98.0;
+        s.TxChannel = "FM";
+        s.TxPowerW = 1000.0;
+        s.TxMiscLoss = 0.5f;
+        s.TxAntennaName = kIsotropicAntennaName;
+        s.TxAntennaDir = folder;
+        s.TxGain = 0;
+        s.TxGainIsDbi = 1;
+        s.TxRotation = 0;
+        s.TxTilt = 0;
+        s.TxDelayUs = 0;
+        s.TxHeightAgl = 20;
+        s.TxGroundElev = 0;
+        s.TxRadiusKm = 100;
+        s.TxStereo = true;
+        s.TxPolarization = 0;
+        s.TxOffsetClass = 0;
+        s.TxBroadcaster.clear();
+    }
+    SetLoadingCaption("Default System Loaded !");
+    state_.mapView.MapShown = false;
+    state_.mapView.MapDemLoaded = false;
+    loaded_ = true;
+    ui_.Yield();
 }
 
-void Form01::OpenExistingProject() {
-    NotAvailableYet("Open project");
+void Form01::Form_Activate() {
+    ProgramState& program = state_.program;
+    PutWebLic->setVisible(program.AppAdminMode);
+    admin->setVisible(program.AppAdminMode);
+    QImageReader reader(QString::fromStdString(program.AppLogoPath));
+    QImage logo = program.AppLogoPath.empty() ? QImage() : reader.read();
+    if (logo.isNull()) {
+        program.AppLogoPath = JoinPath(program.AppPath, "nelog.log");
+        QImageReader fallback(QString::fromStdString(program.AppLogoPath));
+        logo = fallback.read();
+    }
+    // Without a loadable logo the panel stays empty.
+    ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
+}
+
+void Form01::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) Form_Activate();
+}
+
+void Form01::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // The main window in front: the new-project dialog goes.
+    PutWebLic->setVisible(state_.program.AppAdminMode);
+    if (windows_)
+        if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->hide();
+}
+
+void Form01::closeEvent(QCloseEvent* event) {
+    ProgramState& program = state_.program;
+    if (program.AppQuitting) {
+        event->accept();
+        return;
+    }
+    if (ui_.AskYesNo("NEBW will be closed. Are you sure?", "EXIT") != Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    program.AppQuitting = true;
+    if (programEnd) programEnd();
+}
+
+void Form01::esci_Click() {
+    ProgramState& program = state_.program;
+    if (program.AppQuitting) return;
+    if (ui_.AskYesNo("NEBW will be closed. Are you sure?", "EXIT") != Answer::Yes) {
+        hide();
+        if (windows_) windows_->NewProject().show();
+        return;
+    }
+    program.AppQuitting = true;
+    if (programEnd) programEnd();
+}
+
+void Form01::NotAvailableYet(const std::string& what) {
+    ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
 }
 
 void Form01::SaveINI() {
@@ -238,23 +365,12 @@ void Form01::LoadINI() {
     if (windows_) windows_->LoadINI();
 }
 
-void Form01::RefreshView() {
-    // The map painters come with the map view; until then there is nothing to repaint.
+void Form01::OpenExistingProject() {
+    NotAvailableYet("Open Project");
 }
 
-void Form01::ClearMap() {
-    picMain->clear();
-}
-
-void Form01::NotAvailableYet(const std::string& what) {
-    ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
-}
-
-void Form01::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
-    if (state_.program.AppQuitting || !programEnd) return;
-    state_.program.AppQuitting = true;
-    programEnd();
+void Form01::OpenNewProject() {
+    NotAvailableYet("New Project");
 }
 
 }  // namespace nebw

@@ -1,100 +1,206 @@
 #pragma once
-// Form01: the main window ("NEB World"), with the map picture, the side panels, the toolbars and
-// the status strip. The controls other windows write are public members with their form names.
+// Form01: the main window ("NEB World"), with the map picture, the two toolbar sets, the status
+// bar and the side column (logo, transmitter panels, legend). The controls other windows write are
+// public members with their form names. The class is split by concern: the frame (this file's
+// MainWindow.cpp), the toolbars and menus (MainWindowCommands.cpp) and the map (MainWindowMap.cpp).
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace nebw {
 
 struct AppState;
 class AppWindows;
+class ClickablePicture;
+class MapPicture;
 class UserInteraction;
+struct MainWindowLayout;
 
 class Form01 : public QMainWindow {
     Q_OBJECT
 public:
     Form01(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
+    ~Form01() override;
 
     // The other windows of the program, for the commands that open or read them; without them
     // (a window test) those commands report that they are not available.
     void SetWindows(AppWindows* windows) { windows_ = windows; }
 
-    // Sizes the window to the desktop work area and sets MapCellPixels.
+    // Load: the layout, the initial state and the default transmitter system (slots 0..19).
+    void Form_Load();
+    // Activation: the administrator menus and the logo.
+    void Form_Activate();
+
+    // Sizes the window and its panels to the desktop work area and sets MapCellPixels.
     void SetForm1Dimension();
-    // Zoom step, zoom and level captions and the six layer switches from the map state.
+    // The same for a given work area (tests, and the screen's own).
+    void ApplyLayout(const MainWindowLayout& layout);
+    // Zoom step and captions, level steppers and the six layer switches from the map state.
     void ToolBarCk();
     // Refreshes the overlays and side panels after a map change; with CalcPop it counts the
-    // covered population when it is stale.
+    // covered population when it is stale. Draws the scale bar.
     void Comuni(bool& prt, bool CalcPop);
+    // Paints the elevation map of the loaded terrain.
+    void ShowMap();
+    // Loads the terrain of the map window.
+    void LoadDEM();
+    // Repaints the map for what it shows now.
+    void RefreshView();
+    // The studies the refresh reruns; each comes with its study.
+    void Study_LoS();
+    void Study_Coverage();
+    void Study_FM_Interfernce();
+    void Study_COFDM_Quality();
+    void Study_FM_Quality();
+    void ClearSiteMarkers();
     // Opens the project named by the command line into this window.
     void OpenExistingProject();
+    void OpenNewProject();
     // The settings file from and to the windows that show its values.
     void SaveINI();
     void LoadINI();
-    // Repaints the map for what it shows now.
-    void RefreshView();
-    // Erases everything drawn on the map picture.
+    // Erases everything drawn on the map picture; the controls over it stay.
     void ClearMap();
+    // The scale bar into the map picture.
+    void DrawScale(double scala);
 
-    // How the program ends when this window is closed; the start-up wires the program end in.
+    // Menu File, "Quit".
+    void esci_Click();
+    // The elevation colour commands.
+    void imgDtm_Click();
+    void imgDta_Click();
+    void fixcar_Click();
+    void autocar_Click();
+    // The six layer switches (hidden check boxes) and their labels.
+    void chkLic_Click();
+    void chkLpr_Click();
+    void chkLir_Click();
+    void chkHwy_Click();
+    void chkStr_Click();
+    void chkSit_Click();
+
+    // How the program ends; the start-up wires the program end in.
     std::function<void()> programEnd;
 
     bool MapPrinting = false;  // the map is being drawn for the printer
 
-    QLabel* picMain;
+    // A control of either toolbar set by its name ("imgZin", "imgZin2").
+    QWidget* Control(const QString& name) const;
+
+    // Frame.
+    QWidget* picTool;
+    QWidget* picTool2;
+    MapPicture* picMain;
+    QWidget* pictmp;
+    QWidget* picTask;
+    QWidget* picLogo;
+    QLabel* ZezuDU;
+    QWidget* picTxPar;
+    QWidget* picMTxPar;
+    QWidget* picLgnd;
     QFrame* picPdv;       // protection-point results, hidden at start
-    QLabel* Label7;       // covered population figure
-    QLabel* Label29;      // covered-population caption
+    QWidget* picMeasure;
     QLabel* Label3;       // status text
     QFrame* pgc;          // progress outline
     QFrame* pg;           // progress bar inside it
-    std::array<QLabel*, 8> lav{};  // transmitter panel; lav[4] "Elev ... m"
+    QLabel* Label55;      // status-bar field caption
+    // Legend panel.
+    QLineEdit* Text4;     // project notes
     QLabel* lblZL;        // "Zoom Lev: ..."
-    QLabel* lblStr;       // road layer switch, horizontal toolbar
-    QLabel* lblStr2;      // the same in the vertical toolbar
-    QLabel* imgDta;
-    QLabel* imgDtm;
-    QLabel* imgDta2;
-    QLabel* imgDtm2;
-    QFrame* Line10;                     // a line on the map picture
+    QLabel* Label29;      // covered-population caption
+    QLabel* Label7;       // receiving-antenna caption / population figure
+    QLabel* lblData;
+    QLabel* lblOra;
+    QLabel* Label18;      // legend title
+    std::array<QLabel*, 12> Label1{};   // legend colour boxes
+    std::array<QLabel*, 12> Label1d{};  // legend captions
+    ClickablePicture* lblMod;  // "Modulation:" line; a click shows the COFDM window
+    ClickablePicture* Label61;  // "NEBW"
+    // Transmitter panels.
+    std::array<QLabel*, 8> lav{};  // lav[4] "Elev ... m"
+    std::vector<QLabel*> listHeaders;  // Label47, Label4, Label5, Label15, Label16, Label17, Label22
+    QLabel* Label2;
+    std::array<QPushButton*, 20> Label71{};  // transmitter-number buttons of the transmitter list
+    // Toolbar captions that exist once.
+    QLabel* lblZin;
+    QLabel* lblZot;
+    QLabel* lblLimiti;
+    QLabel* lblLim;
+    QLabel* lblLip;
+    // Layer switches of the horizontal set (the vertical twins are found by name).
+    QLabel* lblStr;
+    QLabel* lblStr2;
+    std::array<QCheckBox*, 6> layerBoxes{};  // chkLic, chkLpr, chkLir, chkHwy, chkStr, chkSit
+    // Controls over the map picture.
+    QFrame* Line10;
     std::vector<QFrame*> LinP;          // polygon lines; element 0 exists from the start
     std::vector<QLabel*> lblP;          // polygon point labels; element 0 exists from the start
     std::array<QLabel*, 20> pmpix{};    // point markers
     std::array<QLabel*, 20> lblTx{};    // transmitter markers, one per slot
-    std::array<QPushButton*, 20> Label71{};  // transmitter-number buttons of the transmitter list
 
-    QMenu* filemenu;
+    // Menus.
+    QMenu* mnufile;
     std::array<QAction*, 5> oldfile{};  // recent projects 1..4; element 0 unused
-    QMenu* options;
-    QAction* geodetail;                 // "GeoDetail Setup"
-    QMenu* misure;                      // "Measure"
+    QAction* misure;                    // "Measure"
+    QAction* esci;
     QMenu* mpdvmenu;                    // "PDV"
     QAction* mpdv;                      // "PDV Rispetto"
     QAction* mpdvbandi;                 // "PDV Bandi DVBT2"
-    QMenu* about;
+    QAction* geosetup;                  // "GeoDetail Setup"
+    QAction* autocar;
+    QAction* fixcar;
+    QAction* about;
+    QAction* PutWebLic;
+    QAction* admin;
+    // Every menu entry by its name.
+    std::map<std::string, QAction*> menuEntries;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Construction by concern.
+    void BuildFrame();
+    void BuildMenus();
+    QWidget* BuildToolbar(bool vertical);
+    void BuildLegend();
+    void BuildTransmitterPanels();
+    void BuildMapControls();
+
+    // Guards of the commands: refused silently.
+    bool CommandGuard() const;
+    bool ViewGuard() const;
+    bool BusyGuard() const;
     void NotAvailableYet(const std::string& what);
-    QWidget* BuildSidePanel();
-    QWidget* BuildToolbar(const QString& suffix, bool vertical);
+    void LayerSwitch(int layer);
+    void LayerLabelClick(int layer);
+    void ColourMode(bool automatic, bool toolbar);
+    void MarkColourButtons(bool automatic);
+    void DropProtectionResult();
+    void ShowStatusProgress(double fraction);
 
     AppState& state_;
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
+    std::map<QString, QWidget*> controls_;
+    bool loaded_ = false;
 };
 
 }  // namespace nebw

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
@@ -70,6 +71,7 @@ Form01& AppWindows::Main() {
         form01_ = new Form01(state, ui);
         form01_->SetWindows(this);
         form01_->programEnd = [this] { EndProgram(); };
+        form01_->Form_Load();
     }
     return *form01_;
 }
@@ -189,6 +191,14 @@ void AppWindows::ShowAbout() {
     form12_->raise();
 }
 
+void AppWindows::ShowCofdm() {
+    Form15& window = Cofdm();
+    window.SetPrjService(state.project.PrjService);
+    if (window.isVisible()) window.Form_Activate();  // showing it activates it
+    else window.show();
+    window.raise();
+}
+
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
     if (form04_) state.settings.Link = form04_->TakeLinkParameters();
@@ -213,7 +223,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     state.mapView.UiSyncing = true;
     const QString suffix = QString::fromStdString(state.options.UiToolbarSuffix);
     auto mark = [&main](const QString& name, bool marked) {
-        if (auto* image = main.findChild<QLabel*>(name)) image->setFrameShadow(marked ? QFrame::Sunken : QFrame::Plain);
+        if (auto* image = qobject_cast<ToolImage*>(main.Control(name))) image->SetBorderStyle(marked ? 1 : 0);
     };
     mark("imgDta" + suffix, settings.MapDtmAuto);
     mark("imgDtm" + suffix, !settings.MapDtmAuto);

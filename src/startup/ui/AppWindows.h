@@ -53,6 +53,7 @@ public:
     void ShowOptionSettings();
     void ShowGeoDetail();
     void ShowAbout();
+    void ShowCofdm();
 
     // The settings file from the windows that show its values (the new-project dialog, the
     // radio-link window) and back. A file that cannot be written is reported; the run goes on.

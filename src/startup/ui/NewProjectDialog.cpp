@@ -367,7 +367,7 @@ void Form03::Form_Activate() {
         for (const char* service : kServices) Combo4->addItem(service);
         Combo4->setCurrentIndex(-1);
     }
-    windows_.Main().misure->menuAction()->setVisible(true);
+    windows_.Main().misure->setVisible(true);
     std::string last;
     try {
         last = ReadIniLine9(state_.program.AppPath);

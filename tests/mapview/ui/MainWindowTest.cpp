@@ -1,28 +1,250 @@
-#include "app/AppState.h"
-#include "core/ScriptedInteraction.h"
 #include "mapview/ui/MainWindow.h"
 
+#include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
+#include "core/Refractivity.h"
+#include "core/TextFile.h"
+#include "mapview/MainWindowLayout.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/ToolImage.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QPixmap>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace nebw {
 namespace {
 
-TEST(Form01, StartsTitledNebwAndClosesCleanly) {
+namespace fs = std::filesystem;
+
+void Screenshot(QWidget* w, const char* name) {
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(w->grab().save(QString(NEBW_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+}
+
+// The main window alone on a program folder with the start-up tables.
+struct MainOnly {
+    test::TempFolder app;
     AppState state;
     ScriptedInteraction ui;
-    auto* w = new Form01(state, ui);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    QApplication::processEvents();
-    EXPECT_EQ(w->windowTitle(), "NEB World");
-    EXPECT_TRUE(w->isVisible());
-    QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form01.png"));
-    EXPECT_TRUE(w->close());
-    QApplication::processEvents();
+    std::unique_ptr<Form01> window;
+    int ends = 0;
+
+    MainOnly() {
+        test::CopyProgramTables(app);
+        state.program.AppPath = app.Path();
+        state.stations.SetStartValues(app.Path());
+        window = std::make_unique<Form01>(state, ui);
+        window->programEnd = [this] { ++ends; };
+    }
+};
+
+TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "", 200));
+    EXPECT_EQ(w.picMain->geometry(), QRect(0, 40, 923, 923));
+    EXPECT_EQ(w.picTask->geometry().top(), 963);
+    EXPECT_EQ(w.width(), 1249);
+    EXPECT_TRUE(w.picTool->isVisibleTo(&w));
+    EXPECT_FALSE(w.picTool2->isVisibleTo(&w));
+    EXPECT_EQ(w.picLgnd->geometry().bottom(), w.picTask->geometry().bottom());
+    EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
+    EXPECT_EQ(w.picMain->Surface().Width(), 923);
+
+    w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "2", 200));
+    EXPECT_EQ(w.picMain->geometry(), QRect(40, 0, 963, 963));
+    EXPECT_EQ(w.picTool2->height(), 990);
+    EXPECT_EQ(w.width(), 1329);
+    EXPECT_FALSE(w.picTool->isVisibleTo(&w));
+    EXPECT_EQ(w.picLgnd->geometry().bottom(), w.picTask->geometry().bottom());
+}
+
+TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
+    MainOnly m;
+    m.state.stations.Slot(20).TxFreqMHz = 123.4;
+    m.state.stations.Slot(3).TxPowerW = 5;
+    m.state.stations.Slot(3).TxStereo = false;
+    m.window->Form_Load();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const StationRecord& s = m.state.stations.Slot(i);
+        EXPECT_EQ(s.TxFreqMHz, 98.0);
+        EXPECT_EQ(s.TxChannel, "FM");
+        EXPECT_EQ(s.TxPowerW, 1000);
+        EXPECT_FLOAT_EQ(s.TxMiscLoss, 0.5f);
+        EXPECT_FLOAT_EQ(s.TxHeightAgl, 20);
+        EXPECT_EQ(s.TxRadiusKm, 100);
+        EXPECT_TRUE(s.TxStereo);
+        EXPECT_EQ(s.TxAntennaName, "ISOTROPIC");
+        EXPECT_EQ(s.TxGain, 0);
+        EXPECT_EQ(s.TxGainIsDbi, 1);
+    }
+    EXPECT_EQ(m.state.stations.Slot(20).TxFreqMHz, 123.4);
+    EXPECT_FALSE(m.window->Control("imgStop")->isVisibleTo(m.window.get()));
+    EXPECT_EQ(m.window->Control("imgStop")->pos(), m.window->Control("imgExc")->pos());
+    EXPECT_FALSE(m.window->Label1[0]->isVisibleTo(m.window.get()));
+    EXPECT_TRUE(m.ui.Messages().empty());
+}
+
+TEST(Form01, MissingLogoFallsBackToTheProgramsOwnWithoutAMessage) {
+    MainOnly m;
+    m.state.program.AppLogoPath = m.app.File("no-such-logo.png");
+    m.window->Form_Activate();
+    EXPECT_EQ(m.state.program.AppLogoPath, m.app.File("nelog.log"));
+    ASSERT_FALSE(m.window->ZezuDU->pixmap().isNull());
+    EXPECT_EQ(m.window->ZezuDU->pixmap().width(), 316);
+    // Without any loadable logo the panel stays empty, still without a message.
+    fs::remove(m.app.File("nelog.log"));
+    m.state.program.AppLogoPath.clear();
+    m.window->Form_Activate();
+    EXPECT_TRUE(m.window->ZezuDU->pixmap().isNull());
+    EXPECT_TRUE(m.ui.Messages().empty());
+}
+
+TEST(Form01, ClosingAndQuitAskFirst) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.show();
+    m.ui.answers = {Answer::No};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(m.ends, 0);
+    // Quit answered No: the main window goes; without the program's windows nothing else shows.
+    m.ui.answers = {Answer::No};
+    w.esci_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(m.ends, 0);
+    w.show();
+    m.ui.answers = {Answer::Yes};
+    w.esci_Click();
+    EXPECT_EQ(m.ends, 1);
+    EXPECT_TRUE(m.state.program.AppQuitting);
+    // The program end closes every window: no second question.
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(m.ends, 1);
+    EXPECT_EQ(m.ui.shown.size(), 3u);
+}
+
+TEST(Form01, ToolBarCkChangesTheToolbarInView) {
+    MainOnly m;
+    Form01& w = *m.window;
+    m.state.mapView.ZoomLevelTable = kZoomLevelWidths;
+    m.state.map.MapScale = 300000;
+    m.state.mapView.TownDensityLevel = 0;
+    m.state.settings.MapShowHighways = true;
+    m.state.options.UiToolbarSuffix = "2";
+    w.ToolBarCk();
+    EXPECT_EQ(m.state.mapView.ZoomLevelIndex, 5);
+    EXPECT_EQ(w.lblZin->text(), "200");
+    EXPECT_EQ(w.lblZot->text(), "500");
+    EXPECT_FALSE(w.Control("imgNop2")->isEnabled());
+    EXPECT_TRUE(w.Control("imgNop")->isEnabled());
+    EXPECT_EQ(static_cast<QLabel*>(w.Control("lblNomi2"))->text(), "All");
+    EXPECT_EQ(static_cast<QLabel*>(w.Control("lblNomi"))->text(), "Town");
+    EXPECT_TRUE(w.layerBoxes[3]->isChecked());
+    EXPECT_TRUE(w.Control("lblHwy2")->styleSheet().contains("#ffff90"));
+    EXPECT_FALSE(w.Control("lblHwy")->styleSheet().contains("#ffff90"));
+    EXPECT_TRUE(m.state.settings.MapShowHighways);
+    EXPECT_FALSE(m.state.mapView.UiSyncing);
+    EXPECT_FALSE(fs::exists(m.app.File("neb.ini")));  // nothing saved
+}
+
+TEST(Form01, LayerLabelSwitchesItsLayerAndColoursItsLabel) {
+    MainOnly m;
+    Form01& w = *m.window;
+    QLabel* highway = static_cast<QLabel*>(w.Control("lblHwy"));
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(highway, &press);
+    EXPECT_TRUE(m.state.settings.MapShowHighways);
+    EXPECT_TRUE(highway->styleSheet().contains("#ffff90"));
+    EXPECT_TRUE(highway->styleSheet().contains("#ff0000"));
+    QApplication::sendEvent(highway, &press);
+    EXPECT_FALSE(m.state.settings.MapShowHighways);
+    EXPECT_TRUE(highway->styleSheet().contains("#f0f0f0"));
+    EXPECT_FALSE(m.state.mapView.UiBusy);
+    // Refused while a command runs.
+    m.state.mapView.UiBusy = true;
+    QApplication::sendEvent(highway, &press);
+    EXPECT_FALSE(m.state.settings.MapShowHighways);
+}
+
+TEST(Form01, RefreshViewRunsThePainterOfWhatTheMapShows) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.Form_Load();
+    // Measurements of a TV project: nothing is drawn.
+    w.picMain->Surface().Fill(0x123456);
+    m.state.mapView.MapContentKind = 8;
+    m.state.project.PrjService = "TV";
+    w.RefreshView();
+    EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    // While a study runs the refresh does nothing at all.
+    m.state.mapView.MapContentKind = 1;
+    m.state.studies.StudyRunning = true;
+    w.RefreshView();
+    EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    m.state.studies.StudyRunning = false;
+    // Elevation: the map is painted again (all sea here: no terrain loaded).
+    w.RefreshView();
+    EXPECT_NE(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_TRUE(m.state.mapView.MapShown);
+}
+
+// The shipped program folder: the start site, "500" km and "Go to Map", then the automatic colours.
+TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
+    for (const char* suffix : {"", "2"}) {
+        SCOPED_TRACE(suffix);
+        test::TempFolder app;
+        test::CopyProgramTables(app);
+        fs::copy(fs::path(NEBW_BUILT_APP_DIR) / "geo", app.File("geo"), fs::copy_options::recursive);
+        for (const char* name : {"site.sit", "stations.sta"})
+            fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
+        AppState state;
+        ScriptedInteraction ui;
+        state.program.AppPath = app.Path();
+        state.stations.SetStartValues(app.Path());
+        state.terrain.refractivity = RefractivityMaps::Load(app.Path(), ui);
+        AppWindows windows(state, ui);
+        windows.programEnd = [] {};
+        Form03& dialog = windows.NewProject();
+        dialog.show();
+        QApplication::processEvents();
+        ASSERT_EQ(dialog.Text1->text(), "CASALVECCHIO SICULO");
+        dialog.Combo1->setEditText("500");
+        dialog.Image6_Click();
+        Form01& main = windows.Main();
+        state.options.UiToolbarSuffix = suffix;
+        main.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, suffix, 200));
+        main.ToolBarCk();
+        static_cast<QToolButton*>(main.Control(QString("imgDta") + suffix))->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+        EXPECT_EQ(state.mapView.MapContentKind, 1);
+        EXPECT_EQ(main.Label18->text(), "Elevation asl");
+        EXPECT_TRUE(main.Label1d[11]->isVisible());
+        EXPECT_EQ(main.lblZL->text(), "Zoom Lev: 500.0");
+        EXPECT_EQ(qobject_cast<ToolImage*>(main.Control(QString("imgDta") + suffix))->BorderStyle(), 1);
+        // The map centre is land; the south-east corner is the Ionian sea.
+        const PixelSurface& map = main.picMain->Surface();
+        EXPECT_EQ(map.ColourAt(map.Width() - 5, map.Height() - 40), state.options.levels.LevelScaleColour(5));
+        EXPECT_NE(map.ColourAt(map.Width() / 2, map.Height() / 2), state.options.levels.LevelScaleColour(5));
+        Screenshot(&main, *suffix ? "Form01-sample-vertical" : "Form01-sample");
+    }
 }
 
 }  // namespace

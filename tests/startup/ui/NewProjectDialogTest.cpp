@@ -128,9 +128,9 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_EQ(dialog.Combo4->currentText(), "RADIO");
     EXPECT_EQ(p.state.project.PrjService, "RADIO");
     // The shipped settings: the start site and its position, the map centre from the copies.
-    EXPECT_EQ(dialog.Text1->text(), "MESSINA");
-    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 15\u00b033'17.0''"));
-    EXPECT_EQ(p.state.map.MapCentreLat, 38 * 3600 + 11 * 60 + 33);
+    EXPECT_EQ(dialog.Text1->text(), "CASALVECCHIO SICULO");
+    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 15\u00b018'00.0''"));
+    EXPECT_EQ(p.state.map.MapCentreLat, 37 * 3600 + 58 * 60 + 12);
     EXPECT_EQ(p.state.stations.Slot(0).TxRadiusKm, 100);
     EXPECT_EQ(p.state.project.PrjName, "NewProject");
     // The tables of the run.
@@ -138,7 +138,7 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_EQ(p.state.propagation.RxDiscriminationTable(300, 1), 3);
     ASSERT_NE(p.state.propagation.P1546CurveTable, nullptr);
     EXPECT_EQ(p.windows->Main().windowTitle(), "NEB World - New Project");
-    EXPECT_TRUE(p.windows->Main().misure->menuAction()->isVisible());
+    EXPECT_TRUE(p.windows->Main().misure->isVisible());
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_TRUE(fs::exists(p.app.File("optiongeodet.txt")));
     Screenshot(&dialog, "Form03");

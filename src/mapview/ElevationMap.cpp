@@ -1,0 +1,213 @@
+#include "mapview/ElevationMap.h"
+
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::int32_t kWhite = 255 + 256 * 255 + 65536 * 255;
+constexpr int kSeaClass = 1;
+constexpr int kLowestLandClass = 2;
+constexpr int kTopClass = 13;
+// Level-scale entries of the elevation classes: T[5] is the sea colour, T[6]..T[16] the bounds.
+constexpr int kFirstElevationEntry = 5;
+constexpr int kLastElevationEntry = 16;
+// The fine grids have room for 2N points per side; the corner grid for N + 1 corners.
+constexpr int kLargestGridSize = FineGrid<float>::kSize / 2;
+// Keeps every pixel coordinate of the walk well inside an int.
+constexpr double kLargestPictureSpan = 1.0e8;
+constexpr int kRowsPerYield = 20;
+
+// b[1]..b[11]: the automatic range in twelve equal steps; b[0] is the bottom itself.
+std::array<double, 12> AutomaticBoundaries(const ElevationMapInput& input) {
+    const double step = (input.MapElevTop - input.MapElevBottom) / 12;
+    std::array<double, 12> b{};
+    for (int i = 0; i < 12; ++i) b[static_cast<std::size_t>(i)] = input.MapElevBottom + i * step;
+    return b;
+}
+
+const LevelScaleTable& LevelsOf(const ElevationMapInput& input) {
+    if (input.levels == nullptr) throw std::invalid_argument("elevation map without a level scale");
+    return *input.levels;
+}
+
+class Classifier {
+public:
+    explicit Classifier(const ElevationMapInput& input)
+        : automatic_(input.MapDtmAuto), demMax_(input.DemMaxHeight) {
+        if (automatic_) {
+            bound_ = AutomaticBoundaries(input);
+        } else {
+            const LevelScaleTable& levels = LevelsOf(input);
+            for (int k = kFirstElevationEntry; k <= kLastElevationEntry; ++k)
+                threshold_[static_cast<std::size_t>(k)] = levels.LevelScaleValue(k);
+        }
+    }
+
+    // Heights are compared as doubles, as a single-precision height against the double bounds.
+    int operator()(float height) const {
+        const double h = height;
+        if (std::fabs(h) < 0.1) return kSeaClass;
+        if (automatic_) {
+            if (h < b(1)) return kLowestLandClass;
+            for (int k = 3; k <= 12; ++k)
+                if (b(k - 2) <= h && h <= b(k - 1)) return k;
+            if (b(11) <= h && h <= demMax_) return kTopClass;
+        } else {
+            if (h < t(6)) return kLowestLandClass;
+            for (int k = 3; k <= 12; ++k)
+                if (t(k + 3) <= h && h <= t(k + 4)) return k;
+            if (h > t(16)) return kTopClass;
+        }
+        return TopClassReached(h);
+    }
+
+private:
+    // A height left over by the interval tests (just above the whole-metre DemMaxHeight, or
+    // thresholds that do not increase) gets the highest class whose lower bound it reaches.
+    // Keeping the previous point's class instead would make the picture depend on the walk.
+    int TopClassReached(double h) const {
+        if (automatic_) {
+            for (int k = kTopClass; k >= 3; --k)
+                if (h >= b(k - 2)) return k;
+        } else {
+            if (h > t(16)) return kTopClass;
+            for (int k = 12; k >= 3; --k)
+                if (h >= t(k + 3)) return k;
+        }
+        return kLowestLandClass;  // NaN reaches no bound
+    }
+
+    double b(int i) const { return bound_[static_cast<std::size_t>(i)]; }
+    double t(int k) const { return threshold_[static_cast<std::size_t>(k)]; }
+
+    bool automatic_;
+    double demMax_;
+    std::array<double, 12> bound_{};
+    std::array<double, kLastElevationEntry + 1> threshold_{};
+};
+
+void CheckPaintInput(const ElevationMapInput& input) {
+    if (input.MapHeightGrid == nullptr) throw std::invalid_argument("elevation map without terrain heights");
+    LevelsOf(input);
+    const int n = input.MapGridSize;
+    if (n < 0 || n > kLargestGridSize) throw std::invalid_argument("map grid size outside the fine grids");
+    const double c = input.MapCellPixels;
+    if (!std::isfinite(c) || c < 0 || c * (n + 1) > kLargestPictureSpan)
+        throw std::invalid_argument("map cell size out of range");
+}
+
+int RoundedPixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
+}  // namespace
+
+ElevationLegend ElevationLegendFor(const ElevationMapInput& input) {
+    const LevelScaleTable& levels = LevelsOf(input);
+    ElevationLegend legend;
+    legend.Title = "Elevation asl";
+    const std::string to = "  to ";
+    if (input.MapDtmAuto) {
+        const auto b = AutomaticBoundaries(input);
+        legend.Captions[0] = FormatNumber(input.DemMinHeight, "####0.0") + to + FormatNumber(b[1], "###0.0 m");
+        for (std::size_t i = 1; i <= 10; ++i)
+            legend.Captions[i] = FormatNumber(b[i], "####0.0") + to + FormatNumber(b[i + 1], "###0.0 m");
+        legend.Captions[11] = FormatNumber(b[11], "###0.0") + to + FormatNumber(input.DemMaxHeight, "###0.0 m");
+    } else {
+        for (int i = 0; i <= 10; ++i)
+            legend.Captions[static_cast<std::size_t>(i)] = FormatNumber(levels.LevelScaleValue(i + 5), "###0.0") +
+                                                           to + FormatNumber(levels.LevelScaleValue(i + 6), "#0.0 m");
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on ">" + string.
+        std::string above(1, '>');
+        above.append(FormatNumber(levels.LevelScaleValue(16), "#0.0 m"));
+        legend.Captions[11] = std::move(above);
+    }
+    for (int i = 0; i <= 10; ++i) legend.Colours[static_cast<std::size_t>(i)] = levels.LevelScaleColour(i + 6);
+    legend.Colours[11] = kWhite;
+    return legend;
+}
+
+int ElevationClass(float height, const ElevationMapInput& input) { return Classifier(input)(height); }
+
+ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
+                                  UserInteraction& ui) {
+    CheckPaintInput(input);
+    const CornerHeightGrid& H = *input.MapHeightGrid;
+    const LevelScaleTable& levels = *input.levels;
+    const int n = input.MapGridSize;
+    const double c = input.MapCellPixels;
+    const Classifier classify(input);
+    const ElevationLegend legend = ElevationLegendFor(input);
+
+    grids.LegendColour[1] = levels.LevelScaleColour(kFirstElevationEntry);
+    for (int k = 2; k <= 12; ++k) grids.LegendColour[static_cast<std::size_t>(k)] = levels.LevelScaleColour(k + 4);
+    grids.LegendColour[kTopClass] = kWhite;
+
+    ui.SetProgress(0);
+    ui.SetStatus("Loading Map");
+    picture.Fill(kWhite);
+
+    // Pixel bounds of every fine column and row, rounded once: a point's square is half a cell
+    // east and north of it, and the picture's y runs down from the northern edge.
+    const int fine = 2 * n;
+    std::vector<int> left(static_cast<std::size_t>(fine)), right(left.size()), top(left.size()), bottom(left.size());
+    for (int cell = 0; cell < n; ++cell) {
+        for (int half = 0; half < 2; ++half) {
+            const auto i = static_cast<std::size_t>(2 * cell + half);
+            left[i] = RoundedPixel(c * (cell + half / 2.0));
+            right[i] = RoundedPixel(c * (cell + half / 2.0 + 0.5));
+            bottom[i] = RoundedPixel(c * (n - cell - half / 2.0));
+            top[i] = RoundedPixel(c * (n - cell - half / 2.0 - 0.5));
+        }
+    }
+
+    const bool multiProject = input.MpActive && !input.MpStationRun;
+    const double cells = static_cast<double>(n) * n;
+    long long counter = 0;
+    for (int y = 0; y < n; ++y) {
+        if (y % kRowsPerYield == 0) {
+            const double percentage = 100.0 * static_cast<double>(counter) / cells;
+            ui.SetProgress(static_cast<double>(counter) / cells);
+            ui.SetStatus("Paint Elevation:" + std::to_string(static_cast<long long>(Int(percentage))) + " %");
+            ui.Yield();
+        }
+        for (int x = 0; x < n; ++x) {
+            ++counter;
+            const float h00 = H.AtXY(x, y);
+            const float h10 = H.AtXY(x + 1, y);
+            const float h01 = H.AtXY(x, y + 1);
+            const float h11 = H.AtXY(x + 1, y + 1);
+            // Walk order (0,0), (1,0), (0,1), (1,1); the centre is the mean of the two column means.
+            const float heights[4] = {h00, (h10 + h00) / 2, (h01 + h00) / 2, ((h11 + h10) / 2 + (h01 + h00) / 2) / 2};
+            for (int k = 0; k < 4; ++k) {
+                const int X = 2 * x + (k & 1);
+                const int Y = 2 * y + (k >> 1);
+                const float h = heights[k];
+                grids.FineHeightGrid.At(X, Y) = h;
+                if (multiProject) {
+                    grids.ElevationColourGrid.At(X, Y) = kWhite;
+                    continue;
+                }
+                const int elevationClass = classify(h);
+                const std::int32_t colour = grids.LegendColour[static_cast<std::size_t>(elevationClass)];
+                grids.ElevationColourGrid.At(X, Y) = colour;
+                const auto col = static_cast<std::size_t>(X);
+                const auto row = static_cast<std::size_t>(Y);
+                picture.FillRect(left[col], top[row], right[col], bottom[row], colour);
+                grids.StudyImage.At(X, Y) = colour;
+            }
+        }
+    }
+
+    ui.SetStatus("Loading Geodetail...");
+    return legend;
+}
+
+}  // namespace nebw

@@ -1,0 +1,484 @@
+// Form01: the toolbars, the menu bar and the commands behind them.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/Interaction.h"
+#include "mapview/ToolbarState.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/ToolImage.h"
+#include "startup/ui/AppWindows.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace nebw {
+
+namespace {
+
+struct LayerInfo {
+    const char* box;
+    const char* label;
+    const char* caption;
+    const char* caption2;
+};
+constexpr LayerInfo kLayers[6] = {
+    {"chkLic", "lblLic", "City Bound", "City"}, {"chkLpr", "lblLpr", "Prov Bound", "Prov"},
+    {"chkLir", "lblLir", "Reg Bound", "Reg"},   {"chkHwy", "lblHwy", "Highway", "HWay"},
+    {"chkStr", "lblStr", "Street", "Street"},  {"chkSit", "lblSit", "TX Site", "Site"},
+};
+
+QString ColourName(std::int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
+}
+
+}  // namespace
+
+// ---- Toolbars ----
+
+QWidget* Form01::BuildToolbar(bool vertical) {
+    const QString s = vertical ? "2" : "";
+    auto* bar = new QFrame(this);
+    bar->setObjectName(vertical ? "picTool2" : "picTool");
+    bar->setFrameShape(QFrame::StyledPanel);
+    QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(bar))
+                                  : static_cast<QBoxLayout*>(new QHBoxLayout(bar));
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(vertical ? 1 : 2);
+    QFont small("DejaVu Sans", 7);
+
+    auto add = [&](QWidget* w) {
+        controls_[w->objectName()] = w;
+        layout->addWidget(w, 0, Qt::AlignCenter);
+    };
+    auto image = [&](const QString& plain, const QString& vname, const QString& tip, auto handler) {
+        auto* b = new ToolImage(vertical ? vname : plain, plain, tip, bar);
+        connect(b, &QToolButton::clicked, this, handler);
+        add(b);
+        return b;
+    };
+    auto caption = [&](const QString& name, const QString& text, QWidget* parent) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(name);
+        l->setFont(small);
+        l->setAlignment(Qt::AlignCenter);
+        controls_[name] = l;
+        return l;
+    };
+    // A column of small labels (or, on the vertical bar, labels one under the other).
+    auto column = [&](std::initializer_list<QWidget*> items) {
+        if (vertical) {
+            for (QWidget* w : items) add(w);
+            return;
+        }
+        auto* box = new QVBoxLayout;
+        box->setSpacing(0);
+        for (QWidget* w : items) {
+            controls_[w->objectName()] = w;
+            box->addWidget(w);
+        }
+        layout->addLayout(box);
+    };
+
+    image("imgNew", "ImgNew2", "New Project", [this] {
+        if (!CommandGuard()) return;
+        state_.mapView.UiBusy = true;
+        OpenNewProject();
+        state_.mapView.UiBusy = false;
+    });
+    image("imgOpn", "imgOpn2", "Open Project", [this] {
+        if (!CommandGuard()) return;
+        state_.mapView.UiBusy = true;
+        OpenExistingProject();
+        state_.mapView.UiBusy = false;
+    });
+    image("imgSav", "imgSav2", "Save Project", [this] {
+        if (CommandGuard()) NotAvailableYet("Save Project");
+    });
+    image("imgPrn", "imgprn2", "Print", [this] {
+        if (!BusyGuard()) return;
+        if (state_.mapView.MapContentKind != 0 || state_.protection.PdvShown) NotAvailableYet("Print");
+        else ui_.Message("No completed study to print...", "Warning");
+    });
+    image("imgOpt", "imgOpt2", "Setting", [this] {
+        if (!ViewGuard()) return;
+        if (windows_) windows_->ShowOptionSettings();
+        else NotAvailableYet("Setting");
+    });
+    image("imgTls", "imgTls2", "TX Configuration", [this] {
+        if (CommandGuard()) NotAvailableYet("TX Configuration");
+    });
+    ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { NotAvailableYet("Zoom Out"); });
+    if (!vertical) {
+        lblZot = caption("lblZot", "", bar);
+        column({zot, lblZot});
+        layout->removeWidget(zot);
+    }
+    image("imgZwd", "imgZwd2", "Zoom Area", [this] { NotAvailableYet("Zoom Area"); });
+    ToolImage* zin = image("imgZin", "imgZin2", "Zoom In", [this] { NotAvailableYet("Zoom In"); });
+    if (!vertical) {
+        lblZin = caption("lblZin", "", bar);
+        column({zin, lblZin});
+        layout->removeWidget(zin);
+    }
+    image("imgPan", "imgPan2", "Pan", [this] { NotAvailableYet("Pan"); });
+
+    // Town labels: title, the two steppers and their captions.
+    QLabel* nomi = caption("lblNomi" + s, "Town", bar);
+    nomi->setStyleSheet("color: red;");
+    auto* nom = new ToolImage("imgNom" + s, "imgNom", "Less Town", bar);
+    nom->setFixedSize(vertical ? 34 : 22, 22);
+    nom->setIconSize(QSize(18, 18));
+    connect(nom, &QToolButton::clicked, this, [this] { NotAvailableYet("Less Town"); });
+    auto* nop = new ToolImage("imgNop" + s, "imgNop", "More Town", bar);
+    nop->setFixedSize(vertical ? 34 : 22, 22);
+    nop->setIconSize(QSize(18, 18));
+    connect(nop, &QToolButton::clicked, this, [this] { NotAvailableYet("More Town"); });
+    QLabel* nomCaption = caption("lblNom" + s, "", bar);
+    QLabel* nopCaption = caption("lblNop" + s, "", bar);
+    if (vertical) {
+        for (QWidget* w : {static_cast<QWidget*>(nomi), static_cast<QWidget*>(nom), static_cast<QWidget*>(nomCaption),
+                           static_cast<QWidget*>(nop), static_cast<QWidget*>(nopCaption)})
+            add(w);
+    } else {
+        auto* box = new QGridLayout;
+        box->setSpacing(0);
+        box->addWidget(nomi, 0, 0, 1, 2);
+        box->addWidget(nom, 1, 0);
+        box->addWidget(nop, 1, 1);
+        box->addWidget(nomCaption, 2, 0);
+        box->addWidget(nopCaption, 2, 1);
+        for (QWidget* w : {static_cast<QWidget*>(nomi), static_cast<QWidget*>(nom), static_cast<QWidget*>(nop),
+                           static_cast<QWidget*>(nomCaption), static_cast<QWidget*>(nopCaption)})
+            controls_[w->objectName()] = w;
+        layout->addLayout(box);
+    }
+
+    // The six layer switches: labels the user clicks.
+    for (int group = 0; group < 2; ++group) {
+        std::vector<QWidget*> labels;
+        for (int i = group * 3; i < group * 3 + 3; ++i) {
+            QLabel* l = caption(QString(kLayers[i].label) + s, vertical ? kLayers[i].caption2 : kLayers[i].caption, bar);
+            l->setFrameShape(QFrame::Panel);
+            l->setAutoFillBackground(true);
+            l->setFixedSize(vertical ? 36 : 62, 12);
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+            const SwitchLook off = LayerSwitchLook(false);
+            l->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(off.back), ColourName(off.text)));
+            labels.push_back(l);
+        }
+        if (vertical) {
+            for (QWidget* w : labels) add(w);
+        } else {
+            auto* box = new QVBoxLayout;
+            box->setSpacing(1);
+            for (QWidget* w : labels) {
+                controls_[w->objectName()] = w;
+                box->addWidget(w);
+            }
+            layout->addLayout(box);
+        }
+    }
+    if (vertical) lblStr2 = static_cast<QLabel*>(Control("lblStr2"));
+    else lblStr = static_cast<QLabel*>(Control("lblStr"));
+
+    image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
+    image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
+    image("imgExc", "imgExc2", "Study Setting Mask", [this] { NotAvailableYet("Study Setting Mask"); });
+    ToolImage* stop = image("imgStop", "imgStop2", "Stop Study", [this] { NotAvailableYet("Stop Study"); });
+    layout->removeWidget(stop);  // it takes the place of the study setting button
+    stop->hide();
+    image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
+        if (CommandGuard()) NotAvailableYet("Radio Link Study");
+    });
+    image("imgMPj", "imgMPj2", "MultiProject Study", [this] { NotAvailableYet("MultiProject Study"); });
+
+    if (!vertical) {
+        // Boundary levels: hidden, kept up to date all the same.
+        lblLimiti = caption("lblLimiti", "", bar);
+        lblLim = caption("lblLim", "", bar);
+        lblLip = caption("lblLip", "", bar);
+        auto* lim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", bar);
+        auto* lip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", bar);
+        for (QWidget* w : {static_cast<QWidget*>(lblLimiti), static_cast<QWidget*>(lim), static_cast<QWidget*>(lblLim),
+                           static_cast<QWidget*>(lip), static_cast<QWidget*>(lblLip)}) {
+            controls_[w->objectName()] = w;
+            w->hide();
+        }
+        // The layer check boxes: never shown; the labels are the user's switches.
+        for (int i = 0; i < 6; ++i) {
+            layerBoxes[static_cast<std::size_t>(i)] = new QCheckBox(bar);
+            layerBoxes[static_cast<std::size_t>(i)]->setObjectName(kLayers[i].box);
+            layerBoxes[static_cast<std::size_t>(i)]->hide();
+            controls_[kLayers[i].box] = layerBoxes[static_cast<std::size_t>(i)];
+            connect(layerBoxes[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
+        }
+    }
+    layout->addStretch(1);
+    return bar;
+}
+
+bool Form01::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 6; ++i) {
+            const QString name = kLayers[i].label;
+            if (watched->objectName() == name || watched->objectName() == name + "2") {
+                LayerLabelClick(i);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Menus ----
+
+void Form01::BuildMenus() {
+    struct Entry {
+        const char* name;
+        const char* caption;
+        bool hidden;
+        bool disabled;
+    };
+    auto entry = [this](QMenu* menu, const Entry& e, std::function<void()> handler) {
+        QAction* action = menu->addAction(e.caption);
+        action->setObjectName(e.name);
+        action->setVisible(!e.hidden);
+        action->setEnabled(!e.disabled);
+        connect(action, &QAction::triggered, this, std::move(handler));
+        menuEntries[e.name] = action;
+        return action;
+    };
+    auto later = [this](const char* what) { return [this, what] { NotAvailableYet(what); }; };
+
+    mnufile = menuBar()->addMenu("File");
+    mnufile->setObjectName("mnufile");
+    entry(mnufile, {"nuovo", "New Project", false, false}, [this] {
+        if (CommandGuard()) OpenNewProject();
+    });
+    entry(mnufile, {"apri", "Open Project", false, false}, [this] {
+        if (CommandGuard()) OpenExistingProject();
+    });
+    entry(mnufile, {"salva", "Save Project", false, false}, later("Save Project"));
+    entry(mnufile, {"Optio", "Option", false, false}, [this] {
+        if (windows_) windows_->ShowOptionSettings();
+    });
+    entry(mnufile, {"stacopefin", "Print", false, false}, later("Print"))->setShortcut(QKeySequence("Ctrl+P"));
+    misure = entry(mnufile, {"misure", "Measure", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("Measure");
+    });
+    esci = entry(mnufile, {"esci", "Quit", false, false}, [this] { esci_Click(); });
+    mnufile->addSeparator()->setObjectName("mnuline1");
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "oldfile_" + std::to_string(i);
+        oldfile[static_cast<std::size_t>(i)] = mnufile->addAction(QString::number(i));
+        oldfile[static_cast<std::size_t>(i)]->setObjectName(QString::fromStdString(name));
+        oldfile[static_cast<std::size_t>(i)]->setVisible(false);
+        connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, later("Open recent project"));
+        menuEntries[name] = oldfile[static_cast<std::size_t>(i)];
+    }
+
+    QMenu* pos1 = menuBar()->addMenu("dBase");
+    pos1->setObjectName("pos1");
+    entry(pos1, {"dbposta", "Select dBases", false, false}, later("Select dBases"));
+    entry(pos1, {"inspost", "Edit Site", false, false}, later("Edit Site"));
+    entry(pos1, {"modifpost", "Modify Site", true, true}, later("Modify Site"));
+    entry(pos1, {"canc", "Delete Site", true, true}, later("Delete Site"));
+    entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, later("Convert POSTCOM"));
+
+    QMenu* visualiz = menuBar()->addMenu("Study");
+    visualiz->setObjectName("visualiz");
+    entry(visualiz, {"Paramtx", "TX Parameters", false, false}, later("TX Parameters"));
+    entry(visualiz, {"copertfine", "Study Configuration", false, false}, later("Study Configuration"));
+    entry(visualiz, {"puntuale", "Point Study", false, false}, later("Point Study"));
+    entry(visualiz, {"vista", "Line of Sight", true, true}, later("Line of Sight"));
+    entry(visualiz, {"trasingola", "Link Study", false, false}, later("Link Study"));
+    entry(visualiz, {"MPrj", "MultiProject", false, false}, later("MultiProject"));
+    QMenu* dab = visualiz->addMenu("DAB");
+    dab->setObjectName("dab");
+    dab->menuAction()->setVisible(false);
+    dab->menuAction()->setEnabled(false);
+    for (const char* caption : {"Calcola Delay", "Differenza Delay", "Interferenza Totale"}) dab->addAction(caption);
+    QMenu* cartina = visualiz->addMenu("Map");
+    cartina->setObjectName("cartina");
+    autocar = entry(cartina, {"autocar", "DTM Auto", false, false}, [this] { autocar_Click(); });
+    fixcar = entry(cartina, {"fixcar", "DTM Fix", false, false}, [this] { fixcar_Click(); });
+    entry(cartina, {"scaluser", "DTM User", false, false}, later("DTM User"));
+    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, later("Confini Comuni"));
+    confcom->setCheckable(true);
+    entry(cartina, {"visdett", "Find Max Elevation", false, false}, later("Find Max Elevation"));
+    geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
+        if (windows_) windows_->ShowGeoDetail();
+    });
+    QMenu* polig = visualiz->addMenu("Polygon");
+    polig->setObjectName("polig");
+    entry(polig, {"vispolig", "New Polygon", false, false}, later("New Polygon"));
+    entry(polig, {"openpolig", "Open Polygon", false, false}, later("Open Polygon"));
+    entry(polig, {"savepolig", "Save Polygon", false, false}, later("Save Polygon"));
+    entry(polig, {"hidepolig", "Hide Polygon", false, false}, later("Hide Polygon"));
+    mpdvmenu = visualiz->addMenu("PDV");
+    mpdvmenu->setObjectName("mpdvmenu");
+    mpdvmenu->menuAction()->setVisible(false);
+    mpdv = entry(mpdvmenu, {"mpdv", "PDV Rispetto", false, false}, later("PDV Rispetto"));
+    mpdvbandi = entry(mpdvmenu, {"mpdvbandi", "PDV Bandi DVBT2", true, false}, later("PDV Bandi DVBT2"));
+
+    QMenu* exportMenu = menuBar()->addMenu("Export");
+    exportMenu->setObjectName("Export");
+    entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
+        if (!BusyGuard()) return;
+        if (state_.mapView.MapContentKind == 0) ui_.Message("Nothing to export ...", "Warning");
+        else NotAvailableYet("Export to Google");
+    });
+    entry(exportMenu, {"osmgen", "Export to OSM", true, false}, later("Export to OSM"));
+    entry(exportMenu, {"AMExp", "Export to AM", true, false}, later("Export to AM"));
+
+    QMenu* punto = menuBar()->addMenu("?");
+    punto->setObjectName("punto");
+    entry(punto, {"help", "Help", true, false}, later("Help"));
+    about = entry(punto, {"about", "About", false, false}, [this] {
+        if (windows_) windows_->ShowAbout();
+    });
+    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, later("Set Update Files"));
+    admin = entry(punto, {"admin", "Admin", true, false}, later("Admin"));
+}
+
+// ---- Guards ----
+
+bool Form01::CommandGuard() const {
+    const MapViewState& v = state_.mapView;
+    return !v.UiBusy && !state_.multiProject.MpActive && !state_.studies.StudyRunning;
+}
+
+bool Form01::ViewGuard() const {
+    const MapViewState& v = state_.mapView;
+    if (v.UiBusy || state_.studies.StudyRunning) return false;
+    return !(state_.multiProject.MpActive && v.MapContentKind == 0);
+}
+
+bool Form01::BusyGuard() const {
+    return !state_.mapView.UiBusy && !state_.studies.StudyRunning;
+}
+
+// ---- Layer switches ----
+
+void Form01::chkLic_Click() { LayerSwitch(0); }
+void Form01::chkLpr_Click() { LayerSwitch(1); }
+void Form01::chkLir_Click() { LayerSwitch(2); }
+void Form01::chkHwy_Click() { LayerSwitch(3); }
+void Form01::chkStr_Click() { LayerSwitch(4); }
+void Form01::chkSit_Click() { LayerSwitch(5); }
+
+void Form01::LayerSwitch(int layer) {
+    if ((layer == 0 || layer == 5) && state_.multiProject.MpActive) return;
+    Settings& settings = state_.settings;
+    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
+                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
+    const bool on = layerBoxes[static_cast<std::size_t>(layer)]->isChecked();
+    *flags[layer] = on;
+    const SwitchLook look = LayerSwitchLook(on);
+    if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
+        label->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(look.back), ColourName(look.text)));
+    if (state_.mapView.UiSyncing) return;
+    // The redraw and the settings file follow with the map's layers.
+}
+
+void Form01::LayerLabelClick(int layer) {
+    const bool lenient = layer == 0 || layer == 5;
+    if (lenient ? (state_.mapView.UiBusy || state_.studies.StudyRunning || state_.multiProject.MpActive) : !ViewGuard())
+        return;
+    state_.mapView.UiBusy = true;
+    QCheckBox* box = layerBoxes[static_cast<std::size_t>(layer)];
+    box->setChecked(!box->isChecked());
+    state_.mapView.UiBusy = false;
+}
+
+// ---- Toolbar state ----
+
+void Form01::ToolBarCk() {
+    MapViewState& view = state_.mapView;
+    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
+    const ToolbarState t = nebw::ToolBarCk(state_.map.MapScale, view.ZoomLevelIndex, view.ZoomLevelTable,
+                                           view.BoundaryDetailLevel, view.TownDensityLevel);
+    view.ZoomLevelIndex = t.ZoomLevelIndex;
+    lblZin->setText(QString::fromStdString(t.lblZin));
+    lblZot->setText(QString::fromStdString(t.lblZot));
+    Control("imgZin" + s)->setEnabled(t.imgZinEnabled);
+    Control("imgZot" + s)->setEnabled(t.imgZotEnabled);
+    if (t.boundary) {
+        lblLim->setText(QString::fromStdString(t.boundary->less));
+        lblLimiti->setText(QString::fromStdString(t.boundary->title));
+        lblLip->setText(QString::fromStdString(t.boundary->more));
+        Control("imgLim")->setEnabled(t.boundary->lessEnabled);
+        Control("imgLip")->setEnabled(t.boundary->moreEnabled);
+    }
+    Control("imgNop" + s)->setEnabled(true);
+    Control("imgNom" + s)->setEnabled(true);
+    if (t.town) {
+        static_cast<QLabel*>(Control("lblNom" + s))->setText(QString::fromStdString(t.town->less));
+        static_cast<QLabel*>(Control("lblNomi" + s))->setText(QString::fromStdString(t.town->title));
+        static_cast<QLabel*>(Control("lblNop" + s))->setText(QString::fromStdString(t.town->more));
+        Control("imgNom" + s)->setEnabled(t.town->lessEnabled);
+        Control("imgNop" + s)->setEnabled(t.town->moreEnabled);
+    }
+    view.UiSyncing = true;
+    const Settings& settings = state_.settings;
+    const bool flags[6] = {settings.MapShowTownBounds, settings.MapShowProvBounds, settings.MapShowRegionBounds,
+                           settings.MapShowHighways,   settings.MapShowRoads,      settings.MapShowSites};
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker block(layerBoxes[static_cast<std::size_t>(i)]);
+        layerBoxes[static_cast<std::size_t>(i)]->setChecked(flags[i]);
+    }
+    for (int i = 0; i < 6; ++i) LayerSwitch(i);
+    view.UiSyncing = false;
+}
+
+// ---- Elevation colour modes ----
+
+void Form01::DropProtectionResult() {
+    state_.protection.PdvMarkers.clear();
+    state_.protection.PdvShown = false;
+    picPdv->hide();
+    Label7->show();
+}
+
+void Form01::MarkColourButtons(bool automatic) {
+    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
+    if (auto* dtm = qobject_cast<ToolImage*>(Control("imgDtm" + s))) dtm->SetBorderStyle(automatic ? 0 : 1);
+    if (auto* dta = qobject_cast<ToolImage*>(Control("imgDta" + s))) dta->SetBorderStyle(automatic ? 1 : 0);
+}
+
+void Form01::ColourMode(bool automatic, bool toolbar) {
+    if (!CommandGuard()) return;
+    MapViewState& view = state_.mapView;
+    if (toolbar) {
+        DropProtectionResult();
+        view.UiBusy = true;
+        ClearSiteMarkers();
+        if (automatic && view.SavedElevValid) {
+            state_.terrain.dem.MapElevTop = std::nearbyint(view.SavedElevTop);
+            state_.terrain.dem.MapElevBottom = std::nearbyint(view.SavedElevBottom);
+            view.SavedElevValid = false;
+        }
+    }
+    if (!view.MapDemLoaded) LoadDEM();
+    state_.settings.MapDtmAuto = automatic;
+    MarkColourButtons(automatic);
+    ShowMap();
+    if (toolbar) view.UiBusy = false;
+}
+
+void Form01::imgDtm_Click() { ColourMode(false, true); }
+void Form01::imgDta_Click() { ColourMode(true, true); }
+void Form01::fixcar_Click() { ColourMode(false, false); }
+void Form01::autocar_Click() { ColourMode(true, false); }
+
+}  // namespace nebw

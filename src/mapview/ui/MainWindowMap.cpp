@@ -1,0 +1,182 @@
+// Form01: the map picture: terrain, elevation map, overlays and the refresh by what it shows.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/Interaction.h"
+#include "mapview/ElevationMap.h"
+#include "mapview/ScaleBar.h"
+#include "mapview/ToolbarState.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/StatusStripInteraction.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "startup/ui/AppWindows.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+QString ColourName(std::int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
+}
+
+}  // namespace
+
+void Form01::ShowStatusProgress(double fraction) {
+    if (fraction < 0) {
+        pg->hide();
+        pgc->hide();
+        return;
+    }
+    pgc->show();
+    pg->show();
+    pg->setGeometry(1, 1, static_cast<int>((pgc->width() - 2) * std::min(fraction, 1.0)), pgc->height() - 2);
+}
+
+void Form01::LoadDEM() {
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+    std::vector<DemStationSite> sites;
+    StationSlots& stations = state_.stations;
+    for (int i = 0; i <= stations.TxLast; ++i) {
+        const StationRecord& s = stations.Slot(i);
+        sites.push_back({s.TxLon, s.TxLat, s.TxGroundElev, s.TxHeightAgl});
+    }
+    state_.terrain.dem = nebw::LoadDEM(state_.map, *state_.terrain.tiles, state_.terrain.refractivity, sites, strip);
+    for (std::size_t i = 0; i < state_.terrain.dem.TxHeightAsl.size(); ++i)
+        stations.Slot(static_cast<int>(i)).TxHeightAsl = state_.terrain.dem.TxHeightAsl[i];
+    state_.mapView.MapDemLoaded = state_.terrain.dem.MapDemLoaded;
+}
+
+namespace {
+// The hourglass for the duration of a painter, put back however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+}  // namespace
+
+void Form01::ShowMap() {
+    const WaitCursor hourglass;
+    ClearSiteMarkers();
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+
+    const DemLoadResult& dem = state_.terrain.dem;
+    ElevationMapInput input;
+    input.MapHeightGrid = &dem.MapHeightGrid;
+    input.MapGridSize = state_.map.MapGridSize;
+    input.MapCellPixels = state_.mapView.MapCellPixels;
+    input.MapDtmAuto = state_.settings.MapDtmAuto;
+    input.MapElevBottom = dem.MapElevBottom;
+    input.MapElevTop = dem.MapElevTop;
+    input.DemMinHeight = dem.DemMinHeight;
+    input.DemMaxHeight = dem.DemMaxHeight;
+    input.levels = &state_.options.levels;
+    input.MpActive = state_.multiProject.MpActive;
+    input.MpStationRun = state_.multiProject.MpStationRun;
+
+    const ElevationLegend legend = PaintElevationMap(input, state_.studies, picMain->Surface(), strip);
+    Label18->setText(QString::fromStdString(legend.Title));
+    for (int i = 0; i < kElevationLegendRows; ++i) {
+        Label1d[i]->setText(QString::fromStdString(legend.Captions[static_cast<std::size_t>(i)]));
+        Label1[i]->setStyleSheet(QString("background-color: %1;").arg(ColourName(legend.Colours[static_cast<std::size_t>(i)])));
+        Label1[i]->show();
+        Label1d[i]->show();
+    }
+    picMain->update();
+    state_.mapView.MapContentKind = 1;
+    if (!(state_.multiProject.MpActive && !state_.multiProject.MpStationRun)) Comuni(MapPrinting, false);
+    Label3->clear();
+    state_.mapView.MapShown = true;
+    ShowStatusProgress(-1);
+}
+
+void Form01::Comuni(bool& prt, bool CalcPop) {
+    // The geodata layers, towns, markers and side panels come with the map's overlays; the scale
+    // bar is drawn now.
+    (void)prt;
+    (void)CalcPop;
+    lblZL->setText(QString("Zoom Lev: %1").arg(state_.map.MapScale / 1000, 0, 'f', 1));
+    DrawScale(state_.map.MapScale);
+}
+
+void Form01::DrawScale(double scala) {
+    const ScaleBar bar = nebw::DrawScale(scala, state_.map.MapGridSize, state_.mapView.MapCellPixels);
+    if (!bar.drawn) return;
+    PaintScaleBar(bar, picMain->Surface());
+    QPainter painter(&picMain->Image());
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(7);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    const int baseline = static_cast<int>(bar.barBottom) - metrics.descent();
+    painter.drawText(3, baseline, QString::fromStdString(bar.unit));
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = QString::fromStdString(bar.captions[static_cast<std::size_t>(i)]);
+        const int right = static_cast<int>(bar.tickX[static_cast<std::size_t>(i)]) - 3;
+        painter.drawText(right - metrics.horizontalAdvance(caption), baseline, caption);
+    }
+    painter.end();
+    picMain->update();
+}
+
+void Form01::ClearMap() {
+    picMain->Clear();
+}
+
+void Form01::ClearSiteMarkers() {
+    // Site markers come with the map's markers.
+}
+
+void Form01::RefreshView() {
+    // A repaint asked for while a study runs would run a painter inside the study.
+    if (state_.studies.StudyRunning) return;
+    const RefreshAction action = RefreshActionFor(state_.multiProject.MpActive, state_.protection.PdvShown,
+                                                  state_.mapView.MapContentKind, state_.project.PrjService);
+    if (action == RefreshAction::MakeMpMap) {
+        if (windows_) windows_->MultiProject().MakeMpMap();
+        return;
+    }
+    if (action == RefreshAction::OverlaysWithPdv) {
+        ClearMap();
+        Comuni(MapPrinting, false);
+        return;
+    }
+    picPdv->hide();
+    Label7->show();
+    switch (action) {
+        case RefreshAction::OverlaysOnly: Comuni(MapPrinting, false); break;
+        case RefreshAction::ShowMap: ShowMap(); break;
+        case RefreshAction::StudyLoS: Study_LoS(); break;
+        case RefreshAction::StudyCoverage: Study_Coverage(); break;
+        case RefreshAction::StudyFmInterference: Study_FM_Interfernce(); break;
+        case RefreshAction::StudyCofdmQuality: Study_COFDM_Quality(); break;
+        case RefreshAction::StudyFmQuality: Study_FM_Quality(); break;
+        // The measurement viewers redraw their own logs; they come with the measurements.
+        case RefreshAction::ViewMisFm:
+        case RefreshAction::ViewMisDab:
+        default: break;
+    }
+}
+
+// The studies come with the area studies; until then a refresh of a study map does nothing.
+void Form01::Study_LoS() {}
+void Form01::Study_Coverage() {}
+void Form01::Study_FM_Interfernce() {}
+void Form01::Study_COFDM_Quality() {}
+void Form01::Study_FM_Quality() {}
+
+}  // namespace nebw

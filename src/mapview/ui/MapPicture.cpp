@@ -1,0 +1,45 @@
+#include "mapview/ui/MapPicture.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace nebw {
+
+MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("picMain");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Recreate();
+}
+
+void MapPicture::Recreate() {
+    surface_ = PixelSurface(width(), height());
+    image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                    surface_.Width() * 4, QImage::Format_RGB32);
+}
+
+void MapPicture::SyncSize() {
+    // A hidden widget gets its resize event only when shown; painters may draw before that.
+    if (size() != QSize(surface_.Width(), surface_.Height())) Recreate();
+}
+
+void MapPicture::Clear() {
+    Surface().Fill(0xFFFFFF);
+    update();
+}
+
+void MapPicture::ShowNow() {
+    repaint();
+}
+
+void MapPicture::paintEvent(QPaintEvent* event) {
+    SyncSize();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void MapPicture::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SyncSize();
+}
+
+}  // namespace nebw

@@ -1,0 +1,44 @@
+#pragma once
+// picMain: the map picture. It keeps one image of its size that the painters draw into (the
+// model's PixelSurface, shown without copying) and repaints from it; markers and labels are child
+// controls over it.
+
+#include "mapview/PixelSurface.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace nebw {
+
+class MapPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapPicture(QWidget* parent = nullptr);
+
+    // The picture the painters draw into; its size follows the widget's, shown or not.
+    PixelSurface& Surface() {
+        SyncSize();
+        return surface_;
+    }
+    // The same pixels as an image, for drawing text with QPainter.
+    QImage& Image() {
+        SyncSize();
+        return image_;
+    }
+    // Erases everything drawn: the picture white again. Child controls stay.
+    void Clear();
+    // Shows what has been drawn so far at once (painters call it before they yield).
+    void ShowNow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SyncSize();
+    void Recreate();
+    PixelSurface surface_;
+    QImage image_;
+};
+
+}  // namespace nebw

@@ -1,0 +1,64 @@
+#pragma once
+// The interaction seam as the main window's painters see it: status texts and progress go to the
+// window's status bar (and on to the program's seam), and a yield first shows the map picture as
+// painted so far.
+
+#include "core/Interaction.h"
+
+#include <functional>
+
+namespace nebw {
+
+class StatusStripInteraction : public UserInteraction {
+public:
+    StatusStripInteraction(UserInteraction& inner, std::function<void(const std::string&)> status,
+                           std::function<void(double)> progress, std::function<void()> beforeYield)
+        : inner_(inner), status_(std::move(status)), progress_(std::move(progress)),
+          beforeYield_(std::move(beforeYield)) {}
+
+    void Message(const std::string& text, const std::string& title, MessageIcon icon) override {
+        inner_.Message(text, title, icon);
+    }
+    Answer AskYesNo(const std::string& text, const std::string& title) override { return inner_.AskYesNo(text, title); }
+    Answer AskOkCancel(const std::string& text, const std::string& title) override {
+        return inner_.AskOkCancel(text, title);
+    }
+    std::optional<std::string> InputText(const std::string& prompt, const std::string& title,
+                                         const std::string& initial) override {
+        return inner_.InputText(prompt, title, initial);
+    }
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileFilter>& filters) override {
+        return inner_.ChooseOpenFile(title, folder, filters);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters) override {
+        return inner_.ChooseSaveFile(title, suggested, filters);
+    }
+    bool OpenWithDefaultProgram(const std::string& pathOrUrl) override { return inner_.OpenWithDefaultProgram(pathOrUrl); }
+    bool CopyImageToClipboard(const std::string& imagePath) override { return inner_.CopyImageToClipboard(imagePath); }
+    void SetStatus(const std::string& text) override {
+        status_(text);
+        inner_.SetStatus(text);
+    }
+    void SetProgress(double fraction) override {
+        progress_(fraction);
+        inner_.SetProgress(fraction);
+    }
+    void HideProgress() override {
+        progress_(-1);
+        inner_.HideProgress();
+    }
+    void Yield() override {
+        beforeYield_();
+        inner_.Yield();
+    }
+
+private:
+    UserInteraction& inner_;
+    std::function<void(const std::string&)> status_;
+    std::function<void(double)> progress_;
+    std::function<void()> beforeYield_;
+};
+
+}  // namespace nebw
