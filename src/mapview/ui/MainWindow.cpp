@@ -11,6 +11,8 @@
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
+#include "core/OwnCurves.h"
+#include "core/ui/ImageTransparency.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,6 +373,59 @@ void Form01::OpenExistingProject() {
 
 void Form01::OpenNewProject() {
     NotAvailableYet("New Project");
+}
+
+// ---- Operations other windows call ----
+
+void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
+void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
+void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
+void Form01::interfe_isof() {}  // the isofrequency study: nothing runs it
+void Form01::ShowGeoDetail() {}  // the geodata layers come with the map's overlays
+void Form01::Calcolo_fine(double plo, double pla, int ic) {
+    // The per-cell computation comes with the area studies.
+    (void)plo;
+    (void)pla;
+    (void)ic;
+}
+void Form01::OpenProject() { NotAvailableYet("Open Project"); }
+void Form01::FillForm02(double xxp, double yyp, const std::string& name) {
+    (void)xxp;
+    (void)yyp;
+    (void)name;
+    NotAvailableYet("Terrain profile");
+}
+void Form01::SaveProject(const std::string& ProgName) {
+    (void)ProgName;
+    NotAvailableYet("Save Project");
+}
+void Form01::PrintProject() { NotAvailableYet("Print"); }
+bool Form01::FillForm11(int im) {
+    (void)im;  // the transmitter hover card comes with the map's markers
+    return true;
+}
+void Form01::PoligonalDraw() {}  // the study polygon comes with the polygon commands
+
+bool Form01::LoadAntenna(int pl) {
+    return nebw::LoadAntenna(state_.stations, pl, state_.program.AppPath, state_.multiProject.MpActive, ui_) !=
+           AntennaLoadResult::Failed;
+}
+
+float Form01::NEBCurve(int imi, double Heq, double altp2, double dis) {
+    const StationRecord& s = state_.stations.Slot(imi);
+    OwnCurveStation station;
+    station.TxHeightAsl = s.TxHeightAsl;
+    station.TxFreqMHz = s.TxFreqMHz;
+    return nebw::NEBCurve(state_.propagation.OwnCurveTable, station, Heq, altp2, dis);
+}
+
+bool Form01::ConvertiImmagine(const std::string& FileNameImg) {
+    return SaveTransparentPng(FileNameImg);
+}
+
+void Form01::LoadCurves() {
+    (void)nebw::LoadCurves(state_.program.AppPath, state_.options.propagation.PropModelName,
+                           state_.propagation.OwnCurveTable, ui_);
 }
 
 }  // namespace nebw

@@ -67,6 +67,23 @@ public:
     void Study_COFDM_Quality();
     void Study_FM_Quality();
     void ClearSiteMarkers();
+    // The other public operations of the window, by the names other windows call.
+    void pdvt();
+    void pdvdab();
+    void pdvt2();
+    void interfe_isof();
+    void ShowGeoDetail();
+    bool LoadAntenna(int pl);
+    float NEBCurve(int imi, double Heq, double altp2, double dis);
+    void Calcolo_fine(double plo, double pla, int ic);
+    void OpenProject();
+    void FillForm02(double xxp, double yyp, const std::string& name);
+    void SaveProject(const std::string& ProgName);
+    void PrintProject();
+    bool FillForm11(int im);
+    bool ConvertiImmagine(const std::string& FileNameImg);
+    void LoadCurves();
+    void PoligonalDraw();
     // Opens the project named by the command line into this window.
     void OpenExistingProject();
     void OpenNewProject();
