@@ -22,6 +22,17 @@ struct MapViewState {
     bool UiBusy = false;               // a command of the main window is running (and yielding)
     bool StudyStop = false;            // the user asked the running study to stop
     bool PopStop = false;              // ... and the detailed population count to give up
+    // Map tools armed by the zoom and search commands; the map's mouse handlers complete them.
+    bool ZoomBusy = false;             // Zoom In or Out is running
+    bool ZoomWindowMode = false;       // the zoom-area rectangle tool is armed ...
+    int ZoomWindowCorner = 0;          // ... with this many corners given
+    bool PanMode = false;              // the pan drag tool is armed
+    bool MaxElevMode = false;          // the Find Max Elevation rectangle tool is armed ...
+    int MaxElevCorner = 0;             // ... with this many corners given
+    double MapPickX1 = 0, MapPickY1 = 0, MapPickX2 = 0, MapPickY2 = 0;  // corners, cells from top-left
+    // The study polygon as far as the map commands touch it.
+    int PolygonCount = 0;
+    bool PolygonOn = false;
     // The automatic elevation range as it was before a typed range replaced it.
     double SavedElevTop = 0;
     double SavedElevBottom = 0;

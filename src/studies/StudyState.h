@@ -1,6 +1,8 @@
 #pragma once
 // The study grids and the settings of the next study.
 
+#include "studies/CornerGrids.h"
+
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -37,6 +39,7 @@ struct StudyState {
     FineGrid<std::int32_t> ElevationColourGrid;   // elevation colour under every fine point
     StudyImageGrid StudyImage;                    // colour painted at every fine point; 0 none
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
+    ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
     int StudyResolution = 2;
     std::string StudyDate;  // when the project's study settings were made, as text
     std::string StudyTime;

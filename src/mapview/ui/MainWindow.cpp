@@ -61,6 +61,8 @@ Form01::Form01(AppState& state, UserInteraction& ui, QWidget* parent)
     setFont(font);
     BuildFrame();
     BuildMenus();
+    // Keys reach this window first, whatever control has the focus (Esc stops a study).
+    qApp->installEventFilter(this);
 }
 
 Form01::~Form01() = default;
@@ -192,6 +194,19 @@ void Form01::BuildLegend() {
 }
 
 void Form01::BuildMapControls() {
+    for (QFrame** shape : {&sh_zoom, &Shape2}) {
+        *shape = new QFrame(picMain);
+        (*shape)->setFrameShape(QFrame::Box);
+        (*shape)->setStyleSheet("border: 1px solid black; background: transparent;");
+        (*shape)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*shape)->hide();
+    }
+    sh_zoom->setObjectName("sh_zoom");
+    Shape2->setObjectName("Shape2");
+    connect(picMain, &MapPicture::pressed, this,
+            [this](QPointF p, Qt::MouseButton button) { picMain_MouseDown(p.x(), p.y(), button); });
+    connect(picMain, &MapPicture::moved, this, [this](QPointF p, Qt::MouseButtons) { picMain_MouseMove(p.x(), p.y()); });
+    pictmp->installEventFilter(this);
     Line10 = new QFrame(picMain);
     Line10->setObjectName("Line10");
     Line10->setFrameShape(QFrame::HLine);

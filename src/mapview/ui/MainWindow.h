@@ -102,6 +102,35 @@ public:
     void imgDta_Click();
     void fixcar_Click();
     void autocar_Click();
+    // Zoom, pan and the map rectangle tools.
+    void imgZin_Click();
+    void imgZot_Click();
+    void imgZwd_Click();
+    void imgPan_Click();
+    void visdett_Click();
+    // The first branches of the map's mouse handlers (pixels on the picture).
+    void picMain_MouseDown(double x, double y, Qt::MouseButton button);
+    void picMain_MouseMove(double x, double y);
+    // Town and boundary levels.
+    void imgNom_Click();
+    void imgNop_Click();
+    void imgLim_Click();
+    void imgLip_Click();
+    // Study setting, stop and the commands that hand over to other windows.
+    void imgExc_Click();
+    void copertfine_Click();
+    void imgStop_Click();
+    void EscapeKey();
+    void mpdv_Click();
+    void mpdvbandi_Click();
+    void scaluser_Click();
+    void misure_Click();
+    void hidepolig_Click();
+    void Confcom_Click();
+    void pictmp_Click();
+    // Markers and polygon at their new places after a map change.
+    void PlaceTxLabels();
+    void DrawSiteMarkers();
     // The six layer switches (hidden check boxes) and their labels.
     void chkLic_Click();
     void chkLpr_Click();
@@ -163,6 +192,8 @@ public:
     QLabel* lblStr2;
     std::array<QCheckBox*, 6> layerBoxes{};  // chkLic, chkLpr, chkLir, chkHwy, chkStr, chkSit
     // Controls over the map picture.
+    QFrame* sh_zoom;                    // rubber rectangle of the zoom-area tool
+    QFrame* Shape2;                     // rubber rectangle of Find Max Elevation
     QFrame* Line10;
     std::vector<QFrame*> LinP;          // polygon lines; element 0 exists from the start
     std::vector<QLabel*> lblP;          // polygon point labels; element 0 exists from the start
@@ -212,6 +243,13 @@ private:
     void MarkColourButtons(bool automatic);
     void DropProtectionResult();
     void ShowStatusProgress(double fraction);
+    void Zoom(bool out);
+    void ZoomAreaDone();
+    void MaxElevationDone();
+    void AfterWindowChange();
+    void ShowStopButton(bool stop);
+    void ShowForm03Centre(bool withScale);
+    void LevelStep(bool town, int delta);
 
     AppState& state_;
     UserInteraction& ui_;

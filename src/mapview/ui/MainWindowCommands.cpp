@@ -4,7 +4,10 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/NumberText.h"
 #include "mapview/ToolbarState.h"
+#include "mapview/ZoomPan.h"
+#include "multiproject/ui/MultiProjectWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "startup/ui/AppWindows.h"
@@ -13,11 +16,13 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nebw {
@@ -116,20 +121,20 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     image("imgTls", "imgTls2", "TX Configuration", [this] {
         if (CommandGuard()) NotAvailableYet("TX Configuration");
     });
-    ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { NotAvailableYet("Zoom Out"); });
+    ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { imgZot_Click(); });
     if (!vertical) {
         lblZot = caption("lblZot", "", bar);
         column({zot, lblZot});
         layout->removeWidget(zot);
     }
-    image("imgZwd", "imgZwd2", "Zoom Area", [this] { NotAvailableYet("Zoom Area"); });
-    ToolImage* zin = image("imgZin", "imgZin2", "Zoom In", [this] { NotAvailableYet("Zoom In"); });
+    image("imgZwd", "imgZwd2", "Zoom Area", [this] { imgZwd_Click(); });
+    ToolImage* zin = image("imgZin", "imgZin2", "Zoom In", [this] { imgZin_Click(); });
     if (!vertical) {
         lblZin = caption("lblZin", "", bar);
         column({zin, lblZin});
         layout->removeWidget(zin);
     }
-    image("imgPan", "imgPan2", "Pan", [this] { NotAvailableYet("Pan"); });
+    image("imgPan", "imgPan2", "Pan", [this] { imgPan_Click(); });
 
     // Town labels: title, the two steppers and their captions.
     QLabel* nomi = caption("lblNomi" + s, "Town", bar);
@@ -137,11 +142,11 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     auto* nom = new ToolImage("imgNom" + s, "imgNom", "Less Town", bar);
     nom->setFixedSize(vertical ? 34 : 22, 22);
     nom->setIconSize(QSize(18, 18));
-    connect(nom, &QToolButton::clicked, this, [this] { NotAvailableYet("Less Town"); });
+    connect(nom, &QToolButton::clicked, this, [this] { imgNom_Click(); });
     auto* nop = new ToolImage("imgNop" + s, "imgNop", "More Town", bar);
     nop->setFixedSize(vertical ? 34 : 22, 22);
     nop->setIconSize(QSize(18, 18));
-    connect(nop, &QToolButton::clicked, this, [this] { NotAvailableYet("More Town"); });
+    connect(nop, &QToolButton::clicked, this, [this] { imgNop_Click(); });
     QLabel* nomCaption = caption("lblNom" + s, "", bar);
     QLabel* nopCaption = caption("lblNop" + s, "", bar);
     if (vertical) {
@@ -193,8 +198,8 @@ QWidget* Form01::BuildToolbar(bool vertical) {
 
     image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
     image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
-    image("imgExc", "imgExc2", "Study Setting Mask", [this] { NotAvailableYet("Study Setting Mask"); });
-    ToolImage* stop = image("imgStop", "imgStop2", "Stop Study", [this] { NotAvailableYet("Stop Study"); });
+    image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
+    ToolImage* stop = image("imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); });
     layout->removeWidget(stop);  // it takes the place of the study setting button
     stop->hide();
     image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
@@ -209,6 +214,8 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         lblLip = caption("lblLip", "", bar);
         auto* lim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", bar);
         auto* lip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", bar);
+        connect(lim, &QToolButton::clicked, this, [this] { imgLim_Click(); });
+        connect(lip, &QToolButton::clicked, this, [this] { imgLip_Click(); });
         for (QWidget* w : {static_cast<QWidget*>(lblLimiti), static_cast<QWidget*>(lim), static_cast<QWidget*>(lblLim),
                            static_cast<QWidget*>(lip), static_cast<QWidget*>(lblLip)}) {
             controls_[w->objectName()] = w;
@@ -228,6 +235,18 @@ QWidget* Form01::BuildToolbar(bool vertical) {
 }
 
 bool Form01::eventFilter(QObject* watched, QEvent* event) {
+    // Esc stops a study whatever control of this window has the focus.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            EscapeKey();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == pictmp) {
+        pictmp_Click();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 6; ++i) {
             const QString name = kLayers[i].label;
@@ -268,14 +287,14 @@ void Form01::BuildMenus() {
     entry(mnufile, {"apri", "Open Project", false, false}, [this] {
         if (CommandGuard()) OpenExistingProject();
     });
-    entry(mnufile, {"salva", "Save Project", false, false}, later("Save Project"));
+    entry(mnufile, {"salva", "Save Project", false, false}, [this] {
+        if (CommandGuard()) SaveProject("");
+    });
     entry(mnufile, {"Optio", "Option", false, false}, [this] {
         if (windows_) windows_->ShowOptionSettings();
     });
-    entry(mnufile, {"stacopefin", "Print", false, false}, later("Print"))->setShortcut(QKeySequence("Ctrl+P"));
-    misure = entry(mnufile, {"misure", "Measure", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("Measure");
-    });
+    entry(mnufile, {"stacopefin", "Print", false, false}, [this] { PrintProject(); })->setShortcut(QKeySequence("Ctrl+P"));
+    misure = entry(mnufile, {"misure", "Measure", false, false}, [this] { misure_Click(); });
     esci = entry(mnufile, {"esci", "Quit", false, false}, [this] { esci_Click(); });
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
@@ -289,19 +308,29 @@ void Form01::BuildMenus() {
 
     QMenu* pos1 = menuBar()->addMenu("dBase");
     pos1->setObjectName("pos1");
-    entry(pos1, {"dbposta", "Select dBases", false, false}, later("Select dBases"));
-    entry(pos1, {"inspost", "Edit Site", false, false}, later("Edit Site"));
+    entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("Select dBases");
+    });
+    entry(pos1, {"inspost", "Edit Site", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("Edit Site");
+    });
     entry(pos1, {"modifpost", "Modify Site", true, true}, later("Modify Site"));
     entry(pos1, {"canc", "Delete Site", true, true}, later("Delete Site"));
     entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, later("Convert POSTCOM"));
 
     QMenu* visualiz = menuBar()->addMenu("Study");
     visualiz->setObjectName("visualiz");
-    entry(visualiz, {"Paramtx", "TX Parameters", false, false}, later("TX Parameters"));
-    entry(visualiz, {"copertfine", "Study Configuration", false, false}, later("Study Configuration"));
-    entry(visualiz, {"puntuale", "Point Study", false, false}, later("Point Study"));
+    entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("TX Parameters");
+    });
+    entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
+    entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("Point Study");
+    });
     entry(visualiz, {"vista", "Line of Sight", true, true}, later("Line of Sight"));
-    entry(visualiz, {"trasingola", "Link Study", false, false}, later("Link Study"));
+    entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
+        if (CommandGuard()) NotAvailableYet("Link Study");
+    });
     entry(visualiz, {"MPrj", "MultiProject", false, false}, later("MultiProject"));
     QMenu* dab = visualiz->addMenu("DAB");
     dab->setObjectName("dab");
@@ -312,10 +341,10 @@ void Form01::BuildMenus() {
     cartina->setObjectName("cartina");
     autocar = entry(cartina, {"autocar", "DTM Auto", false, false}, [this] { autocar_Click(); });
     fixcar = entry(cartina, {"fixcar", "DTM Fix", false, false}, [this] { fixcar_Click(); });
-    entry(cartina, {"scaluser", "DTM User", false, false}, later("DTM User"));
-    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, later("Confini Comuni"));
+    entry(cartina, {"scaluser", "DTM User", false, false}, [this] { scaluser_Click(); });
+    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, [this] { Confcom_Click(); });
     confcom->setCheckable(true);
-    entry(cartina, {"visdett", "Find Max Elevation", false, false}, later("Find Max Elevation"));
+    entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { visdett_Click(); });
     geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
         if (windows_) windows_->ShowGeoDetail();
     });
@@ -324,12 +353,12 @@ void Form01::BuildMenus() {
     entry(polig, {"vispolig", "New Polygon", false, false}, later("New Polygon"));
     entry(polig, {"openpolig", "Open Polygon", false, false}, later("Open Polygon"));
     entry(polig, {"savepolig", "Save Polygon", false, false}, later("Save Polygon"));
-    entry(polig, {"hidepolig", "Hide Polygon", false, false}, later("Hide Polygon"));
+    entry(polig, {"hidepolig", "Hide Polygon", false, false}, [this] { hidepolig_Click(); });
     mpdvmenu = visualiz->addMenu("PDV");
     mpdvmenu->setObjectName("mpdvmenu");
     mpdvmenu->menuAction()->setVisible(false);
-    mpdv = entry(mpdvmenu, {"mpdv", "PDV Rispetto", false, false}, later("PDV Rispetto"));
-    mpdvbandi = entry(mpdvmenu, {"mpdvbandi", "PDV Bandi DVBT2", true, false}, later("PDV Bandi DVBT2"));
+    mpdv = entry(mpdvmenu, {"mpdv", "PDV Rispetto", false, false}, [this] { mpdv_Click(); });
+    mpdvbandi = entry(mpdvmenu, {"mpdvbandi", "PDV Bandi DVBT2", true, false}, [this] { mpdvbandi_Click(); });
 
     QMenu* exportMenu = menuBar()->addMenu("Export");
     exportMenu->setObjectName("Export");
@@ -338,12 +367,17 @@ void Form01::BuildMenus() {
         if (state_.mapView.MapContentKind == 0) ui_.Message("Nothing to export ...", "Warning");
         else NotAvailableYet("Export to Google");
     });
-    entry(exportMenu, {"osmgen", "Export to OSM", true, false}, later("Export to OSM"));
+    entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
+        if (!BusyGuard()) return;
+        if (state_.mapView.MapContentKind == 0) ui_.Message("Nothing to export ...", "Warning");
+        else NotAvailableYet("Export to OSM");
+    });
     entry(exportMenu, {"AMExp", "Export to AM", true, false}, later("Export to AM"));
 
     QMenu* punto = menuBar()->addMenu("?");
     punto->setObjectName("punto");
-    entry(punto, {"help", "Help", true, false}, later("Help"));
+    // No manual ships with the program: Help has nothing to open.
+    entry(punto, {"help", "Help", true, false}, [] {});
     about = entry(punto, {"about", "About", false, false}, [this] {
         if (windows_) windows_->ShowAbout();
     });
@@ -388,7 +422,17 @@ void Form01::LayerSwitch(int layer) {
     if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
         label->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(look.back), ColourName(look.text)));
     if (state_.mapView.UiSyncing) return;
-    // The redraw and the settings file follow with the map's layers.
+    if (layer == 5) {
+        DrawSiteMarkers();
+    } else {
+        ClearMap();
+        if (layer != 0 && state_.multiProject.MpActive) {
+            if (windows_) windows_->MultiProject().MakeMpMap();
+        } else {
+            RefreshView();
+        }
+    }
+    SaveINI();
 }
 
 void Form01::LayerLabelClick(int layer) {
@@ -400,6 +444,177 @@ void Form01::LayerLabelClick(int layer) {
     box->setChecked(!box->isChecked());
     state_.mapView.UiBusy = false;
 }
+
+// ---- Detail levels ----
+
+void Form01::imgNom_Click() { LevelStep(true, +1); }
+void Form01::imgNop_Click() { LevelStep(true, -1); }
+void Form01::imgLim_Click() { LevelStep(false, +1); }
+void Form01::imgLip_Click() { LevelStep(false, -1); }
+
+void Form01::LevelStep(bool town, int delta) {
+    if (town ? !ViewGuard() : !BusyGuard()) return;
+    MapViewState& view = state_.mapView;
+    int& level = town ? view.TownDensityLevel : view.BoundaryDetailLevel;
+    view.UiBusy = true;
+    const int next = level + delta;
+    if (next < 0 || next > 7) {
+        level = std::clamp(level, 0, 7);
+        view.UiBusy = false;
+        return;
+    }
+    level = next;
+    ToolBarCk();
+    ClearMap();
+    if (!state_.studies.StudyRunning && !view.UiSyncing) {
+        if (!town) Comuni(MapPrinting, false);
+        else if (state_.multiProject.MpActive) {
+            if (windows_) windows_->MultiProject().MakeMpMap();
+        } else {
+            RefreshView();
+        }
+    }
+    view.UiBusy = false;
+}
+
+// ---- Study setting and stop ----
+
+void Form01::ShowStopButton(bool stop) {
+    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
+    Control("imgStop" + s)->setVisible(stop);
+    Control("imgExc" + s)->setVisible(!stop);
+}
+
+void Form01::imgExc_Click() {
+    MapViewState& view = state_.mapView;
+    if (state_.multiProject.MpActive && view.MapContentKind == 0) return;
+    if (state_.multiProject.MpActive && view.MapContentKind == 7) {
+        if (windows_) windows_->MultiProject().MakeMpMap();
+        return;
+    }
+    DropProtectionResult();
+    Label55->setText("Field");
+    if (!view.MapDemLoaded) LoadDEM();
+    if (!view.MapShown) ShowMap();
+    NotAvailableYet("Study Setting Mask");  // the study settings window comes with the studies
+}
+
+void Form01::copertfine_Click() {
+    if (!CommandGuard()) return;
+    Label55->setText("Field");
+    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    NotAvailableYet("Study Configuration");
+}
+
+void Form01::imgStop_Click() {
+    if (state_.multiProject.MpActive) return;
+    if (ui_.AskYesNo("Stop Study?", "") != Answer::Yes) return;
+    state_.mapView.StudyStop = true;
+    state_.mapView.PopStop = true;
+    pgc->hide();
+    pg->hide();
+    Label3->clear();
+    ShowStopButton(false);
+}
+
+void Form01::EscapeKey() {
+    if (ui_.AskYesNo("Stop study?", "") != Answer::Yes) return;
+    pgc->hide();
+    pg->hide();
+    Label3->clear();
+    ShowStopButton(false);
+    state_.mapView.StudyStop = true;
+    state_.mapView.PopStop = true;
+}
+
+// ---- Commands that hand over ----
+
+void Form01::mpdv_Click() {
+    if (!CommandGuard()) return;
+    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    state_.studies.StudyRunning = true;
+    ShowStopButton(true);
+    const std::string& service = state_.project.PrjService;
+    if (service == "DVBT-2") pdvt2();
+    else if (service == "DVBT") pdvt();
+    else if (service == "DAB VHF") NotAvailableYet("DAB protection points");
+    state_.studies.StudyRunning = false;
+    ShowStopButton(false);
+}
+
+void Form01::mpdvbandi_Click() {
+    if (!CommandGuard()) return;
+    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    state_.studies.StudyRunning = true;
+    ShowStopButton(true);
+    if (state_.project.PrjService == "DVBT-2") NotAvailableYet("PDV Bandi DVBT2");
+    state_.studies.StudyRunning = false;
+    ShowStopButton(false);
+}
+
+void Form01::scaluser_Click() {
+    if (!CommandGuard()) return;
+    MapViewState& view = state_.mapView;
+    if (!view.MapDemLoaded) LoadDEM();
+    DemLoadResult& dem = state_.terrain.dem;
+    const auto top = ui_.InputText("Highest Elevation Level", "Max Elevation", NumberText(dem.MapElevTop));
+    if (!top || top->empty()) return;
+    const auto step = ui_.InputText("Elevation Step", "Step", "50");
+    if (!step || step->empty()) return;
+    const auto range = UserElevationRangeFor(*top, *step);
+    if (!range) return;
+    // A second typed range keeps the automatic range saved by the first.
+    if (!view.SavedElevValid) {
+        view.SavedElevTop = dem.MapElevTop;
+        view.SavedElevBottom = dem.MapElevBottom;
+        view.SavedElevValid = true;
+    }
+    dem.MapElevTop = range->MapElevTop;
+    dem.MapElevBottom = range->MapElevBottom;
+    state_.settings.MapDtmAuto = true;
+    MarkColourButtons(true);
+    ShowMap();
+}
+
+void Form01::misure_Click() {
+    if (!CommandGuard()) return;
+    const std::string& service = state_.project.PrjService;
+    if (service == "RADIO") NotAvailableYet("FM measurements");
+    else if (service == "DAB VHF") NotAvailableYet("DAB measurements");
+}
+
+void Form01::hidepolig_Click() {
+    if (!CommandGuard()) return;
+    MapViewState& view = state_.mapView;
+    for (int i = 0; i < view.PolygonCount && i < static_cast<int>(lblP.size()); ++i) {
+        lblP[static_cast<std::size_t>(i)]->hide();
+        if (i < static_cast<int>(LinP.size())) LinP[static_cast<std::size_t>(i)]->hide();
+    }
+    view.PolygonOn = false;
+}
+
+void Form01::Confcom_Click() {
+    Settings& settings = state_.settings;
+    settings.MapShowTownBounds = !settings.MapShowTownBounds;
+    menuEntries["Confcom"]->setChecked(settings.MapShowTownBounds);
+    const SwitchLook look = LayerSwitchLook(settings.MapShowTownBounds);
+    const QString back = settings.MapShowTownBounds ? ColourName(look.back) : QString("#ffffff");
+    if (QWidget* label = Control("lblLic" + QString::fromStdString(state_.options.UiToolbarSuffix))) {
+        QString style = label->styleSheet();
+        const int at = style.indexOf("background-color:");
+        const int end = at < 0 ? -1 : style.indexOf(';', at);
+        if (at >= 0 && end > at) style.replace(at, end - at + 1, "background-color: " + back + ";");
+        label->setStyleSheet(style);
+    }
+}
+
+void Form01::pictmp_Click() {
+    pictmp->hide();
+}
+
+// Transmitter and site markers come with the map's markers.
+void Form01::PlaceTxLabels() {}
+void Form01::DrawSiteMarkers() {}
 
 // ---- Toolbar state ----
 

@@ -1,5 +1,6 @@
 #include "mapview/ui/MapPicture.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -8,7 +9,16 @@ namespace nebw {
 MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
     setObjectName("picMain");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     Recreate();
+}
+
+void MapPicture::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->position(), event->button());
+}
+
+void MapPicture::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(event->position(), event->buttons());
 }
 
 void MapPicture::Recreate() {

@@ -30,7 +30,14 @@ public:
     // Shows what has been drawn so far at once (painters call it before they yield).
     void ShowNow();
 
+signals:
+    // The pointer on the picture, pixels from its top-left corner.
+    void pressed(QPointF position, Qt::MouseButton button);
+    void moved(QPointF position, Qt::MouseButtons buttons);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Screenshot(QWidget* w, const char* name) {
-    QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QString(NEBW_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-}
+using test::Screenshot;
 
 // The main window alone on a program folder with the start-up tables.
 struct MainOnly {

@@ -11,6 +11,7 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
 #include "support/ProgramFolder.h"
+#include "support/Screenshot.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
 
@@ -70,10 +71,7 @@ QStringList Items(const QComboBox* box) {
     return items;
 }
 
-void Screenshot(QWidget* w, const char* name) {
-    QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    EXPECT_TRUE(w->grab().save(QString(NEBW_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-}
+using test::Screenshot;
 
 // One program run on a program folder: the windows, with the program end recorded.
 struct Program {

@@ -1,0 +1,120 @@
+#include "mapview/ZoomPan.h"
+
+#include "core/Coordinates.h"
+#include "core/Geodesy.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TerrainTiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nebw {
+
+namespace {
+
+constexpr int kLastZoomLevel = kZoomLevelCount - 1;
+constexpr double kMinZoomAreaScale = 1000;  // a 1 km map, the narrowest the tool gives
+constexpr int kMaxSearchStep = 2;           // arc-seconds between the sampled points
+
+// Whether the leading-number rule finds a number at all: LeadingNumber reads text without one
+// as 0, which must not pass for a typed 0.
+bool HoldsLeadingNumber(std::string_view text) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    auto digitAt = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    return digitAt(i) || (i < s.size() && s[i] == '.' && digitAt(i + 1));
+}
+
+// A whole number as the number-to-text conversion writes it: a blank where a plus sign would be.
+std::string SignedNumberText(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+
+}  // namespace
+
+ZoomStep ZoomToCaption(std::string_view caption, const ZoomLevelWidths& table, int current, bool zoomOut) {
+    const double target = LeadingNumber(caption);
+    int index = std::clamp(current, 0, kLastZoomLevel);
+    for (int k = 0; k <= kLastZoomLevel; ++k) {
+        if (table[static_cast<std::size_t>(k)] >= target) {
+            index = k;
+            break;
+        }
+    }
+    ZoomStep step;
+    step.ZoomLevelIndex = index;
+    step.MapScale = static_cast<double>(table[static_cast<std::size_t>(index)]) * 1000;
+    step.TownDensityLevel = TownDensityLevelFor(index);
+    step.streetsOff = zoomOut && index > kLastZoomLevelWithRoads;
+    return step;
+}
+
+RubberRect RubberRectangle(double u, double v, double x1, double y1, double MapCellPixels) {
+    const double c = MapCellPixels;
+    return {c * std::min(u, x1), c * std::min(v, y1), c * std::fabs(u - x1), c * std::fabs(v - y1)};
+}
+
+ZoomAreaWindow ZoomAreaFor(const MapWindow& map, const MapPick& pick, const ZoomLevelWidths& table, int current) {
+    const int n = map.MapGridSize;
+    const ArcSecondPoint p1 = PixelToGeo(map, pick.x1, n - pick.y1);
+    const ArcSecondPoint p2 = PixelToGeo(map, pick.x2, n - pick.y2);
+
+    ZoomAreaWindow w;
+    w.MapCentreLat = p1.lat + (p2.lat - p1.lat) / 2;
+    w.MapCentreLon = p1.lon + (p2.lon - p1.lon) / 2;
+
+    // The sides are measured along the first corner's edges, the chosen one again through the
+    // centre.
+    const double wide = GeodesicDistance(p1.lat, p1.lat, p1.lon, p2.lon);
+    const double tall = GeodesicDistance(p1.lat, p2.lat, p1.lon, p1.lon);
+    const double extent = wide < tall ? GeodesicDistance(p1.lat, p2.lat, w.MapCentreLon, w.MapCentreLon)
+                                      : GeodesicDistance(w.MapCentreLat, w.MapCentreLat, p1.lon, p2.lon);
+    w.MapScale = std::max(extent * 100 / 20, kMinZoomAreaScale);
+    w.ZoomLevelIndex = ZoomLevelIndexFor(w.MapScale, table, current);
+    return w;
+}
+
+std::optional<MaxElevation> FindMaxElevation(TileCache& tiles, const MapWindow& map, const MapPick& pick) {
+    const int n = map.MapGridSize;
+    const ArcSecondPoint p1 = PixelToGeo(map, pick.x1, n - pick.y1);
+    const ArcSecondPoint p2 = PixelToGeo(map, pick.x2, n - pick.y2);
+    const auto lon1 = static_cast<long long>(Int(p1.lon));
+    const auto lat1 = static_cast<long long>(Int(p1.lat));
+    const auto lon2 = static_cast<long long>(Int(p2.lon));
+    const auto lat2 = static_cast<long long>(Int(p2.lat));
+    const int sLon = lon1 > lon2 ? -kMaxSearchStep : kMaxSearchStep;
+    const int sLat = lat1 > lat2 ? -kMaxSearchStep : kMaxSearchStep;
+
+    // Bit for bit TerrainHeight, without a tile lookup for every one of the many close points.
+    TerrainCursor cursor(tiles);
+    std::optional<MaxElevation> found;
+    double best = 0;  // only terrain above sea level counts
+    for (long long lon = lon1; sLon > 0 ? lon <= lon2 : lon >= lon2; lon += sLon) {
+        for (long long lat = lat1; sLat > 0 ? lat <= lat2 : lat >= lat2; lat += sLat) {
+            const double h = cursor.Height(static_cast<double>(lon), static_cast<double>(lat));
+            if (h > best) {
+                best = h;
+                found = MaxElevation{h, static_cast<double>(lon), static_cast<double>(lat)};
+            }
+        }
+    }
+    return found;
+}
+
+std::string MaxElevationQuestion(const MaxElevation& found, int TxCurrent) {
+    // The height is a single-precision terrain value: shown as the transmitter panel shows it.
+    return "Max elevation " + FormatSingle(static_cast<float>(found.best), "#0.0") + " mt found at Long=" +
+           FormatCoord(found.lon, 0) + " - Lat=" + FormatCoord(found.lat, 1) + "\r\n" +
+           "Would you like to move TX Station n. " + SignedNumberText(TxCurrent + 1) + " to this position";
+}
+
+std::optional<UserElevationRange> UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer) {
+    if (!HoldsLeadingNumber(topAnswer) || !HoldsLeadingNumber(stepAnswer)) return std::nullopt;
+    const double top = LeadingNumber(topAnswer);
+    const double step = LeadingNumber(stepAnswer);
+    return UserElevationRange{RoundHalfEven(top), RoundHalfEven(top - 12 * step)};
+}
+
+}  // namespace nebw

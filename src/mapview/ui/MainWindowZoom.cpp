@@ -1,0 +1,262 @@
+// Form01: zoom and pan, and the map rectangle tools (zoom area, Find Max Elevation).
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/Coordinates.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "mapview/ToolbarState.h"
+#include "mapview/ZoomPan.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MapPicture.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nebw {
+
+namespace {
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+QString ColourName(std::int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
+}
+
+}  // namespace
+
+// ---- Zoom In, Zoom Out ----
+
+void Form01::imgZin_Click() { Zoom(false); }
+void Form01::imgZot_Click() { Zoom(true); }
+
+void Form01::Zoom(bool out) {
+    if (!CommandGuard()) return;
+    MapViewState& view = state_.mapView;
+    MapWindow& map = state_.map;
+    ClearSiteMarkers();
+    view.UiBusy = true;
+    view.ZoomBusy = true;
+    const ZoomStep step = ZoomToCaption((out ? lblZot : lblZin)->text().toStdString(), view.ZoomLevelTable,
+                                        view.ZoomLevelIndex, out);
+    view.ZoomLevelIndex = step.ZoomLevelIndex;
+    map.MapScale = step.MapScale;
+    view.TownDensityLevel = step.TownDensityLevel;
+    if (out && step.streetsOff) {
+        state_.settings.MapShowRoads = false;
+        const SwitchLook look = LayerSwitchLook(false);
+        if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix)))
+            label->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(look.back), ColourName(look.text)));
+    }
+    ToolBarCk();
+    view.MapContentKind = 0;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+    ClearMap();
+    lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    ShowForm03Centre(true);
+    AfterWindowChange();
+    if (!view.UiSyncing) Comuni(MapPrinting, false);
+    state_.studies.TxCornerGrids.ClearAllButAzimuth();
+    view.PopStale = true;
+    if (!out) view.MapContentKind = 0;
+    view.ZoomBusy = false;
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Combo3->setEditText("");
+    picMain->unsetCursor();
+    if (out) ToolBarCk();
+    state_.stations.TxCurrent = 0;
+    view.UiBusy = false;
+}
+
+// The new-project dialog follows the map: its zoom box, no municipality, the map centre.
+void Form01::ShowForm03Centre(bool withScale) {
+    Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+    if (!dialog) return;
+    const MapWindow& map = state_.map;
+    if (withScale) dialog->Combo1->setEditText(Qs(FormatNumber(map.MapScale / 1000, "#,#0.0")));
+    dialog->Combo3->setEditText("");
+    dialog->posta[9]->setText(Qs(FormatCoord(map.MapCentreLon, 0)));
+    dialog->posta[10]->setText(Qs(FormatCoord(map.MapCentreLat, 1)));
+}
+
+// What every change of the map window does to the painted map and the markers.
+void Form01::AfterWindowChange() {
+    state_.mapView.MapShown = false;
+    state_.mapView.MapDemLoaded = false;
+    PlaceTxLabels();
+    for (QLabel* marker : pmpix) marker->hide();
+    PoligonalDraw();
+}
+
+// ---- Zoom Area, Pan ----
+
+void Form01::imgZwd_Click() {
+    MapViewState& view = state_.mapView;
+    if (view.ZoomWindowMode) {
+        picMain->unsetCursor();
+        view.ZoomWindowMode = false;
+        sh_zoom->hide();
+        return;
+    }
+    if (!CommandGuard()) return;
+    picMain->setCursor(Qt::UpArrowCursor);
+    view.ZoomWindowMode = true;
+    view.ZoomWindowCorner = 0;
+}
+
+void Form01::imgPan_Click() {
+    if (!CommandGuard()) return;
+    MapViewState& view = state_.mapView;
+    view.UiBusy = true;  // until the drag on the map completes the pan
+    for (QLabel* marker : pmpix) marker->hide();
+    state_.studies.TxCornerGrids.ClearAllButAzimuth();
+    view.PopStale = true;
+    view.PanMode = true;
+    view.MapContentKind = 0;
+    picMain->setCursor(Qt::SizeAllCursor);
+}
+
+// ---- Find Max Elevation ----
+
+void Form01::visdett_Click() {
+    if (!CommandGuard()) return;
+    if (!state_.mapView.MapDemLoaded) {
+        ui_.Message("Please load DTM");
+        return;
+    }
+    state_.mapView.MaxElevMode = true;
+    state_.mapView.MaxElevCorner = 0;
+}
+
+// ---- The map's mouse handlers, first branches ----
+
+void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
+    (void)button;
+    MapViewState& view = state_.mapView;
+    const double c = view.MapCellPixels;
+    const double u = x / c;
+    const double v = y / c;
+    auto press = [&](int& corner, bool& mode) {
+        if (corner == 0) {
+            view.MapPickX1 = u;
+            view.MapPickY1 = v;
+            corner = 1;
+            return false;
+        }
+        view.MapPickX2 = u;
+        view.MapPickY2 = v;
+        corner = 0;
+        mode = false;
+        return true;
+    };
+    if (view.MaxElevMode) {
+        if (press(view.MaxElevCorner, view.MaxElevMode)) MaxElevationDone();
+        return;
+    }
+    if (view.ZoomWindowMode) {
+        if (press(view.ZoomWindowCorner, view.ZoomWindowMode)) ZoomAreaDone();
+        return;
+    }
+    if (view.PanMode) {
+        // The drag that completes a pan comes with the map's mouse tools; until then the press
+        // ends the pan mode so that the window does not go on refusing every command.
+        view.PanMode = false;
+        view.UiBusy = false;
+        picMain->unsetCursor();
+        NotAvailableYet("Pan");
+    }
+}
+
+void Form01::picMain_MouseMove(double x, double y) {
+    const MapViewState& view = state_.mapView;
+    const double c = view.MapCellPixels;
+    auto span = [&](QFrame* shape) {
+        const RubberRect r = RubberRectangle(x / c, y / c, view.MapPickX1, view.MapPickY1, c);
+        shape->setGeometry(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width) + 1,
+                           static_cast<int>(r.height) + 1);
+        shape->show();
+        shape->raise();
+    };
+    if (view.MaxElevMode && view.MaxElevCorner == 1) span(Shape2);
+    if (view.ZoomWindowMode && view.ZoomWindowCorner == 1) span(sh_zoom);
+}
+
+void Form01::ZoomAreaDone() {
+    MapViewState& view = state_.mapView;
+    MapWindow& map = state_.map;
+    const MapPick pick{view.MapPickX1, view.MapPickY1, view.MapPickX2, view.MapPickY2};
+    const ZoomAreaWindow window = ZoomAreaFor(map, pick, view.ZoomLevelTable, view.ZoomLevelIndex);
+    map.MapCentreLon = window.MapCentreLon;
+    map.MapCentreLat = window.MapCentreLat;
+    map.MapScale = window.MapScale;
+    sh_zoom->hide();
+    ClearSiteMarkers();
+    view.ZoomLevelIndex = window.ZoomLevelIndex;
+    ToolBarCk();
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+    ClearMap();
+    lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr)
+        dialog->Combo1->setEditText(Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    ShowForm03Centre(false);
+    AfterWindowChange();
+    if (!view.UiSyncing && !state_.studies.StudyRunning) {
+        view.MapContentKind = 0;
+        Comuni(MapPrinting, false);
+    }
+    state_.studies.TxCornerGrids.ClearAllButAzimuth();
+    view.PopStale = true;
+    view.MapContentKind = 0;
+    view.ZoomBusy = false;
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Combo3->setEditText("");
+    picMain->unsetCursor();
+    ToolBarCk();
+    state_.stations.TxCurrent = 0;
+}
+
+void Form01::MaxElevationDone() {
+    MapViewState& view = state_.mapView;
+    Shape2->show();
+    const MapPick pick{view.MapPickX1, view.MapPickY1, view.MapPickX2, view.MapPickY2};
+    std::optional<MaxElevation> found;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        found = FindMaxElevation(*state_.terrain.tiles, state_.map, pick);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!found) {
+        ui_.Message(kNoTerrainAboveSeaMessage);
+        Shape2->hide();
+        return;
+    }
+    const int t = state_.stations.TxCurrent;
+    if (ui_.AskYesNo(MaxElevationQuestion(*found, t), "NEBW") == Answer::Yes) {
+        state_.studies.TxCornerGrids.ClearMovedSlot(t, state_.map.MapGridSize);
+        StationRecord& slot = state_.stations.Slot(t);
+        slot.TxLon = found->lon;
+        slot.TxLat = found->lat;
+        slot.TxHeightAsl = slot.TxHeightAgl + static_cast<float>(found->best);
+        if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) {
+            dialog->posta[0]->setText(Qs(FormatCoord(found->lon, 0)));
+            dialog->posta[1]->setText(Qs(FormatCoord(found->lat, 1)));
+            dialog->Combo2->setEditText("");
+            dialog->Text1->clear();
+        }
+        PlaceTxLabels();
+        if (t == 0) {
+            lav[4]->setText(QString("Elev ") + Qs(FormatNumber(found->best, "#0.0")) + " m");
+            lav[2]->setText(QString("Lon ") + Qs(FormatCoord(found->lon, 0)) + "  Lat " + Qs(FormatCoord(found->lat, 1)));
+        }
+        SaveINI();
+    }
+    Shape2->hide();
+}
+
+}  // namespace nebw

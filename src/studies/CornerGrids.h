@@ -1,0 +1,50 @@
+#pragma once
+// The per-transmitter caches of the map corners: what the last study computed at every corner of
+// the map grid for every slot, so that the next study recomputes only what changed.
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace nebw {
+
+// One value per slot (0..20) and map corner (0..205 in both directions), the row from the south
+// first, then the column from the west. Any index outside throws std::out_of_range.
+template <class T>
+class CornerGrid {
+public:
+    static constexpr int kSlots = 21;
+    static constexpr int kSize = 206;
+    T& At(int slot, int row, int column) { return cells_.at(Slot(slot, row, column)); }
+    T At(int slot, int row, int column) const { return cells_.at(Slot(slot, row, column)); }
+    void Clear() { cells_.assign(cells_.size(), T{}); }
+    // Every corner 0..n in both directions of one slot back to zero; n is cut to the grid (205),
+    // below 0 clears nothing. A slot outside 0..20 throws std::out_of_range.
+    void ClearSlot(int slot, int n);
+
+private:
+    static std::size_t Slot(int slot, int row, int column) {
+        if (slot < 0 || slot >= kSlots || row < 0 || row >= kSize || column < 0 || column >= kSize)
+            return std::size_t(-1);
+        return (static_cast<std::size_t>(slot) * kSize + static_cast<std::size_t>(row)) * kSize +
+               static_cast<std::size_t>(column);
+    }
+    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSlots) * kSize * kSize, T{});
+};
+
+struct TxCornerGrids {
+    CornerGrid<float> TxCornerLoss1;   // the two path-loss terms, dB
+    CornerGrid<float> TxCornerLoss2;
+    CornerGrid<std::uint8_t> TxCornerValid;  // the two terms are known and may be reused
+    CornerGrid<std::uint8_t> TxCornerDone;   // the field is computed for the current parameters
+    CornerGrid<float> TxCornerField;   // net field E - loss1 - loss2, dBuV/m; 0 where not computed
+    CornerGrid<float> TxCornerDelay;   // arrival delay, us
+    CornerGrid<float> TxCornerAzimuth; // azimuth from the station, degrees
+
+    // The six caches of every slot emptied (the map window changed); the azimuths stay.
+    void ClearAllButAzimuth();
+    // A transmitter moved: its Valid, Done and Field emptied over corners 0..n.
+    void ClearMovedSlot(int slot, int n);
+};
+
+}  // namespace nebw
