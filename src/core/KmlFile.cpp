@@ -52,8 +52,8 @@ bool IsXmlChar(char32_t cp) {
 
 // Degrees as a plain decimal: an earth viewer does not read the exponent form that the shortest
 // text takes for positions within a few metres of the equator or the prime meridian.
-std::string DegreeText(double degrees) {
-    std::string text = NumberText(degrees, kDegreeDigits, true);
+std::string DegreeText(double degrees, bool leadingZero = true) {
+    std::string text = NumberText(degrees, kDegreeDigits, leadingZero);
     if (text.find('E') == std::string::npos || !std::isfinite(degrees)) return text;
     const int decimals = kDegreeDigits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(degrees))));
     char buf[64];
@@ -61,6 +61,10 @@ std::string DegreeText(double degrees) {
     text.assign(buf, res.ptr);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
+    if (!leadingZero) {
+        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    }
     return text;
 }
 
@@ -130,6 +134,42 @@ std::string SiteViewKml(std::string_view name, double lonDeg, double latDeg) {
 std::string WriteSiteViewFile(const std::string& appPath, std::string_view name, double lonDeg, double latDeg) {
     const std::string path = JoinPath(ProgramTempFolder(appPath), kSiteViewFileName);
     ReplaceFileContents(path, SiteViewKml(name, lonDeg, latDeg));
+    return path;
+}
+
+std::string StationViewKml(std::string_view name, double lonDeg, double latDeg, double heightM) {
+    const std::string shownName = XmlEscape(name);
+    std::string kml = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    kml += std::string(R"(<kml xmlns=")") + kKmlNamespace + R"(">)";
+    kml += "<Document>";
+    kml += R"(    <Style id="default_copy0">)";
+    kml += "        <IconStyle>";
+    kml += "            <Icon>";
+    kml += std::string("                <href>") + kShadedDotIcon + "</href>";
+    kml += "            </Icon>";
+    kml += "        </IconStyle>";
+    kml += "    </Style>";
+    kml += "    <Placemark>";
+    kml += "        <styleUrl>#default_copy0</styleUrl>";
+    kml += "        <name>" + shownName + "</name>";
+    kml += "        <description>" + shownName + "</description>";
+    kml += "        <Point>";
+    kml += "            <extrude>1</extrude>";
+    kml += "            <altitudeMode>relativeToGround</altitudeMode>";
+    kml += "            <coordinates>" + DegreeText(lonDeg, false) + "," + DegreeText(latDeg, false) + "," +
+           DegreeText(heightM, false) + "m </coordinates>";
+    kml += "        </Point>";
+    kml += "    </Placemark>";
+    kml += "</Document>";
+    kml += "</kml>";
+    kml += " \r\n";
+    return kml;
+}
+
+std::string WriteStationViewFile(const std::string& appPath, std::string_view name, double lonDeg, double latDeg,
+                                 double heightM) {
+    const std::string path = JoinPath(ProgramTempFolder(appPath), kSiteViewFileName);
+    ReplaceFileContents(path, StationViewKml(name, lonDeg, latDeg, heightM));
     return path;
 }
 

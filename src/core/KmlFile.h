@@ -23,4 +23,14 @@ std::string SiteViewKml(std::string_view name, double lonDeg, double latDeg);
 // returns its path. Throws FileError.
 std::string WriteSiteViewFile(const std::string& appPath, std::string_view name, double lonDeg, double latDeg);
 
+// The station editor's view of a site: the same placemark as SiteViewKml with the antenna height
+// (metres above ground) as the point's height, all on one line ended by CRLF, its numbers without
+// a 0 before the point (".5"). The height is written with an "m" after it.
+std::string StationViewKml(std::string_view name, double lonDeg, double latDeg, double heightM);
+
+// Writes StationViewKml into ProgramTempFolder(appPath)/tempge.kml, replacing an earlier one, and
+// returns its path. Throws FileError.
+std::string WriteStationViewFile(const std::string& appPath, std::string_view name, double lonDeg, double latDeg,
+                                 double heightM);
+
 }  // namespace nebw

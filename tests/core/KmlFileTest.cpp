@@ -103,5 +103,53 @@ TEST(KmlFile, TemporaryFolderIsCreatedOnceAndRefusesAFile) {
     EXPECT_THROW(ProgramTempFolder(other.File("missing/app")), FileError);
 }
 
+TEST(KmlFile, StationViewIsOneLineWithTheAntennaHeight) {
+    test::TempFolder app;
+    const std::string path = WriteStationViewFile(app.Path(), "M.TE <CUCCO> & CO", 9.5, 45.25, 30);
+    EXPECT_EQ(path, app.File("temp/tempge.kml"));
+    const std::string kml = *ReadFileBytes(path);
+    EXPECT_EQ(kml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "<kml xmlns=\"http://earth.google.com/kml/2.2\">"
+              "<Document>"
+              "    <Style id=\"default_copy0\">"
+              "        <IconStyle>"
+              "            <Icon>"
+              "                <href>http://maps.google.com/mapfiles/kml/shapes/shaded_dot.png</href>"
+              "            </Icon>"
+              "        </IconStyle>"
+              "    </Style>"
+              "    <Placemark>"
+              "        <styleUrl>#default_copy0</styleUrl>"
+              "        <name>M.TE &lt;CUCCO&gt; &amp; CO</name>"
+              "        <description>M.TE &lt;CUCCO&gt; &amp; CO</description>"
+              "        <Point>"
+              "            <extrude>1</extrude>"
+              "            <altitudeMode>relativeToGround</altitudeMode>"
+              "            <coordinates>9.5,45.25,30m </coordinates>"
+              "        </Point>"
+              "    </Placemark>"
+              "</Document>"
+              "</kml> \r\n");
+}
+
+TEST(KmlFile, StationViewNumbersHaveNoZeroBeforeThePoint) {
+    struct Case {
+        double lon, lat, height;
+        const char* coordinates;
+    };
+    const Case cases[] = {
+        {0.5, 45.25, 30, ".5,45.25,30m "},
+        {-0.25, -33.5, 0, "-.25,-33.5,0m "},
+        {12.4455555555556, 41.9183333333333, 12.5, "12.4455555555556,41.9183333333333,12.5m "},
+        {0.1 / 3600, 0, 0.5, ".0000277777777777778,0,.5m "},  // no exponent form
+    };
+    for (const Case& c : cases) {
+        const std::string kml = StationViewKml("x", c.lon, c.lat, c.height);
+        EXPECT_NE(kml.find(std::string("<coordinates>") + c.coordinates + "</coordinates>"), std::string::npos)
+            << c.coordinates;
+    }
+}
+
 }  // namespace
 }  // namespace nebw

@@ -11,6 +11,8 @@
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
+#include "stations/TxCard.h"
+#include "stations/ui/TxCard.h"
 #include "core/OwnCurves.h"
 #include "core/ui/ImageTransparency.h"
 
@@ -416,7 +418,7 @@ void Form01::SaveProject(const std::string& ProgName) {
 }
 void Form01::PrintProject() { NotAvailableYet("Print"); }
 bool Form01::FillForm11(int im) {
-    (void)im;  // the transmitter hover card comes with the map's markers
+    if (windows_) windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
     return true;
 }
 void Form01::PoligonalDraw() {}  // the study polygon comes with the polygon commands

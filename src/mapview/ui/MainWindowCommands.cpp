@@ -5,20 +5,24 @@
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/TextFile.h"
 #include "mapview/ToolbarState.h"
 #include "mapview/ZoomPan.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "startup/ui/AppWindows.h"
+#include "stations/ui/StationEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -28,6 +32,15 @@
 namespace nebw {
 
 namespace {
+
+// The station editor on transmitter 1.
+void ShowStationEditor(AppWindows& windows) {
+    Form05& editor = windows.StationEditor();
+    editor.Text2->setText("1");
+    editor.FormActivate();
+    editor.show();
+    editor.raise();
+}
 
 struct LayerInfo {
     const char* box;
@@ -102,15 +115,20 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     image("imgOpn", "imgOpn2", "Open Project", [this] {
         if (!CommandGuard()) return;
         state_.mapView.UiBusy = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         OpenExistingProject();
+        QApplication::restoreOverrideCursor();
         state_.mapView.UiBusy = false;
     });
     image("imgSav", "imgSav2", "Save Project", [this] {
-        if (CommandGuard()) NotAvailableYet("Save Project");
+        if (!CommandGuard()) return;
+        state_.mapView.UiBusy = true;
+        SaveProject("");
+        state_.mapView.UiBusy = false;
     });
     image("imgPrn", "imgprn2", "Print", [this] {
         if (!BusyGuard()) return;
-        if (state_.mapView.MapContentKind != 0 || state_.protection.PdvShown) NotAvailableYet("Print");
+        if (state_.mapView.MapContentKind != 0 || state_.protection.PdvShown) PrintProject();
         else ui_.Message("No completed study to print...", "Warning");
     });
     image("imgOpt", "imgOpt2", "Setting", [this] {
@@ -119,7 +137,9 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         else NotAvailableYet("Setting");
     });
     image("imgTls", "imgTls2", "TX Configuration", [this] {
-        if (CommandGuard()) NotAvailableYet("TX Configuration");
+        if (!CommandGuard()) return;
+        if (windows_) ShowStationEditor(*windows_);
+        else NotAvailableYet("TX Configuration");
     });
     ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { imgZot_Click(); });
     if (!vertical) {
@@ -321,7 +341,9 @@ void Form01::BuildMenus() {
     QMenu* visualiz = menuBar()->addMenu("Study");
     visualiz->setObjectName("visualiz");
     entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("TX Parameters");
+        if (!CommandGuard()) return;
+        if (windows_) ShowStationEditor(*windows_);
+        else NotAvailableYet("TX Parameters");
     });
     entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
     entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {

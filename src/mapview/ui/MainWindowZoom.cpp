@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "mapview/ToolbarState.h"
 #include "mapview/ZoomPan.h"
+#include "startup/NewProject.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MapPicture.h"
 #include "startup/ui/AppWindows.h"
@@ -251,7 +252,7 @@ void Form01::MaxElevationDone() {
         }
         PlaceTxLabels();
         if (t == 0) {
-            lav[4]->setText(QString("Elev ") + Qs(FormatNumber(found->best, "#0.0")) + " m");
+            lav[4]->setText(Qs(ElevationCaption(static_cast<float>(found->best))));
             lav[2]->setText(QString("Lon ") + Qs(FormatCoord(found->lon, 0)) + "  Lat " + Qs(FormatCoord(found->lat, 1)));
         }
         SaveINI();

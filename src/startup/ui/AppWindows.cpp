@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/NumberText.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/ToolImage.h"
@@ -13,13 +14,19 @@
 #include "startup/ui/GeodataSettingsWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "stations/ui/AntennaPatternWindow.h"
+#include "stations/ui/ErpWindow.h"
 #include "stations/ui/StationEditor.h"
+#include "stations/ui/TxCard.h"
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
+#include <cmath>
 #include <exception>
 
 namespace nebw {
@@ -49,6 +56,9 @@ AppWindows::~AppWindows() {
     Drop(form06_);
     Drop(form15_);
     Drop(formGeoDet_);
+    Drop(form17_);
+    Drop(frmEirp_);
+    Drop(form11_);
     Drop(form12_);
     Drop(form04_);
     Drop(form05_);
@@ -91,7 +101,11 @@ Form04& AppWindows::RadioLink() {
 }
 
 Form05& AppWindows::StationEditor() {
-    if (!form05_) form05_ = new Form05(state);
+    if (!form05_) {
+        form05_ = new Form05(state, ui);
+        form05_->SetWindows(this);
+        form05_->Form_Load();
+    }
     return *form05_;
 }
 
@@ -175,6 +189,7 @@ FormGeoDet& AppWindows::GeoDetail() {
 
 void AppWindows::ShowOptionSettings() {
     Form06& dialog = OptionSettings();
+    dialog.ShowPage(Form06::kField);
     dialog.show();
     dialog.raise();
 }
@@ -199,6 +214,34 @@ void AppWindows::ShowCofdm() {
     window.raise();
 }
 
+void AppWindows::ShowErpTables() {
+    const double s = std::nearbyint(LeadingNumber(StationEditor().Text2->text().toStdString())) - 1;
+    if (s < 0 || s >= kStationSlotCount) return;
+    if (!frmEirp_) {
+        frmEirp_ = new frmEirp(state.stations);
+        frmEirp_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // An open table is computed again, so it never shows a slot the editor has left.
+    frmEirp_->Form_Load(static_cast<int>(s));
+    frmEirp_->show();
+    frmEirp_->raise();
+}
+
+void AppWindows::ShowAntennaPattern(int slot) {
+    if (!form17_) {
+        form17_ = new Form17(state.stations, ui);
+        form17_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form17_->show();
+    form17_->raise();
+    form17_->DrawAntenna(slot, 0, 0);
+}
+
+Form11& AppWindows::TxCard() {
+    if (!form11_) form11_ = new Form11;
+    return *form11_;
+}
+
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
     if (form04_) state.settings.Link = form04_->TakeLinkParameters();
@@ -216,8 +259,12 @@ SettingsLoadResult AppWindows::LoadINI() {
         return result;
     }
     const Settings& settings = state.settings;
-    NewProject().ShowSettings(settings);
-    state.project.PrjService = settings.Service;
+    Form03& dialog = NewProject();
+    dialog.ShowSettings(settings);
+    // The service box says what the project's service is; a service the list lacks keeps the
+    // file's text until the box's list is filled.
+    state.project.PrjService = dialog.Combo4->currentIndex() >= 0 ? dialog.Combo4->currentText().toStdString()
+                                                                  : settings.Service;
 
     Form01& main = Main();
     state.mapView.UiSyncing = true;

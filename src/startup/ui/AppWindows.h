@@ -24,10 +24,13 @@ class Form05;
 class Form06;
 class Form08;
 class Form09;
+class Form11;
 class Form12;
 class Form15;
+class Form17;
 class Form20;
 class FormGeoDet;
+class frmEirp;
 
 class AppWindows {
 public:
@@ -54,6 +57,14 @@ public:
     void ShowGeoDetail();
     void ShowAbout();
     void ShowCofdm();
+    // The ERP tables frmEirp of the slot the station editor shows (its "Station TX N." box),
+    // computed afresh at every call; and the antenna pattern window Form17 drawing the pattern
+    // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
+    // call creates them again.
+    void ShowErpTables();
+    void ShowAntennaPattern(int slot);
+    // The transmitter hover card; created hidden on first use.
+    Form11& TxCard();
 
     // The settings file from the windows that show its values (the new-project dialog, the
     // radio-link window) and back. A file that cannot be written is reported; the run goes on.
@@ -83,10 +94,13 @@ private:
     QPointer<Form06> form06_;
     QPointer<Form08> form08_;
     QPointer<Form09> form09_;
+    QPointer<Form11> form11_;
     QPointer<Form12> form12_;
     QPointer<Form15> form15_;
+    QPointer<Form17> form17_;
     QPointer<Form20> form20_;
     QPointer<FormGeoDet> formGeoDet_;
+    QPointer<frmEirp> frmEirp_;
 };
 
 }  // namespace nebw

@@ -248,8 +248,8 @@ void Form03::LoadSteps() {
     state_.mapView.UiSyncing = false;
     stations.TxLast = 0;
 
-    Form01& main = windows_.Main();
     Form20& studySettings = windows_.StudySettings();
+    Form01& main = windows_.Main();
     studySettings.txOutMap[0]->hide();
     main.LinP[0]->hide();
     main.lblP[0]->hide();

@@ -1,32 +1,70 @@
 #include "stations/ui/StationEditor.h"
 
 #include "app/AppState.h"
-#include "core/NumberText.h"
+#include "core/Interaction.h"
+#include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
-#include "startup/ChannelPlans.h"
+#include "mapview/ui/MainWindow.h"
 #include "startup/ui/AboutBox.h"      // ClickablePicture
+#include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+#include "startup/ui/NewProjectDialog.h"
+#include "studies/ui/StudySettingsWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 
 namespace nebw {
 
 namespace {
 
-constexpr int kWidth = 410;
-constexpr int kHeight = 180;
+constexpr int kWidth = 476;
+constexpr int kHeight = 478;
 constexpr int kLedSize = 24;
+constexpr int kButton = 28;
+constexpr int kRow = 22;
+constexpr int kFieldX = 96;    // boxes of the left column
+constexpr int kRightX = 236;   // captions of the right column
+constexpr int kRightBoxX = 318;
 
-QLabel* Caption(const char* name, const char* text, QRect where, QWidget* parent) {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+QLabel* Caption(const char* name, const QString& text, QRect where, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(where);
     return label;
+}
+
+QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(where);
+    if (right) box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(where);
+    return button;
 }
 
 // A round lamp with its two letters, standing in for the mono and stereo pictures.
@@ -46,76 +84,411 @@ QPixmap LedPicture(const QColor& colour, const QString& text) {
     return picture;
 }
 
-ClickablePicture* Led(const char* name, const QColor& colour, const char* text, QWidget* parent) {
+ClickablePicture* Led(const char* name, const QColor& colour, const char* text, QPoint at, QWidget* parent) {
     auto* led = new ClickablePicture(parent);
     led->setObjectName(name);
     led->setPixmap(LedPicture(colour, text));
     led->setToolTip("Toggle Mono/Stereo");
     led->setCursor(Qt::PointingHandCursor);
-    led->setGeometry(372, 138, kLedSize, kLedSize);
+    led->setGeometry(at.x(), at.y(), kLedSize, kLedSize);
     return led;
+}
+
+QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+void SetBack(QWidget* w, std::int32_t rgb) {
+    const QColor colour = Colour(rgb);
+    QPalette palette = w->palette();
+    if (palette.color(QPalette::Base) == colour) return;
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    w->setPalette(palette);
+}
+
+void SetText(QLineEdit* box, const std::string& text) {
+    const QString t = Q(text);
+    if (box->text() != t) box->setText(t);
 }
 
 }  // namespace
 
-Form05::Form05(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      ui_(ui),
+      model_({state.stations, state.studies, state.mapView, state.map, state.terrain.dem.DemMaxHeight,
+              state.protection, state.settings, state.program.AppPath, state.project.PrjService,
+              state.multiProject.MpActive, ui},
+             Hooks()) {
     setObjectName("Form05");
     setWindowTitle("Station Parameter");
     setFont(QFont("DejaVu Sans", 8));
     setFixedSize(kWidth, kHeight);
 
-    Caption("Label2_0", "Station TX N.", QRect(10, 10, 88, 20), this);
-    Text2 = new QLineEdit("1", this);
-    Text2->setObjectName("Text2");
+    // Transmitter number and list commands.
+    int y = 8;
+    Caption("Label2_0", "Station TX N.", QRect(8, y, 86, kRow), this);
+    Text2 = Box("Text2", QRect(kFieldX, y, 34, kRow), this);
+    Text2->setText("1");
     Text2->setReadOnly(true);
     Text2->setAlignment(Qt::AlignCenter);
-    Text2->setGeometry(100, 10, 36, 20);
+    Command3 = new QToolButton(this);
+    Command3->setObjectName("Command3");
+    Command3->setArrowType(Qt::LeftArrow);
+    Command3->setToolTip("Move to previus TX");
+    Command3->setGeometry(kFieldX + 40, y - 1, 24, 24);
+    Command5 = new QToolButton(this);
+    Command5->setObjectName("Command5");
+    Command5->setArrowType(Qt::RightArrow);
+    Command5->setToolTip("Move to next TX");
+    Command5->setGeometry(kFieldX + 66, y - 1, 24, 24);
+    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this);
+    Caption("Label1_11", "Add Tx", QRect(222, y, 44, kRow), this);
+    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this);
+    Caption("Label1_12", "Delete Tx", QRect(292, y, 56, kRow), this);
+    dbkpattern = new QToolButton(this);
+    dbkpattern->setObjectName("dbkpattern");
+    dbkpattern->setText("ERP TABLE");
+    dbkpattern->setGeometry(kWidth - 100, y - 1, 92, 24);
 
-    Caption("Label1_9", "Stations dB", QRect(10, 40, 88, 20), this);
+    // Station and site.
+    y = 42;
+    Caption("Label1_9", "Stations dB", QRect(8, y, 86, kRow), this);
     cmbStation = new SortedComboBox(this);
     cmbStation->setObjectName("cmbStation");
-    cmbStation->setGeometry(100, 40, 300, 22);
-
-    Caption("Label1_8", "Sites dB", QRect(10, 70, 88, 20), this);
+    cmbStation->setEditable(true);
+    cmbStation->setGeometry(kFieldX, y, 340, kRow + 2);
+    y += 28;
+    Caption("Label1_14", "Stat. Name", QRect(8, y, 86, kRow), this);
+    txt_StatName = Box("txt_StatName", QRect(kFieldX, y, 340, kRow), this);
+    Image5 = Picture("Image5", "Add station in dataBase", QStyle::SP_DialogSaveButton,
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+    y += 30;
+    Caption("Label1_8", "Sites dB", QRect(8, y, 86, kRow), this);
     Combo2 = new SortedComboBox(this);
     Combo2->setObjectName("Combo2");
     Combo2->setEditable(true);
-    Combo2->setGeometry(100, 70, 300, 22);
+    Combo2->setGeometry(kFieldX, y, 340, kRow + 2);
+    y += 28;
+    Caption("Label1_15", "Site Name", QRect(8, y, 86, kRow), this);
+    Text1[kSiteNameBox] = Box("Text1_8", QRect(kFieldX, y, 340, kRow), this);
+    Image6 = Picture("Image6", "Add station in dataBase", QStyle::SP_DialogSaveButton,
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
 
-    Caption("Label1_15", "Site Name", QRect(10, 100, 88, 20), this);
-    Text1[8] = new QLineEdit(this);
-    Text1[8]->setObjectName("Text1_8");
-    Text1[8]->setGeometry(100, 100, 300, 20);
+    // Position and radius.
+    y += 32;
+    Caption("Label3", "Longitude", QRect(8, y, 86, kRow), this);
+    posta[0] = Box("posta_0", QRect(kFieldX, y, 124, kRow), this);
+    Caption("Label4", "Latitude", QRect(kRightX, y, 80, kRow), this);
+    posta[1] = Box("posta_1", QRect(kRightBoxX, y, 124, kRow), this);
+    Image1 = Picture("Image1", "View Site on Google Earth", QStyle::SP_DriveNetIcon,
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+    y += 26;
+    Caption("Label7", "Elevation", QRect(8, y, 86, kRow), this);
+    posta[2] = Box("posta_2", QRect(kFieldX, y, 64, kRow), this, true);
+    posta[2]->setMaxLength(6);
+    Caption("Label8", "m asl", QRect(kFieldX + 68, y, 40, kRow), this);
+    Caption("Label5", "Study Radius", QRect(kRightX, y, 80, kRow), this);
+    rdc = Box("rdc", QRect(kRightBoxX, y, 54, kRow), this, true);
+    Caption("Label6", "Km", QRect(kRightBoxX + 58, y, 30, kRow), this);
 
-    Caption("Label1_1", "Frequency", QRect(10, 140, 88, 20), this);
-    Text1[1] = new QLineEdit(this);
-    Text1[1]->setObjectName("Text1_1");
-    Text1[1]->setAlignment(Qt::AlignRight);
-    Text1[1]->setGeometry(100, 140, 80, 20);
-    Caption("Label14_2", "MHz", QRect(184, 140, 30, 20), this);
-
-    Caption("lblCh", "Ch.", QRect(222, 140, 24, 20), this)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Emission.
+    y += 34;
+    Caption("Label1_7", "Broadcaster", QRect(8, y, 86, kRow), this);
+    Text1[kBroadcasterBox] = Box("Text1_7", QRect(kFieldX, y, 340, kRow), this);
+    y += 28;
+    Caption("Label1_1", "Frequency", QRect(8, y, 86, kRow), this);
+    Text1[kFrequencyBox] = Box("Text1_1", QRect(kFieldX, y, 84, kRow), this, true);
+    Caption("Label14_2", "MHz", QRect(kFieldX + 88, y, 36, kRow), this);
+    // Channel and stereo share a place: no service shows both.
+    lblCh = Caption("lblCh", "Ch.", QRect(kRightX, y, 80, kRow), this);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->addItem("FM");  // the list of a radio project until the service set-up fills it
-    Combo1->setGeometry(250, 139, 64, 22);
+    Combo1->setGeometry(kRightBoxX, y - 1, 70, kRow + 2);
+    lblSte = Caption("lblSte", "Stereo", QRect(kRightX, y, 80, kRow), this);
+    LED_MO = Led("LED_MO", QColor(230, 150, 0), "MO", QPoint(kRightBoxX, y - 1), this);
+    LED_ST = Led("LED_ST", QColor(0, 160, 60), "ST", QPoint(kRightBoxX, y - 1), this);
+    LED_MO->hide();  // a new station is stereo
+    y += 28;
+    // TV offset and local delay share a place too: TV has no local delay.
+    lblOfs = Caption("lblOfs", "TV Offset", QRect(8, y, 86, kRow), this);
+    cmbOffset = new QComboBox(this);
+    cmbOffset->setObjectName("cmbOffset");
+    cmbOffset->addItems({"None", "Non Precision", "Precision"});
+    cmbOffset->setGeometry(kFieldX, y - 1, 124, kRow + 2);
+    lblDly = Caption("lblDly", "Local Delay", QRect(8, y, 86, kRow), this);
+    Text1[kDelayBox] = Box("Text1_9", QRect(kFieldX, y, 64, kRow), this, true);
+    Label14_5 = Caption("Label14_5", "\u00b5S", QRect(kFieldX + 68, y, 30, kRow), this);
+    y += 28;
+    Caption("Label1_0", "TX Power", QRect(8, y, 86, kRow), this);
+    Text1[kPowerBox] = Box("Text1_0", QRect(kFieldX, y, 84, kRow), this, true);
+    Caption("Label14_1", "W", QRect(kFieldX + 88, y, 30, kRow), this);
+    Caption("Label1_13", "MiscLoss", QRect(kRightX, y, 80, kRow), this);
+    Text1[kMiscLossBox] = Box("Text1_10", QRect(kRightBoxX, y, 54, kRow), this, true);
+    Caption("Label14_6", "dB", QRect(kRightBoxX + 58, y, 30, kRow), this);
+
+    // Antenna.
+    y += 36;
+    Caption("Label1_2", "Antenna", QRect(8, y, 86, kRow), this);
+    Text1[kAntennaBox] = Box("Text1_2", QRect(kFieldX, y, 276, kRow), this);
+    Image8 = Picture("Image8", "Load Antenna", QStyle::SP_DialogOpenButton, QRect(kFieldX + 282, y - 3, kButton, kButton),
+                     this);
+    Image9 = Picture("Image9", "View Antenna Diagram", QStyle::SP_FileDialogContentsView,
+                     QRect(kFieldX + 312, y - 3, kButton, kButton), this);
+    Text1[kAntennaFolderBox] = Box("Text1_11", QRect(kFieldX, y, 276, kRow), this);
+    Text1[kAntennaFolderBox]->hide();
+    y += 28;
+    Caption("Label1_3", "Gain", QRect(8, y, 86, kRow), this);
+    Text1[kGainBox] = Box("Text1_3", QRect(kFieldX, y, 64, kRow), this, true);
+    Caption("Label14_3", "dBd", QRect(kFieldX + 68, y, 30, kRow), this);
+    Caption("Label1_10", "Polarization", QRect(kRightX, y, 80, kRow), this);
+    cmbPol = new QComboBox(this);
+    cmbPol->setObjectName("cmbPol");
+    cmbPol->addItems({"Vertical", "Horizontal", "Dual"});
+    cmbPol->setGeometry(kRightBoxX, y - 1, 100, kRow + 2);
+    y += 28;
+    Caption("Label1_4", "Rotation", QRect(8, y, 86, kRow), this);
+    Text1[kRotationBox] = Box("Text1_4", QRect(kFieldX, y, 44, kRow), this, true);
+    Text1[kRotationBox]->setMaxLength(3);
+    Caption("Label13", "\u00b0N", QRect(kFieldX + 48, y, 30, kRow), this);
+    Caption("Label1_5", "Tilt ", QRect(kRightX, y, 80, kRow), this);
+    Text1[kTiltBox] = Box("Text1_5", QRect(kRightBoxX, y, 54, kRow), this, true);
+    Caption("Label14_0", "\u00b0", QRect(kRightBoxX + 58, y, 20, kRow), this);
+    y += 28;
+    Caption("Label1_6", "Height", QRect(8, y, 86, kRow), this);
+    Text1[kHeightBox] = Box("Text1_6", QRect(kFieldX, y, 64, kRow), this, true);
+    Caption("Label14_4", "m agl", QRect(kFieldX + 68, y, 40, kRow), this);
+
+    // Store, study mask, exit.
+    const int by = kHeight - kButton - 12;
+    Image2 = Picture("Image2", "Store parameters", QStyle::SP_DialogApplyButton,
+                     QRect(kWidth - 3 * (kButton + 8) - 4, by, kButton, kButton), this);
+    Image4 = Picture("Image4", "View Study Mask", QStyle::SP_FileDialogDetailedView,
+                     QRect(kWidth - 2 * (kButton + 8) - 4, by, kButton, kButton), this);
+    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - (kButton + 8) - 4, by, kButton, kButton),
+                     this);
+    Image2->hide();
+
+    // What the user does, handed to the model.
+    for (int i = 0; i < 12; ++i) {
+        QLineEdit* box = Text1[static_cast<std::size_t>(i)];
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, i] { Run([this, i] { model_.Text1_Change(i); }); });
+    }
+    for (int i = 0; i < 3; ++i) posta[static_cast<std::size_t>(i)]->installEventFilter(this);
+    rdc->installEventFilter(this);
+    connect(rdc, &QLineEdit::textEdited, this, [this] { Run([this] { model_.rdc_Change(); }); });
+    // Not a handler of its own in the form: a new name shows "Store parameters" at once.
+    connect(txt_StatName, &QLineEdit::textEdited, this, [this] { Run([this] { model_.CheckChange(); }); });
     // activated, not currentIndexChanged: the service set-up refilling the list must not
     // overwrite a frequency the slot holds.
-    connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+    connect(Combo1, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { model_.Combo1_Click(S(Combo1->itemText(index))); }); });
+    connect(cmbOffset, &QComboBox::activated, this,
+            [this](int index) { Run([this, index] { model_.cmbOffset_Click(index); }); });
+    connect(cmbPol, &QComboBox::activated, this, [this](int index) { Run([this, index] { model_.cmbPol_Click(index); }); });
+    connect(cmbStation, &QComboBox::activated, this, [this] { Run([this] { model_.cmbStation_Click(); }); });
+    connect(Combo2, &QComboBox::activated, this, [this] { Run([this] { model_.Combo2_Click(); }); });
+    connect(LED_MO, &ClickablePicture::clicked, this, [this] { Run([this] { model_.LED_MO_Click(); }); });
+    connect(LED_ST, &ClickablePicture::clicked, this, [this] { Run([this] { model_.LED_ST_Click(); }); });
+    connect(Command3, &QToolButton::clicked, this, [this] { Run([this] { model_.Command3_Click(); }); });
+    connect(Command5, &QToolButton::clicked, this, [this] { Run([this] { model_.Command5_Click(); }); });
+    connect(dbkpattern, &QToolButton::clicked, this, [this] { Run([this] { model_.dbkpattern_Click(); }); });
+    connect(Image10, &QToolButton::clicked, this, [this] { Run([this] { model_.Image10_Click(); }); });
+    connect(Image11, &QToolButton::clicked, this, [this] { Run([this] { model_.Image11_Click(); }); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Run([this] { model_.Image2_Click(); }); });
+    connect(Image3, &QToolButton::clicked, this, [this] { Run([this] { model_.Image3_Click(); }); });
+    connect(Image4, &QToolButton::clicked, this, [this] { Run([this] { model_.Image4_Click(); }); });
+    connect(Image1, &QToolButton::clicked, this, [this] { Run([this] { model_.Image1_Click(); }); });
+    connect(Image5, &QToolButton::clicked, this, [this] { Run([this] { model_.Image5_Click(); }); });
+    connect(Image6, &QToolButton::clicked, this, [this] { Run([this] { model_.Image6_Click(); }); });
+    connect(Image8, &QToolButton::clicked, this, [this] {
+        Run([this] {
+            model_.Image8_Click();
+            // The editor becomes the active window again as the file dialog closes.
+            model_.Form_Activate();
+        });
+    });
+    connect(Image9, &QToolButton::clicked, this, [this] { Run([this] { model_.Image9_Click(); }); });
+    // The editor's activation: coming to it from another window of the program, not from a
+    // message box or file dialog of its own.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != this || !old || old->window() == this) return;
+        Form_Activate(old->window());
+    });
 
-    Caption("lblSte", "Stereo", QRect(326, 140, 44, 20), this);
-    LED_MO = Led("LED_MO", QColor(230, 150, 0), "MO", this);
-    LED_ST = Led("LED_ST", QColor(0, 160, 60), "ST", this);
-    LED_MO->hide();  // a new station is stereo
-
+    ShowModel();
     CentreOnScreen(*this);
 }
 
-void Form05::Combo1_Click(int index) {
-    if (index < 0) return;
-    const double frequency = Ch2Freq(Combo1->itemText(index).toStdString(), state_.project.PrjService);
-    Text1[1]->setText(QString::fromStdString(FormatNumber(frequency, "##,##0.000")));
+StationEditorHooks Form05::Hooks() {
+    StationEditorHooks hooks;
+    hooks.LoadDEM = [this] {
+        if (windows_) windows_->Main().LoadDEM();
+    };
+    hooks.TerrainHeight = [this](double lon, double lat) {
+        return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;
+    };
+    hooks.PlaceTxLabels = [this] {
+        if (windows_) windows_->Main().PlaceTxLabels();
+    };
+    hooks.StartDialogSiteChanged = [this] {
+        Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+        if (!dialog) return;
+        const Settings& settings = state_.settings;
+        dialog->posta[0]->setText(Q(settings.SiteLongitude));
+        dialog->posta[1]->setText(Q(settings.SiteLatitude));
+        dialog->Combo2->setEditText(Q(settings.SiteSearch));
+        dialog->Text1->setText(Q(settings.SiteName));
+    };
+    hooks.SaveINI = [this] {
+        if (windows_) windows_->SaveINI();
+    };
+    hooks.chkf7 = [this] {
+        if (windows_) windows_->StudySettings().chkf7();
+    };
+    hooks.ShowStudySettings = [this] {
+        if (!windows_) return;
+        Form20& settings = windows_->StudySettings();
+        settings.show();
+        settings.raise();
+    };
+    hooks.HideEditor = [this] { hide(); };
+    hooks.ProtectionResultHidden = [this] {
+        if (!windows_) return;
+        Form01& main = windows_->Main();
+        main.picPdv->hide();
+        main.Label7->show();
+    };
+    hooks.ShowErpTables = [this] {
+        if (windows_) windows_->ShowErpTables();
+        else ui_.Message("ERP TABLE: not available yet", "NEBW", MessageIcon::Information);
+    };
+    hooks.ShowAntennaPattern = [this](int slot) {
+        if (windows_) windows_->ShowAntennaPattern(slot);
+        else ui_.Message("View Antenna Diagram: not available yet", "NEBW", MessageIcon::Information);
+    };
+    return hooks;
+}
+
+template <class F>
+void Form05::Run(F&& command) {
+    Gather();
+    command();
+    ShowModel();
+}
+
+void Form05::Form_Load() {
+    Run([this] { model_.Form_Load(); });
+}
+
+void Form05::FormActivate() {
+    Run([this] { model_.FormActivate(); });
+}
+
+void Form05::Form_Activate(QWidget* previous) {
+    // Dialogs (message boxes, the file dialog) are the editor's own questions.
+    if (previous->inherits("QDialog") || !isVisible()) return;
+    Run([this] { model_.Form_Activate(); });
+}
+
+void Form05::Gather() {
+    StationEditorControls& c = model_.controls;
+    c.Text2 = S(Text2->text());
+    c.cmbStation = S(cmbStation->currentText());
+    c.txt_StatName = S(txt_StatName->text());
+    c.Combo2 = S(Combo2->currentText());
+    for (std::size_t i = 0; i < posta.size(); ++i) c.posta[i] = S(posta[i]->text());
+    c.rdc = S(rdc->text());
+    for (std::size_t i = 0; i < Text1.size(); ++i) c.Text1[i] = S(Text1[i]->text());
+}
+
+void Form05::ShowModel() {
+    const StationEditorControls& c = model_.controls;
+    SetText(Text2, c.Text2);
+    if (cmbStation->currentText() != Q(c.cmbStation)) cmbStation->setEditText(Q(c.cmbStation));
+    SetText(txt_StatName, c.txt_StatName);
+    if (Combo2->currentText() != Q(c.Combo2)) Combo2->setEditText(Q(c.Combo2));
+    for (std::size_t i = 0; i < posta.size(); ++i) SetText(posta[i], c.posta[i]);
+    SetText(rdc, c.rdc);
+    for (std::size_t i = 0; i < Text1.size(); ++i) SetText(Text1[i], c.Text1[i]);
+    Combo1->setCurrentIndex(Combo1->findText(Q(c.Combo1), Qt::MatchExactly));
+    cmbOffset->setCurrentIndex(c.cmbOffset);
+    cmbPol->setCurrentIndex(c.cmbPol);
+    Text1[kFrequencyBox]->setEnabled(c.FrequencyEnabled);
+
+    LED_ST->setVisible(c.LED_ST);
+    LED_MO->setVisible(c.LED_MO);
+    lblSte->setVisible(c.StereoShown);
+    lblOfs->setVisible(c.OffsetShown);
+    cmbOffset->setVisible(c.OffsetShown);
+    lblCh->setVisible(c.ChannelShown);
+    Combo1->setVisible(c.ChannelShown);
+    lblDly->setVisible(c.DelayShown);
+    Text1[kDelayBox]->setVisible(c.DelayShown);
+    Label14_5->setVisible(c.DelayShown);
+
+    Image1->setVisible(c.Image1);
+    Image2->setVisible(c.Image2);
+    Image4->setVisible(c.Image4);
+    Image5->setVisible(c.Image5);
+    Image6->setVisible(c.Image6);
+
+    SetBack(txt_StatName, c.txt_StatNameBack);
+    for (std::size_t i = 0; i < Text1.size(); ++i) SetBack(Text1[i], c.Text1Back[i]);
+    for (std::size_t i = 0; i < posta.size(); ++i) SetBack(posta[i], c.postaBack[i]);
+    SetBack(rdc, c.rdcBack);
+    SetBack(Combo1, c.Combo1Back);
+    SetBack(cmbOffset, c.cmbOffsetBack);
+    SetBack(cmbPol, c.cmbPolBack);
+
+    // The study settings' outside-map marks follow the columns the commands moved or set.
+    if (windows_) {
+        Form20& settings = windows_->StudySettings();
+        for (std::size_t i = 0; i < settings.txOutMap.size(); ++i)
+            settings.txOutMap[i]->setVisible(state_.studies.columns.txOutMap[i]);
+    }
+}
+
+bool Form05::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QWidget::eventFilter(watched, event);
+    int postaIndex = -1;
+    for (std::size_t i = 0; i < posta.size(); ++i)
+        if (box == posta[i]) postaIndex = static_cast<int>(i);
+    int textIndex = -1;
+    for (std::size_t i = 0; i < Text1.size(); ++i)
+        if (box == Text1[i]) textIndex = static_cast<int>(i);
+
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Focus coming back with the window (after a message box) is no entry into the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            // After the click that gave the focus has placed the cursor.
+            if (postaIndex >= 0 || textIndex >= 0) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            if (postaIndex >= 0) Run([this, postaIndex] { model_.posta_GotFocus(postaIndex); });
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            if (postaIndex >= 0) Run([this, postaIndex] { model_.posta_LostFocus(postaIndex); });
+            else if (textIndex >= 0) Run([this, textIndex] { model_.Text1_LostFocus(textIndex); });
+            else if (box == rdc) Run([this] { model_.rdc_LostFocus(); });
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Enter in a position box moves on, as a Tab would.
+            if (postaIndex >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) focusNextChild();
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace nebw

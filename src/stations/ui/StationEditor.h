@@ -1,7 +1,10 @@
 #pragma once
 // Form05: the station editor ("Station Parameter"), where the transmitters of the project are
-// edited one slot at a time. For now it holds the boxes and lists that the start-up, the
-// new-project dialog and the service set-up fill; the editing commands come with the editor.
+// edited one slot at a time. The window shows the editor model (stations/StationEditor.h) and
+// hands every user action to it; other windows write Text2, the lists and the site name box
+// directly, and the model reads them back before each command.
+
+#include "stations/StationEditor.h"
 
 #include <QWidget>
 
@@ -10,36 +13,83 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace nebw {
 
 struct AppState;
+class AppWindows;
 class ClickablePicture;
 class SortedComboBox;
+class UserInteraction;
 
 class Form05 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form05(AppState& state, QWidget* parent = nullptr);
+    Form05(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
+
+    // The other windows, for the commands that reach them; without them (a window test) those
+    // commands do nothing or say they are not available.
+    void SetWindows(AppWindows* windows) { windows_ = windows; }
+
+    // Load: shows transmitter 1.
+    void Form_Load();
+    // Shows the transmitter whose number stands in Text2; callers write the number first.
+    void FormActivate();
+
+    StationEditor& Model() { return model_; }
 
     SortedComboBox* Combo2;      // "Sites dB": the names of the site file, editable
     QLineEdit* Text2;            // "Station TX N.": the 1-based number of the slot shown, read-only
     SortedComboBox* cmbStation;  // "Stations dB": the stored stations of the project's service
     QComboBox* Combo1;           // "Ch.": the channel list of the project's service
-    // The station's field boxes by their index. Only these exist yet, the others are nullptr:
-    //   1  "Frequency", MHz
-    //   8  "Site Name"
+    QComboBox* cmbOffset;        // "TV Offset"
+    QComboBox* cmbPol;           // "Polarization"
+    QLineEdit* txt_StatName;     // "Stat. Name"
+    std::array<QLineEdit*, 3> posta{};  // longitude, latitude, elevation
+    QLineEdit* rdc;              // "Study Radius"
+    // The station's field boxes by their index (EditorTextBox); 11, the antenna folder, is hidden.
     std::array<QLineEdit*, 12> Text1{};
-    // Mono and stereo lights in one place; exactly one of them is shown.
+    // Mono and stereo lights in one place; exactly one of them is shown for a radio station.
     ClickablePicture* LED_MO;
     ClickablePicture* LED_ST;
+    QToolButton* Command3;  // previous transmitter
+    QToolButton* Command5;  // next transmitter
+    QToolButton* Image10;   // add
+    QToolButton* Image11;   // remove
+    QToolButton* dbkpattern;  // "ERP TABLE"
+    QToolButton* Image5;    // store the station in the stations file
+    QToolButton* Image6;    // store the site in the site file
+    QToolButton* Image1;    // site in an earth viewer
+    QToolButton* Image8;    // "Load Antenna"
+    QToolButton* Image9;    // "View Antenna Diagram"
+    QToolButton* Image2;    // "Store parameters"
+    QToolButton* Image4;    // "View Study Mask"
+    QToolButton* Image3;    // "Exit"
+    QLabel* lblCh;
+    QLabel* lblOfs;
+    QLabel* lblSte;
+    QLabel* lblDly;
+    QLabel* Label14_5;      // "µS"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A channel picked from the list (even the one already shown) puts its frequency in the
-    // frequency box, grouped as the slot's value is shown.
-    void Combo1_Click(int index);
+    StationEditorHooks Hooks();
+    // The boxes other windows may have written, into the model.
+    void Gather();
+    // The model into the controls.
+    void ShowModel();
+    // A model command: the boxes in first, the controls refreshed after.
+    template <class F>
+    void Run(F&& command);
+    void Form_Activate(QWidget* previous);
 
     AppState& state_;
+    UserInteraction& ui_;
+    AppWindows* windows_ = nullptr;
+    StationEditor model_;
 };
 
 }  // namespace nebw

@@ -55,4 +55,6 @@ Form20::Form20(AppState& state, QWidget* parent) : QWidget(parent, Qt::Window), 
     CentreOnScreen(*this);
 }
 
+void Form20::chkf7() {}
+
 }  // namespace nebw

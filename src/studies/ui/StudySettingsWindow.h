@@ -20,6 +20,11 @@ class Form20 : public QWidget {
 public:
     explicit Form20(AppState& state, QWidget* parent = nullptr);
 
+    // Refreshes the window from the transmitter slots (colours, columns up to TxLast, counts,
+    // map labels, resolution, the studies the counts allow). The columns come with the study
+    // settings; until then there is nothing to refresh.
+    void chkf7();
+
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     std::array<QLabel*, kStudyColumns> txOutMap{};
 

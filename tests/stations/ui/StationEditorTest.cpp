@@ -1,22 +1,40 @@
-#include "app/AppState.h"
-#include "core/ui/LoadedForms.h"
-#include "core/ui/SortedComboBox.h"
-#include "startup/ChannelPlans.h"
-#include "startup/ui/AboutBox.h"
 #include "stations/ui/StationEditor.h"
 
+#include "app/AppState.h"
+#include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "core/ui/LoadedForms.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MainWindow.h"
+#include "startup/ChannelPlans.h"
+#include "startup/ui/AboutBox.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/ProgramFolder.h"
+#include "support/Screenshot.h"
+
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace nebw {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The list as the service set-up leaves it for a service.
 void FillChannels(QComboBox* box, const std::string& service) {
@@ -44,9 +62,24 @@ void Pick(QComboBox* box, const QString& text) {
     ASSERT_EQ(box->currentText(), text);
 }
 
-TEST(Form05, HoldsTheBoxesTheStartUpFillsUnderTheirNames) {
+// Keystrokes into a box, one character at a time, after selecting what it holds.
+void TypeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+void Leave(QLineEdit* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+TEST(Form05, HoldsItsControlsUnderTheirNames) {
     AppState state;
-    Form05 editor(state);
+    ScriptedInteraction ui;
+    Form05 editor(state, ui);
     EXPECT_EQ(editor.windowTitle(), "Station Parameter");
     EXPECT_TRUE(IsFormLoaded("Form05"));
     EXPECT_FALSE(editor.windowFlags() & Qt::WindowCloseButtonHint);  // left through its Exit button
@@ -62,13 +95,16 @@ TEST(Form05, HoldsTheBoxesTheStartUpFillsUnderTheirNames) {
     EXPECT_EQ(editor.Combo1->currentText(), "FM");
     EXPECT_EQ(editor.findChild<ClickablePicture*>("LED_MO"), editor.LED_MO);
     EXPECT_EQ(editor.findChild<ClickablePicture*>("LED_ST"), editor.LED_ST);
-    for (std::size_t i = 0; i < editor.Text1.size(); ++i) {
-        const bool built = i == 1 || i == 8;
-        EXPECT_EQ(editor.Text1[i] != nullptr, built) << i;
-        if (built) {
-            EXPECT_EQ(editor.findChild<QLineEdit*>(QString("Text1_%1").arg(i)), editor.Text1[i]);
-        }
-    }
+    for (std::size_t i = 0; i < editor.Text1.size(); ++i)
+        EXPECT_EQ(editor.findChild<QLineEdit*>(QString("Text1_%1").arg(i)), editor.Text1[i]) << i;
+    EXPECT_TRUE(editor.Text1[kAntennaFolderBox]->isHidden());
+    EXPECT_EQ(editor.Text1[kRotationBox]->maxLength(), 3);
+    EXPECT_EQ(editor.posta[2]->maxLength(), 6);
+    for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image8", "Image9", "Image10",
+                             "Image11", "Command3", "Command5", "dbkpattern"})
+        EXPECT_NE(editor.findChild<QToolButton*>(name), nullptr) << name;
+    EXPECT_EQ(editor.Image2->toolTip(), "Store parameters");
+    EXPECT_EQ(editor.Command3->toolTip(), "Move to previus TX");
 }
 
 TEST(Form05, PickingAChannelWritesItsFrequencyGrouped) {
@@ -86,28 +122,261 @@ TEST(Form05, PickingAChannelWritesItsFrequencyGrouped) {
         {"DAB VHF", "13D", "235.776"},
     };
     AppState state;
-    Form05 editor(state);
+    ScriptedInteraction ui;
+    Form05 editor(state, ui);
     editor.show();
     QApplication::processEvents();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.service) + " " + c.channel);
         state.project.PrjService = c.service;
         FillChannels(editor.Combo1, c.service);
+        editor.Combo1->setVisible(true);
         Pick(editor.Combo1, c.channel);
-        EXPECT_EQ(editor.Text1[1]->text(), c.shown);
+        EXPECT_EQ(editor.Text1[kFrequencyBox]->text(), c.shown);
+        EXPECT_EQ(editor.Combo1->currentText(), c.channel);
     }
-    QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    EXPECT_TRUE(editor.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form05.png"));
 }
 
 TEST(Form05, RefillingTheChannelListLeavesTheFrequencyAlone) {
     AppState state;
+    ScriptedInteraction ui;
     state.project.PrjService = "TV";
-    Form05 editor(state);
-    editor.Text1[1]->setText("98.000");
+    Form05 editor(state, ui);
+    editor.Text1[kFrequencyBox]->setText("98.000");
     FillChannels(editor.Combo1, "TV");
     editor.Combo1->setCurrentIndex(editor.Combo1->findText("21"));
-    EXPECT_EQ(editor.Text1[1]->text(), "98.000");
+    EXPECT_EQ(editor.Text1[kFrequencyBox]->text(), "98.000");
+}
+
+// The shipped program folder after "Go to Map" with a service, and the editor opened from the
+// main window's "TX Configuration".
+struct Sample {
+    test::TempFolder app;
+    AppState state;
+    ScriptedInteraction ui;
+    std::unique_ptr<AppWindows> windows;
+    Form01* main = nullptr;
+    Form05* editor = nullptr;
+
+    explicit Sample(const char* service = "RADIO") {
+        test::CopyProgramTables(app);
+        for (const char* name : {"site.sit", "stations.sta"})
+            fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
+        state.program.AppPath = app.Path();
+        state.stations.SetStartValues(app.Path());
+        windows = std::make_unique<AppWindows>(state, ui);
+        windows->programEnd = [] {};
+        Form03& dialog = windows->NewProject();
+        dialog.show();
+        QApplication::processEvents();
+        dialog.Combo1->setEditText("100");
+        dialog.Combo4->setCurrentIndex(dialog.Combo4->findText(service));
+        dialog.Image6_Click();
+        main = &windows->Main();
+        editor = &windows->StationEditor();
+        QApplication::processEvents();
+    }
+    void OpenEditor() {
+        static_cast<QToolButton*>(main->Control("imgTls"))->click();
+        QApplication::processEvents();
+    }
+};
+
+TEST(Form05Window, TxConfigurationOpensTransmitterOne) {
+    Sample s;
+    s.state.stations.TxLast = 1;
+    s.state.stations.Slot(1).TxStationName = "SECOND";
+    s.editor->Text2->setText("2");
+    s.OpenEditor();
+    EXPECT_TRUE(s.editor->isVisible());
+    EXPECT_EQ(s.editor->Text2->text(), "1");
+    EXPECT_EQ(s.state.stations.TxCurrent, 0);
+    EXPECT_TRUE(s.editor->Image2->isHidden());
+    EXPECT_FALSE(s.editor->Image4->isHidden());
+    s.editor->Command5->click();
+    EXPECT_EQ(s.editor->Text2->text(), "2");
+    EXPECT_EQ(s.editor->txt_StatName->text(), "SECOND");
+    // The menu entry does the same.
+    s.editor->hide();
+    s.main->menuEntries.at("Paramtx")->trigger();
+    EXPECT_EQ(s.editor->Text2->text(), "1");
+    EXPECT_TRUE(s.editor->isVisible());
+}
+
+TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
+    Sample s;
+    StationSlots& stations = s.state.stations;
+    StudyState& studies = s.state.studies;
+    Form20& settings = s.windows->StudySettings();
+    for (int im = 0; im < 5; ++im) {
+        stations.Slot(im).TxStationName = "TX" + std::to_string(im + 1);
+        stations.Pattern(im).HorizontalPatternTable.AtDegree(90) = 0.1 * (im + 1);
+        studies.TxCornerGrids.TxCornerLoss1.At(im, 200, 7) = static_cast<float>(im + 1);
+        studies.TxCornerGrids.TxCornerAzimuth.At(im, 0, 205) = static_cast<float>(10 * (im + 1));
+        studies.TxClassGrid.At(im, 405, 3) = static_cast<std::int16_t>(im + 1);
+        studies.columns.txEnable[static_cast<std::size_t>(im)] = im != 3;
+        studies.columns.txInterf[static_cast<std::size_t>(im)] = im == 4;
+        studies.columns.txOutMap[static_cast<std::size_t>(im)] = im == 3;
+    }
+    stations.TxLast = 4;
+    s.OpenEditor();
+    s.editor->Command5->click();
+    s.editor->Command5->click();
+    ASSERT_EQ(s.editor->Text2->text(), "3");
+    s.ui.answers = {Answer::Yes};
+    s.editor->Image11->click();
+    ASSERT_EQ(s.ui.shown.size(), 1u);
+    EXPECT_EQ(s.ui.shown[0].text, "Tx n. 3 will be deleted. Are you sure?");
+    EXPECT_EQ(s.ui.shown[0].title, "Warning");
+
+    EXPECT_EQ(stations.TxLast, 3);
+    EXPECT_EQ(s.editor->Text2->text(), "2");
+    EXPECT_EQ(s.editor->txt_StatName->text(), "TX2");
+    const int expected[] = {1, 2, 4, 5};  // former numbers now in slots 0..3
+    for (int im = 0; im < 4; ++im) {
+        SCOPED_TRACE(im);
+        const int was = expected[im];
+        const auto c = static_cast<std::size_t>(im);
+        EXPECT_EQ(stations.Slot(im).TxStationName, "TX" + std::to_string(was));
+        EXPECT_DOUBLE_EQ(stations.Pattern(im).HorizontalPatternTable.AtDegree(90), 0.1 * was);
+        EXPECT_EQ(studies.TxCornerGrids.TxCornerLoss1.At(im, 200, 7), static_cast<float>(was));
+        EXPECT_EQ(studies.TxCornerGrids.TxCornerAzimuth.At(im, 0, 205), static_cast<float>(10 * was));
+        EXPECT_EQ(studies.TxClassGrid.At(im, 405, 3), was);
+        EXPECT_EQ(studies.columns.txEnable[c], was != 4);
+        EXPECT_EQ(studies.columns.txInterf[c], was == 5);
+        EXPECT_EQ(studies.columns.txOutMap[c], was == 4);
+        EXPECT_EQ(settings.txOutMap[c]->isHidden(), was != 4);
+    }
+    // The freed column is cleared; the former last slot keeps its data beyond TxLast.
+    EXPECT_FALSE(studies.columns.txEnable[4]);
+    EXPECT_FALSE(studies.columns.txInterf[4]);
+    EXPECT_FALSE(studies.columns.txOutMap[4]);
+    EXPECT_EQ(stations.Slot(4).TxStationName, "TX5");
+
+    // No keeps everything.
+    s.ui.answers = {Answer::No};
+    s.editor->Image11->click();
+    EXPECT_EQ(stations.TxLast, 3);
+}
+
+TEST(Form05Window, RadiusIsCutAtOnceAndRoundedOnLeaving) {
+    Sample s;
+    s.OpenEditor();
+    TypeInto(s.editor->rdc, "900");
+    EXPECT_EQ(s.editor->rdc->text(), "700");
+    EXPECT_FALSE(s.editor->Image2->isHidden());
+    TypeInto(s.editor->rdc, "123.6");
+    EXPECT_EQ(s.editor->rdc->text(), "123.6");
+    Leave(s.editor->rdc);
+    EXPECT_EQ(s.editor->rdc->text(), "124");
+}
+
+TEST(Form05Window, TiltOutOfRangeWarnsOnEachKeystrokeAndKeepsTheRecord) {
+    Sample s;
+    s.OpenEditor();
+    const std::string warning = "Offset Tilt mast not exceed 10\xC2\xB0 (valid range value from -40\xC2\xB0 to +10\xC2\xB0)";
+    TypeInto(s.editor->Text1[kTiltBox], "-4");
+    EXPECT_TRUE(s.ui.shown.empty());
+    EXPECT_EQ(s.editor->Model().working.TTilt, -4.0f);
+    TypeInto(s.editor->Text1[kTiltBox], "-41");
+    ASSERT_EQ(s.ui.shown.size(), 1u);
+    EXPECT_EQ(s.ui.shown[0].text, warning);
+    EXPECT_EQ(s.ui.shown[0].title, "Warning");
+    EXPECT_EQ(s.editor->Text1[kTiltBox]->text(), "-41");
+    EXPECT_EQ(s.editor->Model().working.TTilt, -4.0f);
+    TypeInto(s.editor->Text1[kTiltBox], "10");
+    TypeInto(s.editor->Text1[kTiltBox], "-40");
+    EXPECT_EQ(s.ui.shown.size(), 1u);
+}
+
+TEST(Form05Window, SiteViewWritesTheKmlAndOpensIt) {
+    struct Case {
+        const char* lon;
+        const char* coordinates;
+    };
+    const Case cases[] = {
+        {"E 09\xC2\xB0" "30'00.0''", "<coordinates>9.5,45.25,30m </coordinates>"},
+        {"E 00\xC2\xB0" "30'00.0''", "<coordinates>.5,45.25,30m </coordinates>"},
+    };
+    Sample s;
+    s.OpenEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lon);
+        s.editor->posta[0]->setText(c.lon);
+        s.editor->posta[1]->setText("N 45\xC2\xB0" "15'00.0''");
+        s.editor->Text1[kHeightBox]->setText("30");
+        s.editor->Text1[kSiteNameBox]->setText("M.TE <A> & B");
+        s.editor->Image1->click();
+        const std::string path = s.app.File("temp/tempge.kml");
+        ASSERT_FALSE(s.ui.launched.empty());
+        EXPECT_EQ(s.ui.launched.back(), path);
+        const auto kml = ReadFileBytes(path);
+        ASSERT_TRUE(kml.has_value());
+        EXPECT_NE(kml->find(c.coordinates), std::string::npos);
+        EXPECT_NE(kml->find("<name>M.TE &lt;A&gt; &amp; B</name>"), std::string::npos);
+        EXPECT_FALSE(s.editor->Image1->isHidden());
+    }
+}
+
+TEST(Form05Window, ErpTableIsRefusedWithUnsavedChanges) {
+    Sample s;
+    s.OpenEditor();
+    auto shownWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int before = shownWindows();
+    TypeInto(s.editor->Text1[kPowerBox], "50");
+    s.editor->dbkpattern->click();
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Parameters are changed. Save before proceeding!!"});
+    EXPECT_EQ(shownWindows(), before);
+    s.editor->Image2->click();  // stored (the sample has no terrain there: its tiles are reported)
+    const std::size_t said = s.ui.Messages().size();
+    s.editor->dbkpattern->click();
+    EXPECT_EQ(s.ui.Messages().size(), said);
+    EXPECT_EQ(shownWindows(), before + 1);
+}
+
+TEST(Form05Window, RadioProjectShowsStereoAndDelay) {
+    Sample s("RADIO");
+    s.state.stations.Slot(0).TxStationName = "RADIO ROMA";
+    s.state.stations.Slot(0).TxBroadcaster = "Radio Uno";
+    s.OpenEditor();
+    Form05& e = *s.editor;
+    EXPECT_FALSE(e.LED_ST->isHidden());
+    EXPECT_TRUE(e.LED_MO->isHidden());
+    EXPECT_FALSE(e.lblSte->isHidden());
+    EXPECT_FALSE(e.Text1[kDelayBox]->isHidden());
+    EXPECT_TRUE(e.Combo1->isHidden());
+    EXPECT_TRUE(e.cmbOffset->isHidden());
+    EXPECT_TRUE(e.Text1[kFrequencyBox]->isEnabled());
+    // The mono light, and a changed power marked for storing.
+    e.LED_ST->clicked();
+    EXPECT_FALSE(e.LED_MO->isHidden());
+    TypeInto(e.Text1[kPowerBox], "2500");
+    EXPECT_FALSE(e.Image2->isHidden());
+    EXPECT_TRUE(e.Image4->isHidden());
+    test::Screenshot(&e, "Form05_radio");
+}
+
+TEST(Form05Window, TvProjectShowsOffsetAndChannels) {
+    Sample s("TV");
+    s.OpenEditor();
+    Form05& e = *s.editor;
+    EXPECT_TRUE(e.LED_ST->isHidden());
+    EXPECT_TRUE(e.LED_MO->isHidden());
+    EXPECT_TRUE(e.lblSte->isHidden());
+    EXPECT_TRUE(e.Text1[kDelayBox]->isHidden());
+    EXPECT_EQ(e.Text1[kDelayBox]->text(), "0");
+    EXPECT_FALSE(e.Combo1->isHidden());
+    EXPECT_FALSE(e.cmbOffset->isHidden());
+    EXPECT_FALSE(e.Text1[kFrequencyBox]->isEnabled());
+    EXPECT_EQ(e.Combo1->currentText(), "21");
+    Pick(e.Combo1, "22");
+    EXPECT_EQ(e.Text1[kFrequencyBox]->text(), "479.250");
+    EXPECT_FALSE(e.Image2->isHidden());
+    test::Screenshot(&e, "Form05_tv");
 }
 
 }  // namespace

@@ -1,0 +1,732 @@
+#include "stations/StationEditor.h"
+
+#include "core/Coordinates.h"
+#include "core/Interaction.h"
+#include "core/KmlFile.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "startup/ChannelPlans.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/SiteFile.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+
+namespace nebw {
+
+namespace {
+
+constexpr const char* kSaveFirst = "Parameters are changed. Save before proceeding!!";
+constexpr const char* kSaveQuestion = "Parameters are changed. Would you like to save before proceeding?";
+constexpr const char* kOutOfMap =
+    "Warning!! TX Station position is out of current map: studies may takes long time... Proceed anyway?";
+constexpr const char* kTiltWarning = "Offset Tilt mast not exceed 10\xC2\xB0 (valid range value from -40\xC2\xB0 to +10\xC2\xB0)";
+
+// The editor shows every gain in dBd; a gain held in dBi is 2.14 dB above it.
+constexpr double kDbiOverDbd = 2.14;
+constexpr double kMaxRadiusKm = 700;
+constexpr double kTiltHighest = 10;
+constexpr double kTiltLowest = -40;
+// A frequency move beyond this invalidates the stored path losses. Frequencies are shown to the
+// kHz, so a difference within a hair of 2 MHz is float noise, not a move beyond it.
+constexpr double kPathLossFrequencyStep = 2.0;
+constexpr double kFrequencyNoise = 1e-9;
+constexpr int kAllCorners = 205;
+
+double Val(std::string_view text) { return LeadingNumber(text); }
+
+// Numbers beyond a member's range are clamped to it; rounding goes to the even neighbour.
+float ToSingle(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+template <class Int>
+Int RoundTo(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    const double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    const double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    return static_cast<Int>(std::clamp(r, lo, hi));
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text, " ")); }
+
+bool NamesDiffer(const std::string& shown, const std::string& stored) {
+    return UpperCaseName(Trimmed(shown)) != UpperCaseName(Trimmed(stored));
+}
+
+// A list index the combo box can show: its three entries.
+int ListIndex(int value) { return std::clamp(value, 0, 2); }
+
+}  // namespace
+
+StationEditor::StationEditor(const StationEditorContext& context, StationEditorHooks hooks)
+    : ctx_(context), hooks_(std::move(hooks)) {}
+
+void StationEditor::Call(const std::function<void()>& hook, const char* operation) {
+    if (!hook) return;
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        ctx_.ui.Message(std::string(operation) + " error... " + e.what());
+    }
+}
+
+void StationEditor::NotAvailableYet(const std::string& what) {
+    ctx_.ui.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
+}
+
+int StationEditor::ShownSlot() const {
+    const double n = std::nearbyint(Val(controls.Text2)) - 1;
+    return static_cast<int>(std::clamp(n, 0.0, static_cast<double>(kMaxTransmitters - 1)));
+}
+
+// ---- Controls, records and slots ----
+
+void StationEditor::ArrayToForm(int im) {
+    StationSlots& stations = ctx_.stations;
+    const StationRecord& s = stations.Slot(im);
+    chchgDisab = true;
+    StationEditorControls& c = controls;
+    c.cmbStation = s.TxStationName;
+    c.txt_StatName = s.TxStationName;
+    c.Combo2 = s.TxSiteName;
+    c.Text1[kSiteNameBox] = s.TxSiteName;
+    c.posta[0] = FormatCoord(s.TxLon, 0);
+    c.posta[1] = FormatCoord(s.TxLat, 1);
+    c.posta[2] = NumberTextSingle(s.TxGroundElev);
+    c.rdc = NumberText(s.TxRadiusKm);
+    c.Text1[kBroadcasterBox] = s.TxBroadcaster;
+    c.Text1[kFrequencyBox] = FormatNumber(s.TxFreqMHz, "##,##0.000");
+    c.Combo1 = s.TxChannel;
+    c.FrequencyEnabled = c.Combo1 == "FM";
+    c.cmbOffset = ListIndex(s.TxOffsetClass);
+    c.Text1[kPowerBox] = NumberText(s.TxPowerW);
+    c.Text1[kMiscLossBox] = FormatSingle(s.TxMiscLoss, "#0.0");
+    c.Text1[kDelayBox] = NumberTextSingle(s.TxDelayUs);
+
+    StationRecord& scratch = stations.Slot(kAntennaScratchSlot);
+    c.Text1[kAntennaBox] = s.TxAntennaName;
+    c.Text1[kAntennaFolderBox] = s.TxAntennaDir;
+    if (im != kAntennaScratchSlot) {
+        scratch.TxAntennaName = s.TxAntennaName;
+        scratch.TxAntennaDir = s.TxAntennaDir;
+        scratch.TxPatternText = s.TxPatternText;
+        scratch.TxGainIsDbi = s.TxGainIsDbi;
+    }
+    c.Text1[kGainBox] = FormatNumber(s.TxGain - kDbiOverDbd * s.TxGainIsDbi, "#0.00");
+    c.cmbPol = ListIndex(s.TxPolarization);
+    c.Text1[kRotationBox] = NumberText(s.TxRotation);
+    c.Text1[kTiltBox] = FormatNumber(s.TxTilt, "#0.0");
+    c.Text1[kHeightBox] = FormatSingle(s.TxHeightAgl, "#0.0");
+    ShowServiceFields(im);
+    chchgDisab = false;
+}
+
+void StationEditor::FormToTemp() {
+    StationEditorControls& c = controls;
+    StationWorkingRecord& w = working;
+    const StationRecord& scratch = ctx_.stations.Slot(kAntennaScratchSlot);
+    w.TStatName = UpperCaseName(c.txt_StatName);
+    w.TNome = UpperCaseName(c.Text1[kSiteNameBox]);
+    w.TLon = ParseCoord(c.posta[0]);
+    w.TLat = ParseCoord(c.posta[1]);
+    w.TAltMan = RoundTo<std::int32_t>(Val(c.posta[2]));
+    // The radius must be a whole number text (blanks group thousands); anything else keeps the
+    // radius read last.
+    std::string radius;
+    for (char ch : c.rdc)
+        if (ch != ' ') radius += ch;
+    double km = 0;
+    if (ParseWholeNumber(radius, km)) w.TRDC = ToSingle(std::trunc(km));
+    w.TNEmi = c.Text1[kBroadcasterBox];
+    w.TFre = Val(c.Text1[kFrequencyBox]);
+    w.TCanale = c.Combo1;
+    w.TOfs = static_cast<std::int16_t>(c.cmbOffset);
+    w.TSter = c.LED_ST;
+    w.TPtTx = ToSingle(Val(c.Text1[kPowerBox]));
+    w.TAttSupp = ToSingle(Val(c.Text1[kMiscLossBox]));
+    w.TInDelay = RoundTo<std::int32_t>(Val(c.Text1[kDelayBox]));
+    if (c.Text1[kAntennaBox].empty()) c.Text1[kAntennaBox] = kDefaultAntennaName;
+    w.TAntenna = c.Text1[kAntennaBox];
+    w.TdbKIsoGain = scratch.TxGainIsDbi;
+    if (c.Text1[kAntennaFolderBox].empty()) c.Text1[kAntennaFolderBox] = AntennaFolder(ctx_.AppPath);
+    w.TDirAntenna = c.Text1[kAntennaFolderBox];
+    w.TAntPat = scratch.TxPatternText;
+    w.TGuad = ToSingle(Val(c.Text1[kGainBox]) + kDbiOverDbd * scratch.TxGainIsDbi);
+    w.TPol = static_cast<std::int16_t>(c.cmbPol);
+    w.TAzimut = RoundTo<std::int16_t>(Val(c.Text1[kRotationBox]));
+    w.TTilt = ToSingle(Val(c.Text1[kTiltBox]));
+    w.TAltTx = ToSingle(Val(c.Text1[kHeightBox]));
+}
+
+void StationEditor::TempToPrec() {
+    const StationWorkingRecord& w = working;
+    StationPreviousRecord& p = previous;
+    p.StatNamePrec = w.TStatName;
+    p.NomePrec = w.TNome;
+    p.LonPrec = w.TLon;
+    p.LatPrec = w.TLat;
+    p.AltManPrec = w.TAltMan;
+    p.RDCPrec = w.TRDC;
+    p.NEmiPrec = w.TNEmi;
+    p.FrePrec = w.TFre;
+    p.CanalePrec = w.TCanale;
+    p.OfsPrec = w.TOfs;
+    p.SterPrec = w.TSter;
+    p.PtTxPrec = w.TPtTx;
+    p.AttSuppPrec = w.TAttSupp;
+    p.InDelayPrec = w.TInDelay;
+    p.AntennaPrec = w.TAntenna;
+    p.DirAntennaPrec = w.TDirAntenna;
+    p.GuadPrec = w.TGuad;
+    p.daVIsoGainPrec = w.TdbKIsoGain;
+    p.PolPrec = w.TPol;
+    p.AzimutPrec = w.TAzimut;
+    p.TiltPrec = w.TTilt;
+    p.AltTxPrec = w.TAltTx;
+}
+
+void StationEditor::SetMatrixData(int im) {
+    StationRecord& s = ctx_.stations.Slot(im);
+    const StationWorkingRecord& w = working;
+    s.TxStationName = w.TStatName;
+    s.TxSiteName = w.TNome;
+    s.TxLon = w.TLon;
+    s.TxLat = w.TLat;
+    s.TxGroundElev = static_cast<float>(w.TAltMan);
+    s.TxRadiusKm = RoundTo<std::int32_t>(w.TRDC);
+    s.TxBroadcaster = w.TNEmi;
+    s.TxFreqMHz = w.TFre;
+    s.TxChannel = w.TCanale;
+    s.TxOffsetClass = w.TOfs;
+    s.TxStereo = w.TSter;
+    s.TxPowerW = w.TPtTx;
+    s.TxMiscLoss = w.TAttSupp;
+    s.TxDelayUs = static_cast<float>(w.TInDelay);
+    s.TxAntennaName = w.TAntenna;
+    s.TxAntennaDir = w.TDirAntenna;
+    s.TxPatternText = w.TAntPat;
+    // Reports its own failures; the fields after the pattern are written whatever it found.
+    LoadAntenna(ctx_.stations, im, ctx_.AppPath, ctx_.MpActive, ctx_.ui);
+    s.TxGain = w.TGuad;
+    s.TxGainIsDbi = w.TdbKIsoGain;
+    s.TxPolarization = w.TPol;
+    s.TxRotation = w.TAzimut;
+    s.TxTilt = w.TTilt;
+    s.TxHeightAgl = w.TAltTx;
+}
+
+std::int16_t StationEditor::CheckChange() {
+    if (chchgDisab) return 0;
+    StationEditorControls& c = controls;
+    const StationPreviousRecord& p = previous;
+    std::int16_t level = 0;
+    // Each compared control turns pale yellow while it differs; a later row overrides the level.
+    auto row = [&level](bool differs, std::int16_t rowLevel, std::int32_t* back) {
+        if (differs) level = rowLevel;
+        if (back) *back = differs ? kEditorBoxChanged : kEditorBoxPlain;
+    };
+    const double frequency = Val(c.Text1[kFrequencyBox]);
+    const double power = Val(c.Text1[kPowerBox]);
+
+    row(NamesDiffer(c.txt_StatName, p.StatNamePrec), -1, &c.txt_StatNameBack);
+    row(NamesDiffer(c.Text1[kSiteNameBox], p.NomePrec), -1, &c.Text1Back[kSiteNameBox]);
+    row(c.Text1[kBroadcasterBox] != p.NEmiPrec, -1, &c.Text1Back[kBroadcasterBox]);
+    row(ToSingle(Val(c.rdc)) != p.RDCPrec, 1, &c.rdcBack);
+    row(frequency != p.FrePrec, 1, &c.Text1Back[kFrequencyBox]);
+    if (frequency == 0) c.Text1Back[kFrequencyBox] = kEditorBoxZero;
+    row(c.cmbOffset != p.OfsPrec, 1, &c.cmbOffsetBack);
+    row(c.LED_ST != p.SterPrec, 1, nullptr);
+    row(ToSingle(power) != p.PtTxPrec, 1, &c.Text1Back[kPowerBox]);
+    if (power == 0) c.Text1Back[kPowerBox] = kEditorBoxZero;
+    row(ToSingle(Val(c.Text1[kMiscLossBox])) != p.AttSuppPrec, 1, &c.Text1Back[kMiscLossBox]);
+    row(Val(c.Text1[kDelayBox]) != p.InDelayPrec, 1, &c.Text1Back[kDelayBox]);
+    row(c.Text1[kAntennaBox] != p.AntennaPrec || Trimmed(c.Text1[kAntennaFolderBox]) != p.DirAntennaPrec, 1,
+        &c.Text1Back[kAntennaBox]);
+    const std::string storedGain =
+        FormatNumber(static_cast<double>(p.GuadPrec) - kDbiOverDbd * p.daVIsoGainPrec, "#0.00");
+    row(Val(c.Text1[kGainBox]) != Val(storedGain), 1, &c.Text1Back[kGainBox]);
+    row(c.cmbPol != p.PolPrec, 1, &c.cmbPolBack);
+    row(Val(c.Text1[kRotationBox]) != p.AzimutPrec, 1, &c.Text1Back[kRotationBox]);
+    row(ToSingle(Val(c.Text1[kTiltBox])) != p.TiltPrec, 1, &c.Text1Back[kTiltBox]);
+    row(std::fabs(frequency - p.FrePrec) > kPathLossFrequencyStep + kFrequencyNoise, 2, nullptr);
+    row(c.Combo1 != p.CanalePrec, 2, &c.Combo1Back);
+    row(ToSingle(Val(c.Text1[kHeightBox])) != p.AltTxPrec, 2, &c.Text1Back[kHeightBox]);
+    row(c.posta[0] != FormatCoord(p.LonPrec, 0), 2, &c.postaBack[0]);
+    row(c.posta[1] != FormatCoord(p.LatPrec, 1), 2, &c.postaBack[1]);
+    row(Val(c.posta[2]) != p.AltManPrec, 2, &c.postaBack[2]);
+
+    c.Image2 = level != 0;
+    c.Image4 = level == 0;
+    c.Image5 = level == 0;
+    return level;
+}
+
+bool StationEditor::TempToArray(int im) {
+    StationEditorControls& c = controls;
+    UserInteraction& ui = ctx_.ui;
+    if (Val(c.Text1[kPowerBox]) == 0) {
+        ui.Message("Check TX Power value");
+        return false;
+    }
+    if (Val(c.Text1[kFrequencyBox]) == 0) {
+        ui.Message("Check Frequency value");
+        return false;
+    }
+    MapViewState& view = ctx_.mapView;
+    if (!view.MapDemLoaded) Call(hooks_.LoadDEM, "LoadDEM");
+
+    StudyState& studies = ctx_.studies;
+    if (working.TLon != previous.LonPrec || working.TLat != previous.LatPrec) {
+        const GridPoint at = GeoToPixel(ctx_.map, working.TLon, working.TLat);
+        const double n = ctx_.map.MapGridSize;
+        if (at.x > n || at.x < 0 || at.y < 0 || at.y > n) {
+            if (ui.AskYesNo(kOutOfMap) != Answer::Yes) return false;
+            studies.columns.txOutMap.at(static_cast<std::size_t>(im)) = true;
+            view.MapDemLoaded = false;
+        }
+    }
+
+    const std::int16_t level = CheckChange();
+    const int n = ctx_.map.MapGridSize;
+    if (level == 1) {
+        view.PopStale = true;
+        studies.TxCornerGrids.TxCornerDone.ClearSlot(im, n);
+    } else if (level == 2) {
+        view.PopStale = true;
+        studies.TxCornerGrids.ClearMovedSlot(im, n);
+    }
+    TempToPrec();
+    SetMatrixData(im);
+    CheckChange();
+
+    const StationRecord& s = ctx_.stations.Slot(im);
+    if (im == 0) {
+        Settings& settings = ctx_.settings;
+        settings.SiteLongitude = FormatCoord(s.TxLon, 0);
+        settings.SiteLatitude = FormatCoord(s.TxLat, 1);
+        settings.SiteSearch = s.TxSiteName;
+        settings.SiteName = s.TxSiteName;
+        Call(hooks_.StartDialogSiteChanged, "Initial Map Setting");
+    }
+    Call(hooks_.PlaceTxLabels, "PlaceTxLabels");
+
+    // The typed or site elevation is a floor under the terrain.
+    StationRecord& slot = ctx_.stations.Slot(im);
+    float terrain = 0;
+    if (hooks_.TerrainHeight) {
+        try {
+            terrain = hooks_.TerrainHeight(slot.TxLon, slot.TxLat);
+        } catch (const std::exception& e) {
+            ui.Message(std::string("TerrainHeight error... ") + e.what());
+        }
+    }
+    const float ground = slot.TxGroundElev;
+    slot.TxHeightAsl = slot.TxHeightAgl + (terrain >= ground ? terrain : ground);
+    if (slot.TxGroundElev > static_cast<float>(ctx_.DemMaxHeight))
+        ctx_.DemMaxHeight = RoundTo<std::int32_t>(slot.TxGroundElev);
+
+    if (im == 0) Call(hooks_.SaveINI, "SaveINI");
+    return true;
+}
+
+double StationEditor::Ch2Freq(std::string_view ch) const { return ::nebw::Ch2Freq(ch, ctx_.PrjService); }
+
+void StationEditor::ShowServiceFields(int im) {
+    StationEditorControls& c = controls;
+    c.OffsetShown = false;
+    c.ChannelShown = false;
+    c.LED_ST = false;
+    c.LED_MO = false;
+    c.StereoShown = false;
+    c.DelayShown = false;
+    const std::string& service = ctx_.PrjService;
+    if (service == "RADIO") {
+        c.StereoShown = true;
+        const bool stereo = ctx_.stations.Slot(im).TxStereo;
+        c.LED_ST = stereo;
+        c.LED_MO = !stereo;
+        c.DelayShown = true;
+    } else if (service == "TV") {
+        c.OffsetShown = true;
+        // Stays hidden: a TV station carries no local delay.
+        c.Text1[kDelayBox] = "0";
+        c.ChannelShown = true;
+    } else {
+        c.DelayShown = true;
+        c.ChannelShown = true;
+    }
+    ctx_.ui.Yield();
+}
+
+// ---- Opening ----
+
+void StationEditor::ShowSlot(int im) {
+    ArrayToForm(im);
+    FormToTemp();
+    TempToPrec();
+    CheckChange();
+}
+
+void StationEditor::Form_Load() {
+    if (Scelta_Ant_in_Corso) {
+        Scelta_Ant_in_Corso = false;
+        return;
+    }
+    controls.Text2 = "1";
+    FormActivate();
+}
+
+void StationEditor::Form_Activate() {
+    if (Scelta_Ant_in_Corso) {
+        Scelta_Ant_in_Corso = false;
+        return;
+    }
+    FormActivate();
+}
+
+void StationEditor::FormActivate() {
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    ShowSlot(stations.TxCurrent);
+    controls.Image2 = false;
+    controls.Image4 = true;
+    controls.Image5 = true;
+}
+
+// ---- Moving between transmitters ----
+
+void StationEditor::Command3_Click() {
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    if (stations.TxCurrent < 1) return;
+    if (CheckChange() != 0 && ctx_.ui.AskYesNo(kSaveQuestion) == Answer::Yes) {
+        FormToTemp();
+        if (!TempToArray(stations.TxCurrent)) return;  // a refused commit keeps the edits on screen
+    }
+    stations.TxCurrent = static_cast<std::int16_t>(stations.TxCurrent - 1);
+    controls.Text2 = std::to_string(stations.TxCurrent + 1);
+    ShowSlot(stations.TxCurrent);
+}
+
+void StationEditor::Command5_Click() {
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    if (stations.TxCurrent > stations.TxLast - 1) return;
+    if (CheckChange() != 0 && ctx_.ui.AskYesNo(kSaveQuestion) == Answer::Yes) {
+        FormToTemp();
+        if (!TempToArray(stations.TxCurrent)) return;
+    }
+    stations.TxCurrent = static_cast<std::int16_t>(stations.TxCurrent + 1);
+    controls.Text2 = std::to_string(stations.TxCurrent + 1);
+    ShowSlot(stations.TxCurrent);
+}
+
+void StationEditor::dbkpattern_Click() {
+    if (CheckChange() != 0) {
+        ctx_.ui.Message(kSaveFirst);
+        return;
+    }
+    Call(hooks_.ShowErpTables, "ERP TABLE");
+}
+
+// ---- Field handlers ----
+
+void StationEditor::Combo1_Click(const std::string& channel) {
+    controls.Combo1 = channel;
+    controls.Text1[kFrequencyBox] = FormatNumber(Ch2Freq(channel), "##,##0.000");
+    CheckChange();
+}
+
+void StationEditor::cmbOffset_Click(int index) {
+    controls.cmbOffset = ListIndex(index);
+    CheckChange();
+}
+
+void StationEditor::cmbPol_Click(int index) {
+    controls.cmbPol = ListIndex(index);
+    CheckChange();
+}
+
+void StationEditor::Text1_Change(int index) {
+    if (index == kTiltBox) {
+        const double tilt = Val(controls.Text1[kTiltBox]);
+        if (tilt > kTiltHighest || tilt < kTiltLowest) {
+            ctx_.ui.Message(kTiltWarning, "Warning");
+            return;
+        }
+    }
+    FormToTemp();
+    CheckChange();
+}
+
+void StationEditor::Text1_LostFocus(int index) {
+    const char* pattern = nullptr;
+    switch (index) {
+        case kFrequencyBox: pattern = "#0.000"; break;
+        case kPowerBox:
+        case kMiscLossBox:
+        case kTiltBox:
+        case kHeightBox: pattern = "#0.0"; break;
+        case kDelayBox:
+        case kRotationBox: pattern = "#0"; break;
+        case kGainBox: pattern = "#0.00"; break;
+        default: return;  // names, antenna and folder keep their text
+    }
+    std::string& text = controls.Text1.at(static_cast<std::size_t>(index));
+    const std::string tidy = FormatNumber(Val(text), pattern);
+    if (tidy == text) return;
+    text = tidy;
+    Text1_Change(index);  // the rewritten text is a change like any other
+}
+
+void StationEditor::posta_GotFocus(int index) {
+    (void)index;
+    CheckChange();
+}
+
+void StationEditor::posta_LostFocus(int index) {
+    std::string& text = controls.posta.at(static_cast<std::size_t>(index));
+    if (index == 2) {
+        text = FormatNumber(Val(text), "#0.0");
+    } else {
+        std::replace(text.begin(), text.end(), ',', '.');
+        text = NormaliseCoordText(text, index, ctx_.ui);
+    }
+    CheckChange();
+}
+
+void StationEditor::rdc_Change() {
+    if (Val(controls.rdc) > kMaxRadiusKm) controls.rdc = NumberText(kMaxRadiusKm);
+    CheckChange();
+}
+
+void StationEditor::rdc_LostFocus() {
+    const std::string tidy = FormatNumber(Val(controls.rdc), "#0");
+    if (tidy == controls.rdc) return;
+    controls.rdc = tidy;
+    rdc_Change();
+}
+
+void StationEditor::LED_MO_Click() {
+    controls.LED_MO = false;
+    controls.LED_ST = true;
+    CheckChange();
+}
+
+void StationEditor::LED_ST_Click() {
+    controls.LED_ST = false;
+    controls.LED_MO = true;
+    CheckChange();
+}
+
+// ---- Transmitter list commands ----
+
+void StationEditor::ClearSlotCaches(int slot) {
+    TxCornerGrids& corners = ctx_.studies.TxCornerGrids;
+    corners.TxCornerLoss1.ClearSlot(slot, kAllCorners);
+    corners.TxCornerLoss2.ClearSlot(slot, kAllCorners);
+    corners.TxCornerValid.ClearSlot(slot, kAllCorners);
+    corners.TxCornerDone.ClearSlot(slot, kAllCorners);
+    corners.TxCornerField.ClearSlot(slot, kAllCorners);
+    corners.TxCornerDelay.ClearSlot(slot, kAllCorners);
+    corners.TxCornerAzimuth.ClearSlot(slot, kAllCorners);
+    FineSlotGrid<std::int16_t>& classes = ctx_.studies.TxClassGrid;
+    for (int column = 0; column < classes.kSize; ++column)
+        for (int row = 0; row < classes.kSize; ++row) classes.At(slot, column, row) = 0;
+}
+
+namespace {
+
+template <class T>
+void MoveCornerLayer(CornerGrid<T>& grid, int from, int to) {
+    for (int row = 0; row < grid.kSize; ++row)
+        for (int column = 0; column < grid.kSize; ++column) grid.At(to, row, column) = grid.At(from, row, column);
+}
+
+}  // namespace
+
+void StationEditor::MoveSlotDown(int from) {
+    const int to = from - 1;
+    StationSlots& stations = ctx_.stations;
+    stations.Slot(to) = stations.Slot(from);
+    stations.Pattern(to) = stations.Pattern(from);
+    TxCornerGrids& corners = ctx_.studies.TxCornerGrids;
+    MoveCornerLayer(corners.TxCornerLoss1, from, to);
+    MoveCornerLayer(corners.TxCornerLoss2, from, to);
+    MoveCornerLayer(corners.TxCornerValid, from, to);
+    MoveCornerLayer(corners.TxCornerField, from, to);
+    MoveCornerLayer(corners.TxCornerDone, from, to);
+    MoveCornerLayer(corners.TxCornerDelay, from, to);
+    MoveCornerLayer(corners.TxCornerAzimuth, from, to);
+    FineSlotGrid<std::int16_t>& classes = ctx_.studies.TxClassGrid;
+    for (int column = 0; column < classes.kSize; ++column)
+        for (int row = 0; row < classes.kSize; ++row) classes.At(to, column, row) = classes.At(from, column, row);
+    StudyColumns& columns = ctx_.studies.columns;
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    columns.txOutMap.at(t) = columns.txOutMap.at(f);
+    columns.txEnable.at(t) = columns.txEnable.at(f);
+    columns.txInterf.at(t) = columns.txInterf.at(f);
+}
+
+void StationEditor::Image10_Click() {
+    StationSlots& stations = ctx_.stations;
+    if (stations.TxLast >= kMaxTransmitters - 1) return;
+    if (CheckChange() != 0) {
+        ctx_.ui.Message(kSaveFirst);
+        return;
+    }
+    // The copy is of the transmitter on screen, whatever a study or the map left in TxCurrent.
+    const int source = ShownSlot();
+    const std::int16_t lastBefore = stations.TxLast;
+    stations.TxLast = static_cast<std::int16_t>(stations.TxLast + 1);
+    stations.TxCurrent = stations.TxLast;
+    // The slot may hold the results of a transmitter removed earlier in the run.
+    ClearSlotCaches(stations.TxCurrent);
+    ArrayToForm(source);
+    FormToTemp();
+    TempToPrec();
+    if (!TempToArray(stations.TxCurrent)) {
+        stations.TxLast = lastBefore;
+        stations.TxCurrent = static_cast<std::int16_t>(source);
+        ShowSlot(source);
+        return;
+    }
+    controls.Text2 = std::to_string(stations.TxCurrent + 1);
+    ctx_.ui.Yield();
+    working.TStatName.clear();
+    controls.cmbStation.clear();
+    controls.txt_StatName.clear();
+    CheckChange();
+}
+
+void StationEditor::Image11_Click() {
+    StationSlots& stations = ctx_.stations;
+    if (stations.TxLast == 0) return;
+    if (ctx_.ui.AskYesNo("Tx n. " + controls.Text2 + " will be deleted. Are you sure?", "Warning") != Answer::Yes)
+        return;
+    const int r = ShownSlot();
+    for (int i = r + 1; i <= stations.TxLast; ++i) MoveSlotDown(i);
+    stations.TxLast = static_cast<std::int16_t>(stations.TxLast - 1);
+    Call(hooks_.chkf7, "chkf7");
+    StudyColumns& columns = ctx_.studies.columns;
+    const auto freed = static_cast<std::size_t>(stations.TxLast + 1);
+    columns.txOutMap.at(freed) = false;
+    columns.txEnable.at(freed) = false;
+    columns.txInterf.at(freed) = false;
+    stations.TxCurrent = static_cast<std::int16_t>(r > 0 ? r - 1 : 0);
+    controls.Text2 = std::to_string(stations.TxCurrent + 1);
+    // With the buttons set for the slot now shown, not for the edits of the removed one.
+    ShowSlot(stations.TxCurrent);
+}
+
+void StationEditor::NormalisePositions() {
+    controls.posta[0] = NormaliseCoordText(controls.posta[0], 0, ctx_.ui);
+    controls.posta[1] = NormaliseCoordText(controls.posta[1], 1, ctx_.ui);
+}
+
+void StationEditor::Image2_Click() {
+    NormalisePositions();
+    ProtectionState& protection = ctx_.protection;
+    protection.PdvMarkers.clear();
+    protection.PdvShown = false;
+    Call(hooks_.ProtectionResultHidden, "Store parameters");
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    FormToTemp();
+    // A refused commit leaves the edits marked as changed, ready to be put right.
+    if (TempToArray(stations.TxCurrent)) TempToPrec();
+    CheckChange();
+}
+
+void StationEditor::Image3_Click() {
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    if (CheckChange() != 0) {
+        if (ctx_.ui.AskYesNo(kSaveQuestion) == Answer::Yes) {
+            FormToTemp();
+            if (!TempToArray(stations.TxCurrent)) return;  // stays open on the refused edits
+        } else {
+            ArrayToForm(stations.TxCurrent);
+            FormToTemp();
+        }
+    }
+    Call(hooks_.HideEditor, "Exit");
+    Call(hooks_.chkf7, "chkf7");
+}
+
+void StationEditor::Image4_Click() {
+    if (CheckChange() != 0) {
+        ctx_.ui.Message(kSaveFirst);
+        return;
+    }
+    NormalisePositions();
+    Call(hooks_.chkf7, "chkf7");
+    Call(hooks_.ShowStudySettings, "View Study Mask");
+    Call(hooks_.HideEditor, "View Study Mask");
+}
+
+void StationEditor::Image1_Click() {
+    controls.Image1 = false;
+    NormalisePositions();
+    const double lon = ParseCoord(controls.posta[0]) / 3600;
+    const double lat = ParseCoord(controls.posta[1]) / 3600;
+    const double height = Val(controls.Text1[kHeightBox]);
+    try {
+        const std::string path = WriteStationViewFile(ctx_.AppPath, controls.Text1[kSiteNameBox], lon, lat, height);
+        if (!ctx_.ui.OpenWithDefaultProgram(path)) ctx_.ui.Message("Unable to open " + path);
+    } catch (const std::exception& e) {
+        ctx_.ui.Message(e.what());
+    }
+    controls.Image1 = true;
+}
+
+void StationEditor::Image8_Click() {
+    Scelta_Ant_in_Corso = true;
+    UserInteraction& ui = ctx_.ui;
+    const auto chosen = ui.ChooseOpenFile("Load Antenna", previous.DirAntennaPrec, {{"File PAT", {"*.PAT", "*.pat"}}});
+    if (!chosen) return;
+    try {
+        const std::string& path = *chosen;
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        working.TDirAntenna = folder;
+        FixAntennaFileNames(folder, ui);
+        working.TAntenna = Trimmed(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
+        StationSlots& stations = ctx_.stations;
+        StationRecord& scratch = stations.Slot(kAntennaScratchSlot);
+        scratch.TxAntennaName = working.TAntenna;
+        scratch.TxAntennaDir = working.TDirAntenna;
+        scratch.TxPatternText = kPatternNotLoaded;
+        LoadAntenna(stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ui);
+        working.TGuad = ToSingle(scratch.TxGain);
+        working.TdbKIsoGain = scratch.TxGainIsDbi;
+        controls.Text1[kAntennaBox] = working.TAntenna;
+        controls.Text1[kAntennaFolderBox] = folder;
+        controls.Text1[kGainBox] = NumberText(scratch.TxGain - kDbiOverDbd * scratch.TxGainIsDbi);
+        CheckChange();
+    } catch (const std::exception& e) {
+        ui.Message(std::string("Loading Antenna...") + e.what());
+    }
+}
+
+void StationEditor::Image9_Click() {
+    Scelta_Ant_in_Corso = true;
+    LoadAntenna(ctx_.stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ctx_.ui);
+    if (hooks_.ShowAntennaPattern) hooks_.ShowAntennaPattern(kAntennaScratchSlot);
+}
+
+void StationEditor::Image5_Click() { NotAvailableYet("Add station in dataBase"); }
+void StationEditor::Image6_Click() { NotAvailableYet("Add site in dataBase"); }
+void StationEditor::cmbStation_Click() { NotAvailableYet("Stations dB"); }
+void StationEditor::Combo2_Click() { NotAvailableYet("Sites dB"); }
+
+}  // namespace nebw

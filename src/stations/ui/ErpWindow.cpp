@@ -1,0 +1,114 @@
+// frmEirp: the ERP table window ("ERP Patterns").
+#include "stations/ui/ErpWindow.h"
+
+#include "stations/ErpTables.h"
+#include "stations/StationSlots.h"
+#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <string>
+
+namespace nebw {
+
+namespace {
+
+constexpr int kWidth = 840;
+constexpr int kHeight = 376;
+constexpr int kLeft = 112;       // x0: the left edge of every row
+constexpr int kCell = 40;        // 600 twips
+constexpr int kLineStep = 33;    // the second line of a 36-column row, 500 twips lower
+constexpr int kLabelHeight = 16;
+constexpr int kBoxHeight = 20;
+constexpr int kLineLength = 18;  // columns on one line of a 36-column row
+
+QLabel* Caption(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(where);
+    return label;
+}
+
+QLineEdit* Box(const QString& name, QRect where, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setGeometry(where);
+    return box;
+}
+
+QLineEdit* Cell(const QString& name, QRect where, QWidget* parent) {
+    QLineEdit* box = Box(name, where, parent);
+    box->setAlignment(Qt::AlignCenter);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setFont(QFont("DejaVu Sans", 7));
+    return box;
+}
+
+// One table row: a caption at the left and its cells with their azimuth labels, columns per line
+// at most, each further line kLineStep lower.
+template <std::size_t N>
+void Row(const char* caption, const char* boxName, const char* labelName, int top, int columns, int step,
+         std::array<QLineEdit*, N>& boxes, std::array<QLabel*, N>& labels, QWidget* parent) {
+    const QString box = QString::fromLatin1(boxName), label = QString::fromLatin1(labelName);
+    Caption(box + "Caption", caption, QRect(8, top + kLabelHeight, kLeft - 12, kBoxHeight), parent);
+    for (std::size_t i = 0; i < N; ++i) {
+        const int column = static_cast<int>(i) % columns;
+        const int line = static_cast<int>(i) / columns;
+        const int x = kLeft + column * kCell;
+        const int y = top + line * kLineStep;
+        labels[i] = Caption(QString("%1_%2").arg(label).arg(i), QString::number(static_cast<int>(i) * step),
+                            QRect(x, y, kCell, kLabelHeight), parent);
+        labels[i]->setAlignment(Qt::AlignCenter);
+        boxes[i] = Cell(QString("%1_%2").arg(box).arg(i), QRect(x, y + kLabelHeight, kCell, kBoxHeight), parent);
+    }
+}
+
+template <std::size_t N>
+void Show(std::array<QLineEdit*, N>& boxes, const std::array<std::string, N>& texts) {
+    for (std::size_t i = 0; i < N; ++i) boxes[i]->setText(QString::fromStdString(texts[i]));
+}
+
+}  // namespace
+
+frmEirp::frmEirp(const StationSlots& stations, QWidget* parent) : QWidget(parent, Qt::Window), stations_(stations) {
+    setObjectName("frmEirp");
+    setWindowTitle("ERP Patterns");
+    setFont(QFont("DejaVu Sans", 8));
+    setFixedSize(kWidth, kHeight);
+
+    Label1 = Caption("Label1", " Station ERP Pattern Tables", QRect(8, 6, kWidth - 16, 24), this);
+    QFont heading("DejaVu Sans", 10);
+    heading.setBold(true);
+    Label1->setFont(heading);
+
+    Row("dAV orizzonte", "dbKH", "lblkh", 38, kErpDavColumns, 30, dbKH, lblkh, this);
+    Row("dBW orizzonte", "dbwH", "lblwh", 88, kLineLength, 10, dbwH, lblwh, this);
+    Row("dBW massimi", "dbwM", "lblwm", 170, kLineLength, 10, dbwM, lblwm, this);
+    Row("Tilt massimi", "dbwT", "lblwt", 252, kLineLength, 10, dbwT, lblwt, this);
+
+    const int top = 340;
+    Caption("Label2", "ERP Max", QRect(8, top, kLeft - 12, kBoxHeight), this);
+    erpmax = Box("erpmax", QRect(kLeft, top, 220, kBoxHeight), this);
+    Caption("Label3", "@    Direz. Max ERP", QRect(kLeft + 232, top, 124, kBoxHeight), this);
+    angmax = Box("angmax", QRect(kLeft + 358, top, 72, kBoxHeight), this);
+    Caption("Label4", "@     Tilt Max ERP", QRect(kLeft + 442, top, 118, kBoxHeight), this);
+    tiltmax = Box("tiltmax", QRect(kLeft + 562, top, 72, kBoxHeight), this);
+
+    CentreOnScreen(*this);
+}
+
+void frmEirp::Form_Load(int s) {
+    const ErpTableTexts t = ComputeErpTables(stations_.Slot(s), stations_.Pattern(s));
+    Show(dbKH, t.dbKH);
+    Show(dbwH, t.dbwH);
+    Show(dbwM, t.dbwM);
+    Show(dbwT, t.dbwT);
+    erpmax->setText(QString::fromStdString(t.erpmax));
+    angmax->setText(QString::fromStdString(t.angmax));
+    tiltmax->setText(QString::fromStdString(t.tiltmax));
+}
+
+}  // namespace nebw

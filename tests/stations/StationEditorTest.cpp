@@ -1,0 +1,586 @@
+#include "stations/StationEditor.h"
+
+#include "core/Coordinates.h"
+#include "core/MapTerrain.h"
+#include "core/MapWindow.h"
+#include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+#include "core/TileFixture.h"
+#include "startup/SettingsFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+// The geo folder of the program folder, with the tiles a map window at 9.5 E, 45.5 N needs.
+std::string FlatTerrain(const test::TempFolder& app, int height) {
+    const std::string tile = test::FlatTileBytes(height);
+    for (const char* name : {"E008N45", "E009N45", "E010N45"}) app.Write(std::string("geo/") + name + ".dem", tile);
+    return app.File("geo");
+}
+
+// A program folder with a flat terrain tile under a 40 km map at 9.5 E, 45.5 N, the slots at their
+// start values with two transmitters, and the editor showing transmitter 2 (slot 1).
+struct EditorFixture {
+    test::TempFolder app;
+    std::string appPath = app.Path();
+    std::string service = "RADIO";
+    bool mpActive = false;
+    StationSlots stations;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    MapViewState mapView;
+    MapWindow map;
+    std::int32_t demMaxHeight = 0;
+    ProtectionState protection;
+    Settings settings;
+    ScriptedInteraction ui;
+    TileCache tiles;
+    RefractivityMaps noMaps;
+    int labelPlacements = 0;
+    int settingsSaves = 0;
+    int demLoads = 0;
+    StationEditor editor;
+
+    explicit EditorFixture(int terrainHeight = 850)
+        : tiles(FlatTerrain(app, terrainHeight)),
+          editor({stations, *studies, mapView, map, demMaxHeight, protection, settings, appPath, service, mpActive, ui},
+                 Hooks()) {
+        map.MapCentreLon = 9.5 * kS;
+        map.MapCentreLat = 45.5 * kS;
+        SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
+        stations.SetStartValues(appPath);
+        for (int im = 0; im < 2; ++im) {
+            StationRecord& s = stations.Slot(im);
+            s.TxStationName = "STATION " + std::to_string(im + 1);
+            s.TxSiteName = "SITE " + std::to_string(im + 1);
+            s.TxLon = 9.5 * kS;
+            s.TxLat = (45.5 + 0.01 * im) * kS;
+            s.TxBroadcaster = "Radio Uno";
+        }
+        stations.TxLast = 1;
+        Show(2);
+    }
+
+    StationEditorHooks Hooks() {
+        StationEditorHooks hooks;
+        hooks.LoadDEM = [this] {
+            ++demLoads;
+            std::vector<DemStationSite> sites;
+            mapView.MapDemLoaded = LoadDEM(map, tiles, noMaps, sites, ui).MapDemLoaded;
+        };
+        hooks.TerrainHeight = [this](double lon, double lat) { return TerrainHeight(tiles, lon, lat); };
+        hooks.PlaceTxLabels = [this] { ++labelPlacements; };
+        hooks.SaveINI = [this] {
+            ++settingsSaves;
+            SaveINI(settings, stations, appPath);
+        };
+        return hooks;
+    }
+
+    void Show(int number) {
+        editor.controls.Text2 = std::to_string(number);
+        editor.FormActivate();
+    }
+    std::string& Box(int index) { return editor.controls.Text1.at(static_cast<std::size_t>(index)); }
+    // Types into a Text1 box as the user does: the change handler, then leaving the box.
+    void Type(int index, const std::string& text) {
+        Box(index) = text;
+        editor.Text1_Change(index);
+        editor.Text1_LostFocus(index);
+    }
+    bool Store() {
+        editor.Image2_Click();
+        return editor.CheckChange() == 0;
+    }
+};
+
+// ---- Showing and comparing ----
+
+TEST(StationEditorCheckChange, LevelOfEachKindOfEdit) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorFixture&)> edit;
+        int level;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](EditorFixture&) {}, 0},
+        {"frequency +2.000 MHz", [](EditorFixture& f) { f.Box(kFrequencyBox) = "100.000"; }, 1},
+        {"frequency +2.001 MHz", [](EditorFixture& f) { f.Box(kFrequencyBox) = "100.001"; }, 2},
+        {"frequency -2.001 MHz", [](EditorFixture& f) { f.Box(kFrequencyBox) = "95.999"; }, 2},
+        {"station name only", [](EditorFixture& f) { f.editor.controls.txt_StatName = "OTHER"; }, -1},
+        {"station name in lower case", [](EditorFixture& f) { f.editor.controls.txt_StatName = " station 2 "; }, 0},
+        {"site name only", [](EditorFixture& f) { f.Box(kSiteNameBox) = "ELSEWHERE"; }, -1},
+        {"broadcaster case", [](EditorFixture& f) { f.Box(kBroadcasterBox) = "RADIO UNO"; }, -1},
+        {"name and power",
+         [](EditorFixture& f) {
+             f.editor.controls.txt_StatName = "OTHER";
+             f.Box(kPowerBox) = "2000";
+         },
+         1},
+        {"power and antenna height",
+         [](EditorFixture& f) {
+             f.Box(kPowerBox) = "2000";
+             f.Box(kHeightBox) = "35.0";
+         },
+         2},
+        {"radius", [](EditorFixture& f) { f.editor.controls.rdc = "50"; }, 1},
+        {"stereo", [](EditorFixture& f) { f.editor.LED_ST_Click(); }, 1},
+        {"polarisation", [](EditorFixture& f) { f.editor.cmbPol_Click(1); }, 1},
+        {"tilt", [](EditorFixture& f) { f.Box(kTiltBox) = "-2.5"; }, 1},
+        {"antenna folder", [](EditorFixture& f) { f.Box(kAntennaFolderBox) = "/elsewhere"; }, 1},
+        {"channel", [](EditorFixture& f) { f.editor.controls.Combo1 = "5"; }, 2},
+        {"longitude", [](EditorFixture& f) { f.editor.controls.posta[0] = FormatCoord(9.6 * kS, 0); }, 2},
+        {"elevation", [](EditorFixture& f) { f.editor.controls.posta[2] = "12"; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture f;
+        c.edit(f);
+        EXPECT_EQ(f.editor.CheckChange(), c.level);
+        EXPECT_EQ(f.editor.controls.Image2, c.level != 0);
+        EXPECT_EQ(f.editor.controls.Image4, c.level == 0);
+        EXPECT_EQ(f.editor.controls.Image5, c.level == 0);
+    }
+}
+
+TEST(StationEditorCheckChange, ColoursTheChangedBoxesAndMarksZeroRed) {
+    EditorFixture f;
+    f.Box(kPowerBox) = "0.0";
+    f.Box(kHeightBox) = "35";
+    f.editor.CheckChange();
+    EXPECT_EQ(f.editor.controls.Text1Back[kPowerBox], kEditorBoxZero);
+    EXPECT_EQ(f.editor.controls.Text1Back[kHeightBox], kEditorBoxChanged);
+    EXPECT_EQ(f.editor.controls.Text1Back[kFrequencyBox], kEditorBoxPlain);
+    f.Box(kHeightBox) = "20.0";
+    f.editor.CheckChange();
+    EXPECT_EQ(f.editor.controls.Text1Back[kHeightBox], kEditorBoxPlain);
+}
+
+TEST(StationEditorShow, GroupedFrequencyReadsBackUnchanged) {
+    EditorFixture f;
+    f.stations.Slot(1).TxFreqMHz = 1452.96;
+    f.Show(2);
+    EXPECT_EQ(f.Box(kFrequencyBox), "1 452.960");
+    EXPECT_EQ(f.editor.working.TFre, 1452.96);
+    EXPECT_EQ(f.editor.CheckChange(), 0);
+    // Leaving the box writes it ungrouped, still the same value.
+    f.editor.Text1_LostFocus(kFrequencyBox);
+    EXPECT_EQ(f.Box(kFrequencyBox), "1452.960");
+    EXPECT_EQ(f.editor.CheckChange(), 0);
+}
+
+TEST(StationEditorShow, GainIsShownInDbdAndTypedBackWithoutChange) {
+    EditorFixture f;
+    f.stations.Slot(1).TxGain = 2.15;
+    f.stations.Slot(1).TxGainIsDbi = 1;
+    f.Show(2);
+    EXPECT_EQ(f.Box(kGainBox), "0.01");
+    f.Type(kGainBox, "0.01");
+    EXPECT_EQ(f.editor.CheckChange(), 0);
+    EXPECT_TRUE(f.Store());
+    EXPECT_EQ(f.stations.Slot(1).TxGain, static_cast<double>(2.15f));
+    EXPECT_EQ(f.stations.Slot(1).TxGainIsDbi, 1);
+}
+
+TEST(StationEditorShow, ElevationWithDecimalsIsStoredWholeAndStaysChanged) {
+    EditorFixture f;
+    f.editor.controls.posta[2] = "123.4";
+    f.editor.posta_LostFocus(2);
+    EXPECT_EQ(f.editor.CheckChange(), 2);
+    f.editor.Image2_Click();
+    EXPECT_EQ(f.stations.Slot(1).TxGroundElev, 123.0f);
+    EXPECT_EQ(f.editor.controls.posta[2], "123.4");
+    EXPECT_EQ(f.editor.CheckChange(), 2);
+}
+
+TEST(StationEditorShow, EmptyAntennaBoxesReadAsTheDefaults) {
+    EditorFixture f;
+    f.Box(kAntennaBox) = "";
+    f.Box(kAntennaFolderBox) = "";
+    f.editor.FormToTemp();
+    EXPECT_EQ(f.editor.working.TAntenna, "1-KATH-DIPOLE-FM");
+    EXPECT_EQ(f.Box(kAntennaBox), "1-KATH-DIPOLE-FM");
+    EXPECT_EQ(f.editor.working.TDirAntenna, AntennaFolder(f.appPath));
+    EXPECT_EQ(f.Box(kAntennaFolderBox), AntennaFolder(f.appPath));
+}
+
+TEST(StationEditorShow, OutOfRangeNumbersAreClampedAndABadRadiusKeepsThePreviousOne) {
+    EditorFixture f;
+    f.Box(kDelayBox) = "1e12";
+    f.Box(kRotationBox) = "99999";
+    f.Box(kPowerBox) = "1e300";
+    f.editor.controls.rdc = "abc";
+    f.editor.FormToTemp();
+    EXPECT_EQ(f.editor.working.TInDelay, 2147483647);
+    EXPECT_EQ(f.editor.working.TAzimut, 32767);
+    EXPECT_EQ(f.editor.working.TPtTx, 3.40282347e38f);
+    EXPECT_EQ(f.editor.working.TRDC, 100.0f);
+    f.editor.controls.rdc = "1 250";
+    f.editor.FormToTemp();
+    EXPECT_EQ(f.editor.working.TRDC, 1250.0f);
+    f.editor.controls.rdc = "35.9";
+    f.editor.FormToTemp();
+    EXPECT_EQ(f.editor.working.TRDC, 35.0f);
+}
+
+TEST(StationEditorShow, FieldsOfEachService) {
+    struct Case {
+        const char* service;
+        bool offset, channel, stereo, delay;
+        double channel12;
+    };
+    const Case cases[] = {
+        {"RADIO", false, false, true, true, 0},
+        {"TV", true, true, false, false, 224.25},
+        {"DVBT", false, true, false, true, 226.5},
+        {"DAB VHF", false, true, false, true, 223.936},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        EditorFixture f;
+        f.service = c.service;
+        f.stations.Slot(1).TxDelayUs = 12;
+        f.Show(2);
+        const StationEditorControls& k = f.editor.controls;
+        EXPECT_EQ(k.OffsetShown, c.offset);
+        EXPECT_EQ(k.ChannelShown, c.channel);
+        EXPECT_EQ(k.StereoShown, c.stereo);
+        EXPECT_EQ(k.LED_ST, c.stereo);
+        EXPECT_FALSE(k.LED_MO);
+        EXPECT_EQ(k.DelayShown, c.delay);
+        // A TV station is committed without a local delay, and no service but radio is stereo.
+        EXPECT_EQ(f.editor.working.TInDelay, c.delay ? 12 : 0);
+        EXPECT_EQ(f.editor.working.TSter, c.stereo);
+        EXPECT_EQ(f.editor.Ch2Freq(c.service == std::string("DAB VHF") ? "12A" : "12"), c.channel12);
+    }
+}
+
+TEST(StationEditorShow, PickingAChannelSetsTheFrequencyAndOnlyFmLeavesItEditable) {
+    EditorFixture f;
+    f.service = "DAB L";
+    f.stations.Slot(1).TxChannel = "LA";
+    f.Show(2);
+    EXPECT_FALSE(f.editor.controls.FrequencyEnabled);
+    f.editor.Combo1_Click("LP");
+    EXPECT_EQ(f.Box(kFrequencyBox), "1 478.640");
+    EXPECT_EQ(f.editor.CheckChange(), 2);
+    f.stations.Slot(1).TxChannel = "FM";
+    f.Show(2);
+    EXPECT_TRUE(f.editor.controls.FrequencyEnabled);
+}
+
+// ---- Commit ----
+
+TEST(StationEditorCommit, ZeroPowerWithZeroFrequencyIsOnlyThePowerMessage) {
+    EditorFixture f;
+    const StationRecord before = f.stations.Slot(1);
+    f.Box(kPowerBox) = "0.0";
+    f.Box(kFrequencyBox) = "0";
+    f.editor.FormToTemp();
+    EXPECT_FALSE(f.editor.TempToArray(1));
+    EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{"Check TX Power value"});
+    EXPECT_EQ(f.stations.Slot(1).TxPowerW, before.TxPowerW);
+    EXPECT_EQ(f.stations.Slot(1).TxFreqMHz, before.TxFreqMHz);
+    EXPECT_EQ(f.demLoads, 0);
+    // A negative power passes.
+    f.Box(kPowerBox) = "-5";
+    f.Box(kFrequencyBox) = "98";
+    f.editor.FormToTemp();
+    EXPECT_TRUE(f.editor.TempToArray(1));
+    EXPECT_EQ(f.stations.Slot(1).TxPowerW, -5);
+}
+
+TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {
+    EditorFixture f;
+    f.mapView.MapDemLoaded = true;
+    f.mapView.PopStale = false;
+    // The map's east edge exactly on 9 40' E: 256 m per cell makes the arithmetic exact.
+    const double edge = ParseCoord("E 09\xC2\xB0" "40'00.0''");
+    f.map.MapMetresPerPixel = 256;
+    f.map.MapOrigin.x = LonLatToMercator(edge / kS, 45.5).x - 200 * 256;
+    f.map.MapOrigin.y = LonLatToMercator(9.5, 45.5).y - 100 * 256;
+    ASSERT_EQ(GeoToPixel(f.map, edge, 45.5 * kS).x, 200);
+
+    f.editor.controls.posta[0] = FormatCoord(edge, 0);
+    f.editor.Image2_Click();
+    EXPECT_TRUE(f.ui.shown.empty());
+    EXPECT_EQ(f.stations.Slot(1).TxLon, edge);
+    EXPECT_FALSE(f.studies->columns.txOutMap[1]);
+
+    // A tenth of a second further east is outside: No stores nothing.
+    f.studies->TxCornerGrids.TxCornerValid.At(1, 3, 3) = 1;
+    f.studies->TxCornerGrids.TxCornerField.At(1, 3, 3) = 40;
+    f.mapView.PopStale = false;
+    f.ui.answers = {Answer::No};
+    f.editor.controls.posta[0] = "E 09\xC2\xB0" "40'00.1''";
+    f.editor.Image2_Click();
+    ASSERT_EQ(f.ui.shown.size(), 1u);
+    EXPECT_EQ(f.ui.shown[0].kind, "yesno");
+    EXPECT_EQ(f.ui.shown[0].text,
+              "Warning!! TX Station position is out of current map: studies may takes long time... Proceed anyway?");
+    EXPECT_EQ(f.stations.Slot(1).TxLon, edge);
+    EXPECT_EQ(f.editor.previous.LonPrec, edge);
+    EXPECT_EQ(f.studies->TxCornerGrids.TxCornerValid.At(1, 3, 3), 1);
+    EXPECT_EQ(f.studies->TxCornerGrids.TxCornerField.At(1, 3, 3), 40);
+    EXPECT_FALSE(f.mapView.PopStale);
+    EXPECT_TRUE(f.mapView.MapDemLoaded);
+    EXPECT_FALSE(f.studies->columns.txOutMap[1]);
+    EXPECT_EQ(f.editor.CheckChange(), 2);  // the refused edit is still on screen, still marked
+
+    // Yes marks it outside and has the terrain loaded again.
+    f.ui.answers = {Answer::Yes};
+    f.editor.Image2_Click();
+    EXPECT_EQ(f.stations.Slot(1).TxLon, ParseCoord("E 09\xC2\xB0" "40'00.1''"));
+    EXPECT_TRUE(f.studies->columns.txOutMap[1]);
+    EXPECT_FALSE(f.mapView.MapDemLoaded);
+    EXPECT_EQ(f.editor.CheckChange(), 0);
+}
+
+TEST(StationEditorCommit, EachLevelClearsItsCaches) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorFixture&)> edit;
+        bool valid, done, field, popStale;
+    };
+    const std::vector<Case> cases = {
+        {"name (-1)", [](EditorFixture& f) { f.editor.controls.txt_StatName = "NEW"; }, true, true, true, false},
+        {"nothing (0)", [](EditorFixture&) {}, true, true, true, false},
+        {"power (1)", [](EditorFixture& f) { f.Box(kPowerBox) = "500"; }, true, false, true, true},
+        {"antenna height (2)", [](EditorFixture& f) { f.Box(kHeightBox) = "40"; }, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture f;
+        TxCornerGrids& g = f.studies->TxCornerGrids;
+        for (int slot : {1, 2}) {
+            for (auto [row, column] : {std::pair{0, 0}, {200, 200}, {57, 143}}) {
+                g.TxCornerValid.At(slot, row, column) = 1;
+                g.TxCornerDone.At(slot, row, column) = 1;
+                g.TxCornerField.At(slot, row, column) = 55;
+                g.TxCornerLoss1.At(slot, row, column) = 7;
+            }
+        }
+        f.mapView.PopStale = false;
+        c.edit(f);
+        f.editor.Image2_Click();
+        EXPECT_EQ(f.editor.CheckChange(), 0);
+        for (auto [row, column] : {std::pair{0, 0}, {200, 200}, {57, 143}}) {
+            EXPECT_EQ(g.TxCornerValid.At(1, row, column), c.valid ? 1 : 0);
+            EXPECT_EQ(g.TxCornerDone.At(1, row, column), c.done ? 1 : 0);
+            EXPECT_EQ(g.TxCornerField.At(1, row, column), c.field ? 55 : 0);
+            EXPECT_EQ(g.TxCornerLoss1.At(1, row, column), 7);
+            EXPECT_EQ(g.TxCornerDone.At(2, row, column), 1);  // another slot keeps its caches
+        }
+        EXPECT_EQ(f.mapView.PopStale, c.popStale);
+        EXPECT_EQ(f.labelPlacements, 1);
+    }
+}
+
+TEST(StationEditorCommit, TypedElevationIsAFloorUnderTheTerrain) {
+    struct Case {
+        int terrain;
+        float heightAsl;
+    };
+    for (const Case c : {Case{850, 900 + 30}, Case{950, 950 + 30}}) {
+        SCOPED_TRACE(c.terrain);
+        EditorFixture f(c.terrain);
+        f.editor.controls.posta[2] = "900";
+        f.Box(kHeightBox) = "30";
+        f.editor.Image2_Click();
+        EXPECT_EQ(f.demLoads, 1);
+        EXPECT_TRUE(f.mapView.MapDemLoaded);
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{});
+        EXPECT_EQ(f.stations.Slot(1).TxHeightAsl, c.heightAsl);
+        EXPECT_EQ(f.demMaxHeight, 900);
+    }
+}
+
+TEST(StationEditorCommit, OnlySlotZeroGoesToTheSettingsFile) {
+    EditorFixture f;
+    const std::string ini = SettingsFilePath(f.appPath);
+    f.Box(kSiteNameBox) = "monte cucco";
+    f.editor.Image2_Click();  // slot 1
+    EXPECT_EQ(f.settingsSaves, 0);
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    EXPECT_NE(f.settings.SiteName, "MONTE CUCCO");
+
+    f.Show(1);
+    f.Box(kSiteNameBox) = "monte cucco";
+    f.editor.controls.posta[1] = "N 45\xC2\xB0" "31'00.0''";
+    f.editor.Image2_Click();
+    EXPECT_EQ(f.settingsSaves, 1);
+    EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(f.settings.SiteName, "MONTE CUCCO");
+    EXPECT_EQ(f.settings.SiteSearch, "MONTE CUCCO");
+    EXPECT_EQ(f.settings.SiteLatitude, "N 45\xC2\xB0" "31'00.0''");
+    EXPECT_EQ(f.settings.SiteLongitude, FormatCoord(9.5 * kS, 0));
+    const auto lines = ReadTextLines(ini);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_NE(std::find(lines->begin(), lines->end(), "MONTE CUCCO"), lines->end());
+}
+
+TEST(StationEditorCommit, AFailingTerrainLoadIsReportedAndTheCommitStands) {
+    EditorFixture f;
+    StationEditorHooks hooks = f.Hooks();
+    hooks.LoadDEM = [] { throw FileError("Tile unreadable"); };
+    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+                          f.service, f.mpActive, f.ui},
+                         hooks);
+    editor.controls.Text2 = "2";
+    editor.FormActivate();
+    editor.controls.Text1[kPowerBox] = "250";
+    editor.Image2_Click();
+    EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{"LoadDEM error... Tile unreadable"});
+    EXPECT_EQ(f.stations.Slot(1).TxPowerW, 250);
+}
+
+// ---- Commands ----
+
+TEST(StationEditorCommands, ARefusedSaveKeepsTheEditorOnTheTransmitter) {
+    EditorFixture f;
+    f.Show(1);
+    f.Box(kPowerBox) = "0";
+    f.ui.answers = {Answer::Yes};
+    f.editor.Command5_Click();
+    EXPECT_EQ(f.editor.controls.Text2, "1");
+    EXPECT_EQ(f.Box(kPowerBox), "0");
+    EXPECT_EQ(f.editor.CheckChange(), 1);
+    EXPECT_EQ(f.stations.Slot(0).TxPowerW, 1000);
+
+    // Exit stays open too.
+    bool hidden = false;
+    StationEditorHooks hooks = f.Hooks();
+    hooks.HideEditor = [&hidden] { hidden = true; };
+    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+                          f.service, f.mpActive, f.ui},
+                         hooks);
+    editor.FormActivate();
+    editor.controls.Text1[kFrequencyBox] = "0";
+    f.ui.answers = {Answer::Yes};
+    editor.Image3_Click();
+    EXPECT_FALSE(hidden);
+    f.ui.answers = {Answer::No};
+    editor.Image3_Click();
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(editor.controls.Text1[kFrequencyBox], "98.000");
+}
+
+TEST(StationEditorCommands, PreviousAndNextStopAtTheEnds) {
+    EditorFixture f;
+    f.editor.Command5_Click();  // on the last transmitter
+    EXPECT_EQ(f.editor.controls.Text2, "2");
+    f.editor.Command3_Click();
+    EXPECT_EQ(f.editor.controls.Text2, "1");
+    EXPECT_EQ(f.editor.controls.txt_StatName, "STATION 1");
+    f.stations.TxCurrent = 7;
+    f.editor.Command3_Click();
+    EXPECT_EQ(f.stations.TxCurrent, 0);
+    EXPECT_TRUE(f.ui.shown.empty());
+    // Changed: asked; No drops the edit.
+    f.Box(kPowerBox) = "5";
+    f.ui.answers = {Answer::No};
+    f.editor.Command5_Click();
+    EXPECT_EQ(f.editor.controls.Text2, "2");
+    EXPECT_EQ(f.stations.Slot(0).TxPowerW, 1000);
+}
+
+TEST(StationEditorCommands, AddingCopiesTheShownTransmitterIntoAClearedSlot) {
+    EditorFixture f;
+    f.studies->TxCornerGrids.TxCornerDone.At(2, 9, 9) = 1;
+    f.studies->TxCornerGrids.TxCornerAzimuth.At(2, 9, 9) = 33;
+    f.studies->TxClassGrid.At(2, 100, 100) = 4;
+    f.Show(1);
+    f.stations.TxCurrent = 1;  // a study left another transmitter there
+    f.editor.Image10_Click();
+    EXPECT_EQ(f.stations.TxLast, 2);
+    EXPECT_EQ(f.stations.TxCurrent, 2);
+    EXPECT_EQ(f.editor.controls.Text2, "3");
+    EXPECT_EQ(f.stations.Slot(2).TxSiteName, "SITE 1");
+    EXPECT_EQ(f.stations.Slot(2).TxStationName, "STATION 1");
+    EXPECT_EQ(f.editor.controls.txt_StatName, "");
+    EXPECT_EQ(f.editor.CheckChange(), -1);
+    EXPECT_EQ(f.studies->TxCornerGrids.TxCornerDone.At(2, 9, 9), 0);
+    EXPECT_EQ(f.studies->TxCornerGrids.TxCornerAzimuth.At(2, 9, 9), 0);
+    EXPECT_EQ(f.studies->TxClassGrid.At(2, 100, 100), 0);
+
+    // With changes on screen it refuses; at 20 transmitters it does nothing.
+    f.editor.Image10_Click();
+    EXPECT_EQ(f.ui.Messages().back(), "Parameters are changed. Save before proceeding!!");
+    EXPECT_EQ(f.stations.TxLast, 2);
+    f.stations.TxLast = 19;
+    f.Show(1);
+    f.editor.Image10_Click();
+    EXPECT_EQ(f.stations.TxLast, 19);
+}
+
+TEST(StationEditorCommands, AddingARefusedCopyTakesNothing) {
+    EditorFixture f;
+    f.stations.Slot(0).TxPowerW = 0;
+    f.Show(1);
+    f.editor.Image10_Click();
+    EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{"Check TX Power value"});
+    EXPECT_EQ(f.stations.TxLast, 1);
+    EXPECT_EQ(f.stations.TxCurrent, 0);
+    EXPECT_EQ(f.editor.controls.Text2, "1");
+}
+
+TEST(StationEditorCommands, StoringClearsTheProtectionPointResult) {
+    EditorFixture f;
+    f.protection.PdvMarkers.push_back({1, 2, 3});
+    f.protection.PdvShown = true;
+    f.editor.Image2_Click();
+    EXPECT_TRUE(f.protection.PdvMarkers.empty());
+    EXPECT_FALSE(f.protection.PdvShown);
+}
+
+TEST(StationEditorCommands, ActivationKeepsAChosenAntennaOnce) {
+    EditorFixture f;
+    f.app.Write("ant/DIPOLE.pat", "DIPOLE,3.5,0\r\n" + [] {
+        std::string lines;
+        for (int a = 0; a < 360; a += 5) lines += std::to_string(a) + ",1\r\n";
+        return lines;
+    }());
+    f.ui.files = {f.app.File("ant/DIPOLE.pat")};
+    f.editor.Image8_Click();
+    EXPECT_EQ(f.Box(kAntennaBox), "DIPOLE");
+    EXPECT_EQ(f.Box(kAntennaFolderBox), f.app.File("ant"));
+    EXPECT_EQ(f.Box(kGainBox), "3.5");
+    EXPECT_EQ(f.editor.CheckChange(), 1);
+    f.editor.Form_Activate();  // back from the file dialog
+    EXPECT_EQ(f.Box(kAntennaBox), "DIPOLE");
+    f.editor.Form_Activate();  // any later activation shows the slot again
+    EXPECT_EQ(f.Box(kAntennaBox), "ISOTROPIC");
+    // A dialog cancelled changes nothing.
+    f.ui.files = {std::nullopt};
+    f.editor.Image8_Click();
+    EXPECT_EQ(f.Box(kAntennaBox), "ISOTROPIC");
+}
+
+TEST(StationEditorCommands, SitesAndStationsFilesAreNotThereYet) {
+    EditorFixture f;
+    f.editor.Image5_Click();
+    f.editor.Image6_Click();
+    f.editor.cmbStation_Click();
+    f.editor.Combo2_Click();
+    EXPECT_EQ(f.ui.Messages(), (std::vector<std::string>{"Add station in dataBase: not available yet",
+                                                         "Add site in dataBase: not available yet",
+                                                         "Stations dB: not available yet",
+                                                         "Sites dB: not available yet"}));
+}
+
+}  // namespace
+}  // namespace nebw
