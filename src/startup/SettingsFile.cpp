@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "stations/AntennaPatterns.h"
+#include "stations/DatabaseChoice.h"
 #include "stations/StationSlots.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -86,19 +88,6 @@ private:
     bool ended_;
 };
 
-// The second field of the demographic table's second line, when the file can be read that far.
-std::optional<std::string> DemographicCountryField(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    for (int i = 0; i < 2; ++i)
-        if (!std::getline(in, line)) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos) return std::nullopt;
-    const std::size_t end = line.find('\t', tab + 1);
-    return Cp1252ToUtf8(line.substr(tab + 1, end == std::string::npos ? std::string::npos : end - tab - 1));
-}
-
 void ApplyDatabaseLine(Settings& s, const std::string& line, const std::string& appPath) {
     const std::size_t p1 = line.find(';');
     const std::size_t p2 = p1 == std::string::npos ? std::string::npos : line.find(';', p1 + 1);
@@ -122,16 +111,9 @@ void ApplyDatabaseLine(Settings& s, const std::string& line, const std::string& 
     s.DbDemographicPath = UnderAppPath(appPath, s.DbDemographicPath);
 
     s.DbSitePath = s.DbSiteSetting;
-    s.DbTownCountry = "IT";
-    s.DbTownPath = defaultDemographic;
-    // A foreign base names its country (two letters at most) where the national one has a longer
-    // text. A base that cannot be read keeps the national town overlay.
-    if (s.DbDemographicPath.find(".idd") != std::string::npos) {
-        if (const auto field = DemographicCountryField(s.DbDemographicPath); field && Trimmed(*field).size() < 3) {
-            s.DbTownCountry = *field;
-            s.DbTownPath = s.DbDemographicPath;
-        }
-    }
+    TownBase town = TownBaseOf(s.DbDemographicPath, appPath);
+    s.DbTownCountry = std::move(town.DbTownCountry);
+    s.DbTownPath = std::move(town.DbTownPath);
 }
 
 // The program's own files have one spelling, so the settings file is looked up exactly.

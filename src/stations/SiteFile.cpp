@@ -1,8 +1,10 @@
 #include "stations/SiteFile.h"
 
+#include "core/Interaction.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nebw {
 
@@ -29,16 +31,124 @@ std::vector<std::string> SplitAtCrLf(std::string_view bytes) {
     }
 }
 
-std::vector<std::string> ReadSiteFilePieces(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) throw FileError(path + " cannot be read");
-    return SplitAtCrLf(*bytes);
+std::string ReadSiteFileBytes(const std::string& path) {
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) throw FileError("Unable to find site's dBase " + path);
+    return std::move(*bytes);
 }
 
 // Names are trimmed of blanks only, as the site manager writes them.
 std::string_view TrimName(std::string_view name) { return TrimBlanks(name, " "); }
 
+void ReplaceSiteFile(const std::string& path, const std::string& bytes) {
+    try {
+        ReplaceFileContents(path, bytes);
+    } catch (const FileError& e) {
+        throw FileError("Unable to write site's dBase " + path + " (" + e.what() + ")");
+    }
+}
+
+std::string CleanSiteField(std::string_view field) {
+    std::string out(TrimBlanks(field, " "));
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return std::string(TrimBlanks(out, " "));
+}
+
 }  // namespace
+
+std::string ListSortKey(std::string_view name) {
+    std::string key(name);
+    for (std::size_t i = 0; i < key.size(); i += Utf8Length(key[i])) {
+        const unsigned char b = static_cast<unsigned char>(key[i]);
+        if (b >= 'A' && b <= 'Z') key[i] = static_cast<char>(b - 'A' + 'a');
+        else if (b == 0xC3 && i + 1 < key.size()) {
+            const unsigned char next = static_cast<unsigned char>(key[i + 1]);
+            // A-grave to Thorn (not the multiplication sign) sit 0x20 below their small letters.
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) key[i + 1] = static_cast<char>(next + 0x20);
+        }
+    }
+    return key;
+}
+
+std::vector<std::string> ReadSiteFileLines(const std::string& path) { return SplitAtCrLf(ReadSiteFileBytes(path)); }
+
+std::optional<std::size_t> FindSiteLine(const std::vector<std::string>& lines, std::string_view wanted) {
+    const std::string key = UpperCaseName(TrimName(wanted));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = SplitText(lines[i], kFieldSeparator);
+        if (fields.size() >= kPickFields && UpperCaseName(TrimName(fields[0])) == key) return i;
+    }
+    return std::nullopt;
+}
+
+std::string SiteRecordLine(const SiteRecord& r) {
+    const char tab = kFieldSeparator;
+    return CleanSiteField(r.Name) + tab + CleanSiteField(r.Longitude) + tab + CleanSiteField(r.Latitude) + tab +
+           CleanSiteField(r.Elevation) + tab + CleanSiteField(r.Colour);
+}
+
+void WriteSiteFileLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines)
+        if (!line.empty()) bytes += Utf8ToCp1252(line) + "\r\n";
+    ReplaceSiteFile(path, bytes);
+}
+
+void AppendSiteLine(const std::string& path, const std::string& line) {
+    std::string bytes = FileExists(path) ? ReadSiteFileBytes(path) : std::string();
+    if (!bytes.empty() && !(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0)) bytes += "\r\n";
+    bytes += Utf8ToCp1252(line) + "\r\n";
+    ReplaceSiteFile(path, bytes);
+}
+
+bool AddSite(const std::string& path, std::string_view name, std::string_view lon, std::string_view lat,
+             std::string_view height, UserInteraction& ui) {
+    std::vector<std::string> lines;
+    std::optional<std::size_t> index;
+    if (FileExists(path)) {
+        lines = ReadSiteFileLines(path);
+        const std::string key = UpperCaseName(TrimName(name));
+        for (std::size_t i = 0; i < lines.size() && !index; ++i) {
+            if (lines[i].empty()) continue;
+            const std::vector<std::string> fields = SplitText(lines[i], kFieldSeparator);
+            if (UpperCaseName(TrimName(fields[0])) != key) continue;
+            if (ui.AskYesNo("Site Name already exist in dBase. Overwrite ?", "Warning") != Answer::Yes) return false;
+            index = i;
+        }
+    }
+    const std::string record =
+        SiteRecordLine(SiteRecord{std::string(name), std::string(lon), std::string(lat), std::string(height), "0"});
+    if (!index) {
+        AppendSiteLine(path, record);
+    } else {
+        lines[*index] = record;
+        WriteSiteFileLines(path, lines);
+    }
+    return true;
+}
+
+std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule) {
+    std::vector<std::string> names;
+    if (!FileExists(path)) return names;
+    std::vector<std::string> lines = ReadSiteFileLines(path);
+    if (rule == SiteListRule::Startup) lines.pop_back();  // the text after the last line end
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        const std::vector<std::string> fields = SplitText(line, kFieldSeparator);
+        switch (rule) {
+            case SiteListRule::Startup:
+                if (fields.size() >= kSiteFields) names.emplace_back(TrimName(fields[0]));
+                break;
+            case SiteListRule::EveryLine: names.push_back(UpperCaseName(TrimName(fields[0]))); break;
+            case SiteListRule::TwoFields:
+                if (fields.size() >= kPickFields) names.push_back(UpperCaseName(TrimName(fields[0])));
+                break;
+        }
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
+    return names;
+}
 
 std::string UpperCaseName(std::string_view name) {
     std::string out(name);
@@ -63,7 +173,7 @@ std::string UpperCaseName(std::string_view name) {
 }
 
 std::vector<std::string> ReadStartupSiteNames(const std::string& path) {
-    std::vector<std::string> pieces = ReadSiteFilePieces(path);
+    std::vector<std::string> pieces = ReadSiteFileLines(path);
     pieces.pop_back();  // the text after the last line end is not a line, even when not empty
     std::vector<std::string> names;
     for (const std::string& line : pieces) {
@@ -75,7 +185,7 @@ std::vector<std::string> ReadStartupSiteNames(const std::string& path) {
 
 std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wanted) {
     const std::string key = UpperCaseName(TrimName(wanted));
-    for (const std::string& line : ReadSiteFilePieces(path)) {
+    for (const std::string& line : ReadSiteFileLines(path)) {
         std::vector<std::string> fields = SplitText(line, kFieldSeparator);
         if (fields.size() < kPickFields || UpperCaseName(TrimName(fields[0])) != key) continue;
         // A short record (only the writers' fault) gives empty fields rather than a failure.

@@ -4,12 +4,15 @@
 // colour. Windows-1252 with CRLF; names are found trimmed and without regard to case, the first
 // record of a name wins.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nebw {
+
+class UserInteraction;
 
 inline constexpr const char* kDefaultSiteFileName = "site.sit";
 
@@ -35,5 +38,46 @@ std::vector<std::string> ReadStartupSiteNames(const std::string& path);
 // `wanted` trimmed and in upper case; nullopt when none does. Throws FileError when the file
 // cannot be read.
 std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wanted);
+
+// The order of the program's sorted lists: letters folded to small letters (ASCII and the
+// Windows-1252 letters), then code point order, as the sorted combo boxes compare; so a list
+// filled in this order and one filled name by name agree.
+std::string ListSortKey(std::string_view name);
+
+// Which lines a site list shows. Every rule trims the name of blanks.
+enum class SiteListRule {
+    Startup,    // at least five fields, the name as stored; the text after the last line end is
+                // not a line
+    EveryLine,  // after AddSite: every non-empty line in capitals (a line without TAB is a name)
+    TwoFields,  // the database choice and the site manager: at least two fields, in capitals
+};
+
+// The names a site list shows, sorted as the lists sort them (letter case ignored; equal names
+// keep their file order). A missing file gives no names; one that cannot be read throws
+// FileError naming the path.
+std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule);
+
+// The file's lines: the pieces between CR LF pairs, empty ones and the piece after the last line
+// end included, as UTF-8. Throws FileError naming the path.
+std::vector<std::string> ReadSiteFileLines(const std::string& path);
+// Index of the first line with at least two fields whose name, trimmed and in capitals, equals
+// `wanted` trimmed and in capitals; nullopt when none does.
+std::optional<std::size_t> FindSiteLine(const std::vector<std::string>& lines, std::string_view wanted);
+// One record line without its line end: each field trimmed, a TAB inside a field written as a
+// blank and a line break as a blank, so no record gains fields or lines.
+std::string SiteRecordLine(const SiteRecord& record);
+// Rewrites the file with every non-empty line in order, each ended by CR LF. Throws FileError.
+void WriteSiteFileLines(const std::string& path, const std::vector<std::string>& lines);
+// Appends one line (and its CR LF) at the end of the file, creating it when missing; a last line
+// that lacks its line end gets it first, so the record stays a line of its own. Throws FileError.
+void AppendSiteLine(const std::string& path, const std::string& line);
+
+// Adds a site record (name, lon, lat, height, colour "0"), or replaces the first record of that
+// name after "Site Name already exist in dBase. Overwrite ?" is answered Yes. Names are compared
+// trimmed and in capitals like every reader. False when the user answers No: nothing is written.
+// The caller refills the site lists (SiteListRule::EveryLine) when it returns true.
+// Throws FileError naming the path when the file cannot be read or written.
+bool AddSite(const std::string& path, std::string_view name, std::string_view lon, std::string_view lat,
+             std::string_view height, UserInteraction& ui);
 
 }  // namespace nebw

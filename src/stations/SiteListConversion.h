@@ -1,16 +1,34 @@
 #pragma once
-// Old fixed-column site lists (".pos") converted into the program folder's site.sit.
+// Old fixed-column site lists (".pos") turned into site files: at start, the list the settings
+// still name becomes the program folder's site.sit; on demand, postcom.pos of the program folder
+// becomes site_conv.sit for inspection.
 
 #include <string>
+#include <string_view>
 
 namespace nebw {
 
 struct Settings;
 class UserInteraction;
 
-// When the settings name an old ".pos" site list that exists, converts it into appPath/site.sit
-// (asking before an existing site.sit is replaced), points the settings at it and saves them.
-// Any other site file is left as it is.
-void ConvertSiteList(Settings& settings, const std::string& appPath, UserInteraction& ui);
+inline constexpr const char* kPostcomListName = "postcom.pos";
+inline constexpr const char* kPostcomOutputName = "site_conv.sit";
+
+// One line of an old list (Windows-1252 bytes, without its line end) as a site record line in
+// the same code page, without its line end: name from columns 1-20, longitude from the degrees,
+// minutes and seconds of columns 27-35, latitude from 36-44, elevation from 45-49, colour from
+// 53-60; columns past the end of the line read as blanks, a column without digits as 0.
+std::string ConvertPosLine(std::string_view bytes);
+
+// When the settings name an old ".pos" site list (any case) that exists, converts it into
+// appPath/site.sit, asking before an existing site.sit is replaced, and points DbSiteSetting and
+// DbSitePath at it. True when the settings changed: the caller then saves them (SaveINI), so the
+// next start converts nothing. A refused overwrite leaves everything as it was. Throws FileError
+// naming the path when a file cannot be read or written.
+bool ConvertSiteList(Settings& settings, const std::string& appPath, UserInteraction& ui);
+
+// Converts appPath/postcom.pos into appPath/site_conv.sit (replaced without a question) when the
+// list exists; changes nothing else. Throws FileError naming the path.
+void ConvertPostcomList(const std::string& appPath);
 
 }  // namespace nebw

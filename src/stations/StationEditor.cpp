@@ -8,12 +8,15 @@
 #include "startup/ChannelPlans.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/SiteFile.h"
+#include "stations/StationsFile.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <ctime>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace nebw {
@@ -77,8 +80,11 @@ void StationEditor::Call(const std::function<void()>& hook, const char* operatio
     }
 }
 
-void StationEditor::NotAvailableYet(const std::string& what) {
-    ctx_.ui.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
+void StationEditor::SetText1(int index, const std::string& text) {
+    std::string& box = controls.Text1.at(static_cast<std::size_t>(index));
+    if (box == text) return;
+    box = text;
+    Text1_Change(index);
 }
 
 int StationEditor::ShownSlot() const {
@@ -724,9 +730,146 @@ void StationEditor::Image9_Click() {
     if (hooks_.ShowAntennaPattern) hooks_.ShowAntennaPattern(kAntennaScratchSlot);
 }
 
-void StationEditor::Image5_Click() { NotAvailableYet("Add station in dataBase"); }
-void StationEditor::Image6_Click() { NotAvailableYet("Add site in dataBase"); }
-void StationEditor::cmbStation_Click() { NotAvailableYet("Stations dB"); }
-void StationEditor::Combo2_Click() { NotAvailableYet("Sites dB"); }
+// ---- Stations and sites files ----
+
+namespace {
+
+// A list index from a stored field; anything but 0, 1 or 2 shows the first choice.
+int StoredListIndex(std::string_view field) {
+    const double v = Val(field);
+    return v == 1 || v == 2 ? static_cast<int>(v) : 0;
+}
+
+std::string WholeBelow(std::string_view field) { return NumberText(std::floor(Val(field))); }
+
+}  // namespace
+
+void StationEditor::Image5_Click() {
+    UserInteraction& ui = ctx_.ui;
+    if (CheckChange() != 0) {
+        ui.Message(kSaveFirst);
+        return;
+    }
+    const std::string name = UpperCaseName(Trimmed(controls.txt_StatName));
+    if (name.empty()) {
+        ui.Message("Give a name to station");
+        return;
+    }
+    controls.Image5 = false;
+    NormalisePositions();
+    StationSlots& stations = ctx_.stations;
+    stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());
+    const std::time_t now = std::time(nullptr);
+    const std::string line = StationLineText(ctx_.PrjService, name, stations.Slot(stations.TxCurrent),
+                                             StationSaveDate(now), StationSaveTime(now));
+    try {
+        if (SaveStationLine(ctx_.settings.DbStationPath, name, line, ui)) Call(hooks_.FillStationList, "FillStationList");
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+    }
+    controls.Image5 = true;
+}
+
+void StationEditor::cmbStation_Click() {
+    UserInteraction& ui = ctx_.ui;
+    StationPick pick;
+    try {
+        pick = PickStation(ctx_.settings.DbStationPath, controls.cmbStation, ctx_.PrjService);
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+        return;
+    }
+    if (pick.kind == StationPick::NotFound) return;
+    if (pick.kind == StationPick::OtherService) {
+        ui.Message("Current service is [" + ctx_.PrjService + "]. Selected Station is set for different service [" +
+                   pick.fields[0] + "]");
+        return;
+    }
+    LoadStationFields(pick.fields);
+}
+
+void StationEditor::LoadStationFields(const std::vector<std::string>& f) {
+    StationEditorControls& c = controls;
+    c.cmbStation = Trimmed(c.cmbStation);
+    c.txt_StatName = UpperCaseName(c.cmbStation);
+    SetText1(kSiteNameBox, Trimmed(f[2]));
+    c.Combo2 = Trimmed(f[2]);
+    c.posta[0] = FormatCoord(Val(f[3]), 0);
+    c.posta[1] = FormatCoord(Val(f[4]), 1);
+    c.posta[2] = f[5];
+    c.rdc = f[6];
+    rdc_Change();
+    SetText1(kBroadcasterBox, Trimmed(f[7]));
+    SetText1(kFrequencyBox, FormatNumber(Val(f[8]), "##,##0.000"));
+    c.Combo1 = f[9];
+    c.FrequencyEnabled = c.Combo1 == "FM";
+    cmbOffset_Click(StoredListIndex(f[10]));
+    SetText1(kPowerBox, f[11]);
+    SetText1(kMiscLossBox, FormatNumber(Val(f[12]), "#0.0"));
+    const bool radio = f[0] == "RADIO";
+    c.LED_ST = radio && ReadsAsStereo(f[13]);
+    c.LED_MO = radio && !c.LED_ST;
+    SetText1(kDelayBox, WholeBelow(f[14]));
+    SetText1(kAntennaFolderBox, f[15]);
+    SetText1(kAntennaBox, Trimmed(f[16]));
+    // The station's own antenna, so that its gain is shown in its own unit and stored with it.
+    StationRecord& scratch = ctx_.stations.Slot(kAntennaScratchSlot);
+    scratch.TxAntennaName = c.Text1[kAntennaBox];
+    scratch.TxAntennaDir = c.Text1[kAntennaFolderBox];
+    scratch.TxPatternText = kPatternNotLoaded;
+    LoadAntenna(ctx_.stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ctx_.ui);
+    SetText1(kGainBox, FormatNumber(Val(f[17]) - kDbiOverDbd * scratch.TxGainIsDbi, "#0.00"));
+    cmbPol_Click(StoredListIndex(f[18]));
+    SetText1(kRotationBox, WholeBelow(f[19]));
+    SetText1(kTiltBox, FormatNumber(Val(f[20]), "#0.0"));
+    SetText1(kHeightBox, FormatNumber(Val(f[21]), "#0.0"));
+    FormToTemp();
+    CheckChange();
+}
+
+void StationEditor::Combo2_Click() {
+    UserInteraction& ui = ctx_.ui;
+    const std::string& path = ctx_.settings.DbSitePath;
+    if (!FileExists(path)) {
+        ui.Message("Unable to find site's dBase " + path);
+        return;
+    }
+    try {
+        if (const std::optional<SiteRecord> site = FindSite(path, controls.Combo2)) {
+            if (hooks_.SetProbePoint) hooks_.SetProbePoint(ParseCoord(site->Longitude), ParseCoord(site->Latitude));
+            controls.posta[0] = site->Longitude;
+            controls.posta[1] = site->Latitude;
+            controls.posta[2] = site->Elevation;
+            SetText1(kSiteNameBox, Trimmed(site->Name));
+        }
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+    }
+    CheckChange();
+}
+
+void StationEditor::Image6_Click() {
+    UserInteraction& ui = ctx_.ui;
+    NormalisePositions();
+    StationEditorControls& c = controls;
+    if (c.posta[0].empty()) return ui.Message("Longitude field not valid");
+    if (c.posta[1].empty()) return ui.Message("Latitude field not valid");
+    if (Trimmed(c.Text1[kSiteNameBox]).empty()) return ui.Message("Site Name not valid");
+    c.Image6 = false;
+    const std::string name = UpperCaseName(Trimmed(c.Text1[kSiteNameBox]));
+    try {
+        if (AddSite(ctx_.settings.DbSitePath, name, c.posta[0], c.posta[1], FormatNumber(Val(c.posta[2]), "#0.0 "),
+                    ui)) {
+            Call(hooks_.RefillSiteLists, "AddSite");
+            Call(hooks_.DrawSiteMarkers, "DrawSiteMarkers");
+            SetText1(kSiteNameBox, name);
+            c.Combo2 = name;
+        }
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+    }
+    c.Image6 = true;
+    ui.Yield();
+}
 
 }  // namespace nebw

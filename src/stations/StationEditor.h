@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nebw {
 
@@ -180,6 +181,10 @@ struct StationEditorHooks {
     std::function<void()> ProtectionResultHidden;            // main window: panel off, caption on
     std::function<void()> ShowErpTables;                     // frmEirp
     std::function<void(int slot)> ShowAntennaPattern;        // Form17 drawing a slot
+    std::function<void()> FillStationList;                   // cmbStation from the stations file
+    std::function<void()> RefillSiteLists;                   // the five site lists after AddSite
+    std::function<void()> DrawSiteMarkers;
+    std::function<void(double lon, double lat)> SetProbePoint;  // ProbeLon, ProbeLat, arc-seconds
 };
 
 class StationEditor {
@@ -248,11 +253,11 @@ public:
     void Image1_Click();   // the site in an earth viewer
     void Image8_Click();   // choose an antenna file
     void Image9_Click();   // view the antenna diagram
-    // Commands that come with the sites and stations files.
-    void Image5_Click();
-    void Image6_Click();
-    void cmbStation_Click();
-    void Combo2_Click();
+    // The stations file (DbStationPath) and the site file (DbSitePath).
+    void Image5_Click();      // save the stored transmitter as a station, under txt_StatName
+    void Image6_Click();      // add the shown site to the site file
+    void cmbStation_Click();  // load the station named by cmbStation into the boxes
+    void Combo2_Click();      // the site named by Combo2 into the position boxes
 
 private:
     int ShownSlot() const;  // Text2 - 1, within the transmitter slots
@@ -260,7 +265,9 @@ private:
     void NormalisePositions();
     void ClearSlotCaches(int slot);
     void MoveSlotDown(int from);
-    void NotAvailableYet(const std::string& what);
+    void LoadStationFields(const std::vector<std::string>& f);
+    // Sets a Text1 box as typing would: its change handler runs when the text changes.
+    void SetText1(int index, const std::string& text);
     void Call(const std::function<void()>& hook, const char* operation);
 
     StationEditorContext ctx_;

@@ -1,17 +1,70 @@
 #pragma once
-// The stations file: one stored station a line, fields separated by ";": the service, the station
-// name, then the rest of the station's record. Windows-1252 with CRLF.
+// The stations file: one stored station a line, 24 fields separated by ";": the service, the
+// station name, the site name, then the rest of the station's record, and the date and time of
+// the save. Windows-1252 with CRLF; empty lines carry nothing and are dropped by a rewrite.
 
+#include "stations/StationSlots.h"
+
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace nebw {
 
+class UserInteraction;
+
+inline constexpr const char* kDefaultStationsFileName = "stations.sta";
+inline constexpr std::size_t kStationLineFields = 24;
+// The loader reads fields 0 to 21; a shorter line loads nothing.
+inline constexpr std::size_t kStationLoadedFields = 22;
+
 // The names the station editor's list "Stations dB" offers for a service: the second field,
 // trimmed and in upper case, of every non-empty line whose first field, trimmed, equals `service`
 // exactly (letter case counts). A missing file gives no names; a file that exists but cannot be
 // read throws FileError.
 std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service);
+// The same names as the list shows them: sorted, letter case ignored, a name held twice listed twice.
+std::vector<std::string> FillStationList(const std::string& path, std::string_view service);
+
+// The stereo word of field 13 and what reads as stereo ("Vero", "True", "-1", "1").
+inline constexpr const char* kStereoWord = "Vero";
+inline constexpr const char* kMonoWord = "Falso";
+bool ReadsAsStereo(std::string_view field);
+
+// Date and time of a save as fields 22 and 23 write them: "dd/mm/yyyy" and "hh:mm:ss", local time.
+std::string StationSaveDate(std::time_t when);
+std::string StationSaveTime(std::time_t when);
+
+// The line of a station (without its line end): fields from the slot except the service, the
+// name and the clock. Numbers are plain decimal texts (doubles up to 15 significant digits,
+// floats up to 7); a ";" inside a text is written as "," and a line break as a blank, so no
+// line gains fields.
+std::string StationLineText(std::string_view service, std::string_view name, const StationRecord& station,
+                            std::string_view date, std::string_view time);
+
+// Index of the first non-empty line whose field 1, in upper case, equals `name` trimmed and in
+// upper case (any service); -1 when none does.
+long FindStationLine(const std::vector<std::string>& lines, std::string_view name);
+// The file's lines as UTF-8: the pieces between CR LF pairs. Throws FileError naming the path.
+std::vector<std::string> ReadStationLines(const std::string& path);
+
+// Saves a station line under `name`: a name already in the file (any case, any service) is
+// replaced in place after "Station Name already exist in dBase. Overwrite ?" ("Warning") is
+// answered Yes, the file then rewritten without its empty lines; a new name is appended (the
+// file is created when missing). False when the user answers No: nothing is written.
+// Throws FileError naming the path when the file cannot be read or written.
+bool SaveStationLine(const std::string& path, std::string_view name, const std::string& line, UserInteraction& ui);
+
+// The station the list entry names: the first non-empty line whose field 1 equals the entry,
+// trimmed, exactly (letter case counts).
+struct StationPick {
+    enum Kind { NotFound, OtherService, Found } kind = NotFound;
+    std::vector<std::string> fields;  // the line's fields; at least kStationLoadedFields when Found
+};
+// A missing file, no such line, or a line of fewer than 22 fields gives NotFound; a line whose
+// field 0 differs from `service` gives OtherService with its fields. Throws FileError naming the
+// path when the file exists but cannot be read.
+StationPick PickStation(const std::string& path, std::string_view entry, std::string_view service);
 
 }  // namespace nebw

@@ -1,6 +1,7 @@
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
 
+#include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
@@ -103,6 +104,91 @@ TEST(SiteFile, NamesInCapitalsCoverTheWindows1252Letters) {
         {"\xE2\x82\xAC", "\xE2\x82\xAC"},                          // the euro sign
     };
     for (const Case& c : cases) EXPECT_EQ(UpperCaseName(c.name), c.upper) << c.name;
+}
+
+// ---- Site lists and AddSite ----
+
+const std::string kEditedSites =
+    "CESAR\xD2\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n"
+    "\r\n"
+    "monte cavo \tE 12\xB0" "42'00.0''\tN 41\xB0" "45'00.0''\t949.0\t255\r\n"
+    "ZAGAROLO\tE 12\xB0" "50'00.0''\tN 41\xB0" "50'00.0''\t300.0\t0\r\n";
+
+std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<unreadable>"); }
+
+TEST(SiteFile, ListRulesTakeTheirLinesSorted) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", kSites);
+    struct Case {
+        SiteListRule rule;
+        Names names;
+    };
+    const Case cases[] = {
+        {SiteListRule::Startup, {"CAMPO D\xC3\x92ORO", "ROMA M.MARIO", "Roma M.Mario"}},
+        {SiteListRule::EveryLine,
+         {"CAMPO D\xC3\x92ORO", "FOUR FIELDS", "LAST NOT ENDED", "ONE FIELD", "ROMA M.MARIO", "ROMA M.MARIO", "TWO"}},
+        {SiteListRule::TwoFields,
+         {"CAMPO D\xC3\x92ORO", "FOUR FIELDS", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO", "TWO"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SiteListNames(path, c.rule), c.names) << static_cast<int>(c.rule);
+    EXPECT_TRUE(SiteListNames(dir.File("missing.sit"), SiteListRule::EveryLine).empty());
+    // The lists fold letters, so signs between "Z" and "a" come before the letters.
+    EXPECT_EQ(SiteListNames(dir.Write("signs.sit", "B\tx\r\n_A\tx\r\na\tx\r\n"), SiteListRule::TwoFields),
+              (Names{"_A", "A", "B"}));
+}
+
+TEST(SiteFile, AddSiteReplacesInPlaceAfterYes) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", kEditedSites);
+    ScriptedInteraction ui;
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(AddSite(path, "MONTE CAVO", "E 12\xC2\xB0" "43'00.0''", "N 41\xC2\xB0" "46'00.0''", "950.0 ", ui));
+    ASSERT_EQ(ui.shown.size(), 1U);
+    EXPECT_EQ(ui.shown[0].text, "Site Name already exist in dBase. Overwrite ?");
+    EXPECT_EQ(ui.shown[0].title, "Warning");
+    // In its own line, the empty line gone, the colour "0", every record ended; the degree sign
+    // and the O-grave of the other records are the same bytes.
+    EXPECT_EQ(Bytes(path),
+              "CESAR\xD2\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n"
+              "MONTE CAVO\tE 12\xB0" "43'00.0''\tN 41\xB0" "46'00.0''\t950.0\t0\r\n"
+              "ZAGAROLO\tE 12\xB0" "50'00.0''\tN 41\xB0" "50'00.0''\t300.0\t0\r\n");
+}
+
+TEST(SiteFile, AddSiteRefusedLeavesTheBytes) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", kEditedSites);
+    ScriptedInteraction ui;
+    ui.answers = {Answer::No};
+    EXPECT_FALSE(AddSite(path, "MONTE CAVO", "E 1", "N 1", "1.0", ui));
+    EXPECT_EQ(Bytes(path), kEditedSites);
+}
+
+TEST(SiteFile, AddSiteAppendsOrCreates) {
+    test::TempFolder dir;
+    ScriptedInteraction ui;
+    const std::string created = dir.File("new.sit");
+    EXPECT_TRUE(AddSite(created, "ALPHA", "E 1", "N 2", "3.0 ", ui));
+    EXPECT_EQ(Bytes(created), "ALPHA\tE 1\tN 2\t3.0\t0\r\n");
+    EXPECT_EQ(SiteListNames(created, SiteListRule::EveryLine), (Names{"ALPHA"}));
+
+    // A new name goes to the end; a last line without its end keeps its own line; a TAB typed
+    // into a field is a blank, so the record keeps five fields.
+    const std::string unended = dir.Write("unended.sit", "B\tE 1\tN 1\t1.0\t0");
+    EXPECT_TRUE(AddSite(unended, "A\tB", "E 2", "N 2", "2.0", ui));
+    EXPECT_EQ(Bytes(unended), "B\tE 1\tN 1\t1.0\t0\r\nA B\tE 2\tN 2\t2.0\t0\r\n");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(SiteFile, AFileThatCannotBeWrittenIsReportedWithItsPath) {
+    test::TempFolder dir;
+    ScriptedInteraction ui;
+    const std::string path = dir.File("no-folder/site.sit");
+    try {
+        AddSite(path, "A", "E 1", "N 1", "1.0", ui);
+        FAIL() << "written into a missing folder";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
 }
 
 TEST(StationsFile, NamesOfTheServiceInCapitals) {

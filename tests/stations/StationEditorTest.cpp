@@ -570,16 +570,66 @@ TEST(StationEditorCommands, ActivationKeepsAChosenAntennaOnce) {
     EXPECT_EQ(f.Box(kAntennaBox), "ISOTROPIC");
 }
 
-TEST(StationEditorCommands, SitesAndStationsFilesAreNotThereYet) {
+TEST(StationEditorCommands, SitesAndStationsCommandsRefuseWhatTheyCannotStore) {
     EditorFixture f;
+    f.settings.DbStationPath = f.app.File("stations.sta");
+    f.settings.DbSitePath = f.app.File("site.sit");
+    // A name is stored in the slot before it can name a station.
+    f.editor.controls.txt_StatName = "  ";
+    ASSERT_TRUE(f.Store());
     f.editor.Image5_Click();
+    f.editor.controls.txt_StatName = "NEW";
+    f.editor.Image5_Click();
+    const std::array<std::string, 3> position = f.editor.controls.posta;
+    f.editor.controls.posta[0].clear();
     f.editor.Image6_Click();
-    f.editor.cmbStation_Click();
+    f.editor.controls.posta[0] = position[0];
+    f.editor.controls.posta[1].clear();
+    f.editor.Image6_Click();
+    f.editor.controls.posta[1] = position[1];
+    f.Box(kSiteNameBox) = " ";
+    f.editor.Image6_Click();
+    f.editor.controls.Combo2 = "SITE 1";
     f.editor.Combo2_Click();
-    EXPECT_EQ(f.ui.Messages(), (std::vector<std::string>{"Add station in dataBase: not available yet",
-                                                         "Add site in dataBase: not available yet",
-                                                         "Stations dB: not available yet",
-                                                         "Sites dB: not available yet"}));
+    EXPECT_EQ(f.ui.Messages(), (std::vector<std::string>{"Give a name to station",
+                                                         "Parameters are changed. Save before proceeding!!",
+                                                         // the coordinate reader's own word on an empty box
+                                                         "Invalid Coodinates", "Longitude field not valid",
+                                                         "Invalid Coodinates", "Latitude field not valid",
+                                                         "Site Name not valid",
+                                                         "Unable to find site's dBase " + f.settings.DbSitePath}));
+    EXPECT_FALSE(FileExists(f.settings.DbStationPath));
+    EXPECT_FALSE(FileExists(f.settings.DbSitePath));
+    // A pick of a name the file does not hold, or no file at all, is silent.
+    f.editor.controls.cmbStation = "NONE";
+    f.editor.cmbStation_Click();
+    EXPECT_EQ(f.ui.Messages().size(), 8U);
+}
+
+TEST(StationEditorCommands, StationSavedFromTheSlotAndPickedBack) {
+    EditorFixture f;
+    f.settings.DbStationPath = f.app.File("stations.sta");
+    f.editor.controls.txt_StatName = " my station ";
+    ASSERT_TRUE(f.Store());
+    f.editor.Image5_Click();
+    EXPECT_TRUE(f.ui.Messages().empty());
+    const auto lines = ReadTextLines(f.settings.DbStationPath);
+    ASSERT_TRUE(lines && lines->size() == 1);
+    const std::vector<std::string> fields = SplitText((*lines)[0], ';');
+    ASSERT_EQ(fields.size(), 24U);
+    EXPECT_EQ(fields[0], "RADIO");
+    EXPECT_EQ(fields[1], "MY STATION");
+    EXPECT_EQ(fields[2], "SITE 2");
+    EXPECT_EQ(fields[7], "Radio Uno");
+
+    // Shown again over another transmitter: the stored fields come back, marked as not stored.
+    f.Show(1);
+    f.editor.controls.cmbStation = "MY STATION";
+    f.editor.cmbStation_Click();
+    EXPECT_EQ(f.editor.controls.txt_StatName, "MY STATION");
+    EXPECT_EQ(f.Box(kSiteNameBox), "SITE 2");
+    EXPECT_EQ(f.editor.controls.Combo2, "SITE 2");
+    EXPECT_NE(f.editor.CheckChange(), 0);
 }
 
 }  // namespace

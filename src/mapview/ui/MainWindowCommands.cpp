@@ -12,6 +12,9 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "startup/ui/AppWindows.h"
+#include "stations/SiteListConversion.h"
+#include "stations/ui/DatabaseChoiceWindow.h"
+#include "stations/ui/SiteManagerWindow.h"
 #include "stations/ui/StationEditor.h"
 
 #include <QAction>
@@ -329,14 +332,33 @@ void Form01::BuildMenus() {
     QMenu* pos1 = menuBar()->addMenu("dBase");
     pos1->setObjectName("pos1");
     entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("Select dBases");
+        if (!CommandGuard()) return;
+        if (!windows_) return NotAvailableYet("Select dBases");
+        Form18& choice = windows_->DatabaseChoice();
+        choice.ShowSettings();
+        choice.show();
+        choice.raise();
     });
     entry(pos1, {"inspost", "Edit Site", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("Edit Site");
+        if (!CommandGuard()) return;
+        if (windows_) windows_->SiteManager().ShowForEditing();
+        else NotAvailableYet("Edit Site");
     });
-    entry(pos1, {"modifpost", "Modify Site", true, true}, later("Modify Site"));
-    entry(pos1, {"canc", "Delete Site", true, true}, later("Delete Site"));
-    entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, later("Convert POSTCOM"));
+    entry(pos1, {"modifpost", "Modify Site", true, true}, [this] {
+        if (windows_) windows_->SiteManager().ShowForModifying();
+        else NotAvailableYet("Modify Site");
+    });
+    entry(pos1, {"canc", "Delete Site", true, true}, [this] {
+        if (windows_) windows_->SiteManager().ShowForDeleting();
+        else NotAvailableYet("Delete Site");
+    });
+    entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, [this] {
+        try {
+            ConvertPostcomList(state_.program.AppPath);
+        } catch (const FileError& e) {
+            ui_.Message(e.what());
+        }
+    });
 
     QMenu* visualiz = menuBar()->addMenu("Study");
     visualiz->setObjectName("visualiz");

@@ -15,7 +15,10 @@
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/AntennaPatternWindow.h"
+#include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/ErpWindow.h"
+#include "stations/ui/SiteLists.h"
+#include "stations/ui/SiteManagerWindow.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -53,6 +56,8 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
     Drop(form03_);
+    Drop(form10_);
+    Drop(form18_);
     Drop(form06_);
     Drop(form15_);
     Drop(formGeoDet_);
@@ -70,6 +75,7 @@ AppWindows::~AppWindows() {
 
 Form03* AppWindows::NewProjectIfLoaded() const { return form03_; }
 Form04* AppWindows::RadioLinkIfLoaded() const { return form04_; }
+Form10* AppWindows::SiteManagerIfLoaded() const { return form10_; }
 
 void AppWindows::EndProgram() {
     state.program.AppQuitting = true;
@@ -159,9 +165,38 @@ Form08& AppWindows::LinkResult() {
     return *form08_;
 }
 
+void AppWindows::RefillSiteLists(SiteListRule rule) {
+    std::vector<std::string> names;
+    try {
+        names = SiteListNames(state.settings.DbSitePath, rule);
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+    }
+    // Form10's list is among them once that window is loaded (SiteManagerIfLoaded).
+    ShowSiteNames(*this, names);
+}
+
 Form09& AppWindows::MultiProject() {
     if (!form09_) form09_ = new Form09(state);
     return *form09_;
+}
+
+Form10& AppWindows::SiteManager() {
+    if (!form10_) {
+        form10_ = new Form10(state, siteManager, ui);
+        form10_->setAttribute(Qt::WA_DeleteOnClose);
+        form10_->SetWindows(this);
+        form10_->Form_Load();
+    }
+    return *form10_;
+}
+
+Form18& AppWindows::DatabaseChoice() {
+    if (!form18_) {
+        form18_ = new Form18(state, ui);
+        form18_->SetWindows(this);
+    }
+    return *form18_;
 }
 
 Form15& AppWindows::Cofdm() {

@@ -5,6 +5,8 @@
 // destroyed when it is closed; using it again loads it again.
 
 #include "startup/SettingsFile.h"
+#include "stations/SiteManager.h"
+#include "stations/SiteFile.h"
 
 #include <QPointer>
 
@@ -24,10 +26,12 @@ class Form05;
 class Form06;
 class Form08;
 class Form09;
+class Form10;
 class Form11;
 class Form12;
 class Form15;
 class Form17;
+class Form18;
 class Form20;
 class FormGeoDet;
 class frmEirp;
@@ -46,12 +50,16 @@ public:
     Form06& OptionSettings();
     Form08& LinkResult();
     Form09& MultiProject();
+    // The site database manager; its exit button unloads it, and the next use loads it again.
+    Form10& SiteManager();
     Form15& Cofdm();
+    Form18& DatabaseChoice();
     Form20& StudySettings();
     FormGeoDet& GeoDetail();
 
     Form03* NewProjectIfLoaded() const;
     Form04* RadioLinkIfLoaded() const;
+    Form10* SiteManagerIfLoaded() const;
 
     void ShowOptionSettings();
     void ShowGeoDetail();
@@ -65,6 +73,11 @@ public:
     void ShowAntennaPattern(int slot);
     // The transmitter hover card; created hidden on first use.
     Form11& TxCard();
+
+    // Clears the five site lists and fills them with the names of the site file in use
+    // (DbSitePath) that the rule lists, so that every window shows the same names in the same
+    // order. A file that cannot be read is reported, the lists left empty.
+    void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine);
 
     // The settings file from the windows that show its values (the new-project dialog, the
     // radio-link window) and back. A file that cannot be written is reported; the run goes on.
@@ -83,6 +96,10 @@ public:
     // Sets AppQuitting and runs programEnd.
     void EndProgram();
 
+    // The site manager's mode, colour and loaded site: they last for the run, while its window is
+    // unloaded by its exit button.
+    SiteManagerState siteManager;
+
     AppState& state;
     UserInteraction& ui;
 
@@ -94,10 +111,12 @@ private:
     QPointer<Form06> form06_;
     QPointer<Form08> form08_;
     QPointer<Form09> form09_;
+    QPointer<Form10> form10_;
     QPointer<Form11> form11_;
     QPointer<Form12> form12_;
     QPointer<Form15> form15_;
     QPointer<Form17> form17_;
+    QPointer<Form18> form18_;
     QPointer<Form20> form20_;
     QPointer<FormGeoDet> formGeoDet_;
     QPointer<frmEirp> frmEirp_;

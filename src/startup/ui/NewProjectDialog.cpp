@@ -283,7 +283,11 @@ void Form03::LoadSteps() {
     state_.studies.StudyTime = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
     main.Line10->hide();
     main.setWindowTitle(kNewProjectCaption);
-    ConvertSiteList(state_.settings, appPath, ui_);
+    try {
+        if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+    }
 
     SetLoadingStatus("Loading Site Database...");
     Settings& settings = state_.settings;
@@ -334,9 +338,21 @@ void Form03::LoadSteps() {
 }
 
 void Form03::FillSiteLists() {
-    const std::vector<std::string> names = ReadStartupSiteNames(state_.settings.DbSitePath);
+    std::vector<std::string> names;
+    try {
+        names = SiteListNames(state_.settings.DbSitePath, SiteListRule::Startup);
+    } catch (const std::exception& error) {
+        ui_.Message(error.what());
+    }
     Form04& link = windows_.RadioLink();
     Form05& editor = windows_.StationEditor();
+    // A second load of this dialog must not list the names twice in the windows that stay.
+    for (QComboBox* list : {static_cast<QComboBox*>(Combo2), static_cast<QComboBox*>(link.Combo1),
+                            static_cast<QComboBox*>(link.Combo2), static_cast<QComboBox*>(editor.Combo2)}) {
+        const QString shown = list->currentText();
+        list->clear();
+        if (list->isEditable()) list->setEditText(shown);
+    }
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
         Combo2->AddSorted(text);
@@ -559,7 +575,7 @@ void Form03::Image6_Click() {
     Form05& editor = windows_.StationEditor();
     editor.cmbStation->clear();
     try {
-        for (const std::string& name : StationNamesOfService(state_.settings.DbStationPath, project.PrjService))
+        for (const std::string& name : FillStationList(state_.settings.DbStationPath, project.PrjService))
             editor.cmbStation->AddSorted(QString::fromStdString(name));
     } catch (const std::exception& error) {
         ui_.Message(error.what());

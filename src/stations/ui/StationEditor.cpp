@@ -1,4 +1,5 @@
 #include "stations/ui/StationEditor.h"
+#include "stations/ui/FormParts.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -9,6 +10,8 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
+#include "stations/SiteFile.h"
+#include "stations/StationsFile.h"
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QApplication>
@@ -41,10 +44,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 QLabel* Caption(const char* name, const QString& text, QRect where, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    return label;
+    return FormCaption(name, text, where, parent);
 }
 
 QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false) {
@@ -56,15 +56,7 @@ QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = f
 }
 
 QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setGeometry(where);
-    return button;
+    return FormPicture(name, tip, icon, where, parent, 20);
 }
 
 // A round lamp with its two letters, standing in for the mono and stereo pictures.
@@ -105,10 +97,7 @@ void SetBack(QWidget* w, std::int32_t rgb) {
     w->setPalette(palette);
 }
 
-void SetText(QLineEdit* box, const std::string& text) {
-    const QString t = Q(text);
-    if (box->text() != t) box->setText(t);
-}
+void SetText(QLineEdit* box, const std::string& text) { SetBoxText(box, text); }
 
 }  // namespace
 
@@ -365,6 +354,24 @@ StationEditorHooks Form05::Hooks() {
         if (windows_) windows_->ShowErpTables();
         else ui_.Message("ERP TABLE: not available yet", "NEBW", MessageIcon::Information);
     };
+    hooks.FillStationList = [this] {
+        const std::vector<std::string> names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+        const QString shown = cmbStation->currentText();
+        cmbStation->clear();
+        for (const std::string& name : names) cmbStation->AddSorted(Q(name));
+        cmbStation->setEditText(shown);
+    };
+    hooks.RefillSiteLists = [this] {
+        if (windows_) return windows_->RefillSiteLists(SiteListRule::EveryLine);
+        const QString shown = Combo2->currentText();
+        Combo2->clear();
+        for (const std::string& name : SiteListNames(state_.settings.DbSitePath, SiteListRule::EveryLine))
+            Combo2->AddSorted(Q(name));
+        Combo2->setEditText(shown);
+    };
+    hooks.DrawSiteMarkers = [this] {
+        if (windows_) windows_->Main().DrawSiteMarkers();
+    };
     hooks.ShowAntennaPattern = [this](int slot) {
         if (windows_) windows_->ShowAntennaPattern(slot);
         else ui_.Message("View Antenna Diagram: not available yet", "NEBW", MessageIcon::Information);
@@ -388,8 +395,10 @@ void Form05::FormActivate() {
 }
 
 void Form05::Form_Activate(QWidget* previous) {
-    // Dialogs (message boxes, the file dialog) are the editor's own questions.
-    if (previous->inherits("QDialog") || !isVisible()) return;
+    // Dialogs (message boxes, the file dialog) are the editor's own questions, and a list's popup
+    // is part of the editor itself.
+    const Qt::WindowType kind = previous->windowType();
+    if (previous->inherits("QDialog") || kind == Qt::Popup || kind == Qt::ToolTip || !isVisible()) return;
     Run([this] { model_.Form_Activate(); });
 }
 

@@ -11,6 +11,8 @@
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "stations/StationsFile.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
@@ -377,6 +379,115 @@ TEST(Form05Window, TvProjectShowsOffsetAndChannels) {
     EXPECT_EQ(e.Text1[kFrequencyBox]->text(), "479.250");
     EXPECT_FALSE(e.Image2->isHidden());
     test::Screenshot(&e, "Form05_tv");
+}
+
+TEST(Form05Window, SavedStationPicksBackWithItsAntennaUnit) {
+    Sample s;
+    Settings& settings = s.state.settings;
+    settings.DbStationPath = s.app.File("test.sta");
+    // A station stored by another run, with a delay that is no whole number.
+    StationRecord stored;
+    stored.TxSiteName = "MONTE CAVO";
+    stored.TxDelayUs = 12.7f;
+    stored.TxFreqMHz = 98.5;
+    stored.TxAntennaDir = s.app.File("antenne");
+    stored.TxAntennaName = "FM-4DIPOLE-DIR";
+    stored.TxGain = 10.6;
+    s.app.Write("test.sta", Utf8ToCp1252(StationLineText("RADIO", "OLD ONE", stored, "01/01/2026", "00:00:00")) +
+                                "\r\n" + "TV;OTHER SERVICE" + std::string(20, ';') + "\r\n");
+
+    StationRecord& slot = s.state.stations.Slot(0);
+    slot.TxAntennaDir = s.app.File("antenne");
+    slot.TxAntennaName = "FM-4DIPOLE-DIR";
+    slot.TxGain = 10.6;  // dBi: the pattern has a vertical table
+    slot.TxGainIsDbi = 1;
+    slot.TxFreqMHz = 98.5;
+    slot.TxStereo = true;
+    s.OpenEditor();
+    Form05& e = *s.editor;
+    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
+    // A name is stored in the slot before it can name a station.
+    TypeInto(e.txt_StatName, " new one ");
+    EXPECT_TRUE(e.Image5->isHidden());
+    e.Image2->click();
+    ASSERT_FALSE(e.Image5->isHidden());
+    const std::size_t shownBefore = s.ui.Messages().size();
+    e.Image5->click();
+    EXPECT_EQ(s.ui.Messages().size(), shownBefore);
+    const auto lines = ReadTextLines(settings.DbStationPath);
+    ASSERT_TRUE(lines && lines->size() == 3);
+    const std::vector<std::string> saved = SplitText((*lines)[2], ';');
+    ASSERT_EQ(saved.size(), kStationLineFields);
+    EXPECT_EQ(saved[1], "NEW ONE");
+    EXPECT_EQ(saved[13], "Vero");
+    EXPECT_EQ(saved[17], "10.6");
+    // The list holds the project's service only, sorted.
+    ASSERT_EQ(e.cmbStation->count(), 2);
+    EXPECT_EQ(e.cmbStation->itemText(0), "NEW ONE");
+    EXPECT_EQ(e.cmbStation->itemText(1), "OLD ONE");
+
+    // Mono and another gain on screen, then the pick brings the stored station back.
+    e.LED_ST->clicked();
+    TypeInto(e.Text1[kGainBox], "3");
+    Pick(e.cmbStation, "NEW ONE");
+    EXPECT_EQ(e.txt_StatName->text(), "NEW ONE");
+    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
+    EXPECT_EQ(e.Text1[kFrequencyBox]->text(), "98.500");
+    EXPECT_FALSE(e.LED_ST->isHidden());
+    EXPECT_TRUE(e.LED_MO->isHidden());
+
+    Pick(e.cmbStation, "OLD ONE");
+    EXPECT_EQ(e.Text1[kDelayBox]->text(), "12");
+    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
+    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "MONTE CAVO");
+    EXPECT_EQ(s.state.stations.Slot(kAntennaScratchSlot).TxGainIsDbi, 1);
+    EXPECT_FALSE(e.Image2->isHidden()) << "loaded, not stored";
+
+    // A name of another service loads nothing.
+    e.cmbStation->addItem("OTHER SERVICE");
+    e.cmbStation->setCurrentIndex(e.cmbStation->findText("OTHER SERVICE"));
+    emit e.cmbStation->activated(e.cmbStation->currentIndex());
+    ASSERT_FALSE(s.ui.Messages().empty());
+    EXPECT_EQ(s.ui.Messages().back(),
+              "Current service is [RADIO]. Selected Station is set for different service [TV]");
+    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "MONTE CAVO");
+    EXPECT_EQ(e.Text1[kDelayBox]->text(), "12");
+    test::Screenshot(&e, "Form05_station_picked");
+}
+
+TEST(Form05Window, SitePickAndAddSite) {
+    Sample s;
+    Settings& settings = s.state.settings;
+    settings.DbSitePath = s.app.Write("mine.sit", "Cesar\xD2 \tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
+    s.OpenEditor();
+    Form05& e = *s.editor;
+    e.Combo2->setEditText("cesar\xC3\xB2");
+    e.Model().controls.Combo2.clear();
+    e.Combo2->addItem("cesar\xC3\xB2");
+    Pick(e.Combo2, "cesar\xC3\xB2");
+    EXPECT_EQ(e.posta[0]->text(), "E 14\xC2\xB0" "00'00.0''");
+    EXPECT_EQ(e.posta[2]->text(), "1150.0");
+    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "Cesar\xC3\x92");
+
+    // Added under a new name: appended, and all five lists show the file's names.
+    e.Text1[kSiteNameBox]->setText("new site");
+    e.Image6->click();
+    EXPECT_EQ(ReadFileBytes(settings.DbSitePath).value_or(""),
+              "Cesar\xD2 \tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n"
+              "NEW SITE\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
+    EXPECT_EQ(e.Combo2->currentText(), "NEW SITE");
+    Form04& link = s.windows->RadioLink();
+    for (QComboBox* list : {static_cast<QComboBox*>(e.Combo2), static_cast<QComboBox*>(link.Combo1),
+                            static_cast<QComboBox*>(link.Combo2)}) {
+        ASSERT_EQ(list->count(), 2) << list->objectName().toStdString();
+        EXPECT_EQ(list->itemText(0), "CESAR\xC3\x92");
+        EXPECT_EQ(list->itemText(1), "NEW SITE");
+    }
+
+    // A missing site file is reported with its path.
+    settings.DbSitePath = s.app.File("gone.sit");
+    Pick(e.Combo2, "NEW SITE");
+    EXPECT_EQ(s.ui.Messages().back(), "Unable to find site's dBase " + settings.DbSitePath);
 }
 
 }  // namespace

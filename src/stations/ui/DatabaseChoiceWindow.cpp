@@ -1,0 +1,187 @@
+#include "stations/ui/DatabaseChoiceWindow.h"
+#include "stations/ui/FormParts.h"
+
+#include "app/AppState.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MainWindow.h"
+#include "startup/SettingsFile.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+#include "stations/DatabaseChoice.h"
+#include "stations/StationsFile.h"
+#include "stations/ui/SiteLists.h"
+#include "stations/ui/StationEditor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+#include <array>
+#include <exception>
+
+namespace nebw {
+
+namespace {
+
+constexpr int kWidth = 420;
+constexpr int kHeight = 250;
+constexpr int kLeft = 16;
+constexpr int kBoxWidth = 330;
+constexpr int kRow = 24;
+constexpr int kButton = 32;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
+    return FormPicture(name, tip, icon, where, parent, 22);
+}
+
+}  // namespace
+
+Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), ui_(ui) {
+    setObjectName("Form18");
+    setWindowTitle("dBase Selection");
+    setFixedSize(kWidth, kHeight);
+
+    Label2 = new QLabel("DataBases Selection", this);
+    Label2->setObjectName("Label2");
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setGeometry(0, 8, kWidth, 24);
+    QFont title("DejaVu Sans", 11);
+    title.setBold(true);
+    Label2->setFont(title);
+
+    struct Row {
+        const char* label;
+        const char* caption;
+        const char* box;
+        const char* design;
+        const char* button;
+    };
+    constexpr Row kRows[3] = {
+        {"Label1", "Sites dBase File", "Text1", "site.sit", "Image1"},
+        {"Label3", "Stations dBase File", "Text2", "stations.sta", "Image2"},
+        {"Label4", "Demographic dBase File", "Text3", "istat16.txt", "Image4"},
+    };
+    std::array<QLineEdit*, 3> boxes{};
+    std::array<QToolButton*, 3> buttons{};
+    int y = 42;
+    for (std::size_t i = 0; i < 3; ++i, y += 2 * kRow + 10) {
+        auto* label = new QLabel(kRows[i].caption, this);
+        label->setObjectName(kRows[i].label);
+        label->setGeometry(kLeft, y, kBoxWidth, kRow - 4);
+        auto* box = new QLineEdit(kRows[i].design, this);
+        box->setObjectName(kRows[i].box);
+        box->setGeometry(kLeft, y + kRow - 4, kBoxWidth, kRow);
+        boxes[i] = box;
+        // The three buttons carry one tip, as they always have.
+        buttons[i] = Picture(kRows[i].button, "Open Site dBase", QStyle::SP_DirOpenIcon,
+                             QRect(kLeft + kBoxWidth + 8, y + kRow - 8, kButton, kButton), this);
+    }
+    Text1 = boxes[0];
+    Text2 = boxes[1];
+    Text3 = boxes[2];
+    Image1 = buttons[0];
+    Image2 = buttons[1];
+    Image4 = buttons[2];
+    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton,
+                     QRect(kWidth - kButton - 14, kHeight - kButton - 10, kButton, kButton), this);
+
+    connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
+    connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
+    connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
+
+    CentreOnScreen(*this);
+}
+
+void Form18::ShowSettings() {
+    const Settings& settings = state_.settings;
+    Text1->setText(Q(settings.DbSiteSetting));
+    Text2->setText(Q(settings.DbStationPath));
+    Text3->setText(Q(settings.DbDemographicPath));
+}
+
+namespace {
+
+// The choice stands in the settings file before anything reads the chosen file.
+void SaveSettings(AppState& state, AppWindows* windows, UserInteraction& ui) {
+    if (windows) {
+        windows->SaveINI();
+        return;
+    }
+    try {
+        SaveINI(state.settings, state.stations, state.program.AppPath);
+    } catch (const std::exception& e) {
+        ui.Message(std::string("SaveINI error... ") + e.what());
+    }
+}
+
+}  // namespace
+
+void Form18::Image1_Click() {
+    const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sit)", {"*.sit"}}});
+    if (!chosen) return;
+    Image1_Choice(state_.settings, *chosen);
+    Text1->setText(Q(state_.settings.DbSiteSetting));
+    ui_.Yield();
+    SaveSettings(state_, windows_, ui_);
+    std::vector<std::string> names;
+    try {
+        names = ChosenSiteNames(state_.settings.DbSitePath);
+    } catch (const FileError& e) {
+        // The lists are left empty and the window open: the setting already names the file.
+        if (windows_) ShowSiteNames(*windows_, {});
+        ui_.Message(e.what());
+        return;
+    }
+    if (windows_) {
+        ShowSiteNames(*windows_, names);
+        if (!state_.mapView.UiSyncing) windows_->Main().DrawSiteMarkers();
+    }
+    hide();
+}
+
+void Form18::Image2_Click() {
+    const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sta)", {"*.sta"}}});
+    if (!chosen) return;
+    Image2_Choice(state_.settings, *chosen);
+    Text2->setText(Q(state_.settings.DbStationPath));
+    ui_.Yield();
+    SaveSettings(state_, windows_, ui_);
+    SortedComboBox* list = windows_ ? windows_->StationEditor().cmbStation : nullptr;
+    if (list) list->clear();
+    std::vector<std::string> names;
+    try {
+        names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+    } catch (const FileError& e) {
+        ui_.Message(e.what());
+        return;
+    }
+    if (list)
+        for (const std::string& name : names) list->AddSorted(Q(name));
+    hide();
+}
+
+void Form18::Image4_Click() {
+    const auto chosen =
+        ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File idd (*.idd)", {"*.idd", "*.wdd"}}});
+    if (!chosen) return;
+    Image4_Choice(state_.settings, *chosen, state_.program.AppPath);
+    Text3->setText(Q(state_.settings.DbDemographicPath));
+    ui_.Yield();
+    // The next overlay refresh counts the covered population again.
+    state_.mapView.PopStale = true;
+    SaveSettings(state_, windows_, ui_);
+    hide();
+}
+
+void Form18::Image3_Click() { HideDbaseSelection(); }
+
+void Form18::HideDbaseSelection() { hide(); }
+
+}  // namespace nebw

@@ -1,0 +1,77 @@
+#pragma once
+// Form10: the site database manager ("Site dBase Manager"), where a site of the site file in use is
+// added, changed or deleted. The window shows the manager model (stations/SiteManager.h) and hands
+// every user action to it; each save or delete rewrites the file at once.
+
+#include "stations/SiteManager.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace nebw {
+
+struct AppState;
+class AppWindows;
+class SortedComboBox;
+class UserInteraction;
+
+class Form10 : public QWidget {
+    Q_OBJECT
+public:
+    // manager is what the window keeps for the whole run (mode, colour, the loaded site); it
+    // outlives the window, which its exit button unloads.
+    Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, QWidget* parent = nullptr);
+
+    // The other windows, whose site lists follow every write and whose map redraws the site
+    // markers; without them (a window test) only this window's list follows.
+    void SetWindows(AppWindows* windows) { windows_ = windows; }
+
+    // Fills the list from the site file; hides the delete and save buttons and the mode label.
+    void Form_Load();
+    // The openers of the main window's "dBase" menu: title, buttons and mode, then shown.
+    void ShowForEditing();   // "Edit Site": mode unchanged, both buttons hidden
+    void ShowForModifying(); // "Modify Site": mode 1, save shown
+    void ShowForDeleting();  // "Delete Site": mode 2, delete shown
+
+    void Combo2_Click();
+    void Image1_Click();  // delete
+    void Image2_Click();  // save
+    void Image3_Click();  // exit
+    void txtSite_LostFocus(int index);
+    void txtSite_DblClick(int index);
+
+    SiteManager& Model() { return model_; }
+
+    QLabel* Label19;          // title
+    SortedComboBox* Combo2;   // "dBase List"
+    // Name, longitude, latitude, elevation and the hidden colour box.
+    std::array<QLineEdit*, 5> txtSite{};
+    QToolButton* Image1;      // "Delete this Site"
+    QToolButton* Image2;      // "Save"
+    QToolButton* Image3;      // "Exit"
+    QLabel* Label6;           // mode: "New" or "Edit"
+    QCheckBox* chkGps;        // "Verificato GPS", hidden and without behaviour
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SiteManagerHooks Hooks();
+    template <class F>
+    void Run(F&& command);
+    // The boxes and the list's text into the model, and the model back into the controls.
+    void Gather();
+    void ShowModel();
+
+    UserInteraction& ui_;
+    AppWindows* windows_ = nullptr;
+    SiteManager model_;
+};
+
+}  // namespace nebw

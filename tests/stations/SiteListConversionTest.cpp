@@ -1,0 +1,133 @@
+#include "stations/SiteListConversion.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "startup/SettingsFile.h"
+#include "stations/StationSlots.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<unreadable>"); }
+
+// Columns: name 1-20, 6 unread, longitude d m s at 27, latitude d m s at 36, elevation at 45,
+// 3 unread, colour at 53.
+std::string PosLine(const std::string& name, const std::string& lon, const std::string& lat, const std::string& elev,
+                    const std::string& colour) {
+    std::string line = name;
+    line.resize(20, ' ');
+    line += "xxxxxx" + lon + lat + elev + "yyy" + colour;
+    return line;
+}
+
+const std::string kDinnammare = PosLine("DINNAMMARE", " 15 27 42", " 38  9 30", " 1061", "     255");
+
+TEST(SiteListConversion, LinesByColumn) {
+    struct Case {
+        std::string line;
+        std::string record;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kDinnammare, "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255", "the example site"},
+        {PosLine("  San Marco  Vecchio", " 15 27 42", " 38  9 30", " 1061", "     255").substr(0, 44),
+         "San Marco  Vecchio\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t0\t0", "short line, blanks inside the name"},
+        {PosLine("NOWHERE", "   ", "", "", ""), "NOWHERE\tE 00\xB0" "00'00.0''\tN 00\xB0" "00'00.0''\t0\t0",
+         "no digits"},
+        {PosLine("CESAR\xD2", " 14  0  0", " 37 50  0", "  1 5", "     0.5"),
+         "CESAR\xD2\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t15\t.5", "blanks inside a number, code page kept"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertPosLine(c.line), c.record) << c.why;
+}
+
+TEST(SiteListConversion, OldListNamedBySettingsBecomesSiteSit) {
+    test::TempFolder app;
+    const std::string old = app.Write("lists/Old.Pos", kDinnammare + "\r\n" + kDinnammare);
+    Settings settings;
+    settings.DbSiteSetting = old;
+    settings.DbSitePath = old;
+    settings.DbStationPath = app.File("stations.sta");
+    settings.DbDemographicPath = app.File("istat16.idd");
+    ScriptedInteraction ui;
+    ASSERT_TRUE(ConvertSiteList(settings, app.Path(), ui));
+    EXPECT_TRUE(ui.shown.empty()) << "no site.sit yet: nothing to ask";
+    const std::string record = "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255\r\n";
+    EXPECT_EQ(Bytes(app.File("site.sit")), record + record);
+    EXPECT_EQ(settings.DbSitePath, app.File("site.sit"));
+    EXPECT_EQ(settings.DbSiteSetting, app.File("site.sit"));
+
+    // Saved, the settings name site.sit, so the next start converts nothing.
+    StationSlots stations;
+    SaveINI(settings, stations, app.Path());
+    const auto lines = ReadTextLines(SettingsFilePath(app.Path()));
+    ASSERT_TRUE(lines && lines->size() >= 16);
+    EXPECT_EQ((*lines)[15].substr(0, (*lines)[15].find(';')), app.File("site.sit"));
+    EXPECT_FALSE(ConvertSiteList(settings, app.Path(), ui));
+}
+
+TEST(SiteListConversion, AnExistingSiteSitIsReplacedOnlyAfterYes) {
+    test::TempFolder app;
+    const std::string old = app.Write("old.POS", kDinnammare + "\r\n");
+    const std::string site = app.Write("site.sit", "KEEP\tE 1\tN 1\t1.0\t0\r\n");
+    Settings settings;
+    settings.DbSiteSetting = old;
+    settings.DbSitePath = old;
+    ScriptedInteraction ui;
+    ui.answers = {Answer::No};
+    EXPECT_FALSE(ConvertSiteList(settings, app.Path(), ui));
+    ASSERT_EQ(ui.shown.size(), 1U);
+    EXPECT_EQ(ui.shown[0].text, "Site dBase [" + old + "] will be converted in new format, overwriting file [" + site +
+                                    "]. Proceed ?");
+    EXPECT_EQ(ui.shown[0].title, "Warning");
+    EXPECT_EQ(Bytes(site), "KEEP\tE 1\tN 1\t1.0\t0\r\n");
+    EXPECT_EQ(settings.DbSitePath, old);
+
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(ConvertSiteList(settings, app.Path(), ui));
+    EXPECT_EQ(Bytes(site), "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255\r\n");
+}
+
+TEST(SiteListConversion, OtherSettingsConvertNothing) {
+    test::TempFolder app;
+    ScriptedInteraction ui;
+    struct Case {
+        std::string setting;
+        const char* why;
+    };
+    const Case cases[] = {
+        {app.Write("site.sit", "A\tE 1\tN 1\t1\t0\r\n"), "a site file"},
+        {app.File("gone.pos"), "a missing old list"},
+        {app.Write("list.pos.sit", kDinnammare), "only the last extension counts"},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.DbSiteSetting = c.setting;
+        settings.DbSitePath = c.setting;
+        EXPECT_FALSE(ConvertSiteList(settings, app.Path(), ui)) << c.why;
+        EXPECT_EQ(settings.DbSitePath, c.setting) << c.why;
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(SiteListConversion, PostcomListGoesToSiteConv) {
+    test::TempFolder app;
+    ConvertPostcomList(app.Path());
+    EXPECT_FALSE(FileExists(app.File("site_conv.sit"))) << "no list, nothing written";
+
+    app.Write("postcom.pos", "");
+    app.Write("site_conv.sit", "OLD\r\n");
+    ConvertPostcomList(app.Path());
+    EXPECT_EQ(Bytes(app.File("site_conv.sit")), "") << "an empty list gives an empty site file";
+
+    app.Write("postcom.pos", kDinnammare + "\r\n");
+    ConvertPostcomList(app.Path());
+    EXPECT_EQ(Bytes(app.File("site_conv.sit")), "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255\r\n");
+}
+
+}  // namespace
+}  // namespace nebw

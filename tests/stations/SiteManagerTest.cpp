@@ -1,0 +1,95 @@
+#include "stations/SiteManager.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+const std::string kFile =
+    "ALPHA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t100.0\t255\r\n"
+    "\r\n"
+    "BETA\tE 13\xB0" "00'00.0''\tN 42\xB0" "00'00.0''\t200.0\t0\r\n";
+
+struct ManagerFixture {
+    test::TempFolder dir;
+    std::string path = dir.Write("site.sit", kFile);
+    SiteManagerState state;
+    ScriptedInteraction ui;
+    std::vector<std::string> added, removed;
+    int markerDraws = 0;
+    SiteManager manager{state, path, ui,
+                        SiteManagerHooks{[this](const std::string& n) { removed.push_back(n); },
+                                         [this](const std::string& n) { added.push_back(n); },
+                                         [this] { ++markerDraws; }, nullptr}};
+
+    void Choose(const std::string& entry) {
+        manager.controls.Combo2 = entry;
+        manager.Combo2_Click();
+    }
+    void Type(int box, const std::string& text) {
+        manager.controls.txtSite.at(static_cast<std::size_t>(box)) = text;
+        manager.txtSite_LostFocus(box);
+    }
+    std::string Bytes() const { return ReadFileBytes(path).value_or("<unreadable>"); }
+};
+
+TEST(SiteManager, NewElevationChangesTheLineInPlaceAndKeepsItsColour) {
+    ManagerFixture f;
+    f.Choose("ALPHA");
+    EXPECT_EQ(f.manager.controls.txtSite[kSiteElevationBox], "100.0");
+    EXPECT_EQ(f.state.Colour, 255);
+    EXPECT_TRUE(f.manager.controls.Image1);
+    f.Type(kSiteElevationBox, "150");
+    EXPECT_EQ(f.state.SiteEditMode, kSiteChange);
+    EXPECT_EQ(f.manager.controls.Label6, "Edit");
+    EXPECT_TRUE(f.manager.controls.Image2);
+    f.manager.Image2_Click();
+    EXPECT_EQ(f.ui.shown.back().text, "Changing ALPHA. Are you sure?");
+    EXPECT_EQ(f.Bytes(), "ALPHA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t150.0\t255\r\n"
+                         "BETA\tE 13\xB0" "00'00.0''\tN 42\xB0" "00'00.0''\t200.0\t0\r\n");
+    EXPECT_EQ(f.removed, (std::vector<std::string>{"ALPHA"}));
+    EXPECT_EQ(f.added, (std::vector<std::string>{"ALPHA"}));
+    EXPECT_EQ(f.markerDraws, 1);
+    EXPECT_TRUE(f.manager.controls.txtSite[kSiteManagerNameBox].empty());
+}
+
+TEST(SiteManager, RenameAddsARecordWithTheOldPositionAndColour) {
+    ManagerFixture f;
+    f.Choose("alpha ");
+    f.Type(kSiteManagerNameBox, "gamma");
+    EXPECT_EQ(f.state.SiteEditMode, kSiteNew);
+    EXPECT_EQ(f.manager.controls.Label6, "New");
+    f.manager.Image2_Click();
+    EXPECT_EQ(f.Bytes(), kFile + "GAMMA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t100.0\t255\r\n");
+    EXPECT_TRUE(f.removed.empty());
+    EXPECT_EQ(f.added, (std::vector<std::string>{"GAMMA"}));
+}
+
+TEST(SiteManager, NewSiteOfAKnownNameIsRefused) {
+    ManagerFixture f;
+    f.manager.controls.txtSite = {" beta ", "E 1", "N 1", "", ""};
+    f.manager.Image2_Click();
+    EXPECT_EQ(f.ui.Messages().back(), "Site Name already exist");
+    EXPECT_EQ(f.Bytes(), kFile);
+    EXPECT_EQ(f.manager.controls.txtSite[kSiteManagerNameBox], " beta ") << "boxes kept";
+}
+
+TEST(SiteManager, DeleteRemovesTheLineAndTheEmptyOnes) {
+    ManagerFixture f;
+    f.Choose("BETA");
+    f.manager.Image1_Click();
+    EXPECT_EQ(f.ui.shown.back().text, "Deleting BETA. Are you sure?");
+    EXPECT_EQ(f.Bytes(), "ALPHA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t100.0\t255\r\n");
+    EXPECT_EQ(f.removed, (std::vector<std::string>{"BETA"}));
+    EXPECT_EQ(f.manager.Form_Load(), (std::vector<std::string>{"ALPHA"}));
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,191 @@
+#include "stations/ui/DatabaseChoiceWindow.h"
+
+#include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/ui/MainWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "stations/ui/SiteManagerWindow.h"
+#include "stations/ui/StationEditor.h"
+#include "support/ProgramFolder.h"
+#include "support/Screenshot.h"
+#include "support/TempFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+using test::TempFolder;
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+// One program run with the database choice opened from the main window's dBase menu.
+struct Program {
+    TempFolder app;
+    AppState state;
+    ScriptedInteraction ui;
+    std::unique_ptr<AppWindows> windows;
+
+    Program() {
+        test::CopyProgramTables(app);
+        WriteTextLines(app.File("site.sit"), {"MESSINA\tE 15\u00b033'17.0''\tN 38\u00b011'33.0''\t12.0\t0"});
+        state.program.AppPath = app.Path();
+        state.stations.SetStartValues(app.Path());
+        windows = std::make_unique<AppWindows>(state, ui);
+        windows->programEnd = [] {};
+        windows->NewProject().show();
+        QApplication::processEvents();
+    }
+    ~Program() { windows.reset(); }
+
+    Form18& Open() {
+        windows->Main().menuEntries.at("dbposta")->trigger();
+        Form18& w = windows->DatabaseChoice();
+        EXPECT_TRUE(w.isVisible());
+        return w;
+    }
+    // The settings file's database line: site, stations and demographic file.
+    std::string DatabaseLine() {
+        const auto lines = ReadTextLines(app.File("neb.ini"));
+        return lines && lines->size() >= 16 ? (*lines)[15] : std::string();
+    }
+};
+
+TEST(Form18, OpensWithTheThreeFilesOfTheSettings) {
+    Program p;
+    p.state.settings.DbSiteSetting = p.app.File("a.sit");
+    p.state.settings.DbStationPath = p.app.File("b.sta");
+    p.state.settings.DbDemographicPath = p.app.File("c.idd");
+    Form18& w = p.Open();
+    EXPECT_EQ(w.windowTitle(), "dBase Selection");
+    EXPECT_EQ(w.Label2->text(), "DataBases Selection");
+    EXPECT_EQ(w.Text1->text().toStdString(), p.app.File("a.sit"));
+    EXPECT_EQ(w.Text2->text().toStdString(), p.app.File("b.sta"));
+    EXPECT_EQ(w.Text3->text().toStdString(), p.app.File("c.idd"));
+    test::Screenshot(&w, "Form18");
+}
+
+TEST(Form18, CancelledDialogsChangeNothing) {
+    Program p;
+    Form18& w = p.Open();
+    const Settings before = p.state.settings;
+    for (QToolButton* button : {w.Image1, w.Image2, w.Image4}) {
+        p.ui.files.push_back(std::nullopt);
+        button->click();
+    }
+    EXPECT_EQ(p.state.settings.DbSiteSetting, before.DbSiteSetting);
+    EXPECT_EQ(p.state.settings.DbStationPath, before.DbStationPath);
+    EXPECT_EQ(p.state.settings.DbDemographicPath, before.DbDemographicPath);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
+    Program p;
+    const std::string chosen = p.app.File("other.sit");
+    WriteTextLines(chosen, {
+        "zulu\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",
+        "",
+        "ALONE",                                // one field: not a site
+        " Bravo \tE 2\u00b000'00.0''",          // two fields are enough here
+    });
+    Form18& w = p.Open();
+    p.ui.files.push_back(chosen);
+    w.Image1->click();
+    EXPECT_TRUE(p.ui.Messages().empty());
+    EXPECT_EQ(w.Text1->text().toStdString(), chosen);
+    EXPECT_EQ(p.state.settings.DbSiteSetting, chosen);
+    EXPECT_EQ(p.state.settings.DbSitePath, chosen);
+    EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
+    Form04& link = p.windows->RadioLink();
+    const QStringList names{"BRAVO", "ZULU"};
+    EXPECT_EQ(Items(p.windows->NewProject().Combo2), names);
+    EXPECT_EQ(Items(link.Combo1), names);
+    EXPECT_EQ(Items(link.Combo2), names);
+    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), names);
+    EXPECT_EQ(Items(p.windows->SiteManager().Combo2), names);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndLeavesTheListsEmpty) {
+    Program p;
+    const std::string chosen = p.app.File("gone.sit");
+    Form18& w = p.Open();
+    p.ui.files.push_back(chosen);
+    w.Image1->click();
+    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Unable to find site's dBase " + chosen});
+    EXPECT_EQ(p.state.settings.DbSitePath, chosen);  // the choice stands
+    EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
+    EXPECT_EQ(p.windows->StationEditor().Combo2->count(), 0);
+    EXPECT_EQ(p.windows->RadioLink().Combo1->count(), 0);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
+    Program p;
+    const std::string chosen = p.app.File("other.sta");
+    WriteTextLines(chosen, {"RADIO;zeta fm;x", "DAB VHF;Radio Uno;x", "RADIO; Alfa ;x"});
+    p.state.project.PrjService = "RADIO";
+    Form18& w = p.Open();
+    p.ui.files.push_back(chosen);
+    w.Image2->click();
+    EXPECT_TRUE(p.ui.Messages().empty());
+    EXPECT_EQ(w.Text2->text().toStdString(), chosen);
+    EXPECT_EQ(p.state.settings.DbStationPath, chosen);
+    EXPECT_NE(p.DatabaseLine().find(";" + chosen + ";"), std::string::npos);
+    EXPECT_EQ(Items(p.windows->StationEditor().cmbStation), (QStringList{"ALFA", "ZETA FM"}));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {
+    struct Case {
+        const char* file;
+        const char* field;  // field 1 of the file's second line
+        bool ownTownBase;   // the file becomes the town overlay's base, with the field as country
+    };
+    const Case cases[] = {
+        {"france.idd", "FR", true},
+        {"lombardia.idd", "Lombardia", false},
+        {"people.wdd", "FR", false},  // only ".idd" files name a country
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Program p;
+        const std::string chosen = p.app.File(c.file);
+        WriteTextLines(chosen, {"header", std::string("1\t") + c.field + "\tTOWN\t100"});
+        p.state.mapView.PopStale = false;
+        Form18& w = p.Open();
+        p.ui.files.push_back(chosen);
+        w.Image4->click();
+        EXPECT_TRUE(p.ui.Messages().empty());
+        EXPECT_EQ(w.Text3->text().toStdString(), chosen);
+        EXPECT_EQ(p.state.settings.DbDemographicPath, chosen);
+        EXPECT_EQ(p.state.settings.DbTownCountry, c.ownTownBase ? c.field : "IT");
+        EXPECT_EQ(p.state.settings.DbTownPath, c.ownTownBase ? chosen : p.app.File("istat16.idd"));
+        EXPECT_TRUE(p.state.mapView.PopStale);
+        const std::string line = p.DatabaseLine();
+        ASSERT_GE(line.size(), chosen.size());
+        EXPECT_EQ(line.substr(line.size() - chosen.size() - 1), ";" + chosen);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace nebw
