@@ -47,8 +47,7 @@ QWidget* Panel(const QString& name, QWidget* parent, bool framed = true) {
 }
 
 void SetLoadingCaption(const char* text) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* loading = qobject_cast<Form25*>(w)) loading->l2->setText(text);
+    if (Form25* loading = Form25::Loaded()) loading->l2->setText(text);
 }
 
 }  // namespace

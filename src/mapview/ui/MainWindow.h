@@ -239,6 +239,8 @@ private:
     void NotAvailableYet(const std::string& what);
     void LayerSwitch(int layer);
     void LayerLabelClick(int layer);
+    // A layer switch label's look: on or off.
+    void StyleLayerLabel(QWidget* label, bool on);
     void ColourMode(bool automatic, bool toolbar);
     void MarkColourButtons(bool automatic);
     void DropProtectionResult();

@@ -1,6 +1,7 @@
 // Form01: the toolbars, the menu bar and the commands behind them.
 
 #include "mapview/ui/MainWindow.h"
+#include "core/ui/QtColour.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -57,9 +58,6 @@ constexpr LayerInfo kLayers[6] = {
     {"chkStr", "lblStr", "Street", "Street"},  {"chkSit", "lblSit", "TX Site", "Site"},
 };
 
-QString ColourName(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
-}
 
 }  // namespace
 
@@ -200,8 +198,7 @@ QWidget* Form01::BuildToolbar(bool vertical) {
             l->setFixedSize(vertical ? 36 : 62, 12);
             l->setCursor(Qt::PointingHandCursor);
             l->installEventFilter(this);
-            const SwitchLook off = LayerSwitchLook(false);
-            l->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(off.back), ColourName(off.text)));
+            StyleLayerLabel(l, false);
             labels.push_back(l);
         }
         if (vertical) {
@@ -429,6 +426,14 @@ void Form01::BuildMenus() {
     admin = entry(punto, {"admin", "Admin", true, false}, later("Admin"));
 }
 
+// ---- Layer labels ----
+
+void Form01::StyleLayerLabel(QWidget* label, bool on) {
+    const SwitchLook look = LayerSwitchLook(on);
+    label->setStyleSheet(
+        QString("background-color: %1; color: %2;").arg(ToQColor(look.back).name(), ToQColor(look.text).name()));
+}
+
 // ---- Guards ----
 
 bool Form01::CommandGuard() const {
@@ -462,9 +467,8 @@ void Form01::LayerSwitch(int layer) {
                       &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
     const bool on = layerBoxes[static_cast<std::size_t>(layer)]->isChecked();
     *flags[layer] = on;
-    const SwitchLook look = LayerSwitchLook(on);
     if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
-        label->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(look.back), ColourName(look.text)));
+        StyleLayerLabel(label, on);
     if (state_.mapView.UiSyncing) return;
     if (layer == 5) {
         DrawSiteMarkers();
@@ -642,7 +646,7 @@ void Form01::Confcom_Click() {
     settings.MapShowTownBounds = !settings.MapShowTownBounds;
     menuEntries["Confcom"]->setChecked(settings.MapShowTownBounds);
     const SwitchLook look = LayerSwitchLook(settings.MapShowTownBounds);
-    const QString back = settings.MapShowTownBounds ? ColourName(look.back) : QString("#ffffff");
+    const QString back = settings.MapShowTownBounds ? ToQColor(look.back).name() : QString("#ffffff");
     if (QWidget* label = Control("lblLic" + QString::fromStdString(state_.options.UiToolbarSuffix))) {
         QString style = label->styleSheet();
         const int at = style.indexOf("background-color:");

@@ -1,6 +1,7 @@
 // Form01: the map picture: terrain, elevation map, overlays and the refresh by what it shows.
 
 #include "mapview/ui/MainWindow.h"
+#include "core/ui/QtColour.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -23,9 +24,6 @@ namespace nebw {
 
 namespace {
 
-QString ColourName(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
-}
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void Form01::ShowMap() {
     Label18->setText(QString::fromStdString(legend.Title));
     for (int i = 0; i < kElevationLegendRows; ++i) {
         Label1d[i]->setText(QString::fromStdString(legend.Captions[static_cast<std::size_t>(i)]));
-        Label1[i]->setStyleSheet(QString("background-color: %1;").arg(ColourName(legend.Colours[static_cast<std::size_t>(i)])));
+        Label1[i]->setStyleSheet(QString("background-color: %1;").arg(ToQColor(legend.Colours[static_cast<std::size_t>(i)]).name()));
         Label1[i]->show();
         Label1d[i]->show();
     }

@@ -1,6 +1,7 @@
 // Form01: zoom and pan, and the map rectangle tools (zoom area, Find Max Elevation).
 
 #include "mapview/ui/MainWindow.h"
+#include "core/ui/QtColour.h"
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
@@ -26,9 +27,6 @@ namespace {
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
-QString ColourName(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name();
-}
 
 }  // namespace
 
@@ -51,9 +49,7 @@ void Form01::Zoom(bool out) {
     view.TownDensityLevel = step.TownDensityLevel;
     if (out && step.streetsOff) {
         state_.settings.MapShowRoads = false;
-        const SwitchLook look = LayerSwitchLook(false);
-        if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix)))
-            label->setStyleSheet(QString("background-color: %1; color: %2;").arg(ColourName(look.back), ColourName(look.text)));
+        if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix))) StyleLayerLabel(label, false);
     }
     ToolBarCk();
     view.MapContentKind = 0;

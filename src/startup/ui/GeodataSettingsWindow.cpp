@@ -1,4 +1,5 @@
 #include "startup/ui/GeodataSettingsWindow.h"
+#include "core/ui/QtColour.h"
 
 #include "core/Interaction.h"
 #include "core/TextFile.h"
@@ -33,7 +34,6 @@ constexpr int kOptionInset = 100;
 constexpr int kColourLeft = 1900;
 constexpr int kColourWidth = 700;
 
-QColor ColourOf(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 std::int32_t RgbOf(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
 }  // namespace
@@ -43,7 +43,7 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
     setObjectName("FormGeoDet");
     setWindowTitle("Setting Geo Details");
     chooseColour = [this](std::int32_t current) -> std::optional<std::int32_t> {
-        const QColor chosen = QColorDialog::getColor(ColourOf(current), this);
+        const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
         if (!chosen.isValid()) return std::nullopt;
         return RgbOf(chosen);
     };
@@ -136,7 +136,7 @@ void FormGeoDet::Form_Load() {
 void FormGeoDet::ShowColour(int r) {
     const auto row = static_cast<std::size_t>(r);
     QPalette palette = geocol[row]->palette();
-    palette.setColor(QPalette::Window, ColourOf(settings_.geocol[row]));
+    palette.setColor(QPalette::Window, ToQColor(settings_.geocol[row]));
     geocol[row]->setPalette(palette);
 }
 

@@ -230,8 +230,7 @@ void Form03::Form_Load() {
 }
 
 void Form03::SetLoadingStatus(const char* text) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* loading = qobject_cast<Form25*>(w)) loading->l2->setText(text);
+    if (Form25* loading = Form25::Loaded()) loading->l2->setText(text);
     ui_.Yield();
 }
 

@@ -1,4 +1,5 @@
 #include "startup/ui/OptionSettingsDialog.h"
+#include "core/ui/QtColour.h"
 #include "startup/ui/CofdmWindow.h"
 
 #include "core/Interaction.h"
@@ -46,7 +47,6 @@ const char* const kClutterList[] = {"Sea/Uncluttered", "Open/Rural", "Suburban",
 const char* const kQualityClasses[] = {"5. Excellent", "4. Good", "3. Fair", "2. Poor", "1. Bad"};
 const char* const kNoModelMessage = "Please select a valid Predication Model";
 
-QColor ToQColor(std::int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 std::int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }

@@ -1,4 +1,5 @@
 #include "stations/ui/StationEditor.h"
+#include "core/ui/QtColour.h"
 #include "stations/ui/FormParts.h"
 
 #include "app/AppState.h"
@@ -86,10 +87,9 @@ ClickablePicture* Led(const char* name, const QColor& colour, const char* text, 
     return led;
 }
 
-QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 void SetBack(QWidget* w, std::int32_t rgb) {
-    const QColor colour = Colour(rgb);
+    const QColor colour = ToQColor(rgb);
     QPalette palette = w->palette();
     if (palette.color(QPalette::Base) == colour) return;
     palette.setColor(QPalette::Base, colour);

@@ -1,5 +1,6 @@
 // Form11: the transmitter hover card.
 #include "stations/ui/TxCard.h"
+#include "core/ui/QtColour.h"
 
 #include "stations/TxCard.h"
 
@@ -30,7 +31,6 @@ QLabel* Line(const char* name, int top, QWidget* parent) {
     return Text(name, "", QRect(kTextLeft, top, kWidth - kTextLeft - 8, kLine), parent);
 }
 
-QColor ColourOf(std::int32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -73,7 +73,7 @@ Form11::Form11(QWidget* parent)
 }
 
 void Form11::Fill(const TxCardTexts& t) {
-    SetBackground(Label7, ColourOf(t.swatchColour));
+    SetBackground(Label7, ToQColor(t.swatchColour));
     lblTxn->setText(QString::fromStdString(t.lblTxn));
     lblBrc->setText(QString::fromStdString(t.lblBrc));
     lblSiteName->setText(QString::fromStdString(t.lblSiteName));
