@@ -1,7 +1,7 @@
 // One full elevation map (ShowMap's painting): 200 x 200 cells, 160,000 fine points classified and
 // painted as 3 x 3 squares into an 800-pixel picture, with the fine grids filled on the way.
 
-#include "core/Interaction.h"
+#include "support/SilentInteraction.h"
 #include "mapview/ElevationMap.h"
 
 #include <benchmark/benchmark.h>
@@ -13,31 +13,6 @@ namespace {
 
 constexpr int kN = 200;
 constexpr double kCellPixels = 4.0;
-
-// Interaction that shows nothing, so the figure is the painter's own.
-class SilentInteraction : public nebw::UserInteraction {
-public:
-    void Message(const std::string&, const std::string&, nebw::MessageIcon) override {}
-    nebw::Answer AskYesNo(const std::string&, const std::string&) override { return nebw::Answer::Yes; }
-    nebw::Answer AskOkCancel(const std::string&, const std::string&) override { return nebw::Answer::Ok; }
-    std::optional<std::string> InputText(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
-                                              const std::vector<nebw::FileFilter>&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::vector<nebw::FileFilter>&) override {
-        return std::nullopt;
-    }
-    bool OpenWithDefaultProgram(const std::string&) override { return false; }
-    bool CopyImageToClipboard(const std::string&) override { return false; }
-    void SetStatus(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-    void SetProgress(double) override {}
-    void HideProgress() override {}
-    void Yield() override {}
-};
 
 // Hills and valleys up to about 1500 m falling to a coast: the south-west part lies below 0.1 m
 // and is painted as sea.
@@ -77,7 +52,7 @@ void BM_ShowMap(benchmark::State& state) {
     input.levels = &levels;
     auto grids = std::make_unique<nebw::StudyState>();
     nebw::PixelSurface picture(static_cast<int>(kN * kCellPixels), static_cast<int>(kN * kCellPixels));
-    SilentInteraction ui;
+    nebw::bench::SilentInteraction ui;
     for (auto _ : state) {
         benchmark::DoNotOptimize(nebw::PaintElevationMap(input, *grids, picture, ui));
         benchmark::DoNotOptimize(picture.Data());

@@ -38,6 +38,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Splits text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
+// Lines of a text cut at CR LF only (files whose format knows no other line end); an empty text
+// has no lines, a text ending in CR LF has an empty last line.
+std::vector<std::string_view> SplitCrLf(std::string_view text);
 // The fields of a line between separators; n separators always give n + 1 fields.
 std::vector<std::string> SplitText(std::string_view text, char separator);
 // The text without the given blank characters at either end.

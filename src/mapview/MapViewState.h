@@ -4,6 +4,9 @@
 
 #include "startup/NewProject.h"
 
+#include <string>
+#include <vector>
+
 namespace nebw {
 
 struct MapViewState {
@@ -33,6 +36,8 @@ struct MapViewState {
     // The study polygon as far as the map commands touch it.
     int PolygonCount = 0;
     bool PolygonOn = false;
+    // Site name (first 20 characters) of each site marker on the map, by marker index.
+    std::vector<std::string> MapSiteMarkerName;
     // The automatic elevation range as it was before a typed range replaced it.
     double SavedElevTop = 0;
     double SavedElevBottom = 0;

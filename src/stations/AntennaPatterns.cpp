@@ -21,23 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr double kZeroFieldPower = 1E-8;
 
-// The pattern format knows only CR LF: a file with other line ends reads as one long line and
-// fails for want of lines, which is what tells the user that it is not a pattern file.
-std::vector<std::string_view> SplitCrLf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    if (text.empty()) return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 // Field `index` (0-based) of a ","-separated line, or nullopt when the line has fewer fields.
 std::optional<std::string_view> Field(std::string_view line, int index) {
     std::size_t start = 0;
@@ -53,6 +36,8 @@ std::optional<std::string_view> Field(std::string_view line, int index) {
 // Walks the lines of a pattern text in order; every read names the line (1-based) in its error.
 class PatternReader {
 public:
+    // The pattern format knows only CR LF: a file with other line ends reads as one long line and
+    // fails for want of lines, which is what tells the user that it is not a pattern file.
     explicit PatternReader(std::string_view text) : lines_(SplitCrLf(text)) {}
 
     void Skip() { ++next_; }

@@ -20,4 +20,15 @@ inline void CopyProgramTables(const TempFolder& app) {
     fs::copy(built / "antenne", app.File("antenne"), fs::copy_options::recursive);
 }
 
+// The built program folder's geodata (terrain and vector tiles) seen from a test folder: linked,
+// not copied, as no test writes them.
+inline void LinkSampleGeodata(const TempFolder& app) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(NEBW_BUILT_APP_DIR) / "geo";
+    fs::create_directories(app.File("geo"));
+    if (!fs::exists(built)) return;
+    for (const auto& entry : fs::directory_iterator(built))
+        fs::create_symlink(entry.path(), fs::path(app.File("geo")) / entry.path().filename());
+}
+
 }  // namespace nebw::test

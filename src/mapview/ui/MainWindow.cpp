@@ -224,6 +224,7 @@ void Form01::BuildMapControls() {
         lblTx[i] = NamedLabel(QString("lblTx_%1").arg(i), QString::number(i + 1), picMain);
         lblTx[i]->setVisible(false);
     }
+    shSite.push_back(NewSiteMarker(0));
 }
 
 // ---- Layout ----
@@ -397,7 +398,6 @@ void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
 void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
 void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
 void Form01::interfe_isof() {}  // the isofrequency study: nothing runs it
-void Form01::ShowGeoDetail() {}  // the geodata layers come with the map's overlays
 void Form01::Calcolo_fine(double plo, double pla, int ic) {
     // The per-cell computation comes with the area studies.
     (void)plo;

@@ -4,6 +4,8 @@
 // public members with their form names. The class is split by concern: the frame (this file's
 // MainWindow.cpp), the toolbars and menus (MainWindowCommands.cpp) and the map (MainWindowMap.cpp).
 
+#include "mapview/GeoLayers.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -72,7 +74,10 @@ public:
     void pdvdab();
     void pdvt2();
     void interfe_isof();
-    void ShowGeoDetail();
+    // The graticule and the geodata layers into the map picture; for the printed page (prt) the
+    // city names are kept in lblWorldCity instead of painted.
+    void ShowGeoDetail(bool prt);
+    void ShowGeoDetail() { ShowGeoDetail(MapPrinting); }
     bool LoadAntenna(int pl);
     float NEBCurve(int imi, double Heq, double altp2, double dis);
     void Calcolo_fine(double plo, double pla, int ic);
@@ -144,6 +149,10 @@ public:
 
     bool MapPrinting = false;  // the map is being drawn for the printer
 
+    // City names abroad of the last geodata drawing for the printed page, numbered from 0 by
+    // their place; the printed report places them.
+    std::vector<GeoCityLabel> lblWorldCity;
+
     // A control of either toolbar set by its name ("imgZin", "imgZin2").
     QWidget* Control(const QString& name) const;
 
@@ -199,6 +208,9 @@ public:
     std::vector<QLabel*> lblP;          // polygon point labels; element 0 exists from the start
     std::array<QLabel*, 20> pmpix{};    // point markers
     std::array<QLabel*, 20> lblTx{};    // transmitter markers, one per slot
+    // Site markers, paired by index with MapSiteMarkerName; element 0 exists from the start.
+    std::vector<QLabel*> shSite;
+    QLabel* NewSiteMarker(int k);
 
     // Menus.
     QMenu* mnufile;

@@ -661,8 +661,6 @@ void Form01::pictmp_Click() {
 }
 
 // Transmitter and site markers come with the map's markers.
-void Form01::PlaceTxLabels() {}
-void Form01::DrawSiteMarkers() {}
 
 // ---- Toolbar state ----
 

@@ -102,12 +102,15 @@ void Form01::ShowMap() {
 }
 
 void Form01::Comuni(bool& prt, bool CalcPop) {
-    // The geodata layers, towns, markers and side panels come with the map's overlays; the scale
-    // bar is drawn now.
-    (void)prt;
+    // The side panels, towns and population count come with the full overlay refresh; the
+    // transmitter labels, geodata layers, scale bar and site markers are drawn now, in its order.
     (void)CalcPop;
+    for (QLabel* label : lblTx) label->hide();
     lblZL->setText(QString("Zoom Lev: %1").arg(state_.map.MapScale / 1000, 0, 'f', 1));
+    PlaceTxLabels();
+    ShowGeoDetail(prt);
     DrawScale(state_.map.MapScale);
+    DrawSiteMarkers();
 }
 
 void Form01::DrawScale(double scala) {
@@ -133,10 +136,6 @@ void Form01::DrawScale(double scala) {
 
 void Form01::ClearMap() {
     picMain->Clear();
-}
-
-void Form01::ClearSiteMarkers() {
-    // Site markers come with the map's markers.
 }
 
 void Form01::RefreshView() {

@@ -11,6 +11,7 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
+#include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
@@ -40,53 +41,7 @@ std::string SettingsLine(const std::string& app, int line) {
     return lines && static_cast<int>(lines->size()) >= line ? (*lines)[static_cast<std::size_t>(line - 1)] : "";
 }
 
-// The shipped program folder after "Go to Map" on the start site with a 100 km map.
-struct Sample {
-    test::TempFolder app;
-    AppState state;
-    ScriptedInteraction ui;
-    std::unique_ptr<AppWindows> windows;
-    Form01* main = nullptr;
-
-    explicit Sample(const char* zoomKm = "500", const char* suffix = "") {
-        test::CopyProgramTables(app);
-        fs::copy(fs::path(NEBW_BUILT_APP_DIR) / "geo", app.File("geo"), fs::copy_options::recursive);
-        for (const char* name : {"site.sit", "stations.sta"})
-            fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
-        state.program.AppPath = app.Path();
-        state.stations.SetStartValues(app.Path());
-        state.terrain.refractivity = RefractivityMaps::Load(app.Path(), ui);
-        windows = std::make_unique<AppWindows>(state, ui);
-        windows->programEnd = [] {};
-        Form03& dialog = windows->NewProject();
-        dialog.show();
-        QApplication::processEvents();
-        dialog.Combo1->setEditText(zoomKm);
-        dialog.Image6_Click();
-        main = &windows->Main();
-        state.options.UiToolbarSuffix = suffix;
-        main->ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, suffix, 200));
-        main->ToolBarCk();
-        QApplication::processEvents();
-    }
-    QToolButton* Button(const QString& name) { return static_cast<QToolButton*>(main->Control(name)); }
-    void Press(double x, double y) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(main->picMain, &press);
-    }
-    void Move(double x, double y) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->picMain, &move);
-    }
-    // Pixels of a map position.
-    QPointF PixelOf(double lonDeg, double latDeg) {
-        const GridPoint g = GeoToPixel(state.map, lonDeg * 3600, latDeg * 3600);
-        const double c = state.mapView.MapCellPixels;
-        return {g.x * c, (state.map.MapGridSize - g.y) * c};
-    }
-};
+using Sample = test::SampleProgram;
 
 TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     Sample s("200");

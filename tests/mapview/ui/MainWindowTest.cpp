@@ -209,7 +209,7 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         SCOPED_TRACE(suffix);
         test::TempFolder app;
         test::CopyProgramTables(app);
-        fs::copy(fs::path(NEBW_BUILT_APP_DIR) / "geo", app.File("geo"), fs::copy_options::recursive);
+        test::LinkSampleGeodata(app);
         for (const char* name : {"site.sit", "stations.sta"})
             fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
         AppState state;

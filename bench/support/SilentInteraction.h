@@ -1,0 +1,39 @@
+#pragma once
+// An interaction that shows nothing and says yes, so a bench's figure is the code's own. Messages
+// go to stderr: a bench that meets one is measuring the wrong thing.
+
+#include "core/Interaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace nebw::bench {
+
+class SilentInteraction : public UserInteraction {
+public:
+    void Message(const std::string& text, const std::string&, MessageIcon) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    Answer AskYesNo(const std::string&, const std::string&) override { return Answer::Yes; }
+    Answer AskOkCancel(const std::string&, const std::string&) override { return Answer::Ok; }
+    std::optional<std::string> InputText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&,
+                                              const std::vector<FileFilter>&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
+                                              const std::vector<FileFilter>&) override {
+        return std::nullopt;
+    }
+    bool OpenWithDefaultProgram(const std::string&) override { return false; }
+    bool CopyImageToClipboard(const std::string&) override { return false; }
+    void SetStatus(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetProgress(double) override {}
+    void HideProgress() override {}
+    void Yield() override {}
+};
+
+}  // namespace nebw::bench

@@ -1,0 +1,99 @@
+#include "maintenance/BoundaryTiles.h"
+
+#include "core/Coordinates.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::string_view kBlockStart = "<coordinates>";
+constexpr std::string_view kBlockEnd = "</coordinates>";
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct WrittenPoint {
+    std::string lon;
+    std::string lat;
+};
+
+// The points of one block. Real KML separates points by any white space, so runs of blanks, tabs
+// and line breaks count as one separator instead of making empty points; a point without "," has
+// no latitude and is left out, which joins its neighbours.
+std::vector<WrittenPoint> BlockPoints(std::string_view block) {
+    std::vector<WrittenPoint> points;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        while (at < block.size() && IsSeparator(block[at])) ++at;
+        std::size_t end = at;
+        while (end < block.size() && !IsSeparator(block[end])) ++end;
+        const std::string_view point = block.substr(at, end - at);
+        at = end;
+        if (point.empty()) continue;
+        const std::size_t comma = point.find(',');
+        if (comma == std::string_view::npos) continue;
+        std::string_view rest = point.substr(comma + 1);
+        rest = rest.substr(0, rest.find(','));  // a third value is the height, not used
+        points.push_back({BoundaryTileValue(LeadingNumber(point.substr(0, comma))),
+                          BoundaryTileValue(LeadingNumber(rest))});
+    }
+    return points;
+}
+
+}  // namespace
+
+std::string BoundaryTileValue(double degrees) { return FormatNumber(degrees, "#.0000000"); }
+
+std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view writtenLatitude) {
+    return TileName(static_cast<int>(std::floor(LeadingNumber(writtenLongitude))),
+                    static_cast<int>(std::floor(LeadingNumber(writtenLatitude))));
+}
+
+int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,
+                            const std::function<void(int)>& progress) {
+    std::vector<std::string_view> blocks;
+    const std::string_view text(sourceText);
+    for (std::size_t start = text.find(kBlockStart); start != std::string_view::npos;) {
+        start += kBlockStart.size();
+        const std::size_t next = text.find(kBlockStart, start);
+        std::string_view piece = text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        blocks.push_back(piece.substr(0, piece.find(kBlockEnd)));
+        start = next;
+    }
+
+    // New lines per tile, in the order the segments come; appending each tile's lines at the end
+    // gives the same bytes as appending segment by segment.
+    std::map<std::string, std::string> added;
+    int segments = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::vector<WrittenPoint> points = BlockPoints(blocks[i]);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            const WrittenPoint& a = points[k];
+            const WrittenPoint& b = points[k + 1];
+            std::string& lines = added[BoundaryTileName(a.lon, a.lat)];
+            lines += a.lon + '\t' + a.lat + '\t' + b.lon + '\t' + b.lat + "\r\n";
+            ++segments;
+        }
+        if (progress) progress(static_cast<int>(blocks.size() - i - 1));
+    }
+
+    for (const auto& [name, lines] : added) {
+        const std::string path = JoinPath(folder, name + extension);
+        std::string bytes;
+        if (FileExists(path)) {
+            std::optional<std::string> old = ReadFileBytes(path);
+            if (!old) throw FileError("Error while loading " + name + extension);
+            bytes = std::move(*old);
+        }
+        bytes += lines;
+        ReplaceFileContents(path, bytes);
+    }
+    return segments;
+}
+
+}  // namespace nebw

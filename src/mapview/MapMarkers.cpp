@@ -1,0 +1,73 @@
+#include "mapview/MapMarkers.h"
+
+#include "core/Coordinates.h"
+#include "core/TextFile.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+
+#include <string_view>
+
+namespace nebw {
+
+namespace {
+
+// The first n characters (not bytes) of a UTF-8 text.
+std::string FirstCharacters(std::string_view text, int n) {
+    std::size_t at = 0;
+    for (int k = 0; k < n && at < text.size(); ++k) at += Utf8Length(text[at]);
+    return std::string(text.substr(0, std::min(at, text.size())));
+}
+
+}  // namespace
+
+bool SiteMarkerWanted(GridPoint at, int MapGridSize) {
+    const double n = MapGridSize;
+    return at.x > -kSiteMarkerMargin && at.x < n + kSiteMarkerMargin && at.y > -kSiteMarkerMargin &&
+           at.y < n + kSiteMarkerMargin;
+}
+
+std::vector<SiteMarker> SiteMarkersOf(const std::string& siteText, const MapWindow& map) {
+    std::vector<SiteMarker> markers;
+    // The site file knows CR LF only.
+    for (const std::string_view line : SplitCrLf(siteText)) {
+        const std::vector<std::string> fields = SplitText(line, '\t');
+        if (fields.size() < 4) continue;
+        const double lon = ParseCoord(fields[1]);
+        const double lat = ParseCoord(fields[2]);
+        const GridPoint at = GeoToPixel(map, lon, lat);
+        if (!SiteMarkerWanted(at, map.MapGridSize)) continue;
+        const std::string name(TrimBlanks(fields[0], " "));
+        markers.push_back({std::string(TrimBlanks(FirstCharacters(name, kSiteMarkerNameLength), " ")), at.x, at.y});
+    }
+    return markers;
+}
+
+std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map) {
+    if (!MapShowSites || !FileExists(sitePath)) return {};
+    const std::optional<std::string> bytes = ReadFileBytes(sitePath);
+    if (!bytes) return {};
+    return SiteMarkersOf(Cp1252ToUtf8(*bytes), map);
+}
+
+std::vector<TxLabelPlace> PlaceTxLabels(const StationSlots& stations, StudyColumns& columns, const MapWindow& map,
+                                        double MapCellPixels) {
+    std::vector<TxLabelPlace> places;
+    const double n = map.MapGridSize;
+    for (int i = 0; i <= stations.TxLast && i < static_cast<int>(columns.txOutMap.size()); ++i) {
+        const StationRecord& s = stations.Slot(i);
+        const GridPoint at = GeoToPixel(map, s.TxLon, s.TxLat);
+        const double yy = n - at.y;
+        const auto k = static_cast<std::size_t>(i);
+        TxLabelPlace place;
+        place.inside = at.x >= 0 && at.x <= n && yy >= 0 && yy <= n;
+        columns.txOutMap[k] = !place.inside;
+        place.shown = place.inside && columns.txEnable[k];
+        place.interferer = columns.txInterf[k];
+        place.px = at.x * MapCellPixels;
+        place.py = yy * MapCellPixels;
+        places.push_back(place);
+    }
+    return places;
+}
+
+}  // namespace nebw

@@ -1,0 +1,47 @@
+#pragma once
+// Where the markers over the map picture go: one per site of the site file on or near the map,
+// and the numbered transmitter labels with the study settings' "outside the map" marks.
+
+#include "core/MapWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+class StationSlots;
+struct StudyColumns;
+
+// Sites as far as this many cells beyond the map edge still get a marker; the picture clips them.
+inline constexpr double kSiteMarkerMargin = 20;
+inline constexpr int kSiteMarkerNameLength = 20;
+
+struct SiteMarker {
+    std::string name;  // first 20 characters of the site name, trimmed: all that ties marker to site
+    double x = 0;      // map cells from the west edge
+    double y = 0;      // map cells from the south edge
+};
+
+// A site at this map position gets a marker: up to, not including, 20 cells beyond every edge.
+bool SiteMarkerWanted(GridPoint at, int MapGridSize);
+// The markers of a site file's text (UTF-8), in file order. Lines of fewer than four fields are
+// skipped; a line of exactly four (no colour) gets its marker like any other. An unreadable
+// coordinate reads as 0 and places the site there.
+std::vector<SiteMarker> SiteMarkersOf(const std::string& siteText, const MapWindow& map);
+// The same for the site file of the settings: none when it does not exist or the site layer is off.
+std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map);
+
+struct TxLabelPlace {
+    bool inside = false;      // on the map, edges included
+    bool shown = false;       // the label is shown: inside and taking part in studies
+    bool interferer = false;  // shown blue rather than red
+    double px = 0;            // centre in picture pixels
+    double py = 0;
+};
+
+// Places the labels of slots 0..TxLast and sets each slot's outside-the-map mark in `columns`
+// (inside clears it). Slots above TxLast are left as they are.
+std::vector<TxLabelPlace> PlaceTxLabels(const StationSlots& stations, StudyColumns& columns, const MapWindow& map,
+                                        double MapCellPixels);
+
+}  // namespace nebw

@@ -1,0 +1,130 @@
+#include "mapview/MapMarkers.h"
+
+#include "core/Coordinates.h"
+#include "core/MapWindow.h"
+#include "core/TextFile.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+// A 200-cell map of 40 km centred on 15.5 E, 38.2 N.
+MapWindow Map() {
+    MapWindow map;
+    SetMapWindowGeometry(map, 15.5 * kS, 38.2 * kS, 200000, 200);
+    return map;
+}
+
+std::string SiteLine(const std::string& name, double lonDeg, double latDeg, const char* tail = "\t100.0\t255") {
+    return name + "\t" + FormatCoord(lonDeg * kS, 0) + "\t" + FormatCoord(latDeg * kS, 1) + tail;
+}
+
+TEST(SiteMarkers, TheTwentyCellMarginIsExclusiveOnEverySide) {
+    struct Case {
+        double x, y;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {-20, 100, false}, {-19.9, 100, true}, {220, 100, false}, {219.9, 100, true},
+        {100, -20, false}, {100, -19.9, true}, {100, 220, false}, {100, 219.9, true},
+        {0, 0, true},      {200, 200, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SiteMarkerWanted({c.x, c.y}, 200), c.wanted) << c.x << "," << c.y;
+}
+
+TEST(SiteMarkers, FollowTheFileOrderAndPairEachMarkerWithItsTrimmedName) {
+    const MapWindow map = Map();
+    const std::string text =
+        SiteLine("  MONTE SORO  ", 15.5, 38.2) + "\r\n" +
+        SiteLine("FAR AWAY", 17.9, 39.9) + "\r\n" +                          // well off the map
+        "SHORT\tE 15°30'00.0''\tN 38°12'00.0''\r\n" +                        // three fields: skipped
+        "\r\n" +                                                             // empty: skipped
+        SiteLine("FOUR FIELDS", 15.45, 38.18, "\t740.0") + "\r\n" +        // no colour: still a marker
+        SiteLine("ANTENNA PARK OF THE NORTH", 15.52, 38.21) + "\r\n" +
+        SiteLine("ANTENNA PARK OF THE SOUTH", 15.48, 38.19) + "\r\n";       // same first 20 characters
+    const std::vector<SiteMarker> markers = SiteMarkersOf(text, map);
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_EQ(markers[0].name, "MONTE SORO");
+    EXPECT_EQ(markers[1].name, "FOUR FIELDS");
+    EXPECT_EQ(markers[2].name, "ANTENNA PARK OF THE");  // 20 characters, then trimmed
+    EXPECT_EQ(markers[3].name, "ANTENNA PARK OF THE");
+    const GridPoint centre = GeoToPixel(map, 15.5 * kS, 38.2 * kS);
+    EXPECT_NEAR(markers[0].x, centre.x, 1e-9);
+    EXPECT_NEAR(markers[0].y, centre.y, 1e-9);
+    EXPECT_NEAR(markers[0].x, 100, 0.01);
+}
+
+TEST(SiteMarkers, CountCharactersNotBytesAndReadTheFileOnlyWhenTheLayerIsOn) {
+    test::TempFolder dir;
+    const MapWindow map = Map();
+    const std::string path = dir.File("site.sit");
+    // "È" is one Windows-1252 byte but two bytes in memory: the cut still keeps 20 characters.
+    WriteTextLines(path, {SiteLine("ÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈÈ", 15.5, 38.2)});
+    EXPECT_TRUE(SiteMarkersOfFile(path, false, map).empty());
+    EXPECT_TRUE(SiteMarkersOfFile(dir.File("missing.sit"), true, map).empty());
+    const std::vector<SiteMarker> markers = SiteMarkersOfFile(path, true, map);
+    ASSERT_EQ(markers.size(), 1u);
+    std::string twenty;
+    for (int k = 0; k < 20; ++k) twenty += "È";
+    EXPECT_EQ(markers[0].name, twenty);
+    // An unreadable coordinate reads as 0: far from this map, so no marker.
+    WriteTextLines(path, {"BAD\tnowhere\tN 38°12'00.0''\t1\t1"});
+    EXPECT_TRUE(SiteMarkersOfFile(path, true, map).empty());
+}
+
+TEST(TxLabels, PlaceEnabledSlotsOnTheMapAndMarkTheOthers) {
+    const MapWindow map = Map();
+    StationSlots stations;
+    StudyColumns columns;
+    const ArcSecondPoint west = PixelToGeo(map, 0, 100);
+    const ArcSecondPoint east = PixelToGeo(map, 200, 100);
+    struct Slot {
+        double lon, lat;
+        bool enable, interf;
+    };
+    const Slot slots[] = {
+        {15.5 * kS, 38.2 * kS, true, false},   // centre: red label
+        {west.lon, west.lat, true, true},      // on the west edge: inside, blue label
+        {east.lon, east.lat, true, false},     // on the east edge: inside
+        {17.0 * kS, 38.2 * kS, false, false},  // outside, disabled: "X", no label
+        {15.5 * kS, 38.2 * kS, false, false},  // inside, disabled: no label, no "X"
+        {15.5 * kS, 36.0 * kS, true, false},   // outside, enabled: "X", no label
+    };
+    stations.TxLast = 5;
+    for (int i = 0; i < 6; ++i) {
+        stations.Slot(i).TxLon = slots[i].lon;
+        stations.Slot(i).TxLat = slots[i].lat;
+        columns.txEnable[static_cast<std::size_t>(i)] = slots[i].enable;
+        columns.txInterf[static_cast<std::size_t>(i)] = slots[i].interf;
+        columns.txOutMap[static_cast<std::size_t>(i)] = i == 0;  // a stale mark is cleared
+    }
+    columns.txOutMap[7] = true;  // above TxLast: untouched
+    const std::vector<TxLabelPlace> places = PlaceTxLabels(stations, columns, map, 4.0);
+    ASSERT_EQ(places.size(), 6u);
+    const bool inside[] = {true, true, true, false, true, false};
+    const bool shown[] = {true, true, true, false, false, false};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(places[i].inside, inside[i]) << i;
+        EXPECT_EQ(places[i].shown, shown[i]) << i;
+        EXPECT_EQ(columns.txOutMap[i], !inside[i]) << i;
+    }
+    EXPECT_TRUE(places[1].interferer);
+    EXPECT_FALSE(places[0].interferer);
+    const GridPoint centre = GeoToPixel(map, 15.5 * kS, 38.2 * kS);
+    EXPECT_DOUBLE_EQ(places[0].px, centre.x * 4);
+    EXPECT_DOUBLE_EQ(places[0].py, (200 - centre.y) * 4);
+    EXPECT_NEAR(places[1].px, 0, 1e-6);
+    EXPECT_TRUE(columns.txOutMap[7]);
+}
+
+}  // namespace
+}  // namespace nebw
