@@ -52,9 +52,10 @@ private:
 };
 
 // The transmitter columns of the study settings: which transmitters take part in the next study,
-// which are interferers, and which lie outside the map window. One entry per slot 0..19.
+// which are interferers, and which lie outside the map window. One entry per slot 0..19. A new
+// program takes part with its first transmitter only.
 struct StudyColumns {
-    std::array<bool, 20> txEnable{};
+    std::array<bool, 20> txEnable{true};
     std::array<bool, 20> txInterf{};
     std::array<bool, 20> txOutMap{};
 };
