@@ -9,7 +9,7 @@
 
 namespace nebw {
 
-class StationSlots;
+struct StationSlots;
 struct StudyColumns;
 
 // Sites as far as this many cells beyond the map edge still get a marker; the picture clips them.

@@ -2,6 +2,7 @@
 // The study grids and the settings of the next study.
 
 #include "studies/CornerGrids.h"
+#include "studies/StudySettings.h"
 
 #include <array>
 #include <cstdint>
@@ -64,15 +65,44 @@ struct StudyColumns {
 using StudyImageGrid = FineGrid<std::int32_t>;
 inline constexpr int kLegendColours = 21;
 
+// One value per coarse cell of the map (0..205 in both directions), the row from the south first,
+// then the column. Any index outside throws std::out_of_range.
+template <class T>
+class CellGrid {
+public:
+    static constexpr int kSize = 206;
+    T& At(int row, int column) { return cells_.at(Slot(row, column)); }
+    T At(int row, int column) const { return cells_.at(Slot(row, column)); }
+    void Clear() { cells_.assign(cells_.size(), T{}); }
+
+private:
+    static std::size_t Slot(int row, int column) {
+        if (row < 0 || row >= kSize || column < 0 || column >= kSize) return std::size_t(-1);
+        return static_cast<std::size_t>(row) * kSize + static_cast<std::size_t>(column);
+    }
+    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize, T{});
+};
+
 struct StudyState {
     FineGrid<float> FineHeightGrid;               // terrain height of every fine point, m
     FineGrid<std::int32_t> ElevationColourGrid;   // elevation colour under every fine point
     StudyImageGrid StudyImage;                    // colour painted at every fine point; 0 none
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
     ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
+    // Per slot and fine point, interpolated from the corners: net field (dBµV/m), arrival delay
+    // (µs) and first loss term (dB); -1 beyond the slot's study radius.
+    FineSlotGrid<float> TxFieldGrid;
+    FineSlotGrid<float> TxDelayGrid;
+    FineSlotGrid<float> TxLosGrid;
     FineSlotGrid<std::int16_t> TxClassGrid;       // per-slot class of every fine point
+    CellGrid<std::int16_t> CellClassGrid;         // class of each block's first fine point
     StudyColumns columns;                         // the study settings' transmitter columns
-    int StudyResolution = 2;
+    StudyOptions options;                         // the study settings' other controls
+    StudySelection previousSelection;             // snapshot before the last change
+    StudySelection newSelection;                  // snapshot of the last refresh
+    int StudyResolution = 2;                      // study step: 2 Draft, 1 Fine
+    bool StudyForAmExport = false;                // studies store export codes in StudyImage
+    float CalcLevel = 0;                          // strongest counted field of the last point
     std::string StudyDate;  // when the project's study settings were made, as text
     std::string StudyTime;
     bool StudyRunning = false;

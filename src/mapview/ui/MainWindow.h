@@ -31,6 +31,9 @@ class ClickablePicture;
 class MapPicture;
 class UserInteraction;
 struct MainWindowLayout;
+struct FieldContext;
+struct StudyLegend;
+struct StudyRun;
 
 class Form01 : public QMainWindow {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
     void Study_COFDM_Quality();
     void Study_FM_Quality();
     void ClearSiteMarkers();
+    // The study legend in the legend panel.
+    void ShowStudyLegend(const StudyLegend& legend);
     // The other public operations of the window, by the names other windows call.
     void pdvt();
     void pdvdab();
@@ -236,6 +241,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The core's field computation over the program's terrain, stations and settings.
+    FieldContext StudyFieldContext();
+    // Runs one area study on the map picture with this window's legend, progress and stop button.
+    bool RunAreaStudy(bool (*study)(StudyRun&));
     // Construction by concern.
     void BuildFrame();
     void BuildMenus();

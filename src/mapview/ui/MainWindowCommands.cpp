@@ -17,6 +17,7 @@
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/SiteManagerWindow.h"
 #include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -533,6 +534,18 @@ void Form01::ShowStopButton(bool stop) {
     Control("imgExc" + s)->setVisible(!stop);
 }
 
+namespace {
+
+// The study settings refreshed from the transmitters, then shown.
+void OpenStudySettings(AppWindows& windows) {
+    Form20& settings = windows.StudySettings();
+    settings.chkf7();
+    settings.show();
+    settings.raise();
+}
+
+}  // namespace
+
 void Form01::imgExc_Click() {
     MapViewState& view = state_.mapView;
     if (state_.multiProject.MpActive && view.MapContentKind == 0) return;
@@ -544,14 +557,16 @@ void Form01::imgExc_Click() {
     Label55->setText("Field");
     if (!view.MapDemLoaded) LoadDEM();
     if (!view.MapShown) ShowMap();
-    NotAvailableYet("Study Setting Mask");  // the study settings window comes with the studies
+    if (windows_) OpenStudySettings(*windows_);
+    else NotAvailableYet("Study Setting Mask");
 }
 
 void Form01::copertfine_Click() {
     if (!CommandGuard()) return;
     Label55->setText("Field");
     if (!state_.mapView.MapDemLoaded) LoadDEM();
-    NotAvailableYet("Study Configuration");
+    if (windows_) OpenStudySettings(*windows_);
+    else NotAvailableYet("Study Configuration");
 }
 
 void Form01::imgStop_Click() {

@@ -102,13 +102,17 @@ void Form01::ShowMap() {
 }
 
 void Form01::Comuni(bool& prt, bool CalcPop) {
-    // The side panels, towns and population count come with the full overlay refresh; the
-    // transmitter labels, geodata layers, scale bar and site markers are drawn now, in its order.
+    // The side panels, towns and population count come with the full overlay refresh; the grids
+    // the refresh empties, the transmitter labels, geodata layers, toolbar, scale bar and site
+    // markers are done now, in its order.
     (void)CalcPop;
+    state_.studies.TxDelayGrid.Clear();
+    state_.studies.TxLosGrid.Clear();
     for (QLabel* label : lblTx) label->hide();
     lblZL->setText(QString("Zoom Lev: %1").arg(state_.map.MapScale / 1000, 0, 'f', 1));
     PlaceTxLabels();
     ShowGeoDetail(prt);
+    ShowStopButton(false);
     DrawScale(state_.map.MapScale);
     DrawSiteMarkers();
 }
@@ -168,12 +172,5 @@ void Form01::RefreshView() {
         default: break;
     }
 }
-
-// The studies come with the area studies; until then a refresh of a study map does nothing.
-void Form01::Study_LoS() {}
-void Form01::Study_Coverage() {}
-void Form01::Study_FM_Interfernce() {}
-void Form01::Study_COFDM_Quality() {}
-void Form01::Study_FM_Quality() {}
 
 }  // namespace nebw

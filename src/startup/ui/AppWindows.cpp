@@ -210,7 +210,11 @@ Form15& AppWindows::Cofdm() {
 }
 
 Form20& AppWindows::StudySettings() {
-    if (!form20_) form20_ = new Form20(state);
+    if (!form20_) {
+        form20_ = new Form20(state, ui);
+        form20_->SetWindows(this);
+        form20_->Form_Load();
+    }
     return *form20_;
 }
 

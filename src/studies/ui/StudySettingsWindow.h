@@ -1,37 +1,90 @@
 #pragma once
 // Form20: the study settings window ("Study Setting"), one column per transmitter slot, where the
-// next area study is chosen. For now it holds the transmitter numbers and the "Out of Map" marks
-// that the map labels and the start-up set.
+// next area study is chosen: which transmitters take part and in which role, the study, its
+// resolution, the best-server colours, and Run Study. The window shows the study settings record
+// (studies/StudySettings.h) and hands every click to it.
+
+#include "studies/StudySettings.h"
 
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
 
 namespace nebw {
 
 struct AppState;
+class AppWindows;
+class UserInteraction;
 
 inline constexpr int kStudyColumns = 20;  // one per transmitter slot 0..19
 
 class Form20 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form20(AppState& state, QWidget* parent = nullptr);
+    Form20(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
 
-    // Refreshes the window from the transmitter slots (colours, columns up to TxLast, counts,
-    // map labels, resolution, the studies the counts allow). The columns come with the study
-    // settings; until then there is nothing to refresh.
+    // The other windows: the main window (labels, map, studies), the station editor, the hover
+    // card and the colour dialog. Without them (a window test) only the record is refreshed.
+    void SetWindows(AppWindows* windows) { windows_ = windows; }
+
+    // Takes both snapshots of the selection.
+    void Form_Load();
+    // Copies the controls into the previous snapshot.
+    void SetPreviousValue();
+    // Refreshes the record from the transmitter slots, then the controls from the record.
     void chkf7();
+    // Run Study: colour check, the map made ready, the chosen study.
+    void Image6_Click();
 
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     std::array<QLabel*, kStudyColumns> txOutMap{};
+    std::array<QLabel*, kStudyColumns> Label2{};      // transmitter numbers "1".."20"
+    std::array<QLabel*, kStudyColumns> txCol{};       // colour boxes; a click chooses the colour
+    std::array<QCheckBox*, kStudyColumns> txEnable{};  // "Study"
+    std::array<QCheckBox*, kStudyColumns> txInterf{};  // "Interferent"
+    QGroupBox* Frame1;  // "Network Study"
+    QRadioButton* vistaottica;
+    QRadioButton* stCover;
+    QRadioButton* stInterf;
+    QRadioButton* stBestSvr;
+    QGroupBox* Frame3;  // "Interference Study"; its options lie over it, not in it
+    QRadioButton* stRapProt;
+    QRadioButton* stQuality;
+    QRadioButton* stDiffDB;
+    std::array<QRadioButton*, 3> StResolut{};     // 1 "Draft", 2 "Fine"; element 0 unused
+    std::array<QRadioButton*, 2> stPopResolut{};  // 0 "Draft", 1 "Detailed"
+    QPushButton* SelAll;   // "All"
+    QPushButton* SelNone;  // "No"
+    QToolButton* Image6;   // "Run Study"
+    QToolButton* Image1;   // "Exit"
+    QLabel* Text1;         // site-name tip of the transmitter numbers
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::array<QLabel*, kStudyColumns> Label2{};  // transmitter numbers "1".."20"
+    StudySettingsContext Context();
+    // Every control from the record and the transmitter colours.
+    void ShowRecord();
+    void Option(QRadioButton* button, StudyOption option);
+    void Label2_MouseDown(int i, Qt::MouseButton button);
+    void Label2_MouseMove(int i, QPoint at);
+    void txCol_Click(int i);
 
     AppState& state_;
+    UserInteraction& ui_;
+    AppWindows* windows_ = nullptr;
+    std::array<std::pair<QRadioButton*, StudyOption>, 11> options_{};
 };
 
 }  // namespace nebw

@@ -16,6 +16,7 @@
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
+#include "support/WindowClicks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -36,6 +37,10 @@
 namespace nebw {
 namespace {
 
+using test::Leave;
+using test::Pick;
+using test::TypeInto;
+
 namespace fs = std::filesystem;
 
 // The list as the service set-up leaves it for a service.
@@ -46,38 +51,6 @@ void FillChannels(QComboBox* box, const std::string& service) {
 
 // Opens the list, moves to the item and presses Enter, as a user picks an entry; picking the
 // entry already shown counts as a pick too.
-void Pick(QComboBox* box, const QString& text) {
-    const int row = box->findText(text);
-    ASSERT_GE(row, 0) << text.toStdString();
-    box->showPopup();
-    QAbstractItemView* list = box->view();
-    ASSERT_TRUE(list->isVisible());
-    list->setCurrentIndex(list->model()->index(row, box->modelColumn()));
-    // The window system offers a key as a shortcut first; the open list takes Enter there.
-    QKeyEvent offer(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(list, &offer);
-    if (list->isVisible()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(list, &press);
-    }
-    ASSERT_FALSE(list->isVisible());
-    ASSERT_EQ(box->currentText(), text);
-}
-
-// Keystrokes into a box, one character at a time, after selecting what it holds.
-void TypeInto(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
-
-void Leave(QLineEdit* box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
 TEST(Form05, HoldsItsControlsUnderTheirNames) {
     AppState state;
     ScriptedInteraction ui;
@@ -212,6 +185,10 @@ TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
     Form20& settings = s.windows->StudySettings();
     for (int im = 0; im < 5; ++im) {
         stations.Slot(im).TxStationName = "TX" + std::to_string(im + 1);
+        if (im != 3) {  // TX4 stays at 0, 0, far outside the map
+            stations.Slot(im).TxLon = stations.Slot(0).TxLon;
+            stations.Slot(im).TxLat = stations.Slot(0).TxLat;
+        }
         stations.Pattern(im).HorizontalPatternTable.AtDegree(90) = 0.1 * (im + 1);
         studies.TxCornerGrids.TxCornerLoss1.At(im, 200, 7) = static_cast<float>(im + 1);
         studies.TxCornerGrids.TxCornerAzimuth.At(im, 0, 205) = static_cast<float>(10 * (im + 1));

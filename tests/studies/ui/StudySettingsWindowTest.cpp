@@ -1,36 +1,289 @@
-#include "app/AppState.h"
-#include "core/ui/LoadedForms.h"
 #include "studies/ui/StudySettingsWindow.h"
 
+#include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
+#include "core/ui/LoadedForms.h"
+#include "mapview/ui/MainWindow.h"
+#include "stations/ui/StationEditor.h"
+#include "stations/ui/TxCard.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
 #include <QApplication>
-#include <QDir>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace nebw {
 namespace {
 
-TEST(Form20, HasAHiddenRedOutOfMapMarkPerTransmitter) {
+using test::Click;
+
+void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPointF at = {5, 5}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton
+                                                                                                 : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// The sample program with two transmitters, the second east of the first, both coloured.
+struct TwoTransmitters : test::SampleProgram {
+    Form20* settings = nullptr;
+    std::vector<std::int32_t> asked;  // colours the colour dialog opened with
+    std::optional<std::int32_t> answer;
+
+    TwoTransmitters() {
+        StationSlots& stations = state.stations;
+        stations.Slot(1) = stations.Slot(0);
+        stations.Slot(1).TxLon += 180;
+        stations.Slot(0).TxSiteName = "PIZZO";
+        stations.Slot(1).TxSiteName = "MONTE ANTENNAMARE";
+        stations.Slot(0).TxColour = 0x0000FF;  // red
+        stations.Slot(1).TxColour = 0xFF0000;  // blue
+        stations.TxLast = 1;
+        windows->chooseColour = [this](std::int32_t initial) {
+            asked.push_back(initial);
+            return answer;
+        };
+        Button("imgExc")->click();
+        settings = &windows->StudySettings();
+        QApplication::processEvents();
+    }
+};
+
+TEST(Form20, HoldsItsControlsUnderTheirNames) {
     AppState state;
-    Form20 window(state);
+    ScriptedInteraction ui;
+    Form20 window(state, ui);
     EXPECT_EQ(window.windowTitle(), "Study Setting");
     EXPECT_TRUE(IsFormLoaded("Form20"));
     window.show();
     QApplication::processEvents();
     for (int i = 0; i < kStudyColumns; ++i) {
-        QLabel* mark = window.txOutMap[static_cast<std::size_t>(i)];
-        ASSERT_NE(mark, nullptr) << i;
-        EXPECT_EQ(window.findChild<QLabel*>(QString("txOutMap_%1").arg(i)), mark) << i;
-        EXPECT_EQ(mark->text(), "X") << i;
-        EXPECT_FALSE(mark->isVisible()) << i;
-        EXPECT_EQ(mark->palette().color(mark->foregroundRole()), QColor(Qt::red)) << i;
+        const auto n = static_cast<std::size_t>(i);
+        SCOPED_TRACE(i);
+        QLabel* mark = window.txOutMap[n];
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(window.findChild<QLabel*>(QString("txOutMap_%1").arg(i)), mark);
+        EXPECT_EQ(mark->text(), "X");
+        EXPECT_FALSE(mark->isVisible());
+        EXPECT_EQ(mark->palette().color(mark->foregroundRole()), QColor(Qt::red));
+        EXPECT_EQ(window.findChild<QLabel*>(QString("Label2_%1").arg(i)), window.Label2[n]);
+        EXPECT_EQ(window.Label2[n]->text(), QString::number(i + 1));
+        EXPECT_EQ(window.findChild<QLabel*>(QString("txCol_%1").arg(i)), window.txCol[n]);
+        EXPECT_EQ(window.findChild<QCheckBox*>(QString("txEnable_%1").arg(i)), window.txEnable[n]);
+        EXPECT_EQ(window.findChild<QCheckBox*>(QString("txInterf_%1").arg(i)), window.txInterf[n]);
+        // A new program studies its first transmitter only.
+        EXPECT_EQ(window.txEnable[n]->isChecked(), i == 0);
+        EXPECT_EQ(window.txEnable[n]->isEnabled(), i == 0);
+        EXPECT_FALSE(window.txInterf[n]->isChecked());
     }
-    // Transmitters 2, 7 and 20 outside the map.
-    for (std::size_t i : {1u, 6u, 19u}) window.txOutMap[i]->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.txOutMap[19]->isVisible());
-    QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form20.png"));
+    const std::vector<std::pair<QRadioButton*, const char*>> captions = {
+        {window.vistaottica, "Line of Sight"}, {window.stCover, "Field Strength"},
+        {window.stInterf, "Interference"},     {window.stBestSvr, "Best Server"},
+        {window.stRapProt, "Protection Ratio"}, {window.stQuality, "Quality"},
+        {window.stDiffDB, "Field Difference"}, {window.StResolut[1], "Draft"},
+        {window.StResolut[2], "Fine"},         {window.stPopResolut[0], "Draft"},
+        {window.stPopResolut[1], "Detailed"}};
+    for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), caption);
+    EXPECT_EQ(window.Frame1->title(), "Network Study");
+    EXPECT_EQ(window.Frame3->title(), "Interference Study");
+    EXPECT_TRUE(window.stCover->isChecked());
+    EXPECT_TRUE(window.stRapProt->isChecked());
+    EXPECT_TRUE(window.StResolut[1]->isChecked());
+    EXPECT_TRUE(window.stPopResolut[0]->isChecked());
+    EXPECT_EQ(window.SelAll->text(), "All");
+    EXPECT_EQ(window.SelNone->text(), "No");
+    EXPECT_FALSE(window.SelAll->isVisible());
+    EXPECT_EQ(window.Image6->toolTip(), "Run Study");
+    EXPECT_EQ(window.Image1->toolTip(), "Exit");
+    EXPECT_FALSE(window.Text1->isVisible());
+    Click(window.Image1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Form20Window, TwoTransmittersInterferenceOffersFieldDifference) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.SelAll->isVisible()) << "two transmitters";
+    EXPECT_TRUE(w.txEnable[1]->isEnabled());
+    EXPECT_FALSE(w.txEnable[2]->isEnabled());
+    EXPECT_TRUE(w.vistaottica->isEnabled());
+    EXPECT_FALSE(w.stBestSvr->isEnabled());
+
+    Click(w.txEnable[1]);
+    EXPECT_TRUE(s.state.studies.columns.txEnable[1]);
+    EXPECT_FALSE(w.vistaottica->isEnabled());
+    EXPECT_TRUE(w.stInterf->isEnabled());
+    EXPECT_TRUE(w.stBestSvr->isEnabled());
+    EXPECT_FALSE(w.stDiffDB->isEnabled());
+    EXPECT_FALSE(w.Frame3->isEnabled());
+
+    Click(w.stInterf);
+    EXPECT_TRUE(w.stInterf->isChecked());
+    EXPECT_TRUE(w.Frame3->isEnabled());
+    EXPECT_TRUE(w.stRapProt->isEnabled());
+    EXPECT_TRUE(w.stQuality->isEnabled());
+    EXPECT_TRUE(w.stDiffDB->isEnabled());
+    Click(w.stDiffDB);
+    EXPECT_TRUE(s.state.studies.options.stDiffDB.value);
+    Click(w.StResolut[2]);
+    EXPECT_EQ(s.state.studies.StudyResolution, 1);
+    Click(w.txInterf[1]);
+    EXPECT_TRUE(s.state.studies.columns.txInterf[1]);
+    EXPECT_TRUE(s.state.mapView.PopStale);
+    test::Screenshot(&w, "Form20");
+
+    // "No" empties the study; "All" brings both back with the options as they were left.
+    Click(w.SelNone);
+    EXPECT_FALSE(w.txEnable[0]->isChecked());
+    EXPECT_FALSE(w.txEnable[1]->isChecked());
+    EXPECT_FALSE(w.stCover->isEnabled());
+    Click(w.SelAll);
+    EXPECT_TRUE(w.txEnable[0]->isChecked());
+    EXPECT_TRUE(w.txEnable[1]->isChecked());
+    EXPECT_EQ(s.state.stations.TxCurrent, 0);
+
+    // A disabled column takes no click.
+    Click(w.txEnable[4]);
+    EXPECT_FALSE(s.state.studies.columns.txEnable[4]);
+}
+
+TEST(Form20Window, BestServerWithoutAColourKeepsTheWindowOpen) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    Click(w.txEnable[1]);
+    Click(w.stBestSvr);
+    s.state.stations.Slot(1).TxColour = kColourNotSet;
+    s.ui.shown.clear();
+    s.state.protection.PdvShown = true;
+    Click(w.Image6);
+    ASSERT_EQ(s.ui.Messages(), std::vector<std::string>{"Set TX's color before proceed!"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(s.state.protection.PdvShown);  // cleared before the check
+    EXPECT_EQ(w.txCol[1]->palette().color(QPalette::Window), QColor(Qt::white));
+
+    // The colour box: the dialog opens on the station's colour; cancel changes nothing.
+    s.answer = std::nullopt;
+    Click(w.txCol[1]);
+    ASSERT_EQ(s.asked.size(), 1u);
+    EXPECT_EQ(s.asked[0], kColourNotSet);
+    EXPECT_EQ(s.state.stations.Slot(1).TxColour, kColourNotSet);
+    s.answer = 0x00FF00;
+    Click(w.txCol[1]);
+    EXPECT_EQ(s.state.stations.Slot(1).TxColour, 0x00FF00);
+    EXPECT_EQ(w.txCol[1]->palette().color(QPalette::Window), QColor(0, 255, 0));
+    Click(w.txCol[5]);  // beyond the last transmitter
+    EXPECT_EQ(s.asked.size(), 2u);
+
+}
+
+TEST(Form20Window, RunStudyPreparesTheMapAndNamesAStudyStillToCome) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    Click(w.txEnable[1]);
+    Click(w.stInterf);
+    s.state.protection.PdvMarkers.push_back({1, 2, 3});
+    s.state.protection.PdvShown = true;
+    s.main->picPdv->show();
+    s.state.mapView.MapShown = false;
+    s.ui.shown.clear();
+    const StudySelection before = s.state.studies.previousSelection;
+    ASSERT_NE(before, s.state.studies.newSelection);
+    Click(w.Image6);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(s.state.protection.PdvMarkers.empty());
+    EXPECT_FALSE(s.state.protection.PdvShown);
+    EXPECT_FALSE(s.main->picPdv->isVisibleTo(s.main));
+    EXPECT_TRUE(s.state.mapView.MapShown);
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"FM Interference: not available yet"});
+    EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
+
+    // Under DVBT the protection ratio cannot run: nothing runs, the selection is still retaken.
+    s.state.project.PrjService = "DVBT";
+    s.main->menuEntries.at("copertfine")->trigger();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.stRapProt->isEnabled());
+    EXPECT_TRUE(w.stRapProt->isChecked());
+    Click(w.txInterf[0]);
+    s.ui.shown.clear();
+    Click(w.Image6);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(s.ui.shown.empty());
+    EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
+}
+
+TEST(Form20Window, TransmitterNumbersShowTheCardTheSiteAndTheEditor) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    Form11& card = s.windows->TxCard();
+    Mouse(w.Label2[1], QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.lblTxn->text(), "TX Station n. 2");
+    EXPECT_EQ(card.pos(), w.pos());
+    Mouse(w.Label2[1], QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_FALSE(card.isVisible());
+
+    Mouse(w.Label2[1], QEvent::MouseMove, Qt::NoButton, {3, 4});
+    EXPECT_TRUE(w.Text1->isVisible());
+    EXPECT_EQ(w.Text1->text(), "MONTE ANTENNAMARE");
+    EXPECT_TRUE(w.rect().contains(w.Text1->geometry()));
+    Mouse(&w, QEvent::MouseMove, Qt::NoButton, {300, 200});
+    EXPECT_FALSE(w.Text1->isVisible());
+
+    // Numbers of columns beyond the last transmitter are disabled.
+    EXPECT_FALSE(w.Label2[2]->isEnabled());
+
+    Mouse(w.Label2[1], QEvent::MouseButtonPress, Qt::RightButton);
+    Form05& editor = s.windows->StationEditor();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.Text2->text(), "2");
+    EXPECT_FALSE(card.isVisible());
+    Mouse(w.Label2[1], QEvent::MouseButtonRelease, Qt::RightButton);
+}
+
+TEST(Form20Window, StudyConfigurationRefreshesBeforeShowing) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    Click(w.txEnable[1]);
+    Click(w.Image1);
+    ASSERT_FALSE(w.isVisible());
+    // The second transmitter removed behind the window's back: the menu command refreshes.
+    s.state.stations.TxLast = 0;
+    s.main->menuEntries.at("copertfine")->trigger();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.txEnable[1]->isChecked());
+    EXPECT_FALSE(w.txEnable[1]->isEnabled());
+    EXPECT_FALSE(w.SelAll->isVisible());
+    EXPECT_TRUE(w.vistaottica->isEnabled());
+}
+
+TEST(Form20Window, TheStationEditorHandsOverToTheStudySettings) {
+    TwoTransmitters s;
+    Form20& w = *s.settings;
+    Click(w.Image1);
+    s.state.studies.columns.txEnable[1] = true;  // set behind the window: the editor's refresh shows it
+    s.Button("imgTls")->click();
+    Form05& editor = s.windows->StationEditor();
+    ASSERT_TRUE(editor.isVisible());
+    editor.Image4->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(w.txEnable[1]->isChecked());
+    EXPECT_TRUE(w.stBestSvr->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Speed of a whole coverage study on the sample terrain of the Strait of Messina: a 1:200 000 map
+// window, stations spread in and around it with a 100 km study radius, "Study on Sea" on, caches
+// cold at every iteration, no window (the map picture is an off-screen surface). The argument is
+// the number of worker threads of the corner computation; the walk itself runs on the calling
+// thread. The cost grows with corners x stations: 20 stations Fine, 5 stations Fine and Draft.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/FieldStrength.h"
+#include "core/MapWindow.h"
+#include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "mapview/PixelSurface.h"
+#include "startup/OptionFiles.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/StationSlots.h"
+#include "studies/FieldCells.h"
+#include "studies/StudyFrame.h"
+#include "studies/StudyState.h"
+#include "support/SilentInteraction.h"
+
+namespace {
+
+using namespace nebw;
+constexpr double kS = 3600;
+
+struct Strait {
+    std::unique_ptr<TileCache> tiles;
+    RefractivityMaps refractivity;
+    MapWindow map;
+    bool ready = false;
+
+    Strait() {
+        const std::string app = NEBW_BUILT_APP_DIR;
+        if (!std::filesystem::exists(app + "/geo/E015N38.dem")) return;
+        ScriptedInteraction ui;
+        tiles = std::make_unique<TileCache>(app + "/geo");
+        refractivity = RefractivityMaps::Load(app, ui);
+        SetMapWindow(map, 15.6 * kS, 38.2 * kS, 200000, 200, *tiles, refractivity);
+        ready = true;
+    }
+};
+
+Strait& SharedStrait() {
+    static Strait strait;
+    return strait;
+}
+
+// `count` FM stations on a ring of 5 to 35 km around the map centre, some outside the window.
+void PlaceStations(StationSlots& stations, TileCache& tiles, int count) {
+    stations.TxLast = static_cast<std::int16_t>(count - 1);
+    const AntennaPatternData iso = ParseAntennaPattern(IsotropicPatternText());
+    for (int i = 0; i < count; ++i) {
+        StationRecord& tx = stations.Slot(i);
+        ApplyAntennaPattern(iso, tx, stations.Pattern(i));
+        const double angle = i * 2.399963;  // golden angle: evenly spread
+        const double km = 5 + 30.0 * i / count;
+        tx.TxLon = (15.6 + km / 88.0 * std::cos(angle)) * kS;
+        tx.TxLat = (38.2 + km / 111.0 * std::sin(angle)) * kS;
+        tx.TxFreqMHz = 88 + 0.5 * i;
+        tx.TxPowerW = 1000;
+        tx.TxHeightAgl = 30;
+        tx.TxHeightAsl = TerrainHeight(tiles, tx.TxLon, tx.TxLat) + 30;
+        tx.TxRadiusKm = 100;
+    }
+}
+
+void Coverage(benchmark::State& state, int stationCount, int step) {
+    Strait& strait = SharedStrait();
+    if (!strait.ready) {
+        state.SkipWithError("no sample terrain in the program folder");
+        return;
+    }
+    auto studies = std::make_unique<StudyState>();
+    StationSlots stations;
+    PlaceStations(stations, *strait.tiles, stationCount);
+    PropagationSettings prop;
+    prop.PropModelName = "ITU-R1812-6";
+    LevelScaleTable levels;
+    for (int k = 1; k <= 4; ++k) levels.LevelScaleValue(k) = static_cast<std::int16_t>(80 - 10 * k);
+    for (int i = 0; i < stationCount; ++i) {
+        studies->columns.txEnable[static_cast<std::size_t>(i)] = true;
+        studies->options.columnEnabled[static_cast<std::size_t>(i)] = true;
+    }
+    studies->StudyResolution = step;
+    const FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
+    int contentKind = 0;
+    bool stop = false;
+    PixelSurface surface(800, 800);
+    bench::SilentInteraction ui;
+    const int workers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        studies->TxCornerGrids.ClearAllButAzimuth();
+        state.ResumeTiming();
+        StudyRun run{*studies, strait.map, stations, prop, levels, true, 95, false, contentKind, stop, surface, 4.0,
+                     CornerFieldOf(ctx), workers, ui, {}, {}, {}, {}};
+        benchmark::DoNotOptimize(Study_Coverage(run));
+    }
+    state.counters["stations"] = stationCount;
+    state.counters["workers"] = workers;
+}
+
+void BM_StudyP1812Fine20(benchmark::State& state) { Coverage(state, 20, 1); }
+void BM_StudyP1812Fine5(benchmark::State& state) { Coverage(state, 5, 1); }
+void BM_StudyP1812Draft5(benchmark::State& state) { Coverage(state, 5, 2); }
+BENCHMARK(BM_StudyP1812Fine20)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StudyP1812Fine5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StudyP1812Draft5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Form01: the area studies on the map picture, and the per-cell computation other windows call.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/FieldStrength.h"
+#include "core/ui/QtColour.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/StatusStripInteraction.h"
+#include "studies/FieldCells.h"
+#include "studies/StudyFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+
+
+namespace nebw {
+
+FieldContext Form01::StudyFieldContext() {
+    return FieldContext{*state_.terrain.tiles, state_.stations, state_.options.propagation, state_.map,
+                        state_.propagation.P1546CurveTable.get(), &state_.propagation.OwnCurveTable};
+}
+
+void Form01::ShowStudyLegend(const StudyLegend& legend) {
+    Label18->setText(QString::fromStdString(legend.title));
+    for (std::size_t i = 0; i < Label1.size(); ++i) {
+        Label1d[i]->setText(QString::fromStdString(legend.captions[i]));
+        Label1[i]->setStyleSheet(QString("background-color: %1; border: 1px solid black;")
+                                     .arg(ToQColor(legend.colours[i]).name()));
+        Label1[i]->setVisible(legend.visible[i]);
+        Label1d[i]->setVisible(legend.visible[i]);
+    }
+    Label29->setVisible(legend.populationCaptionVisible);
+}
+
+bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
+    // A study reached through a yield of the one running (a repaint, a second Run) does nothing.
+    if (state_.studies.StudyRunning) return false;
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+    const FieldContext context = StudyFieldContext();
+    StudyHooks hooks;
+    hooks.ClearSiteMarkers = [this] { ClearSiteMarkers(); };
+    hooks.ShowLegend = [this](const StudyLegend& legend) { ShowStudyLegend(legend); };
+    hooks.ShowStopButton = [this](bool running) { ShowStopButton(running); };
+    hooks.Comuni = [this](bool calcPop) { Comuni(MapPrinting, calcPop); };
+    hooks.ShowProgressFrame = [this] { ShowStatusProgress(0); };
+    hooks.HideProgressFrame = [this] { ShowStatusProgress(-1); };
+    hooks.WaitCursor = [](bool wait) {
+        if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+    StudyRun run{state_.studies,
+                 state_.map,
+                 state_.stations,
+                 state_.options.propagation,
+                 state_.options.levels,
+                 state_.options.PropStudyOnSea,
+                 state_.options.MapTransparency,
+                 MapPrinting,
+                 state_.mapView.MapContentKind,
+                 state_.mapView.StudyStop,
+                 picMain->Surface(),
+                 state_.mapView.MapCellPixels,
+                 CornerFieldOf(context),
+                 0,
+                 strip,
+                 hooks,
+                 {},
+                 {},
+                 {}};
+    run.PopStop = &state_.mapView.PopStop;
+    const bool complete = study(run);
+    picMain->update();
+    return complete;
+}
+
+void Form01::Study_LoS() { RunAreaStudy(&nebw::Study_LoS); }
+void Form01::Study_Coverage() { RunAreaStudy(&nebw::Study_Coverage); }
+
+void Form01::Calcolo_fine(double plo, double pla, int ic) {
+    const FieldContext context = StudyFieldContext();
+    const CornerFieldFunction field = CornerFieldOf(context);
+    const FieldCellContext cells{state_.map, state_.stations, field, state_.studies.StudyResolution};
+    nebw::Calcolo_fine(static_cast<int>(plo), static_cast<int>(pla), ic, cells, state_.studies);
+}
+
+// The other studies come with their own Parts; until then a refresh of such a map does nothing.
+void Form01::Study_FM_Interfernce() {}
+void Form01::Study_COFDM_Quality() {}
+void Form01::Study_FM_Quality() {}
+
+}  // namespace nebw

@@ -1,0 +1,217 @@
+#include "studies/FieldCells.h"
+
+#include "core/FieldStrength.h"
+#include "core/Geodesy.h"
+#include "core/ParallelRows.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace nebw {
+namespace {
+
+constexpr std::size_t kBlocksPerChunk = 512;
+
+// The whole block's fate hangs on its first corner: a block straddling the radius is either all
+// computed or all -1.
+bool FirstCornerWithinRadius(int plo, int pla, int ic, const FieldCellContext& ctx) {
+    const StationRecord& tx = ctx.stations.Slot(ic);
+    const ArcSecondPoint p = PixelToGeo(ctx.map, plo, pla);
+    const float d = static_cast<float>(GeodesicDistance(tx.TxLat, p.lat, tx.TxLon, p.lon));
+    return static_cast<double>(d) <= static_cast<double>(tx.TxRadiusKm) * 1000.0;
+}
+
+// What one corner holds, so that a corner computed ahead of the walk can be put back as it was.
+struct CornerCells {
+    float loss1 = 0;
+    float loss2 = 0;
+    std::uint8_t valid = 0;
+    std::uint8_t done = 0;
+    float field = 0;
+    float delay = 0;
+    float azimuth = 0;
+};
+
+CornerCells ReadCorner(const TxCornerGrids& g, int slot, int row, int column) {
+    return {g.TxCornerLoss1.At(slot, row, column), g.TxCornerLoss2.At(slot, row, column),
+            g.TxCornerValid.At(slot, row, column), g.TxCornerDone.At(slot, row, column),
+            g.TxCornerField.At(slot, row, column), g.TxCornerDelay.At(slot, row, column),
+            g.TxCornerAzimuth.At(slot, row, column)};
+}
+
+void WriteCorner(TxCornerGrids& g, int slot, int row, int column, const CornerCells& c) {
+    g.TxCornerLoss1.At(slot, row, column) = c.loss1;
+    g.TxCornerLoss2.At(slot, row, column) = c.loss2;
+    g.TxCornerValid.At(slot, row, column) = c.valid;
+    g.TxCornerDone.At(slot, row, column) = c.done;
+    g.TxCornerField.At(slot, row, column) = c.field;
+    g.TxCornerDelay.At(slot, row, column) = c.delay;
+    g.TxCornerAzimuth.At(slot, row, column) = c.azimuth;
+}
+
+}  // namespace
+
+void ComputeCorner(int row, int column, int ic, const FieldCellContext& ctx, TxCornerGrids& corners) {
+    const ArcSecondPoint p = PixelToGeo(ctx.map, column, row);
+    std::uint8_t& valid = corners.TxCornerValid.At(ic, row, column);
+    float& loss1 = corners.TxCornerLoss1.At(ic, row, column);
+    float& loss2 = corners.TxCornerLoss2.At(ic, row, column);
+    FieldResult r;
+    if (valid) {
+        // The terrain path is known (an earlier study or the project file): only what the
+        // station radiates is recomputed.
+        r = ctx.field(p.lon, p.lat, ic, 0);
+    } else {
+        r = ctx.field(p.lon, p.lat, ic, 1);
+        loss1 = r.loss1;
+        loss2 = r.loss2;
+        valid = 1;
+    }
+    float field = r.E - loss1 - loss2;
+    bool done = true;
+    if (field == 0) {
+        // 0 would read as "nothing computed here"; the corner is tried again at its next use.
+        field = 2;
+        done = false;
+    }
+    corners.TxCornerField.At(ic, row, column) = field;
+    corners.TxCornerAzimuth.At(ic, row, column) = static_cast<float>(std::nearbyint(r.reverseAzimuth));
+    corners.TxCornerDelay.At(ic, row, column) = static_cast<float>(std::nearbyint(static_cast<double>(r.delay)));
+    corners.TxCornerDone.At(ic, row, column) = done ? 1 : 0;
+}
+
+void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudyState& studies) {
+    const int s = ctx.step;
+    if (!FirstCornerWithinRadius(plo, pla, ic, ctx)) {
+        for (int i = 0; i < 2 * s; ++i) {
+            for (int j = 0; j < 2 * s; ++j) {
+                studies.TxFieldGrid.At(ic, 2 * plo + i, 2 * pla + j) = -1;
+                studies.TxDelayGrid.At(ic, 2 * plo + i, 2 * pla + j) = -1;
+                studies.TxLosGrid.At(ic, 2 * plo + i, 2 * pla + j) = -1;
+            }
+        }
+        return;
+    }
+
+    TxCornerGrids& corners = studies.TxCornerGrids;
+    double field[2][2];  // [i][j]: i eastward, j northward
+    double delay[2][2];
+    double loss1[2][2];
+    for (int j = 0; j <= 1; ++j) {
+        for (int i = 0; i <= 1; ++i) {
+            const int row = pla + j * s;
+            const int column = plo + i * s;
+            if (!corners.TxCornerDone.At(ic, row, column)) ComputeCorner(row, column, ic, ctx, corners);
+            field[i][j] = corners.TxCornerField.At(ic, row, column);
+            delay[i][j] = corners.TxCornerDelay.At(ic, row, column);
+            loss1[i][j] = corners.TxCornerLoss1.At(ic, row, column);
+        }
+    }
+
+    const double t = 0.5 / s;
+    for (int i = 0; i < 2 * s; ++i) {
+        const double F0 = field[0][0] + i * t * (field[1][0] - field[0][0]);
+        const double F1 = field[0][1] + i * t * (field[1][1] - field[0][1]);
+        const double D0 = delay[0][0] + i * t * (delay[1][0] - delay[0][0]);
+        const double D1 = delay[0][1] + i * t * (delay[1][1] - delay[0][1]);
+        const double L0 = loss1[0][0] + i * t * (loss1[1][0] - loss1[0][0]);
+        const double L1 = loss1[0][1] + i * t * (loss1[1][1] - loss1[0][1]);
+        for (int j = 0; j < 2 * s; ++j) {
+            double F = F0 + j * t * (F1 - F0);
+            if (F == 0) F = 2;
+            const int c = 2 * plo + i;
+            const int r = 2 * pla + j;
+            studies.TxFieldGrid.At(ic, c, r) = static_cast<float>(F);
+            studies.TxDelayGrid.At(ic, c, r) = static_cast<float>(D0 + j * t * (D1 - D0));
+            studies.TxLosGrid.At(ic, c, r) = static_cast<float>(L0 + j * t * (L1 - L0));
+        }
+    }
+}
+
+bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
+                       const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
+                       const std::function<void(int done, int total)>& progress,
+                       const std::function<bool()>& stopRequested) {
+    using Grid = CornerGrid<std::uint8_t>;
+    struct Pending {
+        int column;
+        int slot;
+    };
+    const int s = ctx.step;
+
+    // The radius tests alone (a geodesic distance per block and slot) would cost a Fine walk over
+    // 20 stations a noticeable part of a second on one thread.
+    const std::size_t slotCount = slots.size();
+    std::vector<std::uint8_t> inside(blocks.size() * slotCount, 0);
+    const int chunks = static_cast<int>((blocks.size() + kBlocksPerChunk - 1) / kBlocksPerChunk);
+    const auto testChunk = [&](int chunk) {
+        const std::size_t first = static_cast<std::size_t>(chunk) * kBlocksPerChunk;
+        const std::size_t last = std::min(blocks.size(), first + kBlocksPerChunk);
+        for (std::size_t b = first; b < last; ++b) {
+            for (std::size_t k = 0; k < slotCount; ++k)
+                inside[b * slotCount + k] = FirstCornerWithinRadius(blocks[b].plo, blocks[b].pla, slots[k], ctx);
+        }
+    };
+    // A stop asked for is remembered: the question may clear what it reports.
+    bool stopSeen = false;
+    std::function<bool()> stop;
+    if (stopRequested) stop = [&] { return stopSeen = stopSeen || stopRequested(); };
+    RunParallelRows(chunks, testChunk, {}, stop, workers);
+    if (stopSeen) return false;
+
+    // The corners the walk would compute, in walk order, each once; grouped by corner row so that
+    // a row belongs to one worker.
+    std::vector<std::uint8_t> queued(static_cast<std::size_t>(Grid::kSlots) * Grid::kSize * Grid::kSize, 0);
+    std::vector<std::vector<Pending>> byRow(Grid::kSize);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const StudyBlock& block = blocks[b];
+        for (std::size_t k = 0; k < slotCount; ++k) {
+            if (!inside[b * slotCount + k]) continue;
+            const int slot = slots[k];
+            for (int j = 0; j <= 1; ++j) {
+                for (int i = 0; i <= 1; ++i) {
+                    const int row = block.pla + j * s;
+                    const int column = block.plo + i * s;
+                    if (corners.TxCornerDone.At(slot, row, column)) continue;  // also checks bounds
+                    const std::size_t key =
+                        (static_cast<std::size_t>(slot) * Grid::kSize + static_cast<std::size_t>(row)) * Grid::kSize +
+                        static_cast<std::size_t>(column);
+                    if (queued[key]) continue;
+                    queued[key] = 1;
+                    byRow[static_cast<std::size_t>(row)].push_back({column, slot});
+                }
+            }
+        }
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < Grid::kSize; ++row) {
+        if (!byRow[static_cast<std::size_t>(row)].empty()) rows.push_back(row);
+    }
+
+    const auto computeRow = [&](int index) {
+        const int row = rows[static_cast<std::size_t>(index)];
+        for (const Pending& p : byRow[static_cast<std::size_t>(row)]) {
+            const CornerCells before = ReadCorner(corners, p.slot, row, p.column);
+            ComputeCorner(row, p.column, p.slot, ctx, corners);
+            // A net field of exactly 0 is stored as 2 for the first block that uses it and
+            // recomputed, possibly without terrain, for the next: left as it was, the walk repeats
+            // exactly that sequence.
+            if (!corners.TxCornerDone.At(p.slot, row, p.column)) WriteCorner(corners, p.slot, row, p.column, before);
+        }
+    };
+    const ParallelRowsResult result =
+        RunParallelRows(static_cast<int>(rows.size()), computeRow, progress, stop, workers);
+    return !result.stopped && !stopSeen;
+}
+
+CornerFieldFunction CornerFieldOf(const FieldContext& ctx) {
+    return [&ctx](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot, int useTerrain) {
+        return FieldStrengthAt(ctx, lon, lat, slot, useTerrain).result;
+    };
+}
+
+}  // namespace nebw

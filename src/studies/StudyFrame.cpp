@@ -1,0 +1,571 @@
+#include "studies/StudyFrame.h"
+
+#include "core/Colours.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/PropagationSettings.h"
+#include "mapview/PixelSurface.h"
+#include "startup/OptionFiles.h"
+#include "stations/StationSlots.h"
+#include "stations/StationsFile.h"
+#include "studies/StudyState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kBlack = 0;
+constexpr std::int32_t kRed = 255;
+constexpr std::int32_t kLegendShadowGrey = 50 + 256 * 50 + 65536 * 50;
+
+constexpr int kProgressEveryRows = 4;
+constexpr double kYieldAfterSeconds = 2.0;
+
+constexpr float kShadowedFromDb = 6.0f;
+constexpr float kNotComputed = -1.0f;     // the fine grids' mark beyond a station's radius
+constexpr std::int32_t kLosNotComputedImage = 128;
+constexpr std::int32_t kLosInSightCode = 1;
+constexpr std::int32_t kLosShadowedCode = 0;
+
+constexpr int kNoServerSlot = 20;
+constexpr double kSeaCode = -128;
+constexpr double kNotServedCode = 9999;
+constexpr int kNotServedClass = 5;
+
+// LevelScaleTable entries the coverage study reads.
+constexpr int kSeaColourEntry = 5;
+constexpr int kMinServedEntry = 4;
+constexpr int kFirstDifferenceEntry = 35;  // thresholds 35..41, colours 35..42
+constexpr int kDifferenceClasses = 8;
+constexpr int kFirstDifferenceClass = 10;
+
+const char* const kFieldUnit = " dB\xC2\xB5V/m";
+const char* const kDifferenceUnit = " dB";
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+template <class F, class... A>
+void Call(const std::function<F>& hook, A&&... args) {
+    if (hook) hook(std::forward<A>(args)...);
+}
+
+enum class CoverageMode { FieldStrength, BestServer, FieldDifference };
+
+CoverageMode CoverageModeOf(const StudyOptions& o) {
+    if (o.stDiffDB.value && o.stDiffDB.enabled) return CoverageMode::FieldDifference;
+    if (o.stBestSvr.enabled && o.stBestSvr.value) return CoverageMode::BestServer;
+    return CoverageMode::FieldStrength;
+}
+
+// Puts the flags and controls a study raised back, also when a field computation fails mid-run;
+// the normal end runs the Part's own end steps and dismisses it first.
+class RunningGuard {
+public:
+    explicit RunningGuard(StudyRun& run) : run_(run) {}
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+    ~RunningGuard() {
+        if (!armed_) return;
+        try {
+            if (restore_) restore_();
+            run_.studies.StudyRunning = false;
+            Call(run_.hooks.HideProgressFrame);
+            run_.ui.HideProgress();
+            Call(run_.hooks.ShowStopButton, false);
+            Call(run_.hooks.WaitCursor, false);
+        } catch (...) {
+            // Already leaving through an exception; the flag above is what matters.
+        }
+    }
+    void Dismiss() { armed_ = false; }
+    // Also run on a failure, before the flags (the line-of-sight model switch).
+    std::function<void()> restore_;
+
+private:
+    StudyRun& run_;
+    bool armed_ = true;
+};
+
+// What every study does before its own preparation, and after it.
+void StartSteps(StudyRun& run) {
+    Call(run.hooks.WaitCursor, true);
+    run.MapContentKind = 0;
+    Call(run.hooks.ClearSiteMarkers);
+}
+
+void ShowRunning(StudyRun& run) {
+    Call(run.hooks.ShowProgressFrame);
+    run.studies.StudyRunning = true;
+    Call(run.hooks.ShowStopButton, true);
+    // An Esc pressed before this study must neither stop it nor cut its population count short.
+    run.StudyStop = false;
+    if (run.PopStop) *run.PopStop = false;
+}
+
+void TakeDateAndTime(StudyRun& run) {
+    const std::time_t when = std::time(nullptr);
+    run.studies.StudyDate = run.today ? run.today() : StationSaveDate(when);
+    run.studies.StudyTime = run.now ? run.now() : StationSaveTime(when);
+}
+
+void EndSteps(StudyRun& run, bool calcPop) {
+    run.studies.StudyRunning = false;
+    run.ui.SetStatus("Loading Geodetail...");
+    Call(run.hooks.Comuni, calcPop);
+    run.ui.SetStatus("");
+    Call(run.hooks.HideProgressFrame);
+    run.ui.HideProgress();
+    Call(run.hooks.ShowStopButton, false);
+    Call(run.hooks.WaitCursor, false);
+}
+
+// The walk shared by the studies: blocks of the study step over the map, the corners computed
+// ahead on all cores, Calcolo_fine per block and enabled slot, progress, yields, the stop request
+// and the painting of fine points.
+class Frame {
+public:
+    // beyondLastCell: the coverage walk, whose rows and columns run to N inclusive.
+    Frame(StudyRun& run, bool beyondLastCell)
+        : run_(run),
+          studies_(run.studies),
+          N_(run.map.MapGridSize),
+          s_(run.studies.StudyResolution == 1 ? 1 : 2),
+          lastBlock_(beyondLastCell ? N_ : N_ - 1),
+          ctx_{run.map, run.stations, run.field, s_},
+          clock_(run.clock ? run.clock : std::function<double()>(MonotonicSeconds)),
+          transparency_(static_cast<float>(run.MapTransparency / 100.0)) {
+        const int last = std::min<int>(run.stations.TxLast, kStudySlots - 1);
+        for (int k = 0; k <= last; ++k)
+            if (studies_.columns.txEnable[static_cast<std::size_t>(k)]) enabledSlots_.push_back(k);
+    }
+
+    int N() const { return N_; }
+    int Step() const { return s_; }
+    const std::vector<int>& EnabledSlots() const { return enabledSlots_; }
+
+    // Computes ahead exactly the corners the walk's Calcolo_fine calls would compute. False when
+    // stopped (the stop request is then used up).
+    bool Precompute() {
+        if (enabledSlots_.empty()) return true;
+        std::vector<StudyBlock> blocks;
+        for (int P2 = 0; P2 <= lastBlock_; P2 += s_)
+            for (int P3 = 0; P3 <= lastBlock_; P3 += s_)
+                if (Computed(P2, P3)) blocks.push_back({P3, P2});
+        if (blocks.empty()) return true;
+        const bool complete = PrecomputeCorners(
+            blocks, enabledSlots_, ctx_, studies_.TxCornerGrids, run_.workers,
+            [this](int rowsDone, int rows) {
+                const double fraction = rows > 0 ? static_cast<double>(rowsDone) / rows : 0.0;
+                run_.ui.SetProgress(fraction);
+                run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
+            },
+            [this] {
+                run_.ui.Yield();
+                return run_.StudyStop;
+            });
+        if (complete) return true;
+        run_.StudyStop = false;
+        return false;
+    }
+
+    // Walks the blocks; points(P2, P3, computed) classifies and paints the block's fine points.
+    // False when stopped before a block.
+    template <class Points>
+    bool Walk(Points&& points) {
+        double t0 = clock_();
+        for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
+            if (P2 % kProgressEveryRows == 0 || P2 == N_ - 1) {
+                run_.ui.SetProgress(static_cast<double>(P2) / N_);
+                run_.ui.SetStatus(StudyProgressText(P2, N_));
+                t0 = clock_();
+                // The corner line of each refresh, in the picture's fore colour (the last shown).
+                run_.surface.FillRect(0, 0, 0, 0, foreColour_);
+                run_.ui.Yield();
+            }
+            for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
+                if (run_.StudyStop) {
+                    run_.StudyStop = false;
+                    return false;
+                }
+                // Not renewed here: once two seconds have passed, every block yields until the
+                // next progress refresh.
+                if (clock_() > t0 + kYieldAfterSeconds) run_.ui.Yield();
+                const bool computed = Computed(P2, P3);
+                if (computed)
+                    for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
+                points(P2, P3, computed);
+            }
+        }
+        return true;
+    }
+
+    // The common point steps: StudyImage at (c, r), the blend into the elevation colour, grey
+    // when not served, and the half-cell square at fine position (x, y).
+    void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
+        if (studies_.StudyForAmExport)
+            studies_.StudyImage.At(c, r) = ExportByte(code);
+        else
+            studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+        std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
+        if (!served) shown = GreyOf(shown);
+        Paint(x, y, shown);
+    }
+
+    void Paint(double x, double y, std::int32_t colour) {
+        foreColour_ = colour;
+        const PixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
+        if (!p.Empty()) run_.surface.FillRect(p.left, p.top, p.right, p.bottom, colour);
+    }
+
+private:
+    // The sea test and "Study on Sea": whether the walk computes the block's transmitters.
+    bool Computed(int P2, int P3) const { return run_.PropStudyOnSea || !IsSea(P2, P3); }
+
+    bool IsSea(int P2, int P3) const {
+        // FineHeightGrid holds no heights beyond the map's last cell, so the coverage walk's
+        // extra row and column would read as sea and spoil the north and east edges.
+        if (P2 >= N_ || P3 >= N_) return false;
+        for (int j = 1; j <= 2 * s_ - 1; ++j)
+            for (int i = 1; i <= 2 * s_ - 1; ++i)
+                if (studies_.FineHeightGrid.At(2 * P3 + i, 2 * P2 + j) != 0) return false;
+        return true;
+    }
+
+    StudyRun& run_;
+    StudyState& studies_;
+    int N_;
+    int s_;
+    int lastBlock_;
+    FieldCellContext ctx_;
+    std::function<double()> clock_;
+    float transparency_;
+    std::vector<int> enabledSlots_;
+    std::int32_t foreColour_ = kBlack;
+};
+
+StudyLegend LineOfSightLegend() {
+    StudyLegend legend;
+    legend.title = "Line of Sight";
+    legend.captions[0] = "In Sight";
+    legend.captions[1] = "Shadowed";
+    legend.colours[0] = kWhite;
+    legend.colours[1] = kLegendShadowGrey;
+    legend.visible[0] = legend.visible[1] = true;
+    legend.populationCaptionVisible = false;
+    return legend;
+}
+
+StudyLegend CoverageLegend(CoverageMode mode, const LevelScaleTable& levels) {
+    StudyLegend legend;
+    switch (mode) {
+    case CoverageMode::BestServer:
+        legend.title = "Best Server";
+        legend.populationCaptionVisible = false;
+        break;
+    case CoverageMode::FieldDifference: {
+        legend.title = "Field Difference";
+        auto D = [&](int k) { return LegendNumberText(levels.LevelScaleValue(kFirstDifferenceEntry + k - 1)); };
+        legend.captions[0] = "<" + D(1) + kDifferenceUnit;
+        for (int k = 1; k <= 6; ++k)
+            legend.captions[static_cast<std::size_t>(k)] = D(k) + " to" + D(k + 1) + kDifferenceUnit;
+        legend.captions[7] = ">" + D(7) + kDifferenceUnit;
+        for (int i = 0; i < kDifferenceClasses; ++i) {
+            legend.visible[static_cast<std::size_t>(i)] = true;
+            legend.colours[static_cast<std::size_t>(i)] = levels.LevelScaleColour(kFirstDifferenceEntry + i);
+        }
+        legend.populationCaptionVisible = false;
+        break;
+    }
+    case CoverageMode::FieldStrength: {
+        legend.title = "Field Strength";
+        auto T = [&](int k) { return LegendNumberText(levels.LevelScaleValue(k)); };
+        legend.captions[0] = ">" + T(1) + kFieldUnit;
+        legend.captions[1] = T(2) + " to" + T(1) + kFieldUnit;
+        legend.captions[2] = T(3) + " to" + T(2) + kFieldUnit;
+        legend.captions[3] = T(4) + " to" + T(3) + kFieldUnit;
+        legend.captions[4] = "<" + T(4) + kFieldUnit;
+        for (int i = 0; i < 5; ++i) legend.visible[static_cast<std::size_t>(i)] = true;
+        for (int i = 0; i < 4; ++i) legend.colours[static_cast<std::size_t>(i)] = levels.LevelScaleColour(i + 1);
+        legend.colours[4] = kWhite;
+        legend.populationCaptionVisible = true;
+        break;
+    }
+    }
+    return legend;
+}
+
+void FillCoverageLegendColours(std::array<std::int32_t, kLegendColours>& colour, const LevelScaleTable& levels) {
+    colour[0] = levels.LevelScaleColour(kSeaColourEntry);
+    for (int k = 1; k <= 4; ++k) colour[static_cast<std::size_t>(k)] = levels.LevelScaleColour(k);
+    colour[kNotServedClass] = kWhite;
+    for (int i = 0; i < kDifferenceClasses; ++i)
+        colour[static_cast<std::size_t>(kFirstDifferenceClass + i)] =
+            levels.LevelScaleColour(kFirstDifferenceEntry + i);
+}
+
+}  // namespace
+
+std::string StudyProgressText(int row, int N) {
+    return "Run Study...: " + FormatNumber(N != 0 ? static_cast<double>(row) / N : 0.0, "#0 %");
+}
+
+int FieldStrengthClass(float F, const LevelScaleTable& levels, int previous) {
+    const auto T = [&](int k) { return static_cast<float>(levels.LevelScaleValue(k)); };
+    if (F > T(1)) return 1;
+    if (T(2) <= F && F <= T(1)) return 2;
+    if (T(3) <= F && F <= T(2)) return 3;
+    if (T(4) <= F && F <= T(3)) return 4;
+    if (F < T(4)) return 5;
+    return previous;
+}
+
+int FieldDifferenceClass(float d, const LevelScaleTable& levels, int previous) {
+    const auto D = [&](int k) { return static_cast<float>(levels.LevelScaleValue(kFirstDifferenceEntry + k - 1)); };
+    if (d < D(1)) return kFirstDifferenceClass;
+    for (int k = 1; k <= 6; ++k)
+        if (D(k) <= d && d <= D(k + 1)) return kFirstDifferenceClass + k;
+    if (d > D(7)) return kFirstDifferenceClass + 7;
+    return previous;
+}
+
+std::int32_t ExportByte(double code) {
+    if (std::isnan(code)) return 0;
+    const double whole = std::clamp(std::floor(code), -128.0, 127.0);
+    const auto byte = static_cast<std::int32_t>(whole);
+    return byte < 0 ? byte + 256 : byte;
+}
+
+std::string LegendNumberText(int value) {
+    return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels) {
+    const double X = c * 0.5;
+    const double Y = N - r * 0.5;
+    const auto px = [&](double v) { return static_cast<int>(RoundHalfEven(v * MapCellPixels)); };
+    return {px(X), px(Y - 0.5), px(X + 0.5) - 1, px(Y) - 1};
+}
+
+bool Study_LoS(StudyRun& run) {
+    StudyState& studies = run.studies;
+    if (studies.StudyRunning) return false;
+    std::string remembered;  // the model name switched away from, until it is put back
+    auto clearLossTerms = [&] {
+        studies.TxCornerGrids.TxCornerLoss1.Clear();
+        studies.TxCornerGrids.TxCornerValid.Clear();
+        studies.TxCornerGrids.TxCornerDone.Clear();
+    };
+    RunningGuard guard(run);
+
+    StartSteps(run);
+    for (int i = 0; i < kStudySlots; ++i) {
+        if (studies.columns.txEnable[static_cast<std::size_t>(i)]) {
+            run.stations.TxCurrent = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    Call(run.hooks.ShowLegend, LineOfSightLegend());
+    ShowRunning(run);
+
+    // The first loss term is read as a diffraction loss: under the ITU-R models it is the model's
+    // excess over free space, which would shadow clear paths, so those run as free space.
+    guard.restore_ = [&] {
+        if (remembered.empty()) return;
+        run.propagation.PropModelName = remembered;
+        remembered.clear();
+        clearLossTerms();
+    };
+    if (IsItuModel(run.propagation.PropModelName)) {
+        remembered = run.propagation.PropModelName;
+        clearLossTerms();
+        run.propagation.PropModelName = kModelFreeSpace;
+    }
+
+    Frame frame(run, false);
+    const int s = frame.Step();
+    const int tx = run.stations.TxCurrent;
+    const bool exportMode = studies.StudyForAmExport;
+    auto points = [&](int P2, int P3, bool) {
+        for (int j = 0; j < 2 * s; ++j) {
+            for (int i = 0; i < 2 * s; ++i) {
+                const int c = 2 * P3 + i;
+                const int r = 2 * P2 + j;
+                const float v = studies.TxLosGrid.At(tx, c, r);
+                const std::int32_t elevation = studies.ElevationColourGrid.At(c, r);
+                std::int32_t shown, image, code;
+                if (v == kNotComputed) {
+                    shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
+                    image = code = kLosNotComputedImage;
+                } else if (v < kShadowedFromDb) {
+                    shown = BlendColours(elevation, kWhite, 0.1f);
+                    image = kWhite;
+                    code = kLosInSightCode;
+                } else {
+                    shown = BlendColours(elevation, kBlack, 0.82f);
+                    image = kRed;
+                    code = kLosShadowedCode;
+                }
+                studies.StudyImage.At(c, r) = exportMode ? code : image;
+                frame.Paint(c, r, shown);
+            }
+        }
+    };
+    const bool complete = frame.Precompute() && frame.Walk(points);
+
+    if (complete) run.MapContentKind = 2;
+    guard.restore_();
+    TakeDateAndTime(run);
+    EndSteps(run, false);
+    guard.Dismiss();
+    return complete;
+}
+
+bool Study_Coverage(StudyRun& run) {
+    StudyState& studies = run.studies;
+    if (studies.StudyRunning) return false;
+    RunningGuard guard(run);
+
+    // The study settings cannot change while the study runs, so one reading serves every point.
+    const StudyOptions options = studies.options;
+    const CoverageMode mode = CoverageModeOf(options);
+    const LevelScaleTable& levels = run.levels;
+
+    StartSteps(run);
+    Call(run.hooks.ShowLegend, CoverageLegend(mode, levels));
+    FillCoverageLegendColours(studies.LegendColour, levels);
+    ShowRunning(run);
+
+    Frame frame(run, true);
+    const int s = frame.Step();
+    const int N = frame.N();
+    const auto& legendColour = studies.LegendColour;
+    const float T4 = static_cast<float>(levels.LevelScaleValue(kMinServedEntry));
+
+    // The transmitters each mode looks at.
+    std::vector<int> counted;
+    for (const int k : frame.EnabledSlots())
+        if (!studies.columns.txInterf[static_cast<std::size_t>(k)]) counted.push_back(k);
+    int wanted = 0;
+    int other = 0;
+    if (!counted.empty()) wanted = counted.front();
+    for (const int k : frame.EnabledSlots())
+        if (k != wanted) other = k;
+    const bool otherIsInterferer = studies.columns.txInterf[static_cast<std::size_t>(other)];
+
+    // Working grids of this run: each walked point's code and in-radius flag, for the print pass.
+    FineGrid<double> CellCodeGrid;
+    FineGrid<std::uint8_t> CellInRadiusGrid;
+    int lastClass = 0;  // carried to points that match no class (thresholds out of order)
+
+    auto points = [&](int P2, int P3, bool computed) {
+        for (int j = 0; j < 2 * s; ++j) {
+            for (int i = 0; i < 2 * s; ++i) {
+                const int c = 2 * P3 + i;
+                const int r = 2 * P2 + j;
+                bool inRadius = false;
+                std::int32_t colour = 0;
+                double code = 0;
+                if (!computed) {
+                    inRadius = true;
+                    colour = legendColour[0];
+                    code = kSeaCode;
+                } else if (mode == CoverageMode::FieldDifference) {
+                    for (const int k : frame.EnabledSlots())
+                        if (studies.TxFieldGrid.At(k, c, r) != kNotComputed) inRadius = true;
+                    const float fw = studies.TxFieldGrid.At(wanted, c, r);
+                    const float fo = studies.TxFieldGrid.At(other, c, r);
+                    const bool served = fw >= T4 || (!otherIsInterferer && fo >= T4);
+                    const float d = fw - fo;
+                    code = std::floor(d);
+                    if (served) {
+                        lastClass = FieldDifferenceClass(d, levels, lastClass);
+                    } else {
+                        lastClass = kNotServedClass;
+                        code = kNotServedCode;
+                    }
+                    colour = legendColour.at(static_cast<std::size_t>(lastClass));
+                } else {
+                    float level = 0;
+                    int best = 0;
+                    for (const int k : counted) {
+                        const float f = studies.TxFieldGrid.At(k, c, r);
+                        if (f != kNotComputed) inRadius = true;
+                        const float candidate = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) ? f : 0.0f;
+                        if (candidate > level) {
+                            level = candidate;
+                            best = k;
+                        }
+                    }
+                    if (level < T4) best = kNoServerSlot;
+                    studies.CalcLevel = level;
+                    if (mode == CoverageMode::BestServer) {
+                        colour = run.stations.Slot(best).TxColour;
+                        code = best + 1;
+                    } else {
+                        lastClass = FieldStrengthClass(level, levels, lastClass);
+                        colour = legendColour.at(static_cast<std::size_t>(lastClass));
+                        code = std::floor(level);
+                    }
+                }
+                CellCodeGrid.At(c, r) = code;
+                CellInRadiusGrid.At(c, r) = inRadius ? 1 : 0;
+                frame.PointSteps(c, r, c, r, inRadius, colour, code);
+            }
+        }
+    };
+    const bool complete = frame.Precompute() && frame.Walk(points);
+
+    if (complete) {
+        run.MapContentKind = 3;
+        const bool fieldStrengthPage =
+            !options.stBestSvr.value && !(options.stDiffDB.value && options.stDiffDB.enabled);
+        if (run.MapPrinting && fieldStrengthPage) {
+            // Each fine point printed as four quarter-cell sub-points interpolated from its
+            // neighbours' codes, so the class edges come out smoother on paper.
+            run.ui.SetStatus("Finalizing print...");
+            run.ui.Yield();
+            const auto& V = CellCodeGrid;
+            // StudyImage and the elevation colour are read at the sub-point rounded half to even.
+            const auto at = [](double v) { return static_cast<int>(RoundHalfEven(v)); };
+            for (int c = 0; c <= 2 * N - 1; ++c) {
+                for (int r = 0; r <= 2 * N - 1; ++r) {
+                    const bool inRadius = CellInRadiusGrid.At(c, r) != 0;
+                    for (int a = 0; a <= 1; ++a) {
+                        for (int b = 0; b <= 1; ++b) {
+                            const double L = V.At(c, r) + a * (V.At(c + 1, r) - V.At(c, r)) / 2;
+                            const double U = V.At(c, r + 1) + a * (V.At(c + 1, r + 1) - V.At(c, r + 1)) / 2;
+                            const auto level = static_cast<float>(L + b * (U - L) / 2);
+                            studies.CalcLevel = level;
+                            std::int32_t colour;
+                            if (level == static_cast<float>(kSeaCode)) {
+                                colour = legendColour[0];
+                            } else {
+                                lastClass = FieldStrengthClass(level, levels, lastClass);
+                                colour = legendColour.at(static_cast<std::size_t>(lastClass));
+                            }
+                            const double x = c + a / 2.0;
+                            const double y = r + b / 2.0;
+                            frame.PointSteps(x, y, at(x), at(y), inRadius, colour, V.At(c, r));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    TakeDateAndTime(run);
+    EndSteps(run, true);
+    guard.Dismiss();
+    return complete;
+}
+
+}  // namespace nebw

@@ -1,0 +1,112 @@
+#pragma once
+// The area studies: one frame walks the map in blocks of the study step, lets Calcolo_fine fill
+// the per-transmitter grids for every enabled transmitter, classifies and paints every fine point
+// and ends with the overlay refresh. The studies differ in their legend and in how they classify
+// a point: line of sight, and the coverage study in its field-strength, best-server and
+// field-difference modes.
+
+#include "core/Interaction.h"
+#include "studies/FieldCells.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace nebw {
+
+class PixelSurface;
+class LevelScaleTable;
+struct PropagationSettings;
+struct StudyState;
+
+inline constexpr int kLegendRows = 12;
+
+// The legend of the main window as a study sets it: title, twelve swatches with captions, and the
+// population caption.
+struct StudyLegend {
+    std::string title;                                  // Label18
+    std::array<std::string, kLegendRows> captions{};    // Label1d(0..11)
+    std::array<std::int32_t, kLegendRows> colours{};    // Label1(0..11) backgrounds
+    std::array<bool, kLegendRows> visible{};            // both shown
+    bool populationCaptionVisible = true;               // Label29
+};
+
+// What the main window does for a study: everything that is a control of its own.
+struct StudyHooks {
+    std::function<void()> ClearSiteMarkers;
+    std::function<void(const StudyLegend&)> ShowLegend;
+    std::function<void(bool running)> ShowStopButton;   // imgStop shown and imgExc hidden, or back
+    std::function<void(bool calcPop)> Comuni;            // the overlay refresh at the end
+    std::function<void()> ShowProgressFrame;             // pgc and pg shown, bar at 0
+    std::function<void()> HideProgressFrame;
+    std::function<void(bool wait)> WaitCursor;           // hourglass on, or back to the default
+};
+
+// Everything a study reads and writes. The references outlive the run.
+struct StudyRun {
+    StudyState& studies;
+    const MapWindow& map;
+    StationSlots& stations;                 // TxCurrent (line of sight), TxColour, TxLast
+    PropagationSettings& propagation;       // PropModelName (the line-of-sight switch)
+    const LevelScaleTable& levels;
+    bool PropStudyOnSea = false;
+    int MapTransparency = 95;               // percent
+    bool MapPrinting = false;
+    int& MapContentKind;
+    bool& StudyStop;                        // set by the stop button and Esc through ui.Yield()
+    PixelSurface& surface;                  // the map picture
+    double MapCellPixels = 4.0;
+    // The core's field computation; must be callable from several threads at once.
+    CornerFieldFunction field;
+    int workers = 0;                        // corner pre-computation threads, 0: every core
+    UserInteraction& ui;                    // progress text and bar, yields
+    StudyHooks hooks;
+    // The clock of the two-second yield rule, seconds; monotonic. Tests may replace it.
+    std::function<double()> clock;
+    // Date and time texts of a study ("dd/mm/yyyy", "hh:mm:ss"); tests may replace them.
+    std::function<std::string()> today;
+    std::function<std::string()> now;
+    // The population count's own stop flag, cleared with StudyStop at the start so that an Esc
+    // pressed before the study cannot cut its count short; may be null.
+    bool* PopStop = nullptr;
+};
+
+// Each returns true when the walk completed (MapContentKind then 2 or 3), false when stopped.
+// A study entered while another runs (StudyRunning set) returns false at once. An exception from
+// the field computation passes through with StudyRunning cleared, the line-of-sight model put
+// back, the progress and stop button hidden and the cursor back.
+bool Study_LoS(StudyRun& run);
+bool Study_Coverage(StudyRun& run);
+
+// Pure pieces, for the studies and their tests.
+// The progress text of a walk row: "Run Study...: " and the percentage, "#0 %".
+std::string StudyProgressText(int row, int N);
+// Class 1..5 of a field-strength point (0 when nothing matches and there was no previous class):
+// the Part's rows in order with `previous` kept when no row matches (thresholds out of order).
+int FieldStrengthClass(float F, const LevelScaleTable& levels, int previous);
+// Class 10..17 of a field difference, likewise.
+int FieldDifferenceClass(float d, const LevelScaleTable& levels, int previous);
+// An export code as StudyImage stores it: rounded down to a whole number, clamped to -128..127,
+// negatives + 256.
+std::int32_t ExportByte(double code);
+// A number joined into a legend caption: one leading blank when zero or positive (" 54", "-3").
+std::string LegendNumberText(int value);
+
+// Picture pixels, both ends included, that a fine point's half-cell square covers: the point at
+// fine position (c, r) (fractions for the print refinement's sub-points) is the square's lower-left
+// corner; corners are rounded half to even to whole pixels and, as a filled polygon does, the
+// square covers its left and top edges but not its right and bottom ones, so neighbouring squares
+// neither overlap nor leave gaps. Empty (right < left or bottom < top) when the square rounds to
+// no pixel. Not clipped to the picture.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
+    bool operator==(const PixelRect&) const = default;
+};
+PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels);
+
+}  // namespace nebw

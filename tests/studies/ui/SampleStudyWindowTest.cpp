@@ -1,0 +1,101 @@
+// Area studies on the shipped sample, driven as a user drives them: three FM stations of the
+// stations file around the Strait of Messina, coverage and then best server.
+
+#include "studies/ui/StudySettingsWindow.h"
+
+#include "app/AppState.h"
+#include "stations/ui/StationEditor.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace nebw {
+namespace {
+
+using Sample = test::SampleProgram;
+
+bool HaveSampleTerrain() {
+    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
+}
+
+// Picks a station of the stations file into the transmitter shown, with a 30 km study radius,
+// and stores it.
+void PickStation(Form05& editor, const char* name) {
+    test::Pick(editor.cmbStation, name);
+    test::TypeInto(editor.rdc, "30");
+    test::Leave(editor.rdc);
+    editor.Image2->click();
+    QApplication::processEvents();
+}
+
+TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    ASSERT_EQ(s.state.project.PrjService, "RADIO");
+    static_cast<QToolButton*>(s.main->Control("imgTls"))->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    ASSERT_TRUE(editor.isVisible());
+    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
+    editor.Image10->click();  // add a transmitter
+    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
+    ASSERT_EQ(s.state.stations.TxLast, 2);
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+
+    Form20& settings = s.windows->StudySettings();
+    ASSERT_TRUE(settings.isVisible());
+    for (int i = 0; i < 3; ++i)
+        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
+    settings.StResolut[2]->click();  // "Fine"
+    settings.stCover->click();
+    EXPECT_EQ(s.state.studies.StudyResolution, 1);
+    settings.Image6->click();  // Run Study
+    QApplication::processEvents();
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(s.state.mapView.MapContentKind, 3);
+    EXPECT_FALSE(s.state.studies.StudyRunning);
+    EXPECT_EQ(s.main->Label18->text(), "Field Strength");
+    // Classes over the land, the sea colour over the sea, grey beyond the 30 km radii.
+    std::set<std::int32_t> colours;
+    for (int c = 0; c < 400; c += 7)
+        for (int r = 0; r < 400; r += 7) colours.insert(s.state.studies.StudyImage.At(c, r));
+    EXPECT_GE(colours.size(), 4u);
+    test::Screenshot(s.main, "study-coverage-fm3");
+
+    // Best server: each station its colour first.
+    const std::int32_t colour[] = {0x0000FF, 0x00C000, 0xFF0000};  // red, green, blue
+    for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
+    static_cast<QToolButton*>(s.main->Control("imgExc"))->click();  // study settings again
+    QApplication::processEvents();
+    ASSERT_TRUE(settings.isVisible());
+    settings.stBestSvr->click();
+    settings.Image6->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(s.main->Label18->text(), "Best Server");
+    std::set<std::int32_t> servers;
+    for (int c = 0; c < 400; c += 5)
+        for (int r = 0; r < 400; r += 5) servers.insert(s.state.studies.StudyImage.At(c, r));
+    for (const std::int32_t c : colour) EXPECT_TRUE(servers.count(c)) << std::hex << c;
+    test::Screenshot(s.main, "study-bestserver-fm3");
+}
+
+}  // namespace
+}  // namespace nebw
