@@ -3,6 +3,7 @@
 #include "maintenance/SampleGeodata.h"
 
 #include "core/NumberText.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "maintenance/BoundaryTiles.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <numbers>
 #include <set>
 
@@ -94,20 +96,25 @@ protected:
     const fs::path geo = app / "geo";
 };
 
-TEST_F(SampleGeodata, TerrainTilesCoverSicilyAndCalabria) {
+TEST_F(SampleGeodata, TerrainTilesCoverTheWholeRectangleOfSicilyAndCalabria) {
     if (!fs::exists(geo / "E015N38.dem")) GTEST_SKIP() << "no sample terrain in this build";
+    // Every map window over the area finds its tiles: the open-sea squares are there too, as zeros.
     int tiles = 0;
     for (int lon = 12; lon <= 17; ++lon) {
         for (int lat = 36; lat <= 40; ++lat) {
-            const bool sicily = lon <= 15 && lat <= 38;
-            const bool calabria = lon >= 15 && lat >= 37;
-            if (!sicily && !calabria) continue;
             const std::string name = BoundaryTileName(std::to_string(lon), std::to_string(lat)) + ".dem";
             EXPECT_EQ(fs::file_size(geo / name), 722402u) << name;
             ++tiles;
         }
     }
-    EXPECT_EQ(tiles, 22);
+    EXPECT_EQ(tiles, 30);
+    const std::optional<std::string> sea = ReadFileBytes((geo / "E014N39.dem").string());
+    ASSERT_TRUE(sea.has_value());
+    std::uint8_t low = 0, high = 0;
+    EncodeTileSample(0, low, high);
+    std::string zeros;
+    for (std::size_t k = 0; k < sea->size() / 2; ++k) zeros += {static_cast<char>(low), static_cast<char>(high)};
+    EXPECT_TRUE(*sea == zeros);
 }
 
 TEST_F(SampleGeodata, LineTilesHoldSegmentsUnderTheirFirstPoint) {

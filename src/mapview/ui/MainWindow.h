@@ -72,6 +72,7 @@ public:
     void Study_COFDM_Quality();
     void Study_FM_Quality();
     void ClearSiteMarkers();
+    void vista_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
     // The other public operations of the window, by the names other windows call.

@@ -369,7 +369,7 @@ void Form01::BuildMenus() {
     entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
         if (CommandGuard()) NotAvailableYet("Point Study");
     });
-    entry(visualiz, {"vista", "Line of Sight", true, true}, later("Line of Sight"));
+    entry(visualiz, {"vista", "Line of Sight", true, true}, [this] { vista_Click(); });
     entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
         if (CommandGuard()) NotAvailableYet("Link Study");
     });

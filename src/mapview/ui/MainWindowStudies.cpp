@@ -77,6 +77,12 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
 }
 
 void Form01::Study_LoS() { RunAreaStudy(&nebw::Study_LoS); }
+
+// The hidden "Line of Sight" entry of the Study menu.
+void Form01::vista_Click() {
+    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    Study_LoS();
+}
 void Form01::Study_Coverage() { RunAreaStudy(&nebw::Study_Coverage); }
 
 void Form01::Calcolo_fine(double plo, double pla, int ic) {
