@@ -3,7 +3,9 @@
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "stations/SiteFile.h"
 
 #include <charconv>
 #include <cerrno>
@@ -50,17 +52,10 @@ TileRead ReadTile(const std::string& path, std::string& bytes, int& error) {
         error = errno;
         return TileRead::Failed;
     }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = st.st_size > 0 ? std::fread(bytes.data(), 1, bytes.size(), f.get()) : 0;
-    if (std::ferror(f.get())) {
-        error = errno != 0 ? errno : EIO;
-        return TileRead::Failed;
-    }
-    bytes.resize(got);
-    // A file that grew since stat(): take the rest too.
-    char more[4096];
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
     std::size_t n;
-    while ((n = std::fread(more, 1, sizeof more, f.get())) > 0) bytes.append(more, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
     if (std::ferror(f.get())) {
         error = errno != 0 ? errno : EIO;
         return TileRead::Failed;
@@ -122,20 +117,6 @@ bool FieldNumber(std::string_view field, double& out) {
 }
 
 std::string_view TrimSpaces(std::string_view s) { return TrimBlanks(s, " "); }
-
-// Upper case of a Windows-1252 byte: ASCII, the Latin-1 letters and the four of 0x9A..0x9F.
-char UpperCp1252(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-    switch (u) {
-        case 0x9A: return static_cast<char>(0x8A);  // š
-        case 0x9C: return static_cast<char>(0x8C);  // œ
-        case 0x9E: return static_cast<char>(0x8E);  // ž
-        case 0xFF: return static_cast<char>(0x9F);  // ÿ
-        default: return c;
-    }
-}
 
 class Painter {
 public:
@@ -333,15 +314,13 @@ bool ParseGeoCityRecord(std::string_view line, GeoCityRecord& out) {
 }
 
 std::string WorldCityCaption(std::string_view cp1252Name) {
-    std::string name(TrimSpaces(cp1252Name.substr(0, kWorldCityNameLength)));
-    for (char& c : name) c = UpperCp1252(c);
-    return Cp1252ToUtf8(name);
+    return UpperCaseName(Cp1252ToUtf8(TrimSpaces(cp1252Name.substr(0, kWorldCityNameLength))));
 }
 
 bool GeoPixelOf(const MapWindow& map, double MapCellPixels, double lon, double lat, int& x, int& y) {
     const GridPoint g = GeoToPixel(map, lon, lat);
-    const double px = std::nearbyint(g.x * MapCellPixels);
-    const double py = std::nearbyint((map.MapGridSize - g.y) * MapCellPixels);
+    const double px = RoundHalfEven(g.x * MapCellPixels);
+    const double py = RoundHalfEven((map.MapGridSize - g.y) * MapCellPixels);
     if (!(std::fabs(px) <= kLargestPixel && std::fabs(py) <= kLargestPixel)) return false;
     x = static_cast<int>(px);
     y = static_cast<int>(py);

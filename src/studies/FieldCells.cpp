@@ -2,6 +2,7 @@
 
 #include "core/FieldStrength.h"
 #include "core/Geodesy.h"
+#include "core/Numeric.h"
 #include "core/ParallelRows.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
@@ -79,8 +80,8 @@ void ComputeCorner(int row, int column, int ic, const FieldCellContext& ctx, TxC
         done = false;
     }
     corners.TxCornerField.At(ic, row, column) = field;
-    corners.TxCornerAzimuth.At(ic, row, column) = static_cast<float>(std::nearbyint(r.reverseAzimuth));
-    corners.TxCornerDelay.At(ic, row, column) = static_cast<float>(std::nearbyint(static_cast<double>(r.delay)));
+    corners.TxCornerAzimuth.At(ic, row, column) = static_cast<float>(RoundHalfEven(r.reverseAzimuth));
+    corners.TxCornerDelay.At(ic, row, column) = static_cast<float>(RoundHalfEven(static_cast<double>(r.delay)));
     corners.TxCornerDone.At(ic, row, column) = done ? 1 : 0;
 }
 

@@ -92,9 +92,9 @@ void Form01::Calcolo_fine(double plo, double pla, int ic) {
     nebw::Calcolo_fine(static_cast<int>(plo), static_cast<int>(pla), ic, cells, state_.studies);
 }
 
-// The other studies come with their own Parts; until then a refresh of such a map does nothing.
-void Form01::Study_FM_Interfernce() {}
-void Form01::Study_COFDM_Quality() {}
-void Form01::Study_FM_Quality() {}
+// The interference and quality studies are not built yet: Run Study names the one it would run.
+void Form01::Study_FM_Interfernce() { NotAvailableYet("FM Interference"); }
+void Form01::Study_COFDM_Quality() { NotAvailableYet("COFDM Quality"); }
+void Form01::Study_FM_Quality() { NotAvailableYet("FM Quality"); }
 
 }  // namespace nebw

@@ -422,20 +422,15 @@ void Form20::Image6_Click() {
         if (!state_.mapView.MapShown) main->ShowMap();
         main->ClearSiteMarkers();
     }
-    const auto notYet = [this](const char* study) {
-        ui_.Message(std::string(study) + ": not available yet", "NEBW", MessageIcon::Information);
-    };
-    switch (plan.study) {
-    case StudyToRun::LoS:
-        if (main) main->Study_LoS();
-        break;
-    case StudyToRun::Coverage:
-        if (main) main->Study_Coverage();
-        break;
-    case StudyToRun::FmInterference: notYet("FM Interference"); break;
-    case StudyToRun::CofdmQuality: notYet("COFDM Quality"); break;
-    case StudyToRun::FmQuality: notYet("FM Quality"); break;
-    case StudyToRun::None: break;
+    if (main) {
+        switch (plan.study) {
+        case StudyToRun::LoS: main->Study_LoS(); break;
+        case StudyToRun::Coverage: main->Study_Coverage(); break;
+        case StudyToRun::FmInterference: main->Study_FM_Interfernce(); break;
+        case StudyToRun::CofdmQuality: main->Study_COFDM_Quality(); break;
+        case StudyToRun::FmQuality: main->Study_FM_Quality(); break;
+        case StudyToRun::None: break;
+        }
     }
     if (plan.SetPreviousValueAfter) SetPreviousValue();
 }
