@@ -3,6 +3,7 @@
 // cold at every iteration, no window (the map picture is an off-screen surface). The argument is
 // the number of worker threads of the corner computation; the walk itself runs on the calling
 // thread. The cost grows with corners x stations: 20 stations Fine, 5 stations Fine and Draft.
+// Then the repaint of the interference and quality studies, whose cost is the pairs per point.
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +18,12 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "mapview/PixelSurface.h"
+#include "startup/NewProject.h"
 #include "startup/OptionFiles.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
 #include "studies/FieldCells.h"
+#include "studies/QualityStudies.h"
 #include "studies/StudyFrame.h"
 #include "studies/StudyState.h"
 #include "support/SilentInteraction.h"
@@ -113,5 +116,67 @@ void BM_StudyP1812Draft5(benchmark::State& state) { Coverage(state, 5, 2); }
 BENCHMARK(BM_StudyP1812Fine20)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StudyP1812Fine5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StudyP1812Draft5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A repaint of an interference or quality study over 20 stations at Fine: every corner cached by
+// a first run, so what is timed is the walk with its 20 x 20 pairs per fine point. The argument is
+// the number of worker threads.
+void Rerun(benchmark::State& state, bool (*study)(StudyRun&), const std::string& service) {
+    Strait& strait = SharedStrait();
+    if (!strait.ready) {
+        state.SkipWithError("no sample terrain in the program folder");
+        return;
+    }
+    constexpr int kStations = 20;
+    auto studies = std::make_unique<StudyState>();
+    StationSlots stations;
+    PlaceStations(stations, *strait.tiles, kStations);
+    for (int i = 0; i < kStations; ++i) {
+        StationRecord& tx = stations.Slot(i);
+        tx.TxChannel = service == "RADIO" ? "FM" : "12B";
+        if (service != "RADIO") tx.TxFreqMHz = 225.648;
+        tx.TxDelayUs = static_cast<float>(i % 4) * 10;
+        studies->columns.txEnable[static_cast<std::size_t>(i)] = true;
+        studies->columns.txInterf[static_cast<std::size_t>(i)] = i % 6 == 5;  // a few interferers
+        studies->options.columnEnabled[static_cast<std::size_t>(i)] = true;
+    }
+    studies->options.stCover.value = false;
+    studies->StudyResolution = 1;
+    PropagationSettings prop;
+    prop.PropModelName = "ITU-R1812-6";
+    LevelScaleTable levels;
+    levels.LevelScaleValue(4) = 54;
+    for (int k = 17; k <= 23; ++k) levels.LevelScaleValue(k) = static_cast<std::int16_t>(10 * (k - 17));
+    levels.LevelScaleValue(33) = 3;
+    CofdmParameterSet cofdm;
+    cofdm.CofdmCN = 14;
+    cofdm.CofdmGiTime = 246;
+    const RxDiscriminationTable rx = ComputeRxDiscriminationTable();
+    const FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
+    int contentKind = 0;
+    bool stop = false;
+    PixelSurface surface(800, 800);
+    bench::SilentInteraction ui;
+    const int workers = static_cast<int>(state.range(0));
+    const auto run = [&] {
+        StudyRun r{*studies, strait.map, stations, prop, levels, true, 95, false, contentKind, stop, surface, 4.0,
+                   CornerFieldOf(ctx), workers, ui, {}, {}, {}, {}};
+        r.PrjService = service;
+        r.cofdm = &cofdm;
+        r.RxDiscrimination = &rx;
+        return study(r);
+    };
+    run();  // fills every corner
+    for (auto _ : state) benchmark::DoNotOptimize(run());
+    state.counters["workers"] = workers;
+}
+
+void BM_RerunFine20_FmQuality(benchmark::State& state) { Rerun(state, &Study_FM_Quality, "RADIO"); }
+void BM_RerunFine20_FmIsofrequency(benchmark::State& state) { Rerun(state, &interfe_isof, "RADIO"); }
+void BM_RerunFine20_FmInterference(benchmark::State& state) { Rerun(state, &Study_FM_Interfernce, "RADIO"); }
+void BM_RerunFine20_Cofdm(benchmark::State& state) { Rerun(state, &Study_COFDM_Quality, "DAB VHF"); }
+BENCHMARK(BM_RerunFine20_FmQuality)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RerunFine20_FmIsofrequency)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RerunFine20_FmInterference)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RerunFine20_Cofdm)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

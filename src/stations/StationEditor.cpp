@@ -594,8 +594,11 @@ void StationEditor::Image10_Click() {
     const std::int16_t lastBefore = stations.TxLast;
     stations.TxLast = static_cast<std::int16_t>(stations.TxLast + 1);
     stations.TxCurrent = stations.TxLast;
-    // The slot may hold the results of a transmitter removed earlier in the run.
+    // The slot may hold the results of a transmitter removed earlier in the run. It starts as the
+    // copy it will become, so that the terrain loaded while it is stored never reads a position
+    // left there by an earlier transmitter or by none.
     ClearSlotCaches(stations.TxCurrent);
+    stations.Slot(stations.TxCurrent) = stations.Slot(source);
     ArrayToForm(source);
     FormToTemp();
     TempToPrec();

@@ -85,9 +85,14 @@ void ComputeCorner(int row, int column, int ic, const FieldCellContext& ctx, TxC
     corners.TxCornerDone.At(ic, row, column) = done ? 1 : 0;
 }
 
-void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudyState& studies) {
+namespace {
+
+// Calcolo_fine; with computeMissing false it returns false, having written nothing, where a corner
+// it reads is not done.
+bool FillBlock(int plo, int pla, int ic, bool withinRadius, const FieldCellContext& ctx, StudyState& studies,
+               bool computeMissing) {
     const int s = ctx.step;
-    if (!FirstCornerWithinRadius(plo, pla, ic, ctx)) {
+    if (!withinRadius) {
         for (int i = 0; i < 2 * s; ++i) {
             for (int j = 0; j < 2 * s; ++j) {
                 studies.TxFieldGrid.At(ic, 2 * plo + i, 2 * pla + j) = -1;
@@ -95,10 +100,15 @@ void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudySt
                 studies.TxLosGrid.At(ic, 2 * plo + i, 2 * pla + j) = -1;
             }
         }
-        return;
+        return true;
     }
 
     TxCornerGrids& corners = studies.TxCornerGrids;
+    if (!computeMissing) {
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 1; ++i)
+                if (!corners.TxCornerDone.At(ic, pla + j * s, plo + i * s)) return false;
+    }
     double field[2][2];  // [i][j]: i eastward, j northward
     double delay[2][2];
     double loss1[2][2];
@@ -131,12 +141,24 @@ void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudySt
             studies.TxLosGrid.At(ic, c, r) = static_cast<float>(L0 + j * t * (L1 - L0));
         }
     }
+    return true;
+}
+
+}  // namespace
+
+void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudyState& studies) {
+    FillBlock(plo, pla, ic, FirstCornerWithinRadius(plo, pla, ic, ctx), ctx, studies, true);
+}
+
+bool InterpolateDoneCorners(int plo, int pla, int ic, bool withinRadius, const FieldCellContext& ctx,
+                            StudyState& studies) {
+    return FillBlock(plo, pla, ic, withinRadius, ctx, studies, false);
 }
 
 bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
                        const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
                        const std::function<void(int done, int total)>& progress,
-                       const std::function<bool()>& stopRequested) {
+                       const std::function<bool()>& stopRequested, std::vector<std::uint8_t>* withinRadius) {
     using Grid = CornerGrid<std::uint8_t>;
     struct Pending {
         int column;
@@ -163,6 +185,7 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     if (stopRequested) stop = [&] { return stopSeen = stopSeen || stopRequested(); };
     RunParallelRows(chunks, testChunk, {}, stop, workers);
     if (stopSeen) return false;
+    if (withinRadius) *withinRadius = inside;
 
     // The corners the walk would compute, in walk order, each once; grouped by corner row so that
     // a row belongs to one worker.

@@ -7,6 +7,7 @@
 #include "core/FieldResult.h"
 #include "core/MapWindow.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct FieldCellContext {
 // radius (a corner exactly at the radius is inside). plo, pla: column and row 0..N; ic 0..20.
 void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudyState& studies);
 
+// Calcolo_fine for a block whose four corners are all done (or whose first corner lies beyond the
+// radius): it then reads the caches only and writes only the block's fine points, so blocks may be
+// filled on several threads at once. Returns false, having written nothing, when a corner would
+// have to be computed.
+// withinRadius: whether the block's first corner lies within the slot's study radius, as
+// PrecomputeCorners found it.
+bool InterpolateDoneCorners(int plo, int pla, int ic, bool withinRadius, const FieldCellContext& ctx,
+                            StudyState& studies);
+
 // One corner of slot ic as Calcolo_fine computes it when it is not done (it does not look at
 // TxCornerDone itself): field call with terrain (or without, keeping the stored losses, when the
 // corner is valid), net field (0 stored as 2 and left not done), azimuth and delay rounded half to
@@ -60,11 +70,13 @@ struct StudyBlock {
 // from the start; a row of corners once started is finished. Returns false when stopRequested()
 // answered true (then some rows may be left out), so the caller need not ask again. A block or
 // slot outside the grids throws
-// std::out_of_range before any corner is computed.
+// std::out_of_range before any corner is computed. withinRadius, when given, receives the radius
+// tests, [block x slots.size() + index of the slot in slots], 1 within.
 bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
                        const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
                        const std::function<void(int done, int total)>& progress = {},
-                       const std::function<bool()>& stopRequested = {});
+                       const std::function<bool()>& stopRequested = {},
+                       std::vector<std::uint8_t>* withinRadius = nullptr);
 
 // The core's field computation as Calcolo_fine calls it: FieldStrengthAt with the current model.
 // Keeps a reference to ctx, which must outlive the function returned.

@@ -1,4 +1,5 @@
 #include "studies/StudyFrame.h"
+#include "studies/StudyFrameWalk.h"
 
 #include "core/Colours.h"
 #include "core/NumberText.h"
@@ -25,8 +26,6 @@ constexpr std::int32_t kBlack = 0;
 constexpr std::int32_t kRed = 255;
 constexpr std::int32_t kLegendShadowGrey = 50 + 256 * 50 + 65536 * 50;
 
-constexpr int kProgressEveryRows = 4;
-constexpr double kYieldAfterSeconds = 2.0;
 
 constexpr float kShadowedFromDb = 6.0f;
 constexpr float kNotComputed = -1.0f;     // the fine grids' mark beyond a station's radius
@@ -49,16 +48,6 @@ constexpr int kFirstDifferenceClass = 10;
 const char* const kFieldUnit = " dB\xC2\xB5V/m";
 const char* const kDifferenceUnit = " dB";
 
-double MonotonicSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-template <class F, class... A>
-void Call(const std::function<F>& hook, A&&... args) {
-    if (hook) hook(std::forward<A>(args)...);
-}
-
 enum class CoverageMode { FieldStrength, BestServer, FieldDifference };
 
 CoverageMode CoverageModeOf(const StudyOptions& o) {
@@ -66,192 +55,6 @@ CoverageMode CoverageModeOf(const StudyOptions& o) {
     if (o.stBestSvr.enabled && o.stBestSvr.value) return CoverageMode::BestServer;
     return CoverageMode::FieldStrength;
 }
-
-// Puts the flags and controls a study raised back, also when a field computation fails mid-run;
-// the normal end runs the Part's own end steps and dismisses it first.
-class RunningGuard {
-public:
-    explicit RunningGuard(StudyRun& run) : run_(run) {}
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-    ~RunningGuard() {
-        if (!armed_) return;
-        try {
-            if (restore_) restore_();
-            run_.studies.StudyRunning = false;
-            Call(run_.hooks.HideProgressFrame);
-            run_.ui.HideProgress();
-            Call(run_.hooks.ShowStopButton, false);
-            Call(run_.hooks.WaitCursor, false);
-        } catch (...) {
-            // Already leaving through an exception; the flag above is what matters.
-        }
-    }
-    void Dismiss() { armed_ = false; }
-    // Also run on a failure, before the flags (the line-of-sight model switch).
-    std::function<void()> restore_;
-
-private:
-    StudyRun& run_;
-    bool armed_ = true;
-};
-
-// What every study does before its own preparation, and after it.
-void StartSteps(StudyRun& run) {
-    Call(run.hooks.WaitCursor, true);
-    run.MapContentKind = 0;
-    Call(run.hooks.ClearSiteMarkers);
-}
-
-void ShowRunning(StudyRun& run) {
-    Call(run.hooks.ShowProgressFrame);
-    run.studies.StudyRunning = true;
-    Call(run.hooks.ShowStopButton, true);
-    // An Esc pressed before this study must neither stop it nor cut its population count short.
-    run.StudyStop = false;
-    if (run.PopStop) *run.PopStop = false;
-}
-
-void TakeDateAndTime(StudyRun& run) {
-    const std::time_t when = std::time(nullptr);
-    run.studies.StudyDate = run.today ? run.today() : StationSaveDate(when);
-    run.studies.StudyTime = run.now ? run.now() : StationSaveTime(when);
-}
-
-void EndSteps(StudyRun& run, bool calcPop) {
-    run.studies.StudyRunning = false;
-    run.ui.SetStatus("Loading Geodetail...");
-    Call(run.hooks.Comuni, calcPop);
-    run.ui.SetStatus("");
-    Call(run.hooks.HideProgressFrame);
-    run.ui.HideProgress();
-    Call(run.hooks.ShowStopButton, false);
-    Call(run.hooks.WaitCursor, false);
-}
-
-// The walk shared by the studies: blocks of the study step over the map, the corners computed
-// ahead on all cores, Calcolo_fine per block and enabled slot, progress, yields, the stop request
-// and the painting of fine points.
-class Frame {
-public:
-    // beyondLastCell: the coverage walk, whose rows and columns run to N inclusive.
-    Frame(StudyRun& run, bool beyondLastCell)
-        : run_(run),
-          studies_(run.studies),
-          N_(run.map.MapGridSize),
-          s_(run.studies.StudyResolution == 1 ? 1 : 2),
-          lastBlock_(beyondLastCell ? N_ : N_ - 1),
-          ctx_{run.map, run.stations, run.field, s_},
-          clock_(run.clock ? run.clock : std::function<double()>(MonotonicSeconds)),
-          transparency_(static_cast<float>(run.MapTransparency / 100.0)) {
-        const int last = std::min<int>(run.stations.TxLast, kStudySlots - 1);
-        for (int k = 0; k <= last; ++k)
-            if (studies_.columns.txEnable[static_cast<std::size_t>(k)]) enabledSlots_.push_back(k);
-    }
-
-    int N() const { return N_; }
-    int Step() const { return s_; }
-    const std::vector<int>& EnabledSlots() const { return enabledSlots_; }
-
-    // Computes ahead exactly the corners the walk's Calcolo_fine calls would compute. False when
-    // stopped (the stop request is then used up).
-    bool Precompute() {
-        if (enabledSlots_.empty()) return true;
-        std::vector<StudyBlock> blocks;
-        for (int P2 = 0; P2 <= lastBlock_; P2 += s_)
-            for (int P3 = 0; P3 <= lastBlock_; P3 += s_)
-                if (Computed(P2, P3)) blocks.push_back({P3, P2});
-        if (blocks.empty()) return true;
-        const bool complete = PrecomputeCorners(
-            blocks, enabledSlots_, ctx_, studies_.TxCornerGrids, run_.workers,
-            [this](int rowsDone, int rows) {
-                const double fraction = rows > 0 ? static_cast<double>(rowsDone) / rows : 0.0;
-                run_.ui.SetProgress(fraction);
-                run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
-            },
-            [this] {
-                run_.ui.Yield();
-                return run_.StudyStop;
-            });
-        if (complete) return true;
-        run_.StudyStop = false;
-        return false;
-    }
-
-    // Walks the blocks; points(P2, P3, computed) classifies and paints the block's fine points.
-    // False when stopped before a block.
-    template <class Points>
-    bool Walk(Points&& points) {
-        double t0 = clock_();
-        for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
-            if (P2 % kProgressEveryRows == 0 || P2 == N_ - 1) {
-                run_.ui.SetProgress(static_cast<double>(P2) / N_);
-                run_.ui.SetStatus(StudyProgressText(P2, N_));
-                t0 = clock_();
-                // The corner line of each refresh, in the picture's fore colour (the last shown).
-                run_.surface.FillRect(0, 0, 0, 0, foreColour_);
-                run_.ui.Yield();
-            }
-            for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
-                if (run_.StudyStop) {
-                    run_.StudyStop = false;
-                    return false;
-                }
-                // Not renewed here: once two seconds have passed, every block yields until the
-                // next progress refresh.
-                if (clock_() > t0 + kYieldAfterSeconds) run_.ui.Yield();
-                const bool computed = Computed(P2, P3);
-                if (computed)
-                    for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
-                points(P2, P3, computed);
-            }
-        }
-        return true;
-    }
-
-    // The common point steps: StudyImage at (c, r), the blend into the elevation colour, grey
-    // when not served, and the half-cell square at fine position (x, y).
-    void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
-        if (studies_.StudyForAmExport)
-            studies_.StudyImage.At(c, r) = ExportByte(code);
-        else
-            studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
-        std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
-        if (!served) shown = GreyOf(shown);
-        Paint(x, y, shown);
-    }
-
-    void Paint(double x, double y, std::int32_t colour) {
-        foreColour_ = colour;
-        const PixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
-        if (!p.Empty()) run_.surface.FillRect(p.left, p.top, p.right, p.bottom, colour);
-    }
-
-private:
-    // The sea test and "Study on Sea": whether the walk computes the block's transmitters.
-    bool Computed(int P2, int P3) const { return run_.PropStudyOnSea || !IsSea(P2, P3); }
-
-    bool IsSea(int P2, int P3) const {
-        // FineHeightGrid holds no heights beyond the map's last cell, so the coverage walk's
-        // extra row and column would read as sea and spoil the north and east edges.
-        if (P2 >= N_ || P3 >= N_) return false;
-        for (int j = 1; j <= 2 * s_ - 1; ++j)
-            for (int i = 1; i <= 2 * s_ - 1; ++i)
-                if (studies_.FineHeightGrid.At(2 * P3 + i, 2 * P2 + j) != 0) return false;
-        return true;
-    }
-
-    StudyRun& run_;
-    StudyState& studies_;
-    int N_;
-    int s_;
-    int lastBlock_;
-    FieldCellContext ctx_;
-    std::function<double()> clock_;
-    float transparency_;
-    std::vector<int> enabledSlots_;
-    std::int32_t foreColour_ = kBlack;
-};
 
 StudyLegend LineOfSightLegend() {
     StudyLegend legend;
@@ -314,6 +117,177 @@ void FillCoverageLegendColours(std::array<std::int32_t, kLegendColours>& colour,
 }
 
 }  // namespace
+
+namespace study_frame {
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+RunningGuard::~RunningGuard() {
+    if (!armed_) return;
+    try {
+        if (restore_) restore_();
+        run_.studies.StudyRunning = false;
+        Call(run_.hooks.HideProgressFrame);
+        run_.ui.HideProgress();
+        Call(run_.hooks.ShowStopButton, false);
+        Call(run_.hooks.WaitCursor, false);
+    } catch (...) {
+        // Already leaving through an exception; the flag above is what matters.
+    }
+}
+
+void StartSteps(StudyRun& run) {
+    Call(run.hooks.WaitCursor, true);
+    run.MapContentKind = 0;
+    Call(run.hooks.ClearSiteMarkers);
+}
+
+void ShowRunning(StudyRun& run) {
+    Call(run.hooks.ShowProgressFrame);
+    run.studies.StudyRunning = true;
+    Call(run.hooks.ShowStopButton, true);
+    // An Esc pressed before this study must neither stop it nor cut its population count short.
+    run.StudyStop = false;
+    if (run.PopStop) *run.PopStop = false;
+}
+
+void TakeDateAndTime(StudyRun& run) {
+    const std::time_t when = std::time(nullptr);
+    run.studies.StudyDate = run.today ? run.today() : StationSaveDate(when);
+    run.studies.StudyTime = run.now ? run.now() : StationSaveTime(when);
+}
+
+void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst, const std::function<void()>& afterOverlays) {
+    run.studies.StudyRunning = false;
+    if (hideProgressFirst) {
+        Call(run.hooks.HideProgressFrame);
+        run.ui.HideProgress();
+    }
+    run.ui.SetStatus("Loading Geodetail...");
+    Call(run.hooks.RepaintStatus);
+    Call(run.hooks.Comuni, calcPop);
+    if (afterOverlays) afterOverlays();
+    run.ui.SetStatus("");
+    Call(run.hooks.RepaintStatus);
+    if (!hideProgressFirst) {
+        Call(run.hooks.HideProgressFrame);
+        run.ui.HideProgress();
+    }
+    Call(run.hooks.ShowStopButton, false);
+    Call(run.hooks.WaitCursor, false);
+}
+
+Frame::Frame(StudyRun& run, bool beyondLastCell)
+    : run_(run),
+      studies_(run.studies),
+      N_(run.map.MapGridSize),
+      s_(run.studies.StudyResolution == 1 ? 1 : 2),
+      lastBlock_(beyondLastCell ? N_ : N_ - 1),
+      ctx_{run.map, run.stations, run.field, s_},
+      clock_(run.clock ? run.clock : std::function<double()>(MonotonicSeconds)),
+      transparency_(static_cast<float>(run.MapTransparency / 100.0)) {
+    const int last = std::min<int>(run.stations.TxLast, kStudySlots - 1);
+    for (int k = 0; k <= last; ++k)
+        if (studies_.columns.txEnable[static_cast<std::size_t>(k)]) enabledSlots_.push_back(k);
+}
+
+bool Frame::Precompute() {
+    if (enabledSlots_.empty()) return true;
+    std::vector<StudyBlock> blocks;
+    blockIndex_.assign(static_cast<std::size_t>(lastBlock_ / s_ + 1) * static_cast<std::size_t>(lastBlock_ / s_ + 1), -1);
+    for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
+        for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
+            if (!Computed(P2, P3)) continue;
+            blockIndex_[static_cast<std::size_t>(P2 / s_) * static_cast<std::size_t>(lastBlock_ / s_ + 1) +
+                        static_cast<std::size_t>(P3 / s_)] = static_cast<int>(blocks.size());
+            blocks.push_back({P3, P2});
+        }
+    }
+    if (blocks.empty()) return true;
+    const bool complete = PrecomputeCorners(
+        blocks, enabledSlots_, ctx_, studies_.TxCornerGrids, run_.workers,
+        [this](int rowsDone, int rows) {
+            const double fraction = rows > 0 ? static_cast<double>(rowsDone) / rows : 0.0;
+            run_.ui.SetProgress(fraction);
+            run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
+        },
+        [this] {
+            run_.ui.Yield();
+            return run_.StudyStop;
+        },
+        &withinRadius_);
+    if (complete) return true;
+    run_.StudyStop = false;
+    return false;
+}
+
+bool Frame::RowStart(int P2) {
+    if (!(P2 % kProgressEveryRows == 0 || P2 == N_ - 1)) return false;
+    run_.ui.SetProgress(static_cast<double>(P2) / N_);
+    run_.ui.SetStatus(StudyProgressText(P2, N_));
+    CornerLine();
+    run_.ui.Yield();
+    return true;
+}
+
+bool Frame::StopBeforeBlock(double t0) {
+    if (run_.StudyStop) {
+        run_.StudyStop = false;
+        return true;
+    }
+    // Not renewed here: once two seconds have passed, every block yields until the next progress
+    // refresh.
+    if (clock_() > t0 + kYieldAfterSeconds) run_.ui.Yield();
+    return false;
+}
+
+void Frame::CornerLine() { run_.surface.FillRect(0, 0, 0, 0, foreColour_); }
+
+void Frame::PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
+    if (studies_.StudyForAmExport)
+        studies_.StudyImage.At(c, r) = ExportByte(code);
+    else
+        studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
+    if (!served) shown = GreyOf(shown);
+    Paint(x, y, shown);
+}
+
+void Frame::PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour) {
+    studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
+    if (!served) shown = GreyOf(shown);
+    Paint(c, r, shown);
+}
+
+void Frame::Paint(double x, double y, std::int32_t colour) {
+    foreColour_ = colour;
+    const PixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
+    if (!p.Empty()) run_.surface.FillRect(p.left, p.top, p.right, p.bottom, colour);
+}
+
+bool Frame::IsSea(int P2, int P3) const {
+    // FineHeightGrid holds no heights beyond the map's last cell, so the coverage walk's extra row
+    // and column would read as sea and spoil the north and east edges.
+    if (P2 >= N_ || P3 >= N_) return false;
+    for (int j = 1; j <= 2 * s_ - 1; ++j)
+        for (int i = 1; i <= 2 * s_ - 1; ++i)
+            if (studies_.FineHeightGrid.At(2 * P3 + i, 2 * P2 + j) != 0) return false;
+    return true;
+}
+
+}  // namespace study_frame
+
+using study_frame::Call;
+using study_frame::EndSteps;
+using study_frame::Frame;
+using study_frame::RunningGuard;
+using study_frame::ShowRunning;
+using study_frame::StartSteps;
+using study_frame::TakeDateAndTime;
 
 std::string StudyProgressText(int row, int N) {
     return "Run Study...: " + FormatNumber(N != 0 ? static_cast<double>(row) / N : 0.0, "#0 %");

@@ -2,8 +2,8 @@
 // The area studies: one frame walks the map in blocks of the study step, lets Calcolo_fine fill
 // the per-transmitter grids for every enabled transmitter, classifies and paints every fine point
 // and ends with the overlay refresh. The studies differ in their legend and in how they classify
-// a point: line of sight, and the coverage study in its field-strength, best-server and
-// field-difference modes.
+// a point: line of sight, the coverage study in its field-strength, best-server and
+// field-difference modes, and the interference and quality studies (QualityStudies.h).
 
 #include "core/Interaction.h"
 #include "studies/FieldCells.h"
@@ -17,6 +17,8 @@ namespace nebw {
 
 class PixelSurface;
 class LevelScaleTable;
+class RxDiscriminationTable;
+struct CofdmParameterSet;
 struct PropagationSettings;
 struct StudyState;
 
@@ -41,6 +43,7 @@ struct StudyHooks {
     std::function<void()> ShowProgressFrame;             // pgc and pg shown, bar at 0
     std::function<void()> HideProgressFrame;
     std::function<void(bool wait)> WaitCursor;           // hourglass on, or back to the default
+    std::function<void()> RepaintStatus;                 // the status line drawn at once
 };
 
 // Everything a study reads and writes. The references outlive the run.
@@ -70,6 +73,11 @@ struct StudyRun {
     // The population count's own stop flag, cleared with StudyStop at the start so that an Esc
     // pressed before the study cannot cut its count short; may be null.
     bool* PopStop = nullptr;
+    // What the interference and quality studies read besides the grids: the project's service,
+    // the COFDM parameters and the receiving-antenna discrimination (none when null).
+    std::string PrjService = "RADIO";
+    const CofdmParameterSet* cofdm = nullptr;
+    const RxDiscriminationTable* RxDiscrimination = nullptr;
 };
 
 // Each returns true when the walk completed (MapContentKind then 2 or 3), false when stopped.

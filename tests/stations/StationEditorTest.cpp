@@ -527,6 +527,24 @@ TEST(StationEditorCommands, AddingCopiesTheShownTransmitterIntoAClearedSlot) {
     EXPECT_EQ(f.stations.TxLast, 19);
 }
 
+TEST(StationEditorCommands, TheTerrainLoadedWhileAddingSeesTheCopyInTheNewSlot) {
+    EditorFixture f;
+    f.mapView.MapDemLoaded = false;
+    f.stations.Slot(2).TxLon = 0;  // left by no transmitter
+    f.stations.Slot(2).TxLat = 0;
+    double lonSeen = -1;
+    StationEditorHooks hooks = f.Hooks();
+    hooks.LoadDEM = [&] { lonSeen = f.stations.Slot(f.stations.TxLast).TxLon; };
+    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+                          f.service, f.mpActive, f.ui},
+                         hooks);
+    editor.controls.Text2 = "1";
+    editor.FormActivate();
+    editor.Image10_Click();
+    ASSERT_EQ(f.stations.TxLast, 2);
+    EXPECT_EQ(lonSeen, f.stations.Slot(0).TxLon);
+}
+
 TEST(StationEditorCommands, AddingARefusedCopyTakesNothing) {
     EditorFixture f;
     f.stations.Slot(0).TxPowerW = 0;

@@ -32,8 +32,10 @@ struct SampleProgram {
     std::unique_ptr<AppWindows> windows;
     Form01* main = nullptr;
 
-    // `site`: a site of the list to centre on instead of the start site.
-    explicit SampleProgram(const char* zoomKm = "500", const char* suffix = "", const char* site = nullptr) {
+    // `site`: a site of the list to centre on instead of the start site; `service`: the project's
+    // service instead of the last one used.
+    explicit SampleProgram(const char* zoomKm = "500", const char* suffix = "", const char* site = nullptr,
+                           const char* service = nullptr) {
         CopyProgramTables(app);
         LinkSampleGeodata(app);
         for (const char* name : {"site.sit", "stations.sta"})
@@ -50,6 +52,7 @@ struct SampleProgram {
             dialog.Combo2->setCurrentText(site);
             dialog.Combo2_Click();
         }
+        if (service) dialog.Combo4->setCurrentText(service);
         dialog.Combo1->setEditText(zoomKm);
         dialog.Image6_Click();
         main = &windows->Main();

@@ -397,7 +397,6 @@ void Form01::OpenNewProject() {
 void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
 void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
 void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
-void Form01::interfe_isof() {}  // the isofrequency study: nothing runs it
 void Form01::OpenProject() { NotAvailableYet("Open Project"); }
 void Form01::FillForm02(double xxp, double yyp, const std::string& name) {
     (void)xxp;

@@ -65,12 +65,13 @@ public:
     void LoadDEM();
     // Repaints the map for what it shows now.
     void RefreshView();
-    // The studies the refresh reruns; each comes with its study.
+    // The area studies, which the refresh reruns by what the map shows.
     void Study_LoS();
     void Study_Coverage();
     void Study_FM_Interfernce();
     void Study_COFDM_Quality();
     void Study_FM_Quality();
+    void interfe_isof();
     void ClearSiteMarkers();
     void vista_Click();
     // The study legend in the legend panel.
@@ -79,7 +80,6 @@ public:
     void pdvt();
     void pdvdab();
     void pdvt2();
-    void interfe_isof();
     // The graticule and the geodata layers into the map picture; for the printed page (prt) the
     // city names are kept in lblWorldCity instead of painted.
     void ShowGeoDetail(bool prt);

@@ -8,6 +8,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "studies/FieldCells.h"
+#include "studies/QualityStudies.h"
 #include "studies/StudyFrame.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     hooks.Comuni = [this](bool calcPop) { Comuni(MapPrinting, calcPop); };
     hooks.ShowProgressFrame = [this] { ShowStatusProgress(0); };
     hooks.HideProgressFrame = [this] { ShowStatusProgress(-1); };
+    hooks.RepaintStatus = [this] { Label3->repaint(); };
     hooks.WaitCursor = [](bool wait) {
         if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
@@ -71,6 +73,9 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
                  {},
                  {}};
     run.PopStop = &state_.mapView.PopStop;
+    run.PrjService = state_.project.PrjService;
+    run.cofdm = &state_.options.cofdm;
+    run.RxDiscrimination = &state_.propagation.RxDiscriminationTable;
     const bool complete = study(run);
     picMain->update();
     return complete;
@@ -92,9 +97,10 @@ void Form01::Calcolo_fine(double plo, double pla, int ic) {
     nebw::Calcolo_fine(static_cast<int>(plo), static_cast<int>(pla), ic, cells, state_.studies);
 }
 
-// The interference and quality studies are not built yet: Run Study names the one it would run.
-void Form01::Study_FM_Interfernce() { NotAvailableYet("FM Interference"); }
-void Form01::Study_COFDM_Quality() { NotAvailableYet("COFDM Quality"); }
-void Form01::Study_FM_Quality() { NotAvailableYet("FM Quality"); }
+void Form01::Study_FM_Interfernce() { RunAreaStudy(&nebw::Study_FM_Interfernce); }
+void Form01::Study_COFDM_Quality() { RunAreaStudy(&nebw::Study_COFDM_Quality); }
+void Form01::Study_FM_Quality() { RunAreaStudy(&nebw::Study_FM_Quality); }
+// Reached by no command: the isofrequency variant of the FM quality study.
+void Form01::interfe_isof() { RunAreaStudy(&nebw::interfe_isof); }
 
 }  // namespace nebw

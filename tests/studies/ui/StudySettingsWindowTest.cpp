@@ -191,7 +191,7 @@ TEST(Form20Window, BestServerWithoutAColourKeepsTheWindowOpen) {
 
 }
 
-TEST(Form20Window, RunStudyPreparesTheMapAndNamesAStudyStillToCome) {
+TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     TwoTransmitters s;
     Form20& w = *s.settings;
     Click(w.txEnable[1]);
@@ -209,7 +209,8 @@ TEST(Form20Window, RunStudyPreparesTheMapAndNamesAStudyStillToCome) {
     EXPECT_FALSE(s.state.protection.PdvShown);
     EXPECT_FALSE(s.main->picPdv->isVisibleTo(s.main));
     EXPECT_TRUE(s.state.mapView.MapShown);
-    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"FM Interference: not available yet"});
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(s.main->Label18->text(), "Quality - Prot.Ratio Lack");
     EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
 
     // Under DVBT the protection ratio cannot run: nothing runs, the selection is still retaken.

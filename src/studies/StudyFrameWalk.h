@@ -1,0 +1,193 @@
+#pragma once
+// The walk every area study shares, for the studies themselves: the start and end steps around a
+// run, the walk over the blocks of the map with its progress, yields and stop request, and the
+// painting of a fine point. A study supplies its legend and the classification of a point.
+
+#include "core/ParallelRows.h"
+#include "studies/FieldCells.h"
+#include "studies/StudyFrame.h"
+#include "studies/StudyState.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace nebw::study_frame {
+
+inline constexpr int kProgressEveryRows = 4;
+inline constexpr double kYieldAfterSeconds = 2.0;
+// Block rows whose points the parallel walk computes ahead of painting them.
+inline constexpr int kBlockRowsPerBand = 16;
+
+template <class F, class... A>
+void Call(const std::function<F>& hook, A&&... args) {
+    if (hook) hook(std::forward<A>(args)...);
+}
+
+double MonotonicSeconds();
+
+// Puts the flags and controls a study raised back, also when a field computation fails mid-run;
+// the normal end runs the study's own end steps and dismisses it first.
+class RunningGuard {
+public:
+    explicit RunningGuard(StudyRun& run) : run_(run) {}
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+    ~RunningGuard();
+    void Dismiss() { armed_ = false; }
+    // Also run on a failure, before the flags (the line-of-sight model switch).
+    std::function<void()> restore_;
+
+private:
+    StudyRun& run_;
+    bool armed_ = true;
+};
+
+// Hourglass, nothing shown as the map's content, site markers cleared.
+void StartSteps(StudyRun& run);
+// Progress frame, StudyRunning and the stop button; an earlier Esc is forgotten.
+void ShowRunning(StudyRun& run);
+void TakeDateAndTime(StudyRun& run);
+// The overlay refresh with "Loading Geodetail..." in the status line, then the progress, stop
+// button and cursor put back. hideProgressFirst: the progress frame goes before the refresh.
+// afterOverlays runs right after the refresh (a study's extra yield).
+void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst = false,
+              const std::function<void()>& afterOverlays = {});
+
+// The walk shared by the studies: blocks of the study step over the map, the corners computed
+// ahead on all cores, Calcolo_fine per block and enabled slot, progress, yields, the stop request
+// and the painting of fine points.
+class Frame {
+public:
+    // beyondLastCell: the coverage walk, whose rows and columns run to N inclusive.
+    Frame(StudyRun& run, bool beyondLastCell);
+
+    int N() const { return N_; }
+    int Step() const { return s_; }
+    const std::vector<int>& EnabledSlots() const { return enabledSlots_; }
+
+    // Computes ahead exactly the corners the walk's Calcolo_fine calls would compute, and keeps
+    // the radius tests for WalkParallel. False when stopped (the stop request is then used up).
+    bool Precompute();
+
+    // Walks the blocks; points(P2, P3, computed) classifies and paints the block's fine points.
+    // False when stopped before a block.
+    template <class Points>
+    bool Walk(Points&& points) {
+        double t0 = clock_();
+        for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
+            if (RowStart(P2)) t0 = clock_();
+            for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
+                if (StopBeforeBlock(t0)) return false;
+                const bool computed = Computed(P2, P3);
+                if (computed)
+                    for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
+                points(P2, P3, computed);
+            }
+        }
+        return true;
+    }
+
+    // The same walk with the points of each band of block rows worked out on all cores first:
+    // compute(P2, P3, computed) runs for every block of the band, after its fine grids are filled,
+    // on any thread and in any order; it must write only the block's own cells. Then
+    // apply(P2, P3, computed) runs for each block on the calling thread in walk order, with the
+    // progress, yields and stop request of Walk, so that what it paints and stores is what the
+    // sequential walk leaves. A block that still needs a corner computed (a field of exactly 0 is
+    // tried again at each use) is filled and computed on the calling thread in its turn.
+    template <class Compute, class Apply>
+    bool WalkParallel(Compute&& compute, Apply&& apply) {
+        const int blocksPerRow = lastBlock_ / s_ + 1;
+        std::vector<std::uint8_t> deferred(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
+        double t0 = clock_();
+        for (int bandStart = 0; bandStart <= lastBlock_; bandStart += kBlockRowsPerBand * s_) {
+            const int bandRows = std::min(kBlockRowsPerBand, (lastBlock_ - bandStart) / s_ + 1);
+            // One task per block column: a column's fine points lie together in the grids, so
+            // the tasks never write to the same cache lines.
+            const auto computeColumn = [&](int b) {
+                const int P3 = b * s_;
+                for (int index = 0; index < bandRows; ++index) {
+                    const int P2 = bandStart + index * s_;
+                    const bool computed = Computed(P2, P3);
+                    bool ready = true;
+                    if (computed) {
+                        const int block = BlockIndex(P2, P3);
+                        ready = block >= 0;
+                        const std::size_t slots = enabledSlots_.size();
+                        for (std::size_t n = 0; ready && n < slots; ++n) {
+                            const bool within = withinRadius_[static_cast<std::size_t>(block) * slots + n] != 0;
+                            ready = InterpolateDoneCorners(P3, P2, enabledSlots_[n], within, ctx_, studies_);
+                        }
+                    }
+                    deferred[static_cast<std::size_t>(index) * blocksPerRow + b] = ready ? 0 : 1;
+                    if (ready) compute(P2, P3, computed);
+                }
+            };
+            bool stopSeen = false;
+            RunParallelRows(blocksPerRow, computeColumn, {},
+                            [&] {
+                                run_.ui.Yield();
+                                return stopSeen = stopSeen || run_.StudyStop;
+                            },
+                            run_.workers);
+            if (stopSeen) {
+                run_.StudyStop = false;
+                return false;
+            }
+            for (int index = 0; index < bandRows; ++index) {
+                const int P2 = bandStart + index * s_;
+                if (RowStart(P2)) t0 = clock_();
+                for (int b = 0; b < blocksPerRow; ++b) {
+                    const int P3 = b * s_;
+                    if (StopBeforeBlock(t0)) return false;
+                    const bool computed = Computed(P2, P3);
+                    if (deferred[static_cast<std::size_t>(index) * blocksPerRow + b]) {
+                        for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
+                        compute(P2, P3, computed);
+                    }
+                    apply(P2, P3, computed);
+                }
+            }
+        }
+        return true;
+    }
+
+    // The common point steps: StudyImage at (c, r), the blend into the elevation colour, grey
+    // when not served, and the half-cell square at fine position (x, y).
+    void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
+    // StudyImage keeps the colour even in export mode (a study without export codes).
+    void PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour);
+    void Paint(double x, double y, std::int32_t colour);
+    // The short line at the picture's top-left corner, in the last colour painted.
+    void CornerLine();
+
+private:
+    // Index of a computed block in the radius tests of Precompute, -1 when it has none.
+    int BlockIndex(int P2, int P3) const {
+        const std::size_t at = static_cast<std::size_t>(P2 / s_) * static_cast<std::size_t>(lastBlock_ / s_ + 1) +
+                               static_cast<std::size_t>(P3 / s_);
+        return at < blockIndex_.size() ? blockIndex_[at] : -1;
+    }
+    // The progress refresh of a walk row; true when the row had one.
+    bool RowStart(int P2);
+    // The stop request and the two-second yield rule before a block.
+    bool StopBeforeBlock(double t0);
+    // The sea test and "Study on Sea": whether the walk computes the block's transmitters.
+    bool Computed(int P2, int P3) const { return run_.PropStudyOnSea || !IsSea(P2, P3); }
+    bool IsSea(int P2, int P3) const;
+
+    StudyRun& run_;
+    StudyState& studies_;
+    int N_;
+    int s_;
+    int lastBlock_;
+    FieldCellContext ctx_;
+    std::function<double()> clock_;
+    float transparency_;
+    std::vector<int> enabledSlots_;
+    std::vector<int> blockIndex_;                // per block of the walk, its index in the tests
+    std::vector<std::uint8_t> withinRadius_;     // per computed block and enabled slot
+    std::int32_t foreColour_ = 0;
+};
+
+}  // namespace nebw::study_frame

@@ -1,0 +1,155 @@
+// The interference and quality studies on the shipped sample, driven as a user drives them: the
+// FM stations of the stations file around the Strait of Messina as one network with an interferer,
+// and a DAB single-frequency network of three transmitters far apart.
+
+#include "studies/ui/StudySettingsWindow.h"
+
+#include "app/AppState.h"
+#include "stations/ui/StationEditor.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace nebw {
+namespace {
+
+using Sample = test::SampleProgram;
+
+bool HaveSampleTerrain() {
+    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
+}
+
+// Picks a station of the stations file into the transmitter shown, with the given study radius;
+// `site`, when given, moves it to another site of the site list. Then stores it.
+void PickStation(Form05& editor, const char* name, const char* radiusKm, const char* site = nullptr,
+                 const char* frequency = nullptr) {
+    test::Pick(editor.cmbStation, name);
+    if (site) test::Pick(editor.Combo2, site);
+    if (frequency) {
+        test::TypeInto(editor.Text1[kFrequencyBox], frequency);
+        test::Leave(editor.Text1[kFrequencyBox]);
+    }
+    test::TypeInto(editor.rdc, radiusKm);
+    test::Leave(editor.rdc);
+    editor.Image2->click();
+    QApplication::processEvents();
+}
+
+Form20& OpenStudySettings(Sample& s, Form05& editor) {
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    for (int i = 0; i <= s.state.stations.TxLast; ++i)
+        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
+    return settings;
+}
+
+// How many fine points of the map show each colour of the study.
+std::map<std::int32_t, int> ColourCounts(const AppState& state) {
+    std::map<std::int32_t, int> counts;
+    for (int c = 0; c < 400; c += 2)
+        for (int r = 0; r < 400; r += 2) ++counts[state.studies.StudyImage.At(c, r)];
+    return counts;
+}
+
+TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA", "30");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA", "30");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA", "30");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE FM 5 MONTALTO", "40", nullptr, "101.4");  // on PEAK MESSINA's frequency
+    ASSERT_EQ(s.state.stations.TxLast, 3);
+    ASSERT_DOUBLE_EQ(s.state.stations.Slot(3).TxFreqMHz, 101.4);
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+
+    Form20& settings = OpenStudySettings(s, editor);
+    settings.txInterf[3]->click();
+    settings.StResolut[2]->click();  // "Fine"
+    settings.stInterf->click();
+    settings.stRapProt->click();     // "Protection Ratio"
+    settings.Image6->click();        // Run Study
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(s.state.mapView.MapContentKind, 4);
+    EXPECT_EQ(s.main->Label18->text(), "Quality - Prot.Ratio Lack");
+    for (int n = 0; n < 8; ++n) EXPECT_TRUE(s.main->Label1d[static_cast<std::size_t>(n)]->isVisible()) << n;
+    EXPECT_FALSE(s.main->Label1d[8]->isVisible());
+    EXPECT_GE(ColourCounts(s.state).size(), 4u);
+    test::Screenshot(s.main, "study-fminterference");
+
+    s.Button("imgExc")->click();  // the study settings again
+    QApplication::processEvents();
+    ASSERT_TRUE(settings.isVisible());
+    settings.stQuality->click();
+    settings.Image6->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(s.state.mapView.MapContentKind, 6);
+    EXPECT_EQ(s.main->Label18->text(), "Quality");
+    EXPECT_EQ(s.main->Label1d[0]->text(), "5. Excellent");
+    EXPECT_GE(ColourCounts(s.state).size(), 3u);
+    test::Screenshot(s.main, "study-fmquality");
+
+    // The repaint by what the map shows runs the quality study again, to the same picture.
+    const auto before = ColourCounts(s.state);
+    s.main->RefreshView();
+    QApplication::processEvents();
+    EXPECT_EQ(s.state.mapView.MapContentKind, 6);
+    EXPECT_EQ(ColourCounts(s.state), before);
+}
+
+TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("1000", "", "CASALVECCHIO SICULO", "DAB VHF");
+    ASSERT_EQ(s.state.project.PrjService, "DAB VHF");
+    s.state.options.cofdm.CofdmGiTime = 246;
+    s.state.options.levels.LevelScaleValue(4) = 30;  // a portable receiver's weakest usable field
+    s.Button("imgTls")->click();
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTALTO");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE SORO");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE LAURO");
+    ASSERT_EQ(s.state.stations.TxLast, 2);
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(s.state.stations.Slot(k).TxChannel, "12A");
+
+    Form20& settings = OpenStudySettings(s, editor);
+    settings.StResolut[1]->click();  // "Draft"
+    settings.stInterf->click();
+    settings.stQuality->click();
+    settings.Image6->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(s.state.mapView.MapContentKind, 5);
+    EXPECT_EQ(s.main->Label1d[0]->text(), "S/I OK");
+    EXPECT_EQ(s.main->Label1d[2]->text(), "S/I Fault - GI Fault");
+    const auto counts = ColourCounts(s.state);
+    const auto& legend = s.state.studies.LegendColour;
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_GT(counts.count(legend[static_cast<std::size_t>(slot)]), 0u) << slot;
+    test::Screenshot(s.main, "study-cofdm-sfn");
+}
+
+}  // namespace
+}  // namespace nebw
