@@ -1,0 +1,229 @@
+#pragma once
+// The project file (".neb"): everything needed to reopen a finished area study without tracing the
+// terrain paths again. Groups in file order, as the current version writes them (T transmitters):
+//
+//   offset              size    group
+//   0                   10      version marker "NEB5-04015"
+//   10                  252     42 level-scale pairs: N(3,1,1) threshold, N(3,0,0) colour
+//   262                 32      model line "name|time|location|clutter@six COFDM digits"
+//   294                 8       four N(2,1,1): C/N, pointing flag, guard time, receiving height
+//   302                 1       TxLast
+//   303                 357 T   station records
+//   303 + 357 T         40      map window and layer flags
+//   343 + 357 T         70      project name, municipality, service
+//   413 + 357 T         429     study date, study time, notes
+//   842 + 357 T         50      population flag, 20 enable/interferer pairs, nine study flags
+//   892 + 357 T         281400 T   grid rows: per slot 201 rows of 1400 bytes
+//   then                6 + sum(3 + L)   "ANTPAT" and one length-prefixed pattern text per slot
+//
+// Older markers ("NEBM-00001".."NEBM-00003", "NEBW-", earlier "NEB5-" numbers, or none at all)
+// differ in five places, which ProjectLayout collects. The writer always writes the current layout.
+//
+// Decoding checks the whole file into a ProjectRecord before any caller applies it, so a file that
+// fails part-way changes nothing. Every failure throws ProjectCodecError (project/ProjectCodec.h).
+
+#include "core/PropagationSettings.h"
+#include "project/ProjectCodec.h"
+#include "startup/OptionFiles.h"
+#include "stations/StationSlots.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+struct TxCornerGrids;  // studies/CornerGrids.h
+struct StudyColumns;   // studies/StudyState.h
+struct StudyOptions;   // studies/StudySettings.h
+
+inline constexpr const char* kProjectVersionMarker = "NEB5-04015";
+// Files without a marker are read as this one, from byte 0.
+inline constexpr const char* kProjectOldestMarker = "NEBM-00001";
+inline constexpr const char* kProjectPatternTag = "ANTPAT";
+inline constexpr int kProjectGridSize = 200;      // the file does not store it: both sides assume it
+inline constexpr int kProjectGridRowBytes = 1400; // 200 of a row's 201 corners; the east edge is cut
+inline constexpr int kProjectCornerBytes = 7;     // B valid, N(3,1,1) loss 1, N(3,1,1) loss 2
+inline constexpr int kProjectMaxPatternLength = 32767;
+inline constexpr int kProjectTxMatrixColumns = 20;
+// Slot 20 is the station editor's scratch slot, so a project holds slots 0..19 at most.
+inline constexpr int kProjectMaxTxLast = 19;
+// Service text PeekProjectService gives for the older record-based format (first byte "*").
+inline constexpr const char* kProjectServiceOld = "OLD";
+
+// What the version marker decides about the layout.
+struct ProjectLayout {
+    std::string marker;            // as read (blanks trimmed); kProjectOldestMarker when absent
+    bool markerPresent = true;     // false: the first field starts at byte 0
+    int modelLineWidth = 32;       // 20, 30 or 32
+    bool powerInTenths = false;    // "NEBM-00003" stored tenths of watts
+    bool antennaHeightTenths = true;  // N(3,1,0); else N(2,0,1) whole metres
+    int stationRecordBytes = 357;  // 356 with the old antenna height
+    bool townLevelStored = true;   // the map window holds TownDensityLevel
+    bool townLevelFromBoundary = false;  // without it: "NEBM-00001" takes the boundary level
+    int txMatrixPairs = 20;        // 15 for the older markers
+};
+
+// The layout of a marker text (the first ten characters of a file that has one).
+ProjectLayout ProjectLayoutForMarker(std::string_view marker);
+
+// Map window group. Coordinates as arc-seconds; the stored texts are kept beside them for the
+// readers that want the text (the multi-project header listing).
+struct ProjectMapWindow {
+    double MapScale = 200000;        // scale denominator
+    int ZoomLevelIndex = 4;          // the opener derives it again from MapScale
+    int BoundaryDetailLevel = 4;
+    int TownDensityLevel = 4;
+    // True when the file's marker holds no town level and is not "NEBM-00001": the level in use
+    // stays as it is and TownDensityLevel above means nothing.
+    bool TownDensityLevelKept = false;
+    double MapCentreLon = 0;
+    double MapCentreLat = 0;
+    std::string MapCentreLonText;    // as stored; filled by the decoder, ignored by the encoder
+    std::string MapCentreLatText;
+    bool MapShowTownBounds = false;
+    bool MapShowProvBounds = false;
+    bool MapShowRegionBounds = false;
+    bool MapShowHighways = false;
+    bool MapShowRoads = false;
+    bool MapShowSites = false;
+    bool MapDtmAuto = false;
+
+    bool operator==(const ProjectMapWindow&) const = default;
+};
+
+// Study settings group: the population choice, ProjectTxMatrix and ProjectStudyFlags.
+struct ProjectStudySettings {
+    bool stPopResolutDetailed = false;
+    // Pairs the file holds: older markers hold 15 and leave columns 15..19 as they were.
+    int ProjectTxMatrixPairs = kProjectTxMatrixColumns;
+    std::array<std::int16_t, kProjectTxMatrixColumns> txEnable{};  // check values, 0 or 1
+    std::array<std::int16_t, kProjectTxMatrixColumns> txInterf{};
+    // ProjectStudyFlags in file order (not the order of StudySelection).
+    bool stCover = false;
+    bool stInterf = false;
+    bool stBestSvr = false;
+    bool vistaottica = false;
+    bool stRapProt = false;
+    bool stQuality = false;
+    bool stDiffDB = false;
+    bool StResolutDraft = false;  // StResolut(1)
+    bool StResolutFine = false;   // StResolut(2)
+
+    bool operator==(const ProjectStudySettings&) const = default;
+};
+
+// The study settings window's record as the file stores it.
+ProjectStudySettings ProjectStudySettingsFrom(const StudyColumns& columns, const StudyOptions& options);
+
+// Everything before the grid rows; readable on its own (the multi-project listing reads only this).
+struct ProjectHeader {
+    std::string ProjectVersionMarker = kProjectVersionMarker;  // as read; the writer ignores it
+    LevelScaleTable levels;
+    bool PropStudyOnSea = false;  // read back: level-scale entry 31 is 1
+    // Model line. PropModelName is the name as stored (cut to 11 characters, e.g. "NEB Curves");
+    // the opener passes it through PropModelSetup and then, when ModelLineHasSettings, puts the
+    // stored percentages and clutter back. PropRxHeight comes from the receiver values.
+    PropagationSettings propagation;
+    bool ModelLineHasSettings = true;  // the line held "|": percentages and clutter are the file's
+    bool ModelLineHasCofdm = true;     // the line held "@": the six COFDM indices are the file's
+    CofdmParameterSet cofdm;
+    std::int16_t TxLast = 0;
+    // Slots 0..TxLast. Not stored: TxStationName (reads empty), TxGainIsDbi, TxHeightAsl. The
+    // decoder leaves TxPatternText "NOPATLOAD" (ProjectRecord fills it from the pattern block) and
+    // leaves TxFreqMHz as stored (services other than "RADIO" take it from the channel on opening).
+    std::vector<StationRecord> stations;
+    std::vector<std::string> stationLonTexts;  // as stored, per slot; filled by the decoder only
+    std::vector<std::string> stationLatTexts;
+    ProjectMapWindow map;
+    std::string PrjName;
+    std::string PrjMunicipality;  // the new-project dialog's municipality box
+    std::string PrjService;
+    std::string StudyDate;
+    std::string StudyTime;
+    std::string PrjNotes;         // the first 399 characters are stored
+    ProjectStudySettings study;
+    // Decoder only: where the grid rows start (the header's length in this file).
+    std::size_t HeaderLength = 0;
+
+    // Every member equal (station records and propagation settings field by field).
+    bool operator==(const ProjectHeader& other) const;
+};
+
+// ProjectGridRow contents of every stored slot: the computed flag and the two loss terms (dB) of
+// every map corner 0..gridSize in both directions, the row counted from the south edge first, then
+// the column from the west edge (the order of TxCornerGrids). Indexes outside throw out_of_range.
+class ProjectCornerRows {
+public:
+    ProjectCornerRows() = default;
+    explicit ProjectCornerRows(int slots, int gridSize = kProjectGridSize);
+
+    int Slots() const { return slots_; }
+    int GridSize() const { return gridSize_; }
+    std::uint8_t& TxCornerValid(int slot, int row, int column) { return valid_.at(Index(slot, row, column)); }
+    std::uint8_t TxCornerValid(int slot, int row, int column) const { return valid_.at(Index(slot, row, column)); }
+    float& TxCornerLoss1(int slot, int row, int column) { return loss1_.at(Index(slot, row, column)); }
+    float TxCornerLoss1(int slot, int row, int column) const { return loss1_.at(Index(slot, row, column)); }
+    float& TxCornerLoss2(int slot, int row, int column) { return loss2_.at(Index(slot, row, column)); }
+    float TxCornerLoss2(int slot, int row, int column) const { return loss2_.at(Index(slot, row, column)); }
+
+    bool operator==(const ProjectCornerRows&) const = default;
+
+private:
+    std::size_t Index(int slot, int row, int column) const;
+    int slots_ = 0;
+    int gridSize_ = kProjectGridSize;
+    std::vector<std::uint8_t> valid_;
+    std::vector<float> loss1_;
+    std::vector<float> loss2_;
+};
+
+// The corners of slots 0..txLast that the file keeps (TxCornerValid and both losses).
+ProjectCornerRows ProjectCornerRowsFrom(const TxCornerGrids& grids, int txLast, int gridSize = kProjectGridSize);
+
+// A whole project file.
+struct ProjectRecord {
+    ProjectHeader header;
+    ProjectCornerRows corners;  // header.TxLast + 1 slots
+    // Decoder only: false when no "ANTPAT" block follows the grid rows; every slot's pattern text
+    // is then "NOPATLOAD" and the opener loads the pattern files named by the stations.
+    bool HasPatternBlock = true;
+
+    bool operator==(const ProjectRecord&) const = default;
+};
+
+// The whole file in the current layout. Throws ProjectCodecError before any byte leaves memory:
+// a value that does not fit its field, a pattern text above 32767 bytes (Overflow), a TxLast
+// outside 0..19 or station and corner counts that do not match it (SubscriptOutOfRange).
+std::string EncodeProject(const ProjectRecord& record);
+
+// Reads the header groups. Throws ProjectCodecError: ObsoleteFormat for a "*" file, PastEndOfFile
+// for a file shorter than its header, SubscriptOutOfRange for a TxLast above 19 or a model line
+// with "|" but fewer than three pieces, Overflow for a 2-byte field whose first byte is 128 or
+// more or a value that does not fit its 16-bit holder.
+ProjectHeader DecodeProjectHeader(std::string_view bytes);
+// Reads the whole file: header, grid rows and pattern block. Bytes after the last pattern text
+// are ignored. Throws as DecodeProjectHeader, and PastEndOfFile for missing grid rows or a
+// pattern block cut short.
+ProjectRecord DecodeProject(std::string_view bytes);
+
+// The service of a project file, reached by skipping the layout without decoding it.
+struct ProjectServicePeek {
+    std::string service;               // kProjectServiceOld for the older record-based format
+    std::optional<std::int16_t> TxLast;  // the stored last slot index; none for that format
+};
+// Throws ProjectCodecError SubscriptOutOfRange for a file too short to reach its service field
+// (an empty one too) and for a stored TxLast above 19.
+ProjectServicePeek PeekProjectService(std::string_view bytes);
+
+// A stored coordinate text in arc-seconds: "S" followed by the number of arc-seconds, or the older
+// packed degree-minute-second form (lower-case "s" included). Never fails: unreadable text is 0.
+double OldLLVersion(std::string_view crd);
+// The stored form of a coordinate: "S" and the arc-seconds in the short decimal form, cut (not
+// rounded) to 10 characters.
+std::string ProjectCoordinateText(double seconds);
+
+}  // namespace nebw
