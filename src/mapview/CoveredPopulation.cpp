@@ -1,0 +1,311 @@
+#include "mapview/CoveredPopulation.h"
+
+#include "core/FileHelpers.h"
+#include "core/Geodesy.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "startup/GeodataSettings.h"
+#include "startup/OptionFiles.h"
+#include "stations/SiteFile.h"
+#include "stations/StationSlots.h"
+
+#include <array>
+#include <cmath>
+
+namespace nebw {
+namespace {
+
+constexpr double kArcSecondsPerDegree = 3600;
+
+// Fields of a municipality line.
+enum DemographicField {
+    kIdTown = 0,
+    kRegion = 1,
+    kProvince = 2,
+    kCapital = 3,
+    kName = 8,
+    kFirstAgeBand = 9,
+    kLastAgeBand = 19,
+    kResidents = 20,
+    kArea = 21,
+    kLongitude = 22,
+    kLatitude = 23,
+};
+
+// Names are trimmed of blanks only: a TAB cannot stand inside a field.
+std::string_view TrimName(std::string_view text) { return TrimBlanks(text, " "); }
+
+// The first `count` characters of a UTF-8 text.
+std::string FirstCharacters(std::string_view text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count && end < text.size(); ++i) end += Utf8Length(text[end]);
+    return std::string(text.substr(0, std::min(end, text.size())));
+}
+
+// One municipality line as both passes read it; nullopt for an empty or short line.
+struct Municipality {
+    std::vector<std::string> fields;
+    ArcSecondCoordinate lon = 0;
+    ArcSecondCoordinate lat = 0;
+    double residents = 0;
+    bool capital = false;
+};
+
+std::optional<Municipality> ReadMunicipality(std::string_view line) {
+    if (line.empty()) return std::nullopt;
+    Municipality m;
+    m.fields = SplitText(line, '\t');
+    if (m.fields.size() < static_cast<std::size_t>(kDemographicFields)) return std::nullopt;
+    m.lon = LeadingNumber(m.fields[kLongitude]) * kArcSecondsPerDegree;
+    m.lat = LeadingNumber(m.fields[kLatitude]) * kArcSecondsPerDegree;
+    m.residents = LeadingNumber(m.fields[kResidents]);
+    m.capital = LeadingNumber(m.fields[kCapital]) == 1;
+    return m;
+}
+
+// Edges excluded: a municipality on an edge belongs to no map.
+bool InsideMapEdges(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+    return map.MapWest < lon && lon < map.MapEast && map.MapSouth < lat && lat < map.MapNorth;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, UserInteraction& ui) {
+    std::optional<std::string> bytes;
+    if (FileExists(path)) bytes = ReadFileBytes(path);
+    if (!bytes) ui.Message(kDemographicMissing, "NEBW", MessageIcon::None);
+    return bytes;
+}
+
+// Whether the study serves a municipality of this class, and what column 10 says of it.
+struct StudyVerdict {
+    bool served = false;
+    std::string value;
+};
+
+StudyVerdict JudgeClass(int MapContentKind, std::int16_t cls, const LevelScaleTable& levels) {
+    switch (MapContentKind) {
+    case 3:
+        return {true, ""};
+    case 4:
+        // The class is the protection-ratio lack in dB; a margin to spare counts as no lack.
+        return {cls <= levels.LevelScaleValue(kScaleInterferenceDemographic),
+                FormatNumber(cls < 0 ? 0 : cls, "#0.0")};
+    case 5:
+        // 0 both ratios met, 1 only the guard interval met; 2 and above are faults.
+        return {cls == 0 || cls == 1, cls == 1 ? "CI:Fault-GI:OK" : "CI:OK"};
+    case 6:
+        return {levels.LevelScaleValue(kScaleQualityDemographic) <= cls && cls <= 5, FormatNumber(cls, "#0.0")};
+    default:
+        return {false, ""};
+    }
+}
+
+const std::array<const char*, 11> kAgeBandTitles = {"POP 00-09", "POP 10-19", "POP 20-29", "POP 30-39",
+                                                    "POP 40-49", "POP 50-59", "POP 60-69", "POP 70-79",
+                                                    "POP 80-89", "POP 90-99", "POP >100"};
+
+}  // namespace
+
+// ---- Town names ----
+
+std::int32_t TownMinResidentsFor(int TownDensityLevel, std::int32_t previous) {
+    static constexpr std::array<std::int32_t, 8> kMinimum = {1, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+    if (TownDensityLevel < 0 || TownDensityLevel >= static_cast<int>(kMinimum.size())) return previous;
+    return kMinimum[static_cast<std::size_t>(TownDensityLevel)];
+}
+
+int TownBaseFontSize(const GeoDetailSettings& geoDetail) {
+    const int position = geoDetail.SizePosition[kGeoTown];
+    if (position < 0 || position >= kGeoDetailSizes) return DefaultGeoDetailSettings().SizePx(kGeoTown);
+    return geoDetail.SizePx(kGeoTown);
+}
+
+TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& in) {
+    TownOverlay overlay;
+    overlay.TownMinResidents = TownMinResidentsFor(in.TownDensityLevel, in.TownMinResidents);
+    overlay.fontSize = TownBaseFontSize(in.geoDetail);
+    overlay.colour = in.geoDetail.geocol[kGeoTown];
+    overlay.markerRadiusPx = 0.2 * in.MapCellPixels;
+    const int F = overlay.fontSize;
+    const double N = in.map.MapGridSize;
+
+    const std::string text = Cp1252ToUtf8(demographicBytes);
+    for (std::string_view line : SplitCrLf(text)) {
+        const std::optional<Municipality> m = ReadMunicipality(line);
+        if (!m || !InsideMapEdges(in.map, m->lon, m->lat)) continue;
+        if (!(m->residents > overlay.TownMinResidents || m->capital)) continue;
+        TownLabel town;
+        town.name = FirstCharacters(TrimName(m->fields[kName]), kTownNameLength);
+        town.caption = UpperCaseName(town.name);
+        town.lon = m->lon;
+        town.lat = m->lat;
+        const GridPoint at = GeoToPixel(in.map, m->lon, m->lat);
+        town.x = at.x;
+        town.y = at.y;
+        town.px = at.x * in.MapCellPixels;
+        town.py = (N - at.y) * in.MapCellPixels;
+        town.fontSize = m->residents < 30000 ? F : m->residents <= 500000 ? F + 1 : F + 2;
+        town.printFontSize = m->capital ? 10 : F + 1;
+        town.capital = m->capital;
+        town.residents = m->residents;
+        overlay.towns.push_back(std::move(town));
+    }
+    return overlay;
+}
+
+TownOverlay TownsOfFile(const std::string& DbTownPath, const TownOverlayInput& in, UserInteraction& ui) {
+    std::optional<std::string> bytes;
+    if (DbTownPath.find(".idd") != std::string::npos) {
+        bytes = ReadWholeFile(DbTownPath, ui);
+    } else {
+        ui.Message(kDemographicMissing, "NEBW", MessageIcon::None);
+    }
+    return TownsOf(bytes ? std::string_view(*bytes) : std::string_view(), in);
+}
+
+PixelPoint TownTextTopLeft(const TownLabel& town, double textWidthPx, double textHeightPx) {
+    return {town.px - textWidthPx / 1.5, town.py - textHeightPx};
+}
+
+// ---- Covered population ----
+
+std::string PopulationStudyTitle(int MapContentKind) {
+    switch (MapContentKind) {
+    case 4: return "Prot.Lack";
+    case 5: return "SFN Quality";
+    case 6: return "Quality";
+    default: return "";
+    }
+}
+
+std::string PopulationHeader(int MapContentKind) {
+    std::string header = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength;" +
+                         PopulationStudyTitle(MapContentKind);
+    for (const char* title : kAgeBandTitles) header += std::string(";") + title;
+    return header + ";ADM_Capital";
+}
+
+std::string PopulationProgressText(double percent) {
+    return "Detailed Demographic Study: " + NumberText(std::floor(percent)) + " %";
+}
+
+namespace {
+
+void ShowProgress(double percent, UserInteraction& ui) {
+    ui.SetProgress(percent / 100);
+    ui.SetStatus(PopulationProgressText(percent));
+    ui.Yield();
+}
+
+}  // namespace
+
+void PopulationProgressStart(bool CalcPop, bool detailed, UserInteraction& ui) {
+    if (CalcPop && detailed) ShowProgress(0, ui);
+}
+
+PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const PopulationCountInput& in,
+                                       PopulationCountFlags flags, const CornerFieldFunction& field,
+                                       UserInteraction& ui) {
+    PopulationCount count;
+    const LevelScaleTable& levels = in.levels;
+    const int N = in.map.MapGridSize;
+    const int step = in.StudyResolution > 0 ? in.StudyResolution : 1;
+    const float detailedThreshold = levels.LevelScaleValue(kScaleFieldDemographic);
+    const double T = in.MpActive ? in.PopThreshold : levels.LevelScaleValue(kScaleFieldDemographic);
+    const int lastTx = std::min<int>(in.stations.TxLast, kMaxTransmitters - 1);
+
+    std::string text = PopulationHeader(in.MapContentKind) + "\r\n";
+    const std::string demographic = Cp1252ToUtf8(demographicBytes);
+    const std::vector<std::string_view> lines = SplitCrLf(demographic);
+    const long U = static_cast<long>(lines.size()) - 1;
+    long n = 0;
+    for (std::string_view line : lines) {
+        ++n;
+        if (in.CalcPop && U > 0 && (n % kPopulationProgressStep == 0 || n == U - 1))
+            ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
+
+        const std::optional<Municipality> m = ReadMunicipality(line);
+        if (!m || !InsideMapEdges(in.map, m->lon, m->lat)) continue;
+        const GridPoint at = GeoToPixel(in.map, m->lon, m->lat);
+        if (!(0 < at.x && at.x < N - 1 && 0 < at.y && at.y < N - 1)) continue;
+        if (!(in.CalcPop && (flags.PopStale || in.MpActive))) continue;
+
+        // The coarse cell whose lower-left corner holds the study's stored field.
+        const int cx = static_cast<int>(at.x / step) * step;
+        const int cy = static_cast<int>(at.y / step) * step;
+
+        float best = 0;
+        int bestServer = -1;
+        for (int t = 0; t <= lastTx; ++t) {
+            const std::size_t column = static_cast<std::size_t>(t);
+            if (!in.columns.txEnable[column] || in.columns.txInterf[column]) continue;
+            if (flags.options.stPopResolutDetailed) {
+                if (flags.PopStop) {
+                    // The transmitter in hand is still computed on the spot; the rest go "Draft".
+                    flags.PopStop = false;
+                    SelectOption(flags.options, StudyOption::stPopResolutDraft);
+                    flags.PopStale = true;
+                    count.stopped = true;
+                }
+                const StationRecord& tx = in.stations.Slot(t);
+                if (!(GeodesicDistance(tx.TxLat, m->lat, tx.TxLon, m->lon) / 1000 < tx.TxRadiusKm)) continue;
+                const FieldResult r = field(m->lon, m->lat, t, 1);
+                const float level = r.E - r.loss1 - r.loss2;
+                if (level > detailedThreshold && level > best) {
+                    best = level;
+                    bestServer = t;
+                }
+            } else {
+                const float stored = in.corners.TxCornerField.At(t, cy, cx);
+                if (stored > best) {
+                    best = stored;
+                    bestServer = t;
+                }
+            }
+        }
+        // Without a best server nothing reaches the municipality, whatever the threshold.
+        if (bestServer < 0 || !(best > T)) continue;
+        const StudyVerdict verdict = JudgeClass(in.MapContentKind, in.CellClassGrid.At(cy, cx), levels);
+        if (!verdict.served) continue;
+
+        count.total += m->residents;
+        ++count.rows;
+        const StationRecord& server = in.stations.Slot(bestServer);
+        const std::vector<std::string>& f = m->fields;
+        std::string row = NumberText(LeadingNumber(f[kIdTown])) + ";" + FormatNumber(server.TxFreqMHz, "#0.000") +
+                          ";" + UpperCaseName(server.TxSiteName) + ";" + std::string(TrimName(f[kName])) + ";" +
+                          std::string(TrimName(f[kRegion])) + ";" + std::string(TrimName(f[kProvince])) + ";" +
+                          NumberText(m->residents) + ";" + FormatNumber(LeadingNumber(f[kArea]), "#0.000") + ";" +
+                          FormatSingle(best, "#0.0") + ";" + verdict.value;
+        for (int band = kFirstAgeBand; band <= kLastAgeBand; ++band) row += ";" + f[static_cast<std::size_t>(band)];
+        row += ";" + NumberText(LeadingNumber(f[kCapital]));
+        text += row + "\r\n";
+    }
+    // The file ends with an empty line after the last row.
+    text += "\r\n";
+    count.csv = Utf8ToCp1252(text);
+    count.writeFile = (in.CalcPop && flags.PopStale) || in.MpActive;
+    return count;
+}
+
+PopulationCount CountCoveredPopulationOfFile(const std::string& DbDemographicPath, const PopulationCountInput& in,
+                                             PopulationCountFlags flags, const CornerFieldFunction& field,
+                                             UserInteraction& ui) {
+    const std::optional<std::string> bytes = ReadWholeFile(DbDemographicPath, ui);
+    if (!bytes) return {};
+    return CountCoveredPopulation(*bytes, in, flags, field, ui);
+}
+
+PopulationFileOutcome WritePopulationFile(const std::string& AppPath, const PopulationCount& count) {
+    if (!count.writeFile) return PopulationFileOutcome::NotDue;
+    const std::string path = JoinPath(AppPath, kPopulationFileName);
+    if (IsFileInUse(path)) return PopulationFileOutcome::InUse;
+    try {
+        ReplaceFileContents(path, count.csv);
+    } catch (const FileError&) {
+        return PopulationFileOutcome::Failed;
+    }
+    return PopulationFileOutcome::Written;
+}
+
+}  // namespace nebw
