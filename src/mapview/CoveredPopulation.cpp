@@ -239,7 +239,7 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
         for (int t = 0; t <= lastTx; ++t) {
             const std::size_t column = static_cast<std::size_t>(t);
             if (!in.columns.txEnable[column] || in.columns.txInterf[column]) continue;
-            if (flags.options.stPopResolutDetailed) {
+            if (flags.options.stPopResolutDetailed && field) {  // no field computation: what the study stored
                 if (flags.PopStop) {
                     // The transmitter in hand is still computed on the spot; the rest go "Draft".
                     flags.PopStop = false;

@@ -4,6 +4,7 @@
 
 #include "startup/NewProject.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct MapViewState {
     bool MapDemLoaded = false;         // the terrain of the current window is loaded
     double MapCellPixels = 4.0;        // map pixels per grid cell
     bool PopStale = true;              // the covered population shown is out of date
+    double PopCovered = 0;             // residents of the served municipalities, as last counted
+    std::int32_t TownMinResidents = 1; // the fewest residents of a town whose name is drawn
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
     bool UiBusy = false;               // a command of the main window is running (and yielding)
     bool StudyStop = false;            // the user asked the running study to stop

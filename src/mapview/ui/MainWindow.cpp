@@ -126,30 +126,88 @@ void Form01::BuildFrame() {
 
 void Form01::BuildTransmitterPanels() {
     QWidget* central = centralWidget();
+    QFont small = font();
+    small.setPointSizeF(8);
+
+    // One transmitter: caption and value on each row, in display order.
     picTxPar = Panel("picTxPar", central);
-    const char* captions[8] = {"TX 1", "", "", "", "Elev ", "", "", ""};
-    for (int i = 0; i < 8; ++i) {
-        lav[i] = NamedLabel(QString("lav_%1").arg(i), captions[i], picTxPar);
-        lav[i]->setGeometry(8, 6 + i * 24, 300, 18);
+    lblTx0 = NamedLabel("lblTx0", "1", picTxPar);
+    lblTx0->setGeometry(284, 4, 24, 16);
+    lblTx0->setAlignment(Qt::AlignCenter);
+    lblTx0->setFrameShape(QFrame::Box);
+    Label23[0] = NamedLabel("Label23_0", "", picTxPar);
+    Label23[0]->setGeometry(8, 4, 270, 14);
+    for (int k = 0; k < static_cast<int>(lav.size()); ++k) {
+        lav[static_cast<std::size_t>(k)] = NamedLabel(QString("lav_%1").arg(k), "", picTxPar);
+        lav[static_cast<std::size_t>(k)]->setFont(small);
+        lav[static_cast<std::size_t>(k)]->hide();
     }
+    const struct {
+        int lac;  // 0: a value alone on its row
+        const char* caption;
+        int lav;
+    } rows[] = {{0, "", 1},          {0, "", 2},         {0, "Elev ", 4},          {8, "Frequency", 5},
+                {9, "Power", 6},     {23, "Misc Loss", 14}, {10, "Antenna File", 7}, {22, "Polarization", 13},
+                {13, "Antenna Height", 10}, {11, "Offset Rotation", 8}, {12, "Offset Tilt", 9},
+                {14, "Local Delay", 11}, {21, "Freq. Offset", 12}};
+    int y = 19;
+    for (const auto& row : rows) {
+        QLabel* value = lav[static_cast<std::size_t>(row.lav)];
+        value->show();
+        if (row.lac == 0) {
+            value->setText(row.caption);
+            value->setGeometry(8, y, 300, 14);
+        } else {
+            QLabel* caption = NamedLabel(QString("lac_%1").arg(row.lac), row.caption, picTxPar);
+            caption->setFont(small);
+            caption->setGeometry(8, y, 100, 14);
+            lac[row.lac] = caption;
+            value->setGeometry(110, y, 200, 14);
+        }
+        y += 14;
+    }
+
+    // The list of the enabled transmitters.
     picMTxPar = Panel("picMTxPar", central);
     picMTxPar->setVisible(false);
-    const char* headers[7][2] = {{"Label47", "TX Station"}, {"Label4", "Site Name"}, {"Label5", "N."},
-                                 {"Label15", "Freq."},      {"Label16", "Pwr-W"},    {"Label17", "Intf"},
-                                 {"Label22", "Broadcaster"}};
-    int x = 4;
-    for (const auto& header : headers) {
-        QLabel* label = NamedLabel(header[0], header[1], picMTxPar);
-        label->setGeometry(x, 2, 44, 16);
-        x += 44;
+    Label23[1] = NamedLabel("Label23_1", "", picMTxPar);
+    Label23[1]->setGeometry(6, 4, 300, 14);
+    const struct {
+        const char* name;
+        const char* caption;
+        int x, width;
+    } headers[] = {{"Label47", "TX Station", 6, 80}, {"Label2", "Postazione", 90, 80},
+                   {"Label5", "N.", 4, 24},          {"Label4", "Site Name", 30, 96},
+                   {"Label17", "Intf", 128, 22},     {"Label15", "Freq.", 152, 52},
+                   {"Label16", "Pwr-W", 206, 44},    {"Label22", "Broadcaster", 252, 62}};
+    for (const auto& h : headers) {
+        QLabel* label = NamedLabel(h.name, h.caption, picMTxPar);
+        label->setFont(small);
+        label->setGeometry(h.x, std::string_view(h.name) == "Label47" || std::string_view(h.name) == "Label2" ? 18 : 32,
+                           h.width, 14);
+        label->hide();
         listHeaders.push_back(label);
     }
-    Label2 = NamedLabel("Label2", "Postazione", centralWidget());
-    for (int i = 0; i < 20; ++i) {
-        Label71[i] = new QPushButton(QString::number(i + 1), picMTxPar);
-        Label71[i]->setObjectName(QString("Label71_%1").arg(i));
-        Label71[i]->setGeometry(4, 20 + i * 18, 24, 17);
-        Label71[i]->setVisible(false);
+    Label2 = listHeaders[1];
+    Label15 = listHeaders[5];
+    for (std::size_t r = 0; r < Label71.size(); ++r) {
+        const int top = 17 * static_cast<int>(r) + 50;
+        Label71[r] = new QPushButton(QString::number(r + 1), picMTxPar);
+        Label71[r]->setObjectName(QString("Label71_%1").arg(r));
+        Label71[r]->setGeometry(4, top, 24, 16);
+        Label71[r]->setVisible(false);
+        const auto cell = [&](const char* name, int x, int width) {
+            QLabel* label = NamedLabel(QString("%1_%2").arg(name).arg(r), "", picMTxPar);
+            label->setFont(small);
+            label->setGeometry(x, top, width, 16);
+            label->hide();
+            return label;
+        };
+        Label48[r] = cell("Label48", 30, 96);
+        Label51[r] = cell("Label51", 128, 22);
+        Label49[r] = cell("Label49", 152, 52);
+        Label50[r] = cell("Label50", 206, 44);
+        Label52[r] = cell("Label52", 252, 62);
     }
 }
 
@@ -166,9 +224,10 @@ void Form01::BuildLegend() {
     lblOra = NamedLabel("lblOra", "", picLgnd);
     lblOra->setGeometry(240, 28, 70, 16);
     Label29 = NamedLabel("Label29", "", picLgnd);
-    Label29->setGeometry(6, 46, 200, 16);
+    Label29->setGeometry(6, 46, 236, 16);
     Label7 = NamedLabel("Label7", "", picLgnd);
-    Label7->setGeometry(206, 46, 104, 16);
+    Label7->setGeometry(242, 46, 68, 16);
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label18 = NamedLabel("Label18", "", picLgnd);
     QFont bold = Label18->font();
     bold.setBold(true);
@@ -191,7 +250,11 @@ void Form01::BuildLegend() {
     });
     Label61 = new ClickablePicture("NEBW", picLgnd);
     Label61->setObjectName("Label61");
-    Label61->setGeometry(260, 306, 50, 16);
+    Label61->setGeometry(160, 306, 150, 16);
+    Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label65 = NamedLabel("Label65", "", picLgnd);
+    Label65->setGeometry(150, 66, 158, 16);
+    Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void Form01::BuildMapControls() {
@@ -384,29 +447,16 @@ void Form01::LoadINI() {
     if (windows_) windows_->LoadINI();
 }
 
-void Form01::OpenExistingProject() {
-    NotAvailableYet("Open Project");
-}
-
-void Form01::OpenNewProject() {
-    NotAvailableYet("New Project");
-}
-
 // ---- Operations other windows call ----
 
 void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
 void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
 void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
-void Form01::OpenProject() { NotAvailableYet("Open Project"); }
 void Form01::FillForm02(double xxp, double yyp, const std::string& name) {
     (void)xxp;
     (void)yyp;
     (void)name;
     NotAvailableYet("Terrain profile");
-}
-void Form01::SaveProject(const std::string& ProgName) {
-    (void)ProgName;
-    NotAvailableYet("Save Project");
 }
 void Form01::PrintProject() { NotAvailableYet("Print"); }
 bool Form01::FillForm11(int im) {

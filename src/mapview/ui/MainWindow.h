@@ -28,6 +28,9 @@ namespace nebw {
 struct AppState;
 class AppWindows;
 class ClickablePicture;
+struct CofdmComboTexts;
+struct OverlayPanels;
+struct TownOverlay;
 class MapPicture;
 class UserInteraction;
 struct MainWindowLayout;
@@ -190,12 +193,27 @@ public:
     std::array<QLabel*, 12> Label1{};   // legend colour boxes
     std::array<QLabel*, 12> Label1d{};  // legend captions
     ClickablePicture* lblMod;  // "Modulation:" line; a click shows the COFDM window
-    ClickablePicture* Label61;  // "NEBW"
-    // Transmitter panels.
-    std::array<QLabel*, 8> lav{};  // lav[4] "Elev ... m"
-    std::vector<QLabel*> listHeaders;  // Label47, Label4, Label5, Label15, Label16, Label17, Label22
+    ClickablePicture* Label61;  // version caption
+    QLabel* Label65;            // propagation-model caption beside the legend title
+    // Transmitter panels. One transmitter: its number badge, the broadcaster line, values lav(k)
+    // and their captions lac(k) by the indexes the panel uses.
+    QLabel* lblTx0;
+    std::array<QLabel*, 2> Label23{};  // broadcaster line of picTxPar, project line of picMTxPar
+    std::array<QLabel*, 15> lav{};     // lav[4] "Elev ... m"
+    std::map<int, QLabel*> lac;
+    // The list: headers Label47, Label2, Label4, Label5, Label15, Label16, Label17, Label22, and per
+    // row the number button, site, interferer mark, frequency or channel, power, broadcaster.
+    std::vector<QLabel*> listHeaders;
     QLabel* Label2;
-    std::array<QPushButton*, 20> Label71{};  // transmitter-number buttons of the transmitter list
+    QLabel* Label15;
+    std::array<QPushButton*, 20> Label71{};
+    std::array<QLabel*, 20> Label48{};
+    std::array<QLabel*, 20> Label51{};
+    std::array<QLabel*, 20> Label49{};
+    std::array<QLabel*, 20> Label50{};
+    std::array<QLabel*, 20> Label52{};
+    // Town names of a printing run, as labels over the map; gone at the next overlay refresh.
+    std::vector<QLabel*> lblTown;
     // Toolbar captions that exist once.
     QLabel* lblZin;
     QLabel* lblZot;
@@ -272,6 +290,11 @@ private:
     void MaxElevationDone();
     void AfterWindowChange();
     void ShowStopButton(bool stop);
+    // The overlay refresh's pieces: the COFDM window's current texts, the side panels as the
+    // model composed them, and the town names and marks.
+    CofdmComboTexts CofdmCombos() const;
+    void ShowOverlayPanels(const OverlayPanels& panels);
+    void DrawTowns(const TownOverlay& towns, bool prt);
     void ShowForm03Centre(bool withScale);
     void LevelStep(bool town, int delta);
 
@@ -280,6 +303,28 @@ private:
     AppWindows* windows_ = nullptr;
     std::map<QString, QWidget*> controls_;
     bool loaded_ = false;
+
+    // Project files
+public:
+    // The recent-project command of the File menu, entry 1..4.
+    void oldfile_Click(int index);
+    // The one-station project of a station-table run, from slot 0: map scale by the radiated power
+    // (or scalamappa), terrain, study settings and its coverage study.
+    void MprjAGCOM(bool fineRes);
+    void MprjAGCOM(bool fineRes, double scalamappa);
+    // The recent-project entries from the list: each entry whose file exists shown with its path;
+    // the others keep their state. Wires the entries to oldfile_Click.
+    void ShowRecentProjects();
+
+private:
+    // Opening a project already read and checked: decoding has happened, nothing has changed.
+    void OpenCheckedProject(struct LoadedProject& loaded);
+    // The open commands' common road from a chosen path: service peek, whole-file check, service
+    // switch, caption, folder, recent list, settings file, then the opening.
+    void OpenChosenProject(const std::string& path, const std::string& errorPrefix);
+    void SetUpOneStation(bool fineRes, const double* scalamappa);
+    void ProjectToolbarEnabled(bool enabled);
+    void SyncStudySettingsWindow();
 };
 
 }  // namespace nebw

@@ -101,22 +101,6 @@ void Form01::ShowMap() {
     ShowStatusProgress(-1);
 }
 
-void Form01::Comuni(bool& prt, bool CalcPop) {
-    // The side panels, towns and population count come with the full overlay refresh; the grids
-    // the refresh empties, the transmitter labels, geodata layers, toolbar, scale bar and site
-    // markers are done now, in its order.
-    (void)CalcPop;
-    state_.studies.TxDelayGrid.Clear();
-    state_.studies.TxLosGrid.Clear();
-    for (QLabel* label : lblTx) label->hide();
-    lblZL->setText(QString("Zoom Lev: %1").arg(state_.map.MapScale / 1000, 0, 'f', 1));
-    PlaceTxLabels();
-    ShowGeoDetail(prt);
-    ShowStopButton(false);
-    DrawScale(state_.map.MapScale);
-    DrawSiteMarkers();
-}
-
 void Form01::DrawScale(double scala) {
     const ScaleBar bar = nebw::DrawScale(scala, state_.map.MapGridSize, state_.mapView.MapCellPixels);
     if (!bar.drawn) return;
