@@ -323,7 +323,9 @@ void Form01::BuildMenus() {
         oldfile[static_cast<std::size_t>(i)] = mnufile->addAction(QString::number(i));
         oldfile[static_cast<std::size_t>(i)]->setObjectName(QString::fromStdString(name));
         oldfile[static_cast<std::size_t>(i)]->setVisible(false);
-        connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, later("Open recent project"));
+        connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+            if (CommandGuard()) oldfile_Click(i);
+        });
         menuEntries[name] = oldfile[static_cast<std::size_t>(i)];
     }
 

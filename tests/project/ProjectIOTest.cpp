@@ -1,0 +1,421 @@
+#include "project/ProjectIO.h"
+
+#include "core/MapWindow.h"
+#include "core/TextFile.h"
+#include "mapview/MapViewState.h"
+#include "project/ProjectState.h"
+#include "startup/ChannelPlans.h"
+#include "startup/OptionFiles.h"
+#include "startup/SettingsFile.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace nebw {
+namespace {
+
+// The program state pieces a project is made of, on the heap (the study grids are large).
+struct Pieces {
+    OptionSet options;
+    StationSlots stations;
+    MapWindow map;
+    MapViewState view;
+    Settings settings;
+    ProjectState project;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    ProjectStateRefs Refs() { return {options, stations, map, view, settings, project, *studies}; }
+};
+
+// Two FM stations with a coverage study: whole level-scale values, corners on a 0.1 dB raster.
+void FillProject(Pieces& p, const std::string& antennaDir) {
+    for (int i = 1; i <= kLevelScaleEntries; ++i) {
+        p.options.levels.LevelScaleValue(i) = static_cast<std::int16_t>(100 - 2 * i);
+        p.options.levels.LevelScaleColour(i) = i * 4000;
+    }
+    p.options.propagation = {kModelP1812, 50, 50, 2, 10.0f};
+    p.stations.TxLast = 1;
+    for (int t = 0; t < 2; ++t) {
+        StationRecord& s = p.stations.Slot(t);
+        s.TxSiteName = "PEAK " + std::to_string(t);
+        s.TxLon = 55000 + 300 * t;
+        s.TxLat = 137000 + 200 * t;
+        s.TxPowerW = 2500;
+        s.TxFreqMHz = 98.1 + t;
+        s.TxAntennaDir = antennaDir;
+        s.TxAntennaName = t == 0 ? "DIPOLE" : "../DIPOLE";
+        s.TxPatternText = kPatternNotLoaded;
+        s.TxColour = 0x0000FF << (8 * t);
+    }
+    p.map.MapScale = 500000;
+    p.map.MapCentreLon = 55100;
+    p.map.MapCentreLat = 137100;
+    p.view.ZoomLevelIndex = 5;
+    p.view.MapContentKind = 3;
+    p.settings.MapShowHighways = true;
+    p.settings.MapDtmAuto = true;
+    p.settings.Municipality = "MESSINA";
+    p.project.PrjName = "Stretto";
+    p.project.PrjNotes = "three stations";
+    p.studies->StudyDate = "01/02/2025";
+    p.studies->StudyTime = "10:11:12";
+    p.studies->columns.txEnable = {true, true};
+    SelectOption(p.studies->options, StudyOption::stCover);
+    SelectOption(p.studies->options, StudyOption::StResolutFine);
+    SelectOption(p.studies->options, StudyOption::stPopResolutDetailed);
+    TxCornerGrids& g = p.studies->TxCornerGrids;
+    for (int t = 0; t < 2; ++t)
+        for (int r = 0; r <= 200; r += 2)
+            for (int c = 0; c < 200; c += 2) {
+                g.TxCornerValid.At(t, r, c) = 1;
+                g.TxCornerLoss1.At(t, r, c) = static_cast<float>((r + c + t) % 400) / 10;
+                g.TxCornerLoss2.At(t, r, c) = static_cast<float>((r * 3 + c) % 200) / 10;
+            }
+}
+
+// ---- Recent projects ----
+
+TEST(ProjectRecentList, TheLastEqualEntryMovesToTheHead) {
+    using List = std::array<std::string, 5>;
+    struct Case {
+        List before;
+        std::string path;
+        List after;
+    } cases[] = {
+        {{"", "a", "b", "c", "d"}, "c", {"", "c", "a", "b", "d"}},
+        {{"", "a", "x", "c", "x"}, "x", {"", "x", "a", "x", "c"}},
+        {{"", "a", "b", "c", "d"}, "a", {"", "a", "b", "c", "d"}},
+        {{"", "a", "b", "c", "d"}, "n", {"", "n", "a", "b", "c"}},
+        {{"", "a", "b", "c", "d"}, "d", {"", "d", "a", "b", "c"}},
+        {{"", "/p/A.neb", "/p/a.neb", "3", "4"}, "/p/a.neb", {"", "/p/a.neb", "/p/A.neb", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        List list = c.before;
+        MoveToRecentTop(list, c.path);
+        EXPECT_EQ(list, c.after) << c.path;
+    }
+}
+
+// ---- Names and paths ----
+
+TEST(ProjectPaths, PopulationFileCaptionFolderAndQuotes) {
+    EXPECT_EQ(PopulationCsvPathFor("/home/u/Rete.NEB"), "/home/u/Rete.csv");
+    EXPECT_EQ(ProjectCaption("/home/u/Rete.NEB"), "NEB World - /home/u/Rete");
+    EXPECT_EQ(ProjectFolderOf("/home/u/Rete.NEB"), "/home/u");
+    EXPECT_EQ(WithoutQuotes("\"/home/u/my rete.neb\""), "/home/u/my rete.neb");
+    EXPECT_TRUE(IsPlainFileName("DIP 4.x"));
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+TEST(ProjectPaths, MultiProjectNamesStayInsideTheFolder) {
+    struct Case {
+        const char* name;
+        const char* file;  // nullptr: refused
+    } cases[] = {
+        {"PRJ0001-RETE", "/app/tempPrj/PRJ0001-RETE.neb"},
+        {"RADIO UNO / M.TE", "/app/tempPrj/RADIO UNO  M.TE.neb"},
+        {"../../etc/passwd", "/app/tempPrj/....etcpasswd.neb"},
+        {"..", nullptr},
+        {" . ", nullptr},
+        {"///", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto file = MultiProjectFilePath("/app", c.name);
+        if (!c.file) {
+            EXPECT_FALSE(file) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(file) << c.name;
+        EXPECT_EQ(*file, c.file);
+        EXPECT_EQ(std::filesystem::path(*file).parent_path(), "/app/tempPrj");
+    }
+}
+
+// ---- Saving ----
+
+TEST(ProjectSave, WritesTheFileThenThePopulationFileAndEmbedsOnlyPlainPatternNames) {
+    test::TempFolder app;
+    const std::string antennas = JoinPath(app.Path(), "antenne");
+    app.Write("antenne/dipole.PAT", "DIPOLE,2.1,0\r\n");
+    app.Write("DIPOLE.pat", "outside\r\n");
+    app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;a;b;c;d;e;1200\r\n");
+    Pieces p;
+    FillProject(p, antennas);
+    ProjectRecord record = ProjectRecordFromState(p.Refs());
+    EmbedPatternFiles(record);
+    EXPECT_EQ(record.header.stations[0].TxPatternText, "DIPOLE,2.1,0\r\n");
+    EXPECT_EQ(record.header.stations[1].TxPatternText, kPatternNotLoaded);  // "../DIPOLE" is no plain name
+
+    const std::string path = app.File("prj/Stretto.NEB");
+    std::filesystem::create_directories(app.File("prj"));
+    WriteProjectFiles(record, path, app.Path(), true);
+    EXPECT_EQ(ReadFileBytes(path), EncodeProject(record));
+    EXPECT_EQ(ReadFileBytes(app.File("prj/Stretto.csv")), ReadFileBytes(app.File("popol.csv")));
+}
+
+TEST(ProjectSave, AValueThatDoesNotFitLeavesBothFilesAsTheyWere) {
+    test::TempFolder app;
+    app.Write("popol.csv", "new;2;3;4;5;6;7\r\n");
+    const std::string path = app.Write("Old.NEB", "old project bytes");
+    app.Write("Old.csv", "old population");
+    Pieces p;
+    FillProject(p, app.Path());
+    p.stations.Slot(1).TxPowerW = 1677721.6;
+    const ProjectRecord record = ProjectRecordFromState(p.Refs());
+    EXPECT_THROW(WriteProjectFiles(record, path, app.Path(), true), ProjectCodecError);
+    EXPECT_EQ(ReadFileBytes(path), "old project bytes");
+    EXPECT_EQ(ReadFileBytes(app.File("Old.csv")), "old population");
+    EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+}
+
+TEST(ProjectSave, StudyKindsDecideWhatIsSaved) {
+    for (int kind = 0; kind <= 8; ++kind) {
+        EXPECT_EQ(HasStudyToSave(kind), kind >= 2) << kind;
+        EXPECT_EQ(SavesPopulationFile(kind), kind >= 3 && kind <= 6) << kind;
+    }
+}
+
+// ---- Opening ----
+
+TEST(ProjectOpen, ASavedProjectComesBackIntoTheState) {
+    test::TempFolder app;
+    app.Write("popol.csv", "Id;Reg;Prov;Name;x;y;Residents\r\n1;a;b;c;d;e;1200\r\n2;a;b;c;d;e;800.5\r\n");
+    Pieces saved;
+    FillProject(saved, app.Path());
+    const std::string path = app.File("Stretto.NEB");
+    WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), true);
+
+    const LoadedProject loaded = ReadProjectForOpening("\"" + path + "\"");
+    EXPECT_EQ(loaded.path, path);
+    ASSERT_TRUE(loaded.population);
+    EXPECT_DOUBLE_EQ(loaded.population->total, 2000.5);
+
+    Pieces opened;
+    opened.stations.TxLast = 5;
+    for (int t = 0; t < 21; ++t) opened.stations.Slot(t).TxColour = 0x123456;
+    opened.view.MapContentKind = 3;
+    opened.view.PopStale = false;
+    opened.studies->TxCornerGrids.TxCornerDone.At(0, 5, 5) = 1;
+    ProjectStateRefs refs = opened.Refs();
+    ApplyProjectRecord(loaded, refs);
+
+    EXPECT_EQ(opened.project.PrjPath, path);
+    EXPECT_EQ(opened.view.MapContentKind, 0);
+    EXPECT_TRUE(opened.view.PopStale);
+    EXPECT_EQ(opened.stations.TxLast, 1);
+    for (int t = 0; t < 2; ++t) {
+        const StationRecord& a = saved.stations.Slot(t);
+        const StationRecord& b = opened.stations.Slot(t);
+        EXPECT_EQ(b.TxSiteName, a.TxSiteName);
+        EXPECT_EQ(b.TxStationName, "");
+        EXPECT_NEAR(b.TxLon, a.TxLon, 1e-6);
+        EXPECT_NEAR(b.TxLat, a.TxLat, 1e-6);
+        EXPECT_DOUBLE_EQ(b.TxFreqMHz, a.TxFreqMHz);  // "RADIO" keeps its stored frequencies
+        EXPECT_EQ(b.TxColour, a.TxColour);
+    }
+    for (int t = 2; t < 21; ++t) EXPECT_EQ(opened.stations.Slot(t).TxColour, kColourNotSet) << t;
+    EXPECT_EQ(opened.options.levels, saved.options.levels);
+    EXPECT_EQ(opened.options.propagation.PropModelName, kModelP1812);
+    EXPECT_EQ(opened.map.MapScale, 500000);
+    EXPECT_EQ(opened.settings.Municipality, "MESSINA");
+    EXPECT_TRUE(opened.settings.MapShowHighways);
+    EXPECT_EQ(opened.project.PrjNotes, "three stations");
+    EXPECT_EQ(opened.studies->StudyTime, "10:11:12");
+    EXPECT_TRUE(opened.studies->options.stPopResolutDetailed);
+    EXPECT_FALSE(opened.studies->options.StResolutDraft);
+    EXPECT_TRUE(opened.studies->columns.txEnable[1]);
+    const TxCornerGrids& g = opened.studies->TxCornerGrids;
+    EXPECT_EQ(g.TxCornerDone.At(0, 5, 5), 0);
+    int stored = 0;
+    for (int t = 0; t < 2; ++t)
+        for (int r = 0; r <= 200; ++r)
+            for (int c = 0; c <= 200; ++c) {
+                const TxCornerGrids& s = saved.studies->TxCornerGrids;
+                ASSERT_EQ(g.TxCornerValid.At(t, r, c), c == 200 ? 0 : s.TxCornerValid.At(t, r, c));
+                if (!g.TxCornerValid.At(t, r, c)) continue;
+                ++stored;
+                EXPECT_NEAR(g.TxCornerLoss1.At(t, r, c), s.TxCornerLoss1.At(t, r, c), 0.051);
+            }
+    EXPECT_EQ(stored, 2 * 101 * 100);
+
+    // Saved again from the opened state: the same bytes.
+    EXPECT_EQ(EncodeProject(ProjectRecordFromState(opened.Refs())), ReadFileBytes(path));
+}
+
+TEST(ProjectOpen, OtherServicesTakeTheirFrequencyFromTheChannel) {
+    test::TempFolder app;
+    Pieces saved;
+    FillProject(saved, app.Path());
+    saved.project.PrjService = "TV";
+    saved.stations.Slot(0).TxChannel = "21";
+    saved.stations.Slot(0).TxFreqMHz = 100;
+    const std::string path = app.File("tv.neb");
+    WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), false);
+    Pieces opened;
+    ProjectStateRefs refs = opened.Refs();
+    ApplyProjectRecord(ReadProjectForOpening(path), refs);
+    EXPECT_DOUBLE_EQ(opened.stations.Slot(0).TxFreqMHz, Ch2Freq("21", "TV"));
+    EXPECT_NE(opened.stations.Slot(0).TxFreqMHz, 100);
+}
+
+TEST(ProjectOpen, DamagedFilesAreRefusedWhole) {
+    test::TempFolder app;
+    Pieces saved;
+    FillProject(saved, app.Path());
+    ProjectRecord record = ProjectRecordFromState(saved.Refs());
+    record.header.stations[0].TxPatternText = "PAT";
+    record.header.stations[1].TxPatternText = "PATTERN";
+    const std::string good = EncodeProject(record);
+    const std::size_t rows = 892 + 2 * 357;
+    const std::size_t patterns = rows + 2 * 281400;
+    ASSERT_EQ(good.size(), patterns + 6 + 3 + 3 + 3 + 7);
+
+    struct Cut {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"empty", ""},
+        {"inside the marker", good.substr(0, 5)},
+        {"after the level scale", good.substr(0, 262)},
+        {"after the model line", good.substr(0, 294)},
+        {"inside the stations", good.substr(0, 303 + 400)},
+        {"after the stations", good.substr(0, 1017)},
+        {"after the map window", good.substr(0, 1057)},
+        {"after the names", good.substr(0, 1127)},
+        {"after the stamp", good.substr(0, 1556)},
+        {"before the grid rows", good.substr(0, rows)},
+        {"inside the grid rows", good.substr(0, rows + 281400 + 700)},
+        {"after ANTPAT", good.substr(0, patterns + 6)},
+        {"inside a pattern", good.substr(0, patterns + 6 + 3 + 2)},
+    };
+    for (const Cut& c : damaged) {
+        const std::string path = app.Write("cut.neb", c.bytes);
+        EXPECT_THROW(ReadProjectForOpening(path), ProjectCodecError) << c.what;
+    }
+    std::string overflow = good;
+    overflow[294] = static_cast<char>(0x80);  // C/N, a 2-byte field
+    std::string txLast = good;
+    txLast[302] = 25;
+    std::string model = good;
+    model.replace(262, 32, std::string("X|50") + std::string(28, ' '));
+    for (const std::string* bytes : {&overflow, &txLast, &model})
+        EXPECT_THROW(ReadProjectForOpening(app.Write("bad.neb", *bytes)), ProjectCodecError);
+    EXPECT_THROW(ReadProjectForOpening(app.File("missing.neb")), FileError);
+
+    // A file that ends right after the grid rows is whole: its patterns come from the files.
+    const LoadedProject noPatterns = ReadProjectForOpening(app.Write("rows.neb", good.substr(0, patterns)));
+    EXPECT_FALSE(noPatterns.record.HasPatternBlock);
+    EXPECT_EQ(noPatterns.record.header.stations[1].TxPatternText, kPatternNotLoaded);
+}
+
+TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {
+    EXPECT_DOUBLE_EQ(ParseProjectPopulation("a;b;c;d;e;f;Residents\r\n\r\n1;2;3;4;5;6;70;x\r\n").total, 70);
+    EXPECT_THROW(ParseProjectPopulation("1;2;3;4;5;6;7\r\n1;2;3;4;5;6\r\n"), ProjectCodecError);
+
+    test::TempFolder app;
+    Pieces saved;
+    FillProject(saved, app.Path());
+    const std::string path = app.File("p.neb");
+    WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), false);
+    EXPECT_FALSE(ReadProjectForOpening(path).population);  // none beside it
+    app.Write("p.csv", "1;2;3\r\n");
+    EXPECT_THROW(ReadProjectForOpening(path), ProjectCodecError);
+}
+
+TEST(ProjectOpen, TheStoredStudyIsRepaintedByTheRunStudyChoice) {
+    struct Case {
+        StudyOption option;
+        bool protectionEnabled, qualityEnabled, differenceEnabled;
+        const char* service;
+        StudyToRun study;
+    } cases[] = {
+        {StudyOption::vistaottica, false, false, false, "RADIO", StudyToRun::LoS},
+        {StudyOption::stCover, false, false, false, "RADIO", StudyToRun::Coverage},
+        {StudyOption::stBestSvr, false, false, false, "RADIO", StudyToRun::Coverage},
+        // "Interference" with every sub-option disabled for the service: the elevation map stays.
+        {StudyOption::stInterf, false, false, false, "RADIO", StudyToRun::None},
+        {StudyOption::stRapProt, true, false, false, "RADIO", StudyToRun::FmInterference},
+        {StudyOption::stQuality, false, true, false, "RADIO", StudyToRun::FmQuality},
+        {StudyOption::stQuality, false, true, false, "DVBT-2", StudyToRun::CofdmQuality},
+        {StudyOption::stDiffDB, false, false, true, "TV", StudyToRun::Coverage},
+    };
+    for (const Case& c : cases) {
+        StudyOptions o;
+        SelectOption(o, c.option);
+        o.stRapProt.enabled = c.protectionEnabled;
+        o.stQuality.enabled = c.qualityEnabled;
+        o.stDiffDB.enabled = c.differenceEnabled;
+        EXPECT_EQ(StoredStudyToRepaint(o, c.service), c.study) << static_cast<int>(c.option) << c.service;
+    }
+}
+
+// ---- One-station project ----
+
+TEST(ProjectOneStation, MapScaleFollowsTheRadiatedPower) {
+    struct Case {
+        double gainDb, powerW;
+        int threshold;
+        double scale;
+    } cases[] = {
+        {0, 1000, 60, 1000000},      {0, 1000, 70, 500000},       {0, 20000, 70, 750000},
+        {0, 50000, 70, 1000000},     {0, 100000, 70, 1000000},    {0, 100001, 70, 2000000},
+        {0, 19999, 70, 500000},      {10, 10000, 70, 1000000},    {3, 10000, 65, 1000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneStationMapScale(c.gainDb, c.powerW, c.threshold), c.scale) << c.gainDb << " " << c.powerW;
+}
+
+TEST(ProjectOneStation, SetUpLeavesOneFieldStrengthStationDetailed) {
+    Pieces p;
+    p.stations.TxLast = 4;
+    p.studies->columns.txEnable = {true, true, true};
+    p.studies->columns.txInterf[1] = true;
+    SelectOption(p.studies->options, StudyOption::stBestSvr);
+    p.studies->options.stRapProt.value = true;
+    p.options.cofdm.CofdmRxToBestServer = 3;
+    p.view.MapContentKind = 3;
+    p.studies->TxCornerGrids.TxCornerValid.At(0, 1, 1) = 1;
+    StationRecord& s = p.stations.Slot(0);
+    s.TxLon = 55555;
+    s.TxLat = 136666;
+    s.TxGain = 0;
+    s.TxPowerW = 1000;
+    ProjectStateRefs refs = p.Refs();
+    SetUpOneStationProject(refs, true, std::nullopt, true, 60);
+    EXPECT_EQ(p.stations.TxLast, 0);
+    EXPECT_EQ(p.stations.Slot(0).TxColour, 0);
+    EXPECT_EQ(p.map.MapScale, 1000000);
+    EXPECT_EQ(p.map.MapCentreLon, 55555);
+    EXPECT_EQ(p.map.MapCentreLat, 136666);
+    EXPECT_EQ(p.view.MapContentKind, 0);
+    EXPECT_TRUE(p.view.PopStale);
+    EXPECT_EQ(p.options.cofdm.CofdmRxToBestServer, 1);
+    EXPECT_EQ(p.studies->TxCornerGrids.TxCornerValid.At(0, 1, 1), 0);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(p.studies->columns.txEnable[i], i == 0) << i;
+        EXPECT_FALSE(p.studies->columns.txInterf[i]) << i;
+    }
+    const StudyOptions& o = p.studies->options;
+    EXPECT_TRUE(o.stCover.value);
+    EXPECT_FALSE(o.stBestSvr.value || o.stInterf.value || o.vistaottica.value || o.stRapProt.value ||
+                 o.stQuality.value || o.stDiffDB.value);
+    EXPECT_FALSE(o.StResolutDraft);
+    EXPECT_TRUE(o.stPopResolutDetailed);
+
+    // Outside a station-table run the centre stays; a given scale wins; Draft.
+    p.map.MapCentreLon = 1;
+    SetUpOneStationProject(refs, false, 250000.0, false, 60);
+    EXPECT_EQ(p.map.MapCentreLon, 1);
+    EXPECT_EQ(p.map.MapScale, 250000);
+    EXPECT_TRUE(p.studies->options.StResolutDraft);
+}
+
+}  // namespace
+}  // namespace nebw
