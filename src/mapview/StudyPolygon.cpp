@@ -1,0 +1,208 @@
+#include "mapview/StudyPolygon.h"
+
+#include "core/Coordinates.h"
+#include "core/FileHelpers.h"
+#include "core/Geodesy.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nebw {
+
+namespace {
+
+constexpr double kArcSecondsPerDegree = 3600;
+
+// Fields of a demographic table line that the count reads.
+enum DemographicField { kResidents = 20, kLongitude = 22, kLatitude = 23, kFieldCount = 24 };
+
+bool ValidVertex(const StudyPolygon& polygon, int i) { return i >= 0 && i < polygon.Count(); }
+
+}  // namespace
+
+int StudyPolygon::Count() const { return std::clamp(PolygonCount, 0, kPolygonSlots); }
+
+PolygonEdge EdgeOf(const StudyPolygon& polygon, int i) {
+    const int n = polygon.Count();
+    if (!ValidVertex(polygon, i)) return {};
+    const auto k = static_cast<std::size_t>(i);
+    const auto next = static_cast<std::size_t>(i + 1 == n ? 0 : i + 1);
+    return {polygon.StudyPolygonX[k], polygon.StudyPolygonY[k], polygon.StudyPolygonX[next],
+            polygon.StudyPolygonY[next]};
+}
+
+int EdgeEndingAt(int i, int PolygonCount) { return i == 0 ? PolygonCount - 1 : i - 1; }
+
+bool InsidePolygon(const StudyPolygon& polygon, double x, double y) {
+    const int n = polygon.Count();
+    const auto& X = polygon.StudyPolygonX;
+    const auto& Y = polygon.StudyPolygonY;
+    bool inside = false;
+    for (int i = 0; i < n; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const auto b = static_cast<std::size_t>(EdgeEndingAt(i, n));
+        // The first test excludes equal ordinates, so the division is always defined.
+        if ((Y[a] > y) != (Y[b] > y) && x < X[a] + (y - Y[a]) * (X[b] - X[a]) / (Y[b] - Y[a])) inside = !inside;
+    }
+    return inside;
+}
+
+void PolygonGridPositions(StudyPolygon& polygon, const MapWindow& map) {
+    if (!polygon.PolygonOn) return;
+    const double N = map.MapGridSize;
+    for (int i = 0; i < polygon.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const GridPoint g = GeoToPixel(map, polygon.StudyPolygonLon[k], polygon.StudyPolygonLat[k]);
+        polygon.StudyPolygonX[k] = g.x;
+        polygon.StudyPolygonY[k] = N - g.y;
+    }
+}
+
+void DragVertex(StudyPolygon& polygon, int i, double u, double v, const MapWindow& map) {
+    if (!ValidVertex(polygon, i)) return;
+    const auto k = static_cast<std::size_t>(i);
+    const ArcSecondPoint p = PixelToGeo(map, u, map.MapGridSize - v);
+    polygon.StudyPolygonLat[k] = p.lat;
+    polygon.StudyPolygonLon[k] = p.lon;
+    polygon.StudyPolygonX[k] = u;
+    polygon.StudyPolygonY[k] = v;
+}
+
+std::optional<int> NewPolygonCount(std::optional<std::string> answer) {
+    const double n = RoundHalfEven(answer ? LeadingNumber(*answer) : 0);
+    if (n < kNewPolygonMinPoints || n > kNewPolygonMaxPoints) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+void MakeRegularPolygon(StudyPolygon& polygon, int n, const MapWindow& map) {
+    if (n < 1 || n > kPolygonSlots) return;
+    const double N = map.MapGridSize;
+    polygon.PolygonCount = n;
+    for (int i = 0; i < n; ++i) {
+        const double theta = DegToRad(i * 360.0 / n);
+        const double x = N / 2 + kNewPolygonRadius * N * std::sin(theta);
+        const double yy = N / 2 - kNewPolygonRadius * N * std::cos(theta);
+        const ArcSecondPoint p = PixelToGeo(map, x, N - yy);
+        polygon.StudyPolygonLon[static_cast<std::size_t>(i)] = p.lon;
+        polygon.StudyPolygonLat[static_cast<std::size_t>(i)] = p.lat;
+    }
+    polygon.PolygonOn = true;
+    PolygonGridPositions(polygon, map);
+}
+
+void HidePolygon(StudyPolygon& polygon) { polygon.PolygonOn = false; }
+
+// ---- Polygon file ----
+
+std::string PolygonFileBytes(const StudyPolygon& polygon) {
+    std::string text;
+    for (int i = 0; i < polygon.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        text += "Point " + FormatNumber(i + 1, "00") + "\t" + FormatCoord(polygon.StudyPolygonLon[k], 0) + "\t" +
+                FormatCoord(polygon.StudyPolygonLat[k], 1) + "\r\n";
+    }
+    return Utf8ToCp1252(text);
+}
+
+bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInteraction& ui) {
+    if (FileExists(path) && ui.AskYesNo(kPolygonOverwrite) != Answer::Yes) return false;
+    bool written = true;
+    try {
+        ReplaceFileContents(path, PolygonFileBytes(polygon));
+    } catch (const FileError& e) {
+        ui.Message(std::string(kSavePolygonError) + e.what());
+        written = false;
+    }
+    polygon.PolygonOn = false;
+    return written;
+}
+
+PolygonFileRead ReadPolygonText(std::string_view text) {
+    PolygonFileRead read;
+    int lineNumber = 0;
+    for (const std::string& line : SplitLines(text)) {
+        ++lineNumber;
+        if (TrimBlanks(line).empty()) continue;
+        const std::vector<std::string> fields = SplitText(line, '\t');
+        if (fields.size() < 3) {
+            if (read.shortLine == 0) read.shortLine = lineNumber;
+            continue;
+        }
+        if (static_cast<int>(read.vertices.size()) == kPolygonSlots) {
+            read.truncated = true;
+            break;
+        }
+        read.vertices.push_back({ParseCoord(fields[1]), ParseCoord(fields[2])});
+    }
+    return read;
+}
+
+bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWindow& map, UserInteraction& ui) {
+    const std::optional<std::string> bytes = FileExists(path) ? ReadFileBytes(path) : std::nullopt;
+    if (!bytes) {
+        ui.Message(std::string(kOpenPolygonError) + "Unable to read file [" + path + "]");
+        return false;
+    }
+    const PolygonFileRead read = ReadPolygonText(Cp1252ToUtf8(*bytes));
+    if (read.shortLine > 0) {
+        // A vertex without its coordinates would leave a stale or made-up point in the outline.
+        ui.Message(std::string(kOpenPolygonError) + "Line " + std::to_string(read.shortLine) +
+                   " has no longitude and latitude");
+        return false;
+    }
+    for (std::size_t k = 0; k < read.vertices.size(); ++k) {
+        polygon.StudyPolygonLon[k] = read.vertices[k].lon;
+        polygon.StudyPolygonLat[k] = read.vertices[k].lat;
+    }
+    polygon.PolygonCount = static_cast<int>(read.vertices.size());
+    polygon.PolygonOn = true;
+    PolygonGridPositions(polygon, map);
+    if (read.truncated)
+        ui.Message(std::string(kOpenPolygonError) + "More than " + std::to_string(kPolygonSlots) +
+                   " points: the first " + std::to_string(kPolygonSlots) + " are loaded");
+    return true;
+}
+
+// ---- Residents inside ----
+
+double PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon, const MapWindow& map) {
+    const double N = map.MapGridSize;
+    double total = 0;
+    for (std::string_view line : SplitCrLf(demographicBytes)) {
+        if (line.empty()) continue;
+        const std::vector<std::string> f = SplitText(line, '\t');
+        if (f.size() < static_cast<std::size_t>(kFieldCount)) continue;
+        const double lon = LeadingNumber(f[kLongitude]) * kArcSecondsPerDegree;
+        const double lat = LeadingNumber(f[kLatitude]) * kArcSecondsPerDegree;
+        const GridPoint g = GeoToPixel(map, lon, lat);
+        const double xp = g.x;
+        const double yp = N - g.y;
+        if (!(0 < xp && xp < N && 0 < yp && yp < N)) continue;
+        if (InsidePolygon(polygon, xp, yp)) total += LeadingNumber(f[kResidents]);
+    }
+    return total;
+}
+
+std::string PolygonPopulationMessage(double total, const std::string& DbDemographicPath) {
+    return "People living inside active polygonal = " + FormatNumber(total, "###,###,##0") + "\r\n" +
+           " according file [" + DbDemographicPath + "]";
+}
+
+std::optional<double> popolpolig(const std::string& DbDemographicPath, const StudyPolygon& polygon,
+                                 const MapWindow& map, UserInteraction& ui) {
+    const std::optional<std::string> bytes =
+        FileExists(DbDemographicPath) ? ReadFileBytes(DbDemographicPath) : std::nullopt;
+    if (!bytes) {
+        ui.Message(kPolygonDemographicMissing);
+        return std::nullopt;
+    }
+    const double total = PolygonPopulation(*bytes, polygon, map);
+    ui.Message(PolygonPopulationMessage(total, DbDemographicPath));
+    return total;
+}
+
+}  // namespace nebw

@@ -1,0 +1,121 @@
+#pragma once
+// The study polygon: a closed outline laid over the map, made anew as a regular polygon, saved to
+// and read from a polygon file (.pol), dragged vertex by vertex, and asked how many residents of
+// the demographic table live inside it.
+//
+// The vertex longitudes and latitudes are the polygon's truth; the grid positions (cells from the
+// west edge and from the TOP edge, as on screen) are derived for the map window of the last
+// drawing and are what the inside test reads.
+//
+// Polygon file: Windows-1252 text, one line per vertex, each ended by CR LF, three TAB fields:
+// "Point 01" (the 1-based vertex number, at least two digits), longitude and latitude as
+// CoordinateText.
+
+#include "core/MapWindow.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+class UserInteraction;
+
+inline constexpr int kPolygonSlots = 101;         // slots 0..100: the most a file can bring
+inline constexpr int kNewPolygonMinPoints = 3;
+inline constexpr int kNewPolygonMaxPoints = 99;
+inline constexpr double kNewPolygonRadius = 0.4;  // of the grid size, around the map centre
+
+inline constexpr const char* kNewPolygonPrompt = "Number of Poligonal Point (values range: 3 - 99)";
+inline constexpr const char* kNewPolygonTitle = "Polig Point";
+inline constexpr const char* kNewPolygonDefault = "12";
+inline constexpr const char* kOpenPolygonError = "OpenPolygonal error... ";
+inline constexpr const char* kSavePolygonError = "SavePolygonal error... ";
+inline constexpr const char* kPolygonOverwrite = "File already existing. Overwrite?";
+inline constexpr const char* kPolygonDemographicMissing = "Unable to find Demographic dBase";
+
+struct StudyPolygon {
+    std::array<double, kPolygonSlots> StudyPolygonLon{};  // arc-seconds
+    std::array<double, kPolygonSlots> StudyPolygonLat{};
+    std::array<double, kPolygonSlots> StudyPolygonX{};    // cells from the west edge
+    std::array<double, kPolygonSlots> StudyPolygonY{};    // cells from the top edge
+    int PolygonCount = 0;
+    bool PolygonOn = false;  // shown and active
+
+    // PolygonCount kept within the slots, so no loop can run past them.
+    int Count() const;
+};
+
+// One edge in grid cells (y from the top): edge i runs from vertex i to vertex i + 1, the last
+// back to vertex 0.
+struct PolygonEdge {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+PolygonEdge EdgeOf(const StudyPolygon& polygon, int i);
+// The edge ending at vertex i: i - 1, or the last edge for vertex 0.
+int EdgeEndingAt(int i, int PolygonCount);
+
+// Even-odd crossing test of a point (cells, y from the top) against the vertex grid positions,
+// strict as the studies count: a point on the crossing abscissa of an edge is not crossed by it.
+// A self-intersecting polygon's doubly covered part is outside.
+bool InsidePolygon(const StudyPolygon& polygon, double x, double y);
+
+// PoligonalDraw's model part: the grid position of every vertex for this map window. Nothing
+// happens unless the polygon is on.
+void PolygonGridPositions(StudyPolygon& polygon, const MapWindow& map);
+
+// The vertex drag: vertex i follows the pointer (u, v: cells, v from the top). An index that
+// names no vertex changes nothing.
+void DragVertex(StudyPolygon& polygon, int i, double u, double v, const MapWindow& map);
+
+// New Polygon's answer: its leading number rounded half to even, when within 3..99.
+std::optional<int> NewPolygonCount(std::optional<std::string> answer);
+// n vertices on a circle of 0.4 N cells round the map centre, vertex 0 due north, clockwise;
+// the polygon on and drawn for this window.
+void MakeRegularPolygon(StudyPolygon& polygon, int n, const MapWindow& map);
+
+// Hide Polygon: the vertices stay; only New or Open Polygon shows them again.
+void HidePolygon(StudyPolygon& polygon);
+
+// ---- Polygon file ----
+
+// The file's bytes for vertices 0..n-1.
+std::string PolygonFileBytes(const StudyPolygon& polygon);
+
+// Save Polygon once the file is chosen: asks before replacing an existing file (No changes
+// nothing and returns false); writes the file through a complete temporary file; reports a
+// failure as "SavePolygonal error... " and the reason. Saving hides the polygon, written or not.
+bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInteraction& ui);
+
+// The vertices of a polygon file's text (UTF-8). Lines end at CR LF, LF or CR; empty lines
+// (blanks only included) are skipped; field 0 is not read. Beyond 101 vertex lines the first 101
+// are kept and `truncated` says so.
+struct PolygonFileRead {
+    std::vector<ArcSecondPoint> vertices;
+    bool truncated = false;
+    int shortLine = 0;  // 1-based line number of the first line without a latitude field; 0 none
+};
+PolygonFileRead ReadPolygonText(std::string_view text);
+
+// Open Polygon once the file is chosen: reads the whole file first and changes the polygon only
+// when it could be read; then the vertices, PolygonCount and PolygonOn (drawn for this window).
+// Failures show "OpenPolygonal error... " and the reason, once; a file with more than 101
+// vertices is loaded up to the 101st and reported the same way. False when nothing was loaded.
+bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWindow& map, UserInteraction& ui);
+
+// ---- Residents inside ----
+
+// Residents of the demographic table's bytes (CR LF lines, TAB fields: [20] residents,
+// [22] longitude and [23] latitude in decimal degrees) whose point lies strictly inside the map
+// and inside the polygon. Lines of fewer than 24 fields are passed over.
+double PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon, const MapWindow& map);
+// "People living inside active polygonal = 243 262" CR LF " according file [<path>]".
+std::string PolygonPopulationMessage(double total, const std::string& DbDemographicPath);
+// popolpolig: counts over DbDemographicPath and shows the message; a missing or unreadable file
+// shows "Unable to find Demographic dBase" and gives nullopt.
+std::optional<double> popolpolig(const std::string& DbDemographicPath, const StudyPolygon& polygon,
+                                 const MapWindow& map, UserInteraction& ui);
+
+}  // namespace nebw
