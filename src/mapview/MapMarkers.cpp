@@ -37,7 +37,8 @@ std::vector<SiteMarker> SiteMarkersOf(const std::string& siteText, const MapWind
         const GridPoint at = GeoToPixel(map, lon, lat);
         if (!SiteMarkerWanted(at, map.MapGridSize)) continue;
         const std::string name(TrimBlanks(fields[0], " "));
-        markers.push_back({std::string(TrimBlanks(FirstCharacters(name, kSiteMarkerNameLength), " ")), at.x, at.y});
+        markers.push_back({std::string(TrimBlanks(FirstCharacters(name, kSiteMarkerNameLength), " ")), at.x, at.y, name,
+                           lon, lat});
     }
     return markers;
 }

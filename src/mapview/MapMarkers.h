@@ -17,9 +17,12 @@ inline constexpr double kSiteMarkerMargin = 20;
 inline constexpr int kSiteMarkerNameLength = 20;
 
 struct SiteMarker {
-    std::string name;  // first 20 characters of the site name, trimmed: all that ties marker to site
-    double x = 0;      // map cells from the west edge
-    double y = 0;      // map cells from the south edge
+    std::string name;      // first 20 characters of the site name, trimmed: the marker's tip
+    double x = 0;          // map cells from the west edge
+    double y = 0;          // map cells from the south edge
+    std::string fullName;  // the whole site name, trimmed: what a click looks the site up by
+    ArcSecondCoordinate lon = 0;  // where the site was when the marker was placed
+    ArcSecondCoordinate lat = 0;
 };
 
 // A site at this map position gets a marker: up to, not including, 20 cells beyond every edge.

@@ -2,6 +2,8 @@
 // What the main map shows besides its window: the zoom step, the detail levels of the overlays and
 // the flags the overlay refresh reads.
 
+#include "core/MapWindow.h"
+#include "mapview/StudyPolygon.h"
 #include "startup/NewProject.h"
 
 #include <cstdint>
@@ -36,9 +38,16 @@ struct MapViewState {
     bool MaxElevMode = false;          // the Find Max Elevation rectangle tool is armed ...
     int MaxElevCorner = 0;             // ... with this many corners given
     double MapPickX1 = 0, MapPickY1 = 0, MapPickX2 = 0, MapPickY2 = 0;  // corners, cells from top-left
-    // The study polygon as far as the map commands touch it.
-    int PolygonCount = 0;
-    bool PolygonOn = false;
+    // The study polygon, and whether the pointer was inside it at its last move.
+    StudyPolygon polygon;
+    bool CursorInPolygon = false;
+    // The map point of the last pop-up menu, cells from the west and from the TOP edge.
+    double MapMenuX = 0;
+    double MapMenuY = 0;
+    // The point under the pointer as the status strip last read it out, and its terrain height.
+    ArcSecondCoordinate ProbeLon = 0;
+    ArcSecondCoordinate ProbeLat = 0;
+    float DemPointHeight = 0;
     // Site name (first 20 characters) of each site marker on the map, by marker index.
     std::vector<std::string> MapSiteMarkerName;
     // The automatic elevation range as it was before a typed range replaced it.

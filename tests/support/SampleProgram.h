@@ -62,10 +62,15 @@ struct SampleProgram {
         QApplication::processEvents();
     }
     QToolButton* Button(const QString& name) { return static_cast<QToolButton*>(main->Control(name)); }
-    void Press(double x, double y) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    void Press(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)), button,
+                          button, Qt::NoModifier);
         QApplication::sendEvent(main->picMain, &press);
+    }
+    void Release(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)),
+                            button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(main->picMain, &release);
     }
     void Move(double x, double y) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)), Qt::NoButton,

@@ -4,8 +4,11 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "mapview/MainWindowLayout.h"
+#include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolIcons.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "core/Geodesy.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"
@@ -89,12 +92,27 @@ void Form01::BuildFrame() {
     pictmp->setVisible(false);
 
     picTask = Panel("picTask", central);
+    // The pointer read-out: each value above its caption; Label55 is the field's caption.
     Label55 = NamedLabel("Label55", "Field", picTask);
-    Label55->setGeometry(6, 5, 60, 16);
-    for (int i = 0; i < 3; ++i) {
-        // Cursor read-out: longitude, latitude and the value under the pointer.
-        QLabel* readout = NamedLabel(QString("lblCursor_%1").arg(i), "", picTask);
-        readout->setGeometry(70 + i * 76, 5, 74, 16);
+    QFont captionFont("DejaVu Sans", 6);
+    QFont valueFont("DejaVu Sans", 7);
+    const struct {
+        QLabel** value;
+        const char* name;
+        const char* caption;
+        int left, width;
+    } readouts[] = {{&Label10, "Label10", "Longitude", 2, 72},  {&Label11, "Label11", "Latitude", 74, 72},
+                    {&Label14, "Label14", "H. asl", 146, 38},   {&Label27, "Label27", "Dist. Km", 184, 40},
+                    {&Label56, "Label56", nullptr, 224, 36},    {&Label66, "Label66", "Delay \u00b5S", 260, 38}};
+    for (const auto& r : readouts) {
+        *r.value = NamedLabel(r.name, "", picTask);
+        (*r.value)->setFont(valueFont);
+        (*r.value)->setAlignment(Qt::AlignCenter);
+        (*r.value)->setGeometry(r.left, 1, r.width, 13);
+        QLabel* caption = r.caption ? NamedLabel(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        caption->setFont(captionFont);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setGeometry(r.left, 14, r.width, 11);
     }
     pgc = new QFrame(picTask);
     pgc->setObjectName("pgc");
@@ -224,9 +242,9 @@ void Form01::BuildLegend() {
     lblOra = NamedLabel("lblOra", "", picLgnd);
     lblOra->setGeometry(240, 28, 70, 16);
     Label29 = NamedLabel("Label29", "", picLgnd);
-    Label29->setGeometry(6, 46, 236, 16);
+    Label29->setGeometry(6, 46, 222, 16);
     Label7 = NamedLabel("Label7", "", picLgnd);
-    Label7->setGeometry(242, 46, 68, 16);
+    Label7->setGeometry(228, 46, 82, 16);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label18 = NamedLabel("Label18", "", picLgnd);
     QFont bold = Label18->font();
@@ -270,14 +288,14 @@ void Form01::BuildMapControls() {
     connect(picMain, &MapPicture::pressed, this,
             [this](QPointF p, Qt::MouseButton button) { picMain_MouseDown(p.x(), p.y(), button); });
     connect(picMain, &MapPicture::moved, this, [this](QPointF p, Qt::MouseButtons) { picMain_MouseMove(p.x(), p.y()); });
+    connect(picMain, &MapPicture::released, this,
+            [this](QPointF p, Qt::MouseButton button) { picMain_MouseUp(p.x(), p.y(), button); });
     pictmp->installEventFilter(this);
-    Line10 = new QFrame(picMain);
+    Line10 = new MapLine(picMain, 1);
     Line10->setObjectName("Line10");
-    Line10->setFrameShape(QFrame::HLine);
     Line10->setVisible(false);
-    LinP.push_back(new QFrame(picMain));
+    LinP.push_back(new MapLine(picMain));
     LinP[0]->setObjectName("LinP_0");
-    LinP[0]->setFrameShape(QFrame::HLine);
     LinP[0]->setVisible(false);
     lblP.push_back(NamedLabel("lblP_0", "", picMain));
     lblP[0]->setVisible(false);
@@ -288,6 +306,14 @@ void Form01::BuildMapControls() {
         lblTx[i]->setVisible(false);
     }
     shSite.push_back(NewSiteMarker(0));
+    sito = new QLineEdit(picMain);
+    sito->setObjectName("sito");
+    sito->setReadOnly(true);
+    sito->setFrame(true);
+    sito->setStyleSheet("background-color: rgb(255, 255, 192); font: 7pt 'DejaVu Sans';");
+    sito->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sito->hide();
+    HookMapLabels();
 }
 
 // ---- Layout ----
@@ -453,17 +479,19 @@ void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
 void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
 void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
 void Form01::FillForm02(double xxp, double yyp, const std::string& name) {
-    (void)xxp;
-    (void)yyp;
-    (void)name;
-    NotAvailableYet("Terrain profile");
+    // No profile for a point off the map or too far from the transmitter.
+    const int n = state_.map.MapGridSize;
+    if (!windows_ || xxp < 0 || yyp < 0 || xxp > n || yyp > n) return;
+    const StationRecord& tx = state_.stations.Slot(state_.stations.TxCurrent);
+    const ArcSecondPoint p = PixelToGeo(state_.map, xxp, n - yyp);
+    if (DistAzEl(tx.TxLat, p.lat, tx.TxLon, p.lon, tx.TxHeightAsl, 0).distance > 600000) return;
+    windows_->Profile().ShowProfile(xxp, yyp, name);
 }
 void Form01::PrintProject() { NotAvailableYet("Print"); }
 bool Form01::FillForm11(int im) {
     if (windows_) windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
     return true;
 }
-void Form01::PoligonalDraw() {}  // the study polygon comes with the polygon commands
 
 bool Form01::LoadAntenna(int pl) {
     return nebw::LoadAntenna(state_.stations, pl, state_.program.AppPath, state_.multiProject.MpActive, ui_) !=

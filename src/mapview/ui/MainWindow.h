@@ -5,6 +5,8 @@
 // MainWindow.cpp), the toolbars and menus (MainWindowCommands.cpp) and the map (MainWindowMap.cpp).
 
 #include "mapview/GeoLayers.h"
+#include "mapview/MapPopupMenu.h"
+#include "mapview/MouseReadout.h"
 
 #include <QMainWindow>
 
@@ -122,9 +124,34 @@ public:
     void imgZwd_Click();
     void imgPan_Click();
     void visdett_Click();
-    // The first branches of the map's mouse handlers (pixels on the picture).
+    // The map's mouse handlers (pixels on the picture).
     void picMain_MouseDown(double x, double y, Qt::MouseButton button);
     void picMain_MouseMove(double x, double y);
+    void picMain_MouseUp(double x, double y, Qt::MouseButton button);
+    // The pop-up menu Form21 beside a map point (cells from the west and the top edge).
+    void OpenMapMenu(double u, double v);
+    // The study polygon commands.
+    void vispolig_Click();
+    void openpolig_Click();
+    void savepolig_Click();
+    void lblP_Click(int i);
+    // The markers and labels that answer the mouse by themselves.
+    void pmpix_MouseDown(int i, Qt::MouseButton button);
+    void pmpix_MouseMove(int i);
+    void pmpix_MouseUp();
+    void shSite_MouseDown(int k, Qt::MouseButton button);
+    void shSite_MouseMove(int k);
+    void shSite_MouseUp();
+    void lblTx_MouseDown(int i, Qt::MouseButton button);
+    void lblTx_MouseMove(int i);
+    void lblTx_MouseUp();
+    void lblTx0_MouseDown(Qt::MouseButton button);
+    void Label71_MouseDown(int i, Qt::MouseButton button);
+    void Label71_MouseMove(int i);
+    void Label48_Click(int i);
+    void Label23_Click(int i);
+    void Label29_Click();
+    void lblTown_MouseMove(int i);
     // Town and boundary levels.
     void imgNom_Click();
     void imgNop_Click();
@@ -182,6 +209,13 @@ public:
     QFrame* pgc;          // progress outline
     QFrame* pg;           // progress bar inside it
     QLabel* Label55;      // status-bar field caption
+    // Pointer read-out: longitude, latitude, height, distance, field, delay.
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label14;
+    QLabel* Label27;
+    QLabel* Label56;
+    QLabel* Label66;
     // Legend panel.
     QLineEdit* Text4;     // project notes
     QLabel* lblZL;        // "Zoom Lev: ..."
@@ -234,7 +268,14 @@ public:
     std::array<QLabel*, 20> lblTx{};    // transmitter markers, one per slot
     // Site markers, paired by index with MapSiteMarkerName; element 0 exists from the start.
     std::vector<QLabel*> shSite;
+    std::vector<SiteMarkerSite> shSiteSite;  // the whole name and position of each site marker
     QLabel* NewSiteMarker(int k);
+    QLineEdit* sito;                    // name tip of the marker under the pointer
+    // The vertex drag, the pan drag's grab, and the town label hovered before.
+    bool PoligMov = false;
+    int PoligInd = 0;
+    PanGrab pan;
+    int UiHoverTownPrev = 0;
 
     // Menus.
     QMenu* mnufile;
@@ -325,6 +366,19 @@ private:
     void SetUpOneStation(bool fineRes, const double* scalamappa);
     void ProjectToolbarEnabled(bool enabled);
     void SyncStudySettingsWindow();
+
+    // Mouse wiring of the labels over the map and in the panels.
+    void HookMapLabels();
+    void HookSiteMarker(QLabel* marker, int k);
+    void ShowReadout(const MouseReadout& r);
+    void RecolourRows();
+    void OpenStationEditor(int slot, bool hideFirst);
+    void PlaceTxCard(QWidget* anchor, bool besideMarker);
+    void PolygonControls(int n);
+    void PolygonEdgeColour(int i, const QColor& colour);
+    void ShowPolygonEdge(int i);
+    void HideProfile();
+    bool ActiveIsStationEditor() const;
 };
 
 }  // namespace nebw

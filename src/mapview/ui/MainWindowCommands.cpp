@@ -394,9 +394,9 @@ void Form01::BuildMenus() {
     });
     QMenu* polig = visualiz->addMenu("Polygon");
     polig->setObjectName("polig");
-    entry(polig, {"vispolig", "New Polygon", false, false}, later("New Polygon"));
-    entry(polig, {"openpolig", "Open Polygon", false, false}, later("Open Polygon"));
-    entry(polig, {"savepolig", "Save Polygon", false, false}, later("Save Polygon"));
+    entry(polig, {"vispolig", "New Polygon", false, false}, [this] { vispolig_Click(); });
+    entry(polig, {"openpolig", "Open Polygon", false, false}, [this] { openpolig_Click(); });
+    entry(polig, {"savepolig", "Save Polygon", false, false}, [this] { savepolig_Click(); });
     entry(polig, {"hidepolig", "Hide Polygon", false, false}, [this] { hidepolig_Click(); });
     mpdvmenu = visualiz->addMenu("PDV");
     mpdvmenu->setObjectName("mpdvmenu");
@@ -650,12 +650,12 @@ void Form01::misure_Click() {
 
 void Form01::hidepolig_Click() {
     if (!CommandGuard()) return;
-    MapViewState& view = state_.mapView;
-    for (int i = 0; i < view.PolygonCount && i < static_cast<int>(lblP.size()); ++i) {
+    StudyPolygon& polygon = state_.mapView.polygon;
+    for (int i = 0; i < polygon.Count() && i < static_cast<int>(lblP.size()); ++i) {
         lblP[static_cast<std::size_t>(i)]->hide();
         if (i < static_cast<int>(LinP.size())) LinP[static_cast<std::size_t>(i)]->hide();
     }
-    view.PolygonOn = false;
+    HidePolygon(polygon);
 }
 
 void Form01::Confcom_Click() {

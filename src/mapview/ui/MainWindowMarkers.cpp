@@ -52,11 +52,13 @@ QLabel* Form01::NewSiteMarker(int k) {
     marker->resize(kSiteMarkerPixels, kSiteMarkerPixels);
     marker->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     marker->hide();
+    HookSiteMarker(marker, k);
     return marker;
 }
 
 void Form01::ClearSiteMarkers() {
     state_.mapView.MapSiteMarkerName.clear();
+    shSiteSite.clear();
     if (shSite.empty()) return;
     shSite[0]->hide();
     for (std::size_t k = 1; k < shSite.size(); ++k) delete shSite[k];
@@ -80,6 +82,7 @@ void Form01::DrawSiteMarkers() {
         marker->show();
         marker->lower();  // under the transmitter labels and point markers of the same place
         names.push_back(markers[k].name);
+        shSiteSite.push_back({markers[k].fullName, markers[k].lon, markers[k].lat});
     }
 }
 

@@ -131,59 +131,6 @@ void Form01::visdett_Click() {
     state_.mapView.MaxElevCorner = 0;
 }
 
-// ---- The map's mouse handlers, first branches ----
-
-void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
-    (void)button;
-    MapViewState& view = state_.mapView;
-    const double c = view.MapCellPixels;
-    const double u = x / c;
-    const double v = y / c;
-    auto press = [&](int& corner, bool& mode) {
-        if (corner == 0) {
-            view.MapPickX1 = u;
-            view.MapPickY1 = v;
-            corner = 1;
-            return false;
-        }
-        view.MapPickX2 = u;
-        view.MapPickY2 = v;
-        corner = 0;
-        mode = false;
-        return true;
-    };
-    if (view.MaxElevMode) {
-        if (press(view.MaxElevCorner, view.MaxElevMode)) MaxElevationDone();
-        return;
-    }
-    if (view.ZoomWindowMode) {
-        if (press(view.ZoomWindowCorner, view.ZoomWindowMode)) ZoomAreaDone();
-        return;
-    }
-    if (view.PanMode) {
-        // The drag that completes a pan comes with the map's mouse tools; until then the press
-        // ends the pan mode so that the window does not go on refusing every command.
-        view.PanMode = false;
-        view.UiBusy = false;
-        picMain->unsetCursor();
-        NotAvailableYet("Pan");
-    }
-}
-
-void Form01::picMain_MouseMove(double x, double y) {
-    const MapViewState& view = state_.mapView;
-    const double c = view.MapCellPixels;
-    auto span = [&](QFrame* shape) {
-        const RubberRect r = RubberRectangle(x / c, y / c, view.MapPickX1, view.MapPickY1, c);
-        shape->setGeometry(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width) + 1,
-                           static_cast<int>(r.height) + 1);
-        shape->show();
-        shape->raise();
-    };
-    if (view.MaxElevMode && view.MaxElevCorner == 1) span(Shape2);
-    if (view.ZoomWindowMode && view.ZoomWindowCorner == 1) span(sh_zoom);
-}
-
 void Form01::ZoomAreaDone() {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;

@@ -21,6 +21,10 @@ void MapPicture::mouseMoveEvent(QMouseEvent* event) {
     emit moved(event->position(), event->buttons());
 }
 
+void MapPicture::mouseReleaseEvent(QMouseEvent* event) {
+    emit released(event->position(), event->button());
+}
+
 void MapPicture::Recreate() {
     surface_ = PixelSurface(width(), height());
     image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),

@@ -34,10 +34,12 @@ signals:
     // The pointer on the picture, pixels from its top-left corner.
     void pressed(QPointF position, Qt::MouseButton button);
     void moved(QPointF position, Qt::MouseButtons buttons);
+    void released(QPointF position, Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

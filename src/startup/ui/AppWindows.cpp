@@ -5,6 +5,10 @@
 #include "core/NumberText.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapPopupMenuWindow.h"
+#include "measurements/ui/MeasurementViewers.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "radiolink/ui/PathFinderWindow.h"
 #include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
@@ -55,6 +59,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
+    Drop(form21_);
     Drop(form03_);
     Drop(form10_);
     Drop(form18_);
@@ -64,6 +69,12 @@ AppWindows::~AppWindows() {
     Drop(form17_);
     Drop(frmEirp_);
     Drop(form11_);
+    Drop(form02_);
+    Drop(form13_);
+    Drop(form16_);
+    Drop(form24_);
+    Drop(form28_);
+    Drop(formQirx_);
     Drop(form12_);
     Drop(form04_);
     Drop(form05_);
@@ -76,6 +87,7 @@ AppWindows::~AppWindows() {
 Form03* AppWindows::NewProjectIfLoaded() const { return form03_; }
 Form04* AppWindows::RadioLinkIfLoaded() const { return form04_; }
 Form10* AppWindows::SiteManagerIfLoaded() const { return form10_; }
+Form05* AppWindows::StationEditorIfLoaded() const { return form05_; }
 
 void AppWindows::EndProgram() {
     state.program.AppQuitting = true;
@@ -280,6 +292,38 @@ Form11& AppWindows::TxCard() {
     if (!form11_) form11_ = new Form11;
     return *form11_;
 }
+
+Form02& AppWindows::Profile() {
+    if (!form02_) form02_ = new Form02;
+    return *form02_;
+}
+
+Form16& AppWindows::PathFinder() {
+    if (!form16_) form16_ = new Form16;
+    return *form16_;
+}
+
+Form24& AppWindows::PointStudy() {
+    if (!form24_) form24_ = new Form24;
+    return *form24_;
+}
+
+Form28& AppWindows::EchoPattern() {
+    if (!form28_) form28_ = new Form28;
+    return *form28_;
+}
+
+Form02* AppWindows::ProfileIfLoaded() const { return form02_; }
+Form24* AppWindows::PointStudyIfLoaded() const { return form24_; }
+
+Form21& AppWindows::MapMenu() {
+    if (!form21_) form21_ = new Form21(state, ui, *this);
+    return *form21_;
+}
+
+Form21* AppWindows::MapMenuIfLoaded() const { return form21_; }
+Form13* AppWindows::MeasurementFmIfLoaded() const { return form13_; }
+FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);

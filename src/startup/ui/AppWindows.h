@@ -20,6 +20,13 @@ namespace nebw {
 struct AppState;
 class UserInteraction;
 class Form01;
+class Form02;
+class Form13;
+class Form16;
+class Form21;
+class Form24;
+class Form28;
+class FormQirx;
 class Form03;
 class Form04;
 class Form05;
@@ -60,6 +67,7 @@ public:
     Form03* NewProjectIfLoaded() const;
     Form04* RadioLinkIfLoaded() const;
     Form10* SiteManagerIfLoaded() const;
+    Form05* StationEditorIfLoaded() const;
 
     void ShowOptionSettings();
     void ShowGeoDetail();
@@ -73,6 +81,19 @@ public:
     void ShowAntennaPattern(int slot);
     // The transmitter hover card; created hidden on first use.
     Form11& TxCard();
+    // The windows a map point is handed to: profile, path finder, point study, echo pattern.
+    Form02& Profile();
+    Form16& PathFinder();
+    Form24& PointStudy();
+    Form28& EchoPattern();
+    Form02* ProfileIfLoaded() const;
+    Form24* PointStudyIfLoaded() const;
+    // The map pop-up menu: created when it opens, unloaded after any entry.
+    Form21& MapMenu();
+    Form21* MapMenuIfLoaded() const;
+    // The measurement viewers, when the measurement commands have loaded them.
+    Form13* MeasurementFmIfLoaded() const;
+    FormQirx* MeasurementDabIfLoaded() const;
 
     // Clears the five site lists and fills them with the names of the site file in use
     // (DbSitePath) that the rule lists, so that every window shows the same names in the same
@@ -105,6 +126,13 @@ public:
 
 private:
     QPointer<Form01> form01_;
+    QPointer<Form02> form02_;
+    QPointer<Form13> form13_;
+    QPointer<Form16> form16_;
+    QPointer<Form21> form21_;
+    QPointer<Form24> form24_;
+    QPointer<Form28> form28_;
+    QPointer<FormQirx> formQirx_;
     QPointer<Form03> form03_;
     QPointer<Form04> form04_;
     QPointer<Form05> form05_;

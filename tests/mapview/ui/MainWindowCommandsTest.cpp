@@ -105,11 +105,12 @@ TEST(Form01Zoom, PanStaysArmedAndZoomAreaToggles) {
     EXPECT_TRUE(s.state.mapView.UiBusy);
     s.Button("imgZin")->click();  // refused: the pan is waiting for its drag
     EXPECT_EQ(s.state.map.MapScale, 500000);
-    s.Press(100, 100);
+    s.Press(100, 100);  // grabs the ground; the drag ends the tool
+    EXPECT_TRUE(s.state.mapView.PanMode);
+    s.Release(100, 100);
     EXPECT_FALSE(s.state.mapView.PanMode);
     EXPECT_FALSE(s.state.mapView.UiBusy);
-    ASSERT_EQ(s.ui.Messages().size(), 1u);
-    EXPECT_EQ(s.ui.Messages()[0], "Pan: not available yet");
+    EXPECT_TRUE(s.ui.Messages().empty());
 
     s.Button("imgZwd")->click();
     EXPECT_TRUE(s.state.mapView.ZoomWindowMode);

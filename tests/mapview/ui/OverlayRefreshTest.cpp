@@ -9,6 +9,7 @@
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 
@@ -66,13 +67,7 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-void PickStation(Form05& editor, const char* name) {
-    test::Pick(editor.cmbStation, name);
-    test::TypeInto(editor.rdc, "30");
-    test::Leave(editor.rdc);
-    editor.Image2->click();
-    QApplication::processEvents();
-}
+using test::PickStation;
 
 // Checks popol.csv against the demographic base row by row and returns the sum of its residents.
 double CheckPopulationFile(const std::string& csv, const std::string& idd) {
@@ -98,11 +93,13 @@ double CheckPopulationFile(const std::string& csv, const std::string& idd) {
             continue;
         }
         const auto& f = found->second;
-        const std::string row_text = lines[i];
-        EXPECT_NE(row_text.find(Trimmed(f[8])), std::string::npos) << row_text;  // name
-        EXPECT_NE(row_text.find(Trimmed(f[1])), std::string::npos) << row_text;  // region
-        EXPECT_NE(row_text.find(Trimmed(f[2])), std::string::npos) << row_text;  // province
-        total += std::stod(Trimmed(f[20]));
+        EXPECT_EQ(row[3], Trimmed(f[8])) << lines[i];   // name
+        EXPECT_EQ(row[4], Trimmed(f[1])) << lines[i];   // region
+        EXPECT_EQ(row[5], Trimmed(f[2])) << lines[i];   // province
+        EXPECT_EQ(std::stod(row[6]), std::stod(f[20])) << lines[i];  // residents
+        EXPECT_NEAR(std::stod(row[7]), std::stod(f[21]), 0.0005) << lines[i];  // area
+        EXPECT_EQ(std::stod(row[21]), std::stod(f[3])) << lines[i];  // capital flag
+        total += std::stod(row[6]);
     }
     return total;
 }

@@ -10,6 +10,7 @@
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 
@@ -32,17 +33,9 @@ namespace {
 
 using Sample = test::SampleProgram;
 
-bool HaveSampleTerrain() {
-    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
-}
+using test::HaveSampleTerrain;
 
-void PickStation(Form05& editor, const char* name) {
-    test::Pick(editor.cmbStation, name);
-    test::TypeInto(editor.rdc, "30");
-    test::Leave(editor.rdc);
-    editor.Image2->click();
-    QApplication::processEvents();
-}
+using test::PickStation;
 
 // Three FM stations on sample sites, a "Fine" coverage study with the "Detailed" population.
 void RunCoverageOfThreeStations(Sample& s) {

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 
@@ -27,25 +28,9 @@ namespace {
 
 using Sample = test::SampleProgram;
 
-bool HaveSampleTerrain() {
-    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
-}
+using test::HaveSampleTerrain;
 
-// Picks a station of the stations file into the transmitter shown, with the given study radius;
-// `site`, when given, moves it to another site of the site list. Then stores it.
-void PickStation(Form05& editor, const char* name, const char* radiusKm, const char* site = nullptr,
-                 const char* frequency = nullptr) {
-    test::Pick(editor.cmbStation, name);
-    if (site) test::Pick(editor.Combo2, site);
-    if (frequency) {
-        test::TypeInto(editor.Text1[kFrequencyBox], frequency);
-        test::Leave(editor.Text1[kFrequencyBox]);
-    }
-    test::TypeInto(editor.rdc, radiusKm);
-    test::Leave(editor.rdc);
-    editor.Image2->click();
-    QApplication::processEvents();
-}
+using test::PickStation;
 
 Form20& OpenStudySettings(Sample& s, Form05& editor) {
     editor.Image4->click();  // "View Study Mask"

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 
@@ -26,19 +27,9 @@ namespace {
 
 using Sample = test::SampleProgram;
 
-bool HaveSampleTerrain() {
-    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
-}
+using test::HaveSampleTerrain;
 
-// Picks a station of the stations file into the transmitter shown, with a 30 km study radius,
-// and stores it.
-void PickStation(Form05& editor, const char* name) {
-    test::Pick(editor.cmbStation, name);
-    test::TypeInto(editor.rdc, "30");
-    test::Leave(editor.rdc);
-    editor.Image2->click();
-    QApplication::processEvents();
-}
+using test::PickStation;
 
 TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";

@@ -1,0 +1,607 @@
+// Form01: the map's mouse handlers (read-out, pan, vertex drag, profile, pop-up), the study
+// polygon commands, and the markers and labels that answer the mouse by themselves.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/Coordinates.h"
+#include "core/FieldStrength.h"
+#include "core/Interaction.h"
+#include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+#include "stations/SiteFile.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "mapview/StudyPolygon.h"
+#include "mapview/ZoomPan.h"
+#include "measurements/ui/MeasurementViewers.h"
+#include "mapview/ui/MapLine.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/MapPopupMenuWindow.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "startup/ui/AppWindows.h"
+#include "stations/ui/StationEditor.h"
+#include "stations/ui/TxCard.h"
+#include "studies/FieldCells.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace nebw {
+
+namespace {
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+// Hands a control's mouse events to the main window's handler of that control.
+class MouseHook : public QObject {
+public:
+    using Handler = std::function<bool(QEvent::Type, QMouseEvent*)>;
+    MouseHook(QWidget* target, Handler handler) : QObject(target), handler_(std::move(handler)) {
+        target->setMouseTracking(true);
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonRelease: return handler_(event->type(), static_cast<QMouseEvent*>(event));
+            default: return false;
+        }
+    }
+
+private:
+    Handler handler_;
+};
+
+void Hook(QWidget* target, MouseHook::Handler handler) { new MouseHook(target, std::move(handler)); }
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return MouseButton::Right;
+    if (button == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+const QColor kEdgeBlack(0, 0, 0);
+const QColor kEdgeMoving(200, 200, 200);
+
+}  // namespace
+
+// ---- Wiring ----
+
+void Form01::HookMapLabels() {
+    for (int i = 0; i < 20; ++i) {
+        Hook(pmpix[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+            if (type == QEvent::MouseButtonPress) pmpix_MouseDown(i, e->button());
+            else if (type == QEvent::MouseMove) pmpix_MouseMove(i);
+            else pmpix_MouseUp();
+            return true;
+        });
+        Hook(lblTx[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+            if (type == QEvent::MouseButtonPress) lblTx_MouseDown(i, e->button());
+            else if (type == QEvent::MouseMove) lblTx_MouseMove(i);
+            else lblTx_MouseUp();
+            return true;
+        });
+        Hook(Label71[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+            if (type == QEvent::MouseButtonPress) Label71_MouseDown(i, e->button());
+            else if (type == QEvent::MouseMove) Label71_MouseMove(i);
+            return type != QEvent::MouseMove;
+        });
+        Hook(Label48[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent*) {
+            if (type == QEvent::MouseButtonRelease) Label48_Click(i);
+            return true;
+        });
+    }
+    Hook(lblTx0, [this](QEvent::Type type, QMouseEvent* e) {
+        if (type == QEvent::MouseButtonPress) lblTx0_MouseDown(e->button());
+        return true;
+    });
+    for (int k = 0; k < 2; ++k) {
+        Hook(Label23[static_cast<std::size_t>(k)], [this, k](QEvent::Type type, QMouseEvent*) {
+            if (type == QEvent::MouseButtonRelease) Label23_Click(k);
+            return true;
+        });
+    }
+    Hook(Label29, [this](QEvent::Type type, QMouseEvent*) {
+        if (type == QEvent::MouseButtonRelease) Label29_Click();
+        if (type == QEvent::MouseMove && !Label29->text().isEmpty()) Label29->setCursor(Qt::WhatsThisCursor);
+        return true;
+    });
+    Hook(lblP[0], [this](QEvent::Type type, QMouseEvent*) {
+        if (type == QEvent::MouseButtonRelease) lblP_Click(0);
+        return true;
+    });
+}
+
+void Form01::HookSiteMarker(QLabel* marker, int k) {
+    Hook(marker, [this, k](QEvent::Type type, QMouseEvent* e) {
+        if (type == QEvent::MouseButtonPress) shSite_MouseDown(k, e->button());
+        else if (type == QEvent::MouseMove) shSite_MouseMove(k);
+        else shSite_MouseUp();
+        return true;
+    });
+}
+
+// ---- picMain ----
+
+void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
+    MapViewState& view = state_.mapView;
+    const double c = view.MapCellPixels;
+    const MapPointer at = PointerCells(x, y, c);
+    const PressFlags flags{PoligMov, view.MaxElevMode, view.ZoomWindowMode, view.PanMode, view.MapShown, view.ZoomBusy};
+    const PressActions act = PressActionsFor(ButtonOf(button), at, state_.map.MapGridSize, flags);
+    auto corner = [&](int& given, bool& mode) {
+        if (given == 0) {
+            view.MapPickX1 = at.u;
+            view.MapPickY1 = at.v;
+            given = 1;
+            return false;
+        }
+        view.MapPickX2 = at.u;
+        view.MapPickY2 = at.v;
+        given = 0;
+        mode = false;
+        return true;
+    };
+    switch (act.tool) {
+        case PressTool::DropVertex: {
+            PoligMov = false;
+            const int n = view.polygon.Count();
+            if (PoligInd >= 0 && PoligInd < n && PoligInd < static_cast<int>(lblP.size())) {
+                lblP[static_cast<std::size_t>(PoligInd)]->show();
+                PolygonEdgeColour(PoligInd, kEdgeBlack);
+                PolygonEdgeColour(EdgeEndingAt(PoligInd, n), kEdgeBlack);
+            }
+            return;
+        }
+        case PressTool::MaxElevStep:
+            if (corner(view.MaxElevCorner, view.MaxElevMode)) MaxElevationDone();
+            return;
+        case PressTool::ZoomWindowStep:
+            if (corner(view.ZoomWindowCorner, view.ZoomWindowMode)) ZoomAreaDone();
+            return;
+        case PressTool::Checks: break;
+    }
+    if (act.panStart) {
+        ClearSiteMarkers();
+        pan = PanGrabAt(state_.map, at, c);
+        AsMapLine(Line10)->SetEnds({pan.X1, pan.Y1}, {pan.X1, pan.Y1});
+        Line10->show();
+        Line10->raise();
+        ToolBarCk();
+    }
+    if (act.profile) FillForm02(at.u, at.v, "");
+    if (act.popup) OpenMapMenu(at.u, at.v);
+}
+
+void Form01::picMain_MouseMove(double x, double y) {
+    MapViewState& view = state_.mapView;
+    if (state_.project.PrjLoading) return;
+    const double c = view.MapCellPixels;
+    const MapPointer at = PointerCells(x, y, c);
+    sito->hide();
+    if (windows_) windows_->TxCard().hide();
+    StudyPolygon& polygon = view.polygon;
+    if (PoligMov) {
+        const int i = PoligInd;
+        const int n = polygon.Count();
+        if (i >= 0 && i < n && i < static_cast<int>(lblP.size()) && n <= static_cast<int>(LinP.size())) {
+            lblP[static_cast<std::size_t>(i)]->move(static_cast<int>(c * at.u - lblP[0]->width() / 2.0),
+                                                    static_cast<int>(c * at.v - lblP[0]->height() / 2.0));
+            DragVertex(polygon, i, at.u, at.v, state_.map);
+            MapLine* from = AsMapLine(LinP[static_cast<std::size_t>(i)]);
+            MapLine* to = AsMapLine(LinP[static_cast<std::size_t>(EdgeEndingAt(i, n))]);
+            from->SetStart({c * at.u, c * at.v});
+            from->SetColour(kEdgeMoving);
+            to->SetEnd({c * at.u, c * at.v});
+            to->SetColour(kEdgeMoving);
+        }
+    }
+    if (polygon.PolygonOn) {
+        const bool inside = InsidePolygon(polygon, at.u, at.v);
+        const QString colour = inside ? "color: rgb(255, 0, 0);" : "color: rgb(0, 0, 0);";
+        Label10->setStyleSheet(colour);
+        Label11->setStyleSheet(colour);
+        view.CursorInPolygon = inside;
+    }
+    auto span = [&](QFrame* shape) {
+        const RubberRect r = RubberRectangle(at.u, at.v, view.MapPickX1, view.MapPickY1, c);
+        shape->setGeometry(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.width) + 1,
+                           static_cast<int>(r.height) + 1);
+        shape->show();
+        shape->raise();
+    };
+    if (view.MaxElevMode && view.MaxElevCorner == 1) span(Shape2);
+    if (view.ZoomWindowMode && view.ZoomWindowCorner == 1) span(sh_zoom);
+    if (view.PanMode) AsMapLine(Line10)->SetEnd({x, y});
+
+    const FieldContext context = StudyFieldContext();
+    const CornerFieldFunction field = CornerFieldOf(context);
+    const TerrainHeightFunction height = [this](ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+        return TerrainHeight(*state_.terrain.tiles, lon, lat);
+    };
+    const int t = state_.stations.TxCurrent;
+    const ReadoutInput in{state_.map,   state_.stations.Slot(t), t,      view.MapShown, view.PanMode,
+                          view.ZoomBusy, state_.project.PrjLoading, height, field};
+    ShowReadout(ReadoutAt(at, in));
+}
+
+void Form01::ShowReadout(const MouseReadout& r) {
+    MapViewState& view = state_.mapView;
+    if (r.positionShown) {
+        Label10->setText(Qs(r.Label10));
+        Label11->setText(Qs(r.Label11));
+        view.ProbeLon = r.ProbeLon;
+        view.ProbeLat = r.ProbeLat;
+    }
+    if (r.valuesShown) {
+        Label14->setText(Qs(r.Label14));
+        Label27->setText(Qs(r.Label27));
+        Label56->setText(Qs(r.Label56));
+        Label66->setText(Qs(r.Label66));
+    }
+    if (r.measured) {
+        picMain->setCursor(Qt::CrossCursor);
+        view.DemPointHeight = r.DemPointHeight;
+        ui_.Yield();
+    }
+}
+
+void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
+    MapViewState& view = state_.mapView;
+    MapWindow& map = state_.map;
+    const MapPointer at = PointerCells(x, y, view.MapCellPixels);
+    if (view.PanMode) {
+        Line10->hide();
+        const QPointF end = AsMapLine(Line10)->End();
+        const PanRelease release = PanReleaseAt(map, pan, end.x(), end.y(), at);
+        ApplyPanRelease(release, map, view, state_.stations.TxCurrent);
+        if (release.moved) {
+            SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                         state_.terrain.refractivity);
+            AfterWindowChange();
+            if (windows_) {
+                if (Form13* fm = windows_->MeasurementFmIfLoaded()) fm->show();
+                if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
+            }
+            ShowForm03Centre(false);
+            ClearMap();
+            Comuni(MapPrinting, false);
+        }
+        picMain->unsetCursor();
+        ToolBarCk();
+    }
+    if (view.MapShown) HideProfile();
+    view.UiBusy = false;
+}
+
+void Form01::HideProfile() {
+    if (Form02* profile = windows_ ? windows_->ProfileIfLoaded() : nullptr) profile->hide();
+}
+
+void Form01::OpenMapMenu(double u, double v) {
+    if (!windows_) return;
+    MapViewState& view = state_.mapView;
+    const PopupPlace place = PopupPlaceFor(u, v, view.MapCellPixels);
+    Form21& menu = windows_->MapMenu();
+    menu.move(picMain->mapToGlobal(QPointF(place.left, place.top)).toPoint());
+    view.MapMenuX = u;
+    view.MapMenuY = v;
+    menu.show();
+    menu.raise();
+}
+
+// ---- Study polygon ----
+
+void Form01::PolygonControls(int n) {
+    lblP[0]->hide();
+    for (std::size_t i = 1; i < lblP.size(); ++i) delete lblP[i];
+    lblP.resize(1);
+    LinP[0]->hide();
+    for (std::size_t i = 1; i < LinP.size(); ++i) delete LinP[i];
+    LinP.resize(1);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            auto* label = new QLabel(picMain);
+            label->setObjectName(QString("lblP_%1").arg(i));
+            Hook(label, [this, i](QEvent::Type type, QMouseEvent*) {
+                if (type == QEvent::MouseButtonRelease) lblP_Click(i);
+                return true;
+            });
+            lblP.push_back(label);
+            auto* line = new MapLine(picMain);
+            line->setObjectName(QString("LinP_%1").arg(i));
+            LinP.push_back(line);
+        }
+        QLabel* label = lblP[static_cast<std::size_t>(i)];
+        label->setText(QString::number(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet("QLabel { background-color: rgb(255, 192, 255); color: rgb(0, 0, 128);"
+                             " border: 1px solid black; font: bold 7pt 'DejaVu Sans'; }");
+        label->resize(20, 14);
+    }
+}
+
+void Form01::PolygonEdgeColour(int i, const QColor& colour) {
+    if (i >= 0 && i < static_cast<int>(LinP.size())) AsMapLine(LinP[static_cast<std::size_t>(i)])->SetColour(colour);
+}
+
+void Form01::PoligonalDraw() {
+    StudyPolygon& polygon = state_.mapView.polygon;
+    if (!polygon.PolygonOn) return;
+    PolygonGridPositions(polygon, state_.map);
+    const int n = polygon.Count();
+    if (static_cast<int>(lblP.size()) < n || static_cast<int>(LinP.size()) < n) PolygonControls(n);
+    const double c = state_.mapView.MapCellPixels;
+    const auto pixel = [&](int i) {
+        return QPointF(polygon.StudyPolygonX[static_cast<std::size_t>(i)] * c,
+                       polygon.StudyPolygonY[static_cast<std::size_t>(i)] * c);
+    };
+    for (int i = 0; i < n; ++i) {
+        MapLine* edge = AsMapLine(LinP[static_cast<std::size_t>(i)]);
+        edge->SetEnds(pixel(i), pixel(i + 1 == n ? 0 : i + 1));
+        edge->SetColour(kEdgeBlack);
+        edge->show();
+        edge->raise();
+    }
+    for (int i = 0; i < n; ++i) {
+        QLabel* label = lblP[static_cast<std::size_t>(i)];
+        const QPointF at = pixel(i);
+        label->move(static_cast<int>(std::lround(at.x() - lblP[0]->width() / 2.0)),
+                    static_cast<int>(std::lround(at.y() - lblP[0]->height() / 2.0)));
+        label->show();
+        label->raise();
+    }
+}
+
+void Form01::vispolig_Click() {
+    if (!CommandGuard()) return;
+    const std::optional<int> n = NewPolygonCount(ui_.InputText(kNewPolygonPrompt, kNewPolygonTitle, kNewPolygonDefault));
+    if (!n) return;
+    PolygonControls(*n);
+    MakeRegularPolygon(state_.mapView.polygon, *n, state_.map);
+    PoligonalDraw();
+}
+
+void Form01::savepolig_Click() {
+    StudyPolygon& polygon = state_.mapView.polygon;
+    if (!CommandGuard() || !polygon.PolygonOn) return;
+    const std::filesystem::path suggested = std::filesystem::path(state_.settings.PolygonFolder) / "Polig.pol";
+    std::optional<std::string> path = ui_.ChooseSaveFile("Save Polygon", suggested.string(), {{"File pol", {"*.pol"}}});
+    if (!path || path->empty()) return;
+    if (std::filesystem::path(*path).extension().empty()) *path += ".pol";
+    const bool written = SavePolygonFile(*path, polygon, ui_);
+    if (written) {
+        state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();
+        SaveINI();
+    }
+    if (!polygon.PolygonOn) {
+        for (int i = 0; i < polygon.Count() && i < static_cast<int>(lblP.size()); ++i) {
+            lblP[static_cast<std::size_t>(i)]->hide();
+            if (i < static_cast<int>(LinP.size())) LinP[static_cast<std::size_t>(i)]->hide();
+        }
+    }
+}
+
+void Form01::openpolig_Click() {
+    if (!CommandGuard()) return;
+    const std::optional<std::string> path =
+        ui_.ChooseOpenFile("Open Polygon", state_.settings.PolygonFolder, {{"File POL", {"*.POL", "*.pol"}}});
+    if (!path) return;
+    state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();
+    SaveINI();
+    StudyPolygon& polygon = state_.mapView.polygon;
+    if (!OpenPolygonFile(*path, polygon, state_.map, ui_)) return;
+    PoligMov = false;
+    PolygonControls(polygon.Count());
+    PoligonalDraw();
+}
+
+void Form01::lblP_Click(int i) {
+    PoligInd = i;
+    if (PoligMov) {
+        PoligMov = false;
+        return;
+    }
+    if (i >= 0 && i < static_cast<int>(lblP.size())) lblP[static_cast<std::size_t>(i)]->hide();
+    PoligMov = true;
+}
+
+// ---- Point and site markers ----
+
+void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
+    Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
+    if (!points) return;
+    const std::size_t r = static_cast<std::size_t>(i);
+    const PointMarker marker = PointMarkerAt(i, points->Text1[r]->text().toStdString(), points->Text2[r]->text().toStdString(),
+                                             points->Text3[r]->text().toStdString(), state_.map);
+    if (button == Qt::LeftButton) FillForm02(marker.MapMenuX, marker.MapMenuY, marker.profileName);
+    else OpenMapMenu(marker.MapMenuX, marker.MapMenuY);
+}
+
+void Form01::pmpix_MouseMove(int i) {
+    Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
+    const std::optional<std::string> tip =
+        points ? PointMarkerTip(points->Text1[static_cast<std::size_t>(i)]->text().toStdString()) : std::nullopt;
+    if (!tip) {
+        sito->hide();
+        return;
+    }
+    const double c = state_.mapView.MapCellPixels;
+    QLabel* marker = pmpix[static_cast<std::size_t>(i)];
+    sito->setText(Qs(*tip));
+    sito->resize(sito->fontMetrics().horizontalAdvance(sito->text()) + 12, 18);
+    sito->move(static_cast<int>(marker->x() + 3 * c), static_cast<int>(marker->y() + 2 * c));
+    sito->show();
+    sito->raise();
+}
+
+void Form01::pmpix_MouseUp() { HideProfile(); }
+
+void Form01::shSite_MouseDown(int k, Qt::MouseButton button) {
+    if (k < 0 || k >= static_cast<int>(shSiteSite.size())) return;
+    MapViewState& view = state_.mapView;
+    const SiteMarkerSite& site = shSiteSite[static_cast<std::size_t>(k)];
+    const MarkerSite found = FindMarkerSite(state_.settings.DbSitePath, site, state_.map, ui_);
+    view.ProbeLon = found.ProbeLon;
+    view.ProbeLat = found.ProbeLat;
+    view.MapMenuX = found.MapMenuX;
+    view.MapMenuY = found.MapMenuY;
+    if (button != Qt::LeftButton) {
+        if (windows_) windows_->MapMenu().spostatx(site.name);
+        return;
+    }
+    if (view.MapShown) FillForm02(found.MapMenuX, found.MapMenuY, found.profileName);
+}
+
+void Form01::shSite_MouseMove(int k) {
+    const std::vector<std::string>& names = state_.mapView.MapSiteMarkerName;
+    if (k < 0 || k >= static_cast<int>(names.size()) || names[static_cast<std::size_t>(k)].empty()) {
+        sito->hide();
+        return;
+    }
+    QLabel* marker = shSite[static_cast<std::size_t>(k)];
+    sito->setText(Qs(names[static_cast<std::size_t>(k)]));
+    sito->resize(sito->fontMetrics().horizontalAdvance(sito->text()) + 12, 18);
+    sito->move(marker->x() + marker->width(), marker->y() + marker->height() / 2);
+    sito->show();
+    sito->raise();
+}
+
+void Form01::shSite_MouseUp() { HideProfile(); }
+
+// ---- Transmitter markers, list and captions ----
+
+void Form01::RecolourRows() {
+    const int current = state_.stations.TxCurrent;
+    for (int r = 0; r <= state_.stations.TxLast && r < static_cast<int>(Label48.size()); ++r) {
+        const std::size_t k = static_cast<std::size_t>(r);
+        const QString colour = r == current ? "color: #ff0000;" : "color: #000000;";
+        for (QLabel* cell : {Label48[k], Label49[k], Label50[k], Label51[k], Label52[k]}) cell->setStyleSheet(colour);
+    }
+}
+
+void Form01::OpenStationEditor(int slot, bool hideFirst) {
+    if (!windows_) return;
+    Form05& editor = windows_->StationEditor();
+    if (hideFirst) {
+        editor.hide();
+        windows_->TxCard().hide();
+    }
+    editor.Text2->setText(QString::number(slot + 1));
+    editor.FormActivate();
+    editor.show();
+}
+
+bool Form01::ActiveIsStationEditor() const {
+    Form05* editor = windows_ ? windows_->StationEditorIfLoaded() : nullptr;
+    return editor && QApplication::activeWindow() == editor;
+}
+
+// The card stands beside its anchor and is shown without taking the focus from this window.
+void Form01::PlaceTxCard(QWidget* anchor, bool besideMarker) {
+    Form11& card = windows_->TxCard();
+    const QRect frame = frameGeometry();
+    const QPoint anchorTop = anchor->mapTo(this, QPoint(0, 0)) + frame.topLeft();
+    int top = 0;
+    int left = 0;
+    if (besideMarker) {
+        top = anchorTop.y() + 40;
+        if (top + card.height() > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
+        left = anchorTop.x() + anchor->width() + 15 + static_cast<int>(picTask->width() * 6.25 / 15 / 15);
+    } else {
+        top = anchorTop.y();
+        if (top > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
+        left = frame.left() + picMTxPar->x() - card.width();
+    }
+    card.setAttribute(Qt::WA_ShowWithoutActivating);
+    card.move(left, top);
+    card.show();
+}
+
+void Form01::lblTx_MouseDown(int i, Qt::MouseButton button) {
+    if (button == Qt::RightButton) {
+        OpenStationEditor(i, true);
+        return;
+    }
+    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
+    RecolourRows();
+}
+
+void Form01::lblTx_MouseMove(int i) {
+    if (!windows_) return;
+    if (ActiveIsStationEditor()) {
+        windows_->TxCard().hide();
+        return;
+    }
+    if (!FillForm11(i)) return;
+    PlaceTxCard(lblTx[static_cast<std::size_t>(i)], true);
+}
+
+void Form01::lblTx_MouseUp() {
+    if (windows_) windows_->TxCard().hide();
+}
+
+void Form01::lblTx0_MouseDown(Qt::MouseButton button) {
+    if (button == Qt::RightButton) OpenStationEditor(state_.stations.TxCurrent, false);
+}
+
+void Form01::Label71_MouseDown(int i, Qt::MouseButton button) {
+    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
+    if (button == Qt::RightButton) OpenStationEditor(i, false);
+    else RecolourRows();
+}
+
+void Form01::Label71_MouseMove(int i) {
+    if (!windows_) return;
+    if (ActiveIsStationEditor()) {
+        windows_->TxCard().hide();
+        return;
+    }
+    if (!FillForm11(i)) return;
+    PlaceTxCard(Label71[static_cast<std::size_t>(i)], false);
+}
+
+void Form01::Label48_Click(int i) {
+    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
+    RecolourRows();
+}
+
+void Form01::Label23_Click(int i) {
+    if (i != 1) return;
+    std::string& name = state_.project.PrjName;
+    const std::optional<std::string> typed = ui_.InputText("Modify Project Name", "Project Name", name);
+    const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
+    if (answer == UpperCaseName(name)) return;
+    name = answer;
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Text2->setText(Qs(answer));
+    Label23[1]->setText(Qs("Project:  " + answer));
+}
+
+void Form01::Label29_Click() {
+    const int kind = state_.mapView.MapContentKind;
+    if (kind == 0 || kind == 1 || kind == 7 || kind == 8) {
+        picMain->unsetCursor();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    (void)ui_.OpenWithDefaultProgram((std::filesystem::path(state_.program.AppPath) / "popol.csv").string());
+    QApplication::restoreOverrideCursor();
+}
+
+void Form01::lblTown_MouseMove(int i) {
+    if (i < 0 || i >= static_cast<int>(lblTown.size())) return;
+    if (i != UiHoverTownPrev && UiHoverTownPrev >= 0 && UiHoverTownPrev < static_cast<int>(lblTown.size()))
+        lblTown[static_cast<std::size_t>(UiHoverTownPrev)]->setEnabled(true);
+    UiHoverTownPrev = i;
+    lblTown[static_cast<std::size_t>(i)]->setEnabled(false);
+}
+
+}  // namespace nebw

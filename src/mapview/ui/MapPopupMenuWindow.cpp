@@ -1,0 +1,171 @@
+// Form21: the map pop-up menu.
+
+#include "mapview/ui/MapPopupMenuWindow.h"
+
+#include "app/AppState.h"
+#include "core/Coordinates.h"
+#include "core/TerrainTiles.h"
+#include "mapview/MapPopupMenu.h"
+#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapPicture.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "radiolink/ui/PathFinderWindow.h"
+#include "startup/ui/AppWindows.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "core/ui/SortedComboBox.h"
+#include "stations/ui/StationEditor.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+
+namespace nebw {
+
+namespace {
+
+inline constexpr int kEntryHeight = 17;  // one text line
+inline constexpr int kMenuWidth = 150;
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+Form21::Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), state_(state), ui_(ui), windows_(windows) {
+    setObjectName("Form21");
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont font("DejaVu Sans", 8);
+    setFont(font);
+    for (int index = 0; index < kMapMenuEntries; ++index) {
+        const auto entry = static_cast<MapMenuEntry>(index);
+        auto* label = new QLabel(Qs(MapMenuCaption(entry)), this);
+        label->setObjectName(QString("Menu_%1").arg(index));
+        label->setGeometry(1, 1 + MapMenuRow(entry) * kEntryHeight, kMenuWidth, kEntryHeight);
+        label->setAutoFillBackground(true);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+        Menu[static_cast<std::size_t>(index)] = label;
+    }
+    setFixedSize(kMenuWidth + 2, kMapMenuEntries * kEntryHeight + 2);
+    Menu_MouseMove(-1);
+}
+
+void Form21::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    Form_Activate();
+}
+
+void Form21::Form_Activate() {
+    const std::array<bool, kMapMenuEntries> shown = MapMenuShown(state_.mapView.CursorInPolygon);
+    for (std::size_t k = 0; k < Menu.size(); ++k) Menu[k]->setVisible(shown[k]);
+}
+
+void Form21::Menu_MouseMove(int index) {
+    const QPalette& system = palette();
+    for (int k = 0; k < kMapMenuEntries; ++k) {
+        QLabel* label = Menu[static_cast<std::size_t>(k)];
+        QPalette p = label->palette();
+        const bool on = k == index;
+        p.setColor(QPalette::Window, system.color(on ? QPalette::Highlight : QPalette::Button));
+        p.setColor(QPalette::WindowText, on ? QColor(Qt::white) : QColor(Qt::black));
+        label->setPalette(p);
+    }
+}
+
+void Form21::Menu_MouseDown(int index) {
+    hide();
+    switch (static_cast<MapMenuEntry>(index)) {
+        case MapMenuEntry::MoveTx: spostatx(""); break;
+        case MapMenuEntry::PathFinder: pathfin(); break;
+        case MapMenuEntry::CentreMap: spostacc(); break;
+        case MapMenuEntry::PointStudy:
+            windows_.PointStudy().calcolopuntuale(state_.mapView.MapMenuX, state_.mapView.MapMenuY);
+            break;
+        case MapMenuEntry::EchoPattern:
+            windows_.EchoPattern().echoes(state_.mapView.MapMenuX, state_.mapView.MapMenuY);
+            break;
+        case MapMenuEntry::PolygonDemography: popolpolig(); break;
+        case MapMenuEntry::Exit: break;
+    }
+    close();  // deletes the menu: the next opening loads it again
+}
+
+bool Form21::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 0; k < kMapMenuEntries; ++k) {
+        if (watched != Menu[static_cast<std::size_t>(k)]) continue;
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Menu_MouseMove(k);
+        if (event->type() == QEvent::MouseButtonPress) {
+            Menu_MouseDown(k);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void Form21::spostatx(const std::string& dd) {
+    MapViewState& view = state_.mapView;
+    const TerrainHeightFunction height = [this](ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+        return TerrainHeight(*state_.terrain.tiles, lon, lat);
+    };
+    const std::optional<TxMove> move = nebw::spostatx(dd, state_.stations, state_.studies.TxCornerGrids, state_.map,
+                                                      view.MapMenuX, view.MapMenuY, height, ui_);
+    if (!move) return;
+    view.DemPointHeight = move->DemPointHeight;
+    if (Form05* editor = windows_.StationEditorIfLoaded()) {
+        editor->posta[0]->setText(Qs(move->lonText));
+        editor->posta[1]->setText(Qs(move->latText));
+        editor->posta[2]->setText("0");
+    }
+    if (Form03* dialog = windows_.NewProjectIfLoaded()) {
+        dialog->posta[0]->setText(Qs(move->lonText));
+        dialog->posta[1]->setText(Qs(move->latText));
+        dialog->Combo2->setEditText(Qs(dd));
+        dialog->Text1->clear();
+    }
+    Form01& main = windows_.Main();
+    main.PlaceTxLabels();
+    if (move->panelShown) {
+        main.lav[2]->setText(Qs(move->lav2));
+        main.lav[4]->setText(Qs(move->lav4));
+    }
+    main.SaveINI();
+}
+
+void Form21::pathfin() {
+    const MapViewState& view = state_.mapView;
+    const ArcSecondPoint p = MapMenuPoint(state_.map, view.MapMenuX, view.MapMenuY);
+    windows_.PathFinder().calcolatratte_pathfinder(p.lat, p.lon, 20,
+                                                   FormatCoord(p.lon, 0) + "\r\n" + FormatCoord(p.lat, 1));
+}
+
+void Form21::spostacc() {
+    MapViewState& view = state_.mapView;
+    MapWindow& map = state_.map;
+    const MapRecentre recentre =
+        nebw::spostacc(map, view.MapMenuX, view.MapMenuY, view, state_.studies.TxCornerGrids, state_.stations.TxCurrent);
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+    Form01& main = windows_.Main();
+    main.ClearMap();
+    if (recentre.drawOverlays) main.Comuni(main.MapPrinting, false);
+    main.lblZL->setText(Qs(recentre.lblZL));
+    if (Form03* dialog = windows_.NewProjectIfLoaded()) {
+        dialog->Combo1->setEditText(Qs(recentre.zoomBox));
+        dialog->posta[9]->setText(Qs(recentre.lonText));
+        dialog->posta[10]->setText(Qs(recentre.latText));
+        dialog->Combo3->setEditText("");
+    }
+    main.PlaceTxLabels();
+    for (QLabel* marker : main.pmpix) marker->hide();
+    main.picMain->unsetCursor();
+    main.ToolBarCk();
+}
+
+void Form21::popolpolig() {
+    (void)nebw::popolpolig(state_.settings.DbDemographicPath, state_.mapView.polygon, state_.map, ui_);
+}
+
+}  // namespace nebw

@@ -1,0 +1,48 @@
+#pragma once
+// Form21: the map pop-up menu, opened beside a right-clicked map point or point marker. Each entry
+// acts on that point (MapMenuX, MapMenuY) and then unloads the menu.
+
+#include <QFrame>
+
+#include <array>
+#include <string>
+
+class QLabel;
+
+namespace nebw {
+
+struct AppState;
+class AppWindows;
+class UserInteraction;
+
+class Form21 : public QFrame {
+public:
+    Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+
+    // Menu(0..6) by element index; Menu(0) is Exit, at the bottom.
+    std::array<QLabel*, 7> Menu{};
+
+    // Polygon Demograph. only while the pointer was inside the polygon.
+    void Form_Activate();
+    // The entry under the pointer takes the highlight colours, the others the button colours.
+    void Menu_MouseMove(int index);
+    // Runs the entry, then unloads the menu.
+    void Menu_MouseDown(int index);
+
+    // Move TX here (dd: a site name, empty for a plain map point).
+    void spostatx(const std::string& dd);
+    void pathfin();
+    void spostacc();
+    void popolpolig();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppState& state_;
+    UserInteraction& ui_;
+    AppWindows& windows_;
+};
+
+}  // namespace nebw

@@ -1,0 +1,66 @@
+// Form02, Form24, Form28: the profile, point-study and echo-pattern windows.
+
+#include "pointstudy/ui/PointStudyWindows.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nebw {
+
+namespace {
+
+void Frame(QWidget* w, const char* name, const char* title) {
+    w->setObjectName(name);
+    w->setWindowTitle(title);
+    w->setWindowFlags(Qt::Tool);
+    w->resize(360, 120);
+}
+
+}  // namespace
+
+Form02::Form02(QWidget* parent) : QWidget(parent) {
+    Frame(this, "Form02", "Profile");
+    lblName = new QLabel(this);
+    lblName->setObjectName("lblName");
+    lblName->setGeometry(8, 8, 344, 20);
+}
+
+void Form02::ShowProfile(double x, double y, const std::string& name) {
+    xxp = x;
+    yyp = y;
+    lblName->setText(QString::fromStdString(name));
+    show();
+}
+
+Form24::Form24(QWidget* parent) : QWidget(parent) {
+    Frame(this, "Form24", "Point Study");
+    auto* grid = new QGridLayout(this);
+    for (int i = 0; i < 20; ++i) {
+        const auto box = [&](const char* name, int column) {
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QString("%1_%2").arg(name).arg(i));
+            grid->addWidget(edit, i, column);
+            return edit;
+        };
+        Text1[static_cast<std::size_t>(i)] = box("Text1", 0);
+        Text2[static_cast<std::size_t>(i)] = box("Text2", 1);
+        Text3[static_cast<std::size_t>(i)] = box("Text3", 2);
+    }
+}
+
+void Form24::calcolopuntuale(double x, double y) {
+    pointX = x;
+    pointY = y;
+    show();
+}
+
+Form28::Form28(QWidget* parent) : QWidget(parent) { Frame(this, "Form28", "Echoes Pattern"); }
+
+void Form28::echoes(double x, double y) {
+    pointX = x;
+    pointY = y;
+    show();
+}
+
+}  // namespace nebw

@@ -1,0 +1,203 @@
+// The map's mouse tools on the sample program: read-out, pan, study polygon, pop-up menu.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/Coordinates.h"
+#include "mapview/StudyPolygon.h"
+#include "mapview/ui/MapPopupMenuWindow.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace nebw {
+namespace {
+
+using Sample = test::SampleProgram;
+
+void Release(Sample& s, double x, double y) { s.Release(x, y); }
+void RightPress(Sample& s, double x, double y) { s.Press(x, y, Qt::RightButton); }
+
+TEST(MapMouse, ReadoutFollowsThePointerAndShowsDashesWithoutAMap) {
+    Sample s("200");
+    Form01& w = *s.main;
+    const double c = s.state.mapView.MapCellPixels;
+    s.Move(100 * c, 100 * c);
+    EXPECT_FALSE(w.Label10->text().isEmpty());
+    EXPECT_FALSE(w.Label11->text().isEmpty());
+    EXPECT_EQ(w.Label14->text(), "---");
+    EXPECT_EQ(w.Label56->text(), "---");
+    // The first column leaves the labels as they are.
+    const QString kept = w.Label10->text();
+    s.Move(0.5 * c, 50 * c);
+    EXPECT_EQ(w.Label10->text(), kept);
+    // While a project opens, moves are ignored.
+    s.state.project.PrjLoading = true;
+    s.Move(150 * c, 150 * c);
+    EXPECT_EQ(w.Label10->text(), kept);
+}
+
+TEST(MapMouse, PanReleaseOnThePressPixelMovesNothingAndEndsTheTool) {
+    Sample s("200");
+    Form01& w = *s.main;
+    s.state.stations.TxCurrent = 3;
+    w.imgPan_Click();
+    ASSERT_TRUE(s.state.mapView.PanMode);
+    const double lon = s.state.map.MapCentreLon, lat = s.state.map.MapCentreLat;
+    s.Press(300, 300);
+    Release(s, 300, 300);
+    EXPECT_EQ(s.state.map.MapCentreLon, lon);
+    EXPECT_EQ(s.state.map.MapCentreLat, lat);
+    EXPECT_FALSE(s.state.mapView.PanMode);
+    EXPECT_FALSE(s.state.mapView.UiBusy);
+    EXPECT_EQ(s.state.stations.TxCurrent, 0);
+}
+
+TEST(MapMouse, PanPutsTheGrabbedGroundUnderTheRelease) {
+    Sample s("200");
+    Form01& w = *s.main;
+    const double c = s.state.mapView.MapCellPixels;
+    const int n = s.state.map.MapGridSize;
+    const ArcSecondPoint grabbed = PixelToGeo(s.state.map, 60, n - 70.0);
+    w.imgPan_Click();
+    s.Press(60 * c, 70 * c);
+    s.Move(110 * c, 90 * c);
+    Release(s, 110 * c, 90 * c);
+    const GridPoint now = GeoToPixel(s.state.map, grabbed.lon, grabbed.lat);
+    EXPECT_NEAR(now.x, 110, 0.5);
+    EXPECT_NEAR(n - now.y, 90, 0.5);
+}
+
+TEST(MapMouse, PolygonNewSaveOpenAndDrag) {
+    Sample s("200");
+    Form01& w = *s.main;
+    StudyPolygon& p = s.state.mapView.polygon;
+    for (const char* refused : {"2", "2.5", "100", "abc", ""}) {
+        s.ui.inputs.push_back(std::string(refused));
+        w.vispolig_Click();
+        EXPECT_FALSE(p.PolygonOn) << refused;
+    }
+    s.ui.inputs.push_back(std::string("12"));
+    w.vispolig_Click();
+    ASSERT_TRUE(p.PolygonOn);
+    ASSERT_EQ(p.PolygonCount, 12);
+    EXPECT_NEAR(p.StudyPolygonX[0], 100, 1e-6);
+    EXPECT_NEAR(p.StudyPolygonY[0], 20, 1e-6);
+    EXPECT_NEAR(p.StudyPolygonX[3], 180, 1e-6);
+    EXPECT_NEAR(p.StudyPolygonY[3], 100, 1e-6);
+    EXPECT_TRUE(w.lblP[11]->isVisible());
+    EXPECT_EQ(w.lblP[11]->text(), "12");
+
+    // Drag vertex 0: edge 0's start and edge 11's end follow.
+    w.lblP_Click(0);
+    EXPECT_TRUE(w.PoligMov);
+    const double c = s.state.mapView.MapCellPixels;
+    s.Move(90 * c, 30 * c);
+    EXPECT_NEAR(p.StudyPolygonX[0], 90, 1e-6);
+    EXPECT_NEAR(p.StudyPolygonY[0], 30, 1e-6);
+    s.Press(90 * c, 30 * c);
+    EXPECT_FALSE(w.PoligMov);
+    EXPECT_TRUE(w.lblP[0]->isVisible());
+
+    test::TempFolder folder;
+    const std::string path = folder.File("ring.pol");
+    const auto saved = p;
+    s.ui.files.push_back(path);
+    w.savepolig_Click();
+    EXPECT_FALSE(p.PolygonOn);
+    EXPECT_FALSE(w.lblP[0]->isVisible());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    s.ui.files.push_back(path);
+    w.openpolig_Click();
+    ASSERT_TRUE(p.PolygonOn);
+    ASSERT_EQ(p.PolygonCount, 12);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(p.StudyPolygonLon[i], saved.StudyPolygonLon[i], 0.06) << i;
+    EXPECT_TRUE(w.lblP[11]->isVisible());
+}
+
+TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
+    Sample s("200");
+    const double c = s.state.mapView.MapCellPixels;
+    s.state.mapView.MapShown = true;
+    RightPress(s, 0, 50 * c);
+    EXPECT_EQ(s.windows->MapMenuIfLoaded(), nullptr);
+    RightPress(s, 80 * c, 60 * c);
+    Form21* menu = s.windows->MapMenuIfLoaded();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->Menu[6]->isVisible());  // not inside a polygon
+    s.state.stations.TxCurrent = 4;
+    s.ui.answers.push_back(Answer::No);
+    const double lon = s.state.stations.Slot(4).TxLon;
+    menu->Menu_MouseDown(1);
+    EXPECT_EQ(s.ui.shown.back().text, "Move TX n. 5 to this coordinates ?");
+    EXPECT_EQ(s.state.stations.Slot(4).TxLon, lon);
+    QApplication::processEvents();
+    // Center Map here keeps the scale and centres exactly.
+    RightPress(s, 80 * c, 60 * c);
+    menu = s.windows->MapMenuIfLoaded();
+    ASSERT_NE(menu, nullptr);
+    const double scale = s.state.map.MapScale;
+    const ArcSecondPoint target = PixelToGeo(s.state.map, 80, s.state.map.MapGridSize - 60.0);
+    menu->Menu_MouseDown(3);
+    EXPECT_EQ(s.state.map.MapScale, scale);
+    EXPECT_DOUBLE_EQ(s.state.map.MapCentreLon, target.lon);
+    EXPECT_DOUBLE_EQ(s.state.map.MapCentreLat, target.lat);
+}
+
+TEST(MapMouse, RenameAndPopulationCaption) {
+    Sample s("200");
+    Form01& w = *s.main;
+    s.ui.inputs.push_back(std::string("  abc "));
+    w.Label23_Click(1);
+    EXPECT_EQ(w.Label23[1]->text(), "Project:  ABC");
+    s.ui.inputs.push_back(std::nullopt);
+    w.Label23_Click(1);
+    EXPECT_EQ(w.Label23[1]->text(), "Project:  ");
+    for (int kind : {0, 1, 7, 8}) {
+        s.state.mapView.MapContentKind = kind;
+        w.Label29_Click();
+    }
+    EXPECT_TRUE(s.ui.launched.empty());
+}
+
+TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
+    Sample s("200");
+    Form01& w = *s.main;
+    s.Button("imgDta")->click();
+    QApplication::processEvents();
+    s.ui.inputs.push_back(std::string("12"));
+    w.vispolig_Click();
+    const double c = s.state.mapView.MapCellPixels;
+    s.Move(100 * c, 100 * c);
+    EXPECT_TRUE(s.state.mapView.CursorInPolygon);
+    EXPECT_NE(w.Label14->text(), "---");
+    RightPress(s, 100 * c, 100 * c);
+    Form21* menu = s.windows->MapMenuIfLoaded();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Menu[6]->isVisible());
+    EXPECT_EQ(menu->Menu[6]->text(), "   Polygon Demograph.");
+    menu->Menu_MouseMove(6);
+    QApplication::processEvents();
+    test::Screenshot(&w, "MapMouse_Polygon_Readout");
+    test::Screenshot(menu, "MapMouse_Popup");
+    // The pop-up is a window of its own: put it over the map where it opened, as the user sees it.
+    QPixmap both = w.grab();
+    QPainter painter(&both);
+    painter.drawPixmap(w.mapFromGlobal(menu->pos()), menu->grab());
+    painter.end();
+    EXPECT_TRUE(both.save(QString(NEBW_SCREENSHOT_DIR) + "/map-polygon-popup-readout.png"));
+}
+
+}  // namespace
+}  // namespace nebw

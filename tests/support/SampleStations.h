@@ -1,0 +1,37 @@
+#pragma once
+// Stations of the shipped stations file put on the map as a user does it: picked in the station
+// editor, given a study radius and stored.
+
+#include "stations/StationEditor.h"
+#include "stations/ui/StationEditor.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace nebw::test {
+
+inline bool HaveSampleTerrain() {
+    return std::filesystem::exists(std::filesystem::path(NEBW_BUILT_APP_DIR) / "geo" / "E015N38.dem");
+}
+
+// Picks a station of the stations file into the transmitter the editor shows; `site`, when
+// given, moves it to another site of the list, `frequency` retunes it. Then stores it.
+inline void PickStation(Form05& editor, const char* name, const char* radiusKm = "30", const char* site = nullptr,
+                        const char* frequency = nullptr) {
+    Pick(editor.cmbStation, name);
+    if (site) Pick(editor.Combo2, site);
+    if (frequency) {
+        TypeInto(editor.Text1[kFrequencyBox], frequency);
+        Leave(editor.Text1[kFrequencyBox]);
+    }
+    TypeInto(editor.rdc, radiusKm);
+    Leave(editor.rdc);
+    editor.Image2->click();
+    QApplication::processEvents();
+}
+
+}  // namespace nebw::test
