@@ -528,7 +528,10 @@ void Form01::PlaceTxCard(QWidget* anchor, bool besideMarker) {
 
 void Form01::lblTx_MouseDown(int i, Qt::MouseButton button) {
     if (button == Qt::RightButton) {
+        // The editor's activation makes its slot current; a marker only shows it there.
+        const std::int16_t current = state_.stations.TxCurrent;
         OpenStationEditor(i, true);
+        state_.stations.TxCurrent = current;
         return;
     }
     state_.stations.TxCurrent = static_cast<std::int16_t>(i);

@@ -6,7 +6,10 @@
 #include "core/Coordinates.h"
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
@@ -197,6 +200,52 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
     painter.drawPixmap(w.mapFromGlobal(menu->pos()), menu->grab());
     painter.end();
     EXPECT_TRUE(both.save(QString(NEBW_SCREENSHOT_DIR) + "/map-polygon-popup-readout.png"));
+}
+
+}  // namespace
+}  // namespace nebw
+
+namespace nebw {
+namespace {
+
+TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    Form01& w = *s.main;
+    const auto& names = s.state.mapView.MapSiteMarkerName;
+    int k = -1;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].rfind("PEAK MESSINA", 0) == 0) k = static_cast<int>(i);
+    ASSERT_GE(k, 0) << "no marker for PEAK MESSINA";
+
+    // A left press without the elevation map shows no profile.
+    s.state.mapView.MapShown = false;
+    w.shSite_MouseDown(k, Qt::LeftButton);
+    EXPECT_EQ(s.windows->ProfileIfLoaded() == nullptr || !s.windows->ProfileIfLoaded()->isVisible(), true);
+
+    // A right press asks to move the current transmitter to the site, and Yes moves it there.
+    s.ui.answers.push_back(Answer::Yes);
+    w.shSite_MouseDown(k, Qt::RightButton);
+    ASSERT_FALSE(s.ui.shown.empty());
+    EXPECT_EQ(s.ui.shown.back().text, "Move TX to PEAK MESSINA ?");
+    const StationRecord& tx = s.state.stations.Slot(s.state.stations.TxCurrent);
+    EXPECT_NEAR(tx.TxLon, 15 * 3600 + 31 * 60 + 54, 1);
+    EXPECT_NEAR(tx.TxLat, 38 * 3600 + 14 * 60 + 18, 1);
+
+    // A right press on a transmitter marker opens the editor on it and keeps the current slot.
+    s.state.stations.TxLast = 2;
+    s.state.stations.TxCurrent = 0;
+    w.lblTx_MouseDown(2, Qt::RightButton);
+    EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
+    EXPECT_EQ(s.state.stations.TxCurrent, 0);
+
+    // Selecting a row recolours rows 0..TxLast only.
+    w.Label48[4]->setStyleSheet("color: #00ff00;");
+    w.Label48_Click(1);
+    EXPECT_EQ(s.state.stations.TxCurrent, 1);
+    EXPECT_EQ(w.Label48[1]->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(w.Label48[0]->styleSheet(), "color: #000000;");
+    EXPECT_EQ(w.Label48[4]->styleSheet(), "color: #00ff00;");
 }
 
 }  // namespace
