@@ -127,12 +127,25 @@ void EmbedPatternFiles(ProjectRecord& record) {
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation) {
     const std::string bytes = EncodeProject(record);
-    ReplaceFileContents(path, bytes);
-    if (!copyPopulation) return;
+    const std::string csv = PopulationCsvPathFor(path);
+    if (!copyPopulation) {
+        ReplaceFileContents(path, bytes);
+        return;
+    }
+    // The population file goes first: a project is never left beside the population of an
+    // earlier save, which opening it would show as its own.
     const std::string source = JoinPath(appPath, kPopulationFileName);
-    if (!FileExists(source)) return;  // the user chose to save without it
-    if (!CopyFileIfExists(source, PopulationCsvPathFor(path)))
-        throw FileError("Unable to copy " + source + " to " + PopulationCsvPathFor(path));
+    if (FileExists(source)) {
+        const std::optional<std::string> population = ReadFileBytes(source);
+        if (!population) throw FileError("Unable to copy " + source + " to " + csv);
+        ReplaceFileContents(csv, *population);
+        ReplaceFileContents(path, bytes);
+        return;
+    }
+    // Saved without one (the user chose to): an earlier one beside the file no longer belongs.
+    ReplaceFileContents(path, bytes);
+    std::error_code ignored;
+    std::filesystem::remove(csv, ignored);
 }
 
 std::optional<std::string> MultiProjectFilePath(const std::string& appPath, std::string_view ProgName) {

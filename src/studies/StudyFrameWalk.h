@@ -118,6 +118,9 @@ public:
                             const bool within = withinRadius_[static_cast<std::size_t>(block) * slots + n] != 0;
                             ready = InterpolateDoneCorners(P3, P2, enabledSlots_[n], within, ctx_, studies_);
                         }
+                        // The classification reads each slot's first corner, which an earlier
+                        // deferred block may still compute.
+                        ready = ready && !FirstCornerRetried(P2, P3);
                     }
                     deferred[static_cast<std::size_t>(index) * blocksPerRow + b] = ready ? 0 : 1;
                     if (ready) compute(P2, P3, computed);
@@ -162,6 +165,15 @@ public:
     void CornerLine();
 
 private:
+    // A slot's first corner of the block holds a net field of exactly 0, which the walk tries
+    // again at each use (stored as 2, not done).
+    bool FirstCornerRetried(int P2, int P3) const {
+        const TxCornerGrids& g = studies_.TxCornerGrids;
+        for (const int k : enabledSlots_)
+            if (!g.TxCornerDone.At(k, P2, P3) && g.TxCornerValid.At(k, P2, P3) && g.TxCornerField.At(k, P2, P3) == 2.0f)
+                return true;
+        return false;
+    }
     // Index of a computed block in the radius tests of Precompute, -1 when it has none.
     int BlockIndex(int P2, int P3) const {
         const std::size_t at = static_cast<std::size_t>(P2 / s_) * static_cast<std::size_t>(lastBlock_ / s_ + 1) +

@@ -8,6 +8,7 @@
 #include "stations/StationSlots.h"
 #include "studies/CornerGrids.h"
 #include "support/TempFolder.h"
+#include "support/MessinaMap.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@ namespace {
 
 constexpr double kS = 3600;
 
-MapWindow MessinaMap() {
-    MapWindow map;
-    map.MapCentreLon = 15.5 * kS;
-    map.MapCentreLat = 38.2 * kS;
-    SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
-    return map;
-}
+using test::MessinaMap;
 
 const TerrainHeightFunction kTerrain = [](ArcSecondCoordinate, ArcSecondCoordinate) { return 412.5f; };
 

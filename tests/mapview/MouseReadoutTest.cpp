@@ -11,6 +11,7 @@
 #include "core/TerrainTiles.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
+#include "support/MessinaMap.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ namespace {
 
 constexpr double kS = 3600;
 
-MapWindow MessinaMap() {
-    MapWindow map;
-    map.MapCentreLon = 15.5 * kS;
-    map.MapCentreLat = 38.2 * kS;
-    SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
-    return map;
-}
+using test::MessinaMap;
 
 TEST(PressActions, TakesTheToolsInTheirOrder) {
     using B = MouseButton;

@@ -6,6 +6,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
+#include "support/MessinaMap.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ namespace {
 
 constexpr double kS = 3600;
 
-MapWindow MessinaMap() {
-    MapWindow map;
-    map.MapCentreLon = 15.5 * kS;
-    map.MapCentreLat = 38.2 * kS;
-    SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
-    return map;
-}
+using test::MessinaMap;
 
 // A polygon given by its grid positions only (cells, y from the top), as the inside test reads it.
 StudyPolygon Outline(const std::vector<std::pair<double, double>>& points) {

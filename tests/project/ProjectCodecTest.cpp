@@ -1,4 +1,5 @@
 #include "project/ProjectCodec.h"
+#include "support/ProjectErrorKind.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ std::string Bytes(std::initializer_list<int> values) {
     return s;
 }
 
-ProjectErrorKind KindOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ProjectCodecError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << "no ProjectCodecError";
-    return ProjectErrorKind::PastEndOfFile;
-}
+using test::KindOf;
 
 struct NumberCase {
     float value;

@@ -4,6 +4,7 @@
 #include "core/TextFile.h"
 #include "studies/CornerGrids.h"
 #include "studies/StudyState.h"
+#include "support/ProjectErrorKind.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@ namespace {
 
 constexpr std::size_t kRowsPerSlot = 201 * 1400;
 
-ProjectErrorKind KindOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ProjectCodecError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << "no ProjectCodecError";
-    return ProjectErrorKind::InvalidArgument;
-}
+using test::KindOf;
 
 StationRecord SampleStation(int t) {
     StationRecord s;

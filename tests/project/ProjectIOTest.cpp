@@ -175,6 +175,18 @@ TEST(ProjectSave, AValueThatDoesNotFitLeavesBothFilesAsTheyWere) {
     EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
 }
 
+TEST(ProjectSave, SavedWithoutPopulationTheOldPopulationBesideItGoes) {
+    test::TempFolder app;
+    const std::string path = app.Write("Old.NEB", "old project bytes");
+    app.Write("Old.csv", "population of an earlier study");
+    Pieces p;
+    FillProject(p, app.Path());
+    const ProjectRecord record = ProjectRecordFromState(p.Refs());
+    WriteProjectFiles(record, path, app.Path(), true);  // no popol.csv in the program folder
+    EXPECT_EQ(ReadFileBytes(path), EncodeProject(record));
+    EXPECT_FALSE(std::filesystem::exists(app.File("Old.csv")));
+}
+
 TEST(ProjectSave, StudyKindsDecideWhatIsSaved) {
     for (int kind = 0; kind <= 8; ++kind) {
         EXPECT_EQ(HasStudyToSave(kind), kind >= 2) << kind;

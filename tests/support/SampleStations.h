@@ -4,6 +4,7 @@
 
 #include "stations/StationEditor.h"
 #include "stations/ui/StationEditor.h"
+#include "support/SampleProgram.h"
 #include "support/WindowClicks.h"
 
 #include <QApplication>
@@ -32,6 +33,20 @@ inline void PickStation(Form05& editor, const char* name, const char* radiusKm =
     Leave(editor.rdc);
     editor.Image2->click();
     QApplication::processEvents();
+}
+
+// The station editor opened from the toolbar with the three sample FM stations of the Strait
+// (DINNAMMARE, PEAK MESSINA, PEAK SCILLA) in slots 0..2, 30 km study radius each.
+inline Form05& PickThreeSampleFmStations(SampleProgram& s) {
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
+    editor.Image10->click();  // add a transmitter
+    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
+    editor.Image10->click();
+    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
+    return editor;
 }
 
 }  // namespace nebw::test

@@ -340,6 +340,7 @@ private:
     void LevelStep(bool town, int delta);
 
     AppState& state_;
+    bool readoutYielding_ = false;  // the map read-out is giving the window system a turn
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
     std::map<QString, QWidget*> controls_;

@@ -132,6 +132,9 @@ void Form01::HookSiteMarker(QLabel* marker, int k) {
 // ---- picMain ----
 
 void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
+    // A study reads the map window, stations and caches on other threads while it yields: a
+    // press that could move or clear them waits for its end.
+    if (state_.studies.StudyRunning) return;
     MapViewState& view = state_.mapView;
     const double c = view.MapCellPixels;
     const MapPointer at = PointerCells(x, y, c);
@@ -250,7 +253,13 @@ void Form01::ShowReadout(const MouseReadout& r) {
     if (r.measured) {
         picMain->setCursor(Qt::CrossCursor);
         view.DemPointHeight = r.DemPointHeight;
-        ui_.Yield();
+        // Moves that arrive during the yield are not read out inside it, so a pointer kept
+        // moving cannot nest one read-out in another without end.
+        if (!readoutYielding_) {
+            readoutYielding_ = true;
+            ui_.Yield();
+            readoutYielding_ = false;
+        }
     }
 }
 
@@ -417,6 +426,7 @@ void Form01::lblP_Click(int i) {
 // ---- Point and site markers ----
 
 void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
+    if (state_.studies.StudyRunning) return;
     Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
     if (!points) return;
     const std::size_t r = static_cast<std::size_t>(i);
@@ -446,6 +456,7 @@ void Form01::pmpix_MouseMove(int i) {
 void Form01::pmpix_MouseUp() { HideProfile(); }
 
 void Form01::shSite_MouseDown(int k, Qt::MouseButton button) {
+    if (state_.studies.StudyRunning) return;
     if (k < 0 || k >= static_cast<int>(shSiteSite.size())) return;
     MapViewState& view = state_.mapView;
     const SiteMarkerSite& site = shSiteSite[static_cast<std::size_t>(k)];

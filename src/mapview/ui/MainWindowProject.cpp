@@ -344,9 +344,12 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
                 ui_.Message(errorPrefix + "Unknown service " + service);
                 return;
             }
+            const int before = dialog.Combo4->currentIndex();
             dialog.Combo4->setCurrentIndex(found);
-            dialog.Image6_Click();
-            if (state_.project.PrjService != service) return;  // "Go to Map" reported why
+            if (!dialog.Image6_Click()) {  // "Go to Map" reported why
+                dialog.Combo4->setCurrentIndex(before);
+                return;
+            }
         }
     }
 

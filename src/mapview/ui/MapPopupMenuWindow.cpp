@@ -77,6 +77,11 @@ void Form21::Menu_MouseMove(int index) {
 
 void Form21::Menu_MouseDown(int index) {
     hide();
+    // Opened before a study started: its commands move or clear what the study reads.
+    if (state_.studies.StudyRunning) {
+        close();
+        return;
+    }
     switch (static_cast<MapMenuEntry>(index)) {
         case MapMenuEntry::MoveTx: spostatx(""); break;
         case MapMenuEntry::PathFinder: pathfin(); break;

@@ -532,9 +532,11 @@ void Form03::Image1_Click() {
 
 // ---- Go to Map ----
 
-void Form03::Image6_Click() {
+bool Form03::Image6_Click() {
     Image6->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string serviceBefore = state_.project.PrjService;
+    const bool mpBefore = state_.multiProject.MpActive;
     state_.multiProject.MpActive = false;
 
     posta[0]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[0]), 0, ui_)));
@@ -545,9 +547,12 @@ void Form03::Image6_Click() {
     ProjectState& project = state_.project;
     project.PrjService = Text(Combo4);
     if (!windows_.LoadFileOption("option", project.PrjService)) {
+        // Without the service's option set the program stays with the service it had.
+        project.PrjService = serviceBefore;
+        state_.multiProject.MpActive = mpBefore;
         QApplication::restoreOverrideCursor();
         Image6->show();
-        return;
+        return false;
     }
 
     Form01& main = windows_.Main();
@@ -612,6 +617,7 @@ void Form03::Image6_Click() {
     hide();
     main.Comuni(main.MapPrinting, false);
     Image6->show();
+    return true;
 }
 
 void Form03::ApplyServiceDefaults() {

@@ -35,7 +35,8 @@ public:
     void Form_Activate();
 
     // "Go to Map".
-    void Image6_Click();
+    // False when the service could not be set up (its option file); nothing is changed then.
+    bool Image6_Click();
     // The service set-up of the other windows for PrjService; with CalFq a new project's slots get
     // the service's first channel.
     void servizio(bool CalFq);

@@ -134,6 +134,11 @@ TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
     s.state.mapView.MapShown = true;
     RightPress(s, 0, 50 * c);
     EXPECT_EQ(s.windows->MapMenuIfLoaded(), nullptr);
+    // While a study runs the map takes no press: its workers read the window and the stations.
+    s.state.studies.StudyRunning = true;
+    RightPress(s, 80 * c, 60 * c);
+    EXPECT_EQ(s.windows->MapMenuIfLoaded(), nullptr);
+    s.state.studies.StudyRunning = false;
     RightPress(s, 80 * c, 60 * c);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);

@@ -67,7 +67,6 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-using test::PickStation;
 
 // Checks popol.csv against the demographic base row by row and returns the sum of its residents.
 double CheckPopulationFile(const std::string& csv, const std::string& idd) {
@@ -107,14 +106,7 @@ double CheckPopulationFile(const std::string& csv, const std::string& idd) {
 TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) {
     if (!HaveSample()) GTEST_SKIP() << "no sample data in the built program folder";
     Sample s("500", "", "MESSINA");
-    s.Button("imgTls")->click();
-    QApplication::processEvents();
-    Form05& editor = s.windows->StationEditor();
-    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
+    Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
     editor.Image4->click();
     QApplication::processEvents();

@@ -35,18 +35,10 @@ using Sample = test::SampleProgram;
 
 using test::HaveSampleTerrain;
 
-using test::PickStation;
 
 // Three FM stations on sample sites, a "Fine" coverage study with the "Detailed" population.
 void RunCoverageOfThreeStations(Sample& s) {
-    static_cast<QToolButton*>(s.main->Control("imgTls"))->click();
-    QApplication::processEvents();
-    Form05& editor = s.windows->StationEditor();
-    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
+    Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
     editor.Image4->click();  // "View Study Mask"
     QApplication::processEvents();

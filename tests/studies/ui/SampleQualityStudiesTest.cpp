@@ -52,14 +52,7 @@ std::map<std::int32_t, int> ColourCounts(const AppState& state) {
 TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     Sample s("500", "", "MESSINA");
-    s.Button("imgTls")->click();  // TX Configuration
-    QApplication::processEvents();
-    Form05& editor = s.windows->StationEditor();
-    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA", "30");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA", "30");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA", "30");
+    Form05& editor = test::PickThreeSampleFmStations(s);
     editor.Image10->click();
     PickStation(editor, "SAMPLE FM 5 MONTALTO", "40", nullptr, "101.4");  // on PEAK MESSINA's frequency
     ASSERT_EQ(s.state.stations.TxLast, 3);

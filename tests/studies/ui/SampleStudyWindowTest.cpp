@@ -29,21 +29,13 @@ using Sample = test::SampleProgram;
 
 using test::HaveSampleTerrain;
 
-using test::PickStation;
 
 TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     Sample s("500", "", "MESSINA");
     ASSERT_EQ(s.state.project.PrjService, "RADIO");
-    static_cast<QToolButton*>(s.main->Control("imgTls"))->click();  // TX Configuration
-    QApplication::processEvents();
-    Form05& editor = s.windows->StationEditor();
+    Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_TRUE(editor.isVisible());
-    PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
-    editor.Image10->click();  // add a transmitter
-    PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
-    editor.Image10->click();
-    PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
     ASSERT_EQ(s.state.stations.TxLast, 2);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     editor.Image4->click();  // "View Study Mask"
