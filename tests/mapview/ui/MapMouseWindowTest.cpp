@@ -251,6 +251,14 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
     EXPECT_EQ(w.Label48[1]->styleSheet(), "color: #ff0000;");
     EXPECT_EQ(w.Label48[0]->styleSheet(), "color: #000000;");
     EXPECT_EQ(w.Label48[4]->styleSheet(), "color: #00ff00;");
+
+    // A right press on a row number makes its transmitter current and opens the editor on it,
+    // leaving the row colours as they were.
+    w.Label71_MouseDown(2, Qt::RightButton);
+    EXPECT_EQ(s.state.stations.TxCurrent, 2);
+    EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
+    EXPECT_EQ(w.Label48[1]->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(w.Label48[2]->styleSheet(), "color: #000000;");
 }
 
 }  // namespace
