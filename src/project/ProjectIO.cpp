@@ -79,6 +79,32 @@ bool IsPlainFileName(std::string_view name) {
            name.find('\\') == std::string_view::npos;
 }
 
+void ResetStationsForNewProject(StationSlots& stations, double lon, double lat, const std::string& siteName) {
+    const StationRecord first = stations.Slot(0);
+    for (int i = 0; i < kStationSlotCount; ++i) {
+        StationRecord& s = stations.Slot(i);
+        s.TxLon = lon;
+        s.TxLat = lat;
+        s.TxGroundElev = 0;
+        s.TxHeightAgl = 20;
+        s.TxFreqMHz = first.TxFreqMHz;
+        s.TxPowerW = first.TxPowerW;
+        s.TxBroadcaster = first.TxBroadcaster;
+        s.TxGain = first.TxGain;
+        s.TxAntennaDir = first.TxAntennaDir;
+        s.TxColour = kColourNotSet;
+        s.TxAntennaName = kIsotropicAntennaName;
+        s.TxPatternText = kPatternNotLoaded;
+        s.TxSiteName = siteName;
+        s.TxRotation = 0;
+        s.TxMiscLoss = 0;
+        s.TxTilt = 0;
+        s.TxGainIsDbi = 1;
+        s.TxDelayUs = 0;
+    }
+    stations.TxLast = 0;
+}
+
 ProjectRecord ProjectRecordFromState(const ProjectStateRefs& s) {
     ProjectRecord r;
     ProjectHeader& h = r.header;

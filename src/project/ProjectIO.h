@@ -39,6 +39,11 @@ struct ProjectStateRefs {
     StudyState& studies;
 };
 
+// A new project: every slot at the site (lon, lat in arc-seconds, its name), 20 m above the
+// ground, without colour, with the isotropic antenna and no pattern loaded; frequency, power,
+// broadcaster, gain and antenna folder taken from slot 0; TxLast 0.
+void ResetStationsForNewProject(StationSlots& stations, double lon, double lat, const std::string& siteName);
+
 // ---- Saving ----
 
 // Saving needs a study on the map: anything but nothing (0) and the bare elevation map (1).

@@ -89,20 +89,7 @@ StudyLegend CoverageLegend(CoverageMode mode, const LevelScaleTable& levels) {
         legend.populationCaptionVisible = false;
         break;
     }
-    case CoverageMode::FieldStrength: {
-        legend.title = "Field Strength";
-        auto T = [&](int k) { return LegendNumberText(levels.LevelScaleValue(k)); };
-        legend.captions[0] = ">" + T(1) + kFieldUnit;
-        legend.captions[1] = T(2) + " to" + T(1) + kFieldUnit;
-        legend.captions[2] = T(3) + " to" + T(2) + kFieldUnit;
-        legend.captions[3] = T(4) + " to" + T(3) + kFieldUnit;
-        legend.captions[4] = "<" + T(4) + kFieldUnit;
-        for (int i = 0; i < 5; ++i) legend.visible[static_cast<std::size_t>(i)] = true;
-        for (int i = 0; i < 4; ++i) legend.colours[static_cast<std::size_t>(i)] = levels.LevelScaleColour(i + 1);
-        legend.colours[4] = kWhite;
-        legend.populationCaptionVisible = true;
-        break;
-    }
+    case CoverageMode::FieldStrength: legend = FieldStrengthLegend(levels); break;
     }
     return legend;
 }
@@ -288,6 +275,22 @@ using study_frame::RunningGuard;
 using study_frame::ShowRunning;
 using study_frame::StartSteps;
 using study_frame::TakeDateAndTime;
+
+StudyLegend FieldStrengthLegend(const LevelScaleTable& levels) {
+    StudyLegend legend;
+    legend.title = "Field Strength";
+    auto T = [&](int k) { return LegendNumberText(levels.LevelScaleValue(k)); };
+    legend.captions[0] = ">" + T(1) + kFieldUnit;
+    legend.captions[1] = T(2) + " to" + T(1) + kFieldUnit;
+    legend.captions[2] = T(3) + " to" + T(2) + kFieldUnit;
+    legend.captions[3] = T(4) + " to" + T(3) + kFieldUnit;
+    legend.captions[4] = "<" + T(4) + kFieldUnit;
+    for (int i = 0; i < 5; ++i) legend.visible[static_cast<std::size_t>(i)] = true;
+    for (int i = 0; i < 4; ++i) legend.colours[static_cast<std::size_t>(i)] = levels.LevelScaleColour(i + 1);
+    legend.colours[4] = kWhite;
+    legend.populationCaptionVisible = true;
+    return legend;
+}
 
 std::string StudyProgressText(int row, int N) {
     return "Run Study...: " + FormatNumber(N != 0 ? static_cast<double>(row) / N : 0.0, "#0 %");

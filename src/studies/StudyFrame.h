@@ -87,6 +87,9 @@ struct StudyRun {
 bool Study_LoS(StudyRun& run);
 bool Study_Coverage(StudyRun& run);
 
+// The legend of a field-strength map: classes by the thresholds of level-scale entries 1..4.
+StudyLegend FieldStrengthLegend(const LevelScaleTable& levels);
+
 // Pure pieces, for the studies and their tests.
 // The progress text of a walk row: "Run Study...: " and the percentage, "#0 %".
 std::string StudyProgressText(int row, int N);

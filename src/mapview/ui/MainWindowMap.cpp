@@ -2,6 +2,7 @@
 
 #include "mapview/ui/MainWindow.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WaitCursor.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -53,16 +54,6 @@ void Form01::LoadDEM() {
         stations.Slot(static_cast<int>(i)).TxHeightAsl = state_.terrain.dem.TxHeightAsl[i];
     state_.mapView.MapDemLoaded = state_.terrain.dem.MapDemLoaded;
 }
-
-namespace {
-// The hourglass for the duration of a painter, put back however it ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-}  // namespace
 
 void Form01::ShowMap() {
     const WaitCursor hourglass;

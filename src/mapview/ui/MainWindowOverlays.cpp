@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WaitCursor.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/MapPicture.h"
@@ -35,14 +36,6 @@ QString Qs(const std::string& s) { return QString::fromStdString(s); }
 void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
     if (text) label->setText(Qs(*text));
 }
-
-// The hourglass while the refresh runs, however it ends.
-struct RefreshCursor {
-    RefreshCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RefreshCursor() { QApplication::restoreOverrideCursor(); }
-    RefreshCursor(const RefreshCursor&) = delete;
-    RefreshCursor& operator=(const RefreshCursor&) = delete;
-};
 
 }  // namespace
 
@@ -143,7 +136,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
     for (QLabel* label : lblTown) delete label;
     lblTown.clear();
 
-    const RefreshCursor hourglass;
+    const WaitCursor hourglass;
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(Qs(text)); },
         [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });

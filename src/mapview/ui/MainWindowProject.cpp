@@ -15,11 +15,13 @@
 #include "mapview/ui/MapPicture.h"
 #include "project/ProjectIO.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WaitCursor.h"
 #include "startup/NewProject.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
+#include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QAction>
@@ -46,14 +48,6 @@ ProjectStateRefs RefsOf(AppState& s) {
 
 std::vector<FileFilter> ProjectFilters() { return {{kProjectFileFilter, {kProjectFilePattern}}}; }
 
-// The hourglass while a command runs, put back on every way out.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 // Runs its action on every way out of a scope.
 template <class F>
 struct OnExit {
@@ -62,9 +56,6 @@ struct OnExit {
 };
 template <class F>
 OnExit(F) -> OnExit<F>;
-
-// A number with its sign position: a blank when not negative (90 gives " 90").
-std::string SignedText(double v) { return v < 0 ? NumberText(v) : " " + NumberText(v); }
 
 // The save dialog's default extension.
 std::string WithProjectExtension(const std::string& path) {
@@ -112,7 +103,7 @@ void Form01::SaveProject(const std::string& ProgName) {
         else if (!ProgName.empty()) project.MpSaveFailures.push_back(ProgName + ": No completed study to save...");
         return;
     }
-    const Hourglass hourglass;
+    const WaitCursor hourglass;
     if (project.PrjSaveBusy) return;
     project.PrjSaveBusy = true;
     OnExit end{[this, &project] {
@@ -194,12 +185,12 @@ void Form01::OpenNewProject() {
     Form20* settingsWindow = windows_ ? &windows_->StudySettings() : nullptr;
     if (settingsWindow) settingsWindow->txOutMap[0]->hide();
     for (int i = 1; i < 20; ++i) {
-        for (const char* name : {"Label48", "Label49", "Label50", "Label51", "Label52"})
-            if (auto* label = findChild<QLabel*>(QString("%1_%2").arg(name).arg(i))) {
-                label->clear();
-                label->hide();
-            }
-        Label71[static_cast<std::size_t>(i)]->hide();
+        const std::size_t r = static_cast<std::size_t>(i);
+        for (QLabel* label : {Label48[r], Label49[r], Label50[r], Label51[r], Label52[r]}) {
+            label->clear();
+            label->hide();
+        }
+        Label71[r]->hide();
         lblTx[static_cast<std::size_t>(i)]->hide();
         if (settingsWindow) settingsWindow->txOutMap[static_cast<std::size_t>(i)]->hide();
     }
@@ -214,24 +205,10 @@ void Form01::OpenNewProject() {
     for (QLabel* header : listHeaders) header->hide();
     Label2->hide();
 
-    const LevelScaleTable& levels = state_.options.levels;
-    Label18->setText("Field Strength");
-    const std::string l[5] = {"", SignedText(levels.LevelScaleValue(1)), SignedText(levels.LevelScaleValue(2)),
-                              SignedText(levels.LevelScaleValue(3)), SignedText(levels.LevelScaleValue(4))};
-    const std::string captions[5] = {">" + l[1] + " dBµV/m", l[2] + " to" + l[1] + " dBµV/m",
-                                     l[3] + " to" + l[2] + " dBµV/m", l[4] + " to" + l[3] + " dBµV/m",
-                                     "<" + l[4] + " dBµV/m"};
-    for (int i = 0; i < 12; ++i) {
-        const bool shown = i < 5;
-        Label1[static_cast<std::size_t>(i)]->setVisible(shown);
-        Label1d[static_cast<std::size_t>(i)]->setVisible(shown);
-        if (!shown) continue;
-        Label1d[static_cast<std::size_t>(i)]->setText(QString::fromStdString(captions[i]));
-        const std::int32_t colour = i < 4 ? levels.LevelScaleColour(i + 1) : kColourNotSet;
-        Label1[static_cast<std::size_t>(i)]->setStyleSheet(
-            QString("background-color: rgb(%1,%2,%3); border: 1px solid black;")
-                .arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF));
-    }
+    // The legend of a field-strength map; the population caption keeps its place.
+    const bool populationCaption = !Label29->isHidden();
+    ShowStudyLegend(FieldStrengthLegend(state_.options.levels));
+    Label29->setVisible(populationCaption);
     Text4->clear();
     state_.project.PrjNotes.clear();
     ui_.Yield();
@@ -241,36 +218,9 @@ void Form01::OpenNewProject() {
     const std::string lonText = dialog ? dialog->posta[0]->text().toStdString() : settings.SiteLongitude;
     const std::string latText = dialog ? dialog->posta[1]->text().toStdString() : settings.SiteLatitude;
     const std::string siteName = dialog ? dialog->Text1->text().toStdString() : settings.SiteName;
-    const StationRecord first = state_.stations.Slot(0);
-    for (int i = 0; i < kStationSlotCount; ++i) {
-        StationRecord& s = state_.stations.Slot(i);
-        s.TxLon = ParseCoord(lonText);
-        s.TxLat = ParseCoord(latText);
-        s.TxGroundElev = 0;
-        s.TxHeightAgl = 20;
-        s.TxFreqMHz = first.TxFreqMHz;
-        s.TxPowerW = first.TxPowerW;
-        s.TxBroadcaster = first.TxBroadcaster;
-        s.TxGain = first.TxGain;
-        s.TxAntennaDir = first.TxAntennaDir;
-        s.TxColour = kColourNotSet;
-        s.TxAntennaName = kIsotropicAntennaName;
-        s.TxPatternText = kPatternNotLoaded;
-        s.TxSiteName = siteName;
-        s.TxRotation = 0;
-        s.TxMiscLoss = 0;
-        s.TxTilt = 0;
-        s.TxGainIsDbi = 1;
-        s.TxDelayUs = 0;
-    }
-    state_.stations.TxLast = 0;
+    ResetStationsForNewProject(state_.stations, ParseCoord(lonText), ParseCoord(latText), siteName);
     LoadAntenna(0);
-
-    TxCornerGrids& grids = state_.studies.TxCornerGrids;
-    for (auto* grid : {&grids.TxCornerLoss1, &grids.TxCornerLoss2, &grids.TxCornerField, &grids.TxCornerDelay})
-        grid->Clear();
-    grids.TxCornerValid.Clear();
-    grids.TxCornerDone.Clear();
+    state_.studies.TxCornerGrids.ClearAllButAzimuth();
     MapViewState& view = state_.mapView;
     view.MapContentKind = 0;
     view.PopStale = true;
@@ -313,7 +263,7 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
     std::string service;
     std::string failure;
     {
-        const Hourglass hourglass;
+        const WaitCursor hourglass;
         try {
             const auto bytes = ReadFileBytes(path);
             if (!bytes) throw FileError("File not found");
@@ -381,7 +331,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     ProjectState& project = state_.project;
     MapViewState& view = state_.mapView;
     StationSlots& stations = state_.stations;
-    const Hourglass hourglass;
+    const WaitCursor hourglass;
     project.PrjLoading = true;
     view.UiSyncing = true;
     ProjectToolbarEnabled(false);
@@ -486,7 +436,7 @@ void Form01::SetUpOneStation(bool fineRes, const double* scalamappa) {
     MapViewState& view = state_.mapView;
     StationSlots& stations = state_.stations;
     const bool stationRun = state_.multiProject.MpStationRun;
-    const Hourglass hourglass;
+    const WaitCursor hourglass;
     project.PrjLoading = true;
     ProjectToolbarEnabled(false);
     for (QLabel* marker : pmpix) marker->hide();
