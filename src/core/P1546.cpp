@@ -101,8 +101,11 @@ P1546Steps Combine(const P1546CurveTable& table, const PathTerms& in) {
              SlantDistanceCorrection(in.ha, in.h2, in.dtot, in.h0, in.hn);
     if (in.landSet)
         s.Eland = P1546CurveField(table, kP1546Land, in.h1, bracket, d, in.f, s.Emax, in.t, in.seaCurves);
+    // The sea curves are defined from h1 = 1 m up (Annex 5 §4.2); a lower terrain h1 on a mixed
+    // path reads them at 1 m. The land set keeps its own rule for heights below 0.
     if (in.seaSet)
-        s.Esea = P1546CurveField(table, kP1546Sea, in.h1, bracket, d, in.f, s.Emax, in.t, in.seaCurves);
+        s.Esea = P1546CurveField(table, kP1546Sea, std::max(in.h1, kP1546SeaMinH1), bracket, d, in.f, s.Emax, in.t,
+                                 in.seaCurves);
     double E = MixedPathField(s.Eland, s.Esea, in.dland, in.dsea);
     s.Ecurves = E;
 

@@ -93,8 +93,10 @@ double RxHeightCorrection(double h1, double d, double R, double h2, double f, in
         return correction;
     }
     if (h2 >= 10) return Kh2 * Log10(h2 / 10);
-    const double d10 = FresnelClearanceDistance(f, h1, 10);
-    const double dh2 = FresnelClearanceDistance(f, h1, h2);
+    // The sea curves' lowest transmitting height, as for the curves themselves.
+    const double h1Sea = std::max(h1, kP1546SeaMinH1);
+    const double d10 = FresnelClearanceDistance(f, h1Sea, 10);
+    const double dh2 = FresnelClearanceDistance(f, h1Sea, h2);
     const double C10 = Kh2 * Log10(h2 / 10);
     if (d >= d10) return C10;
     if (d <= dh2) return 0;

@@ -13,6 +13,8 @@ double P1546KnifeEdgeLoss(double nu);
 // J(ν) where it is defined, 0 at and below ν = -0.7806.
 double P1546KnifeEdgeLossAbove(double nu);
 inline constexpr double kP1546NuThreshold = -0.7806;
+// Lowest transmitting effective height of the sea curves (Annex 5 §4.2), m.
+inline constexpr double kP1546SeaMinH1 = 1.0;
 
 // D06 (§18): the distance at which a sea path has 0.6 Fresnel clearance. Negative heights count as
 // 0 here, and the result is never below 0.001 km (also when both heights are 0).
@@ -38,7 +40,7 @@ double ReceivingHeightFactor(double f);
 double ModifiedClutterHeight(double h1, double d, double R);
 // Receiving antenna height correction (§9). Land (pathKind 0): clutter type 2 or more uses the
 // clutter formula with R', below 2 the open-area formula Kh2 log(h2/10); sea (pathKind 1): by the
-// 0.6 Fresnel clearance distances for h2 below 10 m.
+// 0.6 Fresnel clearance distances for h2 below 10 m, with h1 at least kP1546SeaMinH1.
 double RxHeightCorrection(double h1, double d, double R, double h2, double f, int clutterType,
                           int pathKind);
 

@@ -255,6 +255,33 @@ TEST_F(P1546PathFieldTest, ThreadsShareOneTable) {
     EXPECT_EQ(parallel, sequential);
 }
 
+// The sea curves start at h1 = 1 m: a mixed path whose terrain gives h1 below that reads them at
+// 1 m (with the sea receiving-height correction's clearance distances), so the field does not
+// jump where h1 crosses 0, while the land curves keep their rule for negative heights.
+TEST_F(P1546PathFieldTest, SeaCurvesBelowOneMetreAreReadAtOneMetre) {
+    P1546Inputs in;
+    in.f = 2000;
+    in.dland = 10;
+    in.dsea = 20;
+    in.h2 = 5;  // below 10 m, so the sea receiving-height correction uses the clearance distances
+    auto at = [&](double heff) {
+        in.heff = heff;
+        return P1546FieldStrength(*table, in);
+    };
+    const P1546Steps one = at(1);
+    for (double heff : {-20.0, -1e-3, 0.0, 1e-3, 0.5}) {
+        const P1546Steps s = at(heff);
+        EXPECT_EQ(s.Esea, one.Esea) << "h1 " << heff;
+        EXPECT_TRUE(std::isfinite(s.E)) << "h1 " << heff;
+    }
+    EXPECT_NE(at(-20).Eland, one.Eland);
+    EXPECT_NEAR(at(1e-3).E, at(-1e-3).E, 0.05);
+    for (double f : {98.0, 600.0, 2000.0})
+        for (double h1 : {-30.0, -1e-3, 0.0, 0.5})
+            EXPECT_EQ(RxHeightCorrection(h1, 3, 10, 5, f, 1, kP1546Sea), RxHeightCorrection(1, 3, 10, 5, f, 1, kP1546Sea))
+                << f << " MHz, h1 " << h1;
+}
+
 TEST(P1546FieldStrength, RecommendationLimitsAndRejections) {
     const P1546CurveTable empty;
     P1546Inputs in;
