@@ -98,6 +98,12 @@ public:
     void PrintProject();
     bool FillForm11(int im);
     bool ConvertiImmagine(const std::string& FileNameImg);
+    // The start-up loader's resets of this window: the point and transmitter markers numbered
+    // again and hidden (the first transmitter's stays), the polygon's first line and label hidden;
+    // then, once the options are read, the population caption empty, the separator line hidden
+    // and the new-project caption.
+    void ResetMarkersForNewProgram();
+    void ResetCaptionsForNewProgram();
     void LoadCurves();
     void PoligonalDraw();
     // Opens the project named by the command line into this window.

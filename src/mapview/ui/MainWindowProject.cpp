@@ -198,6 +198,24 @@ void Form01::OpenNewProject() {
     if (windows_) windows_->NewProject().show();
 }
 
+void Form01::ResetMarkersForNewProgram() {
+    LinP[0]->hide();
+    lblP[0]->hide();
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t r = static_cast<std::size_t>(i);
+        pmpix[r]->setText(QString::number(i + 1));
+        pmpix[r]->hide();
+        lblTx[r]->setText(QString::number(i + 1));
+        if (i >= 1) lblTx[r]->hide();
+    }
+}
+
+void Form01::ResetCaptionsForNewProgram() {
+    Label29->clear();
+    Line10->hide();
+    setWindowTitle(kNewProjectCaption);
+}
+
 // ---- Open ----
 
 void Form01::OpenExistingProject() {
