@@ -78,6 +78,8 @@ public:
     void Study_FM_Quality();
     void interfe_isof();
     void ClearSiteMarkers();
+    // Hides the protection-point result and shows the receiving-antenna caption again.
+    void DropProtectionResult();
     void vista_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
@@ -330,7 +332,6 @@ private:
     void StyleLayerLabel(QWidget* label, bool on);
     void ColourMode(bool automatic, bool toolbar);
     void MarkColourButtons(bool automatic);
-    void DropProtectionResult();
     void ShowStatusProgress(double fraction);
     void Zoom(bool out);
     void ZoomAreaDone();
