@@ -78,6 +78,8 @@ public:
     void Study_FM_Quality();
     void interfe_isof();
     void ClearSiteMarkers();
+    // Hides the protection-point result and shows the receiving-antenna caption again.
+    void DropProtectionResult();
     void vista_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
@@ -98,6 +100,12 @@ public:
     void PrintProject();
     bool FillForm11(int im);
     bool ConvertiImmagine(const std::string& FileNameImg);
+    // The start-up loader's resets of this window: the point and transmitter markers numbered
+    // again and hidden (the first transmitter's stays), the polygon's first line and label hidden;
+    // then, once the options are read, the population caption empty, the separator line hidden
+    // and the new-project caption.
+    void ResetMarkersForNewProgram();
+    void ResetCaptionsForNewProgram();
     void LoadCurves();
     void PoligonalDraw();
     // Opens the project named by the command line into this window.
@@ -324,7 +332,6 @@ private:
     void StyleLayerLabel(QWidget* label, bool on);
     void ColourMode(bool automatic, bool toolbar);
     void MarkColourButtons(bool automatic);
-    void DropProtectionResult();
     void ShowStatusProgress(double fraction);
     void Zoom(bool out);
     void ZoomAreaDone();

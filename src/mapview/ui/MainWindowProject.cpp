@@ -13,6 +13,7 @@
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/ui/MapPicture.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WaitCursor.h"
@@ -57,12 +58,6 @@ struct OnExit {
 template <class F>
 OnExit(F) -> OnExit<F>;
 
-// The save dialog's default extension.
-std::string WithProjectExtension(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name.find('.') == std::string::npos ? path + ".NEB" : path;
-}
-
 }  // namespace
 
 // ---- Shared pieces ----
@@ -98,9 +93,10 @@ void Form01::SaveProject(const std::string& ProgName) {
     MapViewState& view = state_.mapView;
     const bool mp = state_.multiProject.MpActive;
     const std::string& appPath = state_.program.AppPath;
+    ProjectStateRefs refs = RefsOf(state_);
     if (!HasStudyToSave(view.MapContentKind)) {
-        if (!mp) ui_.Message("No completed study to save...", "Warning");
-        else if (!ProgName.empty()) project.MpSaveFailures.push_back(ProgName + ": No completed study to save...");
+        if (!mp) ui_.Message(kNoStudyToSaveMessage, "Warning");
+        else SaveMultiProjectFile(refs, appPath, ProgName);  // writes nothing: notes why for the run
         return;
     }
     const WaitCursor hourglass;
@@ -111,66 +107,39 @@ void Form01::SaveProject(const std::string& ProgName) {
         project.PrjSaveBusy = false;
     }};
 
-    std::string path;
+    const ProjectSaveHooks status{[this] {
+                                      Label3->setText("Saving........");
+                                      ShowStatusProgress(0);
+                                      Label3->repaint();
+                                  },
+                                  [this](bool ok) {
+                                      if (ok) ShowStatusProgress(1);
+                                      ShowStatusProgress(-1);
+                                      Label3->clear();
+                                  }};
+    ProjectSaveOutcome outcome;
     if (mp) {
-        if (ProgName.empty()) return;
-        const auto file = MultiProjectFilePath(appPath, ProgName);
-        if (!file) {
-            project.MpSaveFailures.push_back(ProgName + ": no usable file name");
-            return;
-        }
-        path = *file;
+        ProjectToolbarEnabled(false);
+        outcome = SaveMultiProjectFile(refs, appPath, ProgName, Text4->text().left(399).toStdString(), status);
     } else {
         const std::string suggested =
             !project.PrjPath.empty() ? project.PrjPath : JoinPath(state_.settings.PrjFolder, project.PrjName);
-        const auto chosen = ui_.ChooseSaveFile("Save Project", suggested, ProjectFilters());
-        if (!chosen || chosen->empty()) return;
-        path = WithProjectExtension(*chosen);
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec) && ui_.AskYesNo("File already existing. Overwrite?") != Answer::Yes)
-            return;
+        const auto path = AskProjectSavePath(ui_, suggested);
+        if (!path) return;
+        ProjectToolbarEnabled(false);
+        // The question comes before anything is written.
+        if (!AskSaveWithoutPopulation(ui_, view.MapContentKind, appPath)) return;
+        ProjectSaveRequest request;
+        request.path = *path;
+        request.overwrite = true;
+        request.withoutPopulation = true;
+        request.notes = Text4->text().left(399).toStdString();
+        outcome = SaveProjectFiles(refs, appPath, request, status);
+        if (outcome.status == ProjectSaveStatus::WriteFailed)
+            ui_.Message(kSaveProjectErrorPrefix + outcome.error);
     }
-    ProjectToolbarEnabled(false);
-
-    // The question comes before anything is written.
-    const bool withPopulation = SavesPopulationFile(view.MapContentKind);
-    if (withPopulation && !FileExists(JoinPath(appPath, kPopulationFileName)) && !mp &&
-        ui_.AskOkCancel("Demographic file not found. Recalculation of area study is needed to restore demographic "
-                        "file. Press OK to continue saving without demographic file, or press CANCEL to stop saving.",
-                        "Warning") == Answer::Cancel)
-        return;
-
-    project.PrjNotes = Text4->text().left(399).toStdString();
-    ProjectRecord record = ProjectRecordFromState(RefsOf(state_));
-    EmbedPatternFiles(record);
-
-    Label3->setText("Saving........");
-    ShowStatusProgress(0);
-    Label3->repaint();
-    try {
-        WriteProjectFiles(record, path, appPath, withPopulation);
-        ShowStatusProgress(1);
-    } catch (const std::exception& error) {
-        ShowStatusProgress(-1);
-        Label3->clear();
-        if (mp) project.MpSaveFailures.push_back(path + ": " + error.what());
-        else ui_.Message(std::string("SaveProject error... ") + error.what());
-        return;
-    }
-    ShowStatusProgress(-1);
-    Label3->clear();
-
-    // The pattern texts read for the file stay with their slots.
-    for (int t = 0; t <= record.header.TxLast; ++t)
-        state_.stations.Slot(t).TxPatternText = record.header.stations[static_cast<std::size_t>(t)].TxPatternText;
-    if (!mp) {
-        project.PrjPath = path;
-        state_.settings.PrjFolder = ProjectFolderOf(path);
-    }
-    if (!project.PrjPath.empty()) {
-        MoveToRecentTop(state_.settings.PrjRecentFiles, project.PrjPath);
-        ShowRecentProjects();
-    }
+    if (outcome.status != ProjectSaveStatus::Saved) return;
+    if (outcome.recentChanged) ShowRecentProjects();
     // Written after the recent list changed, so the new entry survives the run.
     SaveINI();
 }
@@ -229,6 +198,24 @@ void Form01::OpenNewProject() {
     if (windows_) windows_->NewProject().show();
 }
 
+void Form01::ResetMarkersForNewProgram() {
+    LinP[0]->hide();
+    lblP[0]->hide();
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t r = static_cast<std::size_t>(i);
+        pmpix[r]->setText(QString::number(i + 1));
+        pmpix[r]->hide();
+        lblTx[r]->setText(QString::number(i + 1));
+        if (i >= 1) lblTx[r]->hide();
+    }
+}
+
+void Form01::ResetCaptionsForNewProgram() {
+    Label29->clear();
+    Line10->hide();
+    setWindowTitle(kNewProjectCaption);
+}
+
 // ---- Open ----
 
 void Form01::OpenExistingProject() {
@@ -259,31 +246,21 @@ void Form01::oldfile_Click(int index) {
 }
 
 void Form01::OpenChosenProject(const std::string& path, const std::string& errorPrefix) {
-    LoadedProject loaded;
-    std::string service;
-    std::string failure;
+    ProjectOpenOutcome read;
     {
         const WaitCursor hourglass;
-        try {
-            const auto bytes = ReadFileBytes(path);
-            if (!bytes) throw FileError("File not found");
-            service = PeekProjectService(*bytes).service;
-            if (service != kProjectServiceOld) loaded = ReadProjectForOpening(path);
-        } catch (const ProjectCodecError& error) {
-            // What the peek passes and the whole-file check refuses is the opening's own failure.
-            failure = (service.empty() ? errorPrefix : std::string("OpenProject... ")) + error.what();
-        } catch (const std::exception& error) {
-            failure = errorPrefix + error.what();
-        }
+        read = ReadChosenProject(path, errorPrefix);
     }
-    if (service == kProjectServiceOld) {
+    if (read.status == ProjectOpenStatus::Obsolete) {
         ui_.Message(kObsoleteMessage, "WARNING");
         return;
     }
-    if (!failure.empty()) {
-        ui_.Message(failure);
+    if (read.status == ProjectOpenStatus::Failed) {
+        ui_.Message(read.message);
         return;
     }
+    LoadedProject& loaded = read.loaded;
+    const std::string& service = read.service;
 
     // Another service: the new-project dialog sets it up with "Go to Map" before the file is put in.
     if (windows_ && state_.project.PrjService != service) {
@@ -304,12 +281,9 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
     }
 
     setWindowTitle(QString::fromStdString(ProjectCaption(loaded.path)));
-    state_.settings.PrjFolder = ProjectFolderOf(loaded.path);
-    MoveToRecentTop(state_.settings.PrjRecentFiles, loaded.path);
+    NoteProjectOpened(loaded.path, state_.settings, state_.mapView);
     ShowRecentProjects();
     SaveINI();
-    state_.mapView.MapShown = false;
-    state_.mapView.MapDemLoaded = false;
     ClearSiteMarkers();
     OpenCheckedProject(loaded);
 }
@@ -356,17 +330,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     Text4->setText(QString::fromStdString(project.PrjNotes));
 
     // The stored population: copied back as the program's population file, no recount.
-    bool populationRestored = false;
-    if (loaded.population) {
-        try {
-            ReplaceFileContents(JoinPath(state_.program.AppPath, kPopulationFileName), loaded.population->bytes);
-            view.PopStale = false;
-            populationRestored = true;
-            if (loaded.population->total > 0) view.PopCovered = loaded.population->total;
-        } catch (const std::exception&) {
-            // popol.csv held elsewhere: the repainted study counts again.
-        }
-    }
+    const bool populationRestored = RestoreProjectPopulation(loaded, state_.program.AppPath, view);
     StudyState& studies = state_.studies;
     StudySettingsContext ctx{studies.columns,  studies.options,    studies.previousSelection,
                              studies.newSelection, studies.StudyResolution, stations.TxCurrent,
@@ -416,14 +380,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     lblData->setText(QString::fromStdString(h.StudyDate));
     lblOra->setText(QString::fromStdString(h.StudyTime));
 
-    DemLoadResult& dem = state_.terrain.dem;
-    for (int t = 0; t <= stations.TxLast; ++t) {
-        StationRecord& s = stations.Slot(t);
-        const float ground = TerrainHeight(*state_.terrain.tiles, s.TxLon, s.TxLat);
-        s.TxHeightAsl = s.TxHeightAgl + std::max(ground, s.TxGroundElev);
-        if (s.TxGroundElev > static_cast<float>(dem.DemMaxHeight))
-            dem.DemMaxHeight = static_cast<std::int32_t>(s.TxGroundElev);
-    }
+    SetStationHeightsAboveSea(stations, stations.TxLast, *state_.terrain.tiles, state_.terrain.dem);
 }
 
 // ---- One-station project ----
@@ -479,12 +436,7 @@ void Form01::SetUpOneStation(bool fineRes, const double* scalamappa) {
         ProjectToolbarEnabled(true);
         Study_Coverage();
 
-        StationRecord& s = stations.Slot(0);
-        const float ground = TerrainHeight(*state_.terrain.tiles, s.TxLon, s.TxLat);
-        s.TxHeightAsl = s.TxHeightAgl + std::max(ground, s.TxGroundElev);
-        DemLoadResult& dem = state_.terrain.dem;
-        if (s.TxGroundElev > static_cast<float>(dem.DemMaxHeight))
-            dem.DemMaxHeight = static_cast<std::int32_t>(s.TxGroundElev);
+        SetStationHeightsAboveSea(stations, 0, *state_.terrain.tiles, state_.terrain.dem);
     } catch (const std::exception& error) {
         ui_.Message(std::string("OpenProject... ") + error.what());
     }

@@ -50,6 +50,10 @@ Form09::Form09(AppState& state, QWidget* parent)
 
 void Form09::MakeMpMap() {}
 
+void Form09::ShowChangedThreshold(std::int16_t threshold) {
+    l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
+}
+
 void Form09::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     state_.multiProject.PopThreshold = state_.options.levels.LevelScaleValue(kScaleFieldDemographic);

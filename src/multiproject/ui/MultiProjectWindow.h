@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,8 @@ public:
 
     // "Demograph. threshold: <PopThreshold> dBµV/m"
     QLabel* l_thr;
+    // The threshold a saved option set changed, in the label of the run.
+    void ShowChangedThreshold(std::int16_t threshold);
 
 protected:
     // Opening: the threshold of the run is the served field of the current option set.

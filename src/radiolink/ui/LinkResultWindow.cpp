@@ -54,4 +54,6 @@ Form08::Form08(QWidget* parent) : QWidget(parent, Qt::Window) {
     CentreOnScreen(*this);
 }
 
+void Form08::ResetForNewProgram() { Text1->hide(); }
+
 }  // namespace nebw

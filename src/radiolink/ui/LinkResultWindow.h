@@ -18,6 +18,8 @@ public:
     // The distance read-out of the chart (yellow, centred), shown only while the mouse is pressed
     // on the chart; the start-up hides it.
     QLineEdit* Text1;
+    // The start-up's reset: the read-out hidden.
+    void ResetForNewProgram();
 
 private:
     QFrame* Picture1;  // figure panel

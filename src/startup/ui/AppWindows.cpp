@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ui/SortedComboBox.h"
+#include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
@@ -134,14 +135,11 @@ Form06& AppWindows::OptionSettings() {
         form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
         form06_->cofdmWindow = [this] { return &Cofdm(); };
         form06_->settingSaved = [this](const OptionChanges& changes) {
-            if (changes.setChanged) state.mapView.PopStale = true;
-            state.protection.PdvMarkers.clear();
-            state.protection.PdvShown = false;
+            const OptionEffects effects = ApplyOptionChanges(changes, state.options, state.mapView, state.protection,
+                                                             state.multiProject);
             Form01& main = Main();
-            main.picPdv->hide();
-            main.Label7->show();
-            if (changes.pathsChanged) state.mapView.MapContentKind = 0;
-            if (changes.layoutChanged) {
+            if (effects.dropProtectionResult) main.DropProtectionResult();
+            if (effects.relayout) {
                 main.SetForm1Dimension();
                 main.ClearMap();
                 try {
@@ -151,18 +149,17 @@ Form06& AppWindows::OptionSettings() {
                 }
                 main.RefreshView();
             }
-            if (!state.multiProject.MpActive) return;
-            try {
-                SaveFileOption(state.options, state.program.AppPath, "option_mp");
-            } catch (const std::exception& e) {
-                ui.Message(std::string("SaveFileOption error... ") + e.what());
+            if (effects.saveMultiProjectOptions) {
+                try {
+                    SaveFileOption(state.options, state.program.AppPath, "option_mp");
+                } catch (const std::exception& e) {
+                    ui.Message(std::string("SaveFileOption error... ") + e.what());
+                }
             }
-            const std::int16_t threshold = state.options.levels.LevelScaleValue(25);
-            if (threshold != state.multiProject.PopThreshold) {
-                ui.Message("Minimum level for demographics study is changed. Please restart MultiProject study..!!");
-                state.multiProject.PopThreshold = threshold;
-                MultiProject().l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
-            } else if (!changes.setChanged) {
+            if (effects.thresholdChanged) {
+                ui.Message(kMpThresholdChangedMessage);
+                MultiProject().ShowChangedThreshold(effects.PopThreshold);
+            } else if (effects.remakeJoinedMap) {
                 main.ClearMap();
                 MultiProject().MakeMpMap();
             }

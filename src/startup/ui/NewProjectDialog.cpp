@@ -9,6 +9,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "project/NewProgram.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ChannelPlans.h"
@@ -239,30 +240,15 @@ void Form03::LoadSteps() {
     StationSlots& stations = state_.stations;
     const std::string& appPath = program.AppPath;
 
-    if (TakeAdminOption(program.AppCommandLine)) program.AppAdminMode = true;
-    state_.terrain.tiles = std::make_unique<TileCache>(JoinPath(appPath, "geo"));
-    state_.map.MapGridSize = 200;
-    state_.studies.StudyImage.Clear();
-    state_.radioLink.LinkFromPathFinder = 0;
-    state_.mapView.UiSyncing = false;
-    stations.TxLast = 0;
+    const NewProgramRefs reset{program,     state_.terrain.tiles, state_.map,      state_.mapView,
+                               stations,    state_.studies,       state_.radioLink};
+    PrepareNewProgram(reset);
 
     Form20& studySettings = windows_.StudySettings();
     Form01& main = windows_.Main();
-    studySettings.txOutMap[0]->hide();
-    main.LinP[0]->hide();
-    main.lblP[0]->hide();
-    for (int i = 0; i < 20; ++i) {
-        main.pmpix[i]->setText(QString::number(i + 1));
-        main.pmpix[i]->hide();
-        main.lblTx[i]->setText(QString::number(i + 1));
-        if (i >= 1) {
-            main.lblTx[i]->hide();
-            studySettings.txOutMap[i]->hide();
-        }
-    }
-    for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxPatternText = kPatternNotLoaded;
-    windows_.LinkResult().Text1->hide();
+    studySettings.ResetForNewProgram();
+    main.ResetMarkersForNewProgram();
+    windows_.LinkResult().ResetForNewProgram();
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
     SetLoadingStatus("Loading Initial Settings...");
@@ -271,17 +257,10 @@ void Form03::LoadSteps() {
     if (!windows_.LoadFileOption("option", state_.project.PrjService)) return;
     (void)LoadCurves(appPath, state_.options.propagation.PropModelName, state_.propagation.OwnCurveTable, ui_);
     main.SetForm1Dimension();
-    state_.mapView.PopStale = true;
-    state_.mapView.MapContentKind = 0;
-    for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxColour = kColourNotSet;
-    main.Label29->clear();
-    state_.mapView.BoundaryDetailLevel = 4;
-    state_.mapView.TownDensityLevel = 4;
-    state_.studies.StudyResolution = 2;
-    state_.studies.StudyDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    state_.studies.StudyTime = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
-    main.Line10->hide();
-    main.setWindowTitle(kNewProjectCaption);
+    ResetNewProgramStudy(reset,
+                         QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
+                         QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
+    main.ResetCaptionsForNewProgram();
     try {
         if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
     } catch (const std::exception& error) {
@@ -314,17 +293,11 @@ void Form03::LoadSteps() {
     state_.propagation.P1546CurveTable = LoadP1546CurveTable(appPath);
 
     StationRecord& slot0 = stations.Slot(0);
-    slot0.TxRadiusKm = 100;
-    state_.project.PrjName = "NewProject";
     windows_.StationEditor().Text2->setText("1");
-    slot0.TxSiteName = Text(Text1);
-    slot0.TxLon = ParseCoord(Text(posta[0]));
-    slot0.TxLat = ParseCoord(Text(posta[1]));
-    state_.map.MapCentreLon = ParseCoord(Text(posta[9]));
-    state_.map.MapCentreLat = ParseCoord(Text(posta[10]));
+    PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
+                        ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
     main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
-    slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
     main.ClearMap();
     state_.map.MapScale = LeadingNumber(Text(scala));
     state_.mapView.ZoomLevelIndex =

@@ -262,6 +262,10 @@ StudySettingsContext Form20::Context() {
             }};
 }
 
+void Form20::ResetForNewProgram() {
+    for (QLabel* mark : txOutMap) mark->hide();
+}
+
 void Form20::Form_Load() {
     StudySettingsContext ctx = Context();
     StudySettingsLoad(ctx);

@@ -43,6 +43,8 @@ public:
     void chkf7();
     // Run Study: colour check, the map made ready, the chosen study.
     void Image6_Click();
+    // The start-up's reset: no transmitter marked as lying outside the map.
+    void ResetForNewProgram();
 
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     std::array<QLabel*, kStudyColumns> txOutMap{};

@@ -1,0 +1,333 @@
+#include "project/ProjectFlows.h"
+
+#include "core/MapWindow.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "mapview/MapViewState.h"
+#include "project/ProjectState.h"
+#include "startup/OptionFiles.h"
+#include "startup/SettingsFile.h"
+#include "stations/StationSlots.h"
+#include "studies/StudySettings.h"
+#include "studies/StudyState.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace nebw {
+namespace {
+
+// A program folder with a two-station coverage study on the map, its population file and the
+// pattern file of slot 0.
+struct SaveFixture {
+    test::TempFolder app;
+    OptionSet options;
+    StationSlots stations;
+    MapWindow map;
+    MapViewState view;
+    Settings settings;
+    ProjectState project;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+
+    SaveFixture() {
+        app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;a;b;c;d;e;1200\r\n");
+        app.Write("antenne/DIPOLE.PAT", "DIPOLE,2.1,0\r\n");
+        stations.TxLast = 1;
+        for (int t = 0; t < 2; ++t) {
+            StationRecord& s = stations.Slot(t);
+            s.TxSiteName = "PEAK " + std::to_string(t);
+            s.TxLon = 55000 + 300 * t;
+            s.TxLat = 137000 + 200 * t;
+            s.TxPowerW = 2500;
+            s.TxFreqMHz = 98.1 + t;
+            s.TxAntennaDir = app.File("antenne");
+            s.TxAntennaName = "DIPOLE";
+            s.TxPatternText = kPatternNotLoaded;
+        }
+        map.MapScale = 500000;
+        view.MapContentKind = 3;  // coverage: carries a population file
+        SelectOption(studies->options, StudyOption::stCover);
+        SelectOption(studies->options, StudyOption::stPopResolutDetailed);  // the file names its population
+        settings.PrjFolder = "/nowhere";
+        settings.PrjRecentFiles = {"", "/a/One.NEB", "/a/Two.NEB", "", ""};
+        project.PrjName = "Stretto";
+        project.PrjNotes = "kept";
+    }
+    ProjectStateRefs Refs() { return {options, stations, map, view, settings, project, *studies}; }
+    void DropPopulationFile() const { std::filesystem::remove(app.File("popol.csv")); }
+};
+
+// Everything a refused save must leave alone.
+void ExpectNothingChanged(SaveFixture& f) {
+    EXPECT_EQ(f.project.PrjPath, "");
+    EXPECT_EQ(f.project.PrjNotes, "kept");
+    EXPECT_EQ(f.settings.PrjFolder, "/nowhere");
+    EXPECT_EQ(f.settings.PrjRecentFiles[1], "/a/One.NEB");
+    EXPECT_EQ(f.stations.Slot(0).TxPatternText, kPatternNotLoaded);
+}
+
+// ---- Interactive: the window's questions through the seam, then the save ----
+
+TEST(ProjectSaveFlowInteractive, ChosenNameTakesTheExtensionAndTheSaveUpdatesProjectAndRecentList) {
+    SaveFixture f;
+    std::filesystem::create_directories(f.app.File("prj"));
+    ScriptedInteraction ui;
+    ui.files.push_back(f.app.File("prj/Stretto"));
+    const auto path = AskProjectSavePath(ui, "/nowhere/Stretto");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, f.app.File("prj/Stretto.NEB"));
+    ASSERT_TRUE(AskSaveWithoutPopulation(ui, f.view.MapContentKind, f.app.Path()));
+    ASSERT_EQ(ui.shown.size(), 1u);  // only the file dialog: no file to replace, popol.csv there
+    EXPECT_EQ(ui.shown[0].kind, "save");
+
+    int writing = 0;
+    std::vector<bool> written;
+    ProjectSaveRequest request{*path, true, true, false, std::string("new notes")};
+    ProjectStateRefs refs = f.Refs();
+    const ProjectSaveOutcome outcome =
+        SaveProjectFiles(refs, f.app.Path(), request, {[&] { ++writing; }, [&](bool ok) { written.push_back(ok); }});
+    EXPECT_EQ(outcome.status, ProjectSaveStatus::Saved);
+    EXPECT_TRUE(outcome.recentChanged);
+    EXPECT_EQ(writing, 1);
+    EXPECT_EQ(written, std::vector<bool>{true});
+
+    EXPECT_EQ(f.project.PrjPath, *path);
+    EXPECT_EQ(f.project.PrjNotes, "new notes");
+    EXPECT_EQ(f.settings.PrjFolder, f.app.File("prj"));
+    EXPECT_EQ(f.settings.PrjRecentFiles[1], *path);
+    EXPECT_EQ(f.settings.PrjRecentFiles[2], "/a/One.NEB");
+    EXPECT_EQ(f.stations.Slot(1).TxPatternText, "DIPOLE,2.1,0\r\n");  // the embedded text stays
+    EXPECT_EQ(ReadFileBytes(f.app.File("prj/Stretto.csv")), ReadFileBytes(f.app.File("popol.csv")));
+    const LoadedProject back = ReadProjectForOpening(*path);
+    EXPECT_EQ(back.record.header.PrjNotes, "new notes");
+    EXPECT_EQ(back.record.header.stations[0].TxPatternText, "DIPOLE,2.1,0\r\n");
+    ASSERT_TRUE(back.population);
+    EXPECT_EQ(back.population->total, 1200);
+}
+
+TEST(ProjectSaveFlowInteractive, AnswersDecideWhetherTheSaveGoesOn) {
+    SaveFixture f;
+    const std::string existing = f.app.Write("Old.NEB", "old project");
+    struct Case {
+        const char* what;
+        std::optional<std::string> chosen;
+        Answer answer;
+        bool expectPath;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"dialog cancelled", std::nullopt, Answer::Yes, false, 0},
+        {"empty name", std::string(), Answer::Yes, false, 0},
+        {"existing, not replaced", existing, Answer::No, false, 1},
+        {"existing, replaced", existing, Answer::Yes, true, 1},
+        {"new file, nothing asked", f.app.File("New.neb"), Answer::No, true, 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedInteraction ui;
+        ui.files.push_back(c.chosen);
+        ui.answers.push_back(c.answer);
+        const auto path = AskProjectSavePath(ui, "x");
+        EXPECT_EQ(path.has_value(), c.expectPath) << c.what;
+        EXPECT_EQ(ui.shown.size(), 1 + c.questions) << c.what;
+        if (c.questions) {
+            EXPECT_EQ(ui.shown.back().kind, "yesno") << c.what;
+            EXPECT_EQ(ui.shown.back().text, kOverwriteQuestion) << c.what;
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(existing), "old project");  // asking writes nothing
+}
+
+TEST(ProjectSaveFlowInteractive, MissingPopulationFileIsAskedOnlyForStudiesThatCarryOne) {
+    SaveFixture f;
+    f.DropPopulationFile();
+    struct Case {
+        int kind;
+        Answer answer;
+        bool goesOn;
+        bool asked;
+    };
+    for (const Case& c : {Case{3, Answer::Cancel, false, true}, Case{6, Answer::Ok, true, true},
+                          Case{2, Answer::Cancel, true, false}, Case{7, Answer::Cancel, true, false}}) {
+        ScriptedInteraction ui;
+        ui.answers.push_back(c.answer);
+        EXPECT_EQ(AskSaveWithoutPopulation(ui, c.kind, f.app.Path()), c.goesOn) << c.kind;
+        ASSERT_EQ(ui.shown.size(), c.asked ? 1u : 0u) << c.kind;
+        if (c.asked) {
+            EXPECT_EQ(ui.shown[0].kind, "okcancel");
+            EXPECT_EQ(ui.shown[0].text, kSaveWithoutPopulationQuestion);
+            EXPECT_EQ(ui.shown[0].title, "Warning");
+        }
+    }
+
+    // OK pressed: the project is written and an earlier population file beside it removed.
+    const std::string path = f.app.Write("Old.NEB", "old");
+    f.app.Write("Old.csv", "population of an earlier study");
+    ProjectStateRefs refs = f.Refs();
+    const auto outcome = SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt});
+    EXPECT_EQ(outcome.status, ProjectSaveStatus::Saved);
+    EXPECT_FALSE(std::filesystem::exists(f.app.File("Old.csv")));
+    EXPECT_EQ(f.project.PrjNotes, "kept");  // no notes passed
+}
+
+// ---- The path that asks nothing: the request decides ----
+
+TEST(ProjectSaveFlowBatch, RefusalsWriteAndChangeNothing) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool overwrite;
+        bool withoutPopulation;
+        bool populationFile;
+        ProjectSaveStatus expected;
+    };
+    const Case cases[] = {
+        {"no study", 1, true, true, true, ProjectSaveStatus::NoStudy},
+        {"file there", 3, false, true, true, ProjectSaveStatus::Exists},
+        {"population missing", 4, true, false, false, ProjectSaveStatus::NoPopulation},
+    };
+    for (const Case& c : cases) {
+        SaveFixture f;
+        if (!c.populationFile) f.DropPopulationFile();
+        f.view.MapContentKind = c.kind;
+        const std::string path = f.app.Write("Old.NEB", "old project");
+        ProjectStateRefs refs = f.Refs();
+        int hooks = 0;
+        const auto outcome = SaveProjectFiles(refs, f.app.Path(),
+                                              {path, c.overwrite, c.withoutPopulation, false, std::string("n")},
+                                              {[&] { ++hooks; }, [&](bool) { ++hooks; }});
+        EXPECT_EQ(outcome.status, c.expected) << c.what;
+        EXPECT_FALSE(outcome.recentChanged) << c.what;
+        EXPECT_EQ(hooks, 0) << c.what;
+        EXPECT_EQ(ReadFileBytes(path), "old project") << c.what;
+        ExpectNothingChanged(f);
+    }
+}
+
+TEST(ProjectSaveFlowBatch, AValueThatDoesNotFitIsAWriteFailureWithTheOldFileKept) {
+    SaveFixture f;
+    f.stations.Slot(1).TxPowerW = 1677721.6;
+    const std::string path = f.app.Write("Old.NEB", "old project");
+    ProjectStateRefs refs = f.Refs();
+    std::vector<bool> written;
+    const auto outcome =
+        SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt}, {{}, [&](bool ok) {
+                             written.push_back(ok);
+                         }});
+    EXPECT_EQ(outcome.status, ProjectSaveStatus::WriteFailed);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(written, std::vector<bool>{false});
+    EXPECT_EQ(ReadFileBytes(path), "old project");
+    ExpectNothingChanged(f);
+}
+
+TEST(ProjectSaveFlowBatch, MultiProjectSavesIntoItsFolderAndListsEveryFailure) {
+    SaveFixture f;
+    f.DropPopulationFile();  // a run never stops for it
+    std::filesystem::create_directories(f.app.File("tempPrj"));
+    const std::string earlier = f.app.Write("tempPrj/Monte Peloritani.neb", "earlier run");
+    ProjectStateRefs refs = f.Refs();
+
+    auto outcome = SaveMultiProjectFile(refs, f.app.Path(), "Monte Peloritani/", std::string("mp notes"));
+    EXPECT_EQ(outcome.status, ProjectSaveStatus::Saved);
+    EXPECT_EQ(outcome.path, earlier);
+    EXPECT_FALSE(outcome.recentChanged);  // PrjPath stays empty
+    EXPECT_EQ(ReadProjectForOpening(earlier).record.header.PrjNotes, "mp notes");
+    EXPECT_EQ(f.project.PrjPath, "");
+    EXPECT_EQ(f.settings.PrjFolder, "/nowhere");
+    EXPECT_TRUE(f.project.MpSaveFailures.empty());
+
+    // With a project path the recent list takes it again, the path itself stays.
+    f.project.PrjPath = "/a/Two.NEB";
+    outcome = SaveMultiProjectFile(refs, f.app.Path(), "Second");
+    EXPECT_TRUE(outcome.recentChanged);
+    EXPECT_EQ(f.project.PrjPath, "/a/Two.NEB");
+    EXPECT_EQ(f.settings.PrjRecentFiles[1], "/a/Two.NEB");
+
+    EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "..").status, ProjectSaveStatus::NoUsableName);
+    EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "").status, ProjectSaveStatus::NoUsableName);
+    f.stations.Slot(1).TxPowerW = 1677721.6;
+    EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "Big").status, ProjectSaveStatus::WriteFailed);
+    f.view.MapContentKind = 0;
+    EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "Blank").status, ProjectSaveStatus::NoStudy);
+    EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "").status, ProjectSaveStatus::NoStudy);
+
+    ASSERT_EQ(f.project.MpSaveFailures.size(), 3u);
+    EXPECT_EQ(f.project.MpSaveFailures[0], "..: no usable file name");
+    EXPECT_EQ(f.project.MpSaveFailures[1].rfind(f.app.File("tempPrj/Big.neb") + ": ", 0), 0u);
+    EXPECT_EQ(f.project.MpSaveFailures[2], "Blank: No completed study to save...");
+}
+
+// ---- Opening ----
+
+TEST(ProjectOpenFlow, ReadingSaysWhatTheFileIsAndNamesTheFailure) {
+    SaveFixture f;
+    const std::string good = f.app.File("Good.NEB");
+    ProjectStateRefs refs = f.Refs();
+    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {good, true, true, true, std::nullopt}).status,
+              ProjectSaveStatus::Saved);
+    const std::string bytes = *ReadFileBytes(good);
+
+    auto read = ReadChosenProject(good, "Open error... ");
+    EXPECT_EQ(read.status, ProjectOpenStatus::Read);
+    EXPECT_EQ(read.service, "RADIO");
+    EXPECT_EQ(read.loaded.path, good);
+    EXPECT_TRUE(read.loaded.population);
+
+    read = ReadChosenProject(f.app.Write("Old.NEB", "*old record file" + std::string(600, ' ')), "Open error... ");
+    EXPECT_EQ(read.status, ProjectOpenStatus::Obsolete);
+
+    read = ReadChosenProject(f.app.File("Missing.NEB"), "Open error... ");
+    EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
+    EXPECT_EQ(read.message, "Open error... File not found");
+
+    // The service is readable, the grid rows are cut: the opening's own failure.
+    read = ReadChosenProject(f.app.Write("Cut.NEB", bytes.substr(0, bytes.size() / 2)), "Open error... ");
+    EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
+    EXPECT_EQ(read.message.rfind("OpenProject... ", 0), 0u) << read.message;
+
+    // Not even the service is there.
+    read = ReadChosenProject(f.app.Write("Short.NEB", bytes.substr(0, 40)), "Open error... ");
+    EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
+    EXPECT_EQ(read.message.rfind("Open error... ", 0), 0u) << read.message;
+}
+
+TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
+    SaveFixture f;
+    const std::string path = f.app.File("Good.NEB");
+    ProjectStateRefs refs = f.Refs();
+    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {path, true, true, true, std::nullopt}).status,
+              ProjectSaveStatus::Saved);
+    const LoadedProject loaded = ReadChosenProject(path, "").loaded;
+
+    MapViewState view;
+    view.MapShown = view.MapDemLoaded = view.PopStale = true;
+    Settings settings;
+    settings.PrjRecentFiles = {"", "/a/One.NEB", path, "/a/Three.NEB", ""};
+    NoteProjectOpened(path, settings, view);
+    EXPECT_EQ(settings.PrjFolder, f.app.Path());
+    EXPECT_EQ(settings.PrjRecentFiles, (std::array<std::string, 5>{"", path, "/a/One.NEB", "/a/Three.NEB", ""}));
+    EXPECT_FALSE(view.MapShown);
+    EXPECT_FALSE(view.MapDemLoaded);
+
+    test::TempFolder other;
+    EXPECT_TRUE(RestoreProjectPopulation(loaded, other.Path(), view));
+    EXPECT_FALSE(view.PopStale);
+    EXPECT_EQ(view.PopCovered, 1200);
+    EXPECT_EQ(ReadFileBytes(other.File("popol.csv")), ReadFileBytes(f.app.File("popol.csv")));
+
+    // A program folder where popol.csv cannot be written: the count stays stale.
+    MapViewState stale;
+    stale.PopStale = true;
+    std::filesystem::create_directories(other.File("blocked/popol.csv"));
+    EXPECT_FALSE(RestoreProjectPopulation(loaded, other.File("blocked"), stale));
+    EXPECT_TRUE(stale.PopStale);
+    EXPECT_EQ(stale.PopCovered, 0);
+    EXPECT_FALSE(RestoreProjectPopulation(LoadedProject{}, other.Path(), stale));
+}
+
+}  // namespace
+}  // namespace nebw
