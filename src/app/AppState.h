@@ -60,6 +60,7 @@ struct AppState {
     ProtectionState protection;
     MultiProjectState multiProject;
     RadioLinkState radioLink;
+    NewProjectSetting newProject;  // what the new-project dialog shows
 };
 
 }  // namespace nebw

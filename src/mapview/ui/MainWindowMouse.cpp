@@ -595,7 +595,7 @@ void Form01::Label23_Click(int i) {
     const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Text2->setText(Qs(answer));
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowProjectName(answer);
     Label23[1]->setText(Qs("Project:  " + answer));
 }
 

@@ -346,8 +346,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     dialog.ShowSettings(settings);
     // The service box says what the project's service is; a service the list lacks keeps the
     // file's text until the box's list is filled.
-    state.project.PrjService = dialog.Combo4->currentIndex() >= 0 ? dialog.Combo4->currentText().toStdString()
-                                                                  : settings.Service;
+    state.project.PrjService = !state.newProject.Service.empty() ? state.newProject.Service : settings.Service;
 
     Form01& main = Main();
     state.mapView.UiSyncing = true;

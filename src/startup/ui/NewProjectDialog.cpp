@@ -213,6 +213,13 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
 
     connect(Combo2, &QComboBox::activated, this, &Form03::Combo2_Click);
 
+    for (QLineEdit* box : {Text2, Text1, posta[0], posta[1], posta[9], posta[10], scala})
+        connect(box, &QLineEdit::textChanged, this, &Form03::TakeBoxes);
+    for (QComboBox* box : {static_cast<QComboBox*>(Combo2), Combo1, static_cast<QComboBox*>(Combo3)})
+        connect(box, &QComboBox::editTextChanged, this, &Form03::TakeBoxes);
+    connect(Combo4, &QComboBox::currentTextChanged, this, &Form03::TakeBoxes);
+    TakeBoxes();
+
     setFixedSize(sizeHint().expandedTo(QSize(330, 0)));
     CentreOnScreen(*this);
 }
@@ -382,6 +389,7 @@ void Form03::Form_Activate() {
         for (const char* service : kServices) Combo4->addItem(service);
         Combo4->setCurrentIndex(-1);
     }
+    TakeBoxes();  // the lists were refilled without signals
     windows_.Main().misure->setVisible(true);
     std::string last;
     try {
@@ -488,6 +496,47 @@ void Form03::TakeSettings(Settings& settings) const {
     settings.SiteSearch = Text(Combo2);
     settings.Municipality = Text(Combo3);
     if (Combo4->currentIndex() >= 0) settings.Service = Text(Combo4);
+}
+
+void Form03::TakeBoxes() {
+    NewProjectSetting& r = state_.newProject;
+    r.ProjectName = Text(Text2);
+    r.SiteSearch = Text(Combo2);
+    r.SiteName = Text(Text1);
+    r.SiteLongitude = Text(posta[0]);
+    r.SiteLatitude = Text(posta[1]);
+    r.CentreLongitude = Text(posta[9]);
+    r.CentreLatitude = Text(posta[10]);
+    r.ZoomLevelKm = Text(Combo1);
+    r.scala = Text(scala);
+    r.Service = Combo4->currentIndex() >= 0 ? Text(Combo4) : std::string();
+    r.Municipality = Text(Combo3);
+}
+
+void Form03::ShowSite(const std::string& lon, const std::string& lat, const std::string& search,
+                      const std::string& name) {
+    posta[0]->setText(QString::fromStdString(lon));
+    posta[1]->setText(QString::fromStdString(lat));
+    Combo2->setEditText(QString::fromStdString(search));
+    Text1->setText(QString::fromStdString(name));
+}
+
+void Form03::ShowCentre(const std::string& lon, const std::string& lat) {
+    posta[9]->setText(QString::fromStdString(lon));
+    posta[10]->setText(QString::fromStdString(lat));
+}
+
+void Form03::ShowZoom(const std::string& km) { Combo1->setEditText(QString::fromStdString(km)); }
+
+void Form03::ShowMunicipality(const std::string& name) { Combo3->setEditText(QString::fromStdString(name)); }
+
+void Form03::ShowProjectName(const std::string& name) { Text2->setText(QString::fromStdString(name)); }
+
+bool Form03::ShowService(const std::string& service) {
+    const int found = service.empty() ? -1 : Combo4->findText(QString::fromStdString(service), Qt::MatchExactly);
+    if (found < 0 && !service.empty()) return false;
+    Combo4->setCurrentIndex(found);
+    return true;
 }
 
 // ---- Site pick and site view ----

@@ -326,10 +326,7 @@ StationEditorHooks Form05::Hooks() {
         Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
         if (!dialog) return;
         const Settings& settings = state_.settings;
-        dialog->posta[0]->setText(Q(settings.SiteLongitude));
-        dialog->posta[1]->setText(Q(settings.SiteLatitude));
-        dialog->Combo2->setEditText(Q(settings.SiteSearch));
-        dialog->Text1->setText(Q(settings.SiteName));
+        dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
     };
     hooks.SaveINI = [this] {
         if (windows_) windows_->SaveINI();
