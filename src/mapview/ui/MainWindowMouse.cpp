@@ -506,8 +506,7 @@ void Form01::OpenStationEditor(int slot, bool hideFirst) {
         editor.hide();
         windows_->TxCard().hide();
     }
-    editor.Text2->setText(QString::number(slot + 1));
-    editor.FormActivate();
+    editor.ShowSlot(slot);
     editor.show();
 }
 

@@ -119,17 +119,8 @@ void Form21::spostatx(const std::string& dd) {
                                                       view.MapMenuX, view.MapMenuY, height, ui_);
     if (!move) return;
     view.DemPointHeight = move->DemPointHeight;
-    if (Form05* editor = windows_.StationEditorIfLoaded()) {
-        editor->posta[0]->setText(Qs(move->lonText));
-        editor->posta[1]->setText(Qs(move->latText));
-        editor->posta[2]->setText("0");
-    }
-    if (Form03* dialog = windows_.NewProjectIfLoaded()) {
-        dialog->posta[0]->setText(Qs(move->lonText));
-        dialog->posta[1]->setText(Qs(move->latText));
-        dialog->Combo2->setEditText(Qs(dd));
-        dialog->Text1->clear();
-    }
+    if (Form05* editor = windows_.StationEditorIfLoaded()) editor->ShowMovedPosition(move->lonText, move->latText);
+    if (Form03* dialog = windows_.NewProjectIfLoaded()) dialog->ShowSite(move->lonText, move->latText, dd, "");
     Form01& main = windows_.Main();
     main.PlaceTxLabels();
     if (move->panelShown) {

@@ -177,6 +177,19 @@ LinkParameters Form04::TakeLinkParameters() const {
     return link;
 }
 
+void Form04::ListSiteNames(const std::vector<std::string>& names) {
+    for (SortedComboBox* list : {Combo1, Combo2}) {
+        const QString shown = list->currentText();
+        list->clear();
+        list->setEditText(shown);
+    }
+    for (const std::string& name : names) {
+        const QString text = QString::fromStdString(name);
+        Combo1->AddSorted(text);
+        Combo2->AddSorted(text);
+    }
+}
+
 void Form04::tr_pol_Click() { tr_pol->setText(NextPolarisation(tr_pol->text())); }
 
 }  // namespace nebw

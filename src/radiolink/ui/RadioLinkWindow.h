@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class QLineEdit;
 
 namespace nebw {
@@ -26,6 +29,8 @@ public:
     void ShowLinkParameters(const LinkParameters& link);
     // The texts of the boxes and the polarisation caption, as they stand.
     LinkParameters TakeLinkParameters() const;
+    // The site file's names in both site lists; the lists' texts stay.
+    void ListSiteNames(const std::vector<std::string>& names);
 
     // Transmitter side
     QLineEdit* tr_nometx;    // site name

@@ -323,7 +323,7 @@ void Form03::LoadSteps() {
     StationRecord& slot0 = stations.Slot(0);
     slot0.TxRadiusKm = 100;
     state_.project.PrjName = "NewProject";
-    windows_.StationEditor().Text2->setText("1");
+    windows_.StationEditor().PickSlot(0);
     slot0.TxSiteName = Text(Text1);
     slot0.TxLon = ParseCoord(Text(posta[0]));
     slot0.TxLat = ParseCoord(Text(posta[1]));
@@ -353,19 +353,12 @@ void Form03::FillSiteLists() {
     Form04& link = windows_.RadioLink();
     Form05& editor = windows_.StationEditor();
     // A second load of this dialog must not list the names twice in the windows that stay.
-    for (QComboBox* list : {static_cast<QComboBox*>(Combo2), static_cast<QComboBox*>(link.Combo1),
-                            static_cast<QComboBox*>(link.Combo2), static_cast<QComboBox*>(editor.Combo2)}) {
-        const QString shown = list->currentText();
-        list->clear();
-        if (list->isEditable()) list->setEditText(shown);
-    }
-    for (const std::string& name : names) {
-        const QString text = QString::fromStdString(name);
-        Combo2->AddSorted(text);
-        link.Combo1->AddSorted(text);
-        link.Combo2->AddSorted(text);
-        editor.Combo2->AddSorted(text);
-    }
+    const QString shown = Combo2->currentText();
+    Combo2->clear();
+    Combo2->setEditText(shown);
+    for (const std::string& name : names) Combo2->AddSorted(QString::fromStdString(name));
+    link.ListSiteNames(names);
+    editor.ListSiteNames(names);
 }
 
 void Form03::showEvent(QShowEvent* event) {
@@ -626,15 +619,15 @@ bool Form03::Image6_Click() {
     windows_.SaveINI();
 
     Form05& editor = windows_.StationEditor();
-    editor.cmbStation->clear();
+    std::vector<std::string> stationNames;
     try {
-        for (const std::string& name : FillStationList(state_.settings.DbStationPath, project.PrjService))
-            editor.cmbStation->AddSorted(QString::fromStdString(name));
+        stationNames = FillStationList(state_.settings.DbStationPath, project.PrjService);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
+    editor.ListStations(stationNames);
 
-    editor.Text2->setText("1");
+    editor.PickSlot(0);
     slot0.TxSiteName = Text(Text1);
     slot0.TxLon = ParseCoord(Text(posta[0]));
     slot0.TxLat = ParseCoord(Text(posta[1]));
@@ -720,7 +713,7 @@ void Form03::servizio(bool CalFq) {
     if (!CalFq || !state_.project.PrjPath.empty()) return;
     const auto first = FirstChannelDefaultsFor(service);
     if (!first) return;
-    editor.Combo1->setCurrentIndex(0);
+    const double frequency = editor.ShowFirstChannel(*first);
     for (int slot = 0; slot < kStationSlotCount; ++slot) {
         StationRecord& record = state_.stations.Slot(slot);
         record.TxChannel = first->TxChannel;

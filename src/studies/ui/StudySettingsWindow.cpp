@@ -359,8 +359,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
     bool editorActive = qobject_cast<Form05*>(QApplication::activeWindow()) != nullptr;
     if (button == Qt::RightButton) {
         Form05& editor = windows_->StationEditor();
-        editor.Text2->setText(QString::number(i + 1));
-        editor.FormActivate();
+        editor.ShowSlot(i);
         editor.show();
         editor.raise();
         editor.activateWindow();
