@@ -1,7 +1,8 @@
 #pragma once
-// Form04: the radio-link window ("Radio Link Parameters"), whose boxes hold the parameters of one
+// Form04: the radio-link window ("Radio Link Parameters"), whose boxes show the parameters of one
 // point-to-point link: the transmitter side, the receiver side, and frequency, power and
-// polarisation. The boxes are where the link lives; the settings file and the link file fill them.
+// polarisation. The link lives in RadioLinkState::Link, which follows every edit of the boxes; the
+// settings file and the link file fill the boxes.
 
 #include "startup/SettingsFile.h"
 
@@ -59,6 +60,8 @@ public:
 
 private:
     void tr_pol_Click();
+    // The boxes into RadioLinkState::Link.
+    void TakeBoxes();
 
     AppState& state_;
 };

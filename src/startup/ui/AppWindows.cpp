@@ -327,7 +327,7 @@ FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
-    if (form04_) state.settings.Link = form04_->TakeLinkParameters();
+    if (form04_) state.settings.Link = state.radioLink.Link;
     try {
         nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
     } catch (const std::exception& e) {
@@ -361,9 +361,7 @@ SettingsLoadResult AppWindows::LoadINI() {
 
     if (result.LinkBlockRead) {
         Form04& link = RadioLink();
-        link.ShowLinkParameters(settings.Link);
-        link.Combo1->setEditText(link.tr_nometx->text());
-        link.Combo2->setEditText(link.tr_nomerx->text());
+        link.ShowLinkParameters(settings.Link);  // the site lists' texts with it
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
