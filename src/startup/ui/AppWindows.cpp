@@ -304,7 +304,7 @@ Form16& AppWindows::PathFinder() {
 }
 
 Form24& AppWindows::PointStudy() {
-    if (!form24_) form24_ = new Form24;
+    if (!form24_) form24_ = new Form24(state.pointStudy);
     return *form24_;
 }
 
