@@ -37,6 +37,7 @@ class MapPicture;
 class UserInteraction;
 struct MainWindowLayout;
 struct FieldContext;
+struct ServiceSetup;
 struct StudyLegend;
 struct StudyRun;
 
@@ -78,6 +79,8 @@ public:
     void Study_FM_Quality();
     void interfe_isof();
     void ClearSiteMarkers();
+    // Hides the protection-point result and shows the receiving-antenna caption again.
+    void DropProtectionResult();
     void vista_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
@@ -110,6 +113,22 @@ public:
     void ClearMap();
     // The scale bar into the map picture.
     void DrawScale(double scala);
+    // What other windows show in this one.
+    // The markers as a new program starts: the first polygon line and point hidden, the point
+    // markers numbered and hidden, the transmitter markers numbered and all but the first hidden.
+    void ResetMarkers();
+    // The population caption empty and Line10 hidden, as a new program starts.
+    void ResetStartCaptions();
+    // A value line lav(k) of the transmitter panel (2 the position, 4 the elevation).
+    void ShowPanelValue(int k, const std::string& text);
+    // The zoom caption ("Zoom Lev: 200.0").
+    void ShowZoomCaption(const std::string& text);
+    void HidePointMarkers();
+    void RestoreMapCursor();
+    // The "PDV" menu and its commands for the service.
+    void ShowServiceMenus(const ServiceSetup& setup);
+    // Recent-project entry `index` (1..4) shown with its path.
+    void ShowRecentEntry(int index, const std::string& path);
 
     // Menu File, "Quit".
     void esci_Click();
@@ -324,7 +343,6 @@ private:
     void StyleLayerLabel(QWidget* label, bool on);
     void ColourMode(bool automatic, bool toolbar);
     void MarkColourButtons(bool automatic);
-    void DropProtectionResult();
     void ShowStatusProgress(double fraction);
     void Zoom(bool out);
     void ZoomAreaDone();

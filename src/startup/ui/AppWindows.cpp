@@ -365,8 +365,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.oldfile[static_cast<std::size_t>(i)]->setText(QString::fromStdString(settings.PrjRecentFiles[static_cast<std::size_t>(i)]));
-        main.oldfile[static_cast<std::size_t>(i)]->setVisible(true);
+        main.ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
     }
     return result;
 }

@@ -237,7 +237,7 @@ void Form03::Form_Load() {
 }
 
 void Form03::SetLoadingStatus(const char* text) {
-    if (Form25* loading = Form25::Loaded()) loading->l2->setText(text);
+    if (Form25* loading = Form25::Loaded()) loading->ShowStatus(text);
     ui_.Yield();
 }
 
@@ -257,17 +257,8 @@ void Form03::LoadSteps() {
     Form20& studySettings = windows_.StudySettings();
     Form01& main = windows_.Main();
     studySettings.txOutMap[0]->hide();
-    main.LinP[0]->hide();
-    main.lblP[0]->hide();
-    for (int i = 0; i < 20; ++i) {
-        main.pmpix[i]->setText(QString::number(i + 1));
-        main.pmpix[i]->hide();
-        main.lblTx[i]->setText(QString::number(i + 1));
-        if (i >= 1) {
-            main.lblTx[i]->hide();
-            studySettings.txOutMap[i]->hide();
-        }
-    }
+    main.ResetMarkers();
+    for (int i = 1; i < 20; ++i) studySettings.txOutMap[i]->hide();
     for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxPatternText = kPatternNotLoaded;
     windows_.LinkResult().Text1->hide();
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
@@ -281,13 +272,12 @@ void Form03::LoadSteps() {
     state_.mapView.PopStale = true;
     state_.mapView.MapContentKind = 0;
     for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxColour = kColourNotSet;
-    main.Label29->clear();
     state_.mapView.BoundaryDetailLevel = 4;
     state_.mapView.TownDensityLevel = 4;
     state_.studies.StudyResolution = 2;
     state_.studies.StudyDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     state_.studies.StudyTime = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();
-    main.Line10->hide();
+    main.ResetStartCaptions();
     main.setWindowTitle(kNewProjectCaption);
     try {
         if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
@@ -330,13 +320,13 @@ void Form03::LoadSteps() {
     state_.map.MapCentreLon = ParseCoord(Text(posta[9]));
     state_.map.MapCentreLat = ParseCoord(Text(posta[10]));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
     slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
     main.ClearMap();
     state_.map.MapScale = LeadingNumber(Text(scala));
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
-    main.lblZL->setText(QString::fromStdString(ZoomCaption(state_.map.MapScale)));
+    main.ShowZoomCaption(ZoomCaption(state_.map.MapScale));
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     main.ToolBarCk();
@@ -600,19 +590,14 @@ bool Form03::Image6_Click() {
     Form01& main = windows_.Main();
     state_.mapView.PopStale = true;
     state_.mapView.MapContentKind = 0;
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
-    main.picPdv->hide();
-    main.Label7->show();
+    main.DropProtectionResult();
     QApplication::restoreOverrideCursor();
     StationRecord& slot0 = state_.stations.Slot(0);
     slot0.TxRadiusKm = 100;
 
     servizio(true);
     Form15& cofdm = windows_.Cofdm();
-    for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
-                                                      cofdm.lbl[4], cofdm.lbl[5]})
-        w->hide();
+    cofdm.ShowT2Lists(false);
     ApplyServiceDefaults();
 
     project.PrjName = Text(Text2);
@@ -636,7 +621,7 @@ bool Form03::Image6_Click() {
     map.MapCentreLat = ParseCoord(Text(posta[10]));
 
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
     slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
     main.ClearMap();
     map.MapScale = LeadingNumber(Text(scala));
@@ -650,7 +635,7 @@ bool Form03::Image6_Click() {
         if (auto* label = main.findChild<QLabel*>(name))
             label->setStyleSheet("background-color: #F0F0F0; color: black;");
     }
-    main.lblZL->setText(QString::fromStdString(ZoomCaption(map.MapScale)));
+    main.ShowZoomCaption(ZoomCaption(map.MapScale));
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
 
@@ -675,40 +660,21 @@ void Form03::ApplyServiceDefaults() {
     state_.options.cofdm = *cofdmDefaults;
     Form15& cofdm = windows_.Cofdm();
     cofdm.ShowParameterSet(*cofdmDefaults);
-    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2)
-        for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
-                                                          cofdm.lbl[4], cofdm.lbl[5]})
-            w->show();
+    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2) cofdm.ShowT2Lists(true);
 }
 
 // ---- Service set-up ----
 
 void Form03::servizio(bool CalFq) {
     const std::string& service = state_.project.PrjService;
-    Form01& main = windows_.Main();
-    main.mpdvmenu->menuAction()->setVisible(false);
-    main.mpdvbandi->setVisible(false);
-
     const ServiceSetup setup = ServiceSetupFor(service);
     Form05& editor = windows_.StationEditor();
-    if (setup.ChannelListReplaced) {
-        editor.Combo1->clear();
-        for (const std::string& channel : setup.Combo1List) editor.Combo1->addItem(QString::fromStdString(channel));
-    }
-    if (setup.Combo1Enabled) editor.Combo1->setEnabled(*setup.Combo1Enabled);
-    if (setup.FrequencyEnabled) editor.Text1[1]->setEnabled(*setup.FrequencyEnabled);
-    if (setup.LED_MOVisible) editor.LED_MO->setVisible(*setup.LED_MOVisible);
-    if (setup.LED_STVisible) editor.LED_ST->setVisible(*setup.LED_STVisible);
+    editor.ApplyServiceSetup(setup);
     Form15& cofdm = windows_.Cofdm();
-    if (setup.ccanVisible) {
-        cofdm.ccan->setVisible(*setup.ccanVisible);
-        cofdm.lblccan->setVisible(*setup.ccanVisible);
-    }
+    if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
     cofdm.SetPrjService(service);  // refills its lists from the service's table
     if (setup.Command43Visible) windows_.OptionSettings().Command43->setVisible(*setup.Command43Visible);
-    main.mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
-    if (setup.mpdvVisible) main.mpdv->setVisible(*setup.mpdvVisible);
-    main.mpdvbandi->setVisible(setup.mpdvbandiVisible);
+    windows_.Main().ShowServiceMenus(setup);
 
     if (!CalFq || !state_.project.PrjPath.empty()) return;
     const auto first = FirstChannelDefaultsFor(service);
@@ -717,10 +683,8 @@ void Form03::servizio(bool CalFq) {
     for (int slot = 0; slot < kStationSlotCount; ++slot) {
         StationRecord& record = state_.stations.Slot(slot);
         record.TxChannel = first->TxChannel;
-        editor.Text1[1]->setText(QString::fromStdString(first->FrequencyText));
-        record.TxFreqMHz = LeadingNumber(Text(editor.Text1[1]));
+        record.TxFreqMHz = frequency;
     }
-    if (first->FrequencyEnabled) editor.Text1[1]->setEnabled(*first->FrequencyEnabled);
 }
 
 }  // namespace nebw

@@ -345,9 +345,7 @@ StationEditorHooks Form05::Hooks() {
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
         if (!windows_) return;
-        Form01& main = windows_->Main();
-        main.picPdv->hide();
-        main.Label7->show();
+        windows_->Main().DropProtectionResult();
     };
     hooks.ShowErpTables = [this] {
         if (windows_) windows_->ShowErpTables();
