@@ -10,6 +10,7 @@
 #include "core/TerrainTiles.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/MultiProjectState.h"
+#include "pointstudy/PointStudyState.h"
 #include "project/ProjectState.h"
 #include "protection/ProtectionState.h"
 #include "radiolink/RadioLinkState.h"
@@ -60,6 +61,8 @@ struct AppState {
     ProtectionState protection;
     MultiProjectState multiProject;
     RadioLinkState radioLink;
+    PointStudyState pointStudy;
+    NewProjectSetting newProject;  // what the new-project dialog shows
 };
 
 }  // namespace nebw

@@ -35,6 +35,25 @@ private:
 // 6 dB at 69, band 2 1 dB at 29 and 12 dB at 59, band 3 1 dB at 23 and 16 dB at 59).
 RxDiscriminationTable ComputeRxDiscriminationTable();
 
+// What the new-project dialog holds for the rest of the program: the name, site, map centre,
+// map width and service of the next new project, as the texts the dialog shows. The dialog shows
+// the record in its boxes and takes every edit of a box into it at once; the other windows read
+// the record and change it through the dialog's named operations.
+struct NewProjectSetting {
+    std::string ProjectName = "NewProject";
+    std::string SiteSearch;       // the site list's text
+    std::string SiteName;
+    std::string SiteLongitude;    // CoordinateText, or what the user typed
+    std::string SiteLatitude;
+    std::string CentreLongitude;  // the map centre: a copy of the site's position, moved by the map
+    std::string CentreLatitude;
+    std::string ZoomLevelKm;      // the zoom box: map width in km
+    std::string scala;            // map width in metres, from the zoom box at "Go to Map"
+    std::string Service;          // empty while no service is chosen
+    std::string Municipality;     // of the picked site
+    bool operator==(const NewProjectSetting&) const = default;
+};
+
 // The map widths in km of the eleven zoom steps, as the zoom box lists them.
 inline constexpr int kZoomLevelCount = 11;
 using ZoomLevelWidths = std::array<std::int32_t, kZoomLevelCount>;

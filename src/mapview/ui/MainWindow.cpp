@@ -50,7 +50,7 @@ QWidget* Panel(const QString& name, QWidget* parent, bool framed = true) {
 }
 
 void SetLoadingCaption(const char* text) {
-    if (Form25* loading = Form25::Loaded()) loading->l2->setText(text);
+    if (Form25* loading = Form25::Loaded()) loading->ShowStatus(text);
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ void Form01::Form_Activate() {
         QImageReader fallback(QString::fromStdString(program.AppLogoPath));
         logo = fallback.read();
     }
-    // Without a loadable logo the panel stays empty.
+    // Without a loadable logo the panel stays empty (a null pixmap).
     ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
 }
 
@@ -428,7 +428,7 @@ void Form01::showEvent(QShowEvent* event) {
 void Form01::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    // The main window in front: the new-project dialog goes.
+    // The main window in front: the new-project dialog goes (hidden, not closed).
     PutWebLic->setVisible(state_.program.AppAdminMode);
     if (windows_)
         if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->hide();

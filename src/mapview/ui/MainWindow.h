@@ -37,6 +37,7 @@ class MapPicture;
 class UserInteraction;
 struct MainWindowLayout;
 struct FieldContext;
+struct ServiceSetup;
 struct StudyLegend;
 struct StudyRun;
 
@@ -118,6 +119,17 @@ public:
     void ClearMap();
     // The scale bar into the map picture.
     void DrawScale(double scala);
+    // What other windows show in this one.
+    // A value line lav(k) of the transmitter panel (2 the position, 4 the elevation).
+    void ShowPanelValue(int k, const std::string& text);
+    // The zoom caption ("Zoom Lev: 200.0").
+    void ShowZoomCaption(const std::string& text);
+    void HidePointMarkers();
+    void RestoreMapCursor();
+    // The "PDV" menu and its commands for the service.
+    void ShowServiceMenus(const ServiceSetup& setup);
+    // Recent-project entry `index` (1..4) shown with its path.
+    void ShowRecentEntry(int index, const std::string& path);
 
     // Menu File, "Quit".
     void esci_Click();

@@ -41,8 +41,7 @@ namespace {
 // The station editor on transmitter 1.
 void ShowStationEditor(AppWindows& windows) {
     Form05& editor = windows.StationEditor();
-    editor.Text2->setText("1");
-    editor.FormActivate();
+    editor.ShowSlot(0);
     editor.show();
     editor.raise();
 }

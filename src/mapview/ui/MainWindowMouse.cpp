@@ -429,9 +429,8 @@ void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
     if (state_.studies.StudyRunning) return;
     Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
     if (!points) return;
-    const std::size_t r = static_cast<std::size_t>(i);
-    const PointMarker marker = PointMarkerAt(i, points->Text1[r]->text().toStdString(), points->Text2[r]->text().toStdString(),
-                                             points->Text3[r]->text().toStdString(), state_.map);
+    const StudyPoint& point = state_.pointStudy.Point(i);
+    const PointMarker marker = PointMarkerAt(i, point.Name, point.Longitude, point.Latitude, state_.map);
     if (button == Qt::LeftButton) FillForm02(marker.MapMenuX, marker.MapMenuY, marker.profileName);
     else OpenMapMenu(marker.MapMenuX, marker.MapMenuY);
 }
@@ -439,7 +438,7 @@ void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
 void Form01::pmpix_MouseMove(int i) {
     Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
     const std::optional<std::string> tip =
-        points ? PointMarkerTip(points->Text1[static_cast<std::size_t>(i)]->text().toStdString()) : std::nullopt;
+        points ? PointMarkerTip(state_.pointStudy.Point(i).Name) : std::nullopt;
     if (!tip) {
         sito->hide();
         return;
@@ -506,8 +505,7 @@ void Form01::OpenStationEditor(int slot, bool hideFirst) {
         editor.hide();
         windows_->TxCard().hide();
     }
-    editor.Text2->setText(QString::number(slot + 1));
-    editor.FormActivate();
+    editor.ShowSlot(slot);
     editor.show();
 }
 
@@ -595,7 +593,7 @@ void Form01::Label23_Click(int i) {
     const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Text2->setText(Qs(answer));
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowProjectName(answer);
     Label23[1]->setText(Qs("Project:  " + answer));
 }
 

@@ -184,9 +184,10 @@ void Form01::OpenNewProject() {
 
     const Settings& settings = state_.settings;
     Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
-    const std::string lonText = dialog ? dialog->posta[0]->text().toStdString() : settings.SiteLongitude;
-    const std::string latText = dialog ? dialog->posta[1]->text().toStdString() : settings.SiteLatitude;
-    const std::string siteName = dialog ? dialog->Text1->text().toStdString() : settings.SiteName;
+    const NewProjectSetting& next = state_.newProject;
+    const std::string lonText = dialog ? next.SiteLongitude : settings.SiteLongitude;
+    const std::string latText = dialog ? next.SiteLatitude : settings.SiteLatitude;
+    const std::string siteName = dialog ? next.SiteName : settings.SiteName;
     ResetStationsForNewProject(state_.stations, ParseCoord(lonText), ParseCoord(latText), siteName);
     LoadAntenna(0);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
@@ -265,16 +266,14 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
     // Another service: the new-project dialog sets it up with "Go to Map" before the file is put in.
     if (windows_ && state_.project.PrjService != service) {
         Form03& dialog = windows_->NewProject();
-        if (dialog.Combo4->currentText().toStdString() != service) {
-            const int found = dialog.Combo4->findText(QString::fromStdString(service), Qt::MatchExactly);
-            if (found < 0) {
+        if (state_.newProject.Service != service) {
+            const std::string before = state_.newProject.Service;
+            if (!dialog.ShowService(service)) {
                 ui_.Message(errorPrefix + "Unknown service " + service);
                 return;
             }
-            const int before = dialog.Combo4->currentIndex();
-            dialog.Combo4->setCurrentIndex(found);
             if (!dialog.Image6_Click()) {  // "Go to Map" reported why
-                dialog.Combo4->setCurrentIndex(before);
+                dialog.ShowService(before);
                 return;
             }
         }
@@ -322,7 +321,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     LoadCurves();
     if (windows_) {
         Form03& dialog = windows_->NewProject();
-        dialog.Combo3->setEditText(QString::fromStdString(state_.settings.Municipality));
+        dialog.ShowMunicipality(state_.settings.Municipality);
         dialog.servizio(false);
         if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
             windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
@@ -354,9 +353,8 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
     if (windows_) {
         Form03& dialog = windows_->NewProject();
-        dialog.Combo1->setEditText(QString::fromStdString(FormatNumber(map.MapScale / 1000, "#,#0.0")));
-        dialog.posta[9]->setText(QString::fromStdString(FormatCoord(map.MapCentreLon, 0)));
-        dialog.posta[10]->setText(QString::fromStdString(FormatCoord(map.MapCentreLat, 1)));
+        dialog.ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
+        dialog.ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
     }
     ToolBarCk();
     MarkColourButtons(state_.settings.MapDtmAuto);
@@ -423,7 +421,7 @@ void Form01::SetUpOneStation(bool fineRes, const double* scalamappa) {
         lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0")));
         if (windows_)
             if (Form03* dialog = windows_->NewProjectIfLoaded())
-                dialog->Combo1->setEditText(QString::fromStdString(FormatNumber(map.MapScale / 1000, "#,#0.0")));
+                dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
         view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
 
         ToolBarCk();

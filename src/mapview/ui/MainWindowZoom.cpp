@@ -64,7 +64,7 @@ void Form01::Zoom(bool out) {
     view.PopStale = true;
     if (!out) view.MapContentKind = 0;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Combo3->setEditText("");
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     if (out) ToolBarCk();
     state_.stations.TxCurrent = 0;
@@ -76,10 +76,9 @@ void Form01::ShowForm03Centre(bool withScale) {
     Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
     if (!dialog) return;
     const MapWindow& map = state_.map;
-    if (withScale) dialog->Combo1->setEditText(Qs(FormatNumber(map.MapScale / 1000, "#,#0.0")));
-    dialog->Combo3->setEditText("");
-    dialog->posta[9]->setText(Qs(FormatCoord(map.MapCentreLon, 0)));
-    dialog->posta[10]->setText(Qs(FormatCoord(map.MapCentreLat, 1)));
+    if (withScale) dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
+    dialog->ShowMunicipality("");
+    dialog->ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
 }
 
 // What every change of the map window does to the painted map and the markers.
@@ -148,7 +147,7 @@ void Form01::ZoomAreaDone() {
     ClearMap();
     lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
     if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr)
-        dialog->Combo1->setEditText(Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+        dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#0.0"));
     ShowForm03Centre(false);
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
@@ -159,7 +158,7 @@ void Form01::ZoomAreaDone() {
     view.PopStale = true;
     view.MapContentKind = 0;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->Combo3->setEditText("");
+    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     ToolBarCk();
     state_.stations.TxCurrent = 0;
@@ -187,12 +186,8 @@ void Form01::MaxElevationDone() {
         slot.TxLon = found->lon;
         slot.TxLat = found->lat;
         slot.TxHeightAsl = slot.TxHeightAgl + static_cast<float>(found->best);
-        if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) {
-            dialog->posta[0]->setText(Qs(FormatCoord(found->lon, 0)));
-            dialog->posta[1]->setText(Qs(FormatCoord(found->lat, 1)));
-            dialog->Combo2->setEditText("");
-            dialog->Text1->clear();
-        }
+        if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr)
+            dialog->ShowSite(FormatCoord(found->lon, 0), FormatCoord(found->lat, 1), "", "");
         PlaceTxLabels();
         if (t == 0) {
             lav[4]->setText(Qs(ElevationCaption(static_cast<float>(found->best))));

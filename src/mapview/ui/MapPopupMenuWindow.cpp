@@ -119,22 +119,13 @@ void Form21::spostatx(const std::string& dd) {
                                                       view.MapMenuX, view.MapMenuY, height, ui_);
     if (!move) return;
     view.DemPointHeight = move->DemPointHeight;
-    if (Form05* editor = windows_.StationEditorIfLoaded()) {
-        editor->posta[0]->setText(Qs(move->lonText));
-        editor->posta[1]->setText(Qs(move->latText));
-        editor->posta[2]->setText("0");
-    }
-    if (Form03* dialog = windows_.NewProjectIfLoaded()) {
-        dialog->posta[0]->setText(Qs(move->lonText));
-        dialog->posta[1]->setText(Qs(move->latText));
-        dialog->Combo2->setEditText(Qs(dd));
-        dialog->Text1->clear();
-    }
+    if (Form05* editor = windows_.StationEditorIfLoaded()) editor->ShowMovedPosition(move->lonText, move->latText);
+    if (Form03* dialog = windows_.NewProjectIfLoaded()) dialog->ShowSite(move->lonText, move->latText, dd, "");
     Form01& main = windows_.Main();
     main.PlaceTxLabels();
     if (move->panelShown) {
-        main.lav[2]->setText(Qs(move->lav2));
-        main.lav[4]->setText(Qs(move->lav4));
+        main.ShowPanelValue(2, move->lav2);
+        main.ShowPanelValue(4, move->lav4);
     }
     main.SaveINI();
 }
@@ -156,16 +147,15 @@ void Form21::spostacc() {
     Form01& main = windows_.Main();
     main.ClearMap();
     if (recentre.drawOverlays) main.Comuni(main.MapPrinting, false);
-    main.lblZL->setText(Qs(recentre.lblZL));
+    main.ShowZoomCaption(recentre.lblZL);
     if (Form03* dialog = windows_.NewProjectIfLoaded()) {
-        dialog->Combo1->setEditText(Qs(recentre.zoomBox));
-        dialog->posta[9]->setText(Qs(recentre.lonText));
-        dialog->posta[10]->setText(Qs(recentre.latText));
-        dialog->Combo3->setEditText("");
+        dialog->ShowZoom(recentre.zoomBox);
+        dialog->ShowCentre(recentre.lonText, recentre.latText);
+        dialog->ShowMunicipality("");
     }
     main.PlaceTxLabels();
-    for (QLabel* marker : main.pmpix) marker->hide();
-    main.picMain->unsetCursor();
+    main.HidePointMarkers();
+    main.RestoreMapCursor();
     main.ToolBarCk();
 }
 

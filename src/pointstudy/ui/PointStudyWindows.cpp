@@ -2,6 +2,8 @@
 
 #include "pointstudy/ui/PointStudyWindows.h"
 
+#include "pointstudy/PointStudyState.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,19 +35,22 @@ void Form02::ShowProfile(double x, double y, const std::string& name) {
     show();
 }
 
-Form24::Form24(QWidget* parent) : QWidget(parent) {
+Form24::Form24(PointStudyState& points, QWidget* parent) : QWidget(parent), points_(points) {
     Frame(this, "Form24", "Point Study");
+    points_ = PointStudyState{};  // the boxes start empty
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 20; ++i) {
-        const auto box = [&](const char* name, int column) {
+        const auto box = [&](const char* name, int column, std::string StudyPoint::*text) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QString("%1_%2").arg(name).arg(i));
             grid->addWidget(edit, i, column);
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, i, text](const QString& shown) { points_.Point(i).*text = shown.toStdString(); });
             return edit;
         };
-        Text1[static_cast<std::size_t>(i)] = box("Text1", 0);
-        Text2[static_cast<std::size_t>(i)] = box("Text2", 1);
-        Text3[static_cast<std::size_t>(i)] = box("Text3", 2);
+        Text1[static_cast<std::size_t>(i)] = box("Text1", 0, &StudyPoint::Name);
+        Text2[static_cast<std::size_t>(i)] = box("Text2", 1, &StudyPoint::Longitude);
+        Text3[static_cast<std::size_t>(i)] = box("Text3", 2, &StudyPoint::Latitude);
     }
 }
 

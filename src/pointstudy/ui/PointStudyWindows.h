@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace nebw {
 
+struct PointStudyState;
+
 // The profile from the current transmitter to a map point, shown while a button is held.
 class Form02 : public QWidget {
 public:
@@ -23,10 +25,11 @@ public:
     double yyp = 0;
 };
 
-// The point study: up to twenty named points, each with its longitude and latitude text.
+// The point study: up to twenty named points, each with its longitude and latitude text. The
+// points live in PointStudyState, which follows every edit of the boxes.
 class Form24 : public QWidget {
 public:
-    explicit Form24(QWidget* parent = nullptr);
+    explicit Form24(PointStudyState& points, QWidget* parent = nullptr);
     // The study of the map point (cells from the west and the top edge).
     void calcolopuntuale(double x, double y);
     std::array<QLineEdit*, 20> Text1{};  // point names
@@ -34,6 +37,9 @@ public:
     std::array<QLineEdit*, 20> Text3{};  // latitudes
     double pointX = 0;
     double pointY = 0;
+
+private:
+    PointStudyState& points_;
 };
 
 // The echo pattern of a map point.

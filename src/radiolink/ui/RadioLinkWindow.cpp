@@ -127,6 +127,9 @@ Form04::Form04(AppState& state, QWidget* parent)
     tr_garx = NumberRow("Antenna Gain", "tr_garx", "dBi", 5, rx);
     tr_atrx = NumberRow("Misc Loss", "tr_atrx", "dB", 6, rx);
 
+    for (QLineEdit* box : {tr_nometx, tr_lotx, tr_latx, tr_altslmtx, tr_freq, tr_ptx, tr_attx, tr_gatx, tr_altantx,
+                           tr_nomerx, tr_lorx, tr_larx, tr_altslmrx, tr_atrx, tr_garx, tr_altanrx})
+        connect(box, &QLineEdit::textChanged, this, &Form04::TakeBoxes);
     ShowLinkParameters(LinkParameters{});
     CentreOnScreen(*this);
 }
@@ -152,6 +155,7 @@ void Form04::ShowLinkParameters(const LinkParameters& link) {
     show(tr_altanrx, link.RxAntennaHeight);
     Combo1->setEditText(tr_nometx->text());
     Combo2->setEditText(tr_nomerx->text());
+    TakeBoxes();  // the polarisation caption has no change signal
 }
 
 LinkParameters Form04::TakeLinkParameters() const {
@@ -177,6 +181,24 @@ LinkParameters Form04::TakeLinkParameters() const {
     return link;
 }
 
-void Form04::tr_pol_Click() { tr_pol->setText(NextPolarisation(tr_pol->text())); }
+void Form04::ListSiteNames(const std::vector<std::string>& names) {
+    for (SortedComboBox* list : {Combo1, Combo2}) {
+        const QString shown = list->currentText();
+        list->clear();
+        list->setEditText(shown);
+    }
+    for (const std::string& name : names) {
+        const QString text = QString::fromStdString(name);
+        Combo1->AddSorted(text);
+        Combo2->AddSorted(text);
+    }
+}
+
+void Form04::tr_pol_Click() {
+    tr_pol->setText(NextPolarisation(tr_pol->text()));
+    TakeBoxes();
+}
+
+void Form04::TakeBoxes() { state_.radioLink.Link = TakeLinkParameters(); }
 
 }  // namespace nebw

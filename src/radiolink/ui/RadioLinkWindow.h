@@ -1,11 +1,15 @@
 #pragma once
-// Form04: the radio-link window ("Radio Link Parameters"), whose boxes hold the parameters of one
+// Form04: the radio-link window ("Radio Link Parameters"), whose boxes show the parameters of one
 // point-to-point link: the transmitter side, the receiver side, and frequency, power and
-// polarisation. The boxes are where the link lives; the settings file and the link file fill them.
+// polarisation. The link lives in RadioLinkState::Link, which follows every edit of the boxes; the
+// settings file and the link file fill the boxes.
 
 #include "startup/SettingsFile.h"
 
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -26,6 +30,8 @@ public:
     void ShowLinkParameters(const LinkParameters& link);
     // The texts of the boxes and the polarisation caption, as they stand.
     LinkParameters TakeLinkParameters() const;
+    // The site file's names in both site lists; the lists' texts stay.
+    void ListSiteNames(const std::vector<std::string>& names);
 
     // Transmitter side
     QLineEdit* tr_nometx;    // site name
@@ -54,6 +60,8 @@ public:
 
 private:
     void tr_pol_Click();
+    // The boxes into RadioLinkState::Link.
+    void TakeBoxes();
 
     AppState& state_;
 };

@@ -301,7 +301,7 @@ Form16& AppWindows::PathFinder() {
 }
 
 Form24& AppWindows::PointStudy() {
-    if (!form24_) form24_ = new Form24;
+    if (!form24_) form24_ = new Form24(state.pointStudy);
     return *form24_;
 }
 
@@ -324,7 +324,7 @@ FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
-    if (form04_) state.settings.Link = form04_->TakeLinkParameters();
+    if (form04_) state.settings.Link = state.radioLink.Link;
     try {
         nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
     } catch (const std::exception& e) {
@@ -343,8 +343,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     dialog.ShowSettings(settings);
     // The service box says what the project's service is; a service the list lacks keeps the
     // file's text until the box's list is filled.
-    state.project.PrjService = dialog.Combo4->currentIndex() >= 0 ? dialog.Combo4->currentText().toStdString()
-                                                                  : settings.Service;
+    state.project.PrjService = !state.newProject.Service.empty() ? state.newProject.Service : settings.Service;
 
     Form01& main = Main();
     state.mapView.UiSyncing = true;
@@ -359,14 +358,11 @@ SettingsLoadResult AppWindows::LoadINI() {
 
     if (result.LinkBlockRead) {
         Form04& link = RadioLink();
-        link.ShowLinkParameters(settings.Link);
-        link.Combo1->setEditText(link.tr_nometx->text());
-        link.Combo2->setEditText(link.tr_nomerx->text());
+        link.ShowLinkParameters(settings.Link);  // the site lists' texts with it
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.oldfile[static_cast<std::size_t>(i)]->setText(QString::fromStdString(settings.PrjRecentFiles[static_cast<std::size_t>(i)]));
-        main.oldfile[static_cast<std::size_t>(i)]->setVisible(true);
+        main.ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
     }
     return result;
 }

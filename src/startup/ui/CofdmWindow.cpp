@@ -232,6 +232,15 @@ void Form15::Form_Activate() {
     txtPR->setText(QString::fromStdString(NumberText(set.CofdmCN, 7, true)));
 }
 
+void Form15::ShowChannelBox(bool shown) {
+    ccan->setVisible(shown);
+    lblccan->setVisible(shown);
+}
+
+void Form15::ShowT2Lists(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbCBW, cmbFFS, cmbPP, lbl[3], lbl[4], lbl[5]}) w->setVisible(shown);
+}
+
 void Form15::ShowParameterSet(const CofdmParameterSet& set) {
     SelectChoice(CofdmChoiceOf(set), false);
     txtGI->setText(QString::fromStdString(NumberText(set.CofdmGiTime)));

@@ -41,6 +41,10 @@ public:
 
     // Opening a project: the lists, the two boxes and the check box show the set the project holds.
     void ShowParameterSet(const CofdmParameterSet& set);
+    // The channel-raster check box `ccan` with its caption, for the services that use it.
+    void ShowChannelBox(bool shown);
+    // The three DVB-T2 lists (bandwidth, FFT size, pilot pattern) with their captions.
+    void ShowT2Lists(bool shown);
 
     // Activation: the lists refilled and the stored set shown. Runs when the window is shown;
     // the commands that bring an already visible window to the front call it too. Switching

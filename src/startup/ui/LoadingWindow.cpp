@@ -36,6 +36,8 @@ Form25::Form25(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     CentreOnScreen(*this);
 }
 
+void Form25::ShowStatus(const std::string& text) { l2->setText(QString::fromStdString(text)); }
+
 Form25* Form25::Loaded() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<Form25*>(w)) return f;

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 
 namespace nebw {
@@ -15,6 +17,8 @@ public:
     // The loading window while it is loaded, else nullptr: the start-up loader writes its steps
     // into l2 when there is one to write into.
     static Form25* Loaded();
+    // What the start is doing now, in l2.
+    void ShowStatus(const std::string& text);
 
     QLabel* lblLoading;  // "LOADING..."
     QLabel* l2;          // what the start is doing now

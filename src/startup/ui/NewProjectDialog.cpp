@@ -214,6 +214,13 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
 
     connect(Combo2, &QComboBox::activated, this, &Form03::Combo2_Click);
 
+    for (QLineEdit* box : {Text2, Text1, posta[0], posta[1], posta[9], posta[10], scala})
+        connect(box, &QLineEdit::textChanged, this, &Form03::TakeBoxes);
+    for (QComboBox* box : {static_cast<QComboBox*>(Combo2), Combo1, static_cast<QComboBox*>(Combo3)})
+        connect(box, &QComboBox::editTextChanged, this, &Form03::TakeBoxes);
+    connect(Combo4, &QComboBox::currentTextChanged, this, &Form03::TakeBoxes);
+    TakeBoxes();
+
     setFixedSize(sizeHint().expandedTo(QSize(330, 0)));
     CentreOnScreen(*this);
 }
@@ -231,7 +238,7 @@ void Form03::Form_Load() {
 }
 
 void Form03::SetLoadingStatus(const char* text) {
-    if (Form25* loading = Form25::Loaded()) loading->l2->setText(text);
+    if (Form25* loading = Form25::Loaded()) loading->ShowStatus(text);
     ui_.Yield();
 }
 
@@ -293,16 +300,16 @@ void Form03::LoadSteps() {
     state_.propagation.P1546CurveTable = LoadP1546CurveTable(appPath);
 
     StationRecord& slot0 = stations.Slot(0);
-    windows_.StationEditor().Text2->setText("1");
+    windows_.StationEditor().PickSlot(0);
     PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
     main.ClearMap();
     state_.map.MapScale = LeadingNumber(Text(scala));
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
-    main.lblZL->setText(QString::fromStdString(ZoomCaption(state_.map.MapScale)));
+    main.ShowZoomCaption(ZoomCaption(state_.map.MapScale));
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     main.ToolBarCk();
@@ -319,19 +326,12 @@ void Form03::FillSiteLists() {
     Form04& link = windows_.RadioLink();
     Form05& editor = windows_.StationEditor();
     // A second load of this dialog must not list the names twice in the windows that stay.
-    for (QComboBox* list : {static_cast<QComboBox*>(Combo2), static_cast<QComboBox*>(link.Combo1),
-                            static_cast<QComboBox*>(link.Combo2), static_cast<QComboBox*>(editor.Combo2)}) {
-        const QString shown = list->currentText();
-        list->clear();
-        if (list->isEditable()) list->setEditText(shown);
-    }
-    for (const std::string& name : names) {
-        const QString text = QString::fromStdString(name);
-        Combo2->AddSorted(text);
-        link.Combo1->AddSorted(text);
-        link.Combo2->AddSorted(text);
-        editor.Combo2->AddSorted(text);
-    }
+    const QString shown = Combo2->currentText();
+    Combo2->clear();
+    Combo2->setEditText(shown);
+    for (const std::string& name : names) Combo2->AddSorted(QString::fromStdString(name));
+    link.ListSiteNames(names);
+    editor.ListSiteNames(names);
 }
 
 void Form03::showEvent(QShowEvent* event) {
@@ -355,6 +355,7 @@ void Form03::Form_Activate() {
         for (const char* service : kServices) Combo4->addItem(service);
         Combo4->setCurrentIndex(-1);
     }
+    TakeBoxes();  // the lists were refilled without signals
     windows_.Main().misure->setVisible(true);
     std::string last;
     try {
@@ -463,6 +464,47 @@ void Form03::TakeSettings(Settings& settings) const {
     if (Combo4->currentIndex() >= 0) settings.Service = Text(Combo4);
 }
 
+void Form03::TakeBoxes() {
+    NewProjectSetting& r = state_.newProject;
+    r.ProjectName = Text(Text2);
+    r.SiteSearch = Text(Combo2);
+    r.SiteName = Text(Text1);
+    r.SiteLongitude = Text(posta[0]);
+    r.SiteLatitude = Text(posta[1]);
+    r.CentreLongitude = Text(posta[9]);
+    r.CentreLatitude = Text(posta[10]);
+    r.ZoomLevelKm = Text(Combo1);
+    r.scala = Text(scala);
+    r.Service = Combo4->currentIndex() >= 0 ? Text(Combo4) : std::string();
+    r.Municipality = Text(Combo3);
+}
+
+void Form03::ShowSite(const std::string& lon, const std::string& lat, const std::string& search,
+                      const std::string& name) {
+    posta[0]->setText(QString::fromStdString(lon));
+    posta[1]->setText(QString::fromStdString(lat));
+    Combo2->setEditText(QString::fromStdString(search));
+    Text1->setText(QString::fromStdString(name));
+}
+
+void Form03::ShowCentre(const std::string& lon, const std::string& lat) {
+    posta[9]->setText(QString::fromStdString(lon));
+    posta[10]->setText(QString::fromStdString(lat));
+}
+
+void Form03::ShowZoom(const std::string& km) { Combo1->setEditText(QString::fromStdString(km)); }
+
+void Form03::ShowMunicipality(const std::string& name) { Combo3->setEditText(QString::fromStdString(name)); }
+
+void Form03::ShowProjectName(const std::string& name) { Text2->setText(QString::fromStdString(name)); }
+
+bool Form03::ShowService(const std::string& service) {
+    const int found = service.empty() ? -1 : Combo4->findText(QString::fromStdString(service), Qt::MatchExactly);
+    if (found < 0 && !service.empty()) return false;
+    Combo4->setCurrentIndex(found);
+    return true;
+}
+
 // ---- Site pick and site view ----
 
 void Form03::Combo2_Click() {
@@ -531,34 +573,29 @@ bool Form03::Image6_Click() {
     Form01& main = windows_.Main();
     state_.mapView.PopStale = true;
     state_.mapView.MapContentKind = 0;
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
-    main.picPdv->hide();
-    main.Label7->show();
+    main.DropProtectionResult();
     QApplication::restoreOverrideCursor();
     StationRecord& slot0 = state_.stations.Slot(0);
     slot0.TxRadiusKm = 100;
 
     servizio(true);
     Form15& cofdm = windows_.Cofdm();
-    for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
-                                                      cofdm.lbl[4], cofdm.lbl[5]})
-        w->hide();
+    cofdm.ShowT2Lists(false);
     ApplyServiceDefaults();
 
     project.PrjName = Text(Text2);
     windows_.SaveINI();
 
     Form05& editor = windows_.StationEditor();
-    editor.cmbStation->clear();
+    std::vector<std::string> stationNames;
     try {
-        for (const std::string& name : FillStationList(state_.settings.DbStationPath, project.PrjService))
-            editor.cmbStation->AddSorted(QString::fromStdString(name));
+        stationNames = FillStationList(state_.settings.DbStationPath, project.PrjService);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
+    editor.ListStations(stationNames);
 
-    editor.Text2->setText("1");
+    editor.PickSlot(0);
     slot0.TxSiteName = Text(Text1);
     slot0.TxLon = ParseCoord(Text(posta[0]));
     slot0.TxLat = ParseCoord(Text(posta[1]));
@@ -567,7 +604,7 @@ bool Form03::Image6_Click() {
     map.MapCentreLat = ParseCoord(Text(posta[10]));
 
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.lav[4]->setText(QString::fromStdString(ElevationCaption(slot0.TxGroundElev)));
+    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
     slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
     main.ClearMap();
     map.MapScale = LeadingNumber(Text(scala));
@@ -581,7 +618,7 @@ bool Form03::Image6_Click() {
         if (auto* label = main.findChild<QLabel*>(name))
             label->setStyleSheet("background-color: #F0F0F0; color: black;");
     }
-    main.lblZL->setText(QString::fromStdString(ZoomCaption(map.MapScale)));
+    main.ShowZoomCaption(ZoomCaption(map.MapScale));
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
 
@@ -606,52 +643,31 @@ void Form03::ApplyServiceDefaults() {
     state_.options.cofdm = *cofdmDefaults;
     Form15& cofdm = windows_.Cofdm();
     cofdm.ShowParameterSet(*cofdmDefaults);
-    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2)
-        for (QWidget* w : std::initializer_list<QWidget*>{cofdm.cmbCBW, cofdm.cmbFFS, cofdm.cmbPP, cofdm.lbl[3],
-                                                          cofdm.lbl[4], cofdm.lbl[5]})
-            w->show();
+    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2) cofdm.ShowT2Lists(true);
 }
 
 // ---- Service set-up ----
 
 void Form03::servizio(bool CalFq) {
     const std::string& service = state_.project.PrjService;
-    Form01& main = windows_.Main();
-    main.mpdvmenu->menuAction()->setVisible(false);
-    main.mpdvbandi->setVisible(false);
-
     const ServiceSetup setup = ServiceSetupFor(service);
     Form05& editor = windows_.StationEditor();
-    if (setup.ChannelListReplaced) {
-        editor.Combo1->clear();
-        for (const std::string& channel : setup.Combo1List) editor.Combo1->addItem(QString::fromStdString(channel));
-    }
-    if (setup.Combo1Enabled) editor.Combo1->setEnabled(*setup.Combo1Enabled);
-    if (setup.FrequencyEnabled) editor.Text1[1]->setEnabled(*setup.FrequencyEnabled);
-    if (setup.LED_MOVisible) editor.LED_MO->setVisible(*setup.LED_MOVisible);
-    if (setup.LED_STVisible) editor.LED_ST->setVisible(*setup.LED_STVisible);
+    editor.ApplyServiceSetup(setup);
     Form15& cofdm = windows_.Cofdm();
-    if (setup.ccanVisible) {
-        cofdm.ccan->setVisible(*setup.ccanVisible);
-        cofdm.lblccan->setVisible(*setup.ccanVisible);
-    }
+    if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
     cofdm.SetPrjService(service);  // refills its lists from the service's table
     if (setup.Command43Visible) windows_.OptionSettings().Command43->setVisible(*setup.Command43Visible);
-    main.mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
-    if (setup.mpdvVisible) main.mpdv->setVisible(*setup.mpdvVisible);
-    main.mpdvbandi->setVisible(setup.mpdvbandiVisible);
+    windows_.Main().ShowServiceMenus(setup);
 
     if (!CalFq || !state_.project.PrjPath.empty()) return;
     const auto first = FirstChannelDefaultsFor(service);
     if (!first) return;
-    editor.Combo1->setCurrentIndex(0);
+    const double frequency = editor.ShowFirstChannel(*first);
     for (int slot = 0; slot < kStationSlotCount; ++slot) {
         StationRecord& record = state_.stations.Slot(slot);
         record.TxChannel = first->TxChannel;
-        editor.Text1[1]->setText(QString::fromStdString(first->FrequencyText));
-        record.TxFreqMHz = LeadingNumber(Text(editor.Text1[1]));
+        record.TxFreqMHz = frequency;
     }
-    if (first->FrequencyEnabled) editor.Text1[1]->setEnabled(*first->FrequencyEnabled);
 }
 
 }  // namespace nebw

@@ -51,6 +51,22 @@ public:
     void ShowSettings(const Settings& settings);
     void TakeSettings(Settings& settings) const;
 
+    // What other windows change in the dialog. Each writes the boxes as a user would, so the
+    // dialog's own reactions follow (a new position puts the zoom box back to 200 km and copies
+    // itself to the map centre); the record (AppState::newProject) follows the boxes.
+    // The site of the next new project: position, the site list's text and the site name.
+    void ShowSite(const std::string& lon, const std::string& lat, const std::string& search,
+                  const std::string& name);
+    // The centre of the next new project's map.
+    void ShowCentre(const std::string& lon, const std::string& lat);
+    // The zoom box's text, km.
+    void ShowZoom(const std::string& km);
+    void ShowMunicipality(const std::string& name);
+    void ShowProjectName(const std::string& name);
+    // Selects `service` in the service box (an empty text selects none). False, and nothing
+    // changed, when the box does not list it.
+    bool ShowService(const std::string& service);
+
     QLineEdit* Text2;      // project name
     SortedComboBox* Combo2;  // site list "Search dB"
     QLineEdit* Text1;      // site name
@@ -77,6 +93,8 @@ private:
     void posta_LostFocus(int index);
     void FillSiteLists();
     void ApplyServiceDefaults();
+    // Every box into the record: connected to each box's change.
+    void TakeBoxes();
 
     AppState& state_;
     AppWindows& windows_;

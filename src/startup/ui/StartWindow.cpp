@@ -171,7 +171,7 @@ void frmSplash::StartupCompletion() {
         ui_.Yield();
         if (!self) return;
         auto status = [this](const std::string& text) {
-            if (loading_) loading_->l2->setText(QString::fromStdString(text));
+            if (loading_) loading_->ShowStatus(text);
         };
         const PackageRun packages = UnpackDataPackages(state_.program.AppPath, ui_, status);
         if (!self) return;

@@ -4,9 +4,11 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/NumberText.h"
 #include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "startup/ChannelPlans.h"
 #include "startup/ui/AboutBox.h"      // ClickablePicture
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
@@ -326,10 +328,7 @@ StationEditorHooks Form05::Hooks() {
         Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
         if (!dialog) return;
         const Settings& settings = state_.settings;
-        dialog->posta[0]->setText(Q(settings.SiteLongitude));
-        dialog->posta[1]->setText(Q(settings.SiteLatitude));
-        dialog->Combo2->setEditText(Q(settings.SiteSearch));
-        dialog->Text1->setText(Q(settings.SiteName));
+        dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
     };
     hooks.SaveINI = [this] {
         if (windows_) windows_->SaveINI();
@@ -346,9 +345,7 @@ StationEditorHooks Form05::Hooks() {
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
         if (!windows_) return;
-        Form01& main = windows_->Main();
-        main.picPdv->hide();
-        main.Label7->show();
+        windows_->Main().DropProtectionResult();
     };
     hooks.ShowErpTables = [this] {
         if (windows_) windows_->ShowErpTables();
@@ -392,6 +389,49 @@ void Form05::Form_Load() {
 
 void Form05::FormActivate() {
     Run([this] { model_.FormActivate(); });
+}
+
+void Form05::ShowSlot(int slot) {
+    PickSlot(slot);
+    FormActivate();
+}
+
+void Form05::PickSlot(int slot) { Text2->setText(QString::number(slot + 1)); }
+
+void Form05::ShowMovedPosition(const std::string& lon, const std::string& lat) {
+    posta[0]->setText(Q(lon));
+    posta[1]->setText(Q(lat));
+    posta[2]->setText("0");
+}
+
+void Form05::ListSiteNames(const std::vector<std::string>& names) {
+    const QString shown = Combo2->currentText();
+    Combo2->clear();
+    Combo2->setEditText(shown);
+    for (const std::string& name : names) Combo2->AddSorted(Q(name));
+}
+
+void Form05::ListStations(const std::vector<std::string>& names) {
+    cmbStation->clear();
+    for (const std::string& name : names) cmbStation->AddSorted(Q(name));
+}
+
+void Form05::ApplyServiceSetup(const ServiceSetup& setup) {
+    if (setup.ChannelListReplaced) {
+        Combo1->clear();
+        for (const std::string& channel : setup.Combo1List) Combo1->addItem(Q(channel));
+    }
+    if (setup.Combo1Enabled) Combo1->setEnabled(*setup.Combo1Enabled);
+    if (setup.FrequencyEnabled) Text1[kFrequencyBox]->setEnabled(*setup.FrequencyEnabled);
+    if (setup.LED_MOVisible) LED_MO->setVisible(*setup.LED_MOVisible);
+    if (setup.LED_STVisible) LED_ST->setVisible(*setup.LED_STVisible);
+}
+
+double Form05::ShowFirstChannel(const FirstChannelDefaults& first) {
+    Combo1->setCurrentIndex(0);
+    Text1[kFrequencyBox]->setText(Q(first.FrequencyText));
+    if (first.FrequencyEnabled) Text1[kFrequencyBox]->setEnabled(*first.FrequencyEnabled);
+    return LeadingNumber(S(Text1[kFrequencyBox]->text()));
 }
 
 void Form05::Form_Activate(QWidget* previous) {

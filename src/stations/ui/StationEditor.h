@@ -1,14 +1,16 @@
 #pragma once
 // Form05: the station editor ("Station Parameter"), where the transmitters of the project are
 // edited one slot at a time. The window shows the editor model (stations/StationEditor.h) and
-// hands every user action to it; other windows write Text2, the lists and the site name box
-// directly, and the model reads them back before each command.
+// hands every user action to it; other windows go through its named operations (ShowSlot,
+// ListSiteNames, ...), and the model reads the boxes back before each command.
 
 #include "stations/StationEditor.h"
 
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +20,8 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
+struct FirstChannelDefaults;
+struct ServiceSetup;
 class AppWindows;
 class ClickablePicture;
 class SortedComboBox;
@@ -38,6 +42,24 @@ public:
     void FormActivate();
 
     StationEditor& Model() { return model_; }
+
+    // What other windows ask of the editor.
+    // Shows transmitter `slot` (0-based): its number into Text2, then the activation.
+    void ShowSlot(int slot);
+    // Makes `slot` the transmitter shown at the next activation.
+    void PickSlot(int slot);
+    // The transmitter moved on the map: its position, and the elevation box at 0 until the editor
+    // reads the terrain again.
+    void ShowMovedPosition(const std::string& lon, const std::string& lat);
+    // The site file's names in the site list; the list's text stays.
+    void ListSiteNames(const std::vector<std::string>& names);
+    // The stored stations of the project's service in the station list.
+    void ListStations(const std::vector<std::string>& names);
+    // The service's channel list and which boxes and lights it uses.
+    void ApplyServiceSetup(const ServiceSetup& setup);
+    // A new project's first channel: the first entry of the channel list and its frequency text.
+    // Returns that frequency as the box reads it back, MHz.
+    double ShowFirstChannel(const FirstChannelDefaults& first);
 
     SortedComboBox* Combo2;      // "Sites dB": the names of the site file, editable
     QLineEdit* Text2;            // "Station TX N.": the 1-based number of the slot shown, read-only

@@ -308,7 +308,7 @@ void Form20::ShowRecord() {
     showChoice(stQuality, o.stQuality);
     showChoice(stDiffDB, o.stDiffDB);
     SetBox(Frame3, o.Frame3Enabled);
-    // The frame's options lie over it: keep them above its painting.
+    // The frame's options lie over it: keep them above its painting (raised).
     stRapProt->raise();
     stQuality->raise();
     stDiffDB->raise();
@@ -363,8 +363,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
     bool editorActive = qobject_cast<Form05*>(QApplication::activeWindow()) != nullptr;
     if (button == Qt::RightButton) {
         Form05& editor = windows_->StationEditor();
-        editor.Text2->setText(QString::number(i + 1));
-        editor.FormActivate();
+        editor.ShowSlot(i);
         editor.show();
         editor.raise();
         editor.activateWindow();
@@ -408,10 +407,7 @@ void Form20::Image6_Click() {
     state_.protection.PdvMarkers.clear();
     state_.protection.PdvShown = false;
     Form01* main = windows_ ? &windows_->Main() : nullptr;
-    if (main) {
-        main->picPdv->hide();
-        main->Label7->show();
-    }
+    if (main) main->DropProtectionResult();
     chkf7();
     const RunStudyPlan plan = PlanRunStudy(state_.studies.columns, state_.studies.options, state_.stations,
                                            state_.stations.TxLast, state_.project.PrjService);

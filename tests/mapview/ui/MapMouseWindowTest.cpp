@@ -4,9 +4,11 @@
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
+#include "mapview/MapPopupMenu.h"
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "pointstudy/ui/PointStudyWindows.h"
+#include "startup/ui/AppWindows.h"
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
@@ -177,6 +179,35 @@ TEST(MapMouse, RenameAndPopulationCaption) {
         w.Label29_Click();
     }
     EXPECT_TRUE(s.ui.launched.empty());
+}
+
+// The point markers read the points the point-study window holds: typed into its boxes, they are
+// in the state, and the marker's tip and profile follow them.
+TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
+    Sample s("200");
+    Form01& w = *s.main;
+    Form24& study = s.windows->PointStudy();
+    const std::string lon = FormatCoord(s.state.map.MapCentreLon, 0);
+    const std::string lat = FormatCoord(s.state.map.MapCentreLat, 1);
+    study.Text1[2]->setText("monte");
+    study.Text2[2]->setText(QString::fromStdString(lon));
+    study.Text3[2]->setText(QString::fromStdString(lat));
+    EXPECT_EQ(s.state.pointStudy.Point(2), (StudyPoint{"monte", lon, lat}));
+    EXPECT_EQ(s.state.pointStudy.Point(3), StudyPoint{});
+
+    w.pmpix_MouseMove(2);
+    EXPECT_FALSE(w.sito->isHidden());
+    EXPECT_EQ(w.sito->text(), "MONTE");
+    w.pmpix_MouseMove(3);  // no name: no tip
+    EXPECT_TRUE(w.sito->isHidden());
+
+    w.pmpix_MouseDown(2, Qt::LeftButton);
+    const PointMarker marker = PointMarkerAt(2, "monte", lon, lat, s.state.map);
+    EXPECT_EQ(s.windows->Profile().lblName->text().toStdString(), marker.profileName);
+    EXPECT_EQ(s.windows->Profile().xxp, marker.MapMenuX);
+
+    study.Text1[2]->clear();
+    EXPECT_EQ(s.state.pointStudy.Point(2).Name, "");
 }
 
 TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {

@@ -444,6 +444,84 @@ TEST(Form03, ClosingAsksAndQuitEndsAtOnce) {
     }
 }
 
+// The record the other windows read is what the boxes show, whoever wrote them: the user, the
+// loader, the dialog's own reactions or another window through the named operations.
+TEST(Form03, RecordFollowsTheBoxesAndTheNamedOperations) {
+    Program p;
+    WriteSites(p.app);
+    Form03& dialog = p.Start();
+    const auto shown = [&dialog] {
+        NewProjectSetting r;
+        r.ProjectName = dialog.Text2->text().toStdString();
+        r.SiteSearch = dialog.Combo2->currentText().toStdString();
+        r.SiteName = dialog.Text1->text().toStdString();
+        r.SiteLongitude = dialog.posta[0]->text().toStdString();
+        r.SiteLatitude = dialog.posta[1]->text().toStdString();
+        r.CentreLongitude = dialog.posta[9]->text().toStdString();
+        r.CentreLatitude = dialog.posta[10]->text().toStdString();
+        r.ZoomLevelKm = dialog.Combo1->currentText().toStdString();
+        r.scala = dialog.scala->text().toStdString();
+        r.Service = dialog.Combo4->currentText().toStdString();
+        r.Municipality = dialog.Combo3->currentText().toStdString();
+        return r;
+    };
+    const NewProjectSetting& record = p.state.newProject;
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.SiteName, "CASALVECCHIO SICULO");
+    EXPECT_EQ(record.Service, "RADIO");
+    EXPECT_EQ(record.ZoomLevelKm, "200");
+
+    // Typed by the user: the centre copies the position and the zoom box falls back to 200 km.
+    dialog.Combo1->setEditText("1500");
+    dialog.posta[1]->setText("N 38 00 00");
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.CentreLatitude, "N 38 00 00");
+    EXPECT_EQ(record.ZoomLevelKm, "200");
+    p.PickSite(dialog, "ALPHA");
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.SiteName, "ALPHA");
+    EXPECT_EQ(record.Municipality, "ALPHA");
+
+    // Written by other windows.
+    dialog.ShowSite("E 15\u00b000'00.0''", "N 38\u00b000'00.0''", "MOVED", "");
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.SiteLongitude, "E 15\u00b000'00.0''");
+    EXPECT_EQ(record.CentreLongitude, record.SiteLongitude);
+    EXPECT_EQ(record.SiteSearch, "MOVED");
+    EXPECT_EQ(record.SiteName, "");
+    dialog.ShowZoom("1,500.0");
+    dialog.ShowMunicipality("");
+    dialog.ShowCentre("E 16\u00b000'00.0''", "N 39\u00b000'00.0''");
+    dialog.ShowProjectName("Renamed");
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.CentreLongitude, "E 16\u00b000'00.0''");
+    EXPECT_EQ(record.SiteLongitude, "E 15\u00b000'00.0''");
+    EXPECT_EQ(record.ZoomLevelKm, "200");  // a new centre is a new position too
+    EXPECT_EQ(record.Municipality, "");
+    EXPECT_EQ(record.ProjectName, "Renamed");
+
+    // The service box: a listed service, an unknown one (nothing changes), none.
+    EXPECT_TRUE(dialog.ShowService("DVBT"));
+    EXPECT_EQ(record.Service, "DVBT");
+    EXPECT_EQ(p.state.project.PrjService, "DVBT");
+    EXPECT_FALSE(dialog.ShowService("FM"));
+    EXPECT_EQ(dialog.Combo4->currentText(), "DVBT");
+    EXPECT_EQ(record.Service, "DVBT");
+    EXPECT_TRUE(dialog.ShowService(""));
+    EXPECT_EQ(dialog.Combo4->currentIndex(), -1);
+    EXPECT_EQ(record.Service, "");
+
+    // "Go to Map" sets the hidden width; activation refills the lists without their signals.
+    EXPECT_TRUE(dialog.ShowService("TV"));
+    dialog.ShowZoom("500");
+    dialog.Image6_Click();
+    EXPECT_EQ(record, shown());
+    EXPECT_EQ(record.scala, ScalaText(record.ZoomLevelKm));
+    dialog.Form_Activate();
+    EXPECT_EQ(record, shown());
+    EXPECT_TRUE(p.ui.Messages().empty());
+}
+
 TEST(Form03, EnterInACoordinateBoxMovesToTheNextField) {
     Program p;
     WriteSites(p.app);

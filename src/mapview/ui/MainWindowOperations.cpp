@@ -1,0 +1,40 @@
+// Form01: what other windows show in the main window, through named operations instead of its
+// controls.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "mapview/ui/MapPicture.h"
+#include "startup/ChannelPlans.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+
+namespace nebw {
+
+void Form01::ShowPanelValue(int k, const std::string& text) {
+    lav.at(static_cast<std::size_t>(k))->setText(QString::fromStdString(text));
+}
+
+void Form01::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::fromStdString(text)); }
+
+void Form01::HidePointMarkers() {
+    for (QLabel* marker : pmpix) marker->hide();
+}
+
+void Form01::RestoreMapCursor() { picMain->unsetCursor(); }
+
+void Form01::ShowServiceMenus(const ServiceSetup& setup) {
+    mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
+    if (setup.mpdvVisible) mpdv->setVisible(*setup.mpdvVisible);
+    mpdvbandi->setVisible(setup.mpdvbandiVisible);
+}
+
+void Form01::ShowRecentEntry(int index, const std::string& path) {
+    QAction* entry = oldfile.at(static_cast<std::size_t>(index));
+    entry->setText(QString::fromStdString(path));
+    entry->setVisible(true);
+}
+
+}  // namespace nebw
