@@ -228,7 +228,7 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
     const ProjectHeader& h = r.header;
     ClearSixCornerGrids(s.studies.TxCornerGrids);
     s.view.PopStale = true;
-    s.view.MapContentKind = 0;
+    s.view.MapContentKind = MapContentKind::Nothing;
     s.project.PrjPath = loaded.path;
 
     s.options.levels = h.levels;
@@ -352,7 +352,7 @@ void SetUpOneStationProject(ProjectStateRefs& s, bool fineRes, std::optional<dou
                             int PopThreshold) {
     ClearSixCornerGrids(s.studies.TxCornerGrids);
     s.view.PopStale = true;
-    s.view.MapContentKind = 0;
+    s.view.MapContentKind = MapContentKind::Nothing;
 
     PropModelSetup(s.options.propagation);
     if (s.options.cofdm.CofdmRxToBestServer > 1) s.options.cofdm.CofdmRxToBestServer = 1;

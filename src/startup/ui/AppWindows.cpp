@@ -140,7 +140,7 @@ Form06& AppWindows::OptionSettings() {
             Form01& main = Main();
             main.picPdv->hide();
             main.Label7->show();
-            if (changes.pathsChanged) state.mapView.MapContentKind = 0;
+            if (changes.pathsChanged) state.mapView.MapContentKind = MapContentKind::Nothing;
             if (changes.layoutChanged) {
                 main.SetForm1Dimension();
                 main.ClearMap();

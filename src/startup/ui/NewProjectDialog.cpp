@@ -272,7 +272,7 @@ void Form03::LoadSteps() {
     (void)LoadCurves(appPath, state_.options.propagation.PropModelName, state_.propagation.OwnCurveTable, ui_);
     main.SetForm1Dimension();
     state_.mapView.PopStale = true;
-    state_.mapView.MapContentKind = 0;
+    state_.mapView.MapContentKind = MapContentKind::Nothing;
     for (int slot = 0; slot < kStationSlotCount; ++slot) stations.Slot(slot).TxColour = kColourNotSet;
     main.Label29->clear();
     state_.mapView.BoundaryDetailLevel = 4;
@@ -557,7 +557,7 @@ bool Form03::Image6_Click() {
 
     Form01& main = windows_.Main();
     state_.mapView.PopStale = true;
-    state_.mapView.MapContentKind = 0;
+    state_.mapView.MapContentKind = MapContentKind::Nothing;
     state_.protection.PdvMarkers.clear();
     state_.protection.PdvShown = false;
     main.picPdv->hide();
