@@ -121,12 +121,7 @@ ProjectRecord ProjectRecordFromState(const ProjectStateRefs& s) {
     m.TownDensityLevel = s.view.TownDensityLevel;
     m.MapCentreLon = s.map.MapCentreLon;
     m.MapCentreLat = s.map.MapCentreLat;
-    m.MapShowTownBounds = s.settings.MapShowTownBounds;
-    m.MapShowProvBounds = s.settings.MapShowProvBounds;
-    m.MapShowRegionBounds = s.settings.MapShowRegionBounds;
-    m.MapShowHighways = s.settings.MapShowHighways;
-    m.MapShowRoads = s.settings.MapShowRoads;
-    m.MapShowSites = s.settings.MapShowSites;
+    Layers(m) = Layers(s.settings);
     m.MapDtmAuto = s.settings.MapDtmAuto;
     h.PrjName = s.project.PrjName;
     h.PrjMunicipality = s.settings.Municipality;
@@ -281,12 +276,7 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
     if (!m.TownDensityLevelKept) s.view.TownDensityLevel = m.TownDensityLevel;
     s.map.MapCentreLon = m.MapCentreLon;
     s.map.MapCentreLat = m.MapCentreLat;
-    s.settings.MapShowTownBounds = m.MapShowTownBounds;
-    s.settings.MapShowProvBounds = m.MapShowProvBounds;
-    s.settings.MapShowRegionBounds = m.MapShowRegionBounds;
-    s.settings.MapShowHighways = m.MapShowHighways;
-    s.settings.MapShowRoads = m.MapShowRoads;
-    s.settings.MapShowSites = m.MapShowSites;
+    Layers(s.settings) = Layers(m);
     s.settings.MapDtmAuto = m.MapDtmAuto;
 
     s.project.PrjName = h.PrjName;

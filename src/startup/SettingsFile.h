@@ -11,6 +11,8 @@
 // Paths: a relative folder or database path in the file (as the base copy ships them) is taken
 // under the program folder; the program itself always writes full paths.
 
+#include "core/LayerSwitches.h"
+
 #include <array>
 #include <string>
 
@@ -50,8 +52,8 @@ struct LinkParameters {
 };
 
 // Everything the settings file holds except slot 0's broadcaster and antenna, which live in the
-// station slots. The new-project dialog and the radio-link window show and edit these values.
-struct Settings {
+// station slots; the map layer switches are its LayerSwitches. The new-project dialog and the radio-link window show and edit these values.
+struct Settings : LayerSwitches {
     // New-project dialog. Start values: the dialog as it looks before any settings were read.
     std::string SiteName = "ROMA M.MARIO";
     std::string SiteLongitude = "E 12\xC2\xB0" "26'44.0''";  // CoordinateText
@@ -78,12 +80,6 @@ struct Settings {
     std::string DbTownCountry = "IT";  // country code of the town overlay's demographic base
     std::string DbTownPath;            // demographic base of the town overlay
 
-    bool MapShowTownBounds = false;
-    bool MapShowProvBounds = false;
-    bool MapShowRegionBounds = false;
-    bool MapShowHighways = false;
-    bool MapShowRoads = false;
-    bool MapShowSites = false;
     bool MapDtmAuto = false;  // automatic elevation colours
 
     LinkParameters Link;
