@@ -14,10 +14,10 @@
 
 #include "core/FieldStrength.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
-#include "mapview/PixelSurface.h"
 #include "startup/NewProject.h"
 #include "startup/OptionFiles.h"
 #include "stations/AntennaPatterns.h"

@@ -9,8 +9,8 @@
 
 #include "core/MapContentKind.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
-#include "mapview/PixelSurface.h"
 #include "protection/ProtectionState.h"
 
 #include <array>

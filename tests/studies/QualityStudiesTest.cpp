@@ -2,9 +2,9 @@
 
 #include "core/Colours.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
 #include "core/ScriptedInteraction.h"
-#include "mapview/PixelSurface.h"
 #include "startup/NewProject.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
