@@ -11,7 +11,7 @@
 #include "core/MapWindow.h"
 #include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
-#include "protection/ProtectionState.h"
+#include "core/ProtectionState.h"
 
 #include <array>
 #include <cstdint>

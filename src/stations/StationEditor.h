@@ -10,8 +10,8 @@
 // study radius, which must be a whole number text. Colours are red + 256 green + 65536 blue.
 
 #include "core/MapWindow.h"
+#include "core/ProtectionState.h"
 #include "mapview/MapViewState.h"
-#include "protection/ProtectionState.h"
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
