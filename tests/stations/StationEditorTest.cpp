@@ -10,6 +10,7 @@
 #include "core/TileFixture.h"
 #include "mapview/MapViewState.h"
 #include "startup/SettingsFile.h"
+#include "stations/StationSettings.h"
 #include "studies/SlotCaches.h"
 #include "support/TempFolder.h"
 

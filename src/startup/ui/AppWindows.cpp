@@ -18,6 +18,7 @@
 #include "startup/ui/GeodataSettingsWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "stations/StationSettings.h"
 #include "stations/ui/AntennaPatternWindow.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/ErpWindow.h"
