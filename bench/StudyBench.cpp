@@ -14,10 +14,10 @@
 
 #include "core/FieldStrength.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
-#include "mapview/PixelSurface.h"
 #include "startup/NewProject.h"
 #include "startup/OptionFiles.h"
 #include "stations/AntennaPatterns.h"
@@ -93,7 +93,7 @@ void Coverage(benchmark::State& state, int stationCount, int step) {
     }
     studies->StudyResolution = step;
     const FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
-    int contentKind = 0;
+    MapContentKind contentKind = MapContentKind::Nothing;
     bool stop = false;
     PixelSurface surface(800, 800);
     bench::SilentInteraction ui;
@@ -152,7 +152,7 @@ void Rerun(benchmark::State& state, bool (*study)(StudyRun&), const std::string&
     cofdm.CofdmGiTime = 246;
     const RxDiscriminationTable rx = ComputeRxDiscriminationTable();
     const FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
-    int contentKind = 0;
+    MapContentKind contentKind = MapContentKind::Nothing;
     bool stop = false;
     PixelSurface surface(800, 800);
     bench::SilentInteraction ui;

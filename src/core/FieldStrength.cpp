@@ -14,7 +14,6 @@
 #include "core/P1812.h"
 #include "core/PathAnalysis.h"
 #include "core/TerrainTiles.h"
-#include "stations/StationSlots.h"
 
 namespace nebw {
 
@@ -43,7 +42,7 @@ TerrainProfile& ThreadProfile() {
 
 }  // namespace
 
-P1812Settings P1812SettingsOf(const StationRecord& tx, const PropagationSettings& prop, const MapWindow& map) {
+P1812Settings P1812SettingsOf(const TransmitterRecord& tx, const PropagationSettings& prop, const MapWindow& map) {
     P1812Settings s;
     s.TxHeightAgl = tx.TxHeightAgl;
     s.TxFreqMHz = tx.TxFreqMHz;
@@ -58,7 +57,7 @@ P1812Settings P1812SettingsOf(const StationRecord& tx, const PropagationSettings
     return s;
 }
 
-P1546Settings P1546SettingsOf(const StationRecord& tx, const PropagationSettings& prop) {
+P1546Settings P1546SettingsOf(const TransmitterRecord& tx, const PropagationSettings& prop) {
     P1546Settings s;
     s.TxFreqMHz = tx.TxFreqMHz;
     s.TxHeightAgl = tx.TxHeightAgl;
@@ -111,7 +110,7 @@ double AntennaGain(double relAz, double relDepression, const AntennaPattern& pat
 
 FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lon, ArcSecondCoordinate lat,
                                  int station, int useTerrain, std::optional<int> modelChoice) {
-    const StationRecord& tx = ctx.stations.Slot(station);
+    const TransmitterRecord& tx = ctx.stations.Transmitter(station);
     const AntennaPattern& pattern = ctx.stations.Pattern(station);
     const PropagationSettings& prop = ctx.prop;
     FieldComputation out;

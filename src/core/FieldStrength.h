@@ -17,6 +17,7 @@
 #include "core/P1546.h"
 #include "core/P1812.h"
 #include "core/PropagationSettings.h"
+#include "core/Transmitter.h"
 
 namespace nebw {
 
@@ -24,14 +25,11 @@ class TileCache;
 class P1546CurveTable;
 class OwnCurveTable;
 struct MapWindow;
-struct StationSlots;
-struct StationRecord;
-struct AntennaPattern;
 
 // What the computation reads besides the point and the slot.
 struct FieldContext {
     TileCache& tiles;
-    const StationSlots& stations;
+    const TransmitterTable& stations;            // the station slots
     const PropagationSettings& prop;
     const MapWindow& map;                        // DeltaN and N0 of the map centre (P.1812)
     const P1546CurveTable* p1546 = nullptr;      // needed by the P.1546 models
@@ -57,8 +55,8 @@ struct FieldComputation {
 double AntennaGain(double relAz, double relDepression, const AntennaPattern& pattern);
 
 // What each ITU-R model reads of a station, the settings and the map window.
-P1812Settings P1812SettingsOf(const StationRecord& tx, const PropagationSettings& prop, const MapWindow& map);
-P1546Settings P1546SettingsOf(const StationRecord& tx, const PropagationSettings& prop);
+P1812Settings P1812SettingsOf(const TransmitterRecord& tx, const PropagationSettings& prop, const MapWindow& map);
+P1546Settings P1546SettingsOf(const TransmitterRecord& tx, const PropagationSettings& prop);
 
 // The field of slot `station` (0..20) at (lon, lat) in arc-seconds. useTerrain 0 computes only
 // the free-space field, delay and direction (both losses 0); any other value also builds the

@@ -82,18 +82,18 @@ struct StudyVerdict {
     std::string value;
 };
 
-StudyVerdict JudgeClass(int MapContentKind, std::int16_t cls, const LevelScaleTable& levels) {
-    switch (MapContentKind) {
-    case 3:
+StudyVerdict JudgeClass(MapContentKind kind, std::int16_t cls, const LevelScaleTable& levels) {
+    switch (kind) {
+    case MapContentKind::Coverage:
         return {true, ""};
-    case 4:
+    case MapContentKind::Interference:
         // The class is the protection-ratio lack in dB; a margin to spare counts as no lack.
         return {cls <= levels.LevelScaleValue(kScaleInterferenceDemographic),
                 FormatNumber(cls < 0 ? 0 : cls, "#0.0")};
-    case 5:
+    case MapContentKind::CofdmQuality:
         // 0 both ratios met, 1 only the guard interval met; 2 and above are faults.
         return {cls == 0 || cls == 1, cls == 1 ? "CI:Fault-GI:OK" : "CI:OK"};
-    case 6:
+    case MapContentKind::FmQuality:
         return {levels.LevelScaleValue(kScaleQualityDemographic) <= cls && cls <= 5, FormatNumber(cls, "#0.0")};
     default:
         return {false, ""};
@@ -169,18 +169,18 @@ PixelPoint TownTextTopLeft(const TownLabel& town, double textWidthPx, double tex
 
 // ---- Covered population ----
 
-std::string PopulationStudyTitle(int MapContentKind) {
-    switch (MapContentKind) {
-    case 4: return "Prot.Lack";
-    case 5: return "SFN Quality";
-    case 6: return "Quality";
+std::string PopulationStudyTitle(MapContentKind kind) {
+    switch (kind) {
+    case MapContentKind::Interference: return "Prot.Lack";
+    case MapContentKind::CofdmQuality: return "SFN Quality";
+    case MapContentKind::FmQuality: return "Quality";
     default: return "";
     }
 }
 
-std::string PopulationHeader(int MapContentKind) {
+std::string PopulationHeader(MapContentKind kind) {
     std::string header = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength;" +
-                         PopulationStudyTitle(MapContentKind);
+                         PopulationStudyTitle(kind);
     for (const char* title : kAgeBandTitles) header += std::string(";") + title;
     return header + ";ADM_Capital";
 }

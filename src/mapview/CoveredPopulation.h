@@ -11,6 +11,7 @@
 // never falls on a map. A line of fewer than 24 fields is passed over.
 
 #include "core/Coordinates.h"
+#include "core/MapContentKind.h"
 #include "core/MapWindow.h"
 #include "studies/FieldCells.h"
 #include "studies/StudyState.h"
@@ -100,7 +101,7 @@ struct PopulationCountInput {
     const LevelScaleTable& levels;                  // entries 25, 32 and 34
     const StationSlots& stations;
     const StudyColumns& columns;                    // txEnable, txInterf
-    int MapContentKind = 0;
+    ::nebw::MapContentKind MapContentKind = MapContentKind::Nothing;
     bool MpActive = false;
     std::int16_t PopThreshold = 0;                  // the threshold in multi-project mode
     bool CalcPop = false;                           // the refresh asks for the count
@@ -124,9 +125,9 @@ struct PopulationCount {
 };
 
 // Column 10 of popol.csv by MapContentKind: "Prot.Lack", "SFN Quality", "Quality", else empty.
-std::string PopulationStudyTitle(int MapContentKind);
+std::string PopulationStudyTitle(MapContentKind kind);
 // The header line of popol.csv, without its line end.
-std::string PopulationHeader(int MapContentKind);
+std::string PopulationHeader(MapContentKind kind);
 
 // The "Detailed Demographic Study: n %" text of the count's progress.
 std::string PopulationProgressText(double percent);

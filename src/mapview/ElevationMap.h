@@ -4,7 +4,7 @@
 // colour under it) and the elevation legend.
 
 #include "core/MapTerrain.h"
-#include "mapview/PixelSurface.h"
+#include "core/PixelSurface.h"
 #include "startup/OptionFiles.h"
 #include "studies/StudyState.h"
 

@@ -10,6 +10,7 @@
 //     lon1 TAB lat1 TAB lon2 TAB lat2 [TAB ignored...], decimal degrees, "." decimal point.
 //   GeoCityTile (.cty .cty2): name TAB country TAB lon TAB lat [TAB ignored...], Windows-1252.
 
+#include "core/LayerSwitches.h"
 #include "core/MapWindow.h"
 #include "core/TerrainTiles.h"
 #include "startup/GeodataSettings.h"
@@ -32,16 +33,11 @@ inline constexpr double kTownBoundsScale = 200000;           // municipal bounda
 inline constexpr std::size_t kWorldCityNameLength = 15;
 
 // What the geodata painter reads of the program state.
-struct GeoLayersInput {
+struct GeoLayersInput : LayerSwitches {  // the switches of the five line layers
     const MapWindow* map = nullptr;      // edges, MapScale, MapGridSize and projection
     double MapCellPixels = 4.0;
     int TownDensityLevel = 0;            // 0: all towns
     std::string DbTownCountry;           // its cities are the town overlay's, never drawn here
-    bool MapShowRoads = false;
-    bool MapShowHighways = false;
-    bool MapShowTownBounds = false;
-    bool MapShowProvBounds = false;
-    bool MapShowRegionBounds = false;
     GeoDetailSettings geoDetail;         // colours, sizes and the border and coast switches
     std::string AppPath;                 // program folder
     bool prt = false;                    // drawn for the printed page: city labels collected

@@ -97,7 +97,7 @@ MapRecentre spostacc(MapWindow& map, double MapMenuX, double MapMenuY, MapViewSt
     view.MapDemLoaded = false;
     corners.ClearAllButAzimuth();
     view.PopStale = true;
-    view.MapContentKind = 0;
+    view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     TxCurrent = 0;
     return r;

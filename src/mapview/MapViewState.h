@@ -2,6 +2,7 @@
 // What the main map shows besides its window: the zoom step, the detail levels of the overlays and
 // the flags the overlay refresh reads.
 
+#include "core/MapContentKind.h"
 #include "core/MapWindow.h"
 #include "mapview/StudyPolygon.h"
 #include "startup/NewProject.h"
@@ -19,7 +20,7 @@ struct MapViewState {
     int BoundaryDetailLevel = 4;
     // What the map picture holds: 0 nothing, 1 elevation, 2 line of sight, 3 coverage,
     // 4 interference, 5 COFDM quality, 6 FM quality, 7 multi-project map, 8 measurements.
-    int MapContentKind = 0;
+    ::nebw::MapContentKind MapContentKind = MapContentKind::Nothing;
     bool MapShown = false;             // the elevation map of the current window is painted
     bool MapDemLoaded = false;         // the terrain of the current window is loaded
     double MapCellPixels = 4.0;        // map pixels per grid cell

@@ -1,26 +1,25 @@
 #include "mapview/OptionEffects.h"
 
 #include "mapview/MapViewState.h"
-#include "multiproject/MultiProjectState.h"
-#include "protection/ProtectionState.h"
+#include "core/ProtectionState.h"
 
 namespace nebw {
 
 OptionEffects ApplyOptionChanges(const OptionChanges& changes, const OptionSet& options, MapViewState& view,
-                                 ProtectionState& protection, MultiProjectState& multiProject) {
+                                 ProtectionState& protection, bool MpActive, std::int16_t& PopThreshold) {
     OptionEffects effects;
     if (changes.setChanged) view.PopStale = true;
     protection.PdvMarkers.clear();
     protection.PdvShown = false;
-    if (changes.pathsChanged) view.MapContentKind = 0;
+    if (changes.pathsChanged) view.MapContentKind = MapContentKind::Nothing;
     effects.relayout = changes.layoutChanged;
-    effects.PopThreshold = multiProject.PopThreshold;
-    if (!multiProject.MpActive) return effects;
+    effects.PopThreshold = PopThreshold;
+    if (!MpActive) return effects;
     effects.saveMultiProjectOptions = true;
     const std::int16_t threshold = options.levels.LevelScaleValue(kScaleFieldDemographic);
-    if (threshold != multiProject.PopThreshold) {
+    if (threshold != PopThreshold) {
         effects.thresholdChanged = true;
-        multiProject.PopThreshold = threshold;
+        PopThreshold = threshold;
         effects.PopThreshold = threshold;
     } else if (!changes.setChanged) {
         effects.remakeJoinedMap = true;

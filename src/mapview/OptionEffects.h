@@ -10,7 +10,6 @@
 namespace nebw {
 
 struct MapViewState;
-struct MultiProjectState;
 struct ProtectionState;
 
 inline constexpr const char* kMpThresholdChangedMessage =
@@ -39,8 +38,8 @@ struct OptionEffects {
 // Applies a saved option set's changes to the model state: a changed set makes the population
 // count stale, changed path settings leave nothing on the map (content kind 0), the protection
 // result is dropped, and in a multi-project run the served threshold (level-scale entry 25) of
-// the new options is taken. Returns what remains for the windows.
+// the new options is taken into the run's PopThreshold. Returns what remains for the windows.
 OptionEffects ApplyOptionChanges(const OptionChanges& changes, const OptionSet& options, MapViewState& view,
-                                 ProtectionState& protection, MultiProjectState& multiProject);
+                                 ProtectionState& protection, bool MpActive, std::int16_t& PopThreshold);
 
 }  // namespace nebw

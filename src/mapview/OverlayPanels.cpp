@@ -137,10 +137,10 @@ CofdmComboTexts CofdmComboTextsOf(const CofdmTable& table, const CofdmParameterS
     return t;
 }
 
-ModulationLine ModulationLineOf(std::string_view PrjService, int MapContentKind, bool MpActive,
+ModulationLine ModulationLineOf(std::string_view PrjService, MapContentKind kind, bool MpActive,
                                 const CofdmComboTexts& c) {
     ModulationLine line;
-    if (MapContentKind == 0 || MapContentKind == 1 || MpActive) {
+    if (kind == MapContentKind::Nothing || kind == MapContentKind::Elevation || MpActive) {
         line.visible = false;
         return line;
     }
@@ -155,7 +155,7 @@ ModulationLine ModulationLineOf(std::string_view PrjService, int MapContentKind,
     return line;
 }
 
-PopulationCaption PopulationCaptionOf(bool CalcPop, int MapContentKind, bool PopStale, double PopCovered,
+PopulationCaption PopulationCaptionOf(bool CalcPop, MapContentKind kind, bool PopStale, double PopCovered,
                                       double countedTotal, const LevelScaleTable& levels) {
     PopulationCaption out;
     out.PopStale = PopStale;
@@ -165,11 +165,11 @@ PopulationCaption PopulationCaptionOf(bool CalcPop, int MapContentKind, bool Pop
     std::string total = FormatNumber(out.PopCovered, "##,###,###");
     if (total.empty()) total = "0";
     auto level = [&](int entry) { return NumberText(levels.LevelScaleValue(entry)); };
-    switch (MapContentKind) {
-        case 3: out.Label29 = "Population (E.>=" + level(kScaleFieldDemographic) + " dBµV/m)= " + total; break;
-        case 4: out.Label29 = "Population (PR.<= " + level(kScaleInterferenceDemographic) + "dB)= " + total; break;
-        case 5: out.Label29 = "Covered Population= " + total; break;
-        case 6: out.Label29 = "Population (Q.>= " + level(kScaleQualityDemographic) + ")= " + total; break;
+    switch (kind) {
+        case MapContentKind::Coverage: out.Label29 = "Population (E.>=" + level(kScaleFieldDemographic) + " dBµV/m)= " + total; break;
+        case MapContentKind::Interference: out.Label29 = "Population (PR.<= " + level(kScaleInterferenceDemographic) + "dB)= " + total; break;
+        case MapContentKind::CofdmQuality: out.Label29 = "Covered Population= " + total; break;
+        case MapContentKind::FmQuality: out.Label29 = "Population (Q.>= " + level(kScaleQualityDemographic) + ")= " + total; break;
         default: return out;
     }
     out.PopStale = false;
@@ -201,7 +201,7 @@ OverlayPanels ComposeOverlayPanels(const StationSlots& stations, const StudyColu
     } else {
         out.picMTxParVisible = true;
     }
-    if (in.MpActive || in.MapContentKind == 8) {
+    if (in.MpActive || in.MapContentKind == MapContentKind::Measurements) {
         out.picTxParVisible = false;
         out.picMTxParVisible = false;
     }
@@ -211,7 +211,7 @@ OverlayPanels ComposeOverlayPanels(const StationSlots& stations, const StudyColu
     out.lblOra = in.StudyTime;
 
     out.lblZL = "Zoom Lev: " + FormatNumber(in.MapScale / 1000, "#0.0");
-    out.Label65 = (in.MpActive || in.MapContentKind == 8) ? "" : PropagationCaption(in.propagation);
+    out.Label65 = (in.MpActive || in.MapContentKind == MapContentKind::Measurements) ? "" : PropagationCaption(in.propagation);
     out.Label61 = "NEBW [Ver. " + FormatNumber(ProgramRevision, "0-00-000") + "]";
 
     const ModulationLine mod = ModulationLineOf(in.PrjService, in.MapContentKind, in.MpActive, in.cofdm);
@@ -247,7 +247,7 @@ OverlayPanels ComposeOverlayPanels(const StationSlots& stations, const StudyColu
     }
 
     std::string ending = " m";
-    if (in.MapContentKind == 5) ending = in.CofdmRxToBestServer ? " m Dir" : " m Omni";
+    if (in.MapContentKind == MapContentKind::CofdmQuality) ending = in.CofdmRxToBestServer ? " m Dir" : " m Omni";
     out.Label7 = "Rx Ant=" + NumberTextSingle(in.propagation.PropRxHeight) + ending;
 
     out.population =

@@ -7,10 +7,11 @@
 // The refresh sets some captions only in some cases and leaves them as they were otherwise; such
 // values are optional here, nullopt meaning "leave the control as it is". Texts are UTF-8.
 
+#include "core/MapContentKind.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
-#include "mapview/PixelSurface.h"
-#include "protection/ProtectionState.h"
+#include "core/ProtectionState.h"
 
 #include <array>
 #include <cstdint>
@@ -73,7 +74,7 @@ struct PopulationCaption {
 
 struct OverlayPanelInput {
     bool MpActive = false;
-    int MapContentKind = 0;
+    ::nebw::MapContentKind MapContentKind = MapContentKind::Nothing;
     std::string PrjService;
     std::string PrjName;
     std::string StudyDate;
@@ -128,7 +129,7 @@ OverlayPanels ComposeOverlayPanels(const StationSlots& stations, const StudyColu
 // The steps of the refresh after the count: PopCovered takes the counted total (rounded half to
 // even) while PopStale is set; the caption names the total for coverage (3), interference (4),
 // COFDM quality (5) and FM quality (6) maps when CalcPop is set, and only then clears PopStale.
-PopulationCaption PopulationCaptionOf(bool CalcPop, int MapContentKind, bool PopStale, double PopCovered,
+PopulationCaption PopulationCaptionOf(bool CalcPop, MapContentKind kind, bool PopStale, double PopCovered,
                                       double countedTotal, const LevelScaleTable& levels);
 
 // lblMod for the service: DVBT, DVBT-2, DAB VHF and DAB L show their parameters; any other service
@@ -138,7 +139,7 @@ struct ModulationLine {
     std::optional<std::string> caption;
     std::optional<bool> visible;
 };
-ModulationLine ModulationLineOf(std::string_view PrjService, int MapContentKind, bool MpActive,
+ModulationLine ModulationLineOf(std::string_view PrjService, MapContentKind kind, bool MpActive,
                                 const CofdmComboTexts& cofdm);
 
 // One protection-point marker item: "lon|lat|colour|" (arc-seconds, arc-seconds, red + 256 green

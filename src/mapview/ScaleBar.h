@@ -2,7 +2,7 @@
 // The scale bar in the bottom-left corner of the map: a white strip two cells high with three
 // ticks, the unit at its left end and a distance beside each tick.
 
-#include "mapview/PixelSurface.h"
+#include "core/PixelSurface.h"
 
 #include <array>
 #include <string>

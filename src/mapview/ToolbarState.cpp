@@ -101,19 +101,19 @@ SwitchLook LayerSwitchLook(bool on) {
     return on ? SwitchLook{kPaleYellow, kRed} : SwitchLook{kLightGrey, kBlack};
 }
 
-RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, int MapContentKind, std::string_view PrjService) {
+RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, MapContentKind kind, std::string_view PrjService) {
     if (MpActive) return RefreshAction::MakeMpMap;
     if (PdvShown) return RefreshAction::OverlaysWithPdv;
-    switch (MapContentKind) {
-    case 0: return RefreshAction::OverlaysOnly;
-    case 1: return RefreshAction::ShowMap;
-    case 2: return RefreshAction::StudyLoS;
-    case 3: return RefreshAction::StudyCoverage;
-    case 4: return RefreshAction::StudyFmInterference;
-    case 5: return RefreshAction::StudyCofdmQuality;
-    case 6: return RefreshAction::StudyFmQuality;
-    case 7: return RefreshAction::MakeMpMap;
-    case 8:
+    switch (kind) {
+    case MapContentKind::Nothing: return RefreshAction::OverlaysOnly;
+    case MapContentKind::Elevation: return RefreshAction::ShowMap;
+    case MapContentKind::LineOfSight: return RefreshAction::StudyLoS;
+    case MapContentKind::Coverage: return RefreshAction::StudyCoverage;
+    case MapContentKind::Interference: return RefreshAction::StudyFmInterference;
+    case MapContentKind::CofdmQuality: return RefreshAction::StudyCofdmQuality;
+    case MapContentKind::FmQuality: return RefreshAction::StudyFmQuality;
+    case MapContentKind::MultiProjectMap: return RefreshAction::MakeMpMap;
+    case MapContentKind::Measurements:
         // Only the two services with a measurement viewer have samples to draw.
         if (PrjService == "RADIO") return RefreshAction::ViewMisFm;
         if (PrjService == "DAB VHF") return RefreshAction::ViewMisDab;

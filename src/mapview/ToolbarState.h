@@ -2,6 +2,7 @@
 // What the toolbar shows for the map state: zoom step and captions, the town and boundary level
 // steppers, and the look of the layer switches.
 
+#include "core/MapContentKind.h"
 #include "startup/NewProject.h"  // ZoomLevelWidths
 
 #include <cstdint>
@@ -60,6 +61,6 @@ enum class RefreshAction {
 };
 // First rule that applies: multi-project mode, a protection-point result on the map, then by
 // MapContentKind (kind 8 by service; kind 6 is always the FM quality study).
-RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, int MapContentKind, std::string_view PrjService);
+RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, MapContentKind kind, std::string_view PrjService);
 
 }  // namespace nebw

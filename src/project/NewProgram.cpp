@@ -5,7 +5,6 @@
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectState.h"
-#include "radiolink/RadioLinkState.h"
 #include "startup/NewProject.h"
 #include "startup/ProgramState.h"
 #include "stations/StationSlots.h"
@@ -18,7 +17,7 @@ void PrepareNewProgram(NewProgramRefs s) {
     s.tiles = std::make_unique<TileCache>(JoinPath(s.program.AppPath, "geo"));
     s.map.MapGridSize = 200;
     s.studies.StudyImage.Clear();
-    s.radioLink.LinkFromPathFinder = 0;
+    s.LinkFromPathFinder = 0;
     s.view.UiSyncing = false;
     s.stations.TxLast = 0;
     for (int slot = 0; slot < kStationSlotCount; ++slot) s.stations.Slot(slot).TxPatternText = kPatternNotLoaded;
@@ -26,7 +25,7 @@ void PrepareNewProgram(NewProgramRefs s) {
 
 void ResetNewProgramStudy(NewProgramRefs s, const std::string& StudyDate, const std::string& StudyTime) {
     s.view.PopStale = true;
-    s.view.MapContentKind = 0;
+    s.view.MapContentKind = MapContentKind::Nothing;
     for (int slot = 0; slot < kStationSlotCount; ++slot) s.stations.Slot(slot).TxColour = kColourNotSet;
     s.view.BoundaryDetailLevel = 4;
     s.view.TownDensityLevel = 4;

@@ -14,7 +14,6 @@ struct MapViewState;
 struct MapWindow;
 struct ProgramState;
 struct ProjectState;
-struct RadioLinkState;
 struct StationSlots;
 struct StudyState;
 
@@ -26,7 +25,7 @@ struct NewProgramRefs {
     MapViewState& view;
     StationSlots& stations;
     StudyState& studies;
-    RadioLinkState& radioLink;
+    int& LinkFromPathFinder;  // of the radio-link state
 };
 
 // Before the settings: the administrator option taken off the command line, a fresh tile cache

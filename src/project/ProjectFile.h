@@ -22,6 +22,7 @@
 // Decoding checks the whole file into a ProjectRecord before any caller applies it, so a file that
 // fails part-way changes nothing. Every failure throws ProjectCodecError (project/ProjectCodec.h).
 
+#include "core/LayerSwitches.h"
 #include "core/PropagationSettings.h"
 #include "project/ProjectCodec.h"
 #include "startup/OptionFiles.h"
@@ -72,7 +73,7 @@ ProjectLayout ProjectLayoutForMarker(std::string_view marker);
 
 // Map window group. Coordinates as arc-seconds; the stored texts are kept beside them for the
 // readers that want the text (the multi-project header listing).
-struct ProjectMapWindow {
+struct ProjectMapWindow : LayerSwitches {
     double MapScale = 200000;        // scale denominator
     int ZoomLevelIndex = 4;          // the opener derives it again from MapScale
     int BoundaryDetailLevel = 4;
@@ -84,12 +85,6 @@ struct ProjectMapWindow {
     double MapCentreLat = 0;
     std::string MapCentreLonText;    // as stored; filled by the decoder, ignored by the encoder
     std::string MapCentreLatText;
-    bool MapShowTownBounds = false;
-    bool MapShowProvBounds = false;
-    bool MapShowRegionBounds = false;
-    bool MapShowHighways = false;
-    bool MapShowRoads = false;
-    bool MapShowSites = false;
     bool MapDtmAuto = false;
 
     bool operator==(const ProjectMapWindow&) const = default;

@@ -21,7 +21,7 @@ std::string WithProjectExtension(const std::string& path) {
     return name.find('.') == std::string::npos ? path + ".NEB" : path;
 }
 
-bool SaveMissesPopulationFile(int MapContentKind, const std::string& appPath) {
+bool SaveMissesPopulationFile(::nebw::MapContentKind MapContentKind, const std::string& appPath) {
     return SavesPopulationFile(MapContentKind) && !FileExists(JoinPath(appPath, kPopulationFileName));
 }
 
@@ -29,7 +29,7 @@ ProjectSaveOutcome SaveProjectFiles(ProjectStateRefs& s, const std::string& appP
                                     const ProjectSaveHooks& hooks) {
     ProjectSaveOutcome outcome;
     outcome.path = request.path;
-    const int kind = s.view.MapContentKind;
+    const ::nebw::MapContentKind kind = s.view.MapContentKind;
     if (!HasStudyToSave(kind)) {
         outcome.status = ProjectSaveStatus::NoStudy;
         return outcome;
@@ -110,7 +110,7 @@ std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::st
     return path;
 }
 
-bool AskSaveWithoutPopulation(UserInteraction& ui, int MapContentKind, const std::string& appPath) {
+bool AskSaveWithoutPopulation(UserInteraction& ui, ::nebw::MapContentKind MapContentKind, const std::string& appPath) {
     return !SaveMissesPopulationFile(MapContentKind, appPath) ||
            ui.AskOkCancel(kSaveWithoutPopulationQuestion, "Warning") != Answer::Cancel;
 }

@@ -68,7 +68,7 @@ struct ProjectSaveHooks {
 
 // True when a study that carries a population file is on the map and <appPath>/popol.csv is not
 // there: the interactive save asks before going on without it.
-bool SaveMissesPopulationFile(int MapContentKind, const std::string& appPath);
+bool SaveMissesPopulationFile(::nebw::MapContentKind MapContentKind, const std::string& appPath);
 
 // Saves the current project: the notes put into the project, the record gathered from the state
 // with the pattern files embedded, the population file and then the project written (see
@@ -90,7 +90,7 @@ ProjectSaveOutcome SaveMultiProjectFile(ProjectStateRefs& s, const std::string& 
 // with the overwrite question when it is there: nullopt when cancelled or not to be replaced.
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested);
 // True when saving goes on: popol.csv is there, or the study carries none, or the user pressed OK.
-bool AskSaveWithoutPopulation(UserInteraction& ui, int MapContentKind, const std::string& appPath);
+bool AskSaveWithoutPopulation(UserInteraction& ui, ::nebw::MapContentKind MapContentKind, const std::string& appPath);
 
 // ---- Opening ----
 

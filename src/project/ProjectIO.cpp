@@ -121,12 +121,7 @@ ProjectRecord ProjectRecordFromState(const ProjectStateRefs& s) {
     m.TownDensityLevel = s.view.TownDensityLevel;
     m.MapCentreLon = s.map.MapCentreLon;
     m.MapCentreLat = s.map.MapCentreLat;
-    m.MapShowTownBounds = s.settings.MapShowTownBounds;
-    m.MapShowProvBounds = s.settings.MapShowProvBounds;
-    m.MapShowRegionBounds = s.settings.MapShowRegionBounds;
-    m.MapShowHighways = s.settings.MapShowHighways;
-    m.MapShowRoads = s.settings.MapShowRoads;
-    m.MapShowSites = s.settings.MapShowSites;
+    Layers(m) = Layers(s.settings);
     m.MapDtmAuto = s.settings.MapDtmAuto;
     h.PrjName = s.project.PrjName;
     h.PrjMunicipality = s.settings.Municipality;
@@ -228,7 +223,7 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
     const ProjectHeader& h = r.header;
     ClearSixCornerGrids(s.studies.TxCornerGrids);
     s.view.PopStale = true;
-    s.view.MapContentKind = 0;
+    s.view.MapContentKind = MapContentKind::Nothing;
     s.project.PrjPath = loaded.path;
 
     s.options.levels = h.levels;
@@ -281,12 +276,7 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
     if (!m.TownDensityLevelKept) s.view.TownDensityLevel = m.TownDensityLevel;
     s.map.MapCentreLon = m.MapCentreLon;
     s.map.MapCentreLat = m.MapCentreLat;
-    s.settings.MapShowTownBounds = m.MapShowTownBounds;
-    s.settings.MapShowProvBounds = m.MapShowProvBounds;
-    s.settings.MapShowRegionBounds = m.MapShowRegionBounds;
-    s.settings.MapShowHighways = m.MapShowHighways;
-    s.settings.MapShowRoads = m.MapShowRoads;
-    s.settings.MapShowSites = m.MapShowSites;
+    Layers(s.settings) = Layers(m);
     s.settings.MapDtmAuto = m.MapDtmAuto;
 
     s.project.PrjName = h.PrjName;
@@ -352,7 +342,7 @@ void SetUpOneStationProject(ProjectStateRefs& s, bool fineRes, std::optional<dou
                             int PopThreshold) {
     ClearSixCornerGrids(s.studies.TxCornerGrids);
     s.view.PopStale = true;
-    s.view.MapContentKind = 0;
+    s.view.MapContentKind = MapContentKind::Nothing;
 
     PropModelSetup(s.options.propagation);
     if (s.options.cofdm.CofdmRxToBestServer > 1) s.options.cofdm.CofdmRxToBestServer = 1;

@@ -5,6 +5,7 @@
 // station-table runs. The main window (Form01) asks the questions and repaints; this file never
 // talks to the user.
 
+#include "core/MapContentKind.h"
 #include "project/ProjectFile.h"
 #include "studies/StudySettings.h"
 
@@ -47,9 +48,13 @@ void ResetStationsForNewProject(StationSlots& stations, double lon, double lat, 
 // ---- Saving ----
 
 // Saving needs a study on the map: anything but nothing (0) and the bare elevation map (1).
-inline bool HasStudyToSave(int MapContentKind) { return MapContentKind != 0 && MapContentKind != 1; }
+inline bool HasStudyToSave(MapContentKind kind) {
+    return kind != MapContentKind::Nothing && kind != MapContentKind::Elevation;
+}
 // Coverage, interference, COFDM and FM quality maps carry a population file beside the project.
-inline bool SavesPopulationFile(int MapContentKind) { return MapContentKind >= 3 && MapContentKind <= 6; }
+inline bool SavesPopulationFile(MapContentKind kind) {
+    return kind >= MapContentKind::Coverage && kind <= MapContentKind::FmQuality;
+}
 
 // The population file of a project: its path less the last three characters, then "csv".
 std::string PopulationCsvPathFor(const std::string& projectPath);

@@ -5,9 +5,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
-#include "stations/AntennaPatterns.h"
-#include "stations/DatabaseChoice.h"
-#include "stations/StationSlots.h"
+#include "startup/TownBase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -129,8 +127,7 @@ bool IsFile(const std::string& path, bool& empty) {
 std::string SettingsFilePath(const std::string& appPath) { return JoinPath(appPath, kSettingsFileName); }
 std::string SettingsBaseFilePath(const std::string& appPath) { return JoinPath(appPath, kSettingsBaseFileName); }
 
-void SaveINI(const Settings& s, const StationSlots& stations, const std::string& appPath) {
-    const StationRecord& slot0 = stations.Slot(0);
+void SaveINI(const Settings& s, const SettingsSlot0& slot0, const std::string& appPath) {
     const LinkParameters& k = s.Link;
     std::vector<std::string> lines = {
         s.SiteName,
@@ -183,8 +180,8 @@ void SaveINI(const Settings& s, const StationSlots& stations, const std::string&
     WriteTextLines(SettingsFilePath(appPath), lines);
 }
 
-SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std::string& appPath,
-                           UserInteraction& ui) {
+SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::string& appPath,
+                           UserInteraction& ui, const std::function<void(const std::string& folder)>& tidyAntennaFolder) {
     SettingsLoadResult result;
     const std::string path = SettingsFilePath(appPath);
     if (bool empty = false; !IsFile(path, empty) || empty) {
@@ -267,15 +264,12 @@ SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std
     }
 
     // Tidying the antenna folder is the one step that can still fail; it changes no state.
-    const std::string& folder = antennaDir ? *antennaDir : stations.Slot(0).TxAntennaDir;
-    FixAntennaFileNames(folder, ui);
+    const std::string& folder = antennaDir ? *antennaDir : slot0.TxAntennaDir;
+    if (tidyAntennaFolder) tidyAntennaFolder(folder);
 
     settings = std::move(s);
-    StationRecord& slot0 = stations.Slot(0);
     if (broadcaster) slot0.TxBroadcaster = *broadcaster;
     if (antennaDir) slot0.TxAntennaDir = *antennaDir;
-    slot0.TxAntennaName = kIsotropicAntennaName;
-    LoadAntenna(stations, 0, appPath, false, ui);
     return result;
 }
 

@@ -11,13 +11,15 @@
 // Paths: a relative folder or database path in the file (as the base copy ships them) is taken
 // under the program folder; the program itself always writes full paths.
 
+#include "core/LayerSwitches.h"
+
 #include <array>
+#include <functional>
 #include <string>
 
 namespace nebw {
 
 class UserInteraction;
-struct StationSlots;
 
 inline constexpr const char* kSettingsFileName = "neb.ini";
 inline constexpr const char* kSettingsBaseFileName = "neb_base.ini";
@@ -50,8 +52,8 @@ struct LinkParameters {
 };
 
 // Everything the settings file holds except slot 0's broadcaster and antenna, which live in the
-// station slots. The new-project dialog and the radio-link window show and edit these values.
-struct Settings {
+// station slots; the map layer switches are its LayerSwitches. The new-project dialog and the radio-link window show and edit these values.
+struct Settings : LayerSwitches {
     // New-project dialog. Start values: the dialog as it looks before any settings were read.
     std::string SiteName = "ROMA M.MARIO";
     std::string SiteLongitude = "E 12\xC2\xB0" "26'44.0''";  // CoordinateText
@@ -78,12 +80,6 @@ struct Settings {
     std::string DbTownCountry = "IT";  // country code of the town overlay's demographic base
     std::string DbTownPath;            // demographic base of the town overlay
 
-    bool MapShowTownBounds = false;
-    bool MapShowProvBounds = false;
-    bool MapShowRegionBounds = false;
-    bool MapShowHighways = false;
-    bool MapShowRoads = false;
-    bool MapShowSites = false;
     bool MapDtmAuto = false;  // automatic elevation colours
 
     LinkParameters Link;
@@ -111,25 +107,31 @@ struct SettingsLoadResult {
 std::string SettingsFilePath(const std::string& appPath);
 std::string SettingsBaseFilePath(const std::string& appPath);
 
+// What the settings file keeps of transmitter slot 0. The caller copies it from the slot before a
+// save and into the slot after a load (stations/StationSettings.h does both).
+struct SettingsSlot0 {
+    std::string TxBroadcaster;
+    std::string TxAntennaDir;   // folder of the pattern file, no trailing "/"
+    std::string TxAntennaName;  // written, never read back
+};
+
 // Writes the whole settings file from settings and slot 0 (broadcaster, antenna folder and name),
 // through a temporary file renamed into place. Throws FileError; the old file then stays whole.
-void SaveINI(const Settings& settings, const StationSlots& stations, const std::string& appPath);
+void SaveINI(const Settings& settings, const SettingsSlot0& slot0, const std::string& appPath);
 
 // Reads the settings file into settings and slot 0. A missing or empty neb.ini is first restored
 // from neb_base.ini without a message; when that fails the restore message is shown through ui
 // and the result says EndProgram, with nothing changed.
 // Then: values are trimmed of blanks; the zoom line is taken in metres above 5000; the centre
 // lines are read in CoordinateText or packed form; slot 0 gets the broadcaster and the antenna
-// folder, the folder's pattern file names are tidied, and slot 0's antenna becomes "ISOTROPIC"
-// and its pattern is loaded (the stored antenna name is never used); a missing projects folder
-// becomes <appPath>/projects; the database line gives the derived paths and the country of the
-// demographic base; recent projects whose file exists are marked for the menu.
-// Lines the file does not have leave their values as they are. The caller sets PrjService from
-// settings.Service, the toolbar from the layer switches and the menu from the result.
-// An unreadable file, or a failure to tidy the antenna folder, throws FileError before anything
-// changes.
-[[nodiscard]] SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std::string& appPath,
-                                         UserInteraction& ui);
+// folder, and tidyAntennaFolder runs on that folder (the stored antenna name is never used); a
+// missing projects folder becomes <appPath>/projects; the database line gives the derived paths
+// and the country of the demographic base; recent projects whose file exists are marked for the
+// menu. Lines the file does not have leave their values as they are.
+// An unreadable file, or a tidyAntennaFolder that throws, throws before anything changes.
+[[nodiscard]] SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::string& appPath,
+                                         UserInteraction& ui,
+                                         const std::function<void(const std::string& folder)>& tidyAntennaFolder);
 
 // The service stored in line 9, trimmed; empty when the file is missing or shorter than nine
 // lines. Throws FileError when the file is there but cannot be read.

@@ -3,26 +3,14 @@
 // line): which site file, stations file and demographic file the program works with, and the
 // country and town file of the town overlay that follow from the demographic file.
 
+#include "startup/TownBase.h"  // TownBaseOf
+
 #include <string>
 #include <vector>
 
 namespace nebw {
 
 struct Settings;
-
-inline constexpr const char* kDefaultTownCountry = "IT";
-inline constexpr const char* kDefaultTownFileName = "istat16.idd";
-
-// The town overlay's base for a demographic file: the program folder's istat16.idd with "IT",
-// unless the file's name holds ".idd" (any case) and field 1 of its second line (TAB-separated,
-// lines split at CR LF), trimmed, is shorter than three characters: that field, untrimmed, is the
-// country and the file itself the town base. A file that cannot be read, or has no such field,
-// keeps the defaults.
-struct TownBase {
-    std::string DbTownCountry;
-    std::string DbTownPath;
-};
-TownBase TownBaseOf(const std::string& demographicPath, const std::string& appPath);
 
 // The three choices, applied to the settings once the file dialog returned a path. The caller
 // saves the settings file (SaveINI) right after, before it reads the chosen file, so that the

@@ -38,7 +38,6 @@ constexpr double kTiltLowest = -40;
 // kHz, so a difference within a hair of 2 MHz is float noise, not a move beyond it.
 constexpr double kPathLossFrequencyStep = 2.0;
 constexpr double kFrequencyNoise = 1e-9;
-constexpr int kAllCorners = 205;
 
 double Val(std::string_view text) { return LeadingNumber(text); }
 
@@ -285,28 +284,26 @@ bool StationEditor::TempToArray(int im) {
         ui.Message("Check Frequency value");
         return false;
     }
-    MapViewState& view = ctx_.mapView;
-    if (!view.MapDemLoaded) Call(hooks_.LoadDEM, "LoadDEM");
+    if (!ctx_.MapDemLoaded) Call(hooks_.LoadDEM, "LoadDEM");
 
-    StudyState& studies = ctx_.studies;
     if (working.TLon != previous.LonPrec || working.TLat != previous.LatPrec) {
         const GridPoint at = GeoToPixel(ctx_.map, working.TLon, working.TLat);
         const double n = ctx_.map.MapGridSize;
         if (at.x > n || at.x < 0 || at.y < 0 || at.y > n) {
             if (ui.AskYesNo(kOutOfMap) != Answer::Yes) return false;
-            studies.columns.txOutMap.at(static_cast<std::size_t>(im)) = true;
-            view.MapDemLoaded = false;
+            if (ctx_.caches.MarkOutOfMap) ctx_.caches.MarkOutOfMap(im);
+            ctx_.MapDemLoaded = false;
         }
     }
 
     const std::int16_t level = CheckChange();
     const int n = ctx_.map.MapGridSize;
     if (level == 1) {
-        view.PopStale = true;
-        studies.TxCornerGrids.TxCornerDone.ClearSlot(im, n);
+        ctx_.PopStale = true;
+        if (ctx_.caches.FieldChanged) ctx_.caches.FieldChanged(im, n);
     } else if (level == 2) {
-        view.PopStale = true;
-        studies.TxCornerGrids.ClearMovedSlot(im, n);
+        ctx_.PopStale = true;
+        if (ctx_.caches.PathChanged) ctx_.caches.PathChanged(im, n);
     }
     TempToPrec();
     SetMatrixData(im);
@@ -535,51 +532,15 @@ void StationEditor::LED_ST_Click() {
 // ---- Transmitter list commands ----
 
 void StationEditor::ClearSlotCaches(int slot) {
-    TxCornerGrids& corners = ctx_.studies.TxCornerGrids;
-    corners.TxCornerLoss1.ClearSlot(slot, kAllCorners);
-    corners.TxCornerLoss2.ClearSlot(slot, kAllCorners);
-    corners.TxCornerValid.ClearSlot(slot, kAllCorners);
-    corners.TxCornerDone.ClearSlot(slot, kAllCorners);
-    corners.TxCornerField.ClearSlot(slot, kAllCorners);
-    corners.TxCornerDelay.ClearSlot(slot, kAllCorners);
-    corners.TxCornerAzimuth.ClearSlot(slot, kAllCorners);
-    FineSlotGrid<std::int16_t>& classes = ctx_.studies.TxClassGrid;
-    for (int column = 0; column < classes.kSize; ++column)
-        for (int row = 0; row < classes.kSize; ++row) classes.At(slot, column, row) = 0;
+    if (ctx_.caches.Clear) ctx_.caches.Clear(slot);
 }
-
-namespace {
-
-template <class T>
-void MoveCornerLayer(CornerGrid<T>& grid, int from, int to) {
-    for (int row = 0; row < grid.kSize; ++row)
-        for (int column = 0; column < grid.kSize; ++column) grid.At(to, row, column) = grid.At(from, row, column);
-}
-
-}  // namespace
 
 void StationEditor::MoveSlotDown(int from) {
     const int to = from - 1;
     StationSlots& stations = ctx_.stations;
     stations.Slot(to) = stations.Slot(from);
     stations.Pattern(to) = stations.Pattern(from);
-    TxCornerGrids& corners = ctx_.studies.TxCornerGrids;
-    MoveCornerLayer(corners.TxCornerLoss1, from, to);
-    MoveCornerLayer(corners.TxCornerLoss2, from, to);
-    MoveCornerLayer(corners.TxCornerValid, from, to);
-    MoveCornerLayer(corners.TxCornerField, from, to);
-    MoveCornerLayer(corners.TxCornerDone, from, to);
-    MoveCornerLayer(corners.TxCornerDelay, from, to);
-    MoveCornerLayer(corners.TxCornerAzimuth, from, to);
-    FineSlotGrid<std::int16_t>& classes = ctx_.studies.TxClassGrid;
-    for (int column = 0; column < classes.kSize; ++column)
-        for (int row = 0; row < classes.kSize; ++row) classes.At(to, column, row) = classes.At(from, column, row);
-    StudyColumns& columns = ctx_.studies.columns;
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    columns.txOutMap.at(t) = columns.txOutMap.at(f);
-    columns.txEnable.at(t) = columns.txEnable.at(f);
-    columns.txInterf.at(t) = columns.txInterf.at(f);
+    if (ctx_.caches.Move) ctx_.caches.Move(from, to);
 }
 
 void StationEditor::Image10_Click() {
@@ -625,11 +586,7 @@ void StationEditor::Image11_Click() {
     for (int i = r + 1; i <= stations.TxLast; ++i) MoveSlotDown(i);
     stations.TxLast = static_cast<std::int16_t>(stations.TxLast - 1);
     Call(hooks_.chkf7, "chkf7");
-    StudyColumns& columns = ctx_.studies.columns;
-    const auto freed = static_cast<std::size_t>(stations.TxLast + 1);
-    columns.txOutMap.at(freed) = false;
-    columns.txEnable.at(freed) = false;
-    columns.txInterf.at(freed) = false;
+    if (ctx_.caches.Free) ctx_.caches.Free(stations.TxLast + 1);
     stations.TxCurrent = static_cast<std::int16_t>(r > 0 ? r - 1 : 0);
     controls.Text2 = std::to_string(stations.TxCurrent + 1);
     // With the buttons set for the slot now shown, not for the edits of the removed one.
@@ -643,9 +600,8 @@ void StationEditor::NormalisePositions() {
 
 void StationEditor::Image2_Click() {
     NormalisePositions();
-    ProtectionState& protection = ctx_.protection;
-    protection.PdvMarkers.clear();
-    protection.PdvShown = false;
+    ctx_.PdvMarkers.clear();
+    ctx_.PdvShown = false;
     Call(hooks_.ProtectionResultHidden, "Store parameters");
     StationSlots& stations = ctx_.stations;
     stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());

@@ -10,11 +10,9 @@
 // study radius, which must be a whole number text. Colours are red + 256 green + 65536 blue.
 
 #include "core/MapWindow.h"
-#include "mapview/MapViewState.h"
-#include "protection/ProtectionState.h"
+#include "core/ProtectionState.h"
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
-#include "studies/StudyState.h"
 
 #include <array>
 #include <cstdint>
@@ -152,15 +150,29 @@ struct StationPreviousRecord {
     float AltTxPrec = 20;
 };
 
+// What a change of a slot does to the study results kept per slot (the corner caches, the class
+// grid and the study columns). The studies provide them (SlotCachesOf, studies/SlotCaches.h); any
+// left empty does nothing.
+struct SlotCacheHooks {
+    std::function<void(int slot)> MarkOutOfMap;         // the slot lies outside the map window
+    std::function<void(int slot, int n)> FieldChanged;  // the field changed, not the path losses
+    std::function<void(int slot, int n)> PathChanged;   // the path losses changed
+    std::function<void(int slot)> Clear;                // every result of the slot emptied
+    std::function<void(int from, int to)> Move;         // results and columns of one slot into another
+    std::function<void(int slot)> Free;                 // the columns of a slot no longer in use cleared
+};
+
 // What the editor reads and writes beside its own controls and records: the program state owned
 // by the other subsystems, for the whole run.
 struct StationEditorContext {
     StationSlots& stations;
-    StudyState& studies;             // corner caches, class grid, the study columns
-    MapViewState& mapView;           // PopStale, MapDemLoaded
+    SlotCacheHooks caches;
+    bool& PopStale;                  // the covered population shown is out of date
+    bool& MapDemLoaded;              // the terrain of the map window is loaded
     const MapWindow& map;
     std::int32_t& DemMaxHeight;      // top of the elevation colour scale
-    ProtectionState& protection;
+    std::vector<PdvMarker>& PdvMarkers;  // the protection-point result on the map ...
+    bool& PdvShown;                      // ... and whether it is shown
     Settings& settings;              // the new-project dialog's site fields live here
     const std::string& AppPath;
     const std::string& PrjService;

@@ -3,45 +3,11 @@
 #include "core/TextFile.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace nebw {
 
-namespace {
-
-std::size_t CheckedIndex(int index, int count, const char* what) {
-    if (index < 0 || index >= count)
-        throw std::out_of_range(std::string(what) + " " + std::to_string(index) + " outside 0.." +
-                                std::to_string(count - 1));
-    return static_cast<std::size_t>(index);
-}
-
-std::size_t MatrixIndex(int azimuth, int row) {
-    return CheckedIndex(azimuth, VerticalFieldMatrix::kAzimuths, "antenna table azimuth") *
-               VerticalFieldMatrix::kRows +
-           CheckedIndex(row, VerticalFieldMatrix::kRows, "antenna table row");
-}
-
-}  // namespace
-
 std::string AntennaFolder(const std::string& appPath) { return JoinPath(appPath, "antenne"); }
-
-double& HorizontalPowerTable::AtDegree(int degree) {
-    return power_[CheckedIndex(degree, kDegrees, "pattern degree")];
-}
-double HorizontalPowerTable::AtDegree(int degree) const {
-    return power_[CheckedIndex(degree, kDegrees, "pattern degree")];
-}
-
-double& VerticalFieldMatrix::AtAzimuthRow(int azimuth, int row) { return field_[MatrixIndex(azimuth, row)]; }
-double VerticalFieldMatrix::AtAzimuthRow(int azimuth, int row) const { return field_[MatrixIndex(azimuth, row)]; }
-
-double VerticalRowDepression(int row) {
-    CheckedIndex(row, VerticalFieldMatrix::kRows, "antenna table row");
-    if (row <= 10) return row - 10;
-    if (row <= 30) return (row - 10) / 2.0;
-    if (row <= 40) return row - 20;
-    return 2.0 * (row - 30);
-}
 
 StationSlots::StationSlots() : records_(kStationSlotCount), patterns_(kStationSlotCount) {}
 
@@ -52,6 +18,9 @@ const StationRecord& StationSlots::Slot(int im) const {
 AntennaPattern& StationSlots::Pattern(int im) { return patterns_[CheckedIndex(im, kStationSlotCount, "station slot")]; }
 const AntennaPattern& StationSlots::Pattern(int im) const {
     return patterns_[CheckedIndex(im, kStationSlotCount, "station slot")];
+}
+const TransmitterRecord& StationSlots::Transmitter(int slot) const {
+    return records_[CheckedIndex(slot, kStationSlotCount, "station slot")];
 }
 
 void StationSlots::SetStartValues(const std::string& appPath) {

@@ -4,6 +4,8 @@
 // scratch slot (an antenna file chosen in the editor is loaded there until the slot is committed).
 // Beside its fields every slot owns the antenna tables that pattern loading fills.
 
+#include "core/Transmitter.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,81 +27,35 @@ inline constexpr std::int32_t kColourNotSet = 0xFFFFFF;
 // another folder.
 std::string AntennaFolder(const std::string& appPath);
 
-// One transmitter slot. Gains are held in the unit that TxGainIsDbi names (1 dBi, 0 dBd); the
-// editor shows them in dBd.
-struct StationRecord {
+// One transmitter slot: the radio values the field computation reads (TransmitterRecord: position,
+// frequency, power, gain, losses, antenna orientation and heights), then the rest. Gains are held
+// in the unit that TxGainIsDbi names (1 dBi, 0 dBd); the editor shows them in dBd.
+struct StationRecord : TransmitterRecord {
     std::string TxStationName;               // upper case; key of the stations file
     std::string TxSiteName;                  // upper case
-    double TxLon = 0;                        // arc-seconds, east positive
-    double TxLat = 0;                        // arc-seconds, north positive
     float TxGroundElev = 0;                  // m asl as typed or from the site file; 0 = not given
     std::int32_t TxRadiusKm = 100;           // study radius
     std::string TxBroadcaster;
-    double TxFreqMHz = 98.0;
     std::string TxChannel = "FM";            // channel or block name; "FM" for radio
     std::int16_t TxOffsetClass = 0;          // TV offset: 0 none, 1 non precision, 2 precision
     bool TxStereo = true;
-    double TxPowerW = 1000;
-    float TxMiscLoss = 0.5f;                 // dB subtracted from the field
-    float TxDelayUs = 0;                     // the station's own network delay
     std::string TxAntennaName = kIsotropicAntennaName;  // pattern file name without ".pat"
     std::int16_t TxGainIsDbi = 1;
     std::string TxAntennaDir;                // folder of the pattern file, no trailing "/"
     std::string TxPatternText = kPatternNotLoaded;  // whole pattern text as loaded (UTF-8)
-    double TxGain = 0;                       // dB
-    std::int16_t TxPolarization = 0;         // 0 vertical, 1 horizontal, 2 dual
-    std::int16_t TxRotation = 0;             // degrees from north of the pattern's 0 degrees
-    double TxTilt = 0;                       // degrees
-    float TxHeightAgl = 20;                  // antenna height above ground, m
-    float TxHeightAsl = 0;                   // derived: antenna height above sea level, m
     std::int32_t TxColour = kColourNotSet;   // red + 256 green + 65536 blue
 };
 
-// Relative power of the horizontal pattern per whole degree 0..359, clockwise from the antenna's
-// reference direction. Entries read 0 until a pattern is loaded; a loaded pattern never leaves 0.
-class HorizontalPowerTable {
-public:
-    static constexpr int kDegrees = 360;
-    double& AtDegree(int degree);
-    double AtDegree(int degree) const;
-
-private:
-    std::array<double, kDegrees> power_{};
-};
-
-// Relative field (not squared) of the vertical table: 36 azimuth columns every 10 degrees by 51
-// depression rows. Row e stands for the depression angle (degrees below the horizontal)
-//   e - 10 for rows 0..10, (e - 10) / 2 for rows 10..30, e - 20 for rows 30..40,
-//   2 (e - 30) for rows 40..50.
-class VerticalFieldMatrix {
-public:
-    static constexpr int kAzimuths = 36;
-    static constexpr int kRows = 51;
-    double& AtAzimuthRow(int azimuth, int row);
-    double AtAzimuthRow(int azimuth, int row) const;
-
-private:
-    std::array<double, static_cast<std::size_t>(kAzimuths) * kRows> field_{};
-};
-
-// Depression angle in degrees of a row of the vertical table.
-double VerticalRowDepression(int row);
-
-// The antenna tables of one slot; only pattern loading writes them.
-struct AntennaPattern {
-    HorizontalPowerTable HorizontalPatternTable;
-    VerticalFieldMatrix AntennaMatrix;
-};
-
 // The 21 slots with their tables, for the whole run.
-struct StationSlots {
+struct StationSlots final : TransmitterTable {
     StationSlots();
 
     // Slot im, 0..20; any other index throws std::out_of_range.
     StationRecord& Slot(int im);
     const StationRecord& Slot(int im) const;
     AntennaPattern& Pattern(int im);
-    const AntennaPattern& Pattern(int im) const;
+    const AntennaPattern& Pattern(int im) const override;
+    const TransmitterRecord& Transmitter(int slot) const override;
 
     // Start values of every slot, with the program folder's antenna folder as the pattern folder.
     // The antenna tables keep their contents: only pattern loading writes them.

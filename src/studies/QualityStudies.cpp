@@ -37,9 +37,9 @@ constexpr int kQualityWhiteSlot = 6;
 constexpr int kNotServedSlot = 9;
 constexpr std::int32_t kNoCode = -128;   // sea and points without a class; stored as 128
 
-constexpr int kFmQualityKind = 6;
-constexpr int kFmInterferenceKind = 4;
-constexpr int kCofdmKind = 5;
+constexpr MapContentKind kFmQualityKind = MapContentKind::FmQuality;
+constexpr MapContentKind kFmInterferenceKind = MapContentKind::Interference;
+constexpr MapContentKind kCofdmKind = MapContentKind::CofdmQuality;
 
 const char* const kLackUnit = " dB";
 
@@ -343,9 +343,9 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
         Call(run.hooks.ShowLegend, LackLegend(levels));
         FillLegendColours(kind, studies.LegendColour, levels);
         run.ui.Yield();
-        run.MapContentKind = 0;
+        run.MapContentKind = MapContentKind::Nothing;
     } else {
-        run.MapContentKind = 0;
+        run.MapContentKind = MapContentKind::Nothing;
         Call(run.hooks.ClearSiteMarkers);
         Call(run.hooks.ShowLegend, kind == PairKind::Cofdm ? CofdmLegend(levels) : QualityLegend(levels));
         FillLegendColours(kind, studies.LegendColour, levels);

@@ -4,8 +4,8 @@
 #include "core/Colours.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
-#include "mapview/PixelSurface.h"
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 #include "stations/StationsFile.h"
@@ -128,7 +128,7 @@ RunningGuard::~RunningGuard() {
 
 void StartSteps(StudyRun& run) {
     Call(run.hooks.WaitCursor, true);
-    run.MapContentKind = 0;
+    run.MapContentKind = MapContentKind::Nothing;
     Call(run.hooks.ClearSiteMarkers);
 }
 
@@ -399,7 +399,7 @@ bool Study_LoS(StudyRun& run) {
     };
     const bool complete = frame.Precompute() && frame.Walk(points);
 
-    if (complete) run.MapContentKind = 2;
+    if (complete) run.MapContentKind = MapContentKind::LineOfSight;
     guard.restore_();
     TakeDateAndTime(run);
     EndSteps(run, false);
@@ -503,7 +503,7 @@ bool Study_Coverage(StudyRun& run) {
     const bool complete = frame.Precompute() && frame.Walk(points);
 
     if (complete) {
-        run.MapContentKind = 3;
+        run.MapContentKind = MapContentKind::Coverage;
         const bool fieldStrengthPage =
             !options.stBestSvr.value && !(options.stDiffDB.value && options.stDiffDB.enabled);
         if (run.MapPrinting && fieldStrengthPage) {

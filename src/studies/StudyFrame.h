@@ -6,6 +6,7 @@
 // field-difference modes, and the interference and quality studies (QualityStudies.h).
 
 #include "core/Interaction.h"
+#include "core/MapContentKind.h"
 #include "studies/FieldCells.h"
 
 #include <array>
@@ -56,7 +57,7 @@ struct StudyRun {
     bool PropStudyOnSea = false;
     int MapTransparency = 95;               // percent
     bool MapPrinting = false;
-    int& MapContentKind;
+    ::nebw::MapContentKind& MapContentKind;
     bool& StudyStop;                        // set by the stop button and Esc through ui.Yield()
     PixelSurface& surface;                  // the map picture
     double MapCellPixels = 4.0;

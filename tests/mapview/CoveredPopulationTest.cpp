@@ -194,7 +194,7 @@ protected:
     }
 
     PopulationCountInput Input(int kind, bool CalcPop = true) {
-        return {map, 2, *cells, *corners, levels, stations, columns, kind, MpActive, PopThreshold, CalcPop};
+        return {map, 2, *cells, *corners, levels, stations, columns, static_cast<MapContentKind>(kind), MpActive, PopThreshold, CalcPop};
     }
 
     PopulationCount Count(const std::string& bytes, int kind, bool CalcPop = true) {
@@ -241,7 +241,7 @@ TEST_F(PopulationCountTest, WritesTheHeaderRowsAndTheFinalEmptyLineInWindows1252
               "ADM_Capital\r\n"
               "83015;98.500;MONTE SORO;Cesar\xF2;SIC;ME;1000;12.500;45.5;;10;11;12;13;14;15;16;17;18;19;20;0\r\n"
               "\r\n");
-    EXPECT_NE(PopulationHeader(4).find(";Field Strength;Prot.Lack;POP 00-09;"), std::string::npos);
+    EXPECT_NE(PopulationHeader(MapContentKind::Interference).find(";Field Strength;Prot.Lack;POP 00-09;"), std::string::npos);
 }
 
 TEST_F(PopulationCountTest, EachStudyKindServesByItsClassRule) {
@@ -271,7 +271,7 @@ TEST_F(PopulationCountTest, EachStudyKindServesByItsClassRule) {
         EXPECT_DOUBLE_EQ(count.total, c.served ? 1234 : 0) << c.kind << " class " << c.cls;
         const std::vector<std::string_view> lines = SplitCrLf(count.csv);
         ASSERT_EQ(lines.size(), c.served ? 4u : 3u) << c.kind << " class " << c.cls;
-        EXPECT_EQ(SplitText(lines[0], ';')[9], PopulationStudyTitle(c.kind));
+        EXPECT_EQ(SplitText(lines[0], ';')[9], PopulationStudyTitle(static_cast<MapContentKind>(c.kind)));
         if (c.served) {
             const std::vector<std::string> row = SplitText(lines[1], ';');
             ASSERT_EQ(row.size(), 22u);
@@ -347,7 +347,7 @@ TEST_F(PopulationCountTest, OnlyMunicipalitiesWellInsideTheMapAreCounted) {
 TEST_F(PopulationCountTest, NothingIsCountedUnlessAskedAndStale) {
     Stored(0, 50.5, 60.5, 50);
     const std::string bytes = Base(map, {{}});
-    const std::string headerOnly = PopulationHeader(3) + "\r\n\r\n";
+    const std::string headerOnly = PopulationHeader(MapContentKind::Coverage) + "\r\n\r\n";
 
     PopStale = false;  // already counted: no rows, nothing to write
     PopulationCount count = Count(bytes, 3);

@@ -136,7 +136,7 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     MapViewState view;
     view.UiBusy = view.MapShown = view.MapDemLoaded = view.ZoomBusy = true;
     view.PopStale = false;
-    view.MapContentKind = 3;
+    view.MapContentKind = MapContentKind::Coverage;
     auto corners = std::make_unique<TxCornerGrids>();
     FillCaches(*corners);
     std::int16_t TxCurrent = 4;
@@ -162,7 +162,7 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     EXPECT_FALSE(view.MapDemLoaded);
     EXPECT_FALSE(view.ZoomBusy);
     EXPECT_TRUE(view.PopStale);
-    EXPECT_EQ(view.MapContentKind, 0);
+    EXPECT_EQ(view.MapContentKind, MapContentKind::Nothing);
     EXPECT_EQ(TxCurrent, 0);
     for (int slot : {0, 4, 5}) {
         SCOPED_TRACE(slot);

@@ -2,7 +2,7 @@
 
 #include "mapview/MapViewState.h"
 #include "multiproject/MultiProjectState.h"
-#include "protection/ProtectionState.h"
+#include "core/ProtectionState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(OptionEffects, EachChangeAndModeGivesItsEffects) {
         options.levels.LevelScaleValue(kScaleFieldDemographic) = 60;
         MapViewState view;
         view.PopStale = false;
-        view.MapContentKind = 5;
+        view.MapContentKind = MapContentKind::CofdmQuality;
         ProtectionState protection;
         protection.PdvMarkers.resize(3);
         protection.PdvShown = true;
@@ -46,10 +46,10 @@ TEST(OptionEffects, EachChangeAndModeGivesItsEffects) {
         run.MpActive = c.MpActive;
         run.PopThreshold = c.runThreshold;
 
-        const OptionEffects effects = ApplyOptionChanges(c.changes, options, view, protection, run);
+        const OptionEffects effects = ApplyOptionChanges(c.changes, options, view, protection, run.MpActive, run.PopThreshold);
         EXPECT_EQ(effects, c.effects) << c.what;
         EXPECT_EQ(view.PopStale, c.PopStale) << c.what;
-        EXPECT_EQ(view.MapContentKind, c.MapContentKind) << c.what;
+        EXPECT_EQ(view.MapContentKind, static_cast<MapContentKind>(c.MapContentKind)) << c.what;
         EXPECT_TRUE(protection.PdvMarkers.empty()) << c.what;
         EXPECT_FALSE(protection.PdvShown) << c.what;
         // Only an active run takes the new threshold.

@@ -40,7 +40,7 @@ struct Fixture {
         columns.txEnable.fill(false);
         in.PrjService = "TV";
         in.PrjName = " my project ";
-        in.MapContentKind = 1;
+        in.MapContentKind = MapContentKind::Elevation;
     }
     void Add(int slot, const StationRecord& r, bool enabled, bool interferer = false) {
         stations.Slot(slot) = r;
@@ -90,7 +90,7 @@ TEST(OverlayPanels, LegendCaptions) {
         f.in.propagation.PropTimePercent = c.timePct;
         f.in.propagation.PropLocationPercent = c.locPct;
         f.in.propagation.PropRxHeight = c.rxHeight;
-        f.in.MapContentKind = c.kind;
+        f.in.MapContentKind = static_cast<MapContentKind>(c.kind);
         f.in.MpActive = c.mp;
         f.in.CofdmRxToBestServer = c.rxToBest;
         const OverlayPanels p = f.Compose();
@@ -337,7 +337,7 @@ TEST(OverlayPanels, MultiProjectAndMeasurementMapHideBothPanels) {
             f.Add(0, Station("A", 98, "FM", 0, 0), true);
             f.Add(1, Station("B", 99, "FM", 0, 0), enabled == 2);
             f.in.MpActive = mp;
-            f.in.MapContentKind = kind;
+            f.in.MapContentKind = static_cast<MapContentKind>(kind);
             const OverlayPanels p = f.Compose();
             EXPECT_FALSE(p.picTxParVisible) << enabled << mp;
             EXPECT_FALSE(p.picMTxParVisible) << enabled << mp;
@@ -391,7 +391,7 @@ TEST(OverlayPanels, ModulationLinePerService) {
         Fixture f;
         f.Add(0, Station("A", 474, "21", 0, 0), true);
         f.in.PrjService = c.service;
-        f.in.MapContentKind = c.kind;
+        f.in.MapContentKind = static_cast<MapContentKind>(c.kind);
         f.in.MpActive = c.mp;
         f.in.cofdm = t;
         const OverlayPanels p = f.Compose();
@@ -440,7 +440,7 @@ TEST(OverlayPanels, ComboTextsComeFromTheChosenItems) {
     EXPECT_EQ(t.cmbGI, "1/16");
     EXPECT_EQ(t.cmbCBW, "1.7 MHz");
     EXPECT_EQ(t.cmbFFS, "2K µ");
-    EXPECT_EQ(ModulationLineOf("DVBT-2", 5, false, t).caption, "MS:256QAM CR:3/4 GI:1/16 BW:1.7MHz FT:2K µ");
+    EXPECT_EQ(ModulationLineOf("DVBT-2", MapContentKind::CofdmQuality, false, t).caption, "MS:256QAM CR:3/4 GI:1/16 BW:1.7MHz FT:2K µ");
 
     // Nothing chosen, or past the end of a list: an empty box.
     set.CofdmModulation = 0;
@@ -484,7 +484,7 @@ TEST(OverlayPanels, PopulationCaptionAndCountState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PopulationCaption pc = PopulationCaptionOf(c.calcPop, c.kind, c.stale, c.covered, c.counted, levels);
+        const PopulationCaption pc = PopulationCaptionOf(c.calcPop, static_cast<MapContentKind>(c.kind), c.stale, c.covered, c.counted, levels);
         EXPECT_EQ(pc.Label29, c.label29);
         EXPECT_EQ(pc.PopCovered, c.coveredAfter);
         EXPECT_EQ(pc.PopStale, c.staleAfter);
@@ -493,7 +493,7 @@ TEST(OverlayPanels, PopulationCaptionAndCountState) {
     Fixture f;
     f.levels = levels;
     f.in.CalcPop = true;
-    f.in.MapContentKind = 5;
+    f.in.MapContentKind = MapContentKind::CofdmQuality;
     f.in.PopStale = true;
     f.in.PopCountTotal = 4321;
     f.Add(0, Station("A", 474, "21", 0, 0), true);

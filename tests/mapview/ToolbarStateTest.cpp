@@ -156,7 +156,7 @@ TEST(RefreshActionFor, FirstRuleThatApplies) {
         {false, false, -1, "RADIO", RefreshAction::Nothing},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RefreshActionFor(c.mp, c.pdv, c.kind, c.service), c.action)
+        EXPECT_EQ(RefreshActionFor(c.mp, c.pdv, static_cast<MapContentKind>(c.kind), c.service), c.action)
             << c.mp << c.pdv << " kind " << c.kind << " " << c.service;
     }
 }

@@ -40,7 +40,7 @@ struct UsedProgram {
         radioLink.LinkFromPathFinder = 1;
         view.UiSyncing = true;
         view.PopStale = false;
-        view.MapContentKind = 3;
+        view.MapContentKind = MapContentKind::Coverage;
         view.BoundaryDetailLevel = 2;
         view.TownDensityLevel = 6;
         stations.TxLast = 5;
@@ -50,7 +50,7 @@ struct UsedProgram {
         }
         project.PrjName = "Stretto";
     }
-    NewProgramRefs Refs() { return {program, tiles, map, view, stations, *studies, radioLink}; }
+    NewProgramRefs Refs() { return {program, tiles, map, view, stations, *studies, radioLink.LinkFromPathFinder}; }
 };
 
 TEST(PrepareNewProgram, ResetsWhatTheLoaderResetsBeforeTheSettingsAndNothingElse) {

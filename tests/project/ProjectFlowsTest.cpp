@@ -49,7 +49,7 @@ struct SaveFixture {
             s.TxPatternText = kPatternNotLoaded;
         }
         map.MapScale = 500000;
-        view.MapContentKind = 3;  // coverage: carries a population file
+        view.MapContentKind = MapContentKind::Coverage;  // carries a population file
         SelectOption(studies->options, StudyOption::stCover);
         SelectOption(studies->options, StudyOption::stPopResolutDetailed);  // the file names its population
         settings.PrjFolder = "/nowhere";
@@ -192,7 +192,7 @@ TEST(ProjectSaveFlowBatch, RefusalsWriteAndChangeNothing) {
     for (const Case& c : cases) {
         SaveFixture f;
         if (!c.populationFile) f.DropPopulationFile();
-        f.view.MapContentKind = c.kind;
+        f.view.MapContentKind = static_cast<MapContentKind>(c.kind);
         const std::string path = f.app.Write("Old.NEB", "old project");
         ProjectStateRefs refs = f.Refs();
         int hooks = 0;
@@ -251,7 +251,7 @@ TEST(ProjectSaveFlowBatch, MultiProjectSavesIntoItsFolderAndListsEveryFailure) {
     EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "").status, ProjectSaveStatus::NoUsableName);
     f.stations.Slot(1).TxPowerW = 1677721.6;
     EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "Big").status, ProjectSaveStatus::WriteFailed);
-    f.view.MapContentKind = 0;
+    f.view.MapContentKind = MapContentKind::Nothing;
     EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "Blank").status, ProjectSaveStatus::NoStudy);
     EXPECT_EQ(SaveMultiProjectFile(refs, f.app.Path(), "").status, ProjectSaveStatus::NoStudy);
 

@@ -57,7 +57,7 @@ void FillProject(Pieces& p, const std::string& antennaDir) {
     p.map.MapCentreLon = 55100;
     p.map.MapCentreLat = 137100;
     p.view.ZoomLevelIndex = 5;
-    p.view.MapContentKind = 3;
+    p.view.MapContentKind = MapContentKind::Coverage;
     p.settings.MapShowHighways = true;
     p.settings.MapDtmAuto = true;
     p.settings.Municipality = "MESSINA";
@@ -189,8 +189,8 @@ TEST(ProjectSave, SavedWithoutPopulationTheOldPopulationBesideItGoes) {
 
 TEST(ProjectSave, StudyKindsDecideWhatIsSaved) {
     for (int kind = 0; kind <= 8; ++kind) {
-        EXPECT_EQ(HasStudyToSave(kind), kind >= 2) << kind;
-        EXPECT_EQ(SavesPopulationFile(kind), kind >= 3 && kind <= 6) << kind;
+        EXPECT_EQ(HasStudyToSave(static_cast<MapContentKind>(kind)), kind >= 2) << kind;
+        EXPECT_EQ(SavesPopulationFile(static_cast<MapContentKind>(kind)), kind >= 3 && kind <= 6) << kind;
     }
 }
 
@@ -212,14 +212,14 @@ TEST(ProjectOpen, ASavedProjectComesBackIntoTheState) {
     Pieces opened;
     opened.stations.TxLast = 5;
     for (int t = 0; t < 21; ++t) opened.stations.Slot(t).TxColour = 0x123456;
-    opened.view.MapContentKind = 3;
+    opened.view.MapContentKind = MapContentKind::Coverage;
     opened.view.PopStale = false;
     opened.studies->TxCornerGrids.TxCornerDone.At(0, 5, 5) = 1;
     ProjectStateRefs refs = opened.Refs();
     ApplyProjectRecord(loaded, refs);
 
     EXPECT_EQ(opened.project.PrjPath, path);
-    EXPECT_EQ(opened.view.MapContentKind, 0);
+    EXPECT_EQ(opened.view.MapContentKind, MapContentKind::Nothing);
     EXPECT_TRUE(opened.view.PopStale);
     EXPECT_EQ(opened.stations.TxLast, 1);
     for (int t = 0; t < 2; ++t) {
@@ -392,7 +392,7 @@ TEST(ProjectOneStation, SetUpLeavesOneFieldStrengthStationDetailed) {
     SelectOption(p.studies->options, StudyOption::stBestSvr);
     p.studies->options.stRapProt.value = true;
     p.options.cofdm.CofdmRxToBestServer = 3;
-    p.view.MapContentKind = 3;
+    p.view.MapContentKind = MapContentKind::Coverage;
     p.studies->TxCornerGrids.TxCornerValid.At(0, 1, 1) = 1;
     StationRecord& s = p.stations.Slot(0);
     s.TxLon = 55555;
@@ -406,7 +406,7 @@ TEST(ProjectOneStation, SetUpLeavesOneFieldStrengthStationDetailed) {
     EXPECT_EQ(p.map.MapScale, 1000000);
     EXPECT_EQ(p.map.MapCentreLon, 55555);
     EXPECT_EQ(p.map.MapCentreLat, 136666);
-    EXPECT_EQ(p.view.MapContentKind, 0);
+    EXPECT_EQ(p.view.MapContentKind, MapContentKind::Nothing);
     EXPECT_TRUE(p.view.PopStale);
     EXPECT_EQ(p.options.cofdm.CofdmRxToBestServer, 1);
     EXPECT_EQ(p.studies->TxCornerGrids.TxCornerValid.At(0, 1, 1), 0);

@@ -5,6 +5,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "stations/AntennaPatterns.h"
+#include "stations/StationSettings.h"
 #include "stations/StationSlots.h"
 #include "support/TempFolder.h"
 

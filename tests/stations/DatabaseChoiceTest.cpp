@@ -2,6 +2,7 @@
 
 #include "core/TextFile.h"
 #include "startup/SettingsFile.h"
+#include "stations/StationSettings.h"
 #include "stations/StationSlots.h"
 #include "support/TempFolder.h"
 

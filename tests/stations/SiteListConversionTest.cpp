@@ -3,6 +3,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "startup/SettingsFile.h"
+#include "stations/StationSettings.h"
 #include "stations/StationSlots.h"
 #include "support/TempFolder.h"
 

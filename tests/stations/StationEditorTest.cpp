@@ -8,7 +8,10 @@
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "core/TileFixture.h"
+#include "mapview/MapViewState.h"
 #include "startup/SettingsFile.h"
+#include "stations/StationSettings.h"
+#include "studies/SlotCaches.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +60,8 @@ struct EditorFixture {
 
     explicit EditorFixture(int terrainHeight = 850)
         : tiles(FlatTerrain(app, terrainHeight)),
-          editor({stations, *studies, mapView, map, demMaxHeight, protection, settings, appPath, service, mpActive, ui},
+          editor({stations, SlotCachesOf(*studies), mapView.PopStale, mapView.MapDemLoaded, map, demMaxHeight,
+                  protection.PdvMarkers, protection.PdvShown, settings, appPath, service, mpActive, ui},
                  Hooks()) {
         map.MapCentreLon = 9.5 * kS;
         map.MapCentreLat = 45.5 * kS;
@@ -437,7 +441,8 @@ TEST(StationEditorCommit, AFailingTerrainLoadIsReportedAndTheCommitStands) {
     EditorFixture f;
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [] { throw FileError("Tile unreadable"); };
-    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.controls.Text2 = "2";
@@ -465,7 +470,8 @@ TEST(StationEditorCommands, ARefusedSaveKeepsTheEditorOnTheTransmitter) {
     bool hidden = false;
     StationEditorHooks hooks = f.Hooks();
     hooks.HideEditor = [&hidden] { hidden = true; };
-    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.FormActivate();
@@ -535,7 +541,8 @@ TEST(StationEditorCommands, TheTerrainLoadedWhileAddingSeesTheCopyInTheNewSlot) 
     double lonSeen = -1;
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [&] { lonSeen = f.stations.Slot(f.stations.TxLast).TxLon; };
-    StationEditor editor({f.stations, *f.studies, f.mapView, f.map, f.demMaxHeight, f.protection, f.settings, f.appPath,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.controls.Text2 = "1";

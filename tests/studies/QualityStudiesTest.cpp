@@ -2,9 +2,9 @@
 
 #include "core/Colours.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
 #include "core/ScriptedInteraction.h"
-#include "mapview/PixelSurface.h"
 #include "startup/NewProject.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
@@ -491,7 +491,7 @@ protected:
     CofdmParameterSet cofdm;
     RxDiscriminationTable rx = ComputeRxDiscriminationTable();
     std::string service = "RADIO";
-    int contentKind = 1;
+    MapContentKind contentKind = MapContentKind::Elevation;
     bool stop = false;
     PixelSurface surface{4 * N, 4 * N};
     ScriptedInteraction ui;
@@ -541,7 +541,7 @@ TEST_F(QualityStudyRun, OneWorkerAndAllCoresGiveTheSameMapsBitForBit) {
         }
         StudyRun sequential = Run(*one, 1);
         ASSERT_TRUE(s.study(sequential));
-        EXPECT_EQ(contentKind, s.kind);
+        EXPECT_EQ(contentKind, static_cast<MapContentKind>(s.kind));
         StudyRun parallel = Run(*all, 8);
         ASSERT_TRUE(s.study(parallel));
         EXPECT_TRUE(SameGrids(*one, *all));
@@ -611,7 +611,7 @@ TEST_F(QualityStudyRun, IsofrequencyStoresColoursEvenForExport) {
     one->StudyForAmExport = true;
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(interfe_isof(run));
-    EXPECT_EQ(contentKind, 6);
+    EXPECT_EQ(contentKind, MapContentKind::FmQuality);
     const std::int32_t v = one->StudyImage.At(150, 150);
     bool legendColour = false;
     for (int n = 1; n <= 6; ++n) legendColour = legendColour || v == one->LegendColour[static_cast<std::size_t>(n)];
@@ -626,7 +626,7 @@ TEST_F(QualityStudyRun, CofdmExportCodesAndCellClasses) {
     one->StudyForAmExport = true;
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(Study_COFDM_Quality(run));
-    EXPECT_EQ(contentKind, 5);
+    EXPECT_EQ(contentKind, MapContentKind::CofdmQuality);
     std::array<int, 256> codes{};
     for (int c = 0; c < 2 * N; ++c)
         for (int r = 0; r < 2 * N; ++r) ++codes.at(static_cast<std::size_t>(one->StudyImage.At(c, r)));
@@ -639,7 +639,7 @@ TEST_F(QualityStudyRun, CofdmExportCodesAndCellClasses) {
 
 TEST_F(QualityStudyRun, AStopShowsNoStudyAndPutsTheFlagsBack) {
     Enable(*one, 3);
-    contentKind = 4;
+    contentKind = MapContentKind::Interference;
     int yields = 0;
     struct Stopper : ScriptedInteraction {
         std::function<void()> onYield;
@@ -656,7 +656,7 @@ TEST_F(QualityStudyRun, AStopShowsNoStudyAndPutsTheFlagsBack) {
                      contentKind, stop, surface, 4.0, run.field, 8, stopper, hooks, run.clock, run.today, run.now};
     stopped.PrjService = "RADIO";
     EXPECT_FALSE(Study_FM_Interfernce(stopped));
-    EXPECT_EQ(contentKind, 0);
+    EXPECT_EQ(contentKind, MapContentKind::Nothing);
     EXPECT_FALSE(stop);
     EXPECT_FALSE(one->StudyRunning);
     EXPECT_TRUE(one->StudyDate.empty());  // dated only when complete

@@ -3,9 +3,9 @@
 #include "core/Colours.h"
 #include "core/Geodesy.h"
 #include "core/MapWindow.h"
+#include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
 #include "core/ScriptedInteraction.h"
-#include "mapview/PixelSurface.h"
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
@@ -191,7 +191,7 @@ protected:
     StationSlots stations;
     PropagationSettings propagation;
     LevelScaleTable levels = TestLevels();
-    int contentKind = 1;
+    MapContentKind contentKind = MapContentKind::Elevation;
     bool stop = false;
     bool popStop = false;
     PixelSurface surface{3 * N, 3 * N};
@@ -356,14 +356,14 @@ TEST_F(StudyFrameTest, AfterTwoSecondsWithoutRefreshEveryBlockYields) {
 
 TEST_F(StudyFrameTest, AStopAtRowHundredKeepsThePaintedHalfAndShowsNoStudy) {
     studies->StudyResolution = 1;
-    contentKind = 3;
+    contentKind = MapContentKind::Coverage;
     ui.onYield = [this] {
         if (ui.statusTexts.back() == "Run Study...: 50 %") stop = true;
     };
     StudyRun run = Run();
     EXPECT_FALSE(Study_Coverage(run));
 
-    EXPECT_EQ(contentKind, 0);
+    EXPECT_EQ(contentKind, MapContentKind::Nothing);
     EXPECT_FALSE(studies->StudyRunning);
     EXPECT_FALSE(stop);  // used up by the walk
     EXPECT_EQ(comuniCalls, std::vector<bool>{true});
@@ -388,7 +388,7 @@ TEST_F(StudyFrameTest, AStopOrEscBeforeTheStudyIsForgottenAtItsStart) {
     StudyRun run = Run();
     EXPECT_TRUE(Study_LoS(run));
     EXPECT_FALSE(popStop);
-    EXPECT_EQ(contentKind, 2);
+    EXPECT_EQ(contentKind, MapContentKind::LineOfSight);
 }
 
 TEST_F(StudyFrameTest, AStudyEnteredWhileAnotherRunsReturnsAtOnce) {
@@ -398,7 +398,7 @@ TEST_F(StudyFrameTest, AStudyEnteredWhileAnotherRunsReturnsAtOnce) {
     EXPECT_FALSE(Study_LoS(run));
     EXPECT_TRUE(ui.statusTexts.empty());
     EXPECT_TRUE(comuniCalls.empty());
-    EXPECT_EQ(contentKind, 1);
+    EXPECT_EQ(contentKind, MapContentKind::Elevation);
     EXPECT_TRUE(studies->StudyRunning);
 
     // Entered through a yield of a running study (a repaint): refused, the first one completes.
@@ -437,7 +437,7 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
     ASSERT_TRUE(Study_LoS(run));
 
     EXPECT_EQ(stations.TxCurrent, 1);  // the first enabled slot
-    EXPECT_EQ(contentKind, 2);
+    EXPECT_EQ(contentKind, MapContentKind::LineOfSight);
     EXPECT_EQ(comuniCalls, std::vector<bool>{false});
     EXPECT_EQ(studies->TxLosGrid.At(1, 150, 200), 6.0f);
     EXPECT_EQ(studies->StudyImage.At(150, 200), kRed);
@@ -509,7 +509,7 @@ TEST_F(StudyFrameTest, ALineOfSightStoppedUnderP1812PutsTheModelBack) {
     StudyRun run = Run();
     run.workers = 4;
     EXPECT_FALSE(Study_LoS(run));
-    EXPECT_EQ(contentKind, 0);
+    EXPECT_EQ(contentKind, MapContentKind::Nothing);
     EXPECT_EQ(propagation.PropModelName, kModelP1812);
     EXPECT_EQ(studies->TxCornerGrids.TxCornerValid.At(0, 100, 100), 0);
     EXPECT_FALSE(studies->StudyRunning);
@@ -534,7 +534,7 @@ TEST_F(StudyFrameTest, FieldStrengthClassesColourTheMapAndGreyBeyondTheRadius) {
         fieldAt = [&c](int, int, int) { return c.field; };
         StudyRun run = Run();
         ASSERT_TRUE(Study_Coverage(run));
-        EXPECT_EQ(contentKind, 3);
+        EXPECT_EQ(contentKind, MapContentKind::Coverage);
         EXPECT_EQ(studies->StudyImage.At(200, 200), c.colour);
         EXPECT_EQ(Pixel(200, 200), BlendColours(kLand, c.colour, 0.95f));
         // Outside the radius: no field, class 5, grey.
@@ -723,7 +723,7 @@ TEST_F(StudyFrameTest, OnlyAPrintedFieldStrengthMapIsRefined) {
         run.MapPrinting = c.printing;
         run.MapCellPixels = px;
         ASSERT_TRUE(Study_Coverage(run));
-        EXPECT_EQ(contentKind, 3);
+        EXPECT_EQ(contentKind, MapContentKind::Coverage);
         EXPECT_EQ(ui.ShowedStatus("Finalizing print..."), c.refined);
         if (!c.bestServer) {
             EXPECT_EQ(surface.ColourAt(subPoint.left, subPoint.top), c.refined ? class4 : class3);

@@ -129,7 +129,7 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     });
     image("imgPrn", "imgprn2", "Print", [this] {
         if (!BusyGuard()) return;
-        if (state_.mapView.MapContentKind != 0 || state_.protection.PdvShown) PrintProject();
+        if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) PrintProject();
         else ui_.Message("No completed study to print...", "Warning");
     });
     image("imgOpt", "imgOpt2", "Setting", [this] {
@@ -407,12 +407,12 @@ void Form01::BuildMenus() {
     exportMenu->setObjectName("Export");
     entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
         if (!BusyGuard()) return;
-        if (state_.mapView.MapContentKind == 0) ui_.Message("Nothing to export ...", "Warning");
+        if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
         else NotAvailableYet("Export to Google");
     });
     entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
         if (!BusyGuard()) return;
-        if (state_.mapView.MapContentKind == 0) ui_.Message("Nothing to export ...", "Warning");
+        if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
         else NotAvailableYet("Export to OSM");
     });
     entry(exportMenu, {"AMExp", "Export to AM", true, false}, later("Export to AM"));
@@ -446,7 +446,7 @@ bool Form01::CommandGuard() const {
 bool Form01::ViewGuard() const {
     const MapViewState& v = state_.mapView;
     if (v.UiBusy || state_.studies.StudyRunning) return false;
-    return !(state_.multiProject.MpActive && v.MapContentKind == 0);
+    return !(state_.multiProject.MpActive && v.MapContentKind == MapContentKind::Nothing);
 }
 
 bool Form01::BusyGuard() const {
@@ -549,8 +549,8 @@ void OpenStudySettings(AppWindows& windows) {
 
 void Form01::imgExc_Click() {
     MapViewState& view = state_.mapView;
-    if (state_.multiProject.MpActive && view.MapContentKind == 0) return;
-    if (state_.multiProject.MpActive && view.MapContentKind == 7) {
+    if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::Nothing) return;
+    if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::MultiProjectMap) {
         if (windows_) windows_->MultiProject().MakeMpMap();
         return;
     }

@@ -85,7 +85,7 @@ void Form01::ShowMap() {
         Label1d[i]->show();
     }
     picMain->update();
-    state_.mapView.MapContentKind = 1;
+    state_.mapView.MapContentKind = MapContentKind::Elevation;
     if (!(state_.multiProject.MpActive && !state_.multiProject.MpStationRun)) Comuni(MapPrinting, false);
     Label3->clear();
     state_.mapView.MapShown = true;

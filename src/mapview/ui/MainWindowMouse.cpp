@@ -598,8 +598,9 @@ void Form01::Label23_Click(int i) {
 }
 
 void Form01::Label29_Click() {
-    const int kind = state_.mapView.MapContentKind;
-    if (kind == 0 || kind == 1 || kind == 7 || kind == 8) {
+    const MapContentKind kind = state_.mapView.MapContentKind;
+    if (kind == MapContentKind::Nothing || kind == MapContentKind::Elevation ||
+        kind == MapContentKind::MultiProjectMap || kind == MapContentKind::Measurements) {
         picMain->unsetCursor();
         return;
     }

@@ -192,7 +192,7 @@ void Form01::OpenNewProject() {
     LoadAntenna(0);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     MapViewState& view = state_.mapView;
-    view.MapContentKind = 0;
+    view.MapContentKind = MapContentKind::Nothing;
     view.PopStale = true;
     view.MapShown = false;
     view.MapDemLoaded = false;

@@ -52,7 +52,7 @@ void Form01::Zoom(bool out) {
         if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix))) StyleLayerLabel(label, false);
     }
     ToolBarCk();
-    view.MapContentKind = 0;
+    view.MapContentKind = MapContentKind::Nothing;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     ClearMap();
@@ -62,7 +62,7 @@ void Form01::Zoom(bool out) {
     if (!view.UiSyncing) Comuni(MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
-    if (!out) view.MapContentKind = 0;
+    if (!out) view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
     picMain->unsetCursor();
@@ -114,7 +114,7 @@ void Form01::imgPan_Click() {
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     view.PanMode = true;
-    view.MapContentKind = 0;
+    view.MapContentKind = MapContentKind::Nothing;
     picMain->setCursor(Qt::SizeAllCursor);
 }
 
@@ -151,12 +151,12 @@ void Form01::ZoomAreaDone() {
     ShowForm03Centre(false);
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
-        view.MapContentKind = 0;
+        view.MapContentKind = MapContentKind::Nothing;
         Comuni(MapPrinting, false);
     }
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
-    view.MapContentKind = 0;
+    view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
     picMain->unsetCursor();

@@ -3,7 +3,7 @@
 // model's PixelSurface, shown without copying) and repaints from it; markers and labels are child
 // controls over it.
 
-#include "mapview/PixelSurface.h"
+#include "core/PixelSurface.h"
 
 #include <QImage>
 #include <QWidget>

@@ -19,6 +19,7 @@
 #include "startup/ui/GeodataSettingsWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "stations/StationSettings.h"
 #include "stations/ui/AntennaPatternWindow.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/ErpWindow.h"
@@ -136,7 +137,7 @@ Form06& AppWindows::OptionSettings() {
         form06_->cofdmWindow = [this] { return &Cofdm(); };
         form06_->settingSaved = [this](const OptionChanges& changes) {
             const OptionEffects effects = ApplyOptionChanges(changes, state.options, state.mapView, state.protection,
-                                                             state.multiProject);
+                                                             state.multiProject.MpActive, state.multiProject.PopThreshold);
             Form01& main = Main();
             if (effects.dropProtectionResult) main.DropProtectionResult();
             if (effects.relayout) {

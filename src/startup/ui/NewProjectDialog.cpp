@@ -248,7 +248,7 @@ void Form03::LoadSteps() {
     const std::string& appPath = program.AppPath;
 
     const NewProgramRefs reset{program,     state_.terrain.tiles, state_.map,      state_.mapView,
-                               stations,    state_.studies,       state_.radioLink};
+                               stations,    state_.studies,       state_.radioLink.LinkFromPathFinder};
     PrepareNewProgram(reset);
 
     Form20& studySettings = windows_.StudySettings();
@@ -572,7 +572,7 @@ bool Form03::Image6_Click() {
 
     Form01& main = windows_.Main();
     state_.mapView.PopStale = true;
-    state_.mapView.MapContentKind = 0;
+    state_.mapView.MapContentKind = MapContentKind::Nothing;
     main.DropProtectionResult();
     QApplication::restoreOverrideCursor();
     StationRecord& slot0 = state_.stations.Slot(0);

@@ -10,6 +10,7 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/DatabaseChoice.h"
+#include "stations/StationSettings.h"
 #include "stations/StationsFile.h"
 #include "stations/ui/SiteLists.h"
 #include "stations/ui/StationEditor.h"

@@ -15,6 +15,7 @@
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
+#include "studies/SlotCaches.h"
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QApplication>
@@ -107,9 +108,9 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       ui_(ui),
-      model_({state.stations, state.studies, state.mapView, state.map, state.terrain.dem.DemMaxHeight,
-              state.protection, state.settings, state.program.AppPath, state.project.PrjService,
-              state.multiProject.MpActive, ui},
+      model_({state.stations, SlotCachesOf(state.studies), state.mapView.PopStale, state.mapView.MapDemLoaded,
+              state.map, state.terrain.dem.DemMaxHeight, state.protection.PdvMarkers, state.protection.PdvShown,
+              state.settings, state.program.AppPath, state.project.PrjService, state.multiProject.MpActive, ui},
              Hooks()) {
     setObjectName("Form05");
     setWindowTitle("Station Parameter");

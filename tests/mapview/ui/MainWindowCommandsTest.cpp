@@ -50,14 +50,14 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.state.studies.TxCornerGrids.TxCornerField.At(0, 5, 5) = 60;
     s.state.studies.TxCornerGrids.TxCornerAzimuth.At(0, 5, 5) = 45;
     s.state.stations.TxCurrent = 3;
-    s.state.mapView.MapContentKind = 1;
+    s.state.mapView.MapContentKind = MapContentKind::Elevation;
     s.Button("imgZin")->click();
     EXPECT_EQ(s.state.map.MapScale, 100000);
     EXPECT_EQ(w.lblZL->text(), "Zoom Lev: 100.0");
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 0);
     EXPECT_FALSE(s.state.mapView.MapShown);
     EXPECT_FALSE(s.state.mapView.MapDemLoaded);
-    EXPECT_EQ(s.state.mapView.MapContentKind, 0);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
     EXPECT_EQ(s.state.studies.TxCornerGrids.TxCornerField.At(0, 5, 5), 0);
     EXPECT_EQ(s.state.studies.TxCornerGrids.TxCornerAzimuth.At(0, 5, 5), 45);
@@ -221,7 +221,7 @@ TEST(Form01Layers, HighwayTwiceRepaintsAndSavesEachTime) {
             if (i == 1) Screenshot(&w, *suffix ? "Form01-layer-switch-vertical" : "Form01-layer-switch");
         }
         EXPECT_EQ(twin->styleSheet(), twinStyle);
-        EXPECT_EQ(s.state.mapView.MapContentKind, 1);
+        EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     }
 }
 
@@ -238,7 +238,7 @@ TEST(Form01Layers, MultiProjectModeAndLevelBounds) {
     EXPECT_EQ(s.state.settings.MapShowTownBounds, before.MapShowTownBounds);
     EXPECT_EQ(s.state.settings.MapShowSites, before.MapShowSites);
     EXPECT_EQ(s.state.settings.MapShowHighways, before.MapShowHighways);
-    s.state.mapView.MapContentKind = 7;
+    s.state.mapView.MapContentKind = MapContentKind::MultiProjectMap;
     QApplication::sendEvent(w.Control("lblHwy"), &click);
     EXPECT_NE(s.state.settings.MapShowHighways, before.MapShowHighways);
     s.state.multiProject.MpActive = false;
@@ -284,7 +284,7 @@ TEST(Form01Colours, DtmUserRangeAndItsRestore) {
 TEST(Form01Commands, WarningsStopAndHandOvers) {
     Sample s;
     Form01& w = *s.main;
-    s.state.mapView.MapContentKind = 0;
+    s.state.mapView.MapContentKind = MapContentKind::Nothing;
     s.Button("imgPrn")->click();
     ASSERT_EQ(s.ui.shown.size(), 1u);
     EXPECT_EQ(s.ui.shown[0].text, "No completed study to print...");
@@ -312,7 +312,7 @@ TEST(Form01Commands, WarningsStopAndHandOvers) {
     EXPECT_TRUE(s.state.mapView.StudyStop);
     EXPECT_TRUE(s.state.mapView.PopStop);
     // The twins of the vertical toolbar run the same commands.
-    s.state.mapView.MapContentKind = 0;
+    s.state.mapView.MapContentKind = MapContentKind::Nothing;
     static_cast<QToolButton*>(w.Control("imgprn2"))->click();
     EXPECT_EQ(s.ui.shown.back().text, "No completed study to print...");
 }
@@ -323,7 +323,7 @@ TEST(Form01Zoom, ZoomInOnTheSampleShowsThe200Step) {
     s.Button("imgDta")->click();
     QApplication::processEvents();
     EXPECT_EQ(s.main->lblZL->text(), "Zoom Lev: 200.0");
-    EXPECT_EQ(s.state.mapView.MapContentKind, 1);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     Screenshot(s.main, "Form01-zoom-in");
 }
 

@@ -187,12 +187,12 @@ TEST(Form01, RefreshViewRunsThePainterOfWhatTheMapShows) {
     w.Form_Load();
     // Measurements of a TV project: nothing is drawn.
     w.picMain->Surface().Fill(0x123456);
-    m.state.mapView.MapContentKind = 8;
+    m.state.mapView.MapContentKind = MapContentKind::Measurements;
     m.state.project.PrjService = "TV";
     w.RefreshView();
     EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
     // While a study runs the refresh does nothing at all.
-    m.state.mapView.MapContentKind = 1;
+    m.state.mapView.MapContentKind = MapContentKind::Elevation;
     m.state.studies.StudyRunning = true;
     w.RefreshView();
     EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
@@ -232,7 +232,7 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         static_cast<QToolButton*>(main.Control(QString("imgDta") + suffix))->click();
         QApplication::processEvents();
         EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
-        EXPECT_EQ(state.mapView.MapContentKind, 1);
+        EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::Elevation);
         EXPECT_EQ(main.Label18->text(), "Elevation asl");
         EXPECT_TRUE(main.Label1d[11]->isVisible());
         EXPECT_EQ(main.lblZL->text(), "Zoom Lev: 500.0");

@@ -175,7 +175,7 @@ TEST(MapMouse, RenameAndPopulationCaption) {
     w.Label23_Click(1);
     EXPECT_EQ(w.Label23[1]->text(), "Project:  ");
     for (int kind : {0, 1, 7, 8}) {
-        s.state.mapView.MapContentKind = kind;
+        s.state.mapView.MapContentKind = static_cast<MapContentKind>(kind);
         w.Label29_Click();
     }
     EXPECT_TRUE(s.ui.launched.empty());

@@ -121,7 +121,7 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     settings.Image6->click();
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    ASSERT_EQ(s.state.mapView.MapContentKind, 3);
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 
     // Three listed, the third marked as interferer.
     EXPECT_TRUE(s.main->picMTxPar->isVisible());
@@ -177,7 +177,7 @@ TEST(OverlayRefreshSample, AMissingDemographicBaseIsSaidAndTheRefreshGoesOn) {
     if (!HaveSample()) GTEST_SKIP() << "no sample data in the built program folder";
     Sample s("500", "", "MESSINA");
     s.state.settings.DbDemographicPath = JoinPath(s.state.program.AppPath, "gone.idd");
-    s.state.mapView.MapContentKind = 3;
+    s.state.mapView.MapContentKind = MapContentKind::Coverage;
     s.state.mapView.PopStale = true;
     bool prt = false;
     s.main->Label7->clear();

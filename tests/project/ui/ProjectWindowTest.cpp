@@ -50,7 +50,7 @@ void RunCoverageOfThreeStations(Sample& s) {
     settings.stPopResolut[1]->click();  // "Detailed"
     settings.Image6->click();
     QApplication::processEvents();
-    ASSERT_EQ(s.state.mapView.MapContentKind, 3);
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }
 
 TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainByteForByte) {
@@ -98,7 +98,7 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     ASSERT_TRUE(second.ui.Messages().empty()) << second.ui.Messages()[0];
     EXPECT_EQ(b.project.PrjPath, path);
     EXPECT_EQ(second.main->windowTitle().toStdString(), ProjectCaption(path));
-    EXPECT_EQ(b.mapView.MapContentKind, 3);
+    EXPECT_EQ(b.mapView.MapContentKind, MapContentKind::Coverage);
     ASSERT_EQ(b.stations.TxLast, 2);
     for (int t = 0; t <= 2; ++t) {
         const StationRecord& s = b.stations.Slot(t);
@@ -150,7 +150,7 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
 TEST(ProjectWindowCommands, NewProjectAndSaveRefusals) {
     Sample s;
     // Elevation map only: nothing to save.
-    s.state.mapView.MapContentKind = 1;
+    s.state.mapView.MapContentKind = MapContentKind::Elevation;
     s.main->SaveProject("");
     ASSERT_EQ(s.ui.Messages().size(), 1u);
     EXPECT_EQ(s.ui.Messages()[0], "No completed study to save...");
@@ -167,7 +167,7 @@ TEST(ProjectWindowCommands, NewProjectAndSaveRefusals) {
     s.main->OpenNewProject();
     EXPECT_EQ(s.state.stations.TxLast, 0);
     EXPECT_TRUE(s.state.project.PrjPath.empty());
-    EXPECT_EQ(s.state.mapView.MapContentKind, 0);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     for (int i = 0; i < 21; ++i) {
         const StationRecord& st = s.state.stations.Slot(i);
         EXPECT_EQ(st.TxAntennaName, "ISOTROPIC") << i;

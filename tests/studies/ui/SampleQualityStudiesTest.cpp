@@ -67,7 +67,7 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     settings.Image6->click();        // Run Study
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.state.mapView.MapContentKind, 4);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Interference);
     EXPECT_EQ(s.main->Label18->text(), "Quality - Prot.Ratio Lack");
     for (int n = 0; n < 8; ++n) EXPECT_TRUE(s.main->Label1d[static_cast<std::size_t>(n)]->isVisible()) << n;
     EXPECT_FALSE(s.main->Label1d[8]->isVisible());
@@ -81,7 +81,7 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     settings.Image6->click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.state.mapView.MapContentKind, 6);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::FmQuality);
     EXPECT_EQ(s.main->Label18->text(), "Quality");
     EXPECT_EQ(s.main->Label1d[0]->text(), "5. Excellent");
     EXPECT_GE(ColourCounts(s.state).size(), 3u);
@@ -91,7 +91,7 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     const auto before = ColourCounts(s.state);
     s.main->RefreshView();
     QApplication::processEvents();
-    EXPECT_EQ(s.state.mapView.MapContentKind, 6);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::FmQuality);
     EXPECT_EQ(ColourCounts(s.state), before);
 }
 
@@ -120,7 +120,7 @@ TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) 
     settings.Image6->click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.state.mapView.MapContentKind, 5);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::CofdmQuality);
     EXPECT_EQ(s.main->Label1d[0]->text(), "S/I OK");
     EXPECT_EQ(s.main->Label1d[2]->text(), "S/I Fault - GI Fault");
     const auto counts = ColourCounts(s.state);

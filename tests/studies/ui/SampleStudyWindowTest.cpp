@@ -52,7 +52,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     QApplication::processEvents();
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.state.mapView.MapContentKind, 3);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_EQ(s.main->Label18->text(), "Field Strength");
     // Classes over the land, the sea colour over the sea, grey beyond the 30 km radii.

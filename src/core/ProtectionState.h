@@ -1,5 +1,7 @@
 #pragma once
-// The protection-point markers of the last check, which the overlay refresh redraws.
+// The protection-point markers of the last check, which the overlay refresh redraws. Below the
+// subsystems that touch it: the protection check fills it, the map draws it, and storing a
+// transmitter in the station editor drops it.
 
 #include <cstdint>
 #include <vector>

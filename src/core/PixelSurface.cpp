@@ -1,4 +1,4 @@
-#include "mapview/PixelSurface.h"
+#include "core/PixelSurface.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,0 +1,87 @@
+# Fails when a source under src/ includes a file against the folder order. The order is read from
+# the layout table of README.md (-DREADME=...): its rows `src/<folder>/` name the model folders,
+# lowest first.
+#
+#   - A model file (src/<folder>/, not ui/) includes files of its own folder and of folders listed
+#     before it, never a later folder, a ui/ folder or src/app/.
+#   - The window kit (src/core/ui/) includes only src/core/ and src/core/ui/.
+#   - Other windows (src/<folder>/ui/) and src/app/ sit above every model folder: they may include
+#     any folder.
+#   - Every folder under src/ holding sources is in the table or is src/app/: a new subsystem
+#     takes its place in the table first.
+# Includes are the quoted ones, "folder/.../File.h", relative to src/.
+if(NOT ROOT OR NOT README)
+  message(FATAL_ERROR "usage: cmake -DROOT=<src folder> -DREADME=<README.md> -P CheckFolderOrder.cmake")
+endif()
+
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+get_filename_component(README "${README}" ABSOLUTE)
+file(STRINGS "${README}" rows REGEX "^\\| `src/[a-z0-9_]+/` \\|")
+set(order "")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "^\\| `src/([a-z0-9_]+)/` \\|.*$" "\\1" folder "${row}")
+  if(NOT folder STREQUAL "app")
+    list(APPEND order "${folder}")
+  endif()
+endforeach()
+list(LENGTH order count)
+if(count LESS 2 OR NOT order MATCHES "^core;")
+  message(FATAL_ERROR "the layout table of ${README} names no folder order starting with core: ${order}")
+endif()
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
+if(NOT files)
+  message(FATAL_ERROR "no sources under ${ROOT}")
+endif()
+set(bad "")
+foreach(f IN LISTS files)
+  string(REGEX MATCH "^[^/]+" folder "${f}")
+  set(kind model)
+  if(f MATCHES "^[^/]+/ui/")
+    set(kind ui)
+  elseif(NOT f MATCHES "^[^/]+/[^/]+$")
+    list(APPEND bad "${f}: not in a folder of the layout")
+    continue()
+  endif()
+  if(folder STREQUAL "app")
+    continue()
+  endif()
+  list(FIND order "${folder}" level)
+  if(level EQUAL -1)
+    list(APPEND bad "${f}: folder ${folder} is not in the layout table")
+    continue()
+  endif()
+  if(kind STREQUAL "ui" AND NOT folder STREQUAL "core")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" target "${line}")
+    if(NOT target MATCHES "/")
+      continue()  # a file beside it
+    endif()
+    string(REGEX MATCH "^[^/]+" to "${target}")
+    if(kind STREQUAL "ui")
+      # The window kit: core and itself only.
+      if(NOT to STREQUAL "core")
+        list(APPEND bad "${f} includes ${target}: the window kit includes only core")
+      endif()
+      continue()
+    endif()
+    if(target MATCHES "^[^/]+/ui/")
+      list(APPEND bad "${f} includes ${target}: model code includes no window")
+      continue()
+    endif()
+    list(FIND order "${to}" toLevel)
+    if(toLevel EQUAL -1)
+      list(APPEND bad "${f} includes ${target}: ${to} is not a model folder")
+    elseif(toLevel GREATER level)
+      list(APPEND bad "${f} includes ${target}: ${to} sits above ${folder}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "includes against the folder order (${order}):\n  ${text}")
+endif()
+message(STATUS "includes follow the folder order ${order}")
