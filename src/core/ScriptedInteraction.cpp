@@ -70,7 +70,10 @@ bool ScriptedInteraction::CopyImageToClipboard(const std::string& imagePath) {
 void ScriptedInteraction::SetStatus(const std::string& text) { statusTexts.push_back(text); }
 void ScriptedInteraction::SetProgress(double fraction) { progress.push_back(fraction); }
 void ScriptedInteraction::HideProgress() {}
-void ScriptedInteraction::Yield() { ++yields; }
+void ScriptedInteraction::Yield() {
+    ++yields;
+    if (onYield) onYield();
+}
 
 std::vector<std::string> ScriptedInteraction::Messages() const {
     std::vector<std::string> out;

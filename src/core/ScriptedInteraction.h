@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     std::vector<std::string> statusTexts;
     std::vector<double> progress;
     int yields = 0;
+    // Called at every yield after counting it: a test acts here as a user acts while long work
+    // yields (presses a button during a study).
+    std::function<void()> onYield;
     std::vector<std::string> launched;
     // Bytes of each image file put on the clipboard, read at the call (the file may be temporary).
     std::vector<std::string> clipboardImages;

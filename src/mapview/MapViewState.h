@@ -29,6 +29,7 @@ struct MapViewState {
     std::int32_t TownMinResidents = 1; // the fewest residents of a town whose name is drawn
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
     bool UiBusy = false;               // a command of the main window is running (and yielding)
+    int CommandDepth = 0;              // user commands running, one inside another (the command scope)
     bool StudyStop = false;            // the user asked the running study to stop
     bool PopStop = false;              // ... and the detailed population count to give up
     // Map tools armed by the zoom and search commands; the map's mouse handlers complete them.

@@ -8,6 +8,8 @@
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
 
+#include "mapview/ui/CommandScope.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -50,6 +52,11 @@ public:
     // The other windows of the program, for the commands that open or read them; without them
     // (a window test) those commands report that they are not available.
     void SetWindows(AppWindows* windows) { windows_ = windows; }
+
+    // Where this window's commands run (the command scope): the state, the seam and Label3.
+    CommandEnv Commands();
+    // A line on the status strip (Label3), for the other windows' command refusals.
+    void ShowStatusText(const std::string& text);
 
     // Load: the layout, the initial state and the default transmitter system (slots 0..19).
     void Form_Load();
@@ -343,6 +350,12 @@ private:
     // A layer switch label's look: on or off.
     void StyleLayerLabel(QWidget* label, bool on);
     void ColourMode(bool automatic, bool toolbar);
+    void StudySettingMask();  // imgExc's work once the command table lets it run
+    // The work of the map press and the polygon commands once the command table lets them run.
+    void MapPress(double x, double y, Qt::MouseButton button);
+    void NewPolygonCommand();
+    void SavePolygonCommand();
+    void OpenPolygonCommand();
     void MarkColourButtons(bool automatic);
     void ShowStatusProgress(double fraction);
     void Zoom(bool out);

@@ -108,39 +108,31 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     };
 
     image("imgNew", "ImgNew2", "New Project", [this] {
-        if (!CommandGuard()) return;
-        state_.mapView.UiBusy = true;
-        OpenNewProject();
-        state_.mapView.UiBusy = false;
+        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { OpenNewProject(); });
     });
     image("imgOpn", "imgOpn2", "Open Project", [this] {
-        if (!CommandGuard()) return;
-        state_.mapView.UiBusy = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        OpenExistingProject();
-        QApplication::restoreOverrideCursor();
-        state_.mapView.UiBusy = false;
+        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { OpenExistingProject(); });
     });
     image("imgSav", "imgSav2", "Save Project", [this] {
-        if (!CommandGuard()) return;
-        state_.mapView.UiBusy = true;
-        SaveProject("");
-        state_.mapView.UiBusy = false;
+        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { SaveProject(""); });
     });
     image("imgPrn", "imgprn2", "Print", [this] {
-        if (!BusyGuard()) return;
+        RunCommand(Commands(), UserCommand::PrintProject, "Print", [this] {
         if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) PrintProject();
         else ui_.Message("No completed study to print...", "Warning");
+        });
     });
     image("imgOpt", "imgOpt2", "Setting", [this] {
-        if (!ViewGuard()) return;
+        RunCommand(Commands(), UserCommand::OptionSettings, "Setting", [this] {
         if (windows_) windows_->ShowOptionSettings();
         else NotAvailableYet("Setting");
+        });
     });
     image("imgTls", "imgTls2", "TX Configuration", [this] {
-        if (!CommandGuard()) return;
+        RunCommand(Commands(), UserCommand::TxConfiguration, "TX Configuration", [this] {
         if (windows_) ShowStationEditor(*windows_);
         else NotAvailableYet("TX Configuration");
+        });
     });
     ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { imgZot_Click(); });
     if (!vertical) {
@@ -223,9 +215,11 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     layout->removeWidget(stop);  // it takes the place of the study setting button
     stop->hide();
     image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
-        if (CommandGuard()) NotAvailableYet("Radio Link Study");
+        RunCommand(Commands(), UserCommand::RadioLinkStudy, "Radio Link Study", [this] { NotAvailableYet("Radio Link Study"); });
     });
-    image("imgMPj", "imgMPj2", "MultiProject Study", [this] { NotAvailableYet("MultiProject Study"); });
+    image("imgMPj", "imgMPj2", "MultiProject Study", [this] {
+        RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] { NotAvailableYet("MultiProject Study"); });
+    });
 
     if (!vertical) {
         // Boundary levels: hidden, kept up to date all the same.
@@ -297,25 +291,33 @@ void Form01::BuildMenus() {
         menuEntries[e.name] = action;
         return action;
     };
-    auto later = [this](const char* what) { return [this, what] { NotAvailableYet(what); }; };
+    auto later = [this](UserCommand command, const char* what) {
+        return [this, command, what] { RunCommand(Commands(), command, what, [this, what] { NotAvailableYet(what); }); };
+    };
 
     mnufile = menuBar()->addMenu("File");
     mnufile->setObjectName("mnufile");
     entry(mnufile, {"nuovo", "New Project", false, false}, [this] {
-        if (CommandGuard()) OpenNewProject();
+        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { OpenNewProject(); });
     });
     entry(mnufile, {"apri", "Open Project", false, false}, [this] {
-        if (CommandGuard()) OpenExistingProject();
+        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { OpenExistingProject(); });
     });
     entry(mnufile, {"salva", "Save Project", false, false}, [this] {
-        if (CommandGuard()) SaveProject("");
+        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { SaveProject(""); });
     });
     entry(mnufile, {"Optio", "Option", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::OptionMenu, "Option", [this] {
         if (windows_) windows_->ShowOptionSettings();
+        });
     });
-    entry(mnufile, {"stacopefin", "Print", false, false}, [this] { PrintProject(); })->setShortcut(QKeySequence("Ctrl+P"));
+    entry(mnufile, {"stacopefin", "Print", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::PrintMenu, "Print", [this] { PrintProject(); });
+    })->setShortcut(QKeySequence("Ctrl+P"));
     misure = entry(mnufile, {"misure", "Measure", false, false}, [this] { misure_Click(); });
-    esci = entry(mnufile, {"esci", "Quit", false, false}, [this] { esci_Click(); });
+    esci = entry(mnufile, {"esci", "Quit", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::Quit, "Quit", [this] { esci_Click(); });
+    });
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "oldfile_" + std::to_string(i);
@@ -323,7 +325,7 @@ void Form01::BuildMenus() {
         oldfile[static_cast<std::size_t>(i)]->setObjectName(QString::fromStdString(name));
         oldfile[static_cast<std::size_t>(i)]->setVisible(false);
         connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
-            if (CommandGuard()) oldfile_Click(i);
+            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
         });
         menuEntries[name] = oldfile[static_cast<std::size_t>(i)];
     }
@@ -331,50 +333,61 @@ void Form01::BuildMenus() {
     QMenu* pos1 = menuBar()->addMenu("dBase");
     pos1->setObjectName("pos1");
     entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
-        if (!CommandGuard()) return;
+        RunCommand(Commands(), UserCommand::SelectDatabases, "Select dBases", [this] {
         if (!windows_) return NotAvailableYet("Select dBases");
         Form18& choice = windows_->DatabaseChoice();
         choice.ShowSettings();
         choice.show();
         choice.raise();
+        });
     });
     entry(pos1, {"inspost", "Edit Site", false, false}, [this] {
-        if (!CommandGuard()) return;
+        RunCommand(Commands(), UserCommand::EditSite, "Edit Site", [this] {
         if (windows_) windows_->SiteManager().ShowForEditing();
         else NotAvailableYet("Edit Site");
+        });
     });
     entry(pos1, {"modifpost", "Modify Site", true, true}, [this] {
+        RunCommand(Commands(), UserCommand::ModifySite, "Modify Site", [this] {
         if (windows_) windows_->SiteManager().ShowForModifying();
         else NotAvailableYet("Modify Site");
+        });
     });
     entry(pos1, {"canc", "Delete Site", true, true}, [this] {
+        RunCommand(Commands(), UserCommand::DeleteSite, "Delete Site", [this] {
         if (windows_) windows_->SiteManager().ShowForDeleting();
         else NotAvailableYet("Delete Site");
+        });
     });
     entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, [this] {
+        RunCommand(Commands(), UserCommand::ConvertPostcom, "Convert POSTCOM", [this] {
         try {
             ConvertPostcomList(state_.program.AppPath);
         } catch (const FileError& e) {
             ui_.Message(e.what());
         }
+        });
     });
 
     QMenu* visualiz = menuBar()->addMenu("Study");
     visualiz->setObjectName("visualiz");
     entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
-        if (!CommandGuard()) return;
+        RunCommand(Commands(), UserCommand::TxConfiguration, "TX Parameters", [this] {
         if (windows_) ShowStationEditor(*windows_);
         else NotAvailableYet("TX Parameters");
+        });
     });
     entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
     entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("Point Study");
+        RunCommand(Commands(), UserCommand::PointStudy, "Point Study", [this] { NotAvailableYet("Point Study"); });
     });
-    entry(visualiz, {"vista", "Line of Sight", true, true}, [this] { vista_Click(); });
+    entry(visualiz, {"vista", "Line of Sight", true, true}, [this] {
+        RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { vista_Click(); });
+    });
     entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
-        if (CommandGuard()) NotAvailableYet("Link Study");
+        RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] { NotAvailableYet("Link Study"); });
     });
-    entry(visualiz, {"MPrj", "MultiProject", false, false}, later("MultiProject"));
+    entry(visualiz, {"MPrj", "MultiProject", false, false}, later(UserCommand::MultiProjectMenu, "MultiProject"));
     QMenu* dab = visualiz->addMenu("DAB");
     dab->setObjectName("dab");
     dab->menuAction()->setVisible(false);
@@ -385,11 +398,15 @@ void Form01::BuildMenus() {
     autocar = entry(cartina, {"autocar", "DTM Auto", false, false}, [this] { autocar_Click(); });
     fixcar = entry(cartina, {"fixcar", "DTM Fix", false, false}, [this] { fixcar_Click(); });
     entry(cartina, {"scaluser", "DTM User", false, false}, [this] { scaluser_Click(); });
-    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, [this] { Confcom_Click(); });
+    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, [this] {
+        RunCommand(Commands(), UserCommand::TownBoundsMenu, "Visualizza Confini Comuni", [this] { Confcom_Click(); });
+    });
     confcom->setCheckable(true);
     entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { visdett_Click(); });
     geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::GeoDetailSetup, "GeoDetail Setup", [this] {
         if (windows_) windows_->ShowGeoDetail();
+        });
     });
     QMenu* polig = visualiz->addMenu("Polygon");
     polig->setObjectName("polig");
@@ -406,26 +423,30 @@ void Form01::BuildMenus() {
     QMenu* exportMenu = menuBar()->addMenu("Export");
     exportMenu->setObjectName("Export");
     entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
-        if (!BusyGuard()) return;
+        RunCommand(Commands(), UserCommand::ExportGoogle, "Export to Google", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
         else NotAvailableYet("Export to Google");
+        });
     });
     entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
-        if (!BusyGuard()) return;
+        RunCommand(Commands(), UserCommand::ExportOsm, "Export to OSM", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
         else NotAvailableYet("Export to OSM");
+        });
     });
-    entry(exportMenu, {"AMExp", "Export to AM", true, false}, later("Export to AM"));
+    entry(exportMenu, {"AMExp", "Export to AM", true, false}, later(UserCommand::ExportAm, "Export to AM"));
 
     QMenu* punto = menuBar()->addMenu("?");
     punto->setObjectName("punto");
     // No manual ships with the program: Help has nothing to open.
     entry(punto, {"help", "Help", true, false}, [] {});
     about = entry(punto, {"about", "About", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::About, "About", [this] {
         if (windows_) windows_->ShowAbout();
+        });
     });
-    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, later("Set Update Files"));
-    admin = entry(punto, {"admin", "Admin", true, false}, later("Admin"));
+    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, later(UserCommand::SetUpdateFiles, "Set Update Files"));
+    admin = entry(punto, {"admin", "Admin", true, false}, later(UserCommand::Admin, "Admin"));
 }
 
 // ---- Layer labels ----
@@ -437,6 +458,12 @@ void Form01::StyleLayerLabel(QWidget* label, bool on) {
 }
 
 // ---- Guards ----
+
+CommandEnv Form01::Commands() {
+    return {state_, ui_, [this](const std::string& text) { ShowStatusText(text); }};
+}
+
+void Form01::ShowStatusText(const std::string& text) { Label3->setText(QString::fromStdString(text)); }
 
 bool Form01::CommandGuard() const {
     const MapViewState& v = state_.mapView;
@@ -486,13 +513,12 @@ void Form01::LayerSwitch(int layer) {
 }
 
 void Form01::LayerLabelClick(int layer) {
-    const bool lenient = layer == 0 || layer == 5;
-    if (lenient ? (state_.mapView.UiBusy || state_.studies.StudyRunning || state_.multiProject.MpActive) : !ViewGuard())
-        return;
-    state_.mapView.UiBusy = true;
+    const UserCommand command =
+        layer == 0 ? UserCommand::TownBoundsLayer : layer == 5 ? UserCommand::SitesLayer : UserCommand::OtherLayer;
+    RunCommand(Commands(), command, kLayers[layer].caption, [this, layer] {
     QCheckBox* box = layerBoxes[static_cast<std::size_t>(layer)];
     box->setChecked(!box->isChecked());
-    state_.mapView.UiBusy = false;
+    });
 }
 
 // ---- Detail levels ----
@@ -503,14 +529,14 @@ void Form01::imgLim_Click() { LevelStep(false, +1); }
 void Form01::imgLip_Click() { LevelStep(false, -1); }
 
 void Form01::LevelStep(bool town, int delta) {
-    if (town ? !ViewGuard() : !BusyGuard()) return;
+    const UserCommand command = town ? (delta > 0 ? UserCommand::TownLess : UserCommand::TownMore)
+                                     : (delta > 0 ? UserCommand::BoundaryLess : UserCommand::BoundaryMore);
+    RunCommand(Commands(), command, town ? "Town" : "Boundaries", [this, town, delta] {
     MapViewState& view = state_.mapView;
     int& level = town ? view.TownDensityLevel : view.BoundaryDetailLevel;
-    view.UiBusy = true;
     const int next = level + delta;
     if (next < 0 || next > 7) {
         level = std::clamp(level, 0, 7);
-        view.UiBusy = false;
         return;
     }
     level = next;
@@ -524,7 +550,7 @@ void Form01::LevelStep(bool town, int delta) {
             RefreshView();
         }
     }
-    view.UiBusy = false;
+    });
 }
 
 // ---- Study setting and stop ----
@@ -548,6 +574,14 @@ void OpenStudySettings(AppWindows& windows) {
 }  // namespace
 
 void Form01::imgExc_Click() {
+    RunCommand(
+        Commands(), UserCommand::StudySettingMask, "Study Setting Mask", [this](CommandScope&) { StudySettingMask(); },
+        [this] {
+            if (windows_) windows_->MultiProject().MakeMpMap();
+        });
+}
+
+void Form01::StudySettingMask() {
     MapViewState& view = state_.mapView;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::Nothing) return;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::MultiProjectMap) {
@@ -563,15 +597,16 @@ void Form01::imgExc_Click() {
 }
 
 void Form01::copertfine_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::StudyConfiguration, "Study Configuration", [this] {
     Label55->setText("Field");
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     if (windows_) OpenStudySettings(*windows_);
     else NotAvailableYet("Study Configuration");
+    });
 }
 
 void Form01::imgStop_Click() {
-    if (state_.multiProject.MpActive) return;
+    RunCommand(Commands(), UserCommand::StopStudy, "Stop Study", [this] {
     if (ui_.AskYesNo("Stop Study?", "") != Answer::Yes) return;
     state_.mapView.StudyStop = true;
     state_.mapView.PopStop = true;
@@ -579,6 +614,7 @@ void Form01::imgStop_Click() {
     pg->hide();
     Label3->clear();
     ShowStopButton(false);
+    });
 }
 
 void Form01::EscapeKey() {
@@ -594,7 +630,7 @@ void Form01::EscapeKey() {
 // ---- Commands that hand over ----
 
 void Form01::mpdv_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::ProtectionPoints, "PDV Rispetto", [this] {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
@@ -604,20 +640,22 @@ void Form01::mpdv_Click() {
     else if (service == "DAB VHF") NotAvailableYet("DAB protection points");
     state_.studies.StudyRunning = false;
     ShowStopButton(false);
+    });
 }
 
 void Form01::mpdvbandi_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::ProtectionTender, "PDV Bandi DVBT2", [this] {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
     if (state_.project.PrjService == "DVBT-2") NotAvailableYet("PDV Bandi DVBT2");
     state_.studies.StudyRunning = false;
     ShowStopButton(false);
+    });
 }
 
 void Form01::scaluser_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::UserColours, "DTM User", [this] {
     MapViewState& view = state_.mapView;
     if (!view.MapDemLoaded) LoadDEM();
     DemLoadResult& dem = state_.terrain.dem;
@@ -638,23 +676,26 @@ void Form01::scaluser_Click() {
     state_.settings.MapDtmAuto = true;
     MarkColourButtons(true);
     ShowMap();
+    });
 }
 
 void Form01::misure_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::Measure, "Measure", [this] {
     const std::string& service = state_.project.PrjService;
     if (service == "RADIO") NotAvailableYet("FM measurements");
     else if (service == "DAB VHF") NotAvailableYet("DAB measurements");
+    });
 }
 
 void Form01::hidepolig_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::HidePolygon, "Hide Polygon", [this] {
     StudyPolygon& polygon = state_.mapView.polygon;
     for (int i = 0; i < polygon.Count() && i < static_cast<int>(lblP.size()); ++i) {
         lblP[static_cast<std::size_t>(i)]->hide();
         if (i < static_cast<int>(LinP.size())) LinP[static_cast<std::size_t>(i)]->hide();
     }
     HidePolygon(polygon);
+    });
 }
 
 void Form01::Confcom_Click() {
@@ -734,11 +775,12 @@ void Form01::MarkColourButtons(bool automatic) {
 }
 
 void Form01::ColourMode(bool automatic, bool toolbar) {
-    if (!CommandGuard()) return;
+    const UserCommand command = toolbar ? (automatic ? UserCommand::AutoColours : UserCommand::FixedColours)
+                                        : (automatic ? UserCommand::AutoColoursMenu : UserCommand::FixedColoursMenu);
+    RunCommand(Commands(), command, automatic ? "DTM Auto" : "DTM Fix", [this, automatic, toolbar] {
     MapViewState& view = state_.mapView;
     if (toolbar) {
         DropProtectionResult();
-        view.UiBusy = true;
         ClearSiteMarkers();
         if (automatic && view.SavedElevValid) {
             state_.terrain.dem.MapElevTop = std::nearbyint(view.SavedElevTop);
@@ -750,7 +792,7 @@ void Form01::ColourMode(bool automatic, bool toolbar) {
     state_.settings.MapDtmAuto = automatic;
     MarkColourButtons(automatic);
     ShowMap();
-    if (toolbar) view.UiBusy = false;
+    });
 }
 
 void Form01::imgDtm_Click() { ColourMode(false, true); }

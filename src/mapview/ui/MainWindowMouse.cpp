@@ -134,7 +134,10 @@ void Form01::HookSiteMarker(QLabel* marker, int k) {
 void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
     // A study reads the map window, stations and caches on other threads while it yields: a
     // press that could move or clear them waits for its end.
-    if (state_.studies.StudyRunning) return;
+    RunCommand(Commands(), UserCommand::MapPress, "Map", [this, x, y, button] { MapPress(x, y, button); });
+}
+
+void Form01::MapPress(double x, double y, Qt::MouseButton button) {
     MapViewState& view = state_.mapView;
     const double c = view.MapCellPixels;
     const MapPointer at = PointerCells(x, y, c);
@@ -371,7 +374,10 @@ void Form01::PoligonalDraw() {
 }
 
 void Form01::vispolig_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::NewPolygon, "New Polygon", [this] { NewPolygonCommand(); });
+}
+
+void Form01::NewPolygonCommand() {
     const std::optional<int> n = NewPolygonCount(ui_.InputText(kNewPolygonPrompt, kNewPolygonTitle, kNewPolygonDefault));
     if (!n) return;
     PolygonControls(*n);
@@ -380,8 +386,12 @@ void Form01::vispolig_Click() {
 }
 
 void Form01::savepolig_Click() {
+    RunCommand(Commands(), UserCommand::SavePolygon, "SavePolygon", [this] { SavePolygonCommand(); });
+}
+
+void Form01::SavePolygonCommand() {
     StudyPolygon& polygon = state_.mapView.polygon;
-    if (!CommandGuard() || !polygon.PolygonOn) return;
+    if (!polygon.PolygonOn) return;
     const std::filesystem::path suggested = std::filesystem::path(state_.settings.PolygonFolder) / "Polig.pol";
     std::optional<std::string> path = ui_.ChooseSaveFile("Save Polygon", suggested.string(), {{"File pol", {"*.pol"}}});
     if (!path || path->empty()) return;
@@ -400,7 +410,10 @@ void Form01::savepolig_Click() {
 }
 
 void Form01::openpolig_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::OpenPolygon, "OpenPolygon", [this] { OpenPolygonCommand(); });
+}
+
+void Form01::OpenPolygonCommand() {
     const std::optional<std::string> path =
         ui_.ChooseOpenFile("Open Polygon", state_.settings.PolygonFolder, {{"File POL", {"*.POL", "*.pol"}}});
     if (!path) return;

@@ -76,8 +76,7 @@ void Form01::ShowRecentProjects() {
         QAction* entry = oldfile[static_cast<std::size_t>(i)];
         QObject::disconnect(entry, nullptr, this, nullptr);
         connect(entry, &QAction::triggered, this, [this, i] {
-            if (!state_.mapView.UiBusy && !state_.multiProject.MpActive && !state_.studies.StudyRunning)
-                oldfile_Click(i);
+            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
         });
         const std::string& path = list[static_cast<std::size_t>(i)];
         if (!FileExists(path)) continue;

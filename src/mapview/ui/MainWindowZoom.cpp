@@ -36,11 +36,10 @@ void Form01::imgZin_Click() { Zoom(false); }
 void Form01::imgZot_Click() { Zoom(true); }
 
 void Form01::Zoom(bool out) {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), out ? UserCommand::ZoomOut : UserCommand::ZoomIn, out ? "Zoom Out" : "Zoom In", [this, out] {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;
     ClearSiteMarkers();
-    view.UiBusy = true;
     view.ZoomBusy = true;
     const ZoomStep step = ZoomToCaption((out ? lblZot : lblZin)->text().toStdString(), view.ZoomLevelTable,
                                         view.ZoomLevelIndex, out);
@@ -68,7 +67,7 @@ void Form01::Zoom(bool out) {
     picMain->unsetCursor();
     if (out) ToolBarCk();
     state_.stations.TxCurrent = 0;
-    view.UiBusy = false;
+    });
 }
 
 // The new-project dialog follows the map: its zoom box, no municipality, the map centre.
@@ -100,34 +99,37 @@ void Form01::imgZwd_Click() {
         sh_zoom->hide();
         return;
     }
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::ZoomArea, "Zoom Area", [this, &view] {
     picMain->setCursor(Qt::UpArrowCursor);
     view.ZoomWindowMode = true;
     view.ZoomWindowCorner = 0;
+    });
 }
 
 void Form01::imgPan_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::Pan, "Pan", [this](CommandScope& scope) {
     MapViewState& view = state_.mapView;
-    view.UiBusy = true;  // until the drag on the map completes the pan
+    scope.KeepBusy();  // until the drag on the map completes the pan
     for (QLabel* marker : pmpix) marker->hide();
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     view.PanMode = true;
     view.MapContentKind = MapContentKind::Nothing;
     picMain->setCursor(Qt::SizeAllCursor);
+    });
 }
 
 // ---- Find Max Elevation ----
 
 void Form01::visdett_Click() {
-    if (!CommandGuard()) return;
+    RunCommand(Commands(), UserCommand::FindMaxElevation, "Find Max Elevation", [this] {
     if (!state_.mapView.MapDemLoaded) {
         ui_.Message("Please load DTM");
         return;
     }
     state_.mapView.MaxElevMode = true;
     state_.mapView.MaxElevCorner = 0;
+    });
 }
 
 void Form01::ZoomAreaDone() {

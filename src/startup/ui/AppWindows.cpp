@@ -135,6 +135,7 @@ Form06& AppWindows::OptionSettings() {
                              state.project.PrjService, ui);
         form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
         form06_->cofdmWindow = [this] { return &Cofdm(); };
+        form06_->runCommand = Runner();
         form06_->settingSaved = [this](const OptionChanges& changes) {
             const OptionEffects effects = ApplyOptionChanges(changes, state.options, state.mapView, state.protection,
                                                              state.multiProject.MpActive, state.multiProject.PopThreshold);
@@ -213,6 +214,7 @@ Form15& AppWindows::Cofdm() {
     if (!form15_) {
         form15_ = new Form15(state.options, state.program.AppPath, state.project.PrjService, ui);
         form15_->programEnd = [this] { EndProgram(); };
+        form15_->runCommand = Runner();
         QObject::connect(form15_, &Form15::PopulationStale, [this] { state.mapView.PopStale = true; });
         QObject::connect(form15_, &Form15::Stored, [this] { OptionSettings().ShowPage(Form06::kQuality); });
     }
@@ -374,6 +376,18 @@ bool AppWindows::LoadFileOption(const std::string& fil, const std::string& srv) 
         return form06_->LoadFileOption(fil, srv);
     }
     return nebw::LoadFileOption(state.options, state.program.AppPath, fil, srv, ui);
+}
+
+CommandEnv AppWindows::Commands() {
+    return {state, ui, [this](const std::string& text) {
+                if (form01_) form01_->ShowStatusText(text);
+            }};
+}
+
+CommandRunner AppWindows::Runner() {
+    return [this](UserCommand command, const std::string& name, const std::function<void()>& work) {
+        RunCommand(Commands(), command, name, work);
+    };
 }
 
 }  // namespace nebw

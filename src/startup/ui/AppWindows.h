@@ -4,6 +4,7 @@
 // runs its load handler), so a caller never finds one missing. The new-project dialog alone is
 // destroyed when it is closed; using it again loads it again.
 
+#include "mapview/ui/CommandScope.h"
 #include "startup/SettingsFile.h"
 #include "stations/SiteManager.h"
 #include "stations/SiteFile.h"
@@ -78,6 +79,11 @@ public:
     // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
     // call creates them again.
     void ShowErpTables();
+    // Where the windows' commands run: the program state, the seam and, once the main window is
+    // loaded, its status strip.
+    CommandEnv Commands();
+    // The same as a runner, for the windows that do not hold the program state.
+    CommandRunner Runner();
     void ShowAntennaPattern(int slot);
     // The transmitter hover card; created hidden on first use.
     Form11& TxCard();

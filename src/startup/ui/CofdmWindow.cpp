@@ -109,7 +109,10 @@ Form15::Form15(OptionSet& options, std::string appPath, std::string prjService, 
     Image2->setIconSize(QSize(32, 32));
     Image2->setAutoRaise(true);
     Image2->setToolTip("Store");
-    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] {
+        if (runCommand) runCommand(UserCommand::CofdmStore, "Store", [this] { Image2_Click(); });
+        else Image2_Click();
+    });
     auto* store = new QHBoxLayout;
     store->addStretch(1);
     store->addWidget(Image2);

@@ -2,6 +2,7 @@
 // Form15: the COFDM network window ("COFDM SFN"), where the user picks the transmission parameters
 // of a DAB, DVB-T or DVB-T2 network and stores the C/N and guard-interval time derived from them.
 
+#include "mapview/ui/CommandScope.h"
 #include "startup/CofdmTables.h"
 #include "startup/OptionFiles.h"
 
@@ -59,6 +60,8 @@ public:
     // How the program ends after a missing table file; the start-up wires FinePGM in. Without it
     // the window only hides.
     std::function<void()> programEnd;
+    // Runs Store as a user command (refused while a study runs); without it Store runs as it is.
+    CommandRunner runCommand;
 
     std::array<QLabel*, kCofdmListCount> lbl{};  // lbl1..lbl6 as lbl[0]..lbl[5]
     QComboBox* cmbMod;

@@ -205,7 +205,8 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     Image6->setPixmap(ButtonPicture(false));
     Image6->setToolTip("Go to Map");
     Image6->setCursor(Qt::PointingHandCursor);
-    connect(Image6, &ClickablePicture::clicked, this, &Form03::Image6_Click);
+    connect(Image6, &ClickablePicture::clicked, this,
+            [this] { RunCommand(windows_.Commands(), UserCommand::GoToMap, "Go to Map", [this] { Image6_Click(); }); });
     buttons->addWidget(Image1);
     buttons->addStretch(1);
     buttons->addWidget(Image6);

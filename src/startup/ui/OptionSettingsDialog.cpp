@@ -280,9 +280,17 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
         if (x > 0 && x < Image6->width()) PlaceMarker(x);
     });
     connect(optMenu, &ClickableBox::clicked, this, &Form06::optMenu_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form06::Command3_Click);
-    connect(Command46, &QPushButton::clicked, this, &Form06::Command46_Click);
-    connect(default_, &QPushButton::clicked, this, &Form06::default_Click);
+    auto command = [this](UserCommand c, const char* name, void (Form06::*handler)()) {
+        return [this, c, name, handler] {
+            if (runCommand) runCommand(c, name, [this, handler] { (this->*handler)(); });
+            else (this->*handler)();
+        };
+    };
+    connect(Command3, &QPushButton::clicked, this, command(UserCommand::OptionSave, "Save Setting", &Form06::Command3_Click));
+    connect(Command46, &QPushButton::clicked, this,
+            command(UserCommand::OptionSaveAsDefault, "Save as Default", &Form06::Command46_Click));
+    connect(default_, &QPushButton::clicked, this,
+            command(UserCommand::OptionRestoreDefault, "Restore Default", &Form06::default_Click));
     connect(Command43, &QPushButton::clicked, this, &Form06::Command43_Click);
     connect(Command45, &QPushButton::clicked, this, &Form06::Command45_Click);
 

@@ -3,6 +3,7 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
+#include "mapview/ui/CommandScope.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/OptionFiles.h"
 
@@ -85,6 +86,9 @@ public:
     std::function<std::optional<std::int32_t>(std::int32_t initial)> chooseColour;
     // The program's COFDM window, which "COFDM SFN" shows; without it the dialog makes its own.
     std::function<Form15*()> cofdmWindow;
+    // Runs Save Setting, Save as Default and Restore Default as user commands (refused while a
+    // study runs); without it they run as they are.
+    CommandRunner runCommand;
     // Told after every completed "Save Setting".
     std::function<void(const OptionChanges&)> settingSaved;
 

@@ -92,9 +92,15 @@ Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton,
                      QRect(kWidth - kButton - 14, kHeight - kButton - 10, kButton, kButton), this);
 
-    connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
-    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
-    connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
+    auto store = [this](const char* name, void (Form18::*handler)()) {
+        return [this, name, handler] {
+            const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
+            RunCommand(env, UserCommand::DatabaseChoiceStore, name, [this, handler] { (this->*handler)(); });
+        };
+    };
+    connect(Image1, &QToolButton::clicked, this, store("Select dBase", &Form18::Image1_Click));
+    connect(Image2, &QToolButton::clicked, this, store("Select dBase", &Form18::Image2_Click));
+    connect(Image4, &QToolButton::clicked, this, store("Select dBase", &Form18::Image4_Click));
     connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
 
     CentreOnScreen(*this);

@@ -284,14 +284,21 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     connect(Combo2, &QComboBox::activated, this, [this] { Run([this] { model_.Combo2_Click(); }); });
     connect(LED_MO, &ClickablePicture::clicked, this, [this] { Run([this] { model_.LED_MO_Click(); }); });
     connect(LED_ST, &ClickablePicture::clicked, this, [this] { Run([this] { model_.LED_ST_Click(); }); });
-    connect(Command3, &QToolButton::clicked, this, [this] { Run([this] { model_.Command3_Click(); }); });
-    connect(Command5, &QToolButton::clicked, this, [this] { Run([this] { model_.Command5_Click(); }); });
+    connect(Command3, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationPrevious, "Previous TX", [this] { model_.Command3_Click(); }); });
+    connect(Command5, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationNext, "Next TX", [this] { model_.Command5_Click(); }); });
     connect(dbkpattern, &QToolButton::clicked, this, [this] { Run([this] { model_.dbkpattern_Click(); }); });
-    connect(Image10, &QToolButton::clicked, this, [this] { Run([this] { model_.Image10_Click(); }); });
-    connect(Image11, &QToolButton::clicked, this, [this] { Run([this] { model_.Image11_Click(); }); });
-    connect(Image2, &QToolButton::clicked, this, [this] { Run([this] { model_.Image2_Click(); }); });
-    connect(Image3, &QToolButton::clicked, this, [this] { Run([this] { model_.Image3_Click(); }); });
-    connect(Image4, &QToolButton::clicked, this, [this] { Run([this] { model_.Image4_Click(); }); });
+    connect(Image10, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationAdd, "Add TX", [this] { model_.Image10_Click(); }); });
+    connect(Image11, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationRemove, "Delete TX", [this] { model_.Image11_Click(); }); });
+    connect(Image2, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationStore, "Store", [this] { model_.Image2_Click(); }); });
+    connect(Image3, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationExit, "Exit", [this] { model_.Image3_Click(); }); });
+    connect(Image4, &QToolButton::clicked, this,
+            [this] { Command(UserCommand::StationStudyMask, "View Study Mask", [this] { model_.Image4_Click(); }); });
     connect(Image1, &QToolButton::clicked, this, [this] { Run([this] { model_.Image1_Click(); }); });
     connect(Image5, &QToolButton::clicked, this, [this] { Run([this] { model_.Image5_Click(); }); });
     connect(Image6, &QToolButton::clicked, this, [this] { Run([this] { model_.Image6_Click(); }); });
@@ -382,6 +389,12 @@ void Form05::Run(F&& command) {
     Gather();
     command();
     ShowModel();
+}
+
+template <typename F>
+void Form05::Command(UserCommand command, const char* name, F&& work) {
+    const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
+    RunCommand(env, command, name, [this, &work] { Run(work); });
 }
 
 void Form05::Form_Load() {

@@ -4,6 +4,7 @@
 // hands every user action to it; other windows go through its named operations (ShowSlot,
 // ListSiteNames, ...), and the model reads the boxes back before each command.
 
+#include "mapview/CommandPolicy.h"
 #include "stations/StationEditor.h"
 
 #include <QWidget>
@@ -106,6 +107,9 @@ private:
     // A model command: the boxes in first, the controls refreshed after.
     template <class F>
     void Run(F&& command);
+    // A command that changes the slots: through the command table, then as Run.
+    template <typename F>
+    void Command(UserCommand command, const char* name, F&& work);
     void Form_Activate(QWidget* previous);
 
     AppState& state_;

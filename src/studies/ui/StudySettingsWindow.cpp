@@ -138,12 +138,14 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
 
         txEnable[n] = CellBox(QString("txEnable_%1").arg(i), i, 2, this);
         connect(txEnable[n], &QCheckBox::clicked, this, [this, i](bool checked) {
+            if (!Change("TX Enable")) return;
             StudySettingsContext ctx = Context();
             ClickTxEnable(ctx, i, checked);
             ShowRecord();
         });
         txInterf[n] = CellBox(QString("txInterf_%1").arg(i), i, 3, this);
         connect(txInterf[n], &QCheckBox::clicked, this, [this, i](bool checked) {
+            if (!Change("TX Interference")) return;
             StudySettingsContext ctx = Context();
             ClickTxInterf(ctx, i, checked);
             ShowRecord();
@@ -222,16 +224,20 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
     for (const auto& [button, option] : options_) Option(button, option);
 
     connect(SelAll, &QPushButton::clicked, this, [this] {
+        if (!Change("Select All")) return;
         StudySettingsContext ctx = Context();
         nebw::SelAll(ctx);
         ShowRecord();
     });
     connect(SelNone, &QPushButton::clicked, this, [this] {
+        if (!Change("Select None")) return;
         StudySettingsContext ctx = Context();
         nebw::SelNone(ctx);
         ShowRecord();
     });
-    connect(Image6, &QToolButton::clicked, this, [this] { Image6_Click(); });
+    connect(Image6, &QToolButton::clicked, this, [this] {
+        RunCommand(Commands(), UserCommand::RunStudy, "Run Study", [this] { Image6_Click(); });
+    });
     connect(Image1, &QToolButton::clicked, this, [this] { hide(); });
 
     ShowRecord();
@@ -240,10 +246,21 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
 
 void Form20::Option(QRadioButton* button, StudyOption option) {
     connect(button, &QRadioButton::clicked, this, [this, option] {
+        if (!Change("Study Option")) return;
         StudySettingsContext ctx = Context();
         ClickOption(ctx, option);
         ShowRecord();
     });
+}
+
+CommandEnv Form20::Commands() { return windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}}; }
+
+bool Form20::Change(const char* name) {
+    if (CommandDecisionFor(UserCommand::StudySettingsChange, CurrentModes(state_)) == CommandDecision::Run) return true;
+    // Refused during a study: the screen goes back to the settings the study reads.
+    RunCommand(Commands(), UserCommand::StudySettingsChange, name, [] {});
+    ShowRecord();
+    return false;
 }
 
 StudySettingsContext Form20::Context() {

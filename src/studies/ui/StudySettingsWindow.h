@@ -4,6 +4,7 @@
 // resolution, the best-server colours, and Run Study. The window shows the study settings record
 // (studies/StudySettings.h) and hands every click to it.
 
+#include "mapview/ui/CommandScope.h"
 #include "studies/StudySettings.h"
 
 #include <QWidget>
@@ -76,6 +77,10 @@ protected:
 
 private:
     StudySettingsContext Context();
+    CommandEnv Commands();
+    // A change of the settings through the command table: false when refused (a study runs),
+    // with the controls shown again as the settings are.
+    bool Change(const char* name);
     // Every control from the record and the transmitter colours.
     void ShowRecord();
     void Option(QRadioButton* button, StudyOption option);

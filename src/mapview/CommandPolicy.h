@@ -1,0 +1,132 @@
+#pragma once
+// Which user command may run in which state of the program. Every command's entry point asks
+// this table (through the command scope of the windows) before it does anything.
+//
+// The program's modes refuse commands for three reasons:
+// - a command already runs and yields (UiBusy), or a project loads (PrjLoading): nothing that
+//   starts new work runs inside it;
+// - the multi-project map owns the main window (MpActive): the single-project commands wait;
+// - a study runs (StudyRunning): its worker threads read the stations, the option set, the map
+//   window and the corner caches while the study yields, so every command that changes any of
+//   these is refused with a text on the status strip (never a modal box: the study would stop
+//   inside the box until it is closed).
+
+#include <string_view>
+
+namespace nebw {
+
+enum class UserCommand {
+    // Main window: toolbars and the File menu.
+    NewProject,
+    OpenProject,
+    SaveProject,
+    RecentProject,
+    PrintProject,       // toolbar Print
+    PrintMenu,          // File > Print
+    OptionSettings,     // toolbar Setting
+    OptionMenu,         // File > Option
+    TxConfiguration,    // toolbar TX Configuration and Study > TX Parameters
+    ZoomIn,
+    ZoomOut,
+    ZoomArea,           // arming the zoom rectangle (disarming is always allowed)
+    Pan,
+    TownLess,
+    TownMore,
+    BoundaryLess,
+    BoundaryMore,
+    TownBoundsLayer,    // the City and TX Site layer switches
+    SitesLayer,
+    OtherLayer,         // Prov, Reg, Highway and Street layer switches
+    FixedColours,       // toolbar fixed-colour elevations
+    AutoColours,        // toolbar automatic-colour elevations
+    FixedColoursMenu,   // Study > Map > DTM Fix
+    AutoColoursMenu,    // Study > Map > DTM Auto
+    UserColours,        // Study > Map > DTM User
+    StudySettingMask,   // toolbar study setting
+    StopStudy,
+    RadioLinkStudy,
+    MultiProjectStudy,
+    Measure,
+    Quit,
+    // dBase menu.
+    SelectDatabases,
+    EditSite,
+    ModifySite,
+    DeleteSite,
+    ConvertPostcom,
+    // Study menu.
+    StudyConfiguration,
+    PointStudy,
+    LineOfSight,
+    LinkStudy,
+    MultiProjectMenu,
+    TownBoundsMenu,     // Study > Map > town boundaries
+    FindMaxElevation,
+    GeoDetailSetup,
+    NewPolygon,
+    OpenPolygon,
+    SavePolygon,
+    HidePolygon,
+    ProtectionPoints,
+    ProtectionTender,
+    // Export and ? menus.
+    ExportGoogle,
+    ExportOsm,
+    ExportAm,
+    Help,
+    About,
+    SetUpdateFiles,
+    Admin,
+    // The map picture.
+    MapPress,
+    // Station editor.
+    StationStore,
+    StationAdd,
+    StationRemove,
+    StationPrevious,
+    StationNext,
+    StationExit,
+    StationStudyMask,
+    // Option settings dialog and its COFDM window.
+    OptionSave,
+    OptionSaveAsDefault,
+    OptionRestoreDefault,
+    CofdmStore,
+    // Study settings window.
+    StudySettingsChange,  // a transmitter column, an option, Select All / None
+    RunStudy,
+    // New-project dialog.
+    GoToMap,
+    // Site manager and database choice: the site file and the stations and site files in use.
+    SiteManagerStore,
+    DatabaseChoiceStore,
+};
+
+enum class CommandDecision {
+    Run,
+    Refuse,             // silently, as a command of a busy program always was
+    RefuseDuringStudy,  // with kRefusedDuringStudyText on the status strip
+    Redirect,           // the command does something else in this mode (see CommandDecisionFor)
+};
+
+struct CommandModes {
+    bool StudyRunning = false;
+    bool UiBusy = false;
+    bool PrjLoading = false;
+    bool MpActive = false;
+    bool PdvShown = false;    // a protection-point result is on the map
+    bool MapEmpty = false;    // the map shows nothing (no elevation, no study)
+    bool MpMapShown = false;  // the map shows the multi-project map
+};
+
+inline constexpr std::string_view kRefusedDuringStudyText = "Command not available while a study is running";
+
+// The decision for `command` in `modes`. Redirect is given only to the study setting button in
+// multi-project mode with the multi-project map shown: the button repaints that map instead.
+CommandDecision CommandDecisionFor(UserCommand command, const CommandModes& modes);
+
+// True when the command changes what a running study reads (stations, options, the map window,
+// the corner caches, the study settings, the project).
+bool ChangesStudyInputs(UserCommand command);
+
+}  // namespace nebw

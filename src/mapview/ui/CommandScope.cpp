@@ -1,0 +1,84 @@
+#include "mapview/ui/CommandScope.h"
+
+#include "app/AppState.h"
+#include "core/Interaction.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <optional>
+
+namespace nebw {
+
+CommandModes CurrentModes(const AppState& state) {
+    CommandModes modes;
+    modes.StudyRunning = state.studies.StudyRunning;
+    modes.UiBusy = state.mapView.UiBusy;
+    modes.PrjLoading = state.project.PrjLoading;
+    modes.MpActive = state.multiProject.MpActive;
+    modes.PdvShown = state.protection.PdvShown;
+    modes.MapEmpty = state.mapView.MapContentKind == MapContentKind::Nothing;
+    modes.MpMapShown = state.mapView.MapContentKind == MapContentKind::MultiProjectMap;
+    return modes;
+}
+
+CommandScope::CommandScope(const CommandEnv& env, UserCommand command)
+    : env_(env), decision_(CommandDecisionFor(command, CurrentModes(env.state))) {
+    if (decision_ == CommandDecision::RefuseDuringStudy) {
+        const std::string text(kRefusedDuringStudyText);
+        env_.ui.SetStatus(text);
+        if (env_.statusStrip) env_.statusStrip(text);
+    }
+    if (decision_ != CommandDecision::Run && decision_ != CommandDecision::Redirect) return;
+    entered_ = true;
+    MapViewState& view = env_.state.mapView;
+    outermost_ = view.CommandDepth == 0;
+    ++view.CommandDepth;
+    busyBefore_ = view.UiBusy;
+    view.UiBusy = true;
+    if (outermost_ && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CommandScope::~CommandScope() {
+    if (!entered_) return;
+    MapViewState& view = env_.state.mapView;
+    --view.CommandDepth;
+    if (!keepBusy_) view.UiBusy = busyBefore_;
+    if (outermost_ && qApp) QApplication::restoreOverrideCursor();
+}
+
+CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
+                           const std::function<void(CommandScope&)>& work, const std::function<void()>& redirect) {
+    std::optional<std::string> failure;
+    CommandDecision decision = CommandDecision::Refuse;
+    {
+        CommandScope scope(env, command);
+        decision = scope.Decision();
+        if (!scope.Entered()) return decision;
+        try {
+            if (decision == CommandDecision::Redirect) {
+                if (redirect) redirect();
+            } else {
+                work(scope);
+            }
+        } catch (const std::exception& e) {
+            if (!scope.Outermost()) throw;
+            scope.DropKeptBusy();
+            failure = e.what();
+        } catch (...) {
+            if (!scope.Outermost()) throw;
+            scope.DropKeptBusy();
+            failure = "";
+        }
+    }
+    // After the hourglass is gone: the box is a question of its own.
+    if (failure) env.ui.Message(name + " error... " + *failure);
+    return decision;
+}
+
+CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
+                           const std::function<void()>& work) {
+    return RunCommand(env, command, name, [&work](CommandScope&) { work(); });
+}
+
+}  // namespace nebw

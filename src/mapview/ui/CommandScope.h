@@ -1,0 +1,73 @@
+#pragma once
+// One user command from its control to its end: the command table's guard, UiBusy and the
+// hourglass for as long as it runs (both put back however it ends), and an exception turned into
+// one message ("<command> error... " and its description) instead of the end of the program.
+//
+// Every handler connected to a control opens one, at its entry point. A scope opened while
+// another command runs (a command calling another command's entry point) checks the table all
+// the same: UiBusy is the flag that keeps commands out of a running command's yields. It leaves
+// the hourglass and the exception to the outermost scope, so that a failing inner command ends
+// the whole command with one message.
+
+#include "mapview/CommandPolicy.h"
+
+#include <functional>
+#include <string>
+
+namespace nebw {
+
+struct AppState;
+class UserInteraction;
+
+// Where commands run: the program state, the seam, and the main window's status strip when it
+// is loaded (the study refusal is written there as well as to the seam's status).
+struct CommandEnv {
+    AppState& state;
+    UserInteraction& ui;
+    std::function<void(const std::string&)> statusStrip;
+};
+
+// The modes the command table reads, from the program state.
+CommandModes CurrentModes(const AppState& state);
+
+class CommandScope {
+public:
+    CommandScope(const CommandEnv& env, UserCommand command);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+    CommandDecision Decision() const { return decision_; }
+    // Run or Redirect: the scope is entered (UiBusy set, the hourglass shown).
+    bool Entered() const { return entered_; }
+    bool Outermost() const { return outermost_; }
+    // UiBusy stays set when the scope ends normally: the pan hands it to the release on the map,
+    // which ends the drag. An exception clears it all the same.
+    void KeepBusy() { keepBusy_ = true; }
+    // The exception path: UiBusy back to its previous value even when kept.
+    void DropKeptBusy() { keepBusy_ = false; }
+
+private:
+    CommandEnv env_;
+    CommandDecision decision_;
+    bool entered_ = false;
+    bool outermost_ = false;
+    bool keepBusy_ = false;
+    bool busyBefore_ = false;
+};
+
+// One command: opens the scope, runs `work` (or `redirect` where the table redirects), and turns
+// an exception of the outermost command into the message "<name> error... <description>".
+// Returns the table's decision.
+CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
+                           const std::function<void(CommandScope&)>& work,
+                           const std::function<void()>& redirect = {});
+// The same for work that does not need its scope.
+CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
+                           const std::function<void()>& work);
+
+// A window's way to run its commands when it does not hold the program state (the option
+// dialog, the COFDM window): given by the window set; empty runs the work as it is.
+using CommandRunner = std::function<void(UserCommand, const std::string&, const std::function<void()>&)>;
+
+}  // namespace nebw

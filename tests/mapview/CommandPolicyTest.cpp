@@ -1,0 +1,143 @@
+// The command table: for a command and the program's modes, run, refuse, refuse with the study
+// text, or redirect.
+
+#include "mapview/CommandPolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace nebw {
+namespace {
+
+using C = UserCommand;
+using D = CommandDecision;
+
+enum Mode : unsigned {
+    Idle = 0,
+    Study = 1u << 0,
+    Busy = 1u << 1,
+    Loading = 1u << 2,
+    Mp = 1u << 3,
+    Pdv = 1u << 4,
+    Empty = 1u << 5,
+    MpMap = 1u << 6,
+};
+
+CommandModes ModesOf(unsigned m) {
+    CommandModes modes;
+    modes.StudyRunning = (m & Study) != 0;
+    modes.UiBusy = (m & Busy) != 0;
+    modes.PrjLoading = (m & Loading) != 0;
+    modes.MpActive = (m & Mp) != 0;
+    modes.PdvShown = (m & Pdv) != 0;
+    modes.MapEmpty = (m & Empty) != 0;
+    modes.MpMapShown = (m & MpMap) != 0;
+    return modes;
+}
+
+struct Case {
+    C command;
+    unsigned modes;
+    D expected;
+};
+
+TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
+    const Case cases[] = {
+        // Commands that had the full guard: refused silently while busy, in multi-project mode or
+        // during a study; those that change what a study reads now say why during a study.
+        {C::OpenProject, Idle, D::Run},
+        {C::OpenProject, Busy, D::Refuse},
+        {C::OpenProject, Mp, D::Refuse},
+        {C::OpenProject, Study, D::RefuseDuringStudy},
+        {C::NewProject, Study | Busy, D::RefuseDuringStudy},
+        {C::SaveProject, Study, D::Refuse},
+        {C::SaveProject, Mp, D::Refuse},
+        {C::ZoomIn, Idle, D::Run},
+        {C::ZoomIn, Busy, D::Refuse},
+        {C::ZoomOut, Study, D::RefuseDuringStudy},
+        {C::ZoomArea, Study, D::Refuse},
+        {C::Pan, Mp, D::Refuse},
+        {C::Pan, Study, D::RefuseDuringStudy},
+        {C::TxConfiguration, Study, D::Refuse},
+        {C::TxConfiguration, Loading | Pdv, D::Run},
+        {C::FixedColours, Mp | Empty, D::Refuse},
+        {C::AutoColoursMenu, Study, D::RefuseDuringStudy},
+        {C::HidePolygon, Busy, D::Refuse},
+        {C::SavePolygon, Study, D::Refuse},
+        {C::FindMaxElevation, Study, D::RefuseDuringStudy},
+        {C::ProtectionPoints, Mp, D::Refuse},
+        {C::TownBoundsLayer, Mp | MpMap, D::Refuse},
+        {C::SitesLayer, Busy, D::Refuse},
+        // The view guard: multi-project mode refuses only with nothing on the map.
+        {C::OtherLayer, Mp | MpMap, D::Run},
+        {C::OtherLayer, Mp | Empty, D::Refuse},
+        {C::OtherLayer, Busy, D::Refuse},
+        {C::OtherLayer, Study, D::RefuseDuringStudy},
+        {C::TownMore, Mp, D::Run},
+        {C::OptionSettings, Mp | Empty, D::Refuse},
+        {C::OptionSettings, Study, D::Refuse},
+        // The busy guard: multi-project mode does not matter.
+        {C::PrintProject, Mp | Empty, D::Run},
+        {C::PrintProject, Busy, D::Refuse},
+        {C::PrintProject, Study, D::Refuse},
+        {C::BoundaryLess, Mp, D::Run},
+        {C::BoundaryMore, Study, D::RefuseDuringStudy},
+        {C::ExportGoogle, Busy, D::Refuse},
+        // Commands without a guard of their own: menu Print, Option, About, the stop button.
+        {C::PrintMenu, Study | Busy | Mp, D::Run},
+        {C::OptionMenu, Study | Busy, D::Run},
+        {C::About, Study | Busy | Mp | Loading, D::Run},
+        {C::StopStudy, Study | Busy, D::Run},
+        {C::StopStudy, Mp, D::Refuse},
+        {C::GeoDetailSetup, Study, D::Run},
+        // The study setting button: nothing in multi-project mode without a map, the
+        // multi-project map repainted instead with it; not while a study runs.
+        {C::StudySettingMask, Busy, D::Run},
+        {C::StudySettingMask, Mp | Empty, D::Refuse},
+        {C::StudySettingMask, Mp | MpMap, D::Redirect},
+        {C::StudySettingMask, Mp, D::Run},
+        {C::StudySettingMask, Study, D::RefuseDuringStudy},
+        // The map: presses wait for the study's end; a busy program (the pan) takes them.
+        {C::MapPress, Busy, D::Run},
+        {C::MapPress, Mp | Loading, D::Run},
+        {C::MapPress, Study, D::RefuseDuringStudy},
+        // The other windows: refused only during a study.
+        {C::StationStore, Idle, D::Run},
+        {C::StationStore, Busy | Mp, D::Run},
+        {C::StationStore, Study, D::RefuseDuringStudy},
+        {C::StationAdd, Study, D::RefuseDuringStudy},
+        {C::StationRemove, Study, D::RefuseDuringStudy},
+        {C::StationPrevious, Study, D::RefuseDuringStudy},
+        {C::StationNext, Study, D::RefuseDuringStudy},
+        {C::StationExit, Study, D::RefuseDuringStudy},
+        {C::StationStudyMask, Study, D::RefuseDuringStudy},
+        {C::OptionSave, Busy, D::Run},
+        {C::OptionSave, Study, D::RefuseDuringStudy},
+        {C::OptionSaveAsDefault, Study, D::RefuseDuringStudy},
+        {C::OptionRestoreDefault, Study, D::RefuseDuringStudy},
+        {C::CofdmStore, Study, D::RefuseDuringStudy},
+        {C::StudySettingsChange, Mp, D::Run},
+        {C::StudySettingsChange, Study, D::RefuseDuringStudy},
+        {C::RunStudy, Study, D::RefuseDuringStudy},
+        {C::GoToMap, Busy | Loading, D::Run},
+        {C::GoToMap, Study, D::RefuseDuringStudy},
+        {C::DatabaseChoiceStore, Study, D::RefuseDuringStudy},
+        {C::SiteManagerStore, Study, D::Run},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)
+            << "command " << static_cast<int>(c.command) << ", modes " << c.modes;
+}
+
+TEST(CommandPolicy, EveryCommandRunsWhenIdleAndNoneThatChangesAStudyRunsDuringOne) {
+    for (int i = 0; i <= static_cast<int>(C::DatabaseChoiceStore); ++i) {
+        const auto command = static_cast<C>(i);
+        EXPECT_EQ(CommandDecisionFor(command, ModesOf(Idle)), D::Run) << i;
+        const D during = CommandDecisionFor(command, ModesOf(Study));
+        if (ChangesStudyInputs(command)) EXPECT_EQ(during, D::RefuseDuringStudy) << i;
+        else EXPECT_NE(during, D::RefuseDuringStudy) << i;
+        EXPECT_NE(during, D::Redirect) << i;
+    }
+}
+
+}  // namespace
+}  // namespace nebw
