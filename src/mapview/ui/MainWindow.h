@@ -135,6 +135,8 @@ public:
     void RestoreMapCursor();
     // The "PDV" menu and its commands for the service.
     void ShowServiceMenus(const ServiceSetup& setup);
+    // The menu entry "Measure", shown once the program is loaded.
+    void ShowMeasureMenu();
     // Recent-project entry `index` (1..4) shown with its path.
     void ShowRecentEntry(int index, const std::string& path);
 

@@ -25,6 +25,8 @@ void Form01::HidePointMarkers() {
 
 void Form01::RestoreMapCursor() { picMain->unsetCursor(); }
 
+void Form01::ShowMeasureMenu() { misure->setVisible(true); }
+
 void Form01::ShowServiceMenus(const ServiceSetup& setup) {
     mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
     if (setup.mpdvVisible) mpdv->setVisible(*setup.mpdvVisible);

@@ -266,14 +266,14 @@ void AppWindows::ShowCofdm() {
 }
 
 void AppWindows::ShowErpTables() {
-    const double s = std::nearbyint(LeadingNumber(StationEditor().Text2->text().toStdString())) - 1;
-    if (s < 0 || s >= kStationSlotCount) return;
+    const int s = StationEditor().ShownSlot();
+    if (s < 0) return;
     if (!frmEirp_) {
         frmEirp_ = new frmEirp(state.stations);
         frmEirp_->setAttribute(Qt::WA_DeleteOnClose);
     }
     // An open table is computed again, so it never shows a slot the editor has left.
-    frmEirp_->Form_Load(static_cast<int>(s));
+    frmEirp_->Form_Load(s);
     frmEirp_->show();
     frmEirp_->raise();
 }

@@ -357,7 +357,7 @@ void Form03::Form_Activate() {
         Combo4->setCurrentIndex(-1);
     }
     TakeBoxes();  // the lists were refilled without signals
-    windows_.Main().misure->setVisible(true);
+    windows_.Main().ShowMeasureMenu();
     std::string last;
     try {
         last = ReadIniLine9(state_.program.AppPath);
@@ -657,7 +657,7 @@ void Form03::servizio(bool CalFq) {
     Form15& cofdm = windows_.Cofdm();
     if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
     cofdm.SetPrjService(service);  // refills its lists from the service's table
-    if (setup.Command43Visible) windows_.OptionSettings().Command43->setVisible(*setup.Command43Visible);
+    if (setup.Command43Visible) windows_.OptionSettings().ShowSfnButton(*setup.Command43Visible);
     windows_.Main().ShowServiceMenus(setup);
 
     if (!CalFq || !state_.project.PrjPath.empty()) return;

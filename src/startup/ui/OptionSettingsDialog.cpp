@@ -594,6 +594,8 @@ void Form06::default_Click() {
     show();
 }
 
+void Form06::ShowSfnButton(bool shown) { Command43->setVisible(shown); }
+
 void Form06::Command43_Click() {
     // The COFDM window is loaded once and kept; it works on the same option set.
     Form15* cofdm = cofdmWindow ? cofdmWindow() : nullptr;

@@ -147,6 +147,8 @@ private:
     void Command46_Click();
     void default_Click();
     void Command43_Click();
+    // The "COFDM SFN" button, which only the COFDM services offer.
+    void ShowSfnButton(bool shown);
     void Command45_Click();
 
     OptionSet& options_;

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace nebw {
 
 namespace {
@@ -412,6 +414,11 @@ void Form05::ShowSlot(int slot) {
 
 void Form05::PickSlot(int slot) { Text2->setText(QString::number(slot + 1)); }
 
+int Form05::ShownSlot() const {
+    const double s = std::nearbyint(LeadingNumber(Text2->text().toStdString())) - 1;
+    return s >= 0 && s < kStationSlotCount ? static_cast<int>(s) : -1;
+}
+
 void Form05::ShowMovedPosition(const std::string& lon, const std::string& lat) {
     posta[0]->setText(Q(lon));
     posta[1]->setText(Q(lat));
@@ -508,9 +515,7 @@ void Form05::ShowModel() {
 
     // The study settings' outside-map marks follow the columns the commands moved or set.
     if (windows_) {
-        Form20& settings = windows_->StudySettings();
-        for (std::size_t i = 0; i < settings.txOutMap.size(); ++i)
-            settings.txOutMap[i]->setVisible(state_.studies.columns.txOutMap[i]);
+        windows_->StudySettings().ShowOutsideMapMarks(state_.studies.columns.txOutMap);
     }
 }
 

@@ -49,6 +49,8 @@ public:
     void ShowSlot(int slot);
     // Makes `slot` the transmitter shown at the next activation.
     void PickSlot(int slot);
+    // The slot (0-based) of the "Station TX N." box; -1 when it names none.
+    int ShownSlot() const;
     // The transmitter moved on the map: its position, and the elevation box at 0 until the editor
     // reads the terrain again.
     void ShowMovedPosition(const std::string& lon, const std::string& lat);

@@ -283,6 +283,10 @@ void Form20::ResetForNewProgram() {
     for (QLabel* mark : txOutMap) mark->hide();
 }
 
+void Form20::ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside) {
+    for (std::size_t i = 0; i < txOutMap.size(); ++i) txOutMap[i]->setVisible(outside[i]);
+}
+
 void Form20::Form_Load() {
     StudySettingsContext ctx = Context();
     StudySettingsLoad(ctx);

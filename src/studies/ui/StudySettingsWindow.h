@@ -46,6 +46,8 @@ public:
     void Image6_Click();
     // The start-up's reset: no transmitter marked as lying outside the map.
     void ResetForNewProgram();
+    // The outside-map marks of the transmitter columns, as the study columns hold them.
+    void ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside);
 
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     std::array<QLabel*, kStudyColumns> txOutMap{};
