@@ -60,6 +60,8 @@ protected:
 class Form06 : public QDialog {
     Q_OBJECT
 public:
+    // The "COFDM SFN" button, which only the COFDM services offer.
+    void ShowSfnButton(bool shown);
     // The dialog edits `options` in place; files go to the program folder `appPath`, numbered by
     // `service` (the project's ServiceKind text). `curves` is reloaded after every save.
     Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, std::string service,
@@ -147,8 +149,6 @@ private:
     void Command46_Click();
     void default_Click();
     void Command43_Click();
-    // The "COFDM SFN" button, which only the COFDM services offer.
-    void ShowSfnButton(bool shown);
     void Command45_Click();
 
     OptionSet& options_;
