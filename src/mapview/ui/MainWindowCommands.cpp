@@ -2,6 +2,7 @@
 
 #include "mapview/ui/MainWindow.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -86,8 +87,7 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         return b;
     };
     auto caption = [&](const QString& name, const QString& text, QWidget* parent) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(name);
+        QLabel* l = Caption(name, text, parent);
         l->setFont(small);
         l->setAlignment(Qt::AlignCenter);
         controls_[name] = l;

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ui/AboutBox.h"      // ClickablePicture
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
@@ -25,24 +26,12 @@ constexpr int kRightValueLeft = 370;
 
 int RowY(int row) { return kRowTop + row * kRowStep; }
 
-void Caption(const char* text, int left, int row, int width, QWidget* side) {
-    auto* label = new QLabel(text, side);
-    label->setGeometry(left, RowY(row), width, 20);
-}
-
-QLineEdit* Box(const char* name, int left, int row, int width, QWidget* side) {
-    auto* box = new QLineEdit(side);
-    box->setObjectName(name);
-    box->setGeometry(left, RowY(row), width, 20);
-    return box;
-}
-
 // A number box of the left column with its caption and unit.
 QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, int row, QWidget* side) {
-    Caption(caption, 10, row, kValueLeft - 14, side);
-    QLineEdit* box = Box(name, kValueLeft, row, 80, side);
+    Caption(caption, side, 10, RowY(row), kValueLeft - 14);
+    QLineEdit* box = Box(name, QRect(kValueLeft, RowY(row), 80, 20), side);
     box->setAlignment(Qt::AlignRight);
-    Caption(unit, kValueLeft + 86, row, 60, side);
+    Caption(unit, side, kValueLeft + 86, RowY(row), 60);
     return box;
 }
 
@@ -55,10 +44,7 @@ SortedComboBox* SiteList(const char* name, QWidget* side) {
 }
 
 QGroupBox* Side(const char* name, const char* title, int top, QWidget* window) {
-    auto* side = new QGroupBox(title, window);
-    side->setObjectName(name);
-    side->setGeometry(10, top, kWidth - 20, kSideHeight);
-    return side;
+    return Frame(name, title, QRect(10, top, kWidth - 20, kSideHeight), window);
 }
 
 // "V" and "H" are the short forms an older settings file may hold.
@@ -84,27 +70,27 @@ Form04::Form04(AppState& state, QWidget* parent)
     heading->setGeometry(10, 8, kWidth - 20, 22);
 
     QGroupBox* tx = Side("FrameTx", "Transmitter Side", kSideTop, this);
-    Caption("TX Site Name", 10, 0, kValueLeft - 14, tx);
-    tr_nometx = Box("tr_nometx", kValueLeft, 0, 156, tx);
+    Caption("TX Site Name", tx, 10, RowY(0), kValueLeft - 14);
+    tr_nometx = Box("tr_nometx", QRect(kValueLeft, RowY(0), 156, 20), tx);
     Combo1 = SiteList("Combo1", tx);
-    Caption("Longitude", 10, 1, kValueLeft - 14, tx);
-    tr_lotx = Box("tr_lotx", kValueLeft, 1, 156, tx);
-    Caption("Latitude", 10, 2, kValueLeft - 14, tx);
-    tr_latx = Box("tr_latx", kValueLeft, 2, 156, tx);
+    Caption("Longitude", tx, 10, RowY(1), kValueLeft - 14);
+    tr_lotx = Box("tr_lotx", QRect(kValueLeft, RowY(1), 156, 20), tx);
+    Caption("Latitude", tx, 10, RowY(2), kValueLeft - 14);
+    tr_latx = Box("tr_latx", QRect(kValueLeft, RowY(2), 156, 20), tx);
     tr_altslmtx = NumberRow("Elevation", "tr_altslmtx", "m asl", 3, tx);
     tr_altantx = NumberRow("Antenna Height", "tr_altantx", "mt. agl", 4, tx);
     tr_gatx = NumberRow("Antenna Gain", "tr_gatx", "dBi", 5, tx);
     tr_attx = NumberRow("Misc Loss", "tr_attx", "dB", 6, tx);
 
-    Caption("Frequency", kRightLeft, 3, kRightValueLeft - kRightLeft - 4, tx);
-    tr_freq = Box("tr_freq", kRightValueLeft, 3, 70, tx);
+    Caption("Frequency", tx, kRightLeft, RowY(3), kRightValueLeft - kRightLeft - 4);
+    tr_freq = Box("tr_freq", QRect(kRightValueLeft, RowY(3), 70, 20), tx);
     tr_freq->setAlignment(Qt::AlignRight);
-    Caption("MHz", kRightValueLeft + 74, 3, 30, tx);
-    Caption("TX Power", kRightLeft, 4, kRightValueLeft - kRightLeft - 4, tx);
-    tr_ptx = Box("tr_ptx", kRightValueLeft, 4, 70, tx);
+    Caption("MHz", tx, kRightValueLeft + 74, RowY(3), 30);
+    Caption("TX Power", tx, kRightLeft, RowY(4), kRightValueLeft - kRightLeft - 4);
+    tr_ptx = Box("tr_ptx", QRect(kRightValueLeft, RowY(4), 70, 20), tx);
     tr_ptx->setAlignment(Qt::AlignRight);
-    Caption("W", kRightValueLeft + 74, 4, 30, tx);
-    Caption("Polarization", kRightLeft, 5, kRightValueLeft - kRightLeft - 4, tx);
+    Caption("W", tx, kRightValueLeft + 74, RowY(4), 30);
+    Caption("Polarization", tx, kRightLeft, RowY(5), kRightValueLeft - kRightLeft - 4);
     tr_pol = new ClickablePicture(tx);
     tr_pol->setObjectName("tr_pol");
     tr_pol->setTextFormat(Qt::PlainText);  // a caption from a file is shown as it is
@@ -115,13 +101,13 @@ Form04::Form04(AppState& state, QWidget* parent)
     connect(tr_pol, &ClickablePicture::clicked, this, [this] { tr_pol_Click(); });
 
     QGroupBox* rx = Side("FrameRx", "Receiver Side", kSideTop + kSideHeight + 10, this);
-    Caption("RX Site Name", 10, 0, kValueLeft - 14, rx);
-    tr_nomerx = Box("tr_nomerx", kValueLeft, 0, 156, rx);
+    Caption("RX Site Name", rx, 10, RowY(0), kValueLeft - 14);
+    tr_nomerx = Box("tr_nomerx", QRect(kValueLeft, RowY(0), 156, 20), rx);
     Combo2 = SiteList("Combo2", rx);
-    Caption("Longitude", 10, 1, kValueLeft - 14, rx);
-    tr_lorx = Box("tr_lorx", kValueLeft, 1, 156, rx);
-    Caption("Latitude", 10, 2, kValueLeft - 14, rx);
-    tr_larx = Box("tr_larx", kValueLeft, 2, 156, rx);
+    Caption("Longitude", rx, 10, RowY(1), kValueLeft - 14);
+    tr_lorx = Box("tr_lorx", QRect(kValueLeft, RowY(1), 156, 20), rx);
+    Caption("Latitude", rx, 10, RowY(2), kValueLeft - 14);
+    tr_larx = Box("tr_larx", QRect(kValueLeft, RowY(2), 156, 20), rx);
     tr_altslmrx = NumberRow("Elevation", "tr_altslmrx", "m asl", 3, rx);
     tr_altanrx = NumberRow("Antenna Height", "tr_altanrx", "mt. agl", 4, rx);
     tr_garx = NumberRow("Antenna Gain", "tr_garx", "dBi", 5, rx);

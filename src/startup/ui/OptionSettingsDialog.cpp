@@ -1,5 +1,6 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ui/CofdmWindow.h"
 
 #include "core/Interaction.h"
@@ -48,15 +49,6 @@ const char* const kQualityClasses[] = {"5. Excellent", "4. Good", "3. Fair", "2.
 const char* const kNoModelMessage = "Please select a valid Predication Model";
 
 std::int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
-std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
-
-QLabel* Caption(const QString& text, QWidget* parent, int x, int y, int w, int h = 20) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    label->setWordWrap(h > 20);
-    return label;
-}
 
 QPixmap StripPicture() {
     QPixmap strip(kStripWidth, kStripHeight);

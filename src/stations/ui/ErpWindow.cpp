@@ -1,5 +1,6 @@
 // frmEirp: the ERP table window ("ERP Patterns").
 #include "stations/ui/ErpWindow.h"
+#include "core/ui/WindowKit.h"
 
 #include "stations/ErpTables.h"
 #include "stations/StationSlots.h"
@@ -23,24 +24,8 @@ constexpr int kLabelHeight = 16;
 constexpr int kBoxHeight = 20;
 constexpr int kLineLength = 18;  // columns on one line of a 36-column row
 
-QLabel* Caption(const QString& name, const QString& text, QRect where, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    return label;
-}
-
-QLineEdit* Box(const QString& name, QRect where, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setGeometry(where);
-    return box;
-}
-
 QLineEdit* Cell(const QString& name, QRect where, QWidget* parent) {
-    QLineEdit* box = Box(name, where, parent);
+    QLineEdit* box = ReadOnlyBox(name, where, parent);
     box->setAlignment(Qt::AlignCenter);
     box->setTextMargins(0, 0, 0, 0);
     box->setFont(QFont("DejaVu Sans", 7));
@@ -91,11 +76,11 @@ frmEirp::frmEirp(const StationSlots& stations, QWidget* parent) : QWidget(parent
 
     const int top = 340;
     Caption("Label2", "ERP Max", QRect(8, top, kLeft - 12, kBoxHeight), this);
-    erpmax = Box("erpmax", QRect(kLeft, top, 220, kBoxHeight), this);
+    erpmax = ReadOnlyBox("erpmax", QRect(kLeft, top, 220, kBoxHeight), this);
     Caption("Label3", "@    Direz. Max ERP", QRect(kLeft + 232, top, 124, kBoxHeight), this);
-    angmax = Box("angmax", QRect(kLeft + 358, top, 72, kBoxHeight), this);
+    angmax = ReadOnlyBox("angmax", QRect(kLeft + 358, top, 72, kBoxHeight), this);
     Caption("Label4", "@     Tilt Max ERP", QRect(kLeft + 442, top, 118, kBoxHeight), this);
-    tiltmax = Box("tiltmax", QRect(kLeft + 562, top, 72, kBoxHeight), this);
+    tiltmax = ReadOnlyBox("tiltmax", QRect(kLeft + 562, top, 72, kBoxHeight), this);
 
     CentreOnScreen(*this);
 }

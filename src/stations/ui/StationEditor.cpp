@@ -1,6 +1,6 @@
 #include "stations/ui/StationEditor.h"
 #include "core/ui/QtColour.h"
-#include "stations/ui/FormParts.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -41,24 +41,7 @@ constexpr int kFieldX = 96;    // boxes of the left column
 constexpr int kRightX = 236;   // captions of the right column
 constexpr int kRightBoxX = 318;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QLabel* Caption(const char* name, const QString& text, QRect where, QWidget* parent) {
-    return FormCaption(name, text, where, parent);
-}
-
-QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(where);
-    if (right) box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
-    return FormPicture(name, tip, icon, where, parent, 20);
-}
+constexpr int kIcon = 20;
 
 // A round lamp with its two letters, standing in for the mono and stereo pictures.
 QPixmap LedPicture(const QColor& colour, const QString& text) {
@@ -97,8 +80,6 @@ void SetBack(QWidget* w, std::int32_t rgb) {
     w->setPalette(palette);
 }
 
-void SetText(QLineEdit* box, const std::string& text) { SetBoxText(box, text); }
-
 }  // namespace
 
 Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
@@ -131,9 +112,9 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Command5->setArrowType(Qt::RightArrow);
     Command5->setToolTip("Move to next TX");
     Command5->setGeometry(kFieldX + 66, y - 1, 24, 24);
-    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this);
+    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this, kIcon);
     Caption("Label1_11", "Add Tx", QRect(222, y, 44, kRow), this);
-    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this);
+    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this, kIcon);
     Caption("Label1_12", "Delete Tx", QRect(292, y, 56, kRow), this);
     dbkpattern = new QToolButton(this);
     dbkpattern->setObjectName("dbkpattern");
@@ -151,7 +132,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_14", "Stat. Name", QRect(8, y, 86, kRow), this);
     txt_StatName = Box("txt_StatName", QRect(kFieldX, y, 340, kRow), this);
     Image5 = Picture("Image5", "Add station in dataBase", QStyle::SP_DialogSaveButton,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
     y += 30;
     Caption("Label1_8", "Sites dB", QRect(8, y, 86, kRow), this);
     Combo2 = new SortedComboBox(this);
@@ -162,7 +143,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_15", "Site Name", QRect(8, y, 86, kRow), this);
     Text1[kSiteNameBox] = Box("Text1_8", QRect(kFieldX, y, 340, kRow), this);
     Image6 = Picture("Image6", "Add station in dataBase", QStyle::SP_DialogSaveButton,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
 
     // Position and radius.
     y += 32;
@@ -171,7 +152,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label4", "Latitude", QRect(kRightX, y, 80, kRow), this);
     posta[1] = Box("posta_1", QRect(kRightBoxX, y, 124, kRow), this);
     Image1 = Picture("Image1", "View Site on Google Earth", QStyle::SP_DriveNetIcon,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
     y += 26;
     Caption("Label7", "Elevation", QRect(8, y, 86, kRow), this);
     posta[2] = Box("posta_2", QRect(kFieldX, y, 64, kRow), this, true);
@@ -222,9 +203,9 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_2", "Antenna", QRect(8, y, 86, kRow), this);
     Text1[kAntennaBox] = Box("Text1_2", QRect(kFieldX, y, 276, kRow), this);
     Image8 = Picture("Image8", "Load Antenna", QStyle::SP_DialogOpenButton, QRect(kFieldX + 282, y - 3, kButton, kButton),
-                     this);
+                     this, kIcon);
     Image9 = Picture("Image9", "View Antenna Diagram", QStyle::SP_FileDialogContentsView,
-                     QRect(kFieldX + 312, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 312, y - 3, kButton, kButton), this, kIcon);
     Text1[kAntennaFolderBox] = Box("Text1_11", QRect(kFieldX, y, 276, kRow), this);
     Text1[kAntennaFolderBox]->hide();
     y += 28;
@@ -252,11 +233,11 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     // Store, study mask, exit.
     const int by = kHeight - kButton - 12;
     Image2 = Picture("Image2", "Store parameters", QStyle::SP_DialogApplyButton,
-                     QRect(kWidth - 3 * (kButton + 8) - 4, by, kButton, kButton), this);
+                     QRect(kWidth - 3 * (kButton + 8) - 4, by, kButton, kButton), this, kIcon);
     Image4 = Picture("Image4", "View Study Mask", QStyle::SP_FileDialogDetailedView,
-                     QRect(kWidth - 2 * (kButton + 8) - 4, by, kButton, kButton), this);
+                     QRect(kWidth - 2 * (kButton + 8) - 4, by, kButton, kButton), this, kIcon);
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - (kButton + 8) - 4, by, kButton, kButton),
-                     this);
+                     this, kIcon);
     Image2->hide();
 
     // What the user does, handed to the model.
@@ -273,7 +254,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     // activated, not currentIndexChanged: the service set-up refilling the list must not
     // overwrite a frequency the slot holds.
     connect(Combo1, &QComboBox::activated, this,
-            [this](int index) { Run([this, index] { model_.Combo1_Click(S(Combo1->itemText(index))); }); });
+            [this](int index) { Run([this, index] { model_.Combo1_Click(Std(Combo1->itemText(index))); }); });
     connect(cmbOffset, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { model_.cmbOffset_Click(index); }); });
     connect(cmbPol, &QComboBox::activated, this, [this](int index) { Run([this, index] { model_.cmbPol_Click(index); }); });
@@ -326,10 +307,10 @@ StationEditorHooks Form05::Hooks() {
         Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
         if (!dialog) return;
         const Settings& settings = state_.settings;
-        dialog->posta[0]->setText(Q(settings.SiteLongitude));
-        dialog->posta[1]->setText(Q(settings.SiteLatitude));
-        dialog->Combo2->setEditText(Q(settings.SiteSearch));
-        dialog->Text1->setText(Q(settings.SiteName));
+        dialog->posta[0]->setText(Qs(settings.SiteLongitude));
+        dialog->posta[1]->setText(Qs(settings.SiteLatitude));
+        dialog->Combo2->setEditText(Qs(settings.SiteSearch));
+        dialog->Text1->setText(Qs(settings.SiteName));
     };
     hooks.SaveINI = [this] {
         if (windows_) windows_->SaveINI();
@@ -358,7 +339,7 @@ StationEditorHooks Form05::Hooks() {
         const std::vector<std::string> names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
         const QString shown = cmbStation->currentText();
         cmbStation->clear();
-        for (const std::string& name : names) cmbStation->AddSorted(Q(name));
+        for (const std::string& name : names) cmbStation->AddSorted(Qs(name));
         cmbStation->setEditText(shown);
     };
     hooks.RefillSiteLists = [this] {
@@ -366,7 +347,7 @@ StationEditorHooks Form05::Hooks() {
         const QString shown = Combo2->currentText();
         Combo2->clear();
         for (const std::string& name : SiteListNames(state_.settings.DbSitePath, SiteListRule::EveryLine))
-            Combo2->AddSorted(Q(name));
+            Combo2->AddSorted(Qs(name));
         Combo2->setEditText(shown);
     };
     hooks.DrawSiteMarkers = [this] {
@@ -404,25 +385,25 @@ void Form05::Form_Activate(QWidget* previous) {
 
 void Form05::Gather() {
     StationEditorControls& c = model_.controls;
-    c.Text2 = S(Text2->text());
-    c.cmbStation = S(cmbStation->currentText());
-    c.txt_StatName = S(txt_StatName->text());
-    c.Combo2 = S(Combo2->currentText());
-    for (std::size_t i = 0; i < posta.size(); ++i) c.posta[i] = S(posta[i]->text());
-    c.rdc = S(rdc->text());
-    for (std::size_t i = 0; i < Text1.size(); ++i) c.Text1[i] = S(Text1[i]->text());
+    c.Text2 = Std(Text2->text());
+    c.cmbStation = Std(cmbStation->currentText());
+    c.txt_StatName = Std(txt_StatName->text());
+    c.Combo2 = Std(Combo2->currentText());
+    for (std::size_t i = 0; i < posta.size(); ++i) c.posta[i] = Std(posta[i]->text());
+    c.rdc = Std(rdc->text());
+    for (std::size_t i = 0; i < Text1.size(); ++i) c.Text1[i] = Std(Text1[i]->text());
 }
 
 void Form05::ShowModel() {
     const StationEditorControls& c = model_.controls;
-    SetText(Text2, c.Text2);
-    if (cmbStation->currentText() != Q(c.cmbStation)) cmbStation->setEditText(Q(c.cmbStation));
-    SetText(txt_StatName, c.txt_StatName);
-    if (Combo2->currentText() != Q(c.Combo2)) Combo2->setEditText(Q(c.Combo2));
-    for (std::size_t i = 0; i < posta.size(); ++i) SetText(posta[i], c.posta[i]);
-    SetText(rdc, c.rdc);
-    for (std::size_t i = 0; i < Text1.size(); ++i) SetText(Text1[i], c.Text1[i]);
-    Combo1->setCurrentIndex(Combo1->findText(Q(c.Combo1), Qt::MatchExactly));
+    SetBoxText(Text2, c.Text2);
+    if (cmbStation->currentText() != Qs(c.cmbStation)) cmbStation->setEditText(Qs(c.cmbStation));
+    SetBoxText(txt_StatName, c.txt_StatName);
+    if (Combo2->currentText() != Qs(c.Combo2)) Combo2->setEditText(Qs(c.Combo2));
+    for (std::size_t i = 0; i < posta.size(); ++i) SetBoxText(posta[i], c.posta[i]);
+    SetBoxText(rdc, c.rdc);
+    for (std::size_t i = 0; i < Text1.size(); ++i) SetBoxText(Text1[i], c.Text1[i]);
+    Combo1->setCurrentIndex(Combo1->findText(Qs(c.Combo1), Qt::MatchExactly));
     cmbOffset->setCurrentIndex(c.cmbOffset);
     cmbPol->setCurrentIndex(c.cmbPol);
     Text1[kFrequencyBox]->setEnabled(c.FrequencyEnabled);
