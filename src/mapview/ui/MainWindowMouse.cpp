@@ -9,6 +9,7 @@
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "stations/SiteFile.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "mapview/StudyPolygon.h"
@@ -36,8 +37,6 @@
 namespace nebw {
 
 namespace {
-
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 // Hands a control's mouse events to the main window's handler of that control.
 class MouseHook : public QObject {

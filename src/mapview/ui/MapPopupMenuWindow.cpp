@@ -13,6 +13,7 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "stations/ui/StationEditor.h"
 
 #include <QEvent>
@@ -26,8 +27,6 @@ namespace {
 
 inline constexpr int kEntryHeight = 17;  // one text line
 inline constexpr int kMenuWidth = 150;
-
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -118,7 +118,7 @@ Form04::Form04(AppState& state, QWidget* parent)
 }
 
 void Form04::ShowLinkParameters(const LinkParameters& link) {
-    const auto show = [](QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); };
+    const auto show = [](QLineEdit* box, const std::string& text) { box->setText(Qs(text)); };
     show(tr_nometx, link.TxSiteName);
     show(tr_lotx, link.TxLongitude);
     show(tr_latx, link.TxLatitude);
@@ -141,25 +141,24 @@ void Form04::ShowLinkParameters(const LinkParameters& link) {
 }
 
 LinkParameters Form04::TakeLinkParameters() const {
-    const auto take = [](const QLineEdit* box) { return box->text().toStdString(); };
     LinkParameters link;
-    link.TxSiteName = take(tr_nometx);
-    link.TxLongitude = take(tr_lotx);
-    link.TxLatitude = take(tr_latx);
-    link.TxSiteElevation = take(tr_altslmtx);
-    link.FrequencyMHz = take(tr_freq);
-    link.TxPowerW = take(tr_ptx);
-    link.TxMiscLoss = take(tr_attx);
-    link.TxAntennaGain = take(tr_gatx);
-    link.TxAntennaHeight = take(tr_altantx);
+    link.TxSiteName = Text(tr_nometx);
+    link.TxLongitude = Text(tr_lotx);
+    link.TxLatitude = Text(tr_latx);
+    link.TxSiteElevation = Text(tr_altslmtx);
+    link.FrequencyMHz = Text(tr_freq);
+    link.TxPowerW = Text(tr_ptx);
+    link.TxMiscLoss = Text(tr_attx);
+    link.TxAntennaGain = Text(tr_gatx);
+    link.TxAntennaHeight = Text(tr_altantx);
     link.Polarisation = tr_pol->text().toStdString();
-    link.RxSiteName = take(tr_nomerx);
-    link.RxLongitude = take(tr_lorx);
-    link.RxLatitude = take(tr_larx);
-    link.RxSiteElevation = take(tr_altslmrx);
-    link.RxMiscLoss = take(tr_atrx);
-    link.RxAntennaGain = take(tr_garx);
-    link.RxAntennaHeight = take(tr_altanrx);
+    link.RxSiteName = Text(tr_nomerx);
+    link.RxLongitude = Text(tr_lorx);
+    link.RxLatitude = Text(tr_larx);
+    link.RxSiteElevation = Text(tr_altslmrx);
+    link.RxMiscLoss = Text(tr_atrx);
+    link.RxAntennaGain = Text(tr_garx);
+    link.RxAntennaHeight = Text(tr_altanrx);
     return link;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ui/AboutBox.h"  // ClickablePicture
 
 #include <QCheckBox>
@@ -29,9 +30,6 @@ constexpr std::array<CofdmListId, kCofdmListCount> kListOrder{CofdmListId::Mod, 
                                                               CofdmListId::CBW, CofdmListId::FFS, CofdmListId::PP};
 constexpr std::array<const char*, kCofdmListCount> kLabelDesignText{"Modulation Type", "FEC",       "Guard Interval",
                                                                     "Channel BW",      "FFT Size",  "Pilot Pattern"};
-
-// Table files are 8-bit text.
-QString FromFile(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 }  // namespace
 
@@ -168,11 +166,11 @@ void Form15::LoadCombos() {
     const auto& tableLists = load.table->Lists();
     for (std::size_t n = 0; n < tableLists.size() && n < lbl.size(); ++n) {
         const CofdmList& list = tableLists[n];
-        lbl[n]->setText(FromFile(list.Caption));
+        lbl[n]->setText(FromCp1252(list.Caption));
         lbl[n]->show();
         QComboBox* box = List(list.Id);
         box->clear();
-        for (const std::string& item : list.Items) box->addItem(FromFile(item));
+        for (const std::string& item : list.Items) box->addItem(FromCp1252(item));
         // A list filled from empty selects its first item by itself; nothing is chosen until
         // the user or the stored set chooses.
         box->setCurrentIndex(-1);
@@ -211,8 +209,8 @@ void Form15::ComputeCofdmParameters() {
     }
     const CofdmComputation result = nebw::ComputeCofdmParameters(*load.table, CurrentChoice());
     if (!result.Complete) return;
-    if (result.GiText) txtGI->setText(FromFile(*result.GiText));
-    if (result.CnText) txtPR->setText(FromFile(*result.CnText));
+    if (result.GiText) txtGI->setText(FromCp1252(*result.GiText));
+    if (result.CnText) txtPR->setText(FromCp1252(*result.CnText));
     if (result.ShowWarning) {
         lblWRN->setText(kCofdmWarningCaption);
         lblWRN->show();

@@ -48,8 +48,6 @@ const char* const kClutterList[] = {"Sea/Uncluttered", "Open/Rural", "Suburban",
 const char* const kQualityClasses[] = {"5. Excellent", "4. Good", "3. Fair", "2. Poor", "1. Bad"};
 const char* const kNoModelMessage = "Please select a valid Predication Model";
 
-std::int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
 QPixmap StripPicture() {
     QPixmap strip(kStripWidth, kStripHeight);
     QPainter p(&strip);

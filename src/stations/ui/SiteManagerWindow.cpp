@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
+#include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/AppWindows.h"
@@ -35,7 +36,7 @@ constexpr int kButton = 34;
 constexpr int kIcon = 24;
 
 void SetBack(QWidget* w, std::int32_t rgb) {
-    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    const QColor colour = ToQColor(rgb);
     QPalette palette = w->palette();
     if (palette.color(QPalette::Base) == colour) return;
     palette.setColor(QPalette::Base, colour);
