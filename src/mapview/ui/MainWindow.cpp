@@ -9,7 +9,7 @@
 #include "mapview/ui/ToolIcons.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "core/Geodesy.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"

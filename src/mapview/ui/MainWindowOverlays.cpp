@@ -12,7 +12,7 @@
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"

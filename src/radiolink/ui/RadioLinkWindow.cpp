@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
-#include "startup/ui/AboutBox.h"      // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFont>

@@ -4,7 +4,7 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "startup/ui/AboutBox.h"  // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "core/Interaction.h"
 #include "core/TextFile.h"
-#include "startup/ui/AboutBox.h"  // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -15,7 +15,7 @@
 #include "startup/ChannelPlans.h"
 #include "startup/CofdmTables.h"
 #include "startup/NewProject.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"

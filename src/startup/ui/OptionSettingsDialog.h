@@ -3,7 +3,7 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/OptionFiles.h"
 
 #include <QDialog>

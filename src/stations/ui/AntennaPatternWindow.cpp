@@ -5,7 +5,7 @@
 #include "core/NumberText.h"
 #include "core/ui/WindowKit.h"
 #include "stations/StationSlots.h"
-#include "startup/ui/AboutBox.h"       // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/StartupPictures.h"
 

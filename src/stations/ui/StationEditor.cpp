@@ -7,7 +7,7 @@
 #include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
-#include "startup/ui/AboutBox.h"      // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
