@@ -97,7 +97,8 @@ void Form01::BuildFrame() {
         (*r.value)->setFont(valueFont);
         (*r.value)->setAlignment(Qt::AlignCenter);
         (*r.value)->setGeometry(r.left, 1, r.width, 13);
-        QLabel* caption = r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        QLabel* caption =
+            r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setGeometry(r.left, 14, r.width, 11);
@@ -144,9 +145,9 @@ void Form01::BuildTransmitterPanels() {
     Label23[0] = Caption("Label23_0", "", picTxPar);
     Label23[0]->setGeometry(8, 4, 270, 14);
     for (int k = 0; k < static_cast<int>(lav.size()); ++k) {
-        lav[static_cast<std::size_t>(k)] = Caption(QString("lav_%1").arg(k), "", picTxPar);
-        lav[static_cast<std::size_t>(k)]->setFont(small);
-        lav[static_cast<std::size_t>(k)]->hide();
+        lav[k] = Caption(QString("lav_%1").arg(k), "", picTxPar);
+        lav[k]->setFont(small);
+        lav[k]->hide();
     }
     const struct {
         int lac;  // 0: a value alone on its row
@@ -158,7 +159,7 @@ void Form01::BuildTransmitterPanels() {
                 {14, "Local Delay", 11}, {21, "Freq. Offset", 12}};
     int y = 19;
     for (const auto& row : rows) {
-        QLabel* value = lav[static_cast<std::size_t>(row.lav)];
+        QLabel* value = lav[row.lav];
         value->show();
         if (row.lac == 0) {
             value->setText(row.caption);

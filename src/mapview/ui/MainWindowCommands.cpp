@@ -244,11 +244,11 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         }
         // The layer check boxes: never shown; the labels are the user's switches.
         for (int i = 0; i < 6; ++i) {
-            layerBoxes[static_cast<std::size_t>(i)] = new QCheckBox(bar);
-            layerBoxes[static_cast<std::size_t>(i)]->setObjectName(kLayers[i].box);
-            layerBoxes[static_cast<std::size_t>(i)]->hide();
-            controls_[kLayers[i].box] = layerBoxes[static_cast<std::size_t>(i)];
-            connect(layerBoxes[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
+            layerBoxes[i] = new QCheckBox(bar);
+            layerBoxes[i]->setObjectName(kLayers[i].box);
+            layerBoxes[i]->hide();
+            controls_[kLayers[i].box] = layerBoxes[i];
+            connect(layerBoxes[i], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
         }
     }
     layout->addStretch(1);
@@ -320,13 +320,13 @@ void Form01::BuildMenus() {
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "oldfile_" + std::to_string(i);
-        oldfile[static_cast<std::size_t>(i)] = mnufile->addAction(QString::number(i));
-        oldfile[static_cast<std::size_t>(i)]->setObjectName(QString::fromStdString(name));
-        oldfile[static_cast<std::size_t>(i)]->setVisible(false);
-        connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+        oldfile[i] = mnufile->addAction(QString::number(i));
+        oldfile[i]->setObjectName(QString::fromStdString(name));
+        oldfile[i]->setVisible(false);
+        connect(oldfile[i], &QAction::triggered, this, [this, i] {
             if (CommandGuard()) oldfile_Click(i);
         });
-        menuEntries[name] = oldfile[static_cast<std::size_t>(i)];
+        menuEntries[name] = oldfile[i];
     }
 
     QMenu* pos1 = menuBar()->addMenu("dBase");
@@ -468,7 +468,7 @@ void Form01::LayerSwitch(int layer) {
     Settings& settings = state_.settings;
     bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
                       &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
-    const bool on = layerBoxes[static_cast<std::size_t>(layer)]->isChecked();
+    const bool on = layerBoxes[layer]->isChecked();
     *flags[layer] = on;
     if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
         StyleLayerLabel(label, on);
@@ -491,7 +491,7 @@ void Form01::LayerLabelClick(int layer) {
     if (lenient ? (state_.mapView.UiBusy || state_.studies.StudyRunning || state_.multiProject.MpActive) : !ViewGuard())
         return;
     state_.mapView.UiBusy = true;
-    QCheckBox* box = layerBoxes[static_cast<std::size_t>(layer)];
+    QCheckBox* box = layerBoxes[layer];
     box->setChecked(!box->isChecked());
     state_.mapView.UiBusy = false;
 }
@@ -712,8 +712,8 @@ void Form01::ToolBarCk() {
     const bool flags[6] = {settings.MapShowTownBounds, settings.MapShowProvBounds, settings.MapShowRegionBounds,
                            settings.MapShowHighways,   settings.MapShowRoads,      settings.MapShowSites};
     for (int i = 0; i < 6; ++i) {
-        const QSignalBlocker block(layerBoxes[static_cast<std::size_t>(i)]);
-        layerBoxes[static_cast<std::size_t>(i)]->setChecked(flags[i]);
+        const QSignalBlocker block(layerBoxes[i]);
+        layerBoxes[i]->setChecked(flags[i]);
     }
     for (int i = 0; i < 6; ++i) LayerSwitch(i);
     view.UiSyncing = false;

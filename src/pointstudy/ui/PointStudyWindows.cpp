@@ -43,9 +43,9 @@ Form24::Form24(QWidget* parent) : QWidget(parent) {
             grid->addWidget(edit, i, column);
             return edit;
         };
-        Text1[static_cast<std::size_t>(i)] = box("Text1", 0);
-        Text2[static_cast<std::size_t>(i)] = box("Text2", 1);
-        Text3[static_cast<std::size_t>(i)] = box("Text3", 2);
+        Text1[i] = box("Text1", 0);
+        Text2[i] = box("Text2", 1);
+        Text3[i] = box("Text3", 2);
     }
 }
 

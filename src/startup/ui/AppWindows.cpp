@@ -368,8 +368,8 @@ SettingsLoadResult AppWindows::LoadINI() {
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.oldfile[static_cast<std::size_t>(i)]->setText(QString::fromStdString(settings.PrjRecentFiles[static_cast<std::size_t>(i)]));
-        main.oldfile[static_cast<std::size_t>(i)]->setVisible(true);
+        main.oldfile[i]->setText(QString::fromStdString(settings.PrjRecentFiles[static_cast<std::size_t>(i)]));
+        main.oldfile[i]->setVisible(true);
     }
     return result;
 }

@@ -153,7 +153,7 @@ void Form15::LoadCombos() {
     for (CofdmListId id : kListOrder) List(id)->clear();
     // Lists 4..6 exist for DVB-T2 only; an empty box without its label would only puzzle.
     for (int i = 3; i < kCofdmListCount; ++i) {
-        lbl[static_cast<std::size_t>(i)]->hide();
+        lbl[i]->hide();
         List(kListOrder[static_cast<std::size_t>(i)])->hide();
     }
     const CofdmTableLoad load = LoadCofdmTable(appPath_, prjService_, CofdmTableUse::FillLists);

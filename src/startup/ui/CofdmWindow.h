@@ -4,6 +4,7 @@
 
 #include "startup/CofdmTables.h"
 #include "startup/OptionFiles.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -56,7 +57,7 @@ public:
     // the window only hides.
     std::function<void()> programEnd;
 
-    std::array<QLabel*, kCofdmListCount> lbl{};  // lbl1..lbl6 as lbl[0]..lbl[5]
+    ControlArray<QLabel*, kCofdmListCount> lbl;  // lbl1..lbl6 as lbl[0]..lbl[5]
     QComboBox* cmbMod;
     QComboBox* cmbFec;
     QComboBox* cmbGI;

@@ -34,26 +34,26 @@ QLineEdit* Cell(const QString& name, QRect where, QWidget* parent) {
 
 // One table row: a caption at the left and its cells with their azimuth labels, columns per line
 // at most, each further line kLineStep lower.
-template <std::size_t N>
+template <int N>
 void Row(const char* caption, const char* boxName, const char* labelName, int top, int columns, int step,
-         std::array<QLineEdit*, N>& boxes, std::array<QLabel*, N>& labels, QWidget* parent) {
+         ControlArray<QLineEdit*, N>& boxes, ControlArray<QLabel*, N>& labels, QWidget* parent) {
     const QString box = QString::fromLatin1(boxName), label = QString::fromLatin1(labelName);
     Caption(box + "Caption", caption, QRect(8, top + kLabelHeight, kLeft - 12, kBoxHeight), parent);
-    for (std::size_t i = 0; i < N; ++i) {
-        const int column = static_cast<int>(i) % columns;
-        const int line = static_cast<int>(i) / columns;
+    for (int i = 0; i < N; ++i) {
+        const int column = i % columns;
+        const int line = i / columns;
         const int x = kLeft + column * kCell;
         const int y = top + line * kLineStep;
-        labels[i] = Caption(QString("%1_%2").arg(label).arg(i), QString::number(static_cast<int>(i) * step),
+        labels[i] = Caption(QString("%1_%2").arg(label).arg(i), QString::number(i * step),
                             QRect(x, y, kCell, kLabelHeight), parent);
         labels[i]->setAlignment(Qt::AlignCenter);
         boxes[i] = Cell(QString("%1_%2").arg(box).arg(i), QRect(x, y + kLabelHeight, kCell, kBoxHeight), parent);
     }
 }
 
-template <std::size_t N>
-void Show(std::array<QLineEdit*, N>& boxes, const std::array<std::string, N>& texts) {
-    for (std::size_t i = 0; i < N; ++i) boxes[i]->setText(QString::fromStdString(texts[i]));
+template <int N>
+void Show(ControlArray<QLineEdit*, N>& boxes, const std::array<std::string, static_cast<std::size_t>(N)>& texts) {
+    for (int i = 0; i < N; ++i) boxes[i]->setText(Qs(texts[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace

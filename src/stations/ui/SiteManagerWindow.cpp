@@ -87,7 +87,7 @@ Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, 
         box->setMaxLength(kBoxes[i].maxLength);
         box->setGeometry(kBoxX, y, i == kSiteElevationBox ? 70 : kBoxWidth, kRow);
         if (i == kSiteElevationBox) box->setAlignment(Qt::AlignRight);
-        txtSite[static_cast<std::size_t>(i)] = box;
+        txtSite[i] = box;
     }
     const int elevationY = y - (kRow + 6);
     Caption("lblAsl", "m. asl", QRect(kBoxX + 76, elevationY, 50, kRow), this);
@@ -103,8 +103,10 @@ Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, 
     chkGps->hide();
 
     const int buttonsY = kHeight - kButton - 14;
-    Image1 = Picture("Image1", "Delete this Site", QStyle::SP_TrashIcon, QRect(kBoxX, buttonsY, kButton, kButton), this, kIcon);
-    Image2 = Picture("Image2", "Save", QStyle::SP_DialogSaveButton, QRect(kBoxX + 60, buttonsY, kButton, kButton), this, kIcon);
+    Image1 = Picture("Image1", "Delete this Site", QStyle::SP_TrashIcon, QRect(kBoxX, buttonsY, kButton, kButton), this,
+                     kIcon);
+    Image2 = Picture("Image2", "Save", QStyle::SP_DialogSaveButton, QRect(kBoxX + 60, buttonsY, kButton, kButton), this,
+                     kIcon);
     Label6 = Caption("Label6", "New", QRect(kBoxX + 60 + kButton + 4, buttonsY, 50, kButton), this);
     Label6->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     QFont mode = Label6->font();
@@ -226,7 +228,7 @@ bool Form10::eventFilter(QObject* watched, QEvent* event) {
     for (std::size_t i = 0; i < txtSite.size(); ++i)
         if (watched == txtSite[i]) index = static_cast<int>(i);
     if (index < 0) return QWidget::eventFilter(watched, event);
-    QLineEdit* box = txtSite[static_cast<std::size_t>(index)];
+    QLineEdit* box = txtSite[index];
 
     switch (event->type()) {
         case QEvent::FocusIn: {

@@ -112,9 +112,11 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Command5->setArrowType(Qt::RightArrow);
     Command5->setToolTip("Move to next TX");
     Command5->setGeometry(kFieldX + 66, y - 1, 24, 24);
-    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this, kIcon);
+    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this,
+                      kIcon);
     Caption("Label1_11", "Add Tx", QRect(222, y, 44, kRow), this);
-    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this, kIcon);
+    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this,
+                      kIcon);
     Caption("Label1_12", "Delete Tx", QRect(292, y, 56, kRow), this);
     dbkpattern = new QToolButton(this);
     dbkpattern->setObjectName("dbkpattern");
@@ -242,11 +244,11 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
 
     // What the user does, handed to the model.
     for (int i = 0; i < 12; ++i) {
-        QLineEdit* box = Text1[static_cast<std::size_t>(i)];
+        QLineEdit* box = Text1[i];
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, i] { Run([this, i] { model_.Text1_Change(i); }); });
     }
-    for (int i = 0; i < 3; ++i) posta[static_cast<std::size_t>(i)]->installEventFilter(this);
+    for (int i = 0; i < 3; ++i) posta[i]->installEventFilter(this);
     rdc->installEventFilter(this);
     connect(rdc, &QLineEdit::textEdited, this, [this] { Run([this] { model_.rdc_Change(); }); });
     // Not a handler of its own in the form: a new name shows "Store parameters" at once.

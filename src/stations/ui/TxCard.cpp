@@ -62,7 +62,7 @@ Form11::Form11(QWidget* parent)
     lblAntName = Line("lblAntName", 122, this);
     lblAnt1 = Line("lblAnt1", 138, this);
     lblAnt2 = Line("lblAnt2", 154, this);
-    for (int i : {1, 2, 7, 8}) Label1[static_cast<std::size_t>(i)]->setFont(bold);
+    for (int i : {1, 2, 7, 8}) Label1[i]->setFont(bold);
 }
 
 void Form11::Fill(const TxCardTexts& t) {

@@ -369,7 +369,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
 
 void Form20::Label2_MouseMove(int i, QPoint at) {
     if (i > state_.stations.TxLast) return;
-    const QLabel* label = Label2[static_cast<std::size_t>(i)];
+    const QLabel* label = Label2[i];
     Text1->setText(QString::fromStdString(state_.stations.Slot(i).TxSiteName));
     Text1->adjustSize();
     // Beside the pointer, just under the numbers, and always inside the window.
