@@ -86,7 +86,7 @@ bool ReadsAsStereo(std::string_view field) {
 std::string StationSaveDate(std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
-    char text[16];
+    char text[64];  // room for three fields of any int, as the compiler counts them
     std::snprintf(text, sizeof text, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     return text;
 }
@@ -94,7 +94,7 @@ std::string StationSaveDate(std::time_t when) {
 std::string StationSaveTime(std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
-    char text[16];
+    char text[64];  // room for three fields of any int, as the compiler counts them
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
     return text;
 }

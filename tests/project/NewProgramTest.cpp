@@ -70,7 +70,7 @@ TEST(PrepareNewProgram, ResetsWhatTheLoaderResetsBeforeTheSettingsAndNothingElse
 
     // What the loader resets only once the options are read is left for that step.
     EXPECT_FALSE(p.view.PopStale);
-    EXPECT_EQ(p.view.MapContentKind, 3);
+    EXPECT_EQ(p.view.MapContentKind, MapContentKind::Coverage);
     EXPECT_EQ(p.stations.Slot(20).TxColour, 0x123456);
     EXPECT_EQ(p.studies->StudyResolution, 1);
     EXPECT_EQ(p.map.MapScale, 750000);
@@ -87,7 +87,7 @@ TEST(PrepareNewProgram, AfterTheOptionsTheMapAndStudyStartEmpty) {
     UsedProgram p;
     ResetNewProgramStudy(p.Refs(), "05/06/25", "14:07");
     EXPECT_TRUE(p.view.PopStale);
-    EXPECT_EQ(p.view.MapContentKind, 0);
+    EXPECT_EQ(p.view.MapContentKind, MapContentKind::Nothing);
     EXPECT_EQ(p.view.BoundaryDetailLevel, 4);
     EXPECT_EQ(p.view.TownDensityLevel, 4);
     EXPECT_EQ(p.studies->StudyResolution, 2);

@@ -154,7 +154,7 @@ TEST(ProjectSaveFlowInteractive, MissingPopulationFileIsAskedOnlyForStudiesThatC
                           Case{2, Answer::Cancel, true, false}, Case{7, Answer::Cancel, true, false}}) {
         ScriptedInteraction ui;
         ui.answers.push_back(c.answer);
-        EXPECT_EQ(AskSaveWithoutPopulation(ui, c.kind, f.app.Path()), c.goesOn) << c.kind;
+        EXPECT_EQ(AskSaveWithoutPopulation(ui, static_cast<MapContentKind>(c.kind), f.app.Path()), c.goesOn) << c.kind;
         ASSERT_EQ(ui.shown.size(), c.asked ? 1u : 0u) << c.kind;
         if (c.asked) {
             EXPECT_EQ(ui.shown[0].kind, "okcancel");

@@ -11,4 +11,8 @@ inline QColor ToQColor(std::int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
+inline std::int32_t FromQColor(const QColor& colour) {
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
 }  // namespace nebw

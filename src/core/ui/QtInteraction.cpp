@@ -1,4 +1,5 @@
 #include "core/ui/QtInteraction.h"
+#include "core/ui/WindowKit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,14 +15,12 @@ namespace nebw {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 QString FilterText(const std::vector<FileFilter>& filters) {
     QStringList parts;
     for (const auto& f : filters) {
         QStringList patterns;
-        for (const auto& p : f.patterns) patterns << Q(p);
-        parts << Q(f.description) + " (" + patterns.join(' ') + ")";
+        for (const auto& p : f.patterns) patterns << Qs(p);
+        parts << Qs(f.description) + " (" + patterns.join(' ') + ")";
     }
     return parts.join(";;");
 }
@@ -40,38 +39,38 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 }  // namespace
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
-    QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Ok, parent_);
+    QMessageBox box(ToQt(icon), Qs(title), Qs(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 Answer QtInteraction::AskYesNo(const std::string& text, const std::string& title) {
-    auto r = QMessageBox::question(parent_, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No);
+    auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Yes | QMessageBox::No);
     return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer QtInteraction::AskOkCancel(const std::string& text, const std::string& title) {
-    auto r = QMessageBox::question(parent_, Q(title), Q(text), QMessageBox::Ok | QMessageBox::Cancel);
+    auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Ok | QMessageBox::Cancel);
     return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 std::optional<std::string> QtInteraction::InputText(const std::string& prompt, const std::string& title,
                                                     const std::string& initial) {
     bool ok = false;
-    QString s = QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(initial), &ok);
+    QString s = QInputDialog::getText(parent_, Qs(title), Qs(prompt), QLineEdit::Normal, Qs(initial), &ok);
     if (!ok) return std::nullopt;
     return s.toStdString();
 }
 
 std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
                                                          const std::vector<FileFilter>& filters) {
-    QString s = QFileDialog::getOpenFileName(parent_, Q(title), Q(folder), FilterText(filters));
+    QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FilterText(filters));
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
 }
 
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
-    QString s = QFileDialog::getSaveFileName(parent_, Q(title), Q(suggested), FilterText(filters), nullptr,
+    QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FilterText(filters), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
@@ -80,7 +79,7 @@ std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& titl
 bool QtInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
     // Only local files and web addresses are handed to the desktop: a text from a file must not
     // be able to start anything else.
-    const QString s = Q(pathOrUrl);
+    const QString s = Qs(pathOrUrl);
     const QUrl url(s);
     const QString scheme = url.scheme().toLower();
     if (scheme == "http" || scheme == "https") return QDesktopServices::openUrl(url);
@@ -89,7 +88,7 @@ bool QtInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {
 }
 
 bool QtInteraction::CopyImageToClipboard(const std::string& imagePath) {
-    const QImage image(Q(imagePath));
+    const QImage image(Qs(imagePath));
     if (image.isNull()) return false;
     QApplication::clipboard()->setImage(image);
     return true;

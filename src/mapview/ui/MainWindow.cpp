@@ -9,7 +9,7 @@
 #include "mapview/ui/ToolIcons.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "core/Geodesy.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -18,6 +18,7 @@
 #include "stations/ui/TxCard.h"
 #include "core/OwnCurves.h"
 #include "core/ui/ImageTransparency.h"
+#include "core/ui/WindowKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,19 +36,6 @@
 namespace nebw {
 
 namespace {
-
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QWidget* Panel(const QString& name, QWidget* parent, bool framed = true) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    if (framed) panel->setFrameShape(QFrame::StyledPanel);
-    return panel;
-}
 
 void SetLoadingCaption(const char* text) {
     if (Form25* loading = Form25::Loaded()) loading->ShowStatus(text);
@@ -93,7 +81,7 @@ void Form01::BuildFrame() {
 
     picTask = Panel("picTask", central);
     // The pointer read-out: each value above its caption; Label55 is the field's caption.
-    Label55 = NamedLabel("Label55", "Field", picTask);
+    Label55 = Caption("Label55", "Field", picTask);
     QFont captionFont("DejaVu Sans", 6);
     QFont valueFont("DejaVu Sans", 7);
     const struct {
@@ -105,11 +93,12 @@ void Form01::BuildFrame() {
                     {&Label14, "Label14", "H. asl", 146, 38},   {&Label27, "Label27", "Dist. Km", 184, 40},
                     {&Label56, "Label56", nullptr, 224, 36},    {&Label66, "Label66", "Delay \u00b5S", 260, 38}};
     for (const auto& r : readouts) {
-        *r.value = NamedLabel(r.name, "", picTask);
+        *r.value = Caption(r.name, "", picTask);
         (*r.value)->setFont(valueFont);
         (*r.value)->setAlignment(Qt::AlignCenter);
         (*r.value)->setGeometry(r.left, 1, r.width, 13);
-        QLabel* caption = r.caption ? NamedLabel(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        QLabel* caption =
+            r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setGeometry(r.left, 14, r.width, 11);
@@ -121,11 +110,11 @@ void Form01::BuildFrame() {
     pg->setObjectName("pg");
     pg->setAutoFillBackground(true);
     pg->setStyleSheet("background-color: #2a6fd6;");
-    Label3 = NamedLabel("Label3", "", picTask);
+    Label3 = Caption("Label3", "", picTask);
     Label3->setAlignment(Qt::AlignCenter);
 
-    picLogo = Panel("picLogo", central, false);
-    ZezuDU = NamedLabel("ZezuDU", "", picLogo);
+    picLogo = Panel("picLogo", central, QFrame::NoFrame);
+    ZezuDU = Caption("ZezuDU", "", picLogo);
     ZezuDU->setScaledContents(true);
 
     BuildTransmitterPanels();
@@ -149,16 +138,16 @@ void Form01::BuildTransmitterPanels() {
 
     // One transmitter: caption and value on each row, in display order.
     picTxPar = Panel("picTxPar", central);
-    lblTx0 = NamedLabel("lblTx0", "1", picTxPar);
+    lblTx0 = Caption("lblTx0", "1", picTxPar);
     lblTx0->setGeometry(284, 4, 24, 16);
     lblTx0->setAlignment(Qt::AlignCenter);
     lblTx0->setFrameShape(QFrame::Box);
-    Label23[0] = NamedLabel("Label23_0", "", picTxPar);
+    Label23[0] = Caption("Label23_0", "", picTxPar);
     Label23[0]->setGeometry(8, 4, 270, 14);
     for (int k = 0; k < static_cast<int>(lav.size()); ++k) {
-        lav[static_cast<std::size_t>(k)] = NamedLabel(QString("lav_%1").arg(k), "", picTxPar);
-        lav[static_cast<std::size_t>(k)]->setFont(small);
-        lav[static_cast<std::size_t>(k)]->hide();
+        lav[k] = Caption(QString("lav_%1").arg(k), "", picTxPar);
+        lav[k]->setFont(small);
+        lav[k]->hide();
     }
     const struct {
         int lac;  // 0: a value alone on its row
@@ -170,13 +159,13 @@ void Form01::BuildTransmitterPanels() {
                 {14, "Local Delay", 11}, {21, "Freq. Offset", 12}};
     int y = 19;
     for (const auto& row : rows) {
-        QLabel* value = lav[static_cast<std::size_t>(row.lav)];
+        QLabel* value = lav[row.lav];
         value->show();
         if (row.lac == 0) {
             value->setText(row.caption);
             value->setGeometry(8, y, 300, 14);
         } else {
-            QLabel* caption = NamedLabel(QString("lac_%1").arg(row.lac), row.caption, picTxPar);
+            QLabel* caption = Caption(QString("lac_%1").arg(row.lac), row.caption, picTxPar);
             caption->setFont(small);
             caption->setGeometry(8, y, 100, 14);
             lac[row.lac] = caption;
@@ -188,7 +177,7 @@ void Form01::BuildTransmitterPanels() {
     // The list of the enabled transmitters.
     picMTxPar = Panel("picMTxPar", central);
     picMTxPar->setVisible(false);
-    Label23[1] = NamedLabel("Label23_1", "", picMTxPar);
+    Label23[1] = Caption("Label23_1", "", picMTxPar);
     Label23[1]->setGeometry(6, 4, 300, 14);
     const struct {
         const char* name;
@@ -199,7 +188,7 @@ void Form01::BuildTransmitterPanels() {
                    {"Label17", "Intf", 128, 22},     {"Label15", "Freq.", 152, 52},
                    {"Label16", "Pwr-W", 206, 44},    {"Label22", "Broadcaster", 252, 62}};
     for (const auto& h : headers) {
-        QLabel* label = NamedLabel(h.name, h.caption, picMTxPar);
+        QLabel* label = Caption(h.name, h.caption, picMTxPar);
         label->setFont(small);
         label->setGeometry(h.x, std::string_view(h.name) == "Label47" || std::string_view(h.name) == "Label2" ? 18 : 32,
                            h.width, 14);
@@ -215,7 +204,7 @@ void Form01::BuildTransmitterPanels() {
         Label71[r]->setGeometry(4, top, 24, 16);
         Label71[r]->setVisible(false);
         const auto cell = [&](const char* name, int x, int width) {
-            QLabel* label = NamedLabel(QString("%1_%2").arg(name).arg(r), "", picMTxPar);
+            QLabel* label = Caption(QString("%1_%2").arg(name).arg(r), "", picMTxPar);
             label->setFont(small);
             label->setGeometry(x, top, width, 16);
             label->hide();
@@ -235,28 +224,28 @@ void Form01::BuildLegend() {
     Text4->setObjectName("Text4");
     Text4->setMaxLength(400);
     Text4->setGeometry(6, 4, 302, 20);
-    lblZL = NamedLabel("lblZL", "Zoom Lev: ", picLgnd);
+    lblZL = Caption("lblZL", "Zoom Lev: ", picLgnd);
     lblZL->setGeometry(6, 28, 150, 16);
-    lblData = NamedLabel("lblData", "", picLgnd);
+    lblData = Caption("lblData", "", picLgnd);
     lblData->setGeometry(160, 28, 80, 16);
-    lblOra = NamedLabel("lblOra", "", picLgnd);
+    lblOra = Caption("lblOra", "", picLgnd);
     lblOra->setGeometry(240, 28, 70, 16);
-    Label29 = NamedLabel("Label29", "", picLgnd);
+    Label29 = Caption("Label29", "", picLgnd);
     Label29->setGeometry(6, 46, 222, 16);
-    Label7 = NamedLabel("Label7", "", picLgnd);
+    Label7 = Caption("Label7", "", picLgnd);
     Label7->setGeometry(228, 46, 82, 16);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label18 = NamedLabel("Label18", "", picLgnd);
+    Label18 = Caption("Label18", "", picLgnd);
     QFont bold = Label18->font();
     bold.setBold(true);
     Label18->setFont(bold);
     Label18->setGeometry(6, 66, 300, 16);
     for (int i = 0; i < 12; ++i) {
-        Label1[i] = NamedLabel(QString("Label1_%1").arg(i), "", picLgnd);
+        Label1[i] = Caption(QString("Label1_%1").arg(i), "", picLgnd);
         Label1[i]->setGeometry(10, 86 + i * 17, 22, 14);
         Label1[i]->setFrameShape(QFrame::Box);
         Label1[i]->setAutoFillBackground(true);
-        Label1d[i] = NamedLabel(QString("Label1d_%1").arg(i), "", picLgnd);
+        Label1d[i] = Caption(QString("Label1d_%1").arg(i), "", picLgnd);
         Label1d[i]->setGeometry(38, 85 + i * 17, 270, 16);
     }
     lblMod = new ClickablePicture("Modulation:", picLgnd);
@@ -270,7 +259,7 @@ void Form01::BuildLegend() {
     Label61->setObjectName("Label61");
     Label61->setGeometry(160, 306, 150, 16);
     Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label65 = NamedLabel("Label65", "", picLgnd);
+    Label65 = Caption("Label65", "", picLgnd);
     Label65->setGeometry(150, 66, 158, 16);
     Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -297,12 +286,12 @@ void Form01::BuildMapControls() {
     LinP.push_back(new MapLine(picMain));
     LinP[0]->setObjectName("LinP_0");
     LinP[0]->setVisible(false);
-    lblP.push_back(NamedLabel("lblP_0", "", picMain));
+    lblP.push_back(Caption("lblP_0", "", picMain));
     lblP[0]->setVisible(false);
     for (int i = 0; i < 20; ++i) {
-        pmpix[i] = NamedLabel(QString("pmpix_%1").arg(i), QString::number(i + 1), picMain);
+        pmpix[i] = Caption(QString("pmpix_%1").arg(i), QString::number(i + 1), picMain);
         pmpix[i]->setVisible(false);
-        lblTx[i] = NamedLabel(QString("lblTx_%1").arg(i), QString::number(i + 1), picMain);
+        lblTx[i] = Caption(QString("lblTx_%1").arg(i), QString::number(i + 1), picMain);
         lblTx[i]->setVisible(false);
     }
     shSite.push_back(NewSiteMarker(0));

@@ -7,6 +7,7 @@
 #include "mapview/GeoLayers.h"
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
+#include "core/ui/ControlArray.h"
 
 #include "mapview/ui/CommandScope.h"
 
@@ -253,28 +254,28 @@ public:
     QLabel* lblData;
     QLabel* lblOra;
     QLabel* Label18;      // legend title
-    std::array<QLabel*, 12> Label1{};   // legend colour boxes
-    std::array<QLabel*, 12> Label1d{};  // legend captions
+    ControlArray<QLabel*, 12> Label1;   // legend colour boxes
+    ControlArray<QLabel*, 12> Label1d;  // legend captions
     ClickablePicture* lblMod;  // "Modulation:" line; a click shows the COFDM window
     ClickablePicture* Label61;  // version caption
     QLabel* Label65;            // propagation-model caption beside the legend title
     // Transmitter panels. One transmitter: its number badge, the broadcaster line, values lav(k)
     // and their captions lac(k) by the indexes the panel uses.
     QLabel* lblTx0;
-    std::array<QLabel*, 2> Label23{};  // broadcaster line of picTxPar, project line of picMTxPar
-    std::array<QLabel*, 15> lav{};     // lav[4] "Elev ... m"
+    ControlArray<QLabel*, 2> Label23;  // broadcaster line of picTxPar, project line of picMTxPar
+    ControlArray<QLabel*, 15> lav;     // lav[4] "Elev ... m"
     std::map<int, QLabel*> lac;
     // The list: headers Label47, Label2, Label4, Label5, Label15, Label16, Label17, Label22, and per
     // row the number button, site, interferer mark, frequency or channel, power, broadcaster.
     std::vector<QLabel*> listHeaders;
     QLabel* Label2;
     QLabel* Label15;
-    std::array<QPushButton*, 20> Label71{};
-    std::array<QLabel*, 20> Label48{};
-    std::array<QLabel*, 20> Label51{};
-    std::array<QLabel*, 20> Label49{};
-    std::array<QLabel*, 20> Label50{};
-    std::array<QLabel*, 20> Label52{};
+    ControlArray<QPushButton*, 20> Label71;
+    ControlArray<QLabel*, 20> Label48;
+    ControlArray<QLabel*, 20> Label51;
+    ControlArray<QLabel*, 20> Label49;
+    ControlArray<QLabel*, 20> Label50;
+    ControlArray<QLabel*, 20> Label52;
     // Town names of a printing run, as labels over the map; gone at the next overlay refresh.
     std::vector<QLabel*> lblTown;
     // Toolbar captions that exist once.
@@ -286,15 +287,15 @@ public:
     // Layer switches of the horizontal set (the vertical twins are found by name).
     QLabel* lblStr;
     QLabel* lblStr2;
-    std::array<QCheckBox*, 6> layerBoxes{};  // chkLic, chkLpr, chkLir, chkHwy, chkStr, chkSit
+    ControlArray<QCheckBox*, 6> layerBoxes;  // chkLic, chkLpr, chkLir, chkHwy, chkStr, chkSit
     // Controls over the map picture.
     QFrame* sh_zoom;                    // rubber rectangle of the zoom-area tool
     QFrame* Shape2;                     // rubber rectangle of Find Max Elevation
     QFrame* Line10;
     std::vector<QFrame*> LinP;          // polygon lines; element 0 exists from the start
     std::vector<QLabel*> lblP;          // polygon point labels; element 0 exists from the start
-    std::array<QLabel*, 20> pmpix{};    // point markers
-    std::array<QLabel*, 20> lblTx{};    // transmitter markers, one per slot
+    ControlArray<QLabel*, 20> pmpix;    // point markers
+    ControlArray<QLabel*, 20> lblTx;    // transmitter markers, one per slot
     // Site markers, paired by index with MapSiteMarkerName; element 0 exists from the start.
     std::vector<QLabel*> shSite;
     std::vector<SiteMarkerSite> shSiteSite;  // the whole name and position of each site marker
@@ -308,7 +309,7 @@ public:
 
     // Menus.
     QMenu* mnufile;
-    std::array<QAction*, 5> oldfile{};  // recent projects 1..4; element 0 unused
+    ControlArray<QAction*, 5> oldfile;  // recent projects 1..4; element 0 unused
     QAction* misure;                    // "Measure"
     QAction* esci;
     QMenu* mpdvmenu;                    // "PDV"

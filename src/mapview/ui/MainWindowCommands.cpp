@@ -2,6 +2,7 @@
 
 #include "mapview/ui/MainWindow.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -85,8 +86,7 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         return b;
     };
     auto caption = [&](const QString& name, const QString& text, QWidget* parent) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(name);
+        QLabel* l = Caption(name, text, parent);
         l->setFont(small);
         l->setAlignment(Qt::AlignCenter);
         controls_[name] = l;
@@ -237,11 +237,11 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         }
         // The layer check boxes: never shown; the labels are the user's switches.
         for (int i = 0; i < 6; ++i) {
-            layerBoxes[static_cast<std::size_t>(i)] = new QCheckBox(bar);
-            layerBoxes[static_cast<std::size_t>(i)]->setObjectName(kLayers[i].box);
-            layerBoxes[static_cast<std::size_t>(i)]->hide();
-            controls_[kLayers[i].box] = layerBoxes[static_cast<std::size_t>(i)];
-            connect(layerBoxes[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
+            layerBoxes[i] = new QCheckBox(bar);
+            layerBoxes[i]->setObjectName(kLayers[i].box);
+            layerBoxes[i]->hide();
+            controls_[kLayers[i].box] = layerBoxes[i];
+            connect(layerBoxes[i], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
         }
     }
     layout->addStretch(1);
@@ -321,13 +321,13 @@ void Form01::BuildMenus() {
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "oldfile_" + std::to_string(i);
-        oldfile[static_cast<std::size_t>(i)] = mnufile->addAction(QString::number(i));
-        oldfile[static_cast<std::size_t>(i)]->setObjectName(QString::fromStdString(name));
-        oldfile[static_cast<std::size_t>(i)]->setVisible(false);
-        connect(oldfile[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+        oldfile[i] = mnufile->addAction(QString::number(i));
+        oldfile[i]->setObjectName(QString::fromStdString(name));
+        oldfile[i]->setVisible(false);
+        connect(oldfile[i], &QAction::triggered, this, [this, i] {
             RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
         });
-        menuEntries[name] = oldfile[static_cast<std::size_t>(i)];
+        menuEntries[name] = oldfile[i];
     }
 
     QMenu* pos1 = menuBar()->addMenu("dBase");
@@ -494,7 +494,7 @@ void Form01::LayerSwitch(int layer) {
     Settings& settings = state_.settings;
     bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
                       &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
-    const bool on = layerBoxes[static_cast<std::size_t>(layer)]->isChecked();
+    const bool on = layerBoxes[layer]->isChecked();
     *flags[layer] = on;
     if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
         StyleLayerLabel(label, on);
@@ -516,7 +516,7 @@ void Form01::LayerLabelClick(int layer) {
     const UserCommand command =
         layer == 0 ? UserCommand::TownBoundsLayer : layer == 5 ? UserCommand::SitesLayer : UserCommand::OtherLayer;
     RunCommand(Commands(), command, kLayers[layer].caption, [this, layer] {
-    QCheckBox* box = layerBoxes[static_cast<std::size_t>(layer)];
+    QCheckBox* box = layerBoxes[layer];
     box->setChecked(!box->isChecked());
     });
 }
@@ -752,8 +752,8 @@ void Form01::ToolBarCk() {
     const bool flags[6] = {settings.MapShowTownBounds, settings.MapShowProvBounds, settings.MapShowRegionBounds,
                            settings.MapShowHighways,   settings.MapShowRoads,      settings.MapShowSites};
     for (int i = 0; i < 6; ++i) {
-        const QSignalBlocker block(layerBoxes[static_cast<std::size_t>(i)]);
-        layerBoxes[static_cast<std::size_t>(i)]->setChecked(flags[i]);
+        const QSignalBlocker block(layerBoxes[i]);
+        layerBoxes[i]->setChecked(flags[i]);
     }
     for (int i = 0; i < 6; ++i) LayerSwitch(i);
     view.UiSyncing = false;

@@ -9,6 +9,7 @@
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "stations/SiteFile.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "mapview/StudyPolygon.h"
@@ -36,8 +37,6 @@
 namespace nebw {
 
 namespace {
-
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 // Hands a control's mouse events to the main window's handler of that control.
 class MouseHook : public QObject {
@@ -77,24 +76,24 @@ const QColor kEdgeMoving(200, 200, 200);
 
 void Form01::HookMapLabels() {
     for (int i = 0; i < 20; ++i) {
-        Hook(pmpix[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+        Hook(pmpix[i], [this, i](QEvent::Type type, QMouseEvent* e) {
             if (type == QEvent::MouseButtonPress) pmpix_MouseDown(i, e->button());
             else if (type == QEvent::MouseMove) pmpix_MouseMove(i);
             else pmpix_MouseUp();
             return true;
         });
-        Hook(lblTx[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+        Hook(lblTx[i], [this, i](QEvent::Type type, QMouseEvent* e) {
             if (type == QEvent::MouseButtonPress) lblTx_MouseDown(i, e->button());
             else if (type == QEvent::MouseMove) lblTx_MouseMove(i);
             else lblTx_MouseUp();
             return true;
         });
-        Hook(Label71[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent* e) {
+        Hook(Label71[i], [this, i](QEvent::Type type, QMouseEvent* e) {
             if (type == QEvent::MouseButtonPress) Label71_MouseDown(i, e->button());
             else if (type == QEvent::MouseMove) Label71_MouseMove(i);
             return type != QEvent::MouseMove;
         });
-        Hook(Label48[static_cast<std::size_t>(i)], [this, i](QEvent::Type type, QMouseEvent*) {
+        Hook(Label48[i], [this, i](QEvent::Type type, QMouseEvent*) {
             if (type == QEvent::MouseButtonRelease) Label48_Click(i);
             return true;
         });
@@ -104,7 +103,7 @@ void Form01::HookMapLabels() {
         return true;
     });
     for (int k = 0; k < 2; ++k) {
-        Hook(Label23[static_cast<std::size_t>(k)], [this, k](QEvent::Type type, QMouseEvent*) {
+        Hook(Label23[k], [this, k](QEvent::Type type, QMouseEvent*) {
             if (type == QEvent::MouseButtonRelease) Label23_Click(k);
             return true;
         });
@@ -457,7 +456,7 @@ void Form01::pmpix_MouseMove(int i) {
         return;
     }
     const double c = state_.mapView.MapCellPixels;
-    QLabel* marker = pmpix[static_cast<std::size_t>(i)];
+    QLabel* marker = pmpix[i];
     sito->setText(Qs(*tip));
     sito->resize(sito->fontMetrics().horizontalAdvance(sito->text()) + 12, 18);
     sito->move(static_cast<int>(marker->x() + 3 * c), static_cast<int>(marker->y() + 2 * c));
@@ -567,7 +566,7 @@ void Form01::lblTx_MouseMove(int i) {
         return;
     }
     if (!FillForm11(i)) return;
-    PlaceTxCard(lblTx[static_cast<std::size_t>(i)], true);
+    PlaceTxCard(lblTx[i], true);
 }
 
 void Form01::lblTx_MouseUp() {
@@ -591,7 +590,7 @@ void Form01::Label71_MouseMove(int i) {
         return;
     }
     if (!FillForm11(i)) return;
-    PlaceTxCard(Label71[static_cast<std::size_t>(i)], false);
+    PlaceTxCard(Label71[i], false);
 }
 
 void Form01::Label48_Click(int i) {

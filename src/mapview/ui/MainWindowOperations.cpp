@@ -14,7 +14,7 @@
 namespace nebw {
 
 void Form01::ShowPanelValue(int k, const std::string& text) {
-    lav.at(static_cast<std::size_t>(k))->setText(QString::fromStdString(text));
+    lav[k]->setText(QString::fromStdString(text));
 }
 
 void Form01::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::fromStdString(text)); }
@@ -34,7 +34,7 @@ void Form01::ShowServiceMenus(const ServiceSetup& setup) {
 }
 
 void Form01::ShowRecentEntry(int index, const std::string& path) {
-    QAction* entry = oldfile.at(static_cast<std::size_t>(index));
+    QAction* entry = oldfile[index];
     entry->setText(QString::fromStdString(path));
     entry->setVisible(true);
 }

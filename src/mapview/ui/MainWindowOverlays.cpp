@@ -7,11 +7,12 @@
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WaitCursor.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -31,8 +32,6 @@ namespace nebw {
 
 namespace {
 
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
-
 void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
     if (text) label->setText(Qs(*text));
 }
@@ -43,7 +42,7 @@ CofdmComboTexts Form01::CofdmCombos() const {
     CofdmComboTexts texts;
     if (!windows_) return texts;
     Form15& cofdm = windows_->Cofdm();
-    const auto text = [](const QComboBox* box) { return box ? box->currentText().toStdString() : std::string(); };
+    const auto text = [](const QComboBox* box) { return box ? Text(box) : std::string(); };
     texts.cmbMod = text(cofdm.cmbMod);
     texts.cmbFec = text(cofdm.cmbFec);
     texts.cmbGI = text(cofdm.cmbGI);

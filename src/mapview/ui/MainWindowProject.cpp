@@ -73,7 +73,7 @@ void Form01::SyncStudySettingsWindow() {
 void Form01::ShowRecentProjects() {
     const auto& list = state_.settings.PrjRecentFiles;
     for (int i = 1; i <= kRecentProjectCount; ++i) {
-        QAction* entry = oldfile[static_cast<std::size_t>(i)];
+        QAction* entry = oldfile[i];
         QObject::disconnect(entry, nullptr, this, nullptr);
         connect(entry, &QAction::triggered, this, [this, i] {
             RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
@@ -159,8 +159,8 @@ void Form01::OpenNewProject() {
             label->hide();
         }
         Label71[r]->hide();
-        lblTx[static_cast<std::size_t>(i)]->hide();
-        if (settingsWindow) settingsWindow->txOutMap[static_cast<std::size_t>(i)]->hide();
+        lblTx[i]->hide();
+        if (settingsWindow) settingsWindow->txOutMap[i]->hide();
     }
     for (QLabel* marker : pmpix) marker->hide();
 

@@ -11,6 +11,7 @@
 #include "mapview/ZoomPan.h"
 #include "startup/NewProject.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/ui/MapPicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -25,7 +26,6 @@ namespace nebw {
 
 namespace {
 
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "stations/ui/StationEditor.h"
 
 #include <QEvent>
@@ -26,8 +27,6 @@ namespace {
 
 inline constexpr int kEntryHeight = 17;  // one text line
 inline constexpr int kMenuWidth = 150;
-
-QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -47,7 +46,7 @@ Form21::Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
         label->setAutoFillBackground(true);
         label->setMouseTracking(true);
         label->installEventFilter(this);
-        Menu[static_cast<std::size_t>(index)] = label;
+        Menu[index] = label;
     }
     setFixedSize(kMenuWidth + 2, kMapMenuEntries * kEntryHeight + 2);
     Menu_MouseMove(-1);
@@ -66,7 +65,7 @@ void Form21::Form_Activate() {
 void Form21::Menu_MouseMove(int index) {
     const QPalette& system = palette();
     for (int k = 0; k < kMapMenuEntries; ++k) {
-        QLabel* label = Menu[static_cast<std::size_t>(k)];
+        QLabel* label = Menu[k];
         QPalette p = label->palette();
         const bool on = k == index;
         p.setColor(QPalette::Window, system.color(on ? QPalette::Highlight : QPalette::Button));
@@ -100,7 +99,7 @@ void Form21::Menu_MouseDown(int index) {
 
 bool Form21::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < kMapMenuEntries; ++k) {
-        if (watched != Menu[static_cast<std::size_t>(k)]) continue;
+        if (watched != Menu[k]) continue;
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) Menu_MouseMove(k);
         if (event->type() == QEvent::MouseButtonPress) {
             Menu_MouseDown(k);

@@ -2,6 +2,8 @@
 // Form21: the map pop-up menu, opened beside a right-clicked map point or point marker. Each entry
 // acts on that point (MapMenuX, MapMenuY) and then unloads the menu.
 
+#include "core/ui/ControlArray.h"
+
 #include <QFrame>
 
 #include <array>
@@ -20,7 +22,7 @@ public:
     Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
 
     // Menu(0..6) by element index; Menu(0) is Exit, at the bottom.
-    std::array<QLabel*, 7> Menu{};
+    ControlArray<QLabel*, 7> Menu;
 
     // Polygon Demograph. only while the pointer was inside the polygon.
     void Form_Activate();

@@ -48,9 +48,9 @@ Form24::Form24(PointStudyState& points, QWidget* parent) : QWidget(parent), poin
                     [this, i, text](const QString& shown) { points_.Point(i).*text = shown.toStdString(); });
             return edit;
         };
-        Text1[static_cast<std::size_t>(i)] = box("Text1", 0, &StudyPoint::Name);
-        Text2[static_cast<std::size_t>(i)] = box("Text2", 1, &StudyPoint::Longitude);
-        Text3[static_cast<std::size_t>(i)] = box("Text3", 2, &StudyPoint::Latitude);
+        Text1[i] = box("Text1", 0, &StudyPoint::Name);
+        Text2[i] = box("Text2", 1, &StudyPoint::Longitude);
+        Text3[i] = box("Text3", 2, &StudyPoint::Latitude);
     }
 }
 

@@ -2,6 +2,8 @@
 // Form02 (terrain profile), Form24 (point study) and Form28 (echo pattern): the windows the map's
 // clicks hand a point to. Their studies come later; for now they show what they were given.
 
+#include "core/ui/ControlArray.h"
+
 #include <QWidget>
 
 #include <array>
@@ -32,9 +34,9 @@ public:
     explicit Form24(PointStudyState& points, QWidget* parent = nullptr);
     // The study of the map point (cells from the west and the top edge).
     void calcolopuntuale(double x, double y);
-    std::array<QLineEdit*, 20> Text1{};  // point names
-    std::array<QLineEdit*, 20> Text2{};  // longitudes, CoordinateText
-    std::array<QLineEdit*, 20> Text3{};  // latitudes
+    ControlArray<QLineEdit*, 20> Text1;  // point names
+    ControlArray<QLineEdit*, 20> Text2;  // longitudes, CoordinateText
+    ControlArray<QLineEdit*, 20> Text3;  // latitudes
     double pointX = 0;
     double pointY = 0;
 

@@ -1,5 +1,6 @@
 #include "radiolink/ui/LinkResultWindow.h"
 
+#include "core/ui/WindowKit.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFont>
@@ -17,10 +18,8 @@ constexpr int kPanelHeight = 144;
 constexpr int kWidth = kPanelWidth;
 constexpr int kHeight = kWidth * 3 / 4;
 
-QFrame* Panel(const char* name, QRect where, QWidget* window) {
-    auto* panel = new QFrame(window);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
+QFrame* WhitePanel(const char* name, QRect where, QWidget* window) {
+    QFrame* panel = Panel(name, window, QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setAutoFillBackground(true);
     QPalette white = panel->palette();
@@ -38,8 +37,8 @@ Form08::Form08(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(QFont("DejaVu Sans", 8));
     setFixedSize(kWidth, kHeight);
 
-    Picture1 = Panel("Picture1", QRect(0, 0, kPanelWidth, kPanelHeight), this);
-    Picture2 = Panel("Picture2", QRect(0, kPanelHeight, kPanelWidth, kHeight - kPanelHeight), this);
+    Picture1 = WhitePanel("Picture1", QRect(0, 0, kPanelWidth, kPanelHeight), this);
+    Picture2 = WhitePanel("Picture2", QRect(0, kPanelHeight, kPanelWidth, kHeight - kPanelHeight), this);
 
     Text1 = new QLineEdit(Picture2);
     Text1->setObjectName("Text1");

@@ -2,7 +2,8 @@
 
 #include "app/AppState.h"
 #include "core/ui/SortedComboBox.h"
-#include "startup/ui/AboutBox.h"      // ClickablePicture
+#include "core/ui/WindowKit.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFont>
@@ -25,24 +26,12 @@ constexpr int kRightValueLeft = 370;
 
 int RowY(int row) { return kRowTop + row * kRowStep; }
 
-void Caption(const char* text, int left, int row, int width, QWidget* side) {
-    auto* label = new QLabel(text, side);
-    label->setGeometry(left, RowY(row), width, 20);
-}
-
-QLineEdit* Box(const char* name, int left, int row, int width, QWidget* side) {
-    auto* box = new QLineEdit(side);
-    box->setObjectName(name);
-    box->setGeometry(left, RowY(row), width, 20);
-    return box;
-}
-
 // A number box of the left column with its caption and unit.
 QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, int row, QWidget* side) {
-    Caption(caption, 10, row, kValueLeft - 14, side);
-    QLineEdit* box = Box(name, kValueLeft, row, 80, side);
+    Caption(caption, side, 10, RowY(row), kValueLeft - 14);
+    QLineEdit* box = Box(name, QRect(kValueLeft, RowY(row), 80, 20), side);
     box->setAlignment(Qt::AlignRight);
-    Caption(unit, kValueLeft + 86, row, 60, side);
+    Caption(unit, side, kValueLeft + 86, RowY(row), 60);
     return box;
 }
 
@@ -55,10 +44,7 @@ SortedComboBox* SiteList(const char* name, QWidget* side) {
 }
 
 QGroupBox* Side(const char* name, const char* title, int top, QWidget* window) {
-    auto* side = new QGroupBox(title, window);
-    side->setObjectName(name);
-    side->setGeometry(10, top, kWidth - 20, kSideHeight);
-    return side;
+    return Frame(name, title, QRect(10, top, kWidth - 20, kSideHeight), window);
 }
 
 // "V" and "H" are the short forms an older settings file may hold.
@@ -84,27 +70,27 @@ Form04::Form04(AppState& state, QWidget* parent)
     heading->setGeometry(10, 8, kWidth - 20, 22);
 
     QGroupBox* tx = Side("FrameTx", "Transmitter Side", kSideTop, this);
-    Caption("TX Site Name", 10, 0, kValueLeft - 14, tx);
-    tr_nometx = Box("tr_nometx", kValueLeft, 0, 156, tx);
+    Caption("TX Site Name", tx, 10, RowY(0), kValueLeft - 14);
+    tr_nometx = Box("tr_nometx", QRect(kValueLeft, RowY(0), 156, 20), tx);
     Combo1 = SiteList("Combo1", tx);
-    Caption("Longitude", 10, 1, kValueLeft - 14, tx);
-    tr_lotx = Box("tr_lotx", kValueLeft, 1, 156, tx);
-    Caption("Latitude", 10, 2, kValueLeft - 14, tx);
-    tr_latx = Box("tr_latx", kValueLeft, 2, 156, tx);
+    Caption("Longitude", tx, 10, RowY(1), kValueLeft - 14);
+    tr_lotx = Box("tr_lotx", QRect(kValueLeft, RowY(1), 156, 20), tx);
+    Caption("Latitude", tx, 10, RowY(2), kValueLeft - 14);
+    tr_latx = Box("tr_latx", QRect(kValueLeft, RowY(2), 156, 20), tx);
     tr_altslmtx = NumberRow("Elevation", "tr_altslmtx", "m asl", 3, tx);
     tr_altantx = NumberRow("Antenna Height", "tr_altantx", "mt. agl", 4, tx);
     tr_gatx = NumberRow("Antenna Gain", "tr_gatx", "dBi", 5, tx);
     tr_attx = NumberRow("Misc Loss", "tr_attx", "dB", 6, tx);
 
-    Caption("Frequency", kRightLeft, 3, kRightValueLeft - kRightLeft - 4, tx);
-    tr_freq = Box("tr_freq", kRightValueLeft, 3, 70, tx);
+    Caption("Frequency", tx, kRightLeft, RowY(3), kRightValueLeft - kRightLeft - 4);
+    tr_freq = Box("tr_freq", QRect(kRightValueLeft, RowY(3), 70, 20), tx);
     tr_freq->setAlignment(Qt::AlignRight);
-    Caption("MHz", kRightValueLeft + 74, 3, 30, tx);
-    Caption("TX Power", kRightLeft, 4, kRightValueLeft - kRightLeft - 4, tx);
-    tr_ptx = Box("tr_ptx", kRightValueLeft, 4, 70, tx);
+    Caption("MHz", tx, kRightValueLeft + 74, RowY(3), 30);
+    Caption("TX Power", tx, kRightLeft, RowY(4), kRightValueLeft - kRightLeft - 4);
+    tr_ptx = Box("tr_ptx", QRect(kRightValueLeft, RowY(4), 70, 20), tx);
     tr_ptx->setAlignment(Qt::AlignRight);
-    Caption("W", kRightValueLeft + 74, 4, 30, tx);
-    Caption("Polarization", kRightLeft, 5, kRightValueLeft - kRightLeft - 4, tx);
+    Caption("W", tx, kRightValueLeft + 74, RowY(4), 30);
+    Caption("Polarization", tx, kRightLeft, RowY(5), kRightValueLeft - kRightLeft - 4);
     tr_pol = new ClickablePicture(tx);
     tr_pol->setObjectName("tr_pol");
     tr_pol->setTextFormat(Qt::PlainText);  // a caption from a file is shown as it is
@@ -115,13 +101,13 @@ Form04::Form04(AppState& state, QWidget* parent)
     connect(tr_pol, &ClickablePicture::clicked, this, [this] { tr_pol_Click(); });
 
     QGroupBox* rx = Side("FrameRx", "Receiver Side", kSideTop + kSideHeight + 10, this);
-    Caption("RX Site Name", 10, 0, kValueLeft - 14, rx);
-    tr_nomerx = Box("tr_nomerx", kValueLeft, 0, 156, rx);
+    Caption("RX Site Name", rx, 10, RowY(0), kValueLeft - 14);
+    tr_nomerx = Box("tr_nomerx", QRect(kValueLeft, RowY(0), 156, 20), rx);
     Combo2 = SiteList("Combo2", rx);
-    Caption("Longitude", 10, 1, kValueLeft - 14, rx);
-    tr_lorx = Box("tr_lorx", kValueLeft, 1, 156, rx);
-    Caption("Latitude", 10, 2, kValueLeft - 14, rx);
-    tr_larx = Box("tr_larx", kValueLeft, 2, 156, rx);
+    Caption("Longitude", rx, 10, RowY(1), kValueLeft - 14);
+    tr_lorx = Box("tr_lorx", QRect(kValueLeft, RowY(1), 156, 20), rx);
+    Caption("Latitude", rx, 10, RowY(2), kValueLeft - 14);
+    tr_larx = Box("tr_larx", QRect(kValueLeft, RowY(2), 156, 20), rx);
     tr_altslmrx = NumberRow("Elevation", "tr_altslmrx", "m asl", 3, rx);
     tr_altanrx = NumberRow("Antenna Height", "tr_altanrx", "mt. agl", 4, rx);
     tr_garx = NumberRow("Antenna Gain", "tr_garx", "dBi", 5, rx);
@@ -135,7 +121,7 @@ Form04::Form04(AppState& state, QWidget* parent)
 }
 
 void Form04::ShowLinkParameters(const LinkParameters& link) {
-    const auto show = [](QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); };
+    const auto show = [](QLineEdit* box, const std::string& text) { box->setText(Qs(text)); };
     show(tr_nometx, link.TxSiteName);
     show(tr_lotx, link.TxLongitude);
     show(tr_latx, link.TxLatitude);
@@ -159,25 +145,24 @@ void Form04::ShowLinkParameters(const LinkParameters& link) {
 }
 
 LinkParameters Form04::TakeLinkParameters() const {
-    const auto take = [](const QLineEdit* box) { return box->text().toStdString(); };
     LinkParameters link;
-    link.TxSiteName = take(tr_nometx);
-    link.TxLongitude = take(tr_lotx);
-    link.TxLatitude = take(tr_latx);
-    link.TxSiteElevation = take(tr_altslmtx);
-    link.FrequencyMHz = take(tr_freq);
-    link.TxPowerW = take(tr_ptx);
-    link.TxMiscLoss = take(tr_attx);
-    link.TxAntennaGain = take(tr_gatx);
-    link.TxAntennaHeight = take(tr_altantx);
+    link.TxSiteName = Text(tr_nometx);
+    link.TxLongitude = Text(tr_lotx);
+    link.TxLatitude = Text(tr_latx);
+    link.TxSiteElevation = Text(tr_altslmtx);
+    link.FrequencyMHz = Text(tr_freq);
+    link.TxPowerW = Text(tr_ptx);
+    link.TxMiscLoss = Text(tr_attx);
+    link.TxAntennaGain = Text(tr_gatx);
+    link.TxAntennaHeight = Text(tr_altantx);
     link.Polarisation = tr_pol->text().toStdString();
-    link.RxSiteName = take(tr_nomerx);
-    link.RxLongitude = take(tr_lorx);
-    link.RxLatitude = take(tr_larx);
-    link.RxSiteElevation = take(tr_altslmrx);
-    link.RxMiscLoss = take(tr_atrx);
-    link.RxAntennaGain = take(tr_garx);
-    link.RxAntennaHeight = take(tr_altanrx);
+    link.RxSiteName = Text(tr_nomerx);
+    link.RxLongitude = Text(tr_lorx);
+    link.RxLatitude = Text(tr_larx);
+    link.RxSiteElevation = Text(tr_altslmrx);
+    link.RxMiscLoss = Text(tr_atrx);
+    link.RxAntennaGain = Text(tr_garx);
+    link.RxAntennaHeight = Text(tr_altanrx);
     return link;
 }
 

@@ -39,11 +39,6 @@ QFrame* Separator(const char* name, int top, QWidget* parent) {
 }
 }  // namespace
 
-void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
 Form12::Form12(const ProgramState& program, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program) {

@@ -2,6 +2,8 @@
 // Form12: the about box ("About"), with the revision, the data sources and the dAV button that
 // starts the antenna pattern maker.
 
+#include "core/ui/ClickablePicture.h"
+
 #include <QDialog>
 #include <QLabel>
 
@@ -13,18 +15,6 @@ class QPushButton;
 namespace nebw {
 
 struct ProgramState;
-
-// A picture that answers a click, as the about box's closing pictures do.
-class ClickablePicture : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 class Form12 : public QDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
@@ -43,10 +44,9 @@ namespace nebw {
 namespace {
 
 std::optional<std::int32_t> AskColour(std::int32_t initial) {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start);
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial));
     if (!chosen.isValid()) return std::nullopt;
-    return chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+    return FromQColor(chosen);
 }
 
 template <class W>

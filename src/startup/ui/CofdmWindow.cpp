@@ -3,7 +3,8 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
-#include "startup/ui/AboutBox.h"  // ClickablePicture
+#include "core/ui/WindowKit.h"
+#include "core/ui/ClickablePicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +30,6 @@ constexpr std::array<CofdmListId, kCofdmListCount> kListOrder{CofdmListId::Mod, 
                                                               CofdmListId::CBW, CofdmListId::FFS, CofdmListId::PP};
 constexpr std::array<const char*, kCofdmListCount> kLabelDesignText{"Modulation Type", "FEC",       "Guard Interval",
                                                                     "Channel BW",      "FFT Size",  "Pilot Pattern"};
-
-// Table files are 8-bit text.
-QString FromFile(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 }  // namespace
 
@@ -158,7 +156,7 @@ void Form15::LoadCombos() {
     for (CofdmListId id : kListOrder) List(id)->clear();
     // Lists 4..6 exist for DVB-T2 only; an empty box without its label would only puzzle.
     for (int i = 3; i < kCofdmListCount; ++i) {
-        lbl[static_cast<std::size_t>(i)]->hide();
+        lbl[i]->hide();
         List(kListOrder[static_cast<std::size_t>(i)])->hide();
     }
     const CofdmTableLoad load = LoadCofdmTable(appPath_, prjService_, CofdmTableUse::FillLists);
@@ -171,11 +169,11 @@ void Form15::LoadCombos() {
     const auto& tableLists = load.table->Lists();
     for (std::size_t n = 0; n < tableLists.size() && n < lbl.size(); ++n) {
         const CofdmList& list = tableLists[n];
-        lbl[n]->setText(FromFile(list.Caption));
+        lbl[n]->setText(FromCp1252(list.Caption));
         lbl[n]->show();
         QComboBox* box = List(list.Id);
         box->clear();
-        for (const std::string& item : list.Items) box->addItem(FromFile(item));
+        for (const std::string& item : list.Items) box->addItem(FromCp1252(item));
         // A list filled from empty selects its first item by itself; nothing is chosen until
         // the user or the stored set chooses.
         box->setCurrentIndex(-1);
@@ -214,8 +212,8 @@ void Form15::ComputeCofdmParameters() {
     }
     const CofdmComputation result = nebw::ComputeCofdmParameters(*load.table, CurrentChoice());
     if (!result.Complete) return;
-    if (result.GiText) txtGI->setText(FromFile(*result.GiText));
-    if (result.CnText) txtPR->setText(FromFile(*result.CnText));
+    if (result.GiText) txtGI->setText(FromCp1252(*result.GiText));
+    if (result.CnText) txtPR->setText(FromCp1252(*result.CnText));
     if (result.ShowWarning) {
         lblWRN->setText(kCofdmWarningCaption);
         lblWRN->show();

@@ -5,6 +5,7 @@
 #include "mapview/ui/CommandScope.h"
 #include "startup/CofdmTables.h"
 #include "startup/OptionFiles.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -63,7 +64,7 @@ public:
     // Runs Store as a user command (refused while a study runs); without it Store runs as it is.
     CommandRunner runCommand;
 
-    std::array<QLabel*, kCofdmListCount> lbl{};  // lbl1..lbl6 as lbl[0]..lbl[5]
+    ControlArray<QLabel*, kCofdmListCount> lbl;  // lbl1..lbl6 as lbl[0]..lbl[5]
     QComboBox* cmbMod;
     QComboBox* cmbFec;
     QComboBox* cmbGI;

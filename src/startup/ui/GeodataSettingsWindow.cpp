@@ -3,7 +3,7 @@
 
 #include "core/Interaction.h"
 #include "core/TextFile.h"
-#include "startup/ui/AboutBox.h"  // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,8 +34,6 @@ constexpr int kOptionInset = 100;
 constexpr int kColourLeft = 1900;
 constexpr int kColourWidth = 700;
 
-std::int32_t RgbOf(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
 }  // namespace
 
 FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInteraction& ui, QWidget* parent)
@@ -45,7 +43,7 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
     chooseColour = [this](std::int32_t current) -> std::optional<std::int32_t> {
         const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
         if (!chosen.isValid()) return std::nullopt;
-        return RgbOf(chosen);
+        return FromQColor(chosen);
     };
 
     auto* heading = new QLabel("GeoDetail Set", this);

@@ -3,6 +3,7 @@
 // vector geodata layer of the map and the switches of the national border and the coastline.
 
 #include "startup/GeodataSettings.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -39,8 +40,8 @@ public:
     // "Save Setting": the settings as the whole file; the window stays open.
     void Command3_Click();
 
-    std::array<ClickablePicture*, kGeoDetailRows> geocol{};
-    std::array<QFrame*, kGeoDetailRows> fraGroup{};
+    ControlArray<ClickablePicture*, kGeoDetailRows> geocol;
+    ControlArray<QFrame*, kGeoDetailRows> fraGroup;
     std::array<QRadioButton*, kGeoDetailRows * kGeoDetailSizes> optChoice{};
     QCheckBox* ChkNation;
     QCheckBox* ChkCost;

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/NewProgram.h"
@@ -15,7 +16,7 @@
 #include "startup/ChannelPlans.h"
 #include "startup/CofdmTables.h"
 #include "startup/NewProject.h"
-#include "startup/ui/AboutBox.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
@@ -54,19 +55,6 @@ namespace nebw {
 namespace {
 
 const char* const kServices[] = {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"};
-
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
-std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
-
-QLabel* Caption(const QString& text, QWidget* parent, bool header = false) {
-    auto* label = new QLabel(text, parent);
-    if (header) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
 
 // The two picture buttons: a map with a pointer ("Go to Map") and a globe (the earth viewer).
 QPixmap ButtonPicture(bool globe) {
@@ -125,11 +113,11 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     int row = 0;
-    grid->addWidget(Caption("Project Name", this, true), row++, 0, 1, 2);
+    grid->addWidget(HeaderCaption("Project Name", this), row++, 0, 1, 2);
     Text2 = new QLineEdit("NewProject", this);
     Text2->setObjectName("Text2");
     grid->addWidget(Text2, row++, 0, 1, 2);
-    grid->addWidget(Caption("Initial Settings", this, true), row++, 0, 1, 2);
+    grid->addWidget(HeaderCaption("Initial Settings", this), row++, 0, 1, 2);
 
     grid->addWidget(Caption("Search dB", this), row, 0);
     Combo2 = new SortedComboBox(this);

@@ -3,6 +3,8 @@
 // settings, option files and every start-up table; "Go to Map" turns the user's choices into a
 // new project and opens the main window; `servizio` adapts the other windows to the service.
 
+#include "core/ui/ControlArray.h"
+
 #include <QWidget>
 
 #include <array>
@@ -70,7 +72,7 @@ public:
     QLineEdit* Text2;      // project name
     SortedComboBox* Combo2;  // site list "Search dB"
     QLineEdit* Text1;      // site name
-    std::array<QLineEdit*, 11> posta{};  // 0 longitude, 1 latitude; 9, 10 hidden map centre; others unused
+    ControlArray<QLineEdit*, 11> posta;  // 0 longitude, 1 latitude; 9, 10 hidden map centre; others unused
     QComboBox* Combo1;     // zoom level, km
     QLineEdit* scala;      // hidden: map width in metres
     QComboBox* Combo4;     // service

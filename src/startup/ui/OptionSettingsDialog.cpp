@@ -1,5 +1,6 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ui/CofdmWindow.h"
 
 #include "core/Interaction.h"
@@ -46,17 +47,6 @@ const char* const kTimeList[] = {"1", "10", "50"};
 const char* const kClutterList[] = {"Sea/Uncluttered", "Open/Rural", "Suburban", "Urban", "Dense Urban"};
 const char* const kQualityClasses[] = {"5. Excellent", "4. Good", "3. Fair", "2. Poor", "1. Bad"};
 const char* const kNoModelMessage = "Please select a valid Predication Model";
-
-std::int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-
-std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
-
-QLabel* Caption(const QString& text, QWidget* parent, int x, int y, int w, int h = 20) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, h);
-    label->setWordWrap(h > 20);
-    return label;
-}
 
 QPixmap StripPicture() {
     QPixmap strip(kStripWidth, kStripHeight);
@@ -124,28 +114,28 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
         page->setFrameShape(QFrame::Panel);
         page->setFrameShadow(QFrame::Sunken);
         page->setGeometry(5, kPageTop, kWidth - 10, kPageHeight);
-        Picture[static_cast<std::size_t>(p)] = page;
+        Picture[p] = page;
     }
 
     // Every row gets its threshold and colour box on its page; some are hidden below.
     auto row = [this](int i, int page, const char* sign, int y, int thresholdX = 24) {
-        QWidget* on = Picture[static_cast<std::size_t>(page)];
+        QWidget* on = Picture[page];
         if (sign != nullptr) Caption(sign, on, 8, y, 14);
         auto* threshold = new QLineEdit(on);
         threshold->setObjectName(QString("Text1_%1").arg(i));
         threshold->setAlignment(Qt::AlignRight);
         threshold->setGeometry(thresholdX, y, 56, 20);
-        Text1[static_cast<std::size_t>(i)] = threshold;
+        Text1[i] = threshold;
         auto* colour = new ClickableBox(on);
         colour->setObjectName(QString("text2_%1").arg(i));
         colour->setReadOnly(true);
         colour->setCursor(Qt::PointingHandCursor);
         colour->setFocusPolicy(Qt::NoFocus);
         colour->setGeometry(thresholdX + 62, y, 56, 20);
-        text2[static_cast<std::size_t>(i)] = colour;
+        text2[i] = colour;
         connect(colour, &ClickableBox::clicked, this, [this, i] { text2_Click(i); });
     };
-    auto hideColour = [this](int i) { text2[static_cast<std::size_t>(i)]->hide(); };
+    auto hideColour = [this](int i) { text2[i]->hide(); };
 
     // Field: field-strength classes, the demographic threshold and the propagation settings.
     QWidget* field = Picture[kField];
@@ -214,7 +204,7 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
         const int y = 22 + (i - 25) * 23;
         Caption(kQualityClasses[i - 25], quality, 8, y, 90);
         row(i, kQuality, nullptr, y, 38);
-        Text1[static_cast<std::size_t>(i)]->hide();
+        Text1[i]->hide();
     }
     Caption("Demographic threshold", quality, 8, 146, 140);
     row(31, kQuality, nullptr, 146, 150);
@@ -373,7 +363,7 @@ void Form06::ShapeOptMenu() {
 }
 
 void Form06::SetColourBox(int row, std::int32_t colour) {
-    ClickableBox* box = text2[static_cast<std::size_t>(row)];
+    ClickableBox* box = text2[row];
     box->setProperty("colour", colour);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, ToQColor(colour));
@@ -381,7 +371,7 @@ void Form06::SetColourBox(int row, std::int32_t colour) {
 }
 
 std::int32_t Form06::ColourOfBox(int row) const {
-    return text2[static_cast<std::size_t>(row)]->property("colour").toInt();
+    return text2[row]->property("colour").toInt();
 }
 
 void Form06::showEvent(QShowEvent* event) {
@@ -430,7 +420,7 @@ void Form06::Form_Activate() {
     snapshot_ = options_;
 
     for (int i = 0; i < kLevelScaleEntries; ++i) {
-        Text1[static_cast<std::size_t>(i)]->setText(QString::number(options_.levels.LevelScaleValue(i + 1)));
+        Text1[i]->setText(QString::number(options_.levels.LevelScaleValue(i + 1)));
         SetColourBox(i, options_.levels.LevelScaleColour(i + 1));
     }
     StonSea->setChecked(LeadingNumber(Text1[30]->text().toStdString()) == 1);
@@ -511,10 +501,10 @@ bool Form06::TakeRowsAndHeight() {
     LevelScaleTable levels = options_.levels;
     for (int i = 0; i < kLevelScaleEntries; ++i) {
         std::int16_t value = 0;
-        if (!RoundToInt16(LeadingNumber(Text1[static_cast<std::size_t>(i)]->text().toStdString()), value)) {
+        if (!RoundToInt16(LeadingNumber(Text1[i]->text().toStdString()), value)) {
             // A threshold that does not fit the file's 16-bit field is refused before anything changes.
             ui_.Message("Overflow");
-            Text1[static_cast<std::size_t>(i)]->setFocus();
+            Text1[i]->setFocus();
             return false;
         }
         levels.LevelScaleValue(i + 1) = value;

@@ -3,9 +3,10 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
+#include "core/ui/ClickablePicture.h"
 #include "mapview/ui/CommandScope.h"
-#include "startup/ui/AboutBox.h"
 #include "startup/OptionFiles.h"
+#include "core/ui/ControlArray.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -94,14 +95,14 @@ public:
     // Told after every completed "Save Setting".
     std::function<void(const OptionChanges&)> settingSaved;
 
-    std::array<QFrame*, 5> Picture{};  // Picture1..Picture5 at 0..4
+    ControlArray<QFrame*, 5> Picture;  // Picture1..Picture5 at 0..4
     QPushButton* Command6;             // "Field"
     QPushButton* Command15;            // "Terrain"
     QPushButton* Command26;            // "Interfer."
     QPushButton* Command34;            // "Quality"
     QPushButton* Command42;            // "Differen."
-    std::array<QLineEdit*, kLevelScaleEntries> Text1{};
-    std::array<ClickableBox*, kLevelScaleEntries> text2{};
+    ControlArray<QLineEdit*, kLevelScaleEntries> Text1;
+    ControlArray<ClickableBox*, kLevelScaleEntries> text2;
     QComboBox* Combo1;
     QComboBox* itu_tim;
     QLineEdit* itu_loc;

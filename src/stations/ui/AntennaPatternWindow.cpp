@@ -3,8 +3,9 @@
 
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/ui/WindowKit.h"
 #include "stations/StationSlots.h"
-#include "startup/ui/AboutBox.h"       // ClickablePicture
+#include "core/ui/ClickablePicture.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/StartupPictures.h"
 
@@ -46,14 +47,6 @@ PlotTextMetrics PlotMetrics() {
                 return metrics.horizontalAdvance(QString::fromStdString(text)) * kTwipsPerPixel;
             },
             metrics.height() * kTwipsPerPixel};
-}
-
-QLabel* Caption(const char* name, const char* text, QRect where, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);  // names come from files and users
-    label->setGeometry(where);
-    return label;
 }
 
 void Print(QPainter& p, const PlotText& t) {
@@ -115,7 +108,7 @@ Form17::Form17(const StationSlots& stations, UserInteraction& ui, QWidget* paren
     setFont(QFont("DejaVu Sans", 8));
     setFixedSize(kWidth, kHeight);
 
-    Label10 = Caption("Label10", "Antenna Pattern", QRect(0, 0, 753, 25), this);
+    Label10 = PlainCaption("Label10", "Antenna Pattern", QRect(0, 0, 753, 25), this);
     Label10->setFont(QFont("DejaVu Sans", 12));
     Label10->setAlignment(Qt::AlignCenter);
     QPalette red = Label10->palette();
@@ -146,17 +139,17 @@ Form17::Form17(const StationSlots& stations, UserInteraction& ui, QWidget* paren
     picV->setGeometry(384, 48, kPicture, kPicture);
     connect(picV, &PlotPicture::mouseDown, this, &Form17::picV_MouseDown);
 
-    lblH = Caption("lblH", "", QRect(8, 418, 369, 18), this);
+    lblH = PlainCaption("lblH", "", QRect(8, 418, 369, 18), this);
     lblH->setAlignment(Qt::AlignCenter);
-    lblV = Caption("lblV", "", QRect(384, 418, 369, 18), this);
+    lblV = PlainCaption("lblV", "", QRect(384, 418, 369, 18), this);
     lblV->setAlignment(Qt::AlignCenter);
 
-    Label6 = Caption("Label6", "Antenna FileName", QRect(8, 440, 108, 18), this);
-    fileant = Caption("fileant", "", QRect(118, 440, 466, 18), this);
-    Label3 = Caption("Label3", "Max Gain", QRect(600, 440, 62, 18), this);
-    guadant = Caption("guadant", "", QRect(664, 440, 54, 18), this);
+    Label6 = PlainCaption("Label6", "Antenna FileName", QRect(8, 440, 108, 18), this);
+    fileant = PlainCaption("fileant", "", QRect(118, 440, 466, 18), this);
+    Label3 = PlainCaption("Label3", "Max Gain", QRect(600, 440, 62, 18), this);
+    guadant = PlainCaption("guadant", "", QRect(664, 440, 54, 18), this);
     guadant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4 = Caption("Label4", "dBd", QRect(722, 440, 30, 18), this);
+    Label4 = PlainCaption("Label4", "dBd", QRect(722, 440, 30, 18), this);
 
     aV = new QLineEdit("0", this);
     aV->setObjectName("aV");

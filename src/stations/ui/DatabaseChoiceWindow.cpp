@@ -1,5 +1,5 @@
 #include "stations/ui/DatabaseChoiceWindow.h"
-#include "stations/ui/FormParts.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -34,11 +34,7 @@ constexpr int kBoxWidth = 330;
 constexpr int kRow = 24;
 constexpr int kButton = 32;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
-    return FormPicture(name, tip, icon, where, parent, 22);
-}
+constexpr int kIcon = 22;
 
 }  // namespace
 
@@ -81,7 +77,7 @@ Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
         boxes[i] = box;
         // The three buttons carry one tip, as they always have.
         buttons[i] = Picture(kRows[i].button, "Open Site dBase", QStyle::SP_DirOpenIcon,
-                             QRect(kLeft + kBoxWidth + 8, y + kRow - 8, kButton, kButton), this);
+                             QRect(kLeft + kBoxWidth + 8, y + kRow - 8, kButton, kButton), this, kIcon);
     }
     Text1 = boxes[0];
     Text2 = boxes[1];
@@ -90,7 +86,7 @@ Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
     Image2 = buttons[1];
     Image4 = buttons[2];
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton,
-                     QRect(kWidth - kButton - 14, kHeight - kButton - 10, kButton, kButton), this);
+                     QRect(kWidth - kButton - 14, kHeight - kButton - 10, kButton, kButton), this, kIcon);
 
     auto store = [this](const char* name, void (Form18::*handler)()) {
         return [this, name, handler] {
@@ -108,9 +104,9 @@ Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
 
 void Form18::ShowSettings() {
     const Settings& settings = state_.settings;
-    Text1->setText(Q(settings.DbSiteSetting));
-    Text2->setText(Q(settings.DbStationPath));
-    Text3->setText(Q(settings.DbDemographicPath));
+    Text1->setText(Qs(settings.DbSiteSetting));
+    Text2->setText(Qs(settings.DbStationPath));
+    Text3->setText(Qs(settings.DbDemographicPath));
 }
 
 namespace {
@@ -134,7 +130,7 @@ void Form18::Image1_Click() {
     const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sit)", {"*.sit"}}});
     if (!chosen) return;
     Image1_Choice(state_.settings, *chosen);
-    Text1->setText(Q(state_.settings.DbSiteSetting));
+    Text1->setText(Qs(state_.settings.DbSiteSetting));
     ui_.Yield();
     SaveSettings(state_, windows_, ui_);
     std::vector<std::string> names;
@@ -157,7 +153,7 @@ void Form18::Image2_Click() {
     const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sta)", {"*.sta"}}});
     if (!chosen) return;
     Image2_Choice(state_.settings, *chosen);
-    Text2->setText(Q(state_.settings.DbStationPath));
+    Text2->setText(Qs(state_.settings.DbStationPath));
     ui_.Yield();
     SaveSettings(state_, windows_, ui_);
     SortedComboBox* list = windows_ ? windows_->StationEditor().cmbStation : nullptr;
@@ -170,7 +166,7 @@ void Form18::Image2_Click() {
         return;
     }
     if (list)
-        for (const std::string& name : names) list->AddSorted(Q(name));
+        for (const std::string& name : names) list->AddSorted(Qs(name));
     hide();
 }
 
@@ -179,7 +175,7 @@ void Form18::Image4_Click() {
         ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File idd (*.idd)", {"*.idd", "*.wdd"}}});
     if (!chosen) return;
     Image4_Choice(state_.settings, *chosen, state_.program.AppPath);
-    Text3->setText(Q(state_.settings.DbDemographicPath));
+    Text3->setText(Qs(state_.settings.DbDemographicPath));
     ui_.Yield();
     // The next overlay refresh counts the covered population again.
     state_.mapView.PopStale = true;

@@ -1,5 +1,6 @@
 // frmEirp: the ERP table window ("ERP Patterns").
 #include "stations/ui/ErpWindow.h"
+#include "core/ui/WindowKit.h"
 
 #include "stations/ErpTables.h"
 #include "stations/StationSlots.h"
@@ -23,24 +24,8 @@ constexpr int kLabelHeight = 16;
 constexpr int kBoxHeight = 20;
 constexpr int kLineLength = 18;  // columns on one line of a 36-column row
 
-QLabel* Caption(const QString& name, const QString& text, QRect where, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    return label;
-}
-
-QLineEdit* Box(const QString& name, QRect where, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setGeometry(where);
-    return box;
-}
-
 QLineEdit* Cell(const QString& name, QRect where, QWidget* parent) {
-    QLineEdit* box = Box(name, where, parent);
+    QLineEdit* box = ReadOnlyBox(name, where, parent);
     box->setAlignment(Qt::AlignCenter);
     box->setTextMargins(0, 0, 0, 0);
     box->setFont(QFont("DejaVu Sans", 7));
@@ -49,26 +34,26 @@ QLineEdit* Cell(const QString& name, QRect where, QWidget* parent) {
 
 // One table row: a caption at the left and its cells with their azimuth labels, columns per line
 // at most, each further line kLineStep lower.
-template <std::size_t N>
+template <int N>
 void Row(const char* caption, const char* boxName, const char* labelName, int top, int columns, int step,
-         std::array<QLineEdit*, N>& boxes, std::array<QLabel*, N>& labels, QWidget* parent) {
+         ControlArray<QLineEdit*, N>& boxes, ControlArray<QLabel*, N>& labels, QWidget* parent) {
     const QString box = QString::fromLatin1(boxName), label = QString::fromLatin1(labelName);
     Caption(box + "Caption", caption, QRect(8, top + kLabelHeight, kLeft - 12, kBoxHeight), parent);
-    for (std::size_t i = 0; i < N; ++i) {
-        const int column = static_cast<int>(i) % columns;
-        const int line = static_cast<int>(i) / columns;
+    for (int i = 0; i < N; ++i) {
+        const int column = i % columns;
+        const int line = i / columns;
         const int x = kLeft + column * kCell;
         const int y = top + line * kLineStep;
-        labels[i] = Caption(QString("%1_%2").arg(label).arg(i), QString::number(static_cast<int>(i) * step),
+        labels[i] = Caption(QString("%1_%2").arg(label).arg(i), QString::number(i * step),
                             QRect(x, y, kCell, kLabelHeight), parent);
         labels[i]->setAlignment(Qt::AlignCenter);
         boxes[i] = Cell(QString("%1_%2").arg(box).arg(i), QRect(x, y + kLabelHeight, kCell, kBoxHeight), parent);
     }
 }
 
-template <std::size_t N>
-void Show(std::array<QLineEdit*, N>& boxes, const std::array<std::string, N>& texts) {
-    for (std::size_t i = 0; i < N; ++i) boxes[i]->setText(QString::fromStdString(texts[i]));
+template <int N>
+void Show(ControlArray<QLineEdit*, N>& boxes, const std::array<std::string, static_cast<std::size_t>(N)>& texts) {
+    for (int i = 0; i < N; ++i) boxes[i]->setText(Qs(texts[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace
@@ -91,11 +76,11 @@ frmEirp::frmEirp(const StationSlots& stations, QWidget* parent) : QWidget(parent
 
     const int top = 340;
     Caption("Label2", "ERP Max", QRect(8, top, kLeft - 12, kBoxHeight), this);
-    erpmax = Box("erpmax", QRect(kLeft, top, 220, kBoxHeight), this);
+    erpmax = ReadOnlyBox("erpmax", QRect(kLeft, top, 220, kBoxHeight), this);
     Caption("Label3", "@    Direz. Max ERP", QRect(kLeft + 232, top, 124, kBoxHeight), this);
-    angmax = Box("angmax", QRect(kLeft + 358, top, 72, kBoxHeight), this);
+    angmax = ReadOnlyBox("angmax", QRect(kLeft + 358, top, 72, kBoxHeight), this);
     Caption("Label4", "@     Tilt Max ERP", QRect(kLeft + 442, top, 118, kBoxHeight), this);
-    tiltmax = Box("tiltmax", QRect(kLeft + 562, top, 72, kBoxHeight), this);
+    tiltmax = ReadOnlyBox("tiltmax", QRect(kLeft + 562, top, 72, kBoxHeight), this);
 
     CentreOnScreen(*this);
 }

@@ -2,6 +2,8 @@
 // frmEirp: the ERP table window ("ERP Patterns") of one transmitter slot: the ERP per geographic
 // azimuth at the horizon and at its best elevation, and the greatest ERP with its direction.
 
+#include "core/ui/ControlArray.h"
+
 #include <QWidget>
 
 #include <array>
@@ -22,14 +24,14 @@ public:
     void Form_Load(int s);
 
     QLabel* Label1;  // " Station ERP Pattern Tables"
-    std::array<QLineEdit*, 12> dbKH{};  // "dAV orizzonte"
-    std::array<QLabel*, 12> lblkh{};
-    std::array<QLineEdit*, 36> dbwH{};  // "dBW orizzonte"
-    std::array<QLabel*, 36> lblwh{};
-    std::array<QLineEdit*, 36> dbwM{};  // "dBW massimi"
-    std::array<QLabel*, 36> lblwm{};
-    std::array<QLineEdit*, 36> dbwT{};  // "Tilt massimi"
-    std::array<QLabel*, 36> lblwt{};
+    ControlArray<QLineEdit*, 12> dbKH;  // "dAV orizzonte"
+    ControlArray<QLabel*, 12> lblkh;
+    ControlArray<QLineEdit*, 36> dbwH;  // "dBW orizzonte"
+    ControlArray<QLabel*, 36> lblwh;
+    ControlArray<QLineEdit*, 36> dbwM;  // "dBW massimi"
+    ControlArray<QLabel*, 36> lblwm;
+    ControlArray<QLineEdit*, 36> dbwT;  // "Tilt massimi"
+    ControlArray<QLabel*, 36> lblwt;
     QLineEdit* erpmax;
     QLineEdit* angmax;
     QLineEdit* tiltmax;

@@ -1,9 +1,10 @@
 #include "stations/ui/SiteManagerWindow.h"
-#include "stations/ui/FormParts.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
+#include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/AppWindows.h"
@@ -32,21 +33,10 @@ constexpr int kBoxWidth = 230;
 constexpr int kRow = 24;
 constexpr int kButton = 34;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QLabel* Caption(const char* name, const QString& text, QRect where, QWidget* parent) {
-    return FormCaption(name, text, where, parent);
-}
-
-QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
-    return FormPicture(name, tip, icon, where, parent, 24);
-}
-
-void SetText(QLineEdit* box, const std::string& text) { SetBoxText(box, text); }
+constexpr int kIcon = 24;
 
 void SetBack(QWidget* w, std::int32_t rgb) {
-    const QColor colour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    const QColor colour = ToQColor(rgb);
     QPalette palette = w->palette();
     if (palette.color(QPalette::Base) == colour) return;
     palette.setColor(QPalette::Base, colour);
@@ -97,7 +87,7 @@ Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, 
         box->setMaxLength(kBoxes[i].maxLength);
         box->setGeometry(kBoxX, y, i == kSiteElevationBox ? 70 : kBoxWidth, kRow);
         if (i == kSiteElevationBox) box->setAlignment(Qt::AlignRight);
-        txtSite[static_cast<std::size_t>(i)] = box;
+        txtSite[i] = box;
     }
     const int elevationY = y - (kRow + 6);
     Caption("lblAsl", "m. asl", QRect(kBoxX + 76, elevationY, 50, kRow), this);
@@ -113,15 +103,17 @@ Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, 
     chkGps->hide();
 
     const int buttonsY = kHeight - kButton - 14;
-    Image1 = Picture("Image1", "Delete this Site", QStyle::SP_TrashIcon, QRect(kBoxX, buttonsY, kButton, kButton), this);
-    Image2 = Picture("Image2", "Save", QStyle::SP_DialogSaveButton, QRect(kBoxX + 60, buttonsY, kButton, kButton), this);
+    Image1 = Picture("Image1", "Delete this Site", QStyle::SP_TrashIcon, QRect(kBoxX, buttonsY, kButton, kButton), this,
+                     kIcon);
+    Image2 = Picture("Image2", "Save", QStyle::SP_DialogSaveButton, QRect(kBoxX + 60, buttonsY, kButton, kButton), this,
+                     kIcon);
     Label6 = Caption("Label6", "New", QRect(kBoxX + 60 + kButton + 4, buttonsY, 50, kButton), this);
     Label6->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     QFont mode = Label6->font();
     mode.setBold(true);
     Label6->setFont(mode);
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton,
-                     QRect(kWidth - kButton - 16, buttonsY, kButton, kButton), this);
+                     QRect(kWidth - kButton - 16, buttonsY, kButton, kButton), this, kIcon);
     Image2->hide();
     Label6->hide();
 
@@ -142,7 +134,7 @@ SiteManagerHooks Form10::Hooks() {
     };
     hooks.AddToSiteLists = [this](const std::string& name) {
         if (windows_) AddSiteName(*windows_, name);
-        else Combo2->AddSorted(Q(name));
+        else Combo2->AddSorted(Qs(name));
     };
     hooks.DrawSiteMarkers = [this] {
         if (windows_) windows_->Main().DrawSiteMarkers();
@@ -159,19 +151,19 @@ void Form10::Run(F&& command) {
 
 void Form10::Gather() {
     SiteManagerControls& c = model_.controls;
-    c.Combo2 = S(Combo2->currentText());
-    for (std::size_t i = 0; i < txtSite.size(); ++i) c.txtSite[i] = S(txtSite[i]->text());
+    c.Combo2 = Std(Combo2->currentText());
+    for (std::size_t i = 0; i < txtSite.size(); ++i) c.txtSite[i] = Std(txtSite[i]->text());
 }
 
 void Form10::ShowModel() {
     const SiteManagerControls& c = model_.controls;
-    Label19->setText(Q(c.Label19));
-    if (Combo2->currentText() != Q(c.Combo2)) Combo2->setEditText(Q(c.Combo2));
-    for (std::size_t i = 0; i < txtSite.size(); ++i) SetText(txtSite[i], c.txtSite[i]);
+    Label19->setText(Qs(c.Label19));
+    if (Combo2->currentText() != Qs(c.Combo2)) Combo2->setEditText(Qs(c.Combo2));
+    for (std::size_t i = 0; i < txtSite.size(); ++i) SetBoxText(txtSite[i], c.txtSite[i]);
     SetBack(txtSite[kSiteColourBox], c.txtSiteColourBack);
     Image1->setVisible(c.Image1);
     Image2->setVisible(c.Image2);
-    Label6->setText(Q(c.Label6));
+    Label6->setText(Qs(c.Label6));
     Label6->setVisible(c.Label6Shown);
 }
 
@@ -184,7 +176,7 @@ void Form10::Form_Load() {
         ui_.Message(e.what());
     }
     Combo2->clear();
-    for (const std::string& name : names) Combo2->AddSorted(Q(name));
+    for (const std::string& name : names) Combo2->AddSorted(Qs(name));
     ShowModel();
 }
 
@@ -236,7 +228,7 @@ bool Form10::eventFilter(QObject* watched, QEvent* event) {
     for (std::size_t i = 0; i < txtSite.size(); ++i)
         if (watched == txtSite[i]) index = static_cast<int>(i);
     if (index < 0) return QWidget::eventFilter(watched, event);
-    QLineEdit* box = txtSite[static_cast<std::size_t>(index)];
+    QLineEdit* box = txtSite[index];
 
     switch (event->type()) {
         case QEvent::FocusIn: {

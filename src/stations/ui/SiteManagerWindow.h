@@ -4,6 +4,7 @@
 // every user action to it; each save or delete rewrites the file at once.
 
 #include "stations/SiteManager.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ public:
     QLabel* Label19;          // title
     SortedComboBox* Combo2;   // "dBase List"
     // Name, longitude, latitude, elevation and the hidden colour box.
-    std::array<QLineEdit*, 5> txtSite{};
+    ControlArray<QLineEdit*, 5> txtSite;
     QToolButton* Image1;      // "Delete this Site"
     QToolButton* Image2;      // "Save"
     QToolButton* Image3;      // "Exit"

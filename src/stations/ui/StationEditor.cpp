@@ -1,6 +1,6 @@
 #include "stations/ui/StationEditor.h"
 #include "core/ui/QtColour.h"
-#include "stations/ui/FormParts.h"
+#include "core/ui/WindowKit.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -8,8 +8,8 @@
 #include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
-#include "startup/ui/AboutBox.h"      // ClickablePicture
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
@@ -46,24 +46,7 @@ constexpr int kFieldX = 96;    // boxes of the left column
 constexpr int kRightX = 236;   // captions of the right column
 constexpr int kRightBoxX = 318;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
-QLabel* Caption(const char* name, const QString& text, QRect where, QWidget* parent) {
-    return FormCaption(name, text, where, parent);
-}
-
-QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(where);
-    if (right) box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QToolButton* Picture(const char* name, const char* tip, QStyle::StandardPixmap icon, QRect where, QWidget* parent) {
-    return FormPicture(name, tip, icon, where, parent, 20);
-}
+constexpr int kIcon = 20;
 
 // A round lamp with its two letters, standing in for the mono and stereo pictures.
 QPixmap LedPicture(const QColor& colour, const QString& text) {
@@ -102,8 +85,6 @@ void SetBack(QWidget* w, std::int32_t rgb) {
     w->setPalette(palette);
 }
 
-void SetText(QLineEdit* box, const std::string& text) { SetBoxText(box, text); }
-
 }  // namespace
 
 Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
@@ -136,9 +117,11 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Command5->setArrowType(Qt::RightArrow);
     Command5->setToolTip("Move to next TX");
     Command5->setGeometry(kFieldX + 66, y - 1, 24, 24);
-    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this);
+    Image10 = Picture("Image10", "Add New Tx", QStyle::SP_FileDialogNewFolder, QRect(194, y - 3, kButton, kButton), this,
+                      kIcon);
     Caption("Label1_11", "Add Tx", QRect(222, y, 44, kRow), this);
-    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this);
+    Image11 = Picture("Image11", "Remove this TX", QStyle::SP_TrashIcon, QRect(264, y - 3, kButton, kButton), this,
+                      kIcon);
     Caption("Label1_12", "Delete Tx", QRect(292, y, 56, kRow), this);
     dbkpattern = new QToolButton(this);
     dbkpattern->setObjectName("dbkpattern");
@@ -156,7 +139,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_14", "Stat. Name", QRect(8, y, 86, kRow), this);
     txt_StatName = Box("txt_StatName", QRect(kFieldX, y, 340, kRow), this);
     Image5 = Picture("Image5", "Add station in dataBase", QStyle::SP_DialogSaveButton,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
     y += 30;
     Caption("Label1_8", "Sites dB", QRect(8, y, 86, kRow), this);
     Combo2 = new SortedComboBox(this);
@@ -167,7 +150,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_15", "Site Name", QRect(8, y, 86, kRow), this);
     Text1[kSiteNameBox] = Box("Text1_8", QRect(kFieldX, y, 340, kRow), this);
     Image6 = Picture("Image6", "Add station in dataBase", QStyle::SP_DialogSaveButton,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
 
     // Position and radius.
     y += 32;
@@ -176,7 +159,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label4", "Latitude", QRect(kRightX, y, 80, kRow), this);
     posta[1] = Box("posta_1", QRect(kRightBoxX, y, 124, kRow), this);
     Image1 = Picture("Image1", "View Site on Google Earth", QStyle::SP_DriveNetIcon,
-                     QRect(kFieldX + 344, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 344, y - 3, kButton, kButton), this, kIcon);
     y += 26;
     Caption("Label7", "Elevation", QRect(8, y, 86, kRow), this);
     posta[2] = Box("posta_2", QRect(kFieldX, y, 64, kRow), this, true);
@@ -227,9 +210,9 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     Caption("Label1_2", "Antenna", QRect(8, y, 86, kRow), this);
     Text1[kAntennaBox] = Box("Text1_2", QRect(kFieldX, y, 276, kRow), this);
     Image8 = Picture("Image8", "Load Antenna", QStyle::SP_DialogOpenButton, QRect(kFieldX + 282, y - 3, kButton, kButton),
-                     this);
+                     this, kIcon);
     Image9 = Picture("Image9", "View Antenna Diagram", QStyle::SP_FileDialogContentsView,
-                     QRect(kFieldX + 312, y - 3, kButton, kButton), this);
+                     QRect(kFieldX + 312, y - 3, kButton, kButton), this, kIcon);
     Text1[kAntennaFolderBox] = Box("Text1_11", QRect(kFieldX, y, 276, kRow), this);
     Text1[kAntennaFolderBox]->hide();
     y += 28;
@@ -257,20 +240,20 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     // Store, study mask, exit.
     const int by = kHeight - kButton - 12;
     Image2 = Picture("Image2", "Store parameters", QStyle::SP_DialogApplyButton,
-                     QRect(kWidth - 3 * (kButton + 8) - 4, by, kButton, kButton), this);
+                     QRect(kWidth - 3 * (kButton + 8) - 4, by, kButton, kButton), this, kIcon);
     Image4 = Picture("Image4", "View Study Mask", QStyle::SP_FileDialogDetailedView,
-                     QRect(kWidth - 2 * (kButton + 8) - 4, by, kButton, kButton), this);
+                     QRect(kWidth - 2 * (kButton + 8) - 4, by, kButton, kButton), this, kIcon);
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - (kButton + 8) - 4, by, kButton, kButton),
-                     this);
+                     this, kIcon);
     Image2->hide();
 
     // What the user does, handed to the model.
     for (int i = 0; i < 12; ++i) {
-        QLineEdit* box = Text1[static_cast<std::size_t>(i)];
+        QLineEdit* box = Text1[i];
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, i] { Run([this, i] { model_.Text1_Change(i); }); });
     }
-    for (int i = 0; i < 3; ++i) posta[static_cast<std::size_t>(i)]->installEventFilter(this);
+    for (int i = 0; i < 3; ++i) posta[i]->installEventFilter(this);
     rdc->installEventFilter(this);
     connect(rdc, &QLineEdit::textEdited, this, [this] { Run([this] { model_.rdc_Change(); }); });
     // Not a handler of its own in the form: a new name shows "Store parameters" at once.
@@ -278,7 +261,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
     // activated, not currentIndexChanged: the service set-up refilling the list must not
     // overwrite a frequency the slot holds.
     connect(Combo1, &QComboBox::activated, this,
-            [this](int index) { Run([this, index] { model_.Combo1_Click(S(Combo1->itemText(index))); }); });
+            [this](int index) { Run([this, index] { model_.Combo1_Click(Std(Combo1->itemText(index))); }); });
     connect(cmbOffset, &QComboBox::activated, this,
             [this](int index) { Run([this, index] { model_.cmbOffset_Click(index); }); });
     connect(cmbPol, &QComboBox::activated, this, [this](int index) { Run([this, index] { model_.cmbPol_Click(index); }); });
@@ -365,7 +348,7 @@ StationEditorHooks Form05::Hooks() {
         const std::vector<std::string> names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
         const QString shown = cmbStation->currentText();
         cmbStation->clear();
-        for (const std::string& name : names) cmbStation->AddSorted(Q(name));
+        for (const std::string& name : names) cmbStation->AddSorted(Qs(name));
         cmbStation->setEditText(shown);
     };
     hooks.RefillSiteLists = [this] {
@@ -373,7 +356,7 @@ StationEditorHooks Form05::Hooks() {
         const QString shown = Combo2->currentText();
         Combo2->clear();
         for (const std::string& name : SiteListNames(state_.settings.DbSitePath, SiteListRule::EveryLine))
-            Combo2->AddSorted(Q(name));
+            Combo2->AddSorted(Qs(name));
         Combo2->setEditText(shown);
     };
     hooks.DrawSiteMarkers = [this] {
@@ -420,8 +403,8 @@ int Form05::ShownSlot() const {
 }
 
 void Form05::ShowMovedPosition(const std::string& lon, const std::string& lat) {
-    posta[0]->setText(Q(lon));
-    posta[1]->setText(Q(lat));
+    posta[0]->setText(Qs(lon));
+    posta[1]->setText(Qs(lat));
     posta[2]->setText("0");
 }
 
@@ -429,18 +412,18 @@ void Form05::ListSiteNames(const std::vector<std::string>& names) {
     const QString shown = Combo2->currentText();
     Combo2->clear();
     Combo2->setEditText(shown);
-    for (const std::string& name : names) Combo2->AddSorted(Q(name));
+    for (const std::string& name : names) Combo2->AddSorted(Qs(name));
 }
 
 void Form05::ListStations(const std::vector<std::string>& names) {
     cmbStation->clear();
-    for (const std::string& name : names) cmbStation->AddSorted(Q(name));
+    for (const std::string& name : names) cmbStation->AddSorted(Qs(name));
 }
 
 void Form05::ApplyServiceSetup(const ServiceSetup& setup) {
     if (setup.ChannelListReplaced) {
         Combo1->clear();
-        for (const std::string& channel : setup.Combo1List) Combo1->addItem(Q(channel));
+        for (const std::string& channel : setup.Combo1List) Combo1->addItem(Qs(channel));
     }
     if (setup.Combo1Enabled) Combo1->setEnabled(*setup.Combo1Enabled);
     if (setup.FrequencyEnabled) Text1[kFrequencyBox]->setEnabled(*setup.FrequencyEnabled);
@@ -450,9 +433,9 @@ void Form05::ApplyServiceSetup(const ServiceSetup& setup) {
 
 double Form05::ShowFirstChannel(const FirstChannelDefaults& first) {
     Combo1->setCurrentIndex(0);
-    Text1[kFrequencyBox]->setText(Q(first.FrequencyText));
+    Text1[kFrequencyBox]->setText(Qs(first.FrequencyText));
     if (first.FrequencyEnabled) Text1[kFrequencyBox]->setEnabled(*first.FrequencyEnabled);
-    return LeadingNumber(S(Text1[kFrequencyBox]->text()));
+    return LeadingNumber(Std(Text1[kFrequencyBox]->text()));
 }
 
 void Form05::Form_Activate(QWidget* previous) {
@@ -465,25 +448,25 @@ void Form05::Form_Activate(QWidget* previous) {
 
 void Form05::Gather() {
     StationEditorControls& c = model_.controls;
-    c.Text2 = S(Text2->text());
-    c.cmbStation = S(cmbStation->currentText());
-    c.txt_StatName = S(txt_StatName->text());
-    c.Combo2 = S(Combo2->currentText());
-    for (std::size_t i = 0; i < posta.size(); ++i) c.posta[i] = S(posta[i]->text());
-    c.rdc = S(rdc->text());
-    for (std::size_t i = 0; i < Text1.size(); ++i) c.Text1[i] = S(Text1[i]->text());
+    c.Text2 = Std(Text2->text());
+    c.cmbStation = Std(cmbStation->currentText());
+    c.txt_StatName = Std(txt_StatName->text());
+    c.Combo2 = Std(Combo2->currentText());
+    for (std::size_t i = 0; i < posta.size(); ++i) c.posta[i] = Std(posta[i]->text());
+    c.rdc = Std(rdc->text());
+    for (std::size_t i = 0; i < Text1.size(); ++i) c.Text1[i] = Std(Text1[i]->text());
 }
 
 void Form05::ShowModel() {
     const StationEditorControls& c = model_.controls;
-    SetText(Text2, c.Text2);
-    if (cmbStation->currentText() != Q(c.cmbStation)) cmbStation->setEditText(Q(c.cmbStation));
-    SetText(txt_StatName, c.txt_StatName);
-    if (Combo2->currentText() != Q(c.Combo2)) Combo2->setEditText(Q(c.Combo2));
-    for (std::size_t i = 0; i < posta.size(); ++i) SetText(posta[i], c.posta[i]);
-    SetText(rdc, c.rdc);
-    for (std::size_t i = 0; i < Text1.size(); ++i) SetText(Text1[i], c.Text1[i]);
-    Combo1->setCurrentIndex(Combo1->findText(Q(c.Combo1), Qt::MatchExactly));
+    SetBoxText(Text2, c.Text2);
+    if (cmbStation->currentText() != Qs(c.cmbStation)) cmbStation->setEditText(Qs(c.cmbStation));
+    SetBoxText(txt_StatName, c.txt_StatName);
+    if (Combo2->currentText() != Qs(c.Combo2)) Combo2->setEditText(Qs(c.Combo2));
+    for (std::size_t i = 0; i < posta.size(); ++i) SetBoxText(posta[i], c.posta[i]);
+    SetBoxText(rdc, c.rdc);
+    for (std::size_t i = 0; i < Text1.size(); ++i) SetBoxText(Text1[i], c.Text1[i]);
+    Combo1->setCurrentIndex(Combo1->findText(Qs(c.Combo1), Qt::MatchExactly));
     cmbOffset->setCurrentIndex(c.cmbOffset);
     cmbPol->setCurrentIndex(c.cmbPol);
     Text1[kFrequencyBox]->setEnabled(c.FrequencyEnabled);

@@ -6,6 +6,7 @@
 
 #include "mapview/CommandPolicy.h"
 #include "stations/StationEditor.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -71,10 +72,10 @@ public:
     QComboBox* cmbOffset;        // "TV Offset"
     QComboBox* cmbPol;           // "Polarization"
     QLineEdit* txt_StatName;     // "Stat. Name"
-    std::array<QLineEdit*, 3> posta{};  // longitude, latitude, elevation
+    ControlArray<QLineEdit*, 3> posta;  // longitude, latitude, elevation
     QLineEdit* rdc;              // "Study Radius"
     // The station's field boxes by their index (EditorTextBox); 11, the antenna folder, is hidden.
-    std::array<QLineEdit*, 12> Text1{};
+    ControlArray<QLineEdit*, 12> Text1;
     // Mono and stereo lights in one place; exactly one of them is shown for a radio station.
     ClickablePicture* LED_MO;
     ClickablePicture* LED_ST;

@@ -1,6 +1,7 @@
 // Form11: the transmitter hover card.
 #include "stations/ui/TxCard.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 
 #include "stations/TxCard.h"
 
@@ -19,16 +20,8 @@ constexpr int kLine = 16;
 const QColor kDesignColour(224, 224, 224);
 const QColor kActiveColour(250, 250, 240);
 
-QLabel* Text(const char* name, const char* text, QRect where, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);  // names come from files and users
-    label->setGeometry(where);
-    return label;
-}
-
 QLabel* Line(const char* name, int top, QWidget* parent) {
-    return Text(name, "", QRect(kTextLeft, top, kWidth - kTextLeft - 8, kLine), parent);
+    return PlainCaption(name, "", QRect(kTextLeft, top, kWidth - kTextLeft - 8, kLine), parent);
 }
 
 
@@ -49,27 +42,27 @@ Form11::Form11(QWidget* parent)
     setAutoFillBackground(true);
     SetBackground(this, kDesignColour);
 
-    Label7 = Text("Label7", "", QRect(8, 8, 14, 14), this);
+    Label7 = PlainCaption("Label7", "", QRect(8, 8, 14, 14), this);
     Label7->setAutoFillBackground(true);
     Label7->setFrameShape(QFrame::Box);
-    lblTxn = Text("lblTxn", "TX Station n. 01 ", QRect(30, 6, kWidth - 38, 18), this);
+    lblTxn = PlainCaption("lblTxn", "TX Station n. 01 ", QRect(30, 6, kWidth - 38, 18), this);
     QFont bold = font();
     bold.setBold(true);
     lblTxn->setFont(bold);
 
-    Label1[7] = Text("Label1_7", "Bcaster", QRect(8, 30, 60, kLine), this);
+    Label1[7] = PlainCaption("Label1_7", "Bcaster", QRect(8, 30, 60, kLine), this);
     lblBrc = Line("lblBrc", 30, this);
-    Label1[8] = Text("Label1_8", "Site", QRect(8, 50, 60, kLine), this);
+    Label1[8] = PlainCaption("Label1_8", "Site", QRect(8, 50, 60, kLine), this);
     lblSiteName = Line("lblSiteName", 50, this);
     lblTxGeo = Line("lblTxGeo", 66, this);
-    Label1[1] = Text("Label1_1", "TX", QRect(8, 86, 60, kLine), this);
+    Label1[1] = PlainCaption("Label1_1", "TX", QRect(8, 86, 60, kLine), this);
     lblFreq = Line("lblFreq", 86, this);
     lblPwr = Line("lblPwr", 102, this);
-    Label1[2] = Text("Label1_2", "Antenna", QRect(8, 122, 60, kLine), this);
+    Label1[2] = PlainCaption("Label1_2", "Antenna", QRect(8, 122, 60, kLine), this);
     lblAntName = Line("lblAntName", 122, this);
     lblAnt1 = Line("lblAnt1", 138, this);
     lblAnt2 = Line("lblAnt2", 154, this);
-    for (int i : {1, 2, 7, 8}) Label1[static_cast<std::size_t>(i)]->setFont(bold);
+    for (int i : {1, 2, 7, 8}) Label1[i]->setFont(bold);
 }
 
 void Form11::Fill(const TxCardTexts& t) {

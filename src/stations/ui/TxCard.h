@@ -2,6 +2,8 @@
 // Form11: the transmitter hover card, a small window of labels that the transmitter markers and
 // lists show beside the pointer. It never takes the focus.
 
+#include "core/ui/ControlArray.h"
+
 #include <QWidget>
 
 #include <array>
@@ -23,7 +25,7 @@ public:
     QLabel* lblTxn;
     QLabel* Label7;  // colour swatch
     // Fixed captions by index: 1 "TX", 2 "Antenna", 7 "Bcaster", 8 "Site"; the others are nullptr.
-    std::array<QLabel*, 9> Label1{};
+    ControlArray<QLabel*, 9> Label1;
     QLabel* lblBrc;
     QLabel* lblSiteName;
     QLabel* lblTxGeo;

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
@@ -47,18 +48,14 @@ QRect CellRect(int column, int row) {
 }
 
 QLabel* RowCaption(const char* name, const char* text, int row, QWidget* window) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(name);
-    label->setGeometry(kMargin, kMargin + row * kRowHeight, kCaptionWidth, kRowHeight);
+    QLabel* label = Caption(name, text, QRect(kMargin, kMargin + row * kRowHeight, kCaptionWidth, kRowHeight), window);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
 QLabel* Cell(const QString& name, const QString& text, int column, int row, QWidget* window) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(name);
+    QLabel* label = Caption(name, text, CellRect(column, row), window);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(CellRect(column, row));
     return label;
 }
 
@@ -70,13 +67,6 @@ QCheckBox* CellBox(const QString& name, int column, int row, QWidget* window) {
     box->setGeometry(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2,
                      size.width(), size.height());
     return box;
-}
-
-QGroupBox* Frame(const char* name, const char* caption, QRect where, QWidget* window) {
-    auto* frame = new QGroupBox(caption, window);
-    frame->setObjectName(name);
-    frame->setGeometry(where);
-    return frame;
 }
 
 QRadioButton* OptionButton(const QString& name, const char* caption, QPoint at, QWidget* parent, QButtonGroup* group) {
@@ -403,7 +393,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
 
 void Form20::Label2_MouseMove(int i, QPoint at) {
     if (i > state_.stations.TxLast) return;
-    const QLabel* label = Label2[static_cast<std::size_t>(i)];
+    const QLabel* label = Label2[i];
     Text1->setText(QString::fromStdString(state_.stations.Slot(i).TxSiteName));
     Text1->adjustSize();
     // Beside the pointer, just under the numbers, and always inside the window.

@@ -6,6 +6,7 @@
 
 #include "mapview/ui/CommandScope.h"
 #include "studies/StudySettings.h"
+#include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
@@ -50,11 +51,11 @@ public:
     void ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside);
 
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
-    std::array<QLabel*, kStudyColumns> txOutMap{};
-    std::array<QLabel*, kStudyColumns> Label2{};      // transmitter numbers "1".."20"
-    std::array<QLabel*, kStudyColumns> txCol{};       // colour boxes; a click chooses the colour
-    std::array<QCheckBox*, kStudyColumns> txEnable{};  // "Study"
-    std::array<QCheckBox*, kStudyColumns> txInterf{};  // "Interferent"
+    ControlArray<QLabel*, kStudyColumns> txOutMap;
+    ControlArray<QLabel*, kStudyColumns> Label2;      // transmitter numbers "1".."20"
+    ControlArray<QLabel*, kStudyColumns> txCol;       // colour boxes; a click chooses the colour
+    ControlArray<QCheckBox*, kStudyColumns> txEnable;  // "Study"
+    ControlArray<QCheckBox*, kStudyColumns> txInterf;  // "Interferent"
     QGroupBox* Frame1;  // "Network Study"
     QRadioButton* vistaottica;
     QRadioButton* stCover;
@@ -64,8 +65,8 @@ public:
     QRadioButton* stRapProt;
     QRadioButton* stQuality;
     QRadioButton* stDiffDB;
-    std::array<QRadioButton*, 3> StResolut{};     // 1 "Draft", 2 "Fine"; element 0 unused
-    std::array<QRadioButton*, 2> stPopResolut{};  // 0 "Draft", 1 "Detailed"
+    ControlArray<QRadioButton*, 3> StResolut;     // 1 "Draft", 2 "Fine"; element 0 unused
+    ControlArray<QRadioButton*, 2> stPopResolut;  // 0 "Draft", 1 "Detailed"
     QPushButton* SelAll;   // "All"
     QPushButton* SelNone;  // "No"
     QToolButton* Image6;   // "Run Study"
