@@ -4,7 +4,7 @@
 #include "core/TextFile.h"
 #include "core/ui/QtInteraction.h"
 #include "startup/StartupSequence.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/ProgramEnd.h"
 #include "startup/ui/StartWindow.h"

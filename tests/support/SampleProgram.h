@@ -10,7 +10,7 @@
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
 #include "support/ProgramFolder.h"

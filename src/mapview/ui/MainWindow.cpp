@@ -10,7 +10,7 @@
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "core/Geodesy.h"
 #include "core/ui/ClickablePicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"

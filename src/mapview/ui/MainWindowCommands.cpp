@@ -13,7 +13,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "stations/SiteListConversion.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/SiteManagerWindow.h"

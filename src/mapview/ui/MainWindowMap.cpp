@@ -12,7 +12,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "multiproject/ui/MultiProjectWindow.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "app/AppState.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MapPicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QLabel>

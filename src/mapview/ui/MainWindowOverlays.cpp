@@ -13,7 +13,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "core/ui/ClickablePicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "studies/FieldCells.h"

@@ -18,7 +18,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WaitCursor.h"
 #include "startup/NewProject.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"

@@ -13,7 +13,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MapPicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 
 #include <QApplication>

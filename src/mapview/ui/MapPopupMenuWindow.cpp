@@ -10,7 +10,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "radiolink/ui/PathFinderWindow.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"

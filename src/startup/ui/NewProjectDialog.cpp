@@ -17,7 +17,7 @@
 #include "startup/CofdmTables.h"
 #include "startup/NewProject.h"
 #include "core/ui/ClickablePicture.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"

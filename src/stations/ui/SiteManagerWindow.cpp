@@ -7,7 +7,7 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/ui/SiteLists.h"
 

@@ -10,7 +10,7 @@
 #include "mapview/ui/MainWindow.h"
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"

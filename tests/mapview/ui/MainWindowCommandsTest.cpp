@@ -8,7 +8,7 @@
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"

@@ -8,7 +8,7 @@
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "pointstudy/ui/PointStudyWindows.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"

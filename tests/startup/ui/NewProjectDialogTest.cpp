@@ -6,7 +6,7 @@
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"

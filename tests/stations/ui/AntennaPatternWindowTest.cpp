@@ -4,7 +4,7 @@
 #include "core/ScriptedInteraction.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/AboutBox.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/ErpTables.h"
 #include "stations/TxCard.h"

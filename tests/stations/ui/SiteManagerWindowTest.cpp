@@ -6,7 +6,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/ui/StationEditor.h"
 #include "support/ProgramFolder.h"

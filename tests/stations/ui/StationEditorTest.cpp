@@ -9,7 +9,7 @@
 #include "mapview/ui/MainWindow.h"
 #include "startup/ChannelPlans.h"
 #include "startup/ui/AboutBox.h"
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/StationsFile.h"

@@ -1,4 +1,4 @@
-#include "startup/ui/AppWindows.h"
+#include "app/ui/AppWindows.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The program's windows. Each is created on first use and then kept for the run, as the windows
-// reach into each other's controls: touching a window that does not exist yet creates it (and
-// runs its load handler), so a caller never finds one missing. The new-project dialog alone is
+// The window shell: the program's windows, each created on first use and then kept for the run.
+// Windows hand each other work through named operations; asking for a window that does not exist
+// yet creates it (and runs its load handler), so a caller never finds one missing. The new-project dialog alone is
 // destroyed when it is closed; using it again loads it again.
 
 #include "mapview/ui/CommandScope.h"
