@@ -50,6 +50,26 @@ public:
     virtual void HideProgress() = 0;
     // Lets the window system repaint and deliver input (the Stop button, Esc) during long loops.
     virtual void Yield() = 0;
+
+    // How many turns of the window system are under way on this seam. A command that starts while
+    // one is came from the user during another command's yield, not from that command itself.
+    int YieldDepth() const { return yieldDepth_; }
+
+protected:
+    // An implementation holds one while it gives the window system its turn.
+    class YieldMark {
+    public:
+        explicit YieldMark(UserInteraction& ui) : ui_(ui) { ++ui_.yieldDepth_; }
+        ~YieldMark() { --ui_.yieldDepth_; }
+        YieldMark(const YieldMark&) = delete;
+        YieldMark& operator=(const YieldMark&) = delete;
+
+    private:
+        UserInteraction& ui_;
+    };
+
+private:
+    int yieldDepth_ = 0;
 };
 
 }  // namespace nebw

@@ -71,6 +71,7 @@ void ScriptedInteraction::SetStatus(const std::string& text) { statusTexts.push_
 void ScriptedInteraction::SetProgress(double fraction) { progress.push_back(fraction); }
 void ScriptedInteraction::HideProgress() {}
 void ScriptedInteraction::Yield() {
+    YieldMark mark(*this);
     ++yields;
     if (onYield) onYield();
 }

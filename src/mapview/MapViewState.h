@@ -30,6 +30,7 @@ struct MapViewState {
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
     bool UiBusy = false;               // a command of the main window is running (and yielding)
     int CommandDepth = 0;              // user commands running, one inside another (the command scope)
+    int CommandYieldDepth = 0;         // the seam's yield depth when the innermost command started
     bool StudyStop = false;            // the user asked the running study to stop
     bool PopStop = false;              // ... and the detailed population count to give up
     // Map tools armed by the zoom and search commands; the map's mouse handlers complete them.

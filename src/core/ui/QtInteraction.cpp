@@ -106,6 +106,9 @@ void QtInteraction::HideProgress() {
     if (progressSink) progressSink(-1);
 }
 
-void QtInteraction::Yield() { QApplication::processEvents(); }
+void QtInteraction::Yield() {
+    YieldMark mark(*this);
+    QApplication::processEvents();
+}
 
 }  // namespace nebw

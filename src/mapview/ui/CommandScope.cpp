@@ -23,7 +23,12 @@ CommandModes CurrentModes(const AppState& state) {
 }
 
 CommandScope::CommandScope(const CommandEnv& env, UserCommand command)
-    : env_(env), decision_(CommandDecisionFor(command, CurrentModes(env.state))) {
+    : env_(env), decision_(CommandDecision::Run) {
+    const MapViewState& running = env_.state.mapView;
+    // A command that a running command opens itself (no yield since it started) passed the table
+    // with it; one that arrives during that command's yield is checked like any other.
+    const bool calledByCommand = running.CommandDepth > 0 && env_.ui.YieldDepth() <= running.CommandYieldDepth;
+    if (!calledByCommand) decision_ = CommandDecisionFor(command, CurrentModes(env_.state));
     if (decision_ == CommandDecision::RefuseDuringStudy) {
         const std::string text(kRefusedDuringStudyText);
         env_.ui.SetStatus(text);
@@ -35,6 +40,8 @@ CommandScope::CommandScope(const CommandEnv& env, UserCommand command)
     outermost_ = view.CommandDepth == 0;
     ++view.CommandDepth;
     busyBefore_ = view.UiBusy;
+    yieldDepthBefore_ = view.CommandYieldDepth;
+    view.CommandYieldDepth = env_.ui.YieldDepth();
     view.UiBusy = true;
     if (outermost_ && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -43,6 +50,7 @@ CommandScope::~CommandScope() {
     if (!entered_) return;
     MapViewState& view = env_.state.mapView;
     --view.CommandDepth;
+    view.CommandYieldDepth = yieldDepthBefore_;
     if (!keepBusy_) view.UiBusy = busyBefore_;
     if (outermost_ && qApp) QApplication::restoreOverrideCursor();
 }

@@ -3,11 +3,13 @@
 // hourglass for as long as it runs (both put back however it ends), and an exception turned into
 // one message ("<command> error... " and its description) instead of the end of the program.
 //
-// Every handler connected to a control opens one, at its entry point. A scope opened while
-// another command runs (a command calling another command's entry point) checks the table all
-// the same: UiBusy is the flag that keeps commands out of a running command's yields. It leaves
-// the hourglass and the exception to the outermost scope, so that a failing inner command ends
-// the whole command with one message.
+// Every handler connected to a control opens one, at its entry point. A scope that a running
+// command opens itself (it calls another command's entry point, or sets a control whose handler
+// is one) does not check the table again: the running command passed it. A command that arrives
+// while a running command yields to the window system is the user's, and is checked like any
+// other: UiBusy is the flag that keeps such commands out. An inner scope leaves the hourglass and
+// the exception to the outermost one, so that a failing inner command ends the whole command with
+// one message.
 
 #include "mapview/CommandPolicy.h"
 
@@ -54,6 +56,7 @@ private:
     bool outermost_ = false;
     bool keepBusy_ = false;
     bool busyBefore_ = false;
+    int yieldDepthBefore_ = 0;
 };
 
 // One command: opens the scope, runs `work` (or `redirect` where the table redirects), and turns
