@@ -33,7 +33,7 @@ public:
 private:
     static std::size_t Checked(int slot, int row, int column) {
         if (slot < 0 || slot >= kSlots || row < 0 || row >= kSize || column < 0 || column >= kSize)
-            throw std::out_of_range("CornerGrid index");
+            ThrowGridIndex("CornerGrid index");
         return static_cast<std::size_t>(slot);
     }
     static std::size_t Cell(int row, int column) {

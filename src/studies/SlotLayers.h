@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 namespace nebw {
+
+// Thrown for an index outside a grid; out of line, so that the checks add no code to the loops.
+[[noreturn, gnu::noinline, gnu::cold]] inline void ThrowGridIndex(const char* grid) { throw std::out_of_range(grid); }
 
 // Slots layers of Cells values each. A layer not yet allocated reads as T{} everywhere, which is
 // what an allocated layer holds until written; writing to it allocates it (zero-filled) on the
@@ -24,7 +28,7 @@ public:
     T& Write(std::size_t slot, std::size_t cell) {
         std::vector<T>& layer = layers_[slot];
         if (layer.empty()) [[unlikely]]
-            Reserve(slot);
+            return FirstWrite(slot, cell);
         return layer[cell];
     }
     void Reserve(std::size_t slot) {
@@ -41,6 +45,12 @@ public:
     }
 
 private:
+    // Kept out of line so that the loops over the cells stay as tight as with one flat vector.
+    [[gnu::noinline, gnu::cold]] T& FirstWrite(std::size_t slot, std::size_t cell) {
+        Reserve(slot);
+        return layers_[slot][cell];
+    }
+
     std::array<std::vector<T>, Slots> layers_;
 };
 

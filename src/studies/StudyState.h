@@ -51,7 +51,7 @@ public:
 private:
     static std::size_t Checked(int slot, int column, int row) {
         if (slot < 0 || slot >= kSlots || column < 0 || column >= kSize || row < 0 || row >= kSize)
-            throw std::out_of_range("FineSlotGrid index");
+            ThrowGridIndex("FineSlotGrid index");
         return static_cast<std::size_t>(slot);
     }
     static std::size_t Cell(int column, int row) {
@@ -116,7 +116,7 @@ struct StudyState {
     bool StudyRunning = false;
 
     // The per-slot grids and corner caches of slots 0..last allocated on the calling thread: a
-    // study calls it before any of its work runs on other threads. last is cut to 0..20.
+    // study calls it before any of its work runs on other threads. Slots beyond 20 are left out.
     void ReserveSlots(int last) {
         for (int slot = 0; slot <= last && slot < FineSlotGrid<float>::kSlots; ++slot) {
             TxCornerGrids.Reserve(slot);
