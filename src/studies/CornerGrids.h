@@ -2,6 +2,9 @@
 // The per-transmitter caches of the map corners: what the last study computed at every corner of
 // the map grid for every slot, so that the next study recomputes only what changed.
 
+#include "studies/SlotLayers.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -9,27 +12,34 @@
 namespace nebw {
 
 // One value per slot (0..20) and map corner (0..205 in both directions), the row from the south
-// first, then the column from the west. Any index outside throws std::out_of_range.
+// first, then the column from the west. Any index outside throws std::out_of_range. A slot's layer
+// is allocated when first written (or reserved) and reads as 0 until then (SlotLayers.h).
 template <class T>
 class CornerGrid {
 public:
     static constexpr int kSlots = 21;
     static constexpr int kSize = 206;
-    T& At(int slot, int row, int column) { return cells_.at(Slot(slot, row, column)); }
-    T At(int slot, int row, int column) const { return cells_.at(Slot(slot, row, column)); }
-    void Clear() { cells_.assign(cells_.size(), T{}); }
+    T& At(int slot, int row, int column) { return cells_.Write(Checked(slot, row, column), Cell(row, column)); }
+    T At(int slot, int row, int column) const { return cells_.Read(Checked(slot, row, column), Cell(row, column)); }
+    void Clear() { cells_.Clear(); }
     // Every corner 0..n in both directions of one slot back to zero; n is cut to the grid (205),
     // below 0 clears nothing. A slot outside 0..20 throws std::out_of_range.
     void ClearSlot(int slot, int n);
+    // Allocates a slot's layer on the calling thread (before work on other threads writes to it).
+    // A slot outside 0..20 throws std::out_of_range.
+    void Reserve(int slot);
+    bool Allocated(int slot) const;
 
 private:
-    static std::size_t Slot(int slot, int row, int column) {
+    static std::size_t Checked(int slot, int row, int column) {
         if (slot < 0 || slot >= kSlots || row < 0 || row >= kSize || column < 0 || column >= kSize)
-            return std::size_t(-1);
-        return (static_cast<std::size_t>(slot) * kSize + static_cast<std::size_t>(row)) * kSize +
-               static_cast<std::size_t>(column);
+            ThrowGridIndex("CornerGrid index");
+        return static_cast<std::size_t>(slot);
     }
-    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSlots) * kSize * kSize, T{});
+    static std::size_t Cell(int row, int column) {
+        return static_cast<std::size_t>(row) * kSize + static_cast<std::size_t>(column);
+    }
+    SlotLayers<T, kSlots, static_cast<std::size_t>(kSize) * kSize> cells_;
 };
 
 struct TxCornerGrids {
@@ -45,6 +55,8 @@ struct TxCornerGrids {
     void ClearAllButAzimuth();
     // A transmitter moved: its Valid, Done and Field emptied over corners 0..n.
     void ClearMovedSlot(int slot, int n);
+    // The seven caches of a slot allocated on the calling thread (see CornerGrid::Reserve).
+    void Reserve(int slot);
 };
 
 }  // namespace nebw

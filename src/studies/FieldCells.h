@@ -39,8 +39,8 @@ void Calcolo_fine(int plo, int pla, int ic, const FieldCellContext& ctx, StudySt
 
 // Calcolo_fine for a block whose four corners are all done (or whose first corner lies beyond the
 // radius): it then reads the caches only and writes only the block's fine points, so blocks may be
-// filled on several threads at once. Returns false, having written nothing, when a corner would
-// have to be computed.
+// filled on several threads at once, once the slot's grids are allocated (StudyState::ReserveSlots).
+// Returns false, having written nothing, when a corner would have to be computed.
 // withinRadius: whether the block's first corner lies within the slot's study radius, as
 // PrecomputeCorners found it.
 bool InterpolateDoneCorners(int plo, int pla, int ic, bool withinRadius, const FieldCellContext& ctx,
@@ -70,8 +70,9 @@ struct StudyBlock {
 // from the start; a row of corners once started is finished. Returns false when stopRequested()
 // answered true (then some rows may be left out), so the caller need not ask again. A block or
 // slot outside the grids throws
-// std::out_of_range before any corner is computed. withinRadius, when given, receives the radius
-// tests, [block x slots.size() + index of the slot in slots], 1 within.
+// std::out_of_range before any corner is computed. The caches of the slots are allocated on the
+// calling thread before any worker starts (CornerGrid::Reserve). withinRadius, when given,
+// receives the radius tests, [block x slots.size() + index of the slot in slots], 1 within.
 bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
                        const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
                        const std::function<void(int done, int total)>& progress = {},

@@ -177,6 +177,9 @@ Frame::Frame(StudyRun& run, bool beyondLastCell)
       clock_(run.clock ? run.clock : std::function<double()>(MonotonicSeconds)),
       transparency_(static_cast<float>(run.MapTransparency / 100.0)) {
     const int last = std::min<int>(run.stations.TxLast, kStudySlots - 1);
+    // Every slot the study's workers may touch (the enabled ones, and the class grids of slots
+    // 0..TxLast) gets its grids here, on the calling thread, before any work is spread out.
+    studies_.ReserveSlots(std::max(last, 0));
     for (int k = 0; k <= last; ++k)
         if (studies_.columns.txEnable[static_cast<std::size_t>(k)]) enabledSlots_.push_back(k);
 }

@@ -2,6 +2,7 @@
 // The study grids and the settings of the next study.
 
 #include "studies/CornerGrids.h"
+#include "studies/SlotLayers.h"
 #include "studies/StudySettings.h"
 
 #include <array>
@@ -32,24 +33,31 @@ private:
 };
 
 // One value per slot (0..20) and fine point (406 x 406), column then row within a slot. Any index
-// outside throws std::out_of_range.
+// outside throws std::out_of_range. A slot's layer is allocated when first written (or reserved)
+// and reads as 0 until then (SlotLayers.h).
 template <class T>
 class FineSlotGrid {
 public:
     static constexpr int kSlots = 21;
     static constexpr int kSize = 406;
-    T& At(int slot, int column, int row) { return cells_.at(Slot(slot, column, row)); }
-    T At(int slot, int column, int row) const { return cells_.at(Slot(slot, column, row)); }
-    void Clear() { cells_.assign(cells_.size(), T{}); }
+    T& At(int slot, int column, int row) { return cells_.Write(Checked(slot, column, row), Cell(column, row)); }
+    T At(int slot, int column, int row) const { return cells_.Read(Checked(slot, column, row), Cell(column, row)); }
+    void Clear() { cells_.Clear(); }
+    // Allocates a slot's layer on the calling thread (before work on other threads writes to it).
+    // A slot outside 0..20 throws std::out_of_range.
+    void Reserve(int slot) { cells_.Reserve(Checked(slot, 0, 0)); }
+    bool Allocated(int slot) const { return cells_.Allocated(Checked(slot, 0, 0)); }
 
 private:
-    static std::size_t Slot(int slot, int column, int row) {
+    static std::size_t Checked(int slot, int column, int row) {
         if (slot < 0 || slot >= kSlots || column < 0 || column >= kSize || row < 0 || row >= kSize)
-            return std::size_t(-1);
-        return (static_cast<std::size_t>(slot) * kSize + static_cast<std::size_t>(column)) * kSize +
-               static_cast<std::size_t>(row);
+            ThrowGridIndex("FineSlotGrid index");
+        return static_cast<std::size_t>(slot);
     }
-    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSlots) * kSize * kSize, T{});
+    static std::size_t Cell(int column, int row) {
+        return static_cast<std::size_t>(column) * kSize + static_cast<std::size_t>(row);
+    }
+    SlotLayers<T, kSlots, static_cast<std::size_t>(kSize) * kSize> cells_;
 };
 
 // The transmitter columns of the study settings: which transmitters take part in the next study,
@@ -106,6 +114,18 @@ struct StudyState {
     std::string StudyDate;  // when the project's study settings were made, as text
     std::string StudyTime;
     bool StudyRunning = false;
+
+    // The per-slot grids and corner caches of slots 0..last allocated on the calling thread: a
+    // study calls it before any of its work runs on other threads. Slots beyond 20 are left out.
+    void ReserveSlots(int last) {
+        for (int slot = 0; slot <= last && slot < FineSlotGrid<float>::kSlots; ++slot) {
+            TxCornerGrids.Reserve(slot);
+            TxFieldGrid.Reserve(slot);
+            TxDelayGrid.Reserve(slot);
+            TxLosGrid.Reserve(slot);
+            TxClassGrid.Reserve(slot);
+        }
+    }
 };
 
 }  // namespace nebw

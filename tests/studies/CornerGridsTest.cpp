@@ -99,5 +99,52 @@ TEST_F(CornerGridsTest, ClearSlotStaysInsideTheGrid) {
     EXPECT_THROW(grids->TxCornerField.At(0, 206, 0), std::out_of_range);
 }
 
+// A slot's caches exist only once written or reserved: a state that never ran a study holds none.
+TEST(CornerGridLayers, ASlotReadsZeroUntilWrittenAndClearingItAllocatesNothing) {
+    auto grids = std::make_unique<TxCornerGrids>();
+    const TxCornerGrids& view = *grids;
+    EXPECT_EQ(view.TxCornerField.At(3, 10, 20), 0);
+    EXPECT_EQ(view.TxCornerDone.At(3, kLast, kLast), 0);
+    grids->TxCornerField.ClearSlot(3, 1000);
+    grids->ClearMovedSlot(3, 200);
+    grids->ClearAllButAzimuth();
+    grids->TxCornerAzimuth.Clear();
+    for (int s = 0; s < CornerGrid<float>::kSlots; ++s) {
+        EXPECT_FALSE(grids->TxCornerField.Allocated(s)) << s;
+        EXPECT_FALSE(grids->TxCornerDone.Allocated(s)) << s;
+    }
+    EXPECT_THROW(view.TxCornerField.At(3, 206, 0), std::out_of_range);
+    EXPECT_THROW(view.TxCornerField.At(3, 0, -1), std::out_of_range);
+    EXPECT_THROW(view.TxCornerValid.At(21, 0, 0), std::out_of_range);
+    EXPECT_THROW(grids->TxCornerField.At(-1, 0, 0), std::out_of_range);
+    EXPECT_THROW(grids->Reserve(21), std::out_of_range);
+    EXPECT_THROW(grids->TxCornerDone.Allocated(21), std::out_of_range);
+
+    // Writing allocates that cache of that slot only, zero elsewhere.
+    grids->TxCornerField.At(3, 10, 20) = 5;
+    EXPECT_TRUE(grids->TxCornerField.Allocated(3));
+    EXPECT_FALSE(grids->TxCornerField.Allocated(2));
+    EXPECT_FALSE(grids->TxCornerField.Allocated(4));
+    EXPECT_FALSE(grids->TxCornerDone.Allocated(3));
+    EXPECT_EQ(view.TxCornerField.At(3, 10, 20), 5);
+    EXPECT_EQ(view.TxCornerField.At(3, 20, 10), 0);
+
+    // Reserving a slot allocates its seven caches, all zero.
+    grids->Reserve(7);
+    EXPECT_TRUE(grids->TxCornerLoss1.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerLoss2.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerValid.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerDone.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerField.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerDelay.Allocated(7));
+    EXPECT_TRUE(grids->TxCornerAzimuth.Allocated(7));
+    EXPECT_EQ(view.TxCornerAzimuth.At(7, kLast, 0), 0);
+
+    // Cleared slots keep their layers and read zero again.
+    grids->TxCornerField.ClearSlot(3, 50);
+    EXPECT_EQ(view.TxCornerField.At(3, 10, 20), 0);
+    EXPECT_TRUE(grids->TxCornerField.Allocated(3));
+}
+
 }  // namespace
 }  // namespace nebw

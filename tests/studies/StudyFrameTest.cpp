@@ -16,8 +16,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -802,6 +804,47 @@ TEST_F(StudyFrameTest, OneWorkerAndEightGiveTheSameGridsBitForBit) {
     EXPECT_TRUE(samePicture);
     // The run painted something of each kind: served, grey, sea.
     EXPECT_NE(one->StudyImage.At(200, 200), 0);
+}
+
+TEST_F(StudyFrameTest, SlotGridsAreAllocatedOnTheCallingThreadBeforeTheWorkersStart) {
+    // A state that never ran a study: its slots' grids come into being with the study.
+    auto fresh = std::make_unique<StudyState>();
+    LandEverywhere(*fresh);
+    studies = fresh.get();
+    Enable({0, 2});
+    const auto allocated = [&](int slot) {
+        const TxCornerGrids& g = fresh->TxCornerGrids;
+        return fresh->TxFieldGrid.Allocated(slot) && fresh->TxDelayGrid.Allocated(slot) &&
+               fresh->TxLosGrid.Allocated(slot) && fresh->TxClassGrid.Allocated(slot) &&
+               g.TxCornerLoss1.Allocated(slot) && g.TxCornerLoss2.Allocated(slot) && g.TxCornerValid.Allocated(slot) &&
+               g.TxCornerDone.Allocated(slot) && g.TxCornerField.Allocated(slot) && g.TxCornerDelay.Allocated(slot) &&
+               g.TxCornerAzimuth.Allocated(slot);
+    };
+    EXPECT_FALSE(allocated(0));
+    // The first yield comes from the corner computation, while the workers run.
+    int yields = 0;
+    std::vector<bool> atFirstYield;
+    ui.onYield = [&] {
+        if (yields++ > 0) return;
+        for (int slot = 0; slot < FineSlotGrid<float>::kSlots; ++slot) atFirstYield.push_back(allocated(slot));
+    };
+    StudyRun run = Run();
+    run.workers = 4;
+    EXPECT_TRUE(Study_Coverage(run));
+    ASSERT_EQ(atFirstYield.size(), 21u);
+    // Slots 0..TxLast, the one not enabled too; none beyond.
+    EXPECT_TRUE(atFirstYield[0]);
+    EXPECT_TRUE(atFirstYield[1]);
+    EXPECT_TRUE(atFirstYield[2]);
+    for (int slot = 3; slot < FineSlotGrid<float>::kSlots; ++slot) {
+        EXPECT_FALSE(atFirstYield[static_cast<std::size_t>(slot)]) << slot;
+        EXPECT_FALSE(fresh->TxCornerGrids.TxCornerDone.Allocated(slot)) << slot;
+    }
+    // What the study computed is there; a slot never studied reads as nothing computed.
+    EXPECT_EQ(std::as_const(*fresh).TxCornerGrids.TxCornerDone.At(0, 100, 100), 1);
+    EXPECT_EQ(std::as_const(*fresh).TxCornerGrids.TxCornerDone.At(3, 100, 100), 0);
+    EXPECT_EQ(std::as_const(*fresh).TxFieldGrid.At(5, 200, 200), 0.0f);
+    studies = shared;
 }
 
 }  // namespace
