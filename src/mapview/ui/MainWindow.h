@@ -343,10 +343,6 @@ private:
     void BuildTransmitterPanels();
     void BuildMapControls();
 
-    // Guards of the commands: refused silently.
-    bool CommandGuard() const;
-    bool ViewGuard() const;
-    bool BusyGuard() const;
     void NotAvailableYet(const std::string& what);
     void LayerSwitch(int layer);
     void LayerLabelClick(int layer);

@@ -457,28 +457,13 @@ void Form01::StyleLayerLabel(QWidget* label, bool on) {
         QString("background-color: %1; color: %2;").arg(ToQColor(look.back).name(), ToQColor(look.text).name()));
 }
 
-// ---- Guards ----
+// ---- Commands ----
 
 CommandEnv Form01::Commands() {
     return {state_, ui_, [this](const std::string& text) { ShowStatusText(text); }};
 }
 
 void Form01::ShowStatusText(const std::string& text) { Label3->setText(QString::fromStdString(text)); }
-
-bool Form01::CommandGuard() const {
-    const MapViewState& v = state_.mapView;
-    return !v.UiBusy && !state_.multiProject.MpActive && !state_.studies.StudyRunning;
-}
-
-bool Form01::ViewGuard() const {
-    const MapViewState& v = state_.mapView;
-    if (v.UiBusy || state_.studies.StudyRunning) return false;
-    return !(state_.multiProject.MpActive && v.MapContentKind == MapContentKind::Nothing);
-}
-
-bool Form01::BusyGuard() const {
-    return !state_.mapView.UiBusy && !state_.studies.StudyRunning;
-}
 
 // ---- Layer switches ----
 

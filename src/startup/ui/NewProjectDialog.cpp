@@ -442,15 +442,17 @@ void Form03::ShowSettings(const Settings& settings) {
 }
 
 void Form03::TakeSettings(Settings& settings) const {
-    settings.SiteName = Text(Text1);
-    settings.SiteLongitude = Text(posta[0]);
-    settings.SiteLatitude = Text(posta[1]);
-    settings.CentreLongitude = Text(posta[9]);
-    settings.CentreLatitude = Text(posta[10]);
-    settings.ZoomLevelKm = Text(Combo1);
-    settings.SiteSearch = Text(Combo2);
-    settings.Municipality = Text(Combo3);
-    if (Combo4->currentIndex() >= 0) settings.Service = Text(Combo4);
+    // The record follows the boxes at every edit.
+    const NewProjectSetting& r = state_.newProject;
+    settings.SiteName = r.SiteName;
+    settings.SiteLongitude = r.SiteLongitude;
+    settings.SiteLatitude = r.SiteLatitude;
+    settings.CentreLongitude = r.CentreLongitude;
+    settings.CentreLatitude = r.CentreLatitude;
+    settings.ZoomLevelKm = r.ZoomLevelKm;
+    settings.SiteSearch = r.SiteSearch;
+    settings.Municipality = r.Municipality;
+    if (!r.Service.empty()) settings.Service = r.Service;
 }
 
 void Form03::TakeBoxes() {
