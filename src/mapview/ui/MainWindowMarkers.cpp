@@ -93,7 +93,7 @@ void Form01::PlaceTxLabels() {
     for (std::size_t i = 0; i < places.size() && i < lblTx.size(); ++i) {
         const TxLabelPlace& place = places[i];
         QLabel* label = lblTx[i];
-        if (settings) settings->txOutMap[i]->setVisible(!place.inside);
+        if (settings) settings->ShowOutsideMapMark(static_cast<int>(i), !place.inside);
         if (!place.shown) {
             label->hide();
             continue;

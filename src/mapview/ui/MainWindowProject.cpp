@@ -151,7 +151,7 @@ void Form01::OpenNewProject() {
     state_.project.PrjPath.clear();
     picMTxPar->hide();
     Form20* settingsWindow = windows_ ? &windows_->StudySettings() : nullptr;
-    if (settingsWindow) settingsWindow->txOutMap[0]->hide();
+    if (settingsWindow) settingsWindow->ShowOutsideMapMark(0, false);
     for (int i = 1; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
         for (QLabel* label : {Label48[r], Label49[r], Label50[r], Label51[r], Label52[r]}) {
@@ -160,7 +160,7 @@ void Form01::OpenNewProject() {
         }
         Label71[r]->hide();
         lblTx[i]->hide();
-        if (settingsWindow) settingsWindow->txOutMap[i]->hide();
+        if (settingsWindow) settingsWindow->ShowOutsideMapMark(i, false);
     }
     for (QLabel* marker : pmpix) marker->hide();
 

@@ -273,6 +273,8 @@ void Form20::ResetForNewProgram() {
     for (QLabel* mark : txOutMap) mark->hide();
 }
 
+void Form20::ShowOutsideMapMark(int slot, bool outside) { txOutMap[slot]->setVisible(outside); }
+
 void Form20::ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside) {
     for (std::size_t i = 0; i < txOutMap.size(); ++i) txOutMap[i]->setVisible(outside[i]);
 }

@@ -49,6 +49,8 @@ public:
     void ResetForNewProgram();
     // The outside-map marks of the transmitter columns, as the study columns hold them.
     void ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside);
+    // The outside-map mark of one transmitter column.
+    void ShowOutsideMapMark(int slot, bool outside);
 
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     ControlArray<QLabel*, kStudyColumns> txOutMap;
