@@ -417,8 +417,11 @@ void Form01::showEvent(QShowEvent* event) {
 void Form01::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    // The main window in front: the new-project dialog goes (hidden, not closed).
     PutWebLic->setVisible(state_.program.AppAdminMode);
+    // The main window in front: the new-project dialog goes (hidden, not closed). A hidden main
+    // window is not in front, whatever the window system says: after Quit answered No it hands
+    // the focus back to the window the question belonged to, and the dialog must stay.
+    if (!isVisible()) return;
     if (windows_)
         if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->hide();
 }

@@ -381,6 +381,12 @@ void Form03::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // The program does not run on without a window: with the main window hidden the dialog is
+    // the one the user has, and it stays.
+    if (!windows_.Main().isVisible()) {
+        event->ignore();
+        return;
+    }
     hide();
     event->accept();
 }

@@ -7,8 +7,11 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
+#include "support/SampleProgram.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -80,6 +83,39 @@ TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {
     cofdm.Image2_Click();
     EXPECT_EQ(dialog.VisiblePage(), Form06::kQuality);
     EXPECT_FALSE(cofdm.isVisible());
+}
+
+// Quit answered No goes back to "Initial Map Setting": the start dialog stays on the screen even
+// when the window system gives the main window the focus again once the question has closed (it
+// does so after the main window is already hidden). "Go to Map" then brings the main window back.
+TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
+    test::SampleProgram s;
+    Form01& main = *s.main;
+    ASSERT_TRUE(main.isVisible());
+    Form03* dialog = s.windows->NewProjectIfLoaded();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->isVisible());
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+
+    s.ui.shown.clear();
+    s.ui.answers = {Answer::No};
+    main.esci->trigger();
+    // The window system's late activation of the window the question belonged to.
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(s.windows->NewProjectIfLoaded(), dialog);
+    EXPECT_FALSE(s.state.program.AppQuitting);
+    ASSERT_EQ(s.ui.shown.size(), 1u);
+    EXPECT_EQ(s.ui.shown[0].text, "NEBW will be closed. Are you sure?");
+
+    ASSERT_TRUE(dialog->Image6_Click());
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 }  // namespace

@@ -421,7 +421,17 @@ TEST(Form03, ClosingAsksAndQuitEndsAtOnce) {
         EXPECT_EQ(p.ui.shown[0].text, "NEBW will be closed. Are you sure?");
         EXPECT_EQ(p.ui.shown[0].title, "EXIT");
         EXPECT_EQ(p.ends, 0);
-        EXPECT_FALSE(alive);  // unloaded: the next use loads it again
+        // With the main window hidden it is the only window: it stays on the screen.
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(alive->isVisible());
+        // Beside the main window, No unloads it: the next use loads it again.
+        p.windows->Main().show();
+        p.ui.answers.push_back(Answer::No);
+        dialog.close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(p.ui.shown.size(), 2u);
+        EXPECT_FALSE(alive);
         p.windows->NewProject();
         EXPECT_EQ(p.ends, 0);
     }
