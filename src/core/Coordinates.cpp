@@ -103,7 +103,15 @@ double ParsePackedCoord(std::string_view text) {
     return std::isfinite(result) ? result : 0;
 }
 
-std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui) {
+namespace {
+
+// Steps 1 to 8 of the normalisation: the cleaned text, and the CoordinateText when it reads.
+struct CoordReading {
+    std::string cleaned;
+    std::optional<std::string> text;
+};
+
+CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
     // 1. Clean: decimal comma, capitals, no blanks, S/W as "-", letters and marks dropped.
     std::string cleaned;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -118,10 +126,7 @@ std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInte
         if (c == 'S' || c == 'W') c = '-';
         cleaned += c;
     }
-    auto invalid = [&]() {
-        ui.Message("Invalid Coodinates", "NEBW", MessageIcon::None);
-        return cleaned;
-    };
+    auto invalid = [&]() { return CoordReading{cleaned, std::nullopt}; };
 
     // 2./3. Sign and the digit part before any decimal point.
     const bool negative = cleaned.find('-') != std::string::npos;
@@ -172,7 +177,20 @@ std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInte
         limit = (hasPoint && negative) ? 79 : 80;
     }
     if (!(degrees >= 0 && degrees <= limit) || seconds > 59.99) return invalid();
-    return Dms(letter, degrees, minutes, seconds);
+    return CoordReading{cleaned, Dms(letter, degrees, minutes, seconds)};
+}
+
+}  // namespace
+
+std::optional<std::string> CheckedCoordText(std::string_view text, int latitudeFlag) {
+    return ReadCoordText(text, latitudeFlag).text;
+}
+
+std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui) {
+    CoordReading reading = ReadCoordText(text, latitudeFlag);
+    if (reading.text) return *reading.text;
+    ui.Message(kInvalidCoordinatesMessage, "NEBW", MessageIcon::None);
+    return reading.cleaned;
 }
 
 std::string TileName(int lonDegrees, int latDegrees) {

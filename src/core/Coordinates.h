@@ -6,6 +6,7 @@
 // degree sign, two-digit minutes, apostrophe, seconds with one decimal, two apostrophes.
 // PackedCoordinateText: [-]DDDMMSS[.fraction], e.g. 0092300, 451230, -0740530.25.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,13 @@ std::string FormatCoord(double seconds, int latitudeFlag);
 // 0 on any failure (no separate failure value, as the files expect).
 double ParseCoord(std::string_view text);
 double ParsePackedCoord(std::string_view text);
+inline constexpr const char* kInvalidCoordinatesMessage = "Invalid Coodinates";
 // Cleans and validates text typed into a coordinate box. Valid: the CoordinateText. Invalid:
 // shows "Invalid Coodinates" through ui and returns the cleaned text.
 std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui);
+// The CoordinateText of a typed coordinate, as NormaliseCoordText gives it; nullopt for a text it
+// cannot read (an empty one included). Shows nothing.
+std::optional<std::string> CheckedCoordText(std::string_view text, int latitudeFlag);
 // Name of the 1-degree tile with this south-west corner: E009N45, W074S13.
 std::string TileName(int lonDegrees, int latDegrees);
 

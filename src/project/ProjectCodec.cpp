@@ -51,12 +51,16 @@ const char* ProjectErrorText(ProjectErrorKind kind) {
         case ProjectErrorKind::SubscriptOutOfRange: return "Subscript out of range";
         case ProjectErrorKind::PastEndOfFile: return "Input past end of file";
         case ProjectErrorKind::ObsoleteFormat: return "Project File is obsolete..!";
+        case ProjectErrorKind::StationValue: return "Station value out of range";
     }
     return "Overflow";
 }
 
 ProjectCodecError::ProjectCodecError(ProjectErrorKind kind)
     : std::runtime_error(ProjectErrorText(kind)), kind_(kind) {}
+
+ProjectCodecError::ProjectCodecError(ProjectErrorKind kind, const std::string& text)
+    : std::runtime_error(text), kind_(kind) {}
 
 void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG) {
     CheckWidth(nby);

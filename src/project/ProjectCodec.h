@@ -27,11 +27,14 @@ enum class ProjectErrorKind {
     SubscriptOutOfRange, // "Subscript out of range": a count or list the program cannot index
     PastEndOfFile,       // "Input past end of file": the file is shorter than its layout
     ObsoleteFormat,      // "Project File is obsolete..!": the older record-based format ("*")
+    StationValue,        // a transmitter value no study can use; the text names the transmitter
 };
 
 class ProjectCodecError : public std::runtime_error {
 public:
     explicit ProjectCodecError(ProjectErrorKind kind);
+    // An error with its own text in place of the kind's.
+    ProjectCodecError(ProjectErrorKind kind, const std::string& text);
     ProjectErrorKind kind() const { return kind_; }
 
 private:

@@ -11,6 +11,7 @@
 #include "startup/OptionFiles.h"
 #include "startup/SettingsFile.h"
 #include "stations/AntennaPatterns.h"
+#include "stations/StationRanges.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -201,12 +202,25 @@ ProjectPopulation ParseProjectPopulation(std::string bytes) {
     return pop;
 }
 
+void CheckProjectStations(const ProjectHeader& h) {
+    for (int t = 0; t <= h.TxLast && t < static_cast<int>(h.stations.size()); ++t) {
+        const StationRecord& stored = h.stations[static_cast<std::size_t>(t)];
+        StationNumbers numbers = StationNumbersOf(stored);
+        if (h.PrjService != "RADIO") numbers.TxFreqMHz = Ch2Freq(stored.TxChannel, h.PrjService);
+        if (const std::optional<StationValueFault> fault = FindStationValueFault(numbers))
+            throw ProjectCodecError(ProjectErrorKind::StationValue,
+                                    "TX n. " + std::to_string(t + 1) + " [" + stored.TxSiteName + "]: " +
+                                        fault->field + " out of range (" + fault->range + ")");
+    }
+}
+
 LoadedProject ReadProjectForOpening(const std::string& path) {
     LoadedProject loaded;
     loaded.path = WithoutQuotes(path);
     const auto bytes = ReadFileBytes(loaded.path);
     if (!bytes) throw FileError("File not found");
     loaded.record = DecodeProject(*bytes);
+    CheckProjectStations(loaded.record.header);
     if (loaded.record.header.study.stPopResolutDetailed) {
         const std::string csv = PopulationCsvPathFor(loaded.path);
         if (FileExists(csv)) {

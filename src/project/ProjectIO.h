@@ -117,8 +117,15 @@ struct LoadedProject {
     std::optional<ProjectPopulation> population;
 };
 
+// Every transmitter of a decoded record as the opening puts it into its slot (the frequency taken
+// from the channel for services other than "RADIO"): a value no study can use, such as a power or
+// frequency of 0 or a channel that names no frequency, throws ProjectCodecError StationValue whose
+// text names the transmitter, its number and site, and the value's range.
+void CheckProjectStations(const ProjectHeader& header);
+
 // Reads and checks the whole project file and its population file. Throws FileError when the file
-// cannot be read and ProjectCodecError for any fault of its contents (see DecodeProject).
+// cannot be read and ProjectCodecError for any fault of its contents (see DecodeProject and
+// CheckProjectStations).
 LoadedProject ReadProjectForOpening(const std::string& path);
 
 // Puts a checked record into the state, in the order of the opening: corner caches emptied and

@@ -4,6 +4,7 @@
 #include "core/Numeric.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nebw {
@@ -72,6 +73,11 @@ int TownDensityLevelFor(int zoomLevelIndex) { return std::max(zoomLevelIndex - 3
 
 std::string ScalaText(std::string_view zoomText) {
     return NumberText(LeadingNumber(zoomText) * 1000, 15, true);
+}
+
+bool IsMapWidthText(std::string_view zoomText) {
+    const double km = LeadingNumber(zoomText);
+    return std::isfinite(km) && km > 0;
 }
 
 std::string ZoomCaption(double mapScale) { return "Zoom Lev: " + FormatNumber(mapScale / 1000, "#0.0"); }

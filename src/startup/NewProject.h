@@ -71,6 +71,10 @@ inline constexpr int kLastZoomLevelWithRoads = 7;
 // The hidden map-width box `scala`: the zoom box's leading number times 1000, as the shortest
 // plain number text ("5000" gives "5000000", "0.5" gives "500", "abc" gives "0").
 std::string ScalaText(std::string_view zoomText);
+// A zoom box text that gives a map: its leading number, the width in km, is above 0 ("abc", "",
+// "0" and "-5" give none).
+bool IsMapWidthText(std::string_view zoomText);
+inline constexpr const char* kMapWidthNotValid = "Zoom field not valid: give the map width in km";
 // "Zoom Lev: " and MapScale / 1000 as "#0.0" ("Zoom Lev: 200.0").
 std::string ZoomCaption(double mapScale);
 // "Elev " and the ground elevation as "#0.0" and " m" ("Elev 132.0 m").

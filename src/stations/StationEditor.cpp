@@ -8,6 +8,7 @@
 #include "startup/ChannelPlans.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/SiteFile.h"
+#include "stations/StationRanges.h"
 #include "stations/StationsFile.h"
 
 #include <algorithm>
@@ -60,6 +61,21 @@ std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text,
 
 bool NamesDiffer(const std::string& shown, const std::string& stored) {
     return UpperCaseName(Trimmed(shown)) != UpperCaseName(Trimmed(stored));
+}
+
+// The numbers of the working record as the commit writes them into the slot.
+StationNumbers WorkingNumbers(const StationWorkingRecord& w) {
+    StationNumbers n;
+    n.TxPowerW = w.TPtTx;
+    n.TxFreqMHz = w.TFre;
+    n.TxHeightAgl = w.TAltTx;
+    n.TxGroundElev = w.TAltMan;
+    n.TxRadiusKm = std::nearbyint(w.TRDC);
+    n.TxGain = w.TGuad;
+    n.TxRotation = w.TAzimut;
+    n.TxTilt = w.TTilt;
+    n.TxDelayUs = w.TInDelay;
+    return n;
 }
 
 // A list index the combo box can show: its three entries.
@@ -282,6 +298,11 @@ bool StationEditor::TempToArray(int im) {
     }
     if (Val(c.Text1[kFrequencyBox]) == 0) {
         ui.Message("Check Frequency value");
+        return false;
+    }
+    // What a project file cannot hold, or a study cannot use, is refused with its range.
+    if (const std::optional<StationValueFault> fault = FindStationValueFault(WorkingNumbers(working))) {
+        ui.Message(StationValueFaultMessage(*fault));
         return false;
     }
     if (!ctx_.MapDemLoaded) Call(hooks_.LoadDEM, "LoadDEM");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace nebw {
 namespace {
 
@@ -87,6 +89,9 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         ScriptedInteraction ui;
         EXPECT_EQ(NormaliseCoordText(c.typed, c.flag, ui), c.result) << c.typed;
         EXPECT_EQ(ui.Messages(), c.valid ? std::vector<std::string>{} : std::vector<std::string>{"Invalid Coodinates"})
+            << c.typed;
+        // The silent check reads the same texts the same way.
+        EXPECT_EQ(CheckedCoordText(c.typed, c.flag), c.valid ? std::optional<std::string>(c.result) : std::nullopt)
             << c.typed;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/MapWindow.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectState.h"
 #include "startup/ChannelPlans.h"
 #include "startup/OptionFiles.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -325,6 +327,54 @@ TEST(ProjectOpen, DamagedFilesAreRefusedWhole) {
     const LoadedProject noPatterns = ReadProjectForOpening(app.Write("rows.neb", good.substr(0, patterns)));
     EXPECT_FALSE(noPatterns.record.HasPatternBlock);
     EXPECT_EQ(noPatterns.record.header.stations[1].TxPatternText, kPatternNotLoaded);
+}
+
+// A file whose transmitter holds a value no study can use (a power or frequency of 0, a channel
+// that gives no frequency in a service that takes it from the channel) is refused at opening with
+// the transmitter named; a file the save writes with the same stations opens.
+TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
+    test::TempFolder app;
+    const std::string frequency = "Frequency out of range (0.001 to 16777.215 MHz)";
+    struct Case {
+        const char* what;
+        const char* service;
+        std::function<void(StationRecord&)> edit;  // applied to the second transmitter
+        std::string message;                       // empty: the file opens
+    } cases[] = {
+        {"FM as saved", "RADIO", [](StationRecord&) {}, ""},
+        {"FM power 0", "RADIO", [](StationRecord& s) { s.TxPowerW = 0; },
+         "OpenProject... TX n. 2 [PEAK 1]: TX Power out of range (0.1 to 1677721.5 W)"},
+        {"FM power below a tenth", "RADIO", [](StationRecord& s) { s.TxPowerW = 0.04; },
+         "OpenProject... TX n. 2 [PEAK 1]: TX Power out of range (0.1 to 1677721.5 W)"},
+        {"FM frequency 0", "RADIO", [](StationRecord& s) { s.TxFreqMHz = 0; },
+         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
+        {"TV channel 21", "TV", [](StationRecord& s) { s.TxChannel = "21"; }, ""},
+        {"TV blank channel", "TV", [](StationRecord& s) { s.TxChannel = "  "; },
+         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
+        {"DVB-T blank channel", "DVBT", [](StationRecord& s) { s.TxChannel = ""; },
+         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
+        {"DAB blank block", "DAB VHF", [](StationRecord& s) { s.TxChannel = ""; },
+         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pieces saved;
+        FillProject(saved, app.Path());
+        saved.project.PrjService = c.service;
+        const std::string service = c.service;
+        if (service != "RADIO") saved.stations.Slot(0).TxChannel = service == "DAB VHF" ? "12A" : "21";
+        ProjectRecord record = ProjectRecordFromState(saved.Refs());
+        c.edit(record.header.stations[1]);
+        const std::string path = app.Write("check.neb", EncodeProject(record));
+        const ProjectOpenOutcome read = ReadChosenProject(path, "Open error... ");
+        if (c.message.empty()) {
+            EXPECT_EQ(read.status, ProjectOpenStatus::Read) << read.message;
+            continue;
+        }
+        EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
+        EXPECT_EQ(read.message, c.message);
+        EXPECT_THROW(ReadProjectForOpening(path), ProjectCodecError);
+    }
 }
 
 TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {

@@ -102,6 +102,14 @@ TEST(NewProjectZoom, ScalaTextIsTheZoomNumberTimes1000) {
     for (const Case& c : cases) EXPECT_EQ(ScalaText(c.zoom), c.scala) << c.zoom;
 }
 
+// "Go to Map" makes a map only of a width above 0 km; anything else is refused before it is read.
+TEST(NewProjectZoom, OnlyAWidthAboveZeroGivesAMap) {
+    for (const char* zoom : {"5000", "200", "0.5", " 1 500 km", "12.3456", "1,500.0"})
+        EXPECT_TRUE(IsMapWidthText(zoom)) << zoom;
+    for (const char* zoom : {"abc", "", " ", "0", "0.0", "-10", "km 200", "1e999"})
+        EXPECT_FALSE(IsMapWidthText(zoom)) << zoom;
+}
+
 TEST(NewProjectZoom, CaptionsOfTheMainWindow) {
     EXPECT_EQ(ZoomCaption(200000), "Zoom Lev: 200.0");
     EXPECT_EQ(ZoomCaption(5000000), "Zoom Lev: 5000.0");

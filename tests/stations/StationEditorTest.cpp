@@ -300,12 +300,74 @@ TEST(StationEditorCommit, ZeroPowerWithZeroFrequencyIsOnlyThePowerMessage) {
     EXPECT_EQ(f.stations.Slot(1).TxPowerW, before.TxPowerW);
     EXPECT_EQ(f.stations.Slot(1).TxFreqMHz, before.TxFreqMHz);
     EXPECT_EQ(f.demLoads, 0);
-    // A negative power passes.
+    // A negative power cannot be saved in a project: refused with its range.
     f.Box(kPowerBox) = "-5";
     f.Box(kFrequencyBox) = "98";
     f.editor.FormToTemp();
-    EXPECT_TRUE(f.editor.TempToArray(1));
-    EXPECT_EQ(f.stations.Slot(1).TxPowerW, -5);
+    EXPECT_FALSE(f.editor.TempToArray(1));
+    EXPECT_EQ(f.ui.Messages().back(), "Check TX Power value: valid range 0.1 to 1677721.5 W");
+    EXPECT_EQ(f.stations.Slot(1).TxPowerW, before.TxPowerW);
+}
+
+// A value the project file cannot hold, or a study cannot use, is refused when it is stored: one
+// message with the range, nothing of the slot, its caches or the terrain touched. The ends of
+// each range are taken.
+TEST(StationEditorCommit, ValuesAProjectCannotHoldAreRefusedWithTheirRange) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorFixture&)> edit;
+        std::string message;  // empty: stored
+    } cases[] = {
+        {"power far too high", [](EditorFixture& f) { f.Box(kPowerBox) = "99999999999"; },
+         "Check TX Power value: valid range 0.1 to 1677721.5 W"},
+        {"power that saves as 0", [](EditorFixture& f) { f.Box(kPowerBox) = "0.04"; },
+         "Check TX Power value: valid range 0.1 to 1677721.5 W"},
+        {"highest power", [](EditorFixture& f) { f.Box(kPowerBox) = "1677721.5"; }, ""},
+        {"negative frequency", [](EditorFixture& f) { f.Box(kFrequencyBox) = "-98"; },
+         "Check Frequency value: valid range 0.001 to 16777.215 MHz"},
+        {"frequency beyond the field", [](EditorFixture& f) { f.Box(kFrequencyBox) = "20000"; },
+         "Check Frequency value: valid range 0.001 to 16777.215 MHz"},
+        {"highest frequency", [](EditorFixture& f) { f.Box(kFrequencyBox) = "16777.215"; }, ""},
+        {"antenna below ground", [](EditorFixture& f) { f.Box(kHeightBox) = "-1"; },
+         "Check Height value: valid range 0 to 1677721.5 m agl"},
+        {"site below sea level", [](EditorFixture& f) { f.editor.controls.posta[2] = "-10"; },
+         "Check Elevation value: valid range 0 to 1677721.5 m asl"},
+        {"rotation beyond two bytes", [](EditorFixture& f) { f.Box(kRotationBox) = "22768"; },
+         "Check Rotation value: valid range -10000 to 22767\u00b0"},
+        {"lowest rotation", [](EditorFixture& f) { f.Box(kRotationBox) = "-10000"; }, ""},
+        {"delay beyond three bytes", [](EditorFixture& f) { f.Box(kDelayBox) = "16767216"; },
+         "Check Local Delay value: valid range -10000 to 16767215 \u00b5S"},
+        {"gain below the field", [](EditorFixture& f) { f.Box(kGainBox) = "-1003"; },
+         "Check Gain value: valid range -1000 to 1676721.5 dB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorFixture f;
+        f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5) = 1;
+        f.mapView.MapDemLoaded = false;
+        const StationRecord before = f.stations.Slot(1);
+        c.edit(f);
+        f.editor.FormToTemp();
+        const bool stored = f.editor.TempToArray(1);
+        if (c.message.empty()) {
+            EXPECT_TRUE(stored);
+            EXPECT_TRUE(f.ui.Messages().empty());
+            continue;
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{c.message});
+        const StationRecord& after = f.stations.Slot(1);
+        EXPECT_EQ(after.TxPowerW, before.TxPowerW);
+        EXPECT_EQ(after.TxFreqMHz, before.TxFreqMHz);
+        EXPECT_EQ(after.TxHeightAgl, before.TxHeightAgl);
+        EXPECT_EQ(after.TxGroundElev, before.TxGroundElev);
+        EXPECT_EQ(after.TxRotation, before.TxRotation);
+        EXPECT_EQ(after.TxDelayUs, before.TxDelayUs);
+        EXPECT_EQ(after.TxGain, before.TxGain);
+        EXPECT_EQ(f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5), 1);
+        EXPECT_EQ(f.demLoads, 0);
+        EXPECT_NE(f.editor.CheckChange(), 0);  // the edit stays on screen to be put right
+    }
 }
 
 TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {

@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace nebw {
 
@@ -545,16 +546,30 @@ void Form03::Image1_Click() {
 // ---- Go to Map ----
 
 bool Form03::Image6_Click() {
+    // A position or a map width that gives no map is said once and changes nothing: the boxes
+    // keep what was typed, so it can be put right.
+    const std::optional<std::string> lon = CheckedCoordText(Text(posta[0]), 0);
+    const std::optional<std::string> lat = CheckedCoordText(Text(posta[1]), 1);
+    if (!lon || !lat) {
+        ui_.Message(kInvalidCoordinatesMessage, "NEBW", MessageIcon::None);
+        return false;
+    }
+    // A normalised text that differs puts the zoom box back to 200 km (posta_Change), so the
+    // width is read after the boxes are written; an unreadable width leaves them as they were.
+    posta[0]->setText(QString::fromStdString(*lon));
+    posta[1]->setText(QString::fromStdString(*lat));
+    posta[9]->setText(QString::fromStdString(*lon));
+    posta[10]->setText(QString::fromStdString(*lat));
+    if (!IsMapWidthText(Text(Combo1))) {
+        ui_.Message(kMapWidthNotValid, "NEBW", MessageIcon::None);
+        return false;
+    }
+
     Image6->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string serviceBefore = state_.project.PrjService;
     const bool mpBefore = state_.multiProject.MpActive;
     state_.multiProject.MpActive = false;
-
-    posta[0]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[0]), 0, ui_)));
-    posta[1]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[1]), 1, ui_)));
-    posta[9]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[0]), 0, ui_)));
-    posta[10]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[1]), 1, ui_)));
 
     ProjectState& project = state_.project;
     project.PrjService = Text(Combo4);

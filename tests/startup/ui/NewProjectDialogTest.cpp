@@ -277,16 +277,17 @@ TEST(Form03, TypedPositionIsNormalisedAndFallsBackTo200Km) {
     EXPECT_TRUE(p.ui.Messages().empty());
 }
 
-TEST(Form03, InvalidPositionIsReportedAndGoToMapGoesOn) {
+TEST(Form03, InvalidPositionIsReportedOnceAndGoToMapStops) {
     Program p;
     WriteSites(p.app);
     Form03& dialog = p.Start();
+    const double latBefore = p.state.stations.Slot(0).TxLat;
     dialog.posta[1]->setText("nowhere");
-    dialog.Image6_Click();
-    ASSERT_FALSE(p.ui.Messages().empty());
-    EXPECT_EQ(p.ui.Messages()[0], "Invalid Coodinates");
-    EXPECT_TRUE(p.windows->Main().isVisible());
-    EXPECT_EQ(p.state.stations.Slot(0).TxLat, 0);
+    EXPECT_FALSE(dialog.Image6_Click());
+    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+    EXPECT_FALSE(p.windows->Main().isVisible());
+    EXPECT_EQ(p.state.stations.Slot(0).TxLat, latBefore);
+    EXPECT_EQ(dialog.posta[1]->text(), "nowhere");
 }
 
 TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {

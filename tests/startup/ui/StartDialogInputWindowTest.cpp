@@ -1,0 +1,79 @@
+// "Go to Map" of the start dialog on the sample program folder with a position or a map width
+// that gives no map: said once where it was typed, and nothing changes.
+
+#include "startup/ui/NewProjectDialog.h"
+
+#include "app/AppState.h"
+#include "support/SampleProgram.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
+    test::SampleProgram s("500", "", "MESSINA");
+    Form03& dialog = s.windows->NewProject();
+    const QString lon = dialog.posta[0]->text();
+    const QString lat = dialog.posta[1]->text();
+    struct Case {
+        const char* what;
+        QString lon, lat, zoom;
+        std::string message;
+    } cases[] = {
+        {"zoom not a number", lon, lat, "abc", "Zoom field not valid: give the map width in km"},
+        {"zoom empty", lon, lat, "", "Zoom field not valid: give the map width in km"},
+        {"zoom 0", lon, lat, "0", "Zoom field not valid: give the map width in km"},
+        {"zoom negative", lon, lat, "-50", "Zoom field not valid: give the map width in km"},
+        {"longitude not a coordinate", "abc", lat, "500", "Invalid Coodinates"},
+        {"latitude not a coordinate", lon, "nowhere", "500", "Invalid Coodinates"},
+        {"latitude empty", lon, "", "500", "Invalid Coodinates"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.main->hide();
+        dialog.show();
+        QApplication::processEvents();
+        const MapWindow mapBefore = s.state.map;
+        const StationRecord slotBefore = s.state.stations.Slot(0);
+        dialog.posta[0]->setText(c.lon);
+        dialog.posta[1]->setText(c.lat);
+        dialog.Combo1->setEditText(c.zoom);
+        s.ui.shown.clear();
+        EXPECT_FALSE(dialog.Image6_Click());
+        QApplication::processEvents();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(s.main->isVisible());
+        EXPECT_EQ(s.state.map.MapScale, mapBefore.MapScale);
+        EXPECT_EQ(s.state.map.MapCentreLon, mapBefore.MapCentreLon);
+        EXPECT_EQ(s.state.map.MapCentreLat, mapBefore.MapCentreLat);
+        EXPECT_EQ(s.state.stations.Slot(0).TxLon, slotBefore.TxLon);
+        EXPECT_EQ(s.state.stations.Slot(0).TxLat, slotBefore.TxLat);
+        // The boxes keep what was typed, to be put right.
+        EXPECT_EQ(dialog.posta[0]->text(), c.lon);
+        EXPECT_EQ(dialog.posta[1]->text(), c.lat);
+        EXPECT_EQ(dialog.Combo1->currentText(), c.zoom);
+    }
+
+    // Put right, the map opens.
+    dialog.posta[0]->setText(lon);
+    dialog.posta[1]->setText(lat);
+    dialog.Combo1->setEditText("200");
+    s.ui.shown.clear();
+    EXPECT_TRUE(dialog.Image6_Click());
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_TRUE(s.main->isVisible());
+    EXPECT_EQ(s.state.map.MapScale, 200000);
+}
+
+}  // namespace
+}  // namespace nebw
