@@ -357,6 +357,8 @@ bool StationEditor::TempToArray(int im) {
         ctx_.DemMaxHeight = RoundTo<std::int32_t>(slot.TxGroundElev);
 
     if (im == 0) Call(hooks_.SaveINI, "SaveINI");
+    // What is stored shows at once, not only after the next study.
+    Call(hooks_.ShowTransmitters, "ShowTransmitters");
     return true;
 }
 
@@ -581,6 +583,10 @@ void StationEditor::Image10_Click() {
     // left there by an earlier transmitter or by none.
     ClearSlotCaches(stations.TxCurrent);
     stations.Slot(stations.TxCurrent) = stations.Slot(source);
+    // Its antenna tables too: loading the source's pattern text writes only the entries that
+    // pattern holds, and the copy must compute as its source does, with nothing of the earlier
+    // transmitter left in the tables.
+    stations.Pattern(stations.TxCurrent) = stations.Pattern(source);
     ArrayToForm(source);
     FormToTemp();
     TempToPrec();
@@ -798,6 +804,10 @@ void StationEditor::LoadStationFields(const std::vector<std::string>& f) {
     scratch.TxAntennaDir = c.Text1[kAntennaFolderBox];
     scratch.TxPatternText = kPatternNotLoaded;
     LoadAntenna(ctx_.stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ctx_.ui);
+    // A missing file has been said and replaced by the isotropic pattern: the boxes name what is
+    // loaded, so that the commit stores that name with that pattern.
+    SetText1(kAntennaFolderBox, scratch.TxAntennaDir);
+    SetText1(kAntennaBox, scratch.TxAntennaName);
     SetText1(kGainBox, FormatNumber(Val(f[17]) - kDbiOverDbd * scratch.TxGainIsDbi, "#0.00"));
     cmbPol_Click(StoredListIndex(f[18]));
     SetText1(kRotationBox, WholeBelow(f[19]));

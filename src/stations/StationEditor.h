@@ -185,6 +185,7 @@ struct StationEditorHooks {
     std::function<void()> LoadDEM;                           // terrain of the map window
     std::function<float(double lon, double lat)> TerrainHeight;  // m asl at a point, arc-seconds
     std::function<void()> PlaceTxLabels;                     // transmitter labels on the map
+    std::function<void()> ShowTransmitters;                  // main window's panel, list and markers
     std::function<void()> StartDialogSiteChanged;            // Form03's site boxes from settings
     std::function<void()> SaveINI;                           // the settings file
     std::function<void()> chkf7;                             // study settings from the slots

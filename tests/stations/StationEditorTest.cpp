@@ -10,7 +10,9 @@
 #include "core/TileFixture.h"
 #include "mapview/MapViewState.h"
 #include "startup/SettingsFile.h"
+#include "stations/AntennaPatterns.h"
 #include "stations/StationSettings.h"
+#include "stations/StationsFile.h"
 #include "studies/SlotCaches.h"
 #include "support/TempFolder.h"
 
@@ -612,6 +614,77 @@ TEST(StationEditorCommands, TheTerrainLoadedWhileAddingSeesTheCopyInTheNewSlot) 
     editor.Image10_Click();
     ASSERT_EQ(f.stations.TxLast, 2);
     EXPECT_EQ(lonSeen, f.stations.Slot(0).TxLon);
+}
+
+// A transmitter added into a slot that an earlier transmitter used takes its source's antenna
+// tables whole: entries its pattern text does not write (a smaller vertical table, the last
+// elevation row) are the source's, never the earlier transmitter's.
+TEST(StationEditorCommands, AddingIntoAReusedSlotTakesTheSourcesWholeAntennaTables) {
+    EditorFixture f;
+    // Slot 2 held a transmitter that was removed; its tables are still full of its pattern.
+    AntennaPattern& reused = f.stations.Pattern(2);
+    for (int a = 0; a < VerticalFieldMatrix::kAzimuths; ++a)
+        for (int e = 0; e < VerticalFieldMatrix::kRows; ++e) reused.AntennaMatrix.AtAzimuthRow(a, e) = 0.25;
+    for (int d = 0; d < HorizontalPowerTable::kDegrees; ++d) reused.HorizontalPatternTable.AtDegree(d) = 0.5;
+    // The source: a pattern with a vertical table of 2 azimuths by 3 rows, over entries an earlier
+    // pattern of its own left beyond them.
+    std::string text = "SMALL,2.0,1\r\n";
+    for (int a = 0; a < 360; a += 5) text += std::to_string(a) + ",0.9\r\n";
+    text += "VERTICAL\r\n2,3\r\n";
+    for (int b = 0; b < 2; ++b) {
+        text += "AZ\r\n";
+        for (int r = 0; r < 3; ++r) text += std::to_string(r) + "," + std::to_string(0.1 * (b * 3 + r + 1)) + "\r\n";
+    }
+    StationRecord& source = f.stations.Slot(0);
+    f.stations.Pattern(0).AntennaMatrix.AtAzimuthRow(20, 40) = 0.75;
+    source.TxAntennaName = "SMALL";
+    source.TxPatternText = text;
+    ASSERT_NE(LoadAntenna(f.stations, 0, f.appPath, false, f.ui), AntennaLoadResult::Failed);
+    f.Show(1);
+    f.editor.Image10_Click();
+    ASSERT_EQ(f.stations.TxLast, 2);
+    EXPECT_TRUE(f.ui.Messages().empty());
+    const AntennaPattern& copy = f.stations.Pattern(2);
+    const AntennaPattern& from = f.stations.Pattern(0);
+    int differing = 0;
+    for (int a = 0; a < VerticalFieldMatrix::kAzimuths; ++a)
+        for (int e = 0; e < VerticalFieldMatrix::kRows; ++e)
+            differing += copy.AntennaMatrix.AtAzimuthRow(a, e) != from.AntennaMatrix.AtAzimuthRow(a, e);
+    for (int d = 0; d < HorizontalPowerTable::kDegrees; ++d)
+        differing += copy.HorizontalPatternTable.AtDegree(d) != from.HorizontalPatternTable.AtDegree(d);
+    EXPECT_EQ(differing, 0);
+    EXPECT_DOUBLE_EQ(copy.AntennaMatrix.AtAzimuthRow(1, 2), 0.6);
+    EXPECT_DOUBLE_EQ(copy.AntennaMatrix.AtAzimuthRow(20, 40), 0.75);
+    EXPECT_EQ(f.stations.Slot(2).TxAntennaName, "SMALL");
+}
+
+// A station picked from the stations file whose antenna file is missing: the loader says so once
+// and sets the isotropic pattern, and the editor shows and stores that pattern under its own name
+// and folder, not the missing file's name with the isotropic pattern behind it.
+TEST(StationEditorCommands, APickedStationWithoutItsAntennaFileShowsAndStoresTheIsotropicPattern) {
+    EditorFixture f;
+    f.settings.DbStationPath = f.app.File("stations.sta");
+    StationRecord station = f.stations.Slot(1);
+    station.TxSiteName = "FAR SITE";
+    station.TxAntennaName = "GONE";
+    station.TxAntennaDir = f.app.File("ant");
+    WriteTextLines(f.settings.DbStationPath, {StationLineText("RADIO", "FAR", station, "01/01/2025", "10:00")});
+    f.editor.controls.cmbStation = "FAR";
+    f.editor.cmbStation_Click();
+    const std::string missing = AntennaPatternPath(f.app.File("ant"), "GONE");
+    EXPECT_EQ(f.ui.Messages(),
+              std::vector<std::string>{"Unable to find antenna file [" + missing + "]. Isotropic pattern will be set"});
+    EXPECT_EQ(f.Box(kAntennaBox), "ISOTROPIC");
+    EXPECT_EQ(f.Box(kAntennaFolderBox), AntennaFolder(f.appPath));
+    EXPECT_EQ(f.Box(kSiteNameBox), "FAR SITE");
+
+    ASSERT_TRUE(f.Store());
+    const StationRecord& stored = f.stations.Slot(1);
+    EXPECT_EQ(stored.TxSiteName, "FAR SITE");
+    EXPECT_EQ(stored.TxAntennaName, "ISOTROPIC");
+    EXPECT_EQ(stored.TxAntennaDir, AntennaFolder(f.appPath));
+    EXPECT_EQ(stored.TxPatternText, IsotropicPatternText());
+    EXPECT_EQ(f.ui.Messages().size(), 1U);
 }
 
 TEST(StationEditorCommands, AddingARefusedCopyTakesNothing) {

@@ -201,6 +201,10 @@ public:
     void pictmp_Click();
     // Markers and polygon at their new places after a map change.
     void PlaceTxLabels();
+    // The transmitter panel or list and the transmitter markers from the slots as they stand, as
+    // the overlay refresh shows them, without its town names and population count: a stored
+    // transmitter is shown at once.
+    void ShowTransmitters();
     void DrawSiteMarkers();
     // The six layer switches (hidden check boxes) and their labels.
     void chkLic_Click();
@@ -365,6 +369,7 @@ private:
     // The overlay refresh's pieces: the COFDM window's current texts, the side panels as the
     // model composed them, and the town names and marks.
     CofdmComboTexts CofdmCombos() const;
+    OverlayPanels ComposePanels() const;
     void ShowOverlayPanels(const OverlayPanels& panels);
     void DrawTowns(const TownOverlay& towns, bool prt);
     void ShowForm03Centre(bool withScale);

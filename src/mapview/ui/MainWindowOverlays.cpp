@@ -127,6 +127,27 @@ void Form01::DrawTowns(const TownOverlay& towns, bool prt) {
     painter.end();
 }
 
+OverlayPanels Form01::ComposePanels() const {
+    const AppState& s = state_;
+    OverlayPanelInput in;
+    in.MpActive = s.multiProject.MpActive;
+    in.MapContentKind = s.mapView.MapContentKind;
+    in.PrjService = s.project.PrjService;
+    in.PrjName = s.project.PrjName;
+    in.StudyDate = s.studies.StudyDate;
+    in.StudyTime = s.studies.StudyTime;
+    in.MapScale = s.map.MapScale;
+    in.propagation = s.options.propagation;
+    in.CofdmRxToBestServer = s.options.cofdm.CofdmRxToBestServer != 0;
+    in.cofdm = CofdmCombos();
+    return ComposeOverlayPanels(s.stations, s.studies.columns, s.options.levels, in);
+}
+
+void Form01::ShowTransmitters() {
+    ShowOverlayPanels(ComposePanels());
+    PlaceTxLabels();
+}
+
 void Form01::Comuni(bool& prt, bool CalcPop) {
     AppState& s = state_;
     MapViewState& view = s.mapView;
@@ -154,18 +175,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
     // Files missing or refused are the count's and the overlays' own to report; anything else
     // ends the refresh, leaving what is drawn.
     try {
-        OverlayPanelInput in;
-        in.MpActive = s.multiProject.MpActive;
-        in.MapContentKind = view.MapContentKind;
-        in.PrjService = s.project.PrjService;
-        in.PrjName = s.project.PrjName;
-        in.StudyDate = s.studies.StudyDate;
-        in.StudyTime = s.studies.StudyTime;
-        in.MapScale = s.map.MapScale;
-        in.propagation = s.options.propagation;
-        in.CofdmRxToBestServer = s.options.cofdm.CofdmRxToBestServer != 0;
-        in.cofdm = CofdmCombos();
-        const OverlayPanels panels = ComposeOverlayPanels(s.stations, s.studies.columns, s.options.levels, in);
+        const OverlayPanels panels = ComposePanels();
         ShowOverlayPanels(panels);
         PlaceTxLabels();
         if (panels.EnabledCount > 1) PlaceTxLabels();

@@ -317,6 +317,9 @@ StationEditorHooks Form05::Hooks() {
     hooks.PlaceTxLabels = [this] {
         if (windows_) windows_->Main().PlaceTxLabels();
     };
+    hooks.ShowTransmitters = [this] {
+        if (windows_) windows_->Main().ShowTransmitters();
+    };
     hooks.StartDialogSiteChanged = [this] {
         Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
         if (!dialog) return;

@@ -1,0 +1,114 @@
+// Storing a transmitter in the station editor on the sample program folder: what the project file
+// cannot hold is refused where it is typed, and what is stored shows at once on the main window.
+
+#include "stations/ui/StationEditor.h"
+
+#include "app/AppState.h"
+#include "core/NumberText.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nebw {
+namespace {
+
+using Sample = test::SampleProgram;
+
+Form05& OpenEditor(Sample& s) {
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    return s.windows->StationEditor();
+}
+
+// The marker of a slot sits centred on the slot's position, within a pixel.
+void ExpectMarkerOn(Sample& s, int slot) {
+    const StationRecord& tx = s.state.stations.Slot(slot);
+    const QPointF at = s.PixelOf(tx.TxLon / 3600, tx.TxLat / 3600);
+    QLabel* marker = s.main->lblTx[static_cast<std::size_t>(slot)];
+    ASSERT_TRUE(marker->isVisible()) << slot;
+    const QPointF centre = QRectF(marker->geometry()).center();
+    EXPECT_LE(std::fabs(centre.x() - at.x()), 1.5) << slot;
+    EXPECT_LE(std::fabs(centre.y() - at.y()), 1.5) << slot;
+}
+
+TEST(StationStoreWindow, APowerTheProjectCannotHoldIsRefusedWithItsRange) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    Form05& editor = OpenEditor(s);
+    const double before = s.state.stations.Slot(0).TxPowerW;
+    s.ui.shown.clear();
+    test::TypeInto(editor.Text1[kPowerBox], "99999999999");
+    test::Leave(editor.Text1[kPowerBox]);
+    editor.Image2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Check TX Power value: valid range 0.1 to 1677721.5 W"});
+    EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, before);
+    EXPECT_TRUE(editor.Image2->isVisible());  // still to be stored once put right
+
+    test::TypeInto(editor.Text1[kPowerBox], "1677721.5");
+    test::Leave(editor.Text1[kPowerBox]);
+    editor.Image2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.ui.Messages().size(), 1U);
+    EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, 1677721.5);
+}
+
+// No study runs here: the side panel, the transmitter list and the markers follow each store.
+TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMarker) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    Form05& editor = OpenEditor(s);
+    test::PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    const StationRecord& first = s.state.stations.Slot(0);
+    EXPECT_TRUE(s.main->picTxPar->isVisible());
+    EXPECT_EQ(s.main->lav[1]->text().toStdString(), "Site Name: " + first.TxSiteName);
+    EXPECT_EQ(s.main->lav[6]->text().toStdString(), FormatNumber(first.TxPowerW, "##,##0.0") + " W");
+    ExpectMarkerOn(s, 0);
+
+    // A second transmitter, stored from the stations file and taken into the study; then a new
+    // power is stored for it.
+    editor.Image10->click();
+    QApplication::processEvents();
+    test::PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
+    editor.Image4->click();  // View Study Mask
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    ASSERT_TRUE(settings.txEnable[1]->isEnabled());
+    if (!settings.txEnable[1]->isChecked()) settings.txEnable[1]->click();
+    QApplication::processEvents();
+    Form05& again = OpenEditor(s);
+    if (again.Text2->text() == "1") again.Command5->click();  // on to transmitter 2
+    QApplication::processEvents();
+    ASSERT_EQ(again.Text2->text(), "2");
+    test::TypeInto(again.Text1[kPowerBox], "2345");
+    test::Leave(again.Text1[kPowerBox]);
+    again.Image2->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    const StationRecord& second = s.state.stations.Slot(1);
+    ASSERT_EQ(second.TxPowerW, 2345);
+    ASSERT_NE(second.TxSiteName, first.TxSiteName);
+    EXPECT_TRUE(s.main->picMTxPar->isVisible());
+    EXPECT_FALSE(s.main->picTxPar->isVisible());
+    EXPECT_EQ(s.main->Label48[0]->text().toStdString(), first.TxSiteName);
+    EXPECT_EQ(s.main->Label48[1]->text().toStdString(), second.TxSiteName);
+    EXPECT_EQ(s.main->Label50[1]->text().toStdString(), "2345");
+    EXPECT_TRUE(s.main->Label48[1]->isVisible());
+    ExpectMarkerOn(s, 0);
+    ExpectMarkerOn(s, 1);
+}
+
+}  // namespace
+}  // namespace nebw
