@@ -185,7 +185,7 @@ Frame::Frame(StudyRun& run, bool beyondLastCell)
 }
 
 bool Frame::Precompute() {
-    if (enabledSlots_.empty()) return true;
+    if (enabledSlots_.empty() || run_.plainWalk) return true;
     std::vector<StudyBlock> blocks;
     blockIndex_.assign(static_cast<std::size_t>(lastBlock_ / s_ + 1) * static_cast<std::size_t>(lastBlock_ / s_ + 1), -1);
     for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {

@@ -67,7 +67,8 @@ public:
     const std::vector<int>& EnabledSlots() const { return enabledSlots_; }
 
     // Computes ahead exactly the corners the walk's Calcolo_fine calls would compute, and keeps
-    // the radius tests for WalkParallel. False when stopped (the stop request is then used up).
+    // the radius tests for WalkParallel; nothing under the plain walk. False when stopped (the stop
+    // request is then used up).
     bool Precompute();
 
     // Walks the blocks; points(P2, P3, computed) classifies and paints the block's fine points.
@@ -97,6 +98,11 @@ public:
     // tried again at each use) is filled and computed on the calling thread in its turn.
     template <class Compute, class Apply>
     bool WalkParallel(Compute&& compute, Apply&& apply) {
+        if (run_.plainWalk)
+            return Walk([&](int P2, int P3, bool computed) {
+                compute(P2, P3, computed);
+                apply(P2, P3, computed);
+            });
         const int blocksPerRow = lastBlock_ / s_ + 1;
         std::vector<std::uint8_t> deferred(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
         double t0 = clock_();
