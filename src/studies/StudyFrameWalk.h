@@ -16,6 +16,9 @@ namespace nebw::study_frame {
 
 inline constexpr int kProgressEveryRows = 4;
 inline constexpr double kYieldAfterSeconds = 2.0;
+// The part of a study's one progress, 0 to 100 %, that the corners computed ahead of the walk take
+// when there are any; the walk goes on from there.
+inline constexpr double kCornersAheadShare = 0.9;
 // Block rows whose points the parallel walk computes ahead of painting them.
 inline constexpr int kBlockRowsPerBand = 16;
 
@@ -206,6 +209,7 @@ private:
     std::vector<int> blockIndex_;                // per block of the walk, its index in the tests
     std::vector<std::uint8_t> withinRadius_;     // per computed block and enabled slot
     std::int32_t foreColour_ = 0;
+    double walkFrom_ = 0;  // where the walk's progress starts: after the corners computed ahead
 };
 
 }  // namespace nebw::study_frame
