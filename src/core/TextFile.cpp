@@ -119,7 +119,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
     return lines;
 }
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+std::string WriteTemporaryFile(const std::string& path, std::string_view bytes) {
     const std::string tmp = path + ".~tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw FileError(ErrorText(errno) + " [" + path + "]");
@@ -140,11 +140,55 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
         ::unlink(tmp.c_str());
         throw FileError(ErrorText(err) + " [" + path + "]");
     }
+    return tmp;
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    const std::string tmp = WriteTemporaryFile(path, bytes);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         throw FileError(ErrorText(err) + " [" + path + "]");
     }
+}
+
+void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
+    struct Replaced {
+        std::string path;
+        std::string backup;  // empty: there was no file before
+    };
+    std::vector<Replaced> replaced;
+    const auto undo = [&](std::size_t from) {
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+            if (it->backup.empty())
+                ::unlink(it->path.c_str());
+            else
+                ::rename(it->backup.c_str(), it->path.c_str());
+        }
+        for (std::size_t k = from; k < files.size(); ++k) ::unlink(files[k].first.c_str());
+    };
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const auto& [tmp, path] = files[k];
+        Replaced r{path, {}};
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) == 0) {
+            r.backup = path + ".~old";
+            if (::rename(path.c_str(), r.backup.c_str()) != 0) {
+                const int err = errno;
+                undo(k);
+                throw FileError(ErrorText(err) + " [" + path + "]");
+            }
+        }
+        if (::rename(tmp.c_str(), path.c_str()) != 0) {
+            const int err = errno;
+            if (!r.backup.empty()) ::rename(r.backup.c_str(), path.c_str());
+            undo(k);
+            throw FileError(ErrorText(err) + " [" + path + "]");
+        }
+        replaced.push_back(std::move(r));
+    }
+    for (const Replaced& r : replaced)
+        if (!r.backup.empty()) ::unlink(r.backup.c_str());
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {

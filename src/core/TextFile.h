@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -49,6 +50,15 @@ std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " \
 // Replaces (or creates) the file with exactly these bytes. Writes "<path>.~tmp" beside it,
 // flushes it to disk and renames it over the file. Throws FileError; the old file stays whole.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
+// The first half of ReplaceFileContents, for files that are replaced together: writes the bytes
+// whole into "<path>.~tmp", flushed to disk, and returns that name. Throws FileError, leaving no
+// temporary file.
+std::string WriteTemporaryFile(const std::string& path, std::string_view bytes);
+// Puts each temporary file of WriteTemporaryFile (first) in the place of its file (second), in
+// order. When one cannot be put in place, the files already replaced get their old contents back
+// (or are removed where there was none), the temporary files left are removed and FileError is
+// thrown: either every file is new or every file is as it was.
+void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files);
 // Writes the UTF-8 lines as Windows-1252, each ended by CRLF (the last one too).
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 

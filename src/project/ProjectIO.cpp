@@ -154,14 +154,22 @@ void WriteProjectFiles(const ProjectRecord& record, const std::string& path, con
         ReplaceFileContents(path, bytes);
         return;
     }
-    // The population file goes first: a project is never left beside the population of an
-    // earlier save, which opening it would show as its own.
+    // Both files are written whole before either is replaced, and replaced together: a failed
+    // save leaves the old project with its own population file, never beside the new one.
     const std::string source = JoinPath(appPath, kPopulationFileName);
     if (FileExists(source)) {
         const std::optional<std::string> population = ReadFileBytes(source);
         if (!population) throw FileError("Unable to copy " + source + " to " + csv);
-        ReplaceFileContents(csv, *population);
-        ReplaceFileContents(path, bytes);
+        const std::string csvTemp = WriteTemporaryFile(csv, *population);
+        std::string projectTemp;
+        try {
+            projectTemp = WriteTemporaryFile(path, bytes);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(csvTemp, ignored);
+            throw;
+        }
+        ReplaceFilesTogether({{csvTemp, csv}, {projectTemp, path}});
         return;
     }
     // Saved without one (the user chose to): an earlier one beside the file no longer belongs.

@@ -80,9 +80,10 @@ ProjectRecord ProjectRecordFromState(const ProjectStateRefs& s);
 void EmbedPatternFiles(ProjectRecord& record);
 
 // Encodes the whole file in memory (a value that does not fit throws ProjectCodecError before any
-// file is touched), replaces the project file through a complete temporary file, and then, with
-// copyPopulation, copies <appPath>/popol.csv beside it. Throws FileError for the file steps; the
-// project file is either the old one or the new one whole.
+// file is touched) and replaces the project file through a complete temporary file; with
+// copyPopulation, <appPath>/popol.csv is copied beside it the same way, both temporary files
+// written before either file is replaced. Throws FileError for the file steps; the project and its
+// population file are then both the old ones, whole.
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation);
 

@@ -258,4 +258,14 @@ void FixAntennaFileNames(const std::string& folder, UserInteraction& ui) {
     }
 }
 
+bool FixAntennaFileNamesAtStart(const std::string& folder, UserInteraction& ui) {
+    try {
+        FixAntennaFileNames(folder, ui);
+        return true;
+    } catch (const FileError& e) {
+        ui.Message(std::string("Antenna file names... ") + e.what());
+        return false;
+    }
+}
+
 }  // namespace nebw

@@ -88,5 +88,9 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
 // a file is left alone when its target name exists under any letter case. A folder that does not
 // exist is no error. Yields through ui once per folder entry. A failed rename throws FileError.
 void FixAntennaFileNames(const std::string& folder, UserInteraction& ui);
+// FixAntennaFileNames for the program's start, which goes on whatever happens to the names: a
+// failed rename is shown as one message, "Antenna file names... " and the error's text, and the
+// files after it are left as they are. False when a rename failed.
+bool FixAntennaFileNamesAtStart(const std::string& folder, UserInteraction& ui);
 
 }  // namespace nebw

@@ -16,7 +16,7 @@ SettingsLoadResult LoadINI(Settings& settings, StationSlots& stations, const std
                            UserInteraction& ui) {
     SettingsSlot0 slot0 = SettingsSlot0Of(stations.Slot(0));
     const SettingsLoadResult result = LoadINI(settings, slot0, appPath, ui,
-                                              [&ui](const std::string& folder) { FixAntennaFileNames(folder, ui); });
+                                              [&ui](const std::string& folder) { FixAntennaFileNamesAtStart(folder, ui); });
     if (result.Status == SettingsLoadStatus::EndProgram) return result;
     StationRecord& slot = stations.Slot(0);
     slot.TxBroadcaster = slot0.TxBroadcaster;

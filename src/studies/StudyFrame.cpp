@@ -185,7 +185,7 @@ Frame::Frame(StudyRun& run, bool beyondLastCell)
 }
 
 bool Frame::Precompute() {
-    if (enabledSlots_.empty()) return true;
+    if (enabledSlots_.empty() || run_.plainWalk) return true;
     std::vector<StudyBlock> blocks;
     blockIndex_.assign(static_cast<std::size_t>(lastBlock_ / s_ + 1) * static_cast<std::size_t>(lastBlock_ / s_ + 1), -1);
     for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
@@ -200,7 +200,9 @@ bool Frame::Precompute() {
     const bool complete = PrecomputeCorners(
         blocks, enabledSlots_, ctx_, studies_.TxCornerGrids, run_.workers,
         [this](int rowsDone, int rows) {
-            const double fraction = rows > 0 ? static_cast<double>(rowsDone) / rows : 0.0;
+            // One progress for the whole study: the corners take its first part, the walk the rest.
+            const double fraction = (rows > 0 ? static_cast<double>(rowsDone) / rows : 0.0) * kCornersAheadShare;
+            walkFrom_ = kCornersAheadShare;
             run_.ui.SetProgress(fraction);
             run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
         },
@@ -216,8 +218,9 @@ bool Frame::Precompute() {
 
 bool Frame::RowStart(int P2) {
     if (!(P2 % kProgressEveryRows == 0 || P2 == N_ - 1)) return false;
-    run_.ui.SetProgress(static_cast<double>(P2) / N_);
-    run_.ui.SetStatus(StudyProgressText(P2, N_));
+    const double fraction = walkFrom_ + (1.0 - walkFrom_) * (static_cast<double>(P2) / N_);
+    run_.ui.SetProgress(fraction);
+    run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
     CornerLine();
     run_.ui.Yield();
     return true;

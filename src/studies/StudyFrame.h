@@ -79,6 +79,10 @@ struct StudyRun {
     std::string PrjService = "RADIO";
     const CofdmParameterSet* cofdm = nullptr;
     const RxDiscriminationTable* RxDiscrimination = nullptr;
+    // The plain walk: each corner computed in its turn by the block that first needs it, every
+    // point worked out on the calling thread, nothing computed ahead. Tests compare the faster
+    // walks with it; the maps and caches of both must be the same bit for bit.
+    bool plainWalk = false;
 };
 
 // Each returns true when the walk completed (MapContentKind then 2 or 3), false when stopped.

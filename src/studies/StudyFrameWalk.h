@@ -16,6 +16,9 @@ namespace nebw::study_frame {
 
 inline constexpr int kProgressEveryRows = 4;
 inline constexpr double kYieldAfterSeconds = 2.0;
+// The part of a study's one progress, 0 to 100 %, that the corners computed ahead of the walk take
+// when there are any; the walk goes on from there.
+inline constexpr double kCornersAheadShare = 0.9;
 // Block rows whose points the parallel walk computes ahead of painting them.
 inline constexpr int kBlockRowsPerBand = 16;
 
@@ -67,7 +70,8 @@ public:
     const std::vector<int>& EnabledSlots() const { return enabledSlots_; }
 
     // Computes ahead exactly the corners the walk's Calcolo_fine calls would compute, and keeps
-    // the radius tests for WalkParallel. False when stopped (the stop request is then used up).
+    // the radius tests for WalkParallel; nothing under the plain walk. False when stopped (the stop
+    // request is then used up).
     bool Precompute();
 
     // Walks the blocks; points(P2, P3, computed) classifies and paints the block's fine points.
@@ -97,6 +101,11 @@ public:
     // tried again at each use) is filled and computed on the calling thread in its turn.
     template <class Compute, class Apply>
     bool WalkParallel(Compute&& compute, Apply&& apply) {
+        if (run_.plainWalk)
+            return Walk([&](int P2, int P3, bool computed) {
+                compute(P2, P3, computed);
+                apply(P2, P3, computed);
+            });
         const int blocksPerRow = lastBlock_ / s_ + 1;
         std::vector<std::uint8_t> deferred(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
         double t0 = clock_();
@@ -200,6 +209,7 @@ private:
     std::vector<int> blockIndex_;                // per block of the walk, its index in the tests
     std::vector<std::uint8_t> withinRadius_;     // per computed block and enabled slot
     std::int32_t foreColour_ = 0;
+    double walkFrom_ = 0;  // where the walk's progress starts: after the corners computed ahead
 };
 
 }  // namespace nebw::study_frame

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nebw {
 namespace {
@@ -175,6 +177,54 @@ TEST(ProjectSave, AValueThatDoesNotFitLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(ReadFileBytes(path), "old project bytes");
     EXPECT_EQ(ReadFileBytes(app.File("Old.csv")), "old population");
     EXPECT_FALSE(std::filesystem::exists(path + ".~tmp"));
+}
+
+TEST(ProjectSave, AFailedSaveLeavesTheOldProjectWithItsOldPopulationFile) {
+    // A folder where a file's temporary copy would go makes that file's replacement fail.
+    const struct {
+        const char* name;
+        const char* blocked;
+    } cases[] = {{"the population file fails", "Old.csv.~tmp"}, {"the project file fails", "Old.NEB.~tmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder app;
+        app.Write("popol.csv", "new;2;3;4;5;6;7\r\n");
+        const std::string path = app.Write("Old.NEB", "old project bytes");
+        app.Write("Old.csv", "old population");
+        std::filesystem::create_directories(app.File(c.blocked));
+        Pieces p;
+        FillProject(p, app.Path());
+        EXPECT_THROW(WriteProjectFiles(ProjectRecordFromState(p.Refs()), path, app.Path(), true), FileError);
+        EXPECT_EQ(ReadFileBytes(path), "old project bytes");
+        EXPECT_EQ(ReadFileBytes(app.File("Old.csv")), "old population");
+        std::filesystem::remove(app.File(c.blocked));
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(app.Path())) left.push_back(entry.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Old.NEB", "Old.csv", "popol.csv"}));
+    }
+}
+
+TEST(ProjectSave, FilesReplacedTogetherAreAllOldWhenOneCannotBeReplaced) {
+    test::TempFolder folder;
+    const std::string a = folder.Write("a.txt", "old a");
+    const std::string b = folder.File("b.txt");  // none before
+    const std::string c = folder.Write("c.txt", "old c");
+    const std::string ta = WriteTemporaryFile(a, "new a");
+    const std::string tb = WriteTemporaryFile(b, "new b");
+    // The third temporary file is missing: its rename fails after the first two went in.
+    EXPECT_THROW(ReplaceFilesTogether({{ta, a}, {tb, b}, {c + ".~tmp", c}}), FileError);
+    EXPECT_EQ(ReadFileBytes(a), "old a");
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_EQ(ReadFileBytes(c), "old c");
+    EXPECT_FALSE(std::filesystem::exists(ta));
+    EXPECT_FALSE(std::filesystem::exists(a + ".~old"));
+    EXPECT_FALSE(std::filesystem::exists(c + ".~old"));
+
+    ReplaceFilesTogether({{WriteTemporaryFile(a, "new a"), a}, {WriteTemporaryFile(b, "new b"), b}});
+    EXPECT_EQ(ReadFileBytes(a), "new a");
+    EXPECT_EQ(ReadFileBytes(b), "new b");
+    EXPECT_FALSE(std::filesystem::exists(a + ".~old"));
 }
 
 TEST(ProjectSave, SavedWithoutPopulationTheOldPopulationBesideItGoes) {

@@ -463,6 +463,30 @@ TEST_F(PatternFileNames, TwoFilesForOneTargetMoveOnce) {
     EXPECT_EQ(ReadFileBytes(dir.File("G.pat")), "two");  // "G  .pat" sorts first
 }
 
+TEST_F(PatternFileNames, AtStartAFailedRenameIsOneMessageAndTheRestStays) {
+    dir.Write("A .pat", "a");
+    dir.Write("B .pat", "b");
+    dir.Write("C .pat", "c");
+    // Once A is tidied, a folder put where B goes makes B's rename fail.
+    ui.onYield = [&] {
+        if (fs::exists(dir.File("A.pat")) && !fs::exists(dir.File("B.pat"))) fs::create_directory(dir.File("B.pat"));
+    };
+    EXPECT_THROW(FixAntennaFileNames(dir.Path(), ui), FileError);
+    fs::remove(dir.File("B.pat"));
+    fs::rename(dir.File("A.pat"), dir.File("A .pat"));
+
+    EXPECT_FALSE(FixAntennaFileNamesAtStart(dir.Path(), ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Antenna file names... ", 0), 0u) << ui.Messages()[0];
+    EXPECT_NE(ui.Messages()[0].find("B .pat"), std::string::npos) << ui.Messages()[0];
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"A.pat", "B .pat", "B.pat", "C .pat"}));
+
+    ui.onYield = nullptr;
+    EXPECT_TRUE(FixAntennaFileNamesAtStart(dir.Path(), ui));  // B's place stays taken
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"A.pat", "B .pat", "B.pat", "C.pat"}));
+}
+
 TEST_F(PatternFileNames, MissingFolderIsNoError) {
     EXPECT_NO_THROW(FixAntennaFileNames(dir.File("missing"), ui));
     EXPECT_NO_THROW(FixAntennaFileNames("", ui));

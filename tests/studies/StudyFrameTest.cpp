@@ -338,6 +338,43 @@ TEST_F(StudyFrameTest, ProgressIsRefreshedEveryFourthRowOfBlocks) {
     EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 3], "Run Study...: 100 %");
 }
 
+TEST_F(StudyFrameTest, TheCornersComputedAheadAndTheWalkShareOneProgress) {
+    // With transmitters the corners are computed before the walk paints: one bar from 0 to 100 %,
+    // never back to the start, the status text with it.
+    Enable({0, 1});
+    const struct {
+        const char* name;
+        bool coverage;
+        int step;
+        int workers;
+    } cases[] = {{"coverage, Draft, one worker", true, 2, 1},
+                 {"coverage, Fine, all cores", true, 1, 0},
+                 {"line of sight, Draft, four workers", false, 2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        studies->TxCornerGrids.ClearAllButAzimuth();
+        ui.statusTexts.clear();
+        ui.progress.clear();
+        studies->StudyResolution = c.step;
+        StudyRun run = Run();
+        run.workers = c.workers;
+        EXPECT_TRUE(c.coverage ? Study_Coverage(run) : Study_LoS(run));
+        ASSERT_GE(ui.progress.size(), 2u);
+        EXPECT_LT(ui.progress.front(), 0.9);  // the corners' part
+        EXPECT_GE(ui.progress.back(), 0.98);
+        for (std::size_t k = 1; k < ui.progress.size(); ++k)
+            EXPECT_GE(ui.progress[k], ui.progress[k - 1]) << "refresh " << k;
+        int last = -1;
+        for (const std::string& text : ui.statusTexts) {
+            if (!text.starts_with("Run Study...: ")) continue;
+            const int percent = std::stoi(text.substr(14));
+            EXPECT_GE(percent, last) << text;
+            last = percent;
+        }
+        EXPECT_GE(last, 98);
+    }
+}
+
 TEST_F(StudyFrameTest, AfterTwoSecondsWithoutRefreshEveryBlockYields) {
     studies->StudyResolution = 2;
     StudyRun run = Run();

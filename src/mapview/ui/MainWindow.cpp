@@ -365,7 +365,7 @@ void Form01::Form_Load() {
     }
     const std::string folder = AntennaFolder(program.AppPath);
     state_.stations.Slot(0).TxAntennaDir = folder;
-    FixAntennaFileNames(folder, ui_);
+    FixAntennaFileNamesAtStart(folder, ui_);
     for (int slot = 0; slot < kMaxTransmitters; ++slot) {
         StationRecord& s = state_.stations.Slot(slot);
         s.TxFreqMHz = 98.0;

@@ -89,6 +89,8 @@ public:
     void ClearSiteMarkers();
     // Hides the protection-point result and shows the receiving-antenna caption again.
     void DropProtectionResult();
+    // The town names a printing run left over the map removed (Run Study does it before a study).
+    void RemoveTownMarkers();
     void vista_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
@@ -280,7 +282,8 @@ public:
     ControlArray<QLabel*, 20> Label49;
     ControlArray<QLabel*, 20> Label50;
     ControlArray<QLabel*, 20> Label52;
-    // Town names of a printing run, as labels over the map; gone at the next overlay refresh.
+    // Town names of a printing run, as labels over the map; gone at the next overlay refresh or
+    // Run Study.
     std::vector<QLabel*> lblTown;
     // Toolbar captions that exist once.
     QLabel* lblZin;

@@ -210,7 +210,12 @@ QWidget* Form01::BuildToolbar(bool vertical) {
 
     image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
     image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
-    image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
+    ToolImage* mask = image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
+    // Hidden while a study runs, the study setting button keeps its place, so that nothing on the
+    // toolbar moves and the stop button fills exactly that place (ShowStopButton).
+    QSizePolicy keepPlace = mask->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    mask->setSizePolicy(keepPlace);
     ToolImage* stop = image("imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); });
     layout->removeWidget(stop);  // it takes the place of the study setting button
     stop->hide();
@@ -542,8 +547,13 @@ void Form01::LevelStep(bool town, int delta) {
 
 void Form01::ShowStopButton(bool stop) {
     const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
-    Control("imgStop" + s)->setVisible(stop);
-    Control("imgExc" + s)->setVisible(!stop);
+    QWidget* stopButton = Control("imgStop" + s);
+    QWidget* mask = Control("imgExc" + s);
+    // Where the study setting button is now: the toolbar may have been laid out again since.
+    if (stop) stopButton->setGeometry(mask->geometry());
+    stopButton->setVisible(stop);
+    mask->setVisible(!stop);
+    if (stop) stopButton->raise();
 }
 
 namespace {

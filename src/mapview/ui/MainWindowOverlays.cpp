@@ -148,13 +148,17 @@ void Form01::ShowTransmitters() {
     PlaceTxLabels();
 }
 
+void Form01::RemoveTownMarkers() {
+    for (QLabel* label : lblTown) delete label;
+    lblTown.clear();
+}
+
 void Form01::Comuni(bool& prt, bool CalcPop) {
     AppState& s = state_;
     MapViewState& view = s.mapView;
     s.studies.TxDelayGrid.Clear();
     s.studies.TxLosGrid.Clear();
-    for (QLabel* label : lblTown) delete label;
-    lblTown.clear();
+    RemoveTownMarkers();
 
     const WaitCursor hourglass;
     StatusStripInteraction strip(

@@ -429,7 +429,7 @@ void Form20::Image6_Click() {
         return;
     }
     hide();
-    // The town markers go with the overlay refresh, which does not draw them yet.
+    if (main) main->RemoveTownMarkers();
     if (main) {
         if (!state_.mapView.MapDemLoaded) main->LoadDEM();
         if (!state_.mapView.MapShown) main->ShowMap();

@@ -1,0 +1,110 @@
+// Run Study on the shipped sample as a user runs it, watched at every yield of the study: one
+// progress from 0 to 100 %, the town names of a printed map gone before the study, and the stop
+// button in the study setting button's place, over no other button, nothing on the toolbar moved.
+
+#include "studies/ui/StudySettingsWindow.h"
+
+#include "app/AppState.h"
+#include "stations/ui/StationEditor.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA");
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    ASSERT_TRUE(settings.isVisible());
+    for (int i = 0; i < 3; ++i)
+        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
+    settings.stCover->click();
+
+    QWidget* stop = s.main->Control("imgStop");
+    QWidget* mask = s.main->Control("imgExc");
+    QWidget* save = s.main->Control("imgSav");
+    const QRect maskBefore = mask->geometry();
+    // Every button of the toolbar where it stands now.
+    std::vector<std::pair<QWidget*, QRect>> toolbar;
+    for (QWidget* w : s.main->picTool->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) toolbar.emplace_back(w, w->geometry());
+    ASSERT_GT(toolbar.size(), 10u);
+
+    for (const char* study : {"field strength", "best server"}) {
+        SCOPED_TRACE(study);
+        if (std::string(study) == "best server") {
+            const std::int32_t colour[] = {0x0000FF, 0x00C000, 0xFF0000};
+            for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
+            s.Button("imgExc")->click();
+            QApplication::processEvents();
+            settings.stBestSvr->click();
+        }
+        // A town name left over the map, as a printed map leaves it.
+        auto* town = new QLabel("MESSINA", s.main->picMain);
+        s.main->lblTown.push_back(town);
+        town->show();
+
+        std::vector<double> progress;   // the bar's values, as the study's yields find them
+        s.ui.progress.clear();
+        std::size_t seen = 0;
+        std::vector<int> percents;      // the percentages of the status line
+        int yields = 0, townNamesSeen = 0, stopOverSave = 0, stopAway = 0, moved = 0;
+        s.ui.onYield = [&] {
+            if (!s.state.studies.StudyRunning) {
+                seen = s.ui.progress.size();  // the terrain and the elevation map made ready first
+                return;
+            }
+            ++yields;
+            QApplication::processEvents();  // as the program's own yield does: layouts are redone
+            for (; seen < s.ui.progress.size(); ++seen) progress.push_back(s.ui.progress[seen]);
+            townNamesSeen += static_cast<int>(s.main->lblTown.size());
+            if (stop->isVisible()) {
+                stopOverSave += stop->geometry().intersects(save->geometry());
+                stopAway += stop->geometry() != maskBefore;
+            }
+            for (const auto& [w, place] : toolbar) moved += w->geometry() != place;
+        };
+        s.ui.statusTexts.clear();
+        settings.Image6->click();  // Run Study
+        QApplication::processEvents();
+        s.ui.onYield = nullptr;
+        ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+        for (const std::string& text : s.ui.statusTexts)
+            if (text.starts_with("Run Study...: ")) percents.push_back(std::stoi(text.substr(14)));
+
+        ASSERT_GT(yields, 5);
+        ASSERT_GT(progress.size(), 5u);
+        ASSERT_GE(percents.size(), 2u);
+        EXPECT_LT(percents.front(), 90);
+        EXPECT_GE(percents.back(), 98);
+        for (std::size_t k = 1; k < percents.size(); ++k) EXPECT_GE(percents[k], percents[k - 1]) << k;
+        for (std::size_t k = 1; k < progress.size(); ++k) EXPECT_GE(progress[k], progress[k - 1]) << k;
+        EXPECT_EQ(townNamesSeen, 0);
+        EXPECT_TRUE(s.main->lblTown.empty());
+        EXPECT_EQ(stopOverSave, 0);
+        EXPECT_EQ(stopAway, 0);
+        EXPECT_EQ(moved, 0);
+        EXPECT_FALSE(stop->isVisible());
+        EXPECT_TRUE(mask->isVisible());
+        EXPECT_EQ(mask->geometry(), maskBefore);
+    }
+}
+
+}  // namespace
+}  // namespace nebw
