@@ -10,10 +10,10 @@
 #include "core/Transmitter.h"
 #include "studies/CornerGrids.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -56,7 +56,8 @@ public:
     const std::optional<CornerKey>& Of(int slot) const { return keys_.at(static_cast<std::size_t>(slot)); }
 
 private:
-    std::array<std::optional<CornerKey>, kSlots> keys_;
+    // On the heap: a key holds the slot's antenna tables.
+    std::vector<std::optional<CornerKey>> keys_ = std::vector<std::optional<CornerKey>>(kSlots);
 };
 
 // Every corner cache of one slot emptied, azimuths included.

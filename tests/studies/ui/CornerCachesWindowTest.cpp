@@ -100,27 +100,32 @@ void ExpectSameAsOnClearedCaches(Sample& s, const char* scenario) {
     EXPECT_EQ(fields, 0) << scenario;
 }
 
-TEST(CornerCachesSample, SaveSettingWithAnotherModelThenStudyEqualsAStudyOnClearedCaches) {
+// Another model taken by "Save Setting", or left in force by "Exit" without saving.
+TEST(CornerCachesSample, AnotherModelThenStudyEqualsAStudyOnClearedCaches) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
-    Sample s("500", "", "MESSINA");
-    FirstCoverage(s);
-    ASSERT_GT(DoneCorners(s.state.studies), 1000);
-    const std::string before = s.state.options.propagation.PropModelName;
-    const char* other = before == kModelP1812 ? kModelP1546 : kModelP1812;
+    for (const bool save : {true, false}) {
+        Sample s("500", "", "MESSINA");
+        FirstCoverage(s);
+        ASSERT_GT(DoneCorners(s.state.studies), 1000);
+        const std::string before = s.state.options.propagation.PropModelName;
+        const char* other = before == kModelP1812 ? kModelP1546 : kModelP1812;
 
-    Form06& options = s.windows->OptionSettings();
-    options.show();
-    QApplication::processEvents();
-    test::Pick(options.Combo1, other);
-    options.Command3->click();  // "Save Setting"
-    QApplication::processEvents();
-    ASSERT_EQ(s.state.options.propagation.PropModelName, other);
-    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    // The path results of the old model are gone at once.
-    EXPECT_EQ(DoneCorners(s.state.studies), 0);
+        Form06& options = s.windows->OptionSettings();
+        options.show();
+        QApplication::processEvents();
+        test::Pick(options.Combo1, other);
+        (save ? options.Command3 : options.Command45)->click();  // "Save Setting" or "Exit"
+        QApplication::processEvents();
+        ASSERT_EQ(s.state.options.propagation.PropModelName, other);
+        ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+        // Save Setting drops the path results of the old model at once.
+        if (save) {
+            EXPECT_EQ(DoneCorners(s.state.studies), 0);
+        }
 
-    StudyAgain(s);
-    ExpectSameAsOnClearedCaches(s, "Save Setting");
+        StudyAgain(s);
+        ExpectSameAsOnClearedCaches(s, save ? "Save Setting" : "Exit");
+    }
 }
 
 TEST(CornerCachesSample, GoToMapAnotherMapThenStudyEqualsAStudyOnClearedCaches) {
