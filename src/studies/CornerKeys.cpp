@@ -48,7 +48,6 @@ void ClearSlotCorners(TxCornerGrids& corners, int slot) {
     corners.TxCornerDone.ClearSlot(slot, kAllCorners);
     corners.TxCornerField.ClearSlot(slot, kAllCorners);
     corners.TxCornerDelay.ClearSlot(slot, kAllCorners);
-    corners.TxCornerAzimuth.ClearSlot(slot, kAllCorners);
 }
 
 int CornerKeys::ClearChanged(TxCornerGrids& corners, const FieldContext& ctx, std::uint64_t ownCurveLoads) {

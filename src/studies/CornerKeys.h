@@ -60,7 +60,8 @@ private:
     std::vector<std::optional<CornerKey>> keys_ = std::vector<std::optional<CornerKey>>(kSlots);
 };
 
-// Every corner cache of one slot emptied, azimuths included.
+// The six caches of one slot emptied, as a change of the map window empties them for every slot;
+// the azimuths stay (each corner computed writes its own).
 void ClearSlotCorners(TxCornerGrids& corners, int slot);
 
 }  // namespace nebw

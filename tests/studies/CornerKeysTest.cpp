@@ -52,16 +52,16 @@ public:  // the cases of the table change the inputs from outside
             corners.TxCornerAzimuth.At(slot, 4, 5) = 90;
         }
     }
-    // Whether slot `slot` still holds what FillCorners put there, all of it or none of it.
+    // Whether slot `slot` still holds what FillCorners put there, all of it or none of it (the
+    // azimuth stays either way).
     bool Holds(int slot) const {
         const bool all = corners.TxCornerLoss1.At(slot, 4, 5) == 11 && corners.TxCornerLoss2.At(slot, 4, 5) == 12 &&
                          corners.TxCornerValid.At(slot, 4, 5) == 1 && corners.TxCornerDone.At(slot, 4, 5) == 1 &&
-                         corners.TxCornerField.At(slot, 4, 5) == 55 && corners.TxCornerDelay.At(slot, 4, 5) == 3 &&
-                         corners.TxCornerAzimuth.At(slot, 4, 5) == 90;
+                         corners.TxCornerField.At(slot, 4, 5) == 55 && corners.TxCornerDelay.At(slot, 4, 5) == 3;
         const bool none = corners.TxCornerLoss1.At(slot, 4, 5) == 0 && corners.TxCornerLoss2.At(slot, 4, 5) == 0 &&
                           corners.TxCornerValid.At(slot, 4, 5) == 0 && corners.TxCornerDone.At(slot, 4, 5) == 0 &&
-                          corners.TxCornerField.At(slot, 4, 5) == 0 && corners.TxCornerDelay.At(slot, 4, 5) == 0 &&
-                          corners.TxCornerAzimuth.At(slot, 4, 5) == 0;
+                          corners.TxCornerField.At(slot, 4, 5) == 0 && corners.TxCornerDelay.At(slot, 4, 5) == 0;
+        EXPECT_EQ(corners.TxCornerAzimuth.At(slot, 4, 5), 90) << "slot " << slot;
         EXPECT_TRUE(all || none) << "slot " << slot << " half cleared";
         return all;
     }
