@@ -8,6 +8,7 @@
 #include "core/FieldStrength.h"
 #include "core/FileHelpers.h"
 #include "core/OwnCurves.h"
+#include "core/TextFile.h"
 #include "project/ProjectIO.h"
 #include "startup/OptionFiles.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -242,6 +243,51 @@ TEST(CornerCachesSample, GoToMapIntoAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             EXPECT_EQ(a.options.propagation.PropClutter, kOwnCurvesFallback.PropClutter);
             EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore);
             EXPECT_EQ(s.windows->OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
+        }
+    }
+}
+
+// The start-up loader with an option set that uses the own curves: loaded, or free space with the
+// message and the option dialog showing it when the curve file is missing.
+TEST(CornerCachesSample, StartUpWithAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack) {
+    namespace fs = std::filesystem;
+    for (const bool file : {true, false}) {
+        test::TempFolder app;
+        test::CopyProgramTables(app);
+        test::LinkSampleGeodata(app);
+        for (const char* name : {"site.sit", "stations.sta"})
+            fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
+        for (const auto& entry : fs::directory_iterator(app.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("option", 0) != 0 || name.rfind("optiongeo", 0) == 0) continue;
+            std::string text = *ReadFileBytes(entry.path().string());
+            const std::size_t at = text.find("ITU-R1546-6|");
+            ASSERT_NE(at, std::string::npos) << name;
+            text.replace(at, std::string("ITU-R1546-6").size(), kOwnCurvesModelName);
+            ReplaceFileContents(entry.path().string(), text);
+        }
+        if (!file) fs::remove(app.File(kOwnCurvesFileName));
+
+        AppState state;
+        ScriptedInteraction ui;
+        state.program.AppPath = app.Path();
+        state.stations.SetStartValues(app.Path());
+        state.terrain.refractivity = RefractivityMaps::Load(app.Path(), ui);
+        AppWindows windows(state, ui);
+        windows.programEnd = [] {};
+        windows.NewProject();  // the start-up loader
+        QApplication::processEvents();
+        if (file) {
+            EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+            EXPECT_EQ(state.options.propagation.PropModelName, kOwnCurvesModelName);
+            EXPECT_EQ(state.propagation.OwnCurveLoads, 1u);
+            EXPECT_FALSE(state.propagation.OwnCurveTable == OwnCurveTable());
+        } else {
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{kOwnCurvesMissingMessage});
+            EXPECT_EQ(state.options.propagation.PropModelName, "FreeSpace");
+            EXPECT_EQ(state.options.propagation.PropTimePercent, kOwnCurvesFallback.PropTimePercent);
+            EXPECT_EQ(state.propagation.OwnCurveLoads, 0u);
+            EXPECT_EQ(windows.OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
         }
     }
 }
