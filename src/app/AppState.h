@@ -42,6 +42,7 @@ struct PropagationTables {
     std::shared_ptr<const ::nebw::P1546CurveTable> P1546CurveTable;
     ::nebw::LocationProbabilityTable LocationProbabilityTable;
     ::nebw::OwnCurveTable OwnCurveTable;  // "NEB Curves VKQ", filled by LoadCurves
+    std::uint64_t OwnCurveLoads = 0;      // how often LoadCurves filled it; 0: never loaded
     ::nebw::RxDiscriminationTable RxDiscriminationTable;
 };
 

@@ -185,8 +185,10 @@ FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lo
             const PathAnalysisResult r = ProfileDiffraction(profile, f, tx.TxHeightAsl, rxh, d);
             loss1 = r.loss;
             out.CalcEffHeight = r.pathHeight;
-            if (model == kOwnCurvesModelName && ctx.ownCurves)
+            if (model == kOwnCurvesModelName) {
+                if (!ctx.ownCurves) throw std::logic_error("the own-curve table is not loaded");
                 loss2 = NEBCurve(*ctx.ownCurves, OwnCurveStation{tx.TxHeightAsl, f}, r.pathHeight, rxh, Dp);
+            }
         }
     }
 

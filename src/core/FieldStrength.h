@@ -33,7 +33,7 @@ struct FieldContext {
     const PropagationSettings& prop;
     const MapWindow& map;                        // DeltaN and N0 of the map centre (P.1812)
     const P1546CurveTable* p1546 = nullptr;      // needed by the P.1546 models
-    const OwnCurveTable* ownCurves = nullptr;    // needed by "NEB Curves VKQ"
+    const OwnCurveTable* ownCurves = nullptr;    // needed by "NEB Curves VKQ"; null until loaded
 };
 
 struct FieldComputation {
@@ -61,7 +61,8 @@ P1546Settings P1546SettingsOf(const TransmitterRecord& tx, const PropagationSett
 // The field of slot `station` (0..20) at (lon, lat) in arc-seconds. useTerrain 0 computes only
 // the free-space field, delay and direction (both losses 0); any other value also builds the
 // 105 m terrain profile and applies the model of ctx.prop.PropModelName, or the one the model
-// choice selects (only with terrain and an ITU-R model in use).
+// choice selects (only with terrain and an ITU-R model in use). With terrain, a P.1546 model
+// without ctx.p1546 and the own-curve model without ctx.ownCurves throw std::logic_error.
 FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lon, ArcSecondCoordinate lat,
                                  int station, int useTerrain, std::optional<int> modelChoice = std::nullopt);
 

@@ -129,6 +129,19 @@ OwnCurvesLoad LoadCurves(const std::string& appPath, const std::string& propMode
     return OwnCurvesLoad::Missing;
 }
 
+OwnCurvesLoad LoadCurvesOrFallBack(const std::string& appPath, PropagationSettings& prop, OwnCurveTable& table,
+                                   UserInteraction& ui, std::uint64_t* loads) {
+    const OwnCurvesLoad result = LoadCurves(appPath, prop.PropModelName, table, ui);
+    if (result == OwnCurvesLoad::Loaded && loads) ++*loads;
+    if (result == OwnCurvesLoad::Missing) {
+        prop.PropModelName = kOwnCurvesFallback.PropModelName;
+        prop.PropTimePercent = kOwnCurvesFallback.PropTimePercent;
+        prop.PropLocationPercent = kOwnCurvesFallback.PropLocationPercent;
+        prop.PropClutter = kOwnCurvesFallback.PropClutter;
+    }
+    return result;
+}
+
 // --- Derivation from P.1546 -------------------------------------------------------------------------
 
 std::string DeriveOwnCurvesFromP1546(const P1546CurveTable& curves, const std::array<double, 2>& setFreqMHz) {

@@ -7,9 +7,11 @@
 // number of threads once it is loaded.
 
 #include "core/Interaction.h"
+#include "core/PropagationSettings.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -102,6 +104,13 @@ inline constexpr OwnCurvesFallback kOwnCurvesFallback = {"FreeSpace", 0, 0, 2};
 // the table unchanged, the result Missing.
 OwnCurvesLoad LoadCurves(const std::string& appPath, const std::string& propModelName, OwnCurveTable& table,
                          UserInteraction& ui);
+
+// LoadCurves for the settings' model with the program's answer to a missing file: the settings
+// fall back to kOwnCurvesFallback (the caller shows the new model). Every load that fills the
+// table adds one to *loads, when given, so that results computed with an earlier table can be
+// told apart.
+OwnCurvesLoad LoadCurvesOrFallBack(const std::string& appPath, PropagationSettings& prop, OwnCurveTable& table,
+                                   UserInteraction& ui, std::uint64_t* loads = nullptr);
 
 // Frequencies at which the two curve sets are derived: the nominal P.1546 frequencies that stand
 // for VHF (FM, band III) below 450 MHz and for UHF television above.

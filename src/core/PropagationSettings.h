@@ -21,6 +21,8 @@ struct PropagationSettings {
     int PropLocationPercent = 50;
     int PropClutter = 1;       // ClutterType 1..5
     float PropRxHeight = 10;   // receiving antenna above ground, m
+
+    bool operator==(const PropagationSettings&) const = default;
 };
 
 inline bool IsP1812Model(const std::string& name) { return name.find("1812") != std::string::npos; }

@@ -27,6 +27,8 @@ struct TransmitterRecord {
     double TxTilt = 0;                       // degrees
     float TxHeightAgl = 20;                  // antenna height above ground, m
     float TxHeightAsl = 0;                   // derived: antenna height above sea level, m
+
+    bool operator==(const TransmitterRecord&) const = default;
 };
 
 // Relative power of the horizontal pattern per whole degree 0..359, clockwise from the antenna's
@@ -36,6 +38,7 @@ public:
     static constexpr int kDegrees = 360;
     double& AtDegree(int degree);
     double AtDegree(int degree) const;
+    bool operator==(const HorizontalPowerTable&) const = default;
 
 private:
     std::array<double, kDegrees> power_{};
@@ -51,6 +54,7 @@ public:
     static constexpr int kRows = 51;
     double& AtAzimuthRow(int azimuth, int row);
     double AtAzimuthRow(int azimuth, int row) const;
+    bool operator==(const VerticalFieldMatrix&) const = default;
 
 private:
     std::array<double, static_cast<std::size_t>(kAzimuths) * kRows> field_{};
@@ -63,6 +67,8 @@ double VerticalRowDepression(int row);
 struct AntennaPattern {
     HorizontalPowerTable HorizontalPatternTable;
     VerticalFieldMatrix AntennaMatrix;
+
+    bool operator==(const AntennaPattern&) const = default;
 };
 
 // The transmitters by slot index, as the field computation reads them. Both throw

@@ -6,6 +6,8 @@
 #include "core/Numeric.h"
 #include "stations/StationSlots.h"
 
+#include <stdexcept>
+
 namespace nebw {
 
 namespace {
@@ -74,8 +76,14 @@ MouseReadout ReadoutAt(MapPointer at, const ReadoutInput& in) {
     if (d >= kReadoutFieldLimit) {
         r.Label56 = kReadoutNone;
     } else {
-        const FieldResult f = in.field(probe.lon, probe.lat, in.TxCurrent, 1);
-        r.Label56 = FormatSingle(f.E - f.loss1 - f.loss2, "#0.0");
+        try {
+            const FieldResult f = in.field(probe.lon, probe.lat, in.TxCurrent, 1);
+            r.Label56 = FormatSingle(f.E - f.loss1 - f.loss2, "#0.0");
+        } catch (const std::logic_error&) {
+            // A model whose table is not loaded (chosen in the option dialog, not yet saved) has no
+            // field to show; the study reports it when it is run.
+            r.Label56 = kReadoutNone;
+        }
     }
     return r;
 }

@@ -42,6 +42,13 @@ void TxCornerGrids::ClearAllButAzimuth() {
     TxCornerDelay.Clear();
 }
 
+void TxCornerGrids::ClearPathResults() {
+    TxCornerValid.Clear();
+    TxCornerDone.Clear();
+    TxCornerField.Clear();
+    TxCornerDelay.Clear();
+}
+
 void TxCornerGrids::Reserve(int slot) {
     TxCornerLoss1.Reserve(slot);
     TxCornerLoss2.Reserve(slot);

@@ -53,6 +53,9 @@ struct TxCornerGrids {
 
     // The six caches of every slot emptied (the map window changed); the azimuths stay.
     void ClearAllButAzimuth();
+    // The path results of every slot emptied (the propagation settings changed): Valid, Done,
+    // Field and Delay; the loss terms are recomputed before they are read again.
+    void ClearPathResults();
     // A transmitter moved: its Valid, Done and Field emptied over corners 0..n.
     void ClearMovedSlot(int slot, int n);
     // The seven caches of a slot allocated on the calling thread (see CornerGrid::Reserve).

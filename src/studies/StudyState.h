@@ -2,6 +2,7 @@
 // The study grids and the settings of the next study.
 
 #include "studies/CornerGrids.h"
+#include "studies/CornerKeys.h"
 #include "studies/SlotLayers.h"
 #include "studies/StudySettings.h"
 
@@ -97,6 +98,7 @@ struct StudyState {
     StudyImageGrid StudyImage;                    // colour painted at every fine point; 0 none
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
     ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
+    CornerKeys TxCornerKeys;                      // what each slot's corner caches were computed from
     // Per slot and fine point, interpolated from the corners: net field (dBµV/m), arrival delay
     // (µs) and first loss term (dB); -1 beyond the slot's study radius.
     FineSlotGrid<float> TxFieldGrid;

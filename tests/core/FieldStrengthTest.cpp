@@ -12,6 +12,7 @@
 #include "core/Geodesy.h"
 #include "core/GreatCircleProfile.h"
 #include "core/MapWindow.h"
+#include "core/OwnCurves.h"
 #include "core/P1546.h"
 #include "core/P1812.h"
 #include "core/PathAnalysis.h"
@@ -81,7 +82,7 @@ protected:
     }
 
     FieldComputation At(double lon, double lat, int useTerrain, std::optional<int> choice = std::nullopt) {
-        const FieldContext ctx{*tiles, stations, prop, map, SharedCurves(), nullptr};
+        const FieldContext ctx{*tiles, stations, prop, map, SharedCurves(), &ownCurves};
         return FieldStrengthAt(ctx, lon, lat, 0, useTerrain, choice);
     }
 
@@ -90,6 +91,7 @@ protected:
     StationSlots stations;
     PropagationSettings prop;
     MapWindow map;
+    OwnCurveTable ownCurves;  // loaded, all zero: the own-curve model then loses nothing
 };
 
 TEST_F(FieldStrengthTest, OneKilowattIsotropicAtOneKilometre) {
@@ -220,6 +222,29 @@ TEST_F(FieldStrengthTest, LossesOfEachModel) {
     EXPECT_NEAR(r.result.loss1, diffraction.loss, 1e-3);
     EXPECT_EQ(r.CalcEffHeight, diffraction.pathHeight);
     EXPECT_EQ(r.result.loss2, 0);
+}
+
+// A model whose table is not loaded cannot give a loss: it says so instead of computing 0.
+TEST_F(FieldStrengthTest, CurveModelsWithoutTheirTableThrowAndTheOwnCurvesGiveTheSecondTerm) {
+    const StationRecord& tx = stations.Slot(0);
+    const double lat = NorthOf(tx.TxLon, tx.TxLat, 20000);
+    for (const char* model : {"ITU-R1546-6", kOwnCurvesModelName}) {
+        prop.PropModelName = model;
+        const FieldContext ctx{*tiles, stations, prop, map, nullptr, nullptr};
+        EXPECT_THROW(FieldStrengthAt(ctx, tx.TxLon, lat, 0, 1), std::logic_error) << model;
+        EXPECT_NO_THROW(FieldStrengthAt(ctx, tx.TxLon, lat, 0, 0)) << model;  // no terrain, no model
+    }
+    OwnCurveTable curves;
+    for (int cls = 1; cls <= 6; ++cls)
+        for (int column = 1; column <= kOwnCurveFileColumns; ++column)
+            curves.Set(cls, column, kOwnCurveSetBelow450, static_cast<float>(column));
+    prop.PropModelName = kOwnCurvesModelName;
+    const FieldContext ctx{*tiles, stations, prop, map, nullptr, &curves};
+    const FieldComputation r = FieldStrengthAt(ctx, tx.TxLon, lat, 0, 1);
+    // About 2 dB at 20 km (1 dB per 10 km column); the profile's length is within a step of the path's.
+    EXPECT_NEAR(r.result.loss2, NEBCurve(curves, {tx.TxHeightAsl, tx.TxFreqMHz}, r.CalcEffHeight, r.rxHeight,
+                                         GeodesicDistance(tx.TxLat, lat, tx.TxLon, tx.TxLon)), 0.02);
+    EXPECT_GT(r.result.loss2, 1.9);
 }
 
 TEST_F(FieldStrengthTest, MapWindowRefractivityDrivesP1812) {

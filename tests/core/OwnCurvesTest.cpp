@@ -252,6 +252,36 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
     }
 }
 
+// The one load every caller runs: the settings fall back on a missing file, and only a load that
+// fills the table counts.
+TEST_F(LoadCurvesTest, LoadOrFallBackCountsLoadsAndFallsBackToFreeSpace) {
+    const PropagationSettings own{kOwnCurvesModelName, 50, 50, 1, 10};
+    struct Case {
+        const char* name;
+        PropagationSettings prop;
+        bool file;
+        OwnCurvesLoad result;
+        PropagationSettings after;
+        std::uint64_t loads;
+    };
+    const Case cases[] = {
+        {"own curves, file there", own, true, OwnCurvesLoad::Loaded, own, 8},
+        {"own curves, no file", own, false, OwnCurvesLoad::Missing, {"FreeSpace", 0, 0, 2, 10}, 7},
+        {"P.1546, no file", {"ITU-R1546-6", 50, 50, 1, 10}, false, OwnCurvesLoad::NotRequested,
+         {"ITU-R1546-6", 50, 50, 1, 10}, 7},
+    };
+    for (const Case& c : cases) {
+        if (c.file) folder.Write(kOwnCurvesFileName, Join(SyntheticFields()));
+        else fs::remove(folder.File(kOwnCurvesFileName));
+        PropagationSettings prop = c.prop;
+        std::uint64_t loads = 7;
+        EXPECT_EQ(LoadCurvesOrFallBack(folder.Path(), prop, table, ui, &loads), c.result) << c.name;
+        EXPECT_TRUE(prop == c.after) << c.name << ": " << prop.PropModelName;
+        EXPECT_EQ(loads, c.loads) << c.name;
+    }
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kOwnCurvesMissingMessage});
+}
+
 TEST(OwnCurvesFallback, IsFreeSpaceWithoutPercentagesAndOpenClutter) {
     EXPECT_STREQ(kOwnCurvesFallback.PropModelName, "FreeSpace");
     EXPECT_EQ(kOwnCurvesFallback.PropTimePercent, 0);

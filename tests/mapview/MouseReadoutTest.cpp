@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 namespace nebw {
 namespace {
@@ -181,6 +182,24 @@ TEST(Readout, LeavesOutTheEdgesAndTheBusyStates) {
         EXPECT_FALSE(r.measured);
     }
     EXPECT_EQ(core.calls, 0);
+}
+
+// A model without its table gives no field under the pointer; the move must not end the program.
+TEST(Readout, AModelWithoutItsTableReadsNoField) {
+    const MapWindow map = MessinaMap();
+    StationRecord tx;
+    tx.TxLon = 15.5 * kS;
+    tx.TxLat = 38.2 * kS;
+    FakeCore core;
+    const CornerFieldFunction unloaded = [](ArcSecondCoordinate, ArcSecondCoordinate, int, int) -> FieldResult {
+        throw std::logic_error("the own-curve table is not loaded");
+    };
+    const ReadoutInput in{map, tx, 0, true, false, false, false, core.height, unloaded};
+    MouseReadout r;
+    ASSERT_NO_THROW(r = ReadoutAt({120.5, 60.25}, in));
+    EXPECT_TRUE(r.measured);
+    EXPECT_EQ(r.Label56, "---");
+    EXPECT_EQ(r.Label14, "250.3");
 }
 
 TEST(Readout, ComputesNoFieldFrom300Km) {

@@ -136,7 +136,10 @@ Form06& AppWindows::OptionSettings() {
         form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
         form06_->cofdmWindow = [this] { return &Cofdm(); };
         form06_->runCommand = Runner();
+        form06_->loadCurves = [this] { return Main().LoadCurves(); };
         form06_->settingSaved = [this](const OptionChanges& changes) {
+            // The cached path results were computed with the settings of before.
+            if (changes.pathsChanged) state.studies.TxCornerGrids.ClearPathResults();
             const OptionEffects effects = ApplyOptionChanges(changes, state.options, state.mapView, state.protection,
                                                              state.multiProject.MpActive, state.multiProject.PopThreshold);
             Form01& main = Main();

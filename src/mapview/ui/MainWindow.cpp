@@ -11,6 +11,7 @@
 #include "core/Geodesy.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
+#include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
@@ -502,9 +503,12 @@ bool Form01::ConvertiImmagine(const std::string& FileNameImg) {
     return SaveTransparentPng(FileNameImg);
 }
 
-void Form01::LoadCurves() {
-    (void)nebw::LoadCurves(state_.program.AppPath, state_.options.propagation.PropModelName,
-                           state_.propagation.OwnCurveTable, ui_);
+OwnCurvesLoad Form01::LoadCurves() {
+    const OwnCurvesLoad result = LoadCurvesOrFallBack(state_.program.AppPath, state_.options.propagation,
+                                                      state_.propagation.OwnCurveTable, ui_,
+                                                      &state_.propagation.OwnCurveLoads);
+    if (result == OwnCurvesLoad::Missing && windows_) windows_->OptionSettings().ShowPropagationModel();
+    return result;
 }
 
 }  // namespace nebw

@@ -7,6 +7,7 @@
 #include "mapview/GeoLayers.h"
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
+#include "core/OwnCurves.h"
 #include "core/ui/ControlArray.h"
 
 #include "mapview/ui/CommandScope.h"
@@ -117,7 +118,13 @@ public:
     // and the new-project caption.
     void ResetMarkersForNewProgram();
     void ResetCaptionsForNewProgram();
-    void LoadCurves();
+    // The own-curve table the current model needs, loaded; when it cannot be, the settings fall
+    // back to free space and the option settings dialog shows it. Every caller that sets a model
+    // loads through here.
+    OwnCurvesLoad LoadCurves();
+    // The corner caches of every slot whose inputs changed since they were computed emptied (not
+    // while a study runs): what a study, count or read-out must do before it uses them.
+    void ClearStaleCorners();
     void PoligonalDraw();
     // Opens the project named by the command line into this window.
     void OpenExistingProject();
@@ -340,6 +347,8 @@ protected:
 private:
     // The core's field computation over the program's terrain, stations and settings.
     FieldContext StudyFieldContext();
+    // The caches of a project just read take its inputs, now that they are in place.
+    void AdoptCornerKeys();
     // Runs one area study on the map picture with this window's legend, progress and stop button.
     bool RunAreaStudy(bool (*study)(StudyRun&));
     // Construction by concern.

@@ -227,6 +227,8 @@ void Form01::picMain_MouseMove(double x, double y) {
     if (view.ZoomWindowMode && view.ZoomWindowCorner == 1) span(sh_zoom);
     if (view.PanMode) AsMapLine(Line10)->SetEnd({x, y});
 
+    // A project being opened has caches whose inputs are not all in place yet.
+    if (!state_.project.PrjLoading) ClearStaleCorners();
     const FieldContext context = StudyFieldContext();
     const CornerFieldFunction field = CornerFieldOf(context);
     const TerrainHeightFunction height = [this](ArcSecondCoordinate lon, ArcSecondCoordinate lat) {

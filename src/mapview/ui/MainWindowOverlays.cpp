@@ -214,6 +214,8 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         std::optional<FieldContext> context;
         CornerFieldFunction field;
         if (s.terrain.tiles) {
+            // The draft count reads the study's corners: never those of other inputs.
+            ClearStaleCorners();
             context.emplace(StudyFieldContext());
             field = CornerFieldOf(*context);
         }

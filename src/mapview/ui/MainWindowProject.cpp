@@ -348,6 +348,10 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
                  state_.terrain.refractivity);
     ClearMap();
     LoadDEM();
+    // The heights above sea on the terrain just loaded, before anything repaints with them; the
+    // corners read from the file were computed with these inputs and are taken as they are.
+    SetStationHeightsAboveSea(stations, stations.TxLast, *state_.terrain.tiles, state_.terrain.dem);
+    AdoptCornerKeys();
     lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0")));
     view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
     if (windows_) {
@@ -376,8 +380,6 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     studies.StudyTime = h.StudyTime;
     lblData->setText(QString::fromStdString(h.StudyDate));
     lblOra->setText(QString::fromStdString(h.StudyTime));
-
-    SetStationHeightsAboveSea(stations, stations.TxLast, *state_.terrain.tiles, state_.terrain.dem);
 }
 
 // ---- One-station project ----
@@ -417,6 +419,8 @@ void Form01::SetUpOneStation(bool fineRes, const double* scalamappa) {
                      state_.terrain.refractivity);
         if (stationRun) ClearMap();
         LoadDEM();
+        // The station's height above sea on the terrain just loaded, before the study reads it.
+        SetStationHeightsAboveSea(stations, 0, *state_.terrain.tiles, state_.terrain.dem);
         lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0")));
         if (windows_)
             if (Form03* dialog = windows_->NewProjectIfLoaded())
@@ -432,8 +436,6 @@ void Form01::SetUpOneStation(bool fineRes, const double* scalamappa) {
         ClearSiteMarkers();
         ProjectToolbarEnabled(true);
         Study_Coverage();
-
-        SetStationHeightsAboveSea(stations, 0, *state_.terrain.tiles, state_.terrain.dem);
     } catch (const std::exception& error) {
         ui_.Message(std::string("OpenProject... ") + error.what());
     }

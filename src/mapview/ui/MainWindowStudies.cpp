@@ -18,8 +18,20 @@
 namespace nebw {
 
 FieldContext Form01::StudyFieldContext() {
+    const PropagationTables& tables = state_.propagation;
     return FieldContext{*state_.terrain.tiles, state_.stations, state_.options.propagation, state_.map,
-                        state_.propagation.P1546CurveTable.get(), &state_.propagation.OwnCurveTable};
+                        tables.P1546CurveTable.get(), tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
+}
+
+void Form01::ClearStaleCorners() {
+    StudyState& studies = state_.studies;
+    if (studies.StudyRunning || !state_.terrain.tiles) return;
+    studies.TxCornerKeys.ClearChanged(studies.TxCornerGrids, StudyFieldContext(), state_.propagation.OwnCurveLoads);
+}
+
+void Form01::AdoptCornerKeys() {
+    if (!state_.terrain.tiles) return;
+    state_.studies.TxCornerKeys.Adopt(StudyFieldContext(), state_.propagation.OwnCurveLoads);
 }
 
 void Form01::ShowStudyLegend(const StudyLegend& legend) {
@@ -37,6 +49,7 @@ void Form01::ShowStudyLegend(const StudyLegend& legend) {
 bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     // A study reached through a yield of the one running (a repaint, a second Run) does nothing.
     if (state_.studies.StudyRunning) return false;
+    ClearStaleCorners();
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });

@@ -252,7 +252,7 @@ void Form03::LoadSteps() {
     if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
     SpreadBaseOptionFiles(appPath);
     if (!windows_.LoadFileOption("option", state_.project.PrjService)) return;
-    (void)LoadCurves(appPath, state_.options.propagation.PropModelName, state_.propagation.OwnCurveTable, ui_);
+    main.LoadCurves();
     main.SetForm1Dimension();
     ResetNewProgramStudy(reset,
                          QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
@@ -583,6 +583,7 @@ bool Form03::Image6_Click() {
     }
 
     Form01& main = windows_.Main();
+    main.LoadCurves();
     state_.mapView.PopStale = true;
     state_.mapView.MapContentKind = MapContentKind::Nothing;
     main.DropProtectionResult();
@@ -633,6 +634,9 @@ bool Form03::Image6_Click() {
     main.ShowZoomCaption(ZoomCaption(map.MapScale));
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
+    // A new window: neither its elevation map nor its terrain grid is there yet.
+    view.MapShown = false;
+    view.MapDemLoaded = false;
 
     main.ToolBarCk();
     main.show();

@@ -530,13 +530,9 @@ void Form06::Command3_Click() {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
         return;
     }
-    if (LoadCurves(appPath_, options_.propagation.PropModelName, curves_, ui_) == OwnCurvesLoad::Missing) {
-        options_.propagation.PropModelName = kOwnCurvesFallback.PropModelName;
-        options_.propagation.PropTimePercent = kOwnCurvesFallback.PropTimePercent;
-        options_.propagation.PropLocationPercent = kOwnCurvesFallback.PropLocationPercent;
-        options_.propagation.PropClutter = kOwnCurvesFallback.PropClutter;
-        ShowModelControls();
-    }
+    const OwnCurvesLoad curves =
+        loadCurves ? loadCurves() : LoadCurvesOrFallBack(appPath_, options_.propagation, curves_, ui_);
+    if (curves == OwnCurvesLoad::Missing) ShowModelControls();
 
     if (settingSaved) settingSaved(CompareOptionSets(snapshot_, options_));
 

@@ -5,6 +5,7 @@
 
 #include "core/ui/ClickablePicture.h"
 #include "mapview/ui/CommandScope.h"
+#include "core/OwnCurves.h"
 #include "startup/OptionFiles.h"
 #include "core/ui/ControlArray.h"
 
@@ -74,6 +75,8 @@ public:
     bool LoadFileOption(const std::string& fil, const std::optional<std::string>& srv);
     // Brings options.propagation.PropModelName into the settings and shows it in the model controls.
     void PropModelSetup();
+    // Shows the model of options.propagation in the model controls, as it is.
+    void ShowPropagationModel() { ShowModelControls(); }
 
     void SetService(const std::string& service) { service_ = service; }
     // The five pages, in the order of their buttons.
@@ -92,6 +95,9 @@ public:
     // Runs Save Setting, Save as Default and Restore Default as user commands (refused while a
     // study runs); without it they run as they are.
     CommandRunner runCommand;
+    // The program's own-curve load with its fall-back to free space (the main window's
+    // LoadCurves), which "Save Setting" runs; without it the dialog loads `curves` itself.
+    std::function<OwnCurvesLoad()> loadCurves;
     // Told after every completed "Save Setting".
     std::function<void(const OptionChanges&)> settingSaved;
 
