@@ -360,7 +360,12 @@ TEST_F(StudyFrameTest, TheCornersComputedAheadAndTheWalkShareOneProgress) {
         run.workers = c.workers;
         EXPECT_TRUE(c.coverage ? Study_Coverage(run) : Study_LoS(run));
         ASSERT_GE(ui.progress.size(), 2u);
-        EXPECT_LT(ui.progress.front(), 0.9);  // the corners' part
+        // The corners' part. One worker reports every row; on several, a loaded machine may
+        // finish every row before the calling thread wakes to report, leaving only the final 90 %.
+        if (c.workers == 1)
+            EXPECT_LT(ui.progress.front(), 0.9);
+        else
+            EXPECT_LE(ui.progress.front(), 0.9);
         EXPECT_GE(ui.progress.back(), 0.98);
         for (std::size_t k = 1; k < ui.progress.size(); ++k)
             EXPECT_GE(ui.progress[k], ui.progress[k - 1]) << "refresh " << k;
