@@ -36,6 +36,7 @@
 #include <QDate>
 #include <QFont>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,9 +407,13 @@ bool Form03::eventFilter(QObject* watched, QEvent* event) {
                 // After the click that gave the focus has placed the cursor.
                 QTimer::singleShot(0, posta[i], &QLineEdit::selectAll);
                 break;
-            case QEvent::FocusOut:
-                posta_LostFocus(i);
+            case QEvent::FocusOut: {
+                // Only the user leaving the box: a message box or a popup taking the focus (Go to
+                // Map's own message among them) leaves the box as it is and says nothing.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) posta_LostFocus(i);
                 break;
+            }
             case QEvent::KeyPress: {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) focusNextChild();

@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,32 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_TRUE(s.main->isVisible());
     EXPECT_EQ(s.state.map.MapScale, 200000);
+}
+
+TEST(StartDialogInput, APositionBoxLeftForAMessageIsNotCheckedAgain) {
+    // Go to Map's own message takes the focus from the box being typed in; that is not the user
+    // leaving the box, so the box does not say its message a second time.
+    test::SampleProgram s("500", "", "MESSINA");
+    Form03& dialog = s.windows->NewProject();
+    const struct {
+        const char* what;
+        Qt::FocusReason reason;
+        std::size_t messages;
+    } cases[] = {{"another window comes to the front", Qt::ActiveWindowFocusReason, 0},
+                 {"a popup opens", Qt::PopupFocusReason, 0},
+                 {"the user tabs on", Qt::TabFocusReason, 1},
+                 {"the user clicks elsewhere", Qt::MouseFocusReason, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog.posta[0]->setText("abc");
+        s.ui.shown.clear();
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(dialog.posta[0], &out);
+        EXPECT_EQ(s.ui.Messages().size(), c.messages);
+        if (c.messages == 1) {
+            EXPECT_EQ(s.ui.Messages().front(), "Invalid Coodinates");
+        }
+    }
 }
 
 }  // namespace
