@@ -27,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -37,10 +41,17 @@ namespace {
 using Sample = test::SampleProgram;
 using test::HaveSampleTerrain;
 
-// The three sample FM stations enabled and a Fine coverage study set up and run.
-void FirstCoverage(Sample& s) {
+enum class Study { FieldStrength, BestServer };
+
+// The three sample FM stations enabled and a Fine coverage study (field strength or best server)
+// set up and run.
+void FirstCoverage(Sample& s, Study study = Study::FieldStrength) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
+    if (study == Study::BestServer) {  // each server its own colour, as the study asks
+        const std::int32_t colour[] = {0x0000FF, 0x00C000, 0xFF0000};
+        for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
+    }
     editor.Image4->click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
@@ -48,6 +59,7 @@ void FirstCoverage(Sample& s) {
         if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
     settings.StResolut[2]->click();  // "Fine"
     settings.stCover->click();
+    if (study == Study::BestServer) settings.stBestSvr->click();
     settings.Image6->click();  // Run Study
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
@@ -212,6 +224,139 @@ TEST(CornerCachesSample, ReopenedProjectUsesItsStoredCornersAndComputesTheOthers
     EXPECT_GT(storedCorners, 1000);
     EXPECT_EQ(traced, 0);
     EXPECT_GT(fresh, 1000);
+}
+
+// Best server over the three stations saved, opened by a program started again and run again:
+// the corners the file holds are used as stored, any other is what the field computation gives now
+// with the recomputed heights (the same radii need none; wider radii then reach thousands), and a
+// fine point may take another server only where its deciding fields (the best and the next best, or
+// a server and the served threshold) lie within 0.1 dB of each other: the file keeps each loss term
+// to a tenth of a decibel, so a field read back moves by at most that.
+TEST(CornerCachesSample, ReopenedBestServerDiffersOnlyWhereItsDecidingFieldsAreWithinATenthOfADecibel) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    const std::string path = projects.File("BestServer.NEB");
+    StudyMap saved;
+    {
+        Sample first("500", "", "MESSINA");
+        FirstCoverage(first, Study::BestServer);
+        ASSERT_GT(DoneCorners(first.state.studies), 1000);
+        saved = MapOf(first.state.studies);
+        first.ui.files.push_back(path);
+        first.Button("imgSav")->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(first.ui.Messages().empty()) << first.ui.Messages()[0];
+    }
+
+    Sample second("300", "", "MESSINA");
+    second.state.program.AppCommandLine = "\"" + path + "\"";
+    second.main->OpenExistingProject();
+    second.state.program.AppCommandLine.clear();
+    QApplication::processEvents();
+    ASSERT_TRUE(second.ui.Messages().empty()) << second.ui.Messages()[0];
+    AppState& b = second.state;
+    ASSERT_EQ(b.mapView.MapContentKind, MapContentKind::Coverage);
+    ASSERT_EQ(b.stations.TxLast, 2);
+    ASSERT_TRUE(b.studies.options.stBestSvr.value);
+    for (int t = 0; t <= 2; ++t) {
+        const StationRecord& s = b.stations.Slot(t);
+        const float ground = TerrainHeight(*b.terrain.tiles, s.TxLon, s.TxLat);
+        EXPECT_EQ(s.TxHeightAsl, s.TxHeightAgl + std::max(ground, s.TxGroundElev)) << t;
+    }
+    StudyAgain(second);
+    const StudyMap again = MapOf(b.studies);
+
+    // The corners of now: those the file holds carry its two loss terms, every other one is the
+    // field computation with the recomputed heights.
+    const LoadedProject stored = ReadProjectForOpening(path);
+    const FieldContext ctx{*b.terrain.tiles, b.stations, b.options.propagation, b.map,
+                           b.propagation.P1546CurveTable.get(),
+                           b.propagation.OwnCurveLoads > 0 ? &b.propagation.OwnCurveTable : nullptr};
+    const TxCornerGrids& g = b.studies.TxCornerGrids;
+    struct Corners {
+        int stored = 0, traced = 0, fresh = 0;
+    };
+    const auto cornersNow = [&] {
+        Corners n;
+        for (int t = 0; t <= 2; ++t)
+            for (int r = 0; r <= 200; ++r)
+                for (int c = 0; c <= 200; ++c) {
+                    if (c < 200 && stored.record.corners.TxCornerValid(t, r, c)) {
+                        ++n.stored;
+                        n.traced += g.TxCornerLoss1.At(t, r, c) != stored.record.corners.TxCornerLoss1(t, r, c) ||
+                                    g.TxCornerLoss2.At(t, r, c) != stored.record.corners.TxCornerLoss2(t, r, c);
+                        continue;
+                    }
+                    if (!g.TxCornerDone.At(t, r, c)) continue;
+                    ++n.fresh;
+                    const ArcSecondPoint p = PixelToGeo(b.map, c, r);
+                    const FieldResult f = FieldStrengthAt(ctx, p.lon, p.lat, t, 1).result;
+                    EXPECT_EQ(g.TxCornerField.At(t, r, c), f.E - f.loss1 - f.loss2) << t << " " << r << " " << c;
+                }
+        return n;
+    };
+    const Corners same = cornersNow();
+    EXPECT_GT(same.stored, 1000);
+    EXPECT_EQ(same.traced, 0);
+
+    // Each fine point's server in both maps, by its colour, and the gap between the fields it was
+    // decided on: the two servers' fields, or a server's field and the threshold when one map
+    // has none.
+    const float T4 = static_cast<float>(b.options.levels.LevelScaleValue(4));
+    std::array<std::int32_t, 3> colour{};
+    for (int t = 0; t <= 2; ++t) colour[static_cast<std::size_t>(t)] = b.stations.Slot(t).TxColour;
+    ASSERT_NE(colour[0], colour[1]);
+    ASSERT_NE(colour[0], colour[2]);
+    ASSERT_NE(colour[1], colour[2]);
+    const auto serverOf = [&](std::int32_t c) {
+        for (int t = 0; t <= 2; ++t)
+            if (colour[static_cast<std::size_t>(t)] == c) return t;
+        return -1;
+    };
+    const auto fieldOf = [&](const StudyMap& m, std::size_t point, int server) {
+        return server < 0 ? T4 : m.fields[3 * point + static_cast<std::size_t>(server)];
+    };
+    int compared = 0, served = 0, differing = 0;
+    float widest = 0;
+    for (std::size_t i = 0; i < saved.colours.size(); ++i) {
+        ++compared;
+        served += serverOf(saved.colours[i]) >= 0 || serverOf(again.colours[i]) >= 0;
+        if (saved.colours[i] == again.colours[i]) continue;
+        ++differing;
+        const int before = serverOf(saved.colours[i]);
+        const int after = serverOf(again.colours[i]);
+        const float gap = std::max(std::abs(fieldOf(saved, i, before) - fieldOf(saved, i, after)),
+                                   std::abs(fieldOf(again, i, before) - fieldOf(again, i, after)));
+        widest = std::max(widest, gap);
+        const int c = static_cast<int>(i) / StudyImageGrid::kSize;
+        const int r = static_cast<int>(i) % StudyImageGrid::kSize;
+        EXPECT_LE(gap, 0.1f) << "point " << c << " " << r << ": server " << before << " then " << after
+                             << ", saved fields " << saved.fields[3 * i] << " " << saved.fields[3 * i + 1] << " "
+                             << saved.fields[3 * i + 2] << ", fields now " << again.fields[3 * i] << " "
+                             << again.fields[3 * i + 1] << " " << again.fields[3 * i + 2];
+    }
+    const float beyondRadius = -1.0f;  // a station's field at a point beyond its radius
+    float fieldChange = 0;             // the widest change of a station's field at a fine point
+    for (std::size_t i = 0; i < saved.fields.size(); ++i)
+        if (saved.fields[i] != beyondRadius && again.fields[i] != beyondRadius)
+            fieldChange = std::max(fieldChange, std::abs(saved.fields[i] - again.fields[i]));
+
+    // The same study over wider radii reaches corners the file does not hold.
+    for (int t = 0; t <= 2; ++t) b.stations.Slot(t).TxRadiusKm = 60;
+    StudyAgain(second);
+    const Corners wider = cornersNow();
+    EXPECT_EQ(wider.traced, 0);
+    EXPECT_GT(wider.fresh, 1000);
+
+    std::cout << "best server reopened: " << compared << " points compared (" << served << " with a server), "
+              << differing << " differ, widest gap "
+              << widest << " dB between deciding fields, widest field change " << fieldChange << " dB; corners "
+              << same.stored << " from the file, " << same.fresh << " afresh (" << wider.fresh
+              << " afresh over 60 km)\n";
+    ::testing::Test::RecordProperty("PointsCompared", compared);
+    ::testing::Test::RecordProperty("PointsWithAServer", served);
+    ::testing::Test::RecordProperty("PointsDiffering", differing);
+    ::testing::Test::RecordProperty("CornersAfreshOverWiderRadii", wider.fresh);
 }
 
 // "Go to Map" into a service whose option set uses the own curves loads them, or falls back to free
