@@ -1,6 +1,7 @@
 #include "studies/SlotCaches.h"
 
 #include "studies/CornerGrids.h"
+#include "studies/CornerKeys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,12 +28,7 @@ SlotCacheHooks SlotCachesOf(StudyState& studies) {
     hooks.PathChanged = [s](int slot, int n) { s->TxCornerGrids.ClearMovedSlot(slot, n); };
     hooks.Clear = [s](int slot) {
         TxCornerGrids& corners = s->TxCornerGrids;
-        corners.TxCornerLoss1.ClearSlot(slot, kAllCorners);
-        corners.TxCornerLoss2.ClearSlot(slot, kAllCorners);
-        corners.TxCornerValid.ClearSlot(slot, kAllCorners);
-        corners.TxCornerDone.ClearSlot(slot, kAllCorners);
-        corners.TxCornerField.ClearSlot(slot, kAllCorners);
-        corners.TxCornerDelay.ClearSlot(slot, kAllCorners);
+        ClearSlotCorners(corners, slot);
         corners.TxCornerAzimuth.ClearSlot(slot, kAllCorners);
         FineSlotGrid<std::int16_t>& classes = s->TxClassGrid;
         for (int column = 0; column < classes.kSize; ++column)
