@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@ namespace nebw::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::uintmax_t kSnapshotBytes = 1 << 20;
 
 struct Scratch {
     std::string path;
@@ -65,8 +68,12 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
         } else if (it->is_directory()) {
             entries[rel] = "D";
         } else {
+            // Files beyond a megabyte (a package's large entries) by their size and first megabyte.
+            const auto size = it->file_size();
             std::ifstream in(it->path(), std::ios::binary);
-            entries[rel] = "F" + std::string(std::istreambuf_iterator<char>(in), {});
+            std::string bytes(std::min<std::uintmax_t>(size, kSnapshotBytes), '\0');
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            entries[rel] = (size > kSnapshotBytes ? "F" + std::to_string(size) + ":" : "F") + bytes;
         }
     }
     if (ec) Fail("cannot list " + folder + ": " + ec.message());

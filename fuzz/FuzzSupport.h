@@ -22,8 +22,8 @@ std::string FreshFolder(const std::string& name);
 // Writes bytes to a file of the scratch folder (sub-folders created) and returns its path.
 std::string WriteScratch(const std::string& name, std::string_view bytes);
 
-// Every entry under a folder: relative path -> "F" + bytes for a file, "D" for a folder,
-// "L" + target for a symbolic link.
+// Every entry under a folder: relative path -> "F" + bytes for a file (beyond a megabyte: "F",
+// the size, ":" and the first megabyte), "D" for a folder, "L" + target for a symbolic link.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
 
 // Ends the run with a report when a property the format promises does not hold.

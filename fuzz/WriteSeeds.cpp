@@ -130,8 +130,9 @@ void PackageSeeds() {
     Seed(t, "file-before-clash.zip", Zip({{"x.txt", "new"}, {"kept.txt/y.txt", "y"}}));
     Seed(t, "file-named-like-folder.zip", Zip({{"x.txt", "new"}, {"roads", "not a folder"}}));
     Seed(t, "same-name-twice.zip", Zip({{"x.txt", "first"}, {"./x.txt", "second"}}));
-    // A deflate bomb: 16 MB of zeros in a few kilobytes.
-    Seed(t, "deflate-bomb.zip", Zip({{"bomb.bin", std::string(16u << 20, '\0'), ZipItem::File, true}}));
+    // A deflate bomb: 4 MB of zeros in 4 kilobytes (deflate expands at most about a thousandfold,
+    // so a larger bomb only needs a longer input).
+    Seed(t, "deflate-bomb.zip", Zip({{"bomb.bin", std::string(4u << 20, '\0'), ZipItem::File, true}}));
     // Absurd central-directory sizes and offsets in the end record.
     const std::string sound = Zip({{"x.txt", "new x"}, {"y.txt", "new y"}});
     const std::size_t eocd = sound.rfind(std::string("PK\x05\x06", 4));

@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int latitude = 0; latitude <= 1; ++latitude) {
         const double seconds = ParseCoord(text);
         fuzz::Check(std::isfinite(seconds), "ParseCoord gives a finite number");
-        // A coordinate on the globe is written and read back to its tenth of a second.
+        // A coordinate on the globe is written and read back to its tenth of a second (the writer
+        // adds a thousandth, so that 59.9999'' is not shown as 60.0'').
         if (std::fabs(seconds) <= (latitude ? 90 : 180) * 3600.0) {
             const std::string shown = FormatCoord(seconds, latitude);
-            fuzz::Check(std::fabs(ParseCoord(shown) - seconds) <= 0.05 + 1e-9, "FormatCoord reads back: " + shown);
+            fuzz::Check(std::fabs(ParseCoord(shown) - seconds) <= 0.051 + 1e-9, "FormatCoord reads back: " + shown);
         }
         (void)NormaliseCoordText(text, latitude, ui);
     }

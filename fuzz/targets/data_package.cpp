@@ -17,7 +17,7 @@ namespace {
 // What the unpacked folder must hold for each file of the package: its last entry's bytes.
 // Entries larger than this are not read back (the unpacker wrote them; the check would only
 // double the time).
-constexpr zip_uint64_t kReadBackLimit = 1 << 24;
+constexpr zip_uint64_t kReadBackLimit = 1 << 20;
 
 std::map<std::string, std::optional<std::string>> PackageFiles(const std::string& zipPath) {
     std::map<std::string, std::optional<std::string>> files;

@@ -190,6 +190,22 @@ TEST(UnpackZip, ClashingNamesAreRefusedBeforeAnythingMoves) {
     }
 }
 
+// A symbolic link of the data folder leads anywhere: a package path through it is refused, so
+// nothing is written outside the folder.
+TEST(UnpackZip, PathsThroughASymbolicLinkOfTheFolderAreRefused) {
+    TempFolder dir;
+    dir.Write("geo/x.txt", "old");
+    dir.Write("outside/secret.txt", "outside");
+    fs::create_directory_symlink("../outside", dir.File("geo/link"));
+    WriteZip(dir.File("package.zip"), {{"x.txt", "new"}, {"link/secret.txt", "written through the link"}});
+
+    const auto problem = UnpackZip(dir.File("package.zip"), dir.File("geo"));
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("entry [link] is a symbolic link in the folder"), std::string::npos) << *problem;
+    EXPECT_EQ(Read(dir.File("outside/secret.txt")), "outside");
+    EXPECT_EQ(Read(dir.File("geo/x.txt")), "old");
+}
+
 TEST(UnpackDataPackages, DamagedPackagesAreRejectedWholeAndTheWalkGoesOn) {
     TempFolder app;
     app.Write("pdv/broken.zip", "this is no zip archive");
