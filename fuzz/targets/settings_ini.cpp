@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tidy = [](const std::string&) {};
     try {
         const SettingsLoadResult result = LoadINI(settings, slot0, app, ui, tidy);
-        if (result.Status != SettingsLoadStatus::Loaded) return 0;
+        if (result.Status != SettingsLoadStatus::Loaded) {
+            fuzz::Check(Saved(settings, slot0, check) == before, "a neb.ini that ends the program changes nothing");
+            return 0;
+        }
     } catch (const FileError&) {
         fuzz::Check(Saved(settings, slot0, check) == before, "an unreadable neb.ini changes nothing");
         return 0;
