@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 using namespace nebw;
 namespace fs = std::filesystem;
@@ -19,8 +20,14 @@ namespace {
 // double the time).
 constexpr zip_uint64_t kReadBackLimit = 1 << 20;
 
-std::map<std::string, std::optional<std::string>> PackageFiles(const std::string& zipPath) {
+struct PackageContents {
     std::map<std::string, std::optional<std::string>> files;
+    std::set<std::string> folders;  // named by an entry or holding one
+};
+
+PackageContents ReadPackage(const std::string& zipPath) {
+    PackageContents contents;
+    auto& files = contents.files;
     zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY, nullptr);
     if (!archive) fuzz::Fail("an unpacked package does not open");
     const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -28,7 +35,12 @@ std::map<std::string, std::optional<std::string>> PackageFiles(const std::string
         const auto index = static_cast<zip_uint64_t>(i);
         const auto path = SafeEntryPath(zip_get_name(archive, index, ZIP_FL_ENC_GUESS));
         if (!path) fuzz::Fail("an unpacked package holds a refused name");
-        if (path->back() == '/') continue;
+        for (fs::path parent = fs::path(*path).parent_path(); !parent.empty(); parent = parent.parent_path())
+            contents.folders.insert(parent.string());
+        if (path->back() == '/') {
+            contents.folders.insert(path->substr(0, path->size() - 1));
+            continue;
+        }
         zip_stat_t st;
         std::optional<std::string> bytes;
         if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kReadBackLimit) {
@@ -42,7 +54,7 @@ std::map<std::string, std::optional<std::string>> PackageFiles(const std::string
         files[*path] = std::move(bytes);
     }
     zip_discard(archive);
-    return files;
+    return contents;
 }
 
 }  // namespace
@@ -68,14 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return tree;
     };
     fuzz::Check(outsideOf(before) == outsideOf(after), "a package writes nothing outside its folder");
-    for (const auto& [path, what] : after)
-        fuzz::Check(path.find("/.unpack-") == std::string::npos, "no staging is left behind: " + path);
 
     if (problem) {
         fuzz::Check(before == after, "a refused package leaves the folder as it was: " + *problem);
         return 0;
     }
-    for (const auto& [path, bytes] : PackageFiles(zipPath)) {
+    // Whole: every file of the package is there with its bytes; and nothing else has changed (no
+    // staging left behind).
+    const PackageContents package = ReadPackage(zipPath);
+    for (const auto& [path, what] : after) {
+        if (path.rfind("geo/", 0) != 0) continue;
+        const std::string inside = path.substr(4);
+        const auto old = before.find(path);
+        fuzz::Check((old != before.end() && old->second == what) || package.files.count(inside) ||
+                        package.folders.count(inside),
+                    "an unpacked package adds nothing but its own files and folders: " + path);
+    }
+    for (const auto& [path, bytes] : package.files) {
         const auto it = after.find("geo/" + path);
         fuzz::Check(it != after.end() && it->second[0] == 'F', "an unpacked package holds every file: " + path);
         if (bytes) fuzz::Check(it->second.substr(1) == *bytes, "an unpacked file holds its entry's bytes: " + path);
