@@ -81,7 +81,9 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 void Fail(const std::string& what) {
-    std::fprintf(stderr, "\n==FUZZ CHECK FAILED== %s\n", what.c_str());
+    std::fputs("\n==FUZZ CHECK FAILED== ", stderr);
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputs("\n", stderr);
     std::fflush(stderr);
     std::abort();
 }

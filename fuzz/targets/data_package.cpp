@@ -41,15 +41,17 @@ PackageContents ReadPackage(const std::string& zipPath) {
             contents.folders.insert(path->substr(0, path->size() - 1));
             continue;
         }
-        zip_stat_t st;
+        // Read to the end of the stream: the size the directory states need not be the size the
+        // data decodes to, and the unpacker writes what the data holds (its CRC checked).
         std::optional<std::string> bytes;
-        if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= kReadBackLimit) {
-            zip_file_t* file = zip_fopen_index(archive, index, 0);
-            if (file) {
-                std::string b(static_cast<std::size_t>(st.size), '\0');
-                if (zip_fread(file, b.data(), st.size) == static_cast<zip_int64_t>(st.size)) bytes = std::move(b);
-                zip_fclose(file);
-            }
+        if (zip_file_t* file = zip_fopen_index(archive, index, 0)) {
+            std::string b;
+            char buffer[65536];
+            zip_int64_t n = 0;
+            while (b.size() <= kReadBackLimit && (n = zip_fread(file, buffer, sizeof buffer)) > 0)
+                b.append(buffer, static_cast<std::size_t>(n));
+            if (n == 0 && b.size() <= kReadBackLimit) bytes = std::move(b);
+            zip_fclose(file);
         }
         files[*path] = std::move(bytes);
     }
