@@ -24,8 +24,10 @@ struct WrittenPoint {
 
 // The points of one block. Real KML separates points by any white space, so runs of blanks, tabs
 // and line breaks count as one separator instead of making empty points; a point without "," has
-// no latitude and is left out, which joins its neighbours.
-std::vector<WrittenPoint> BlockPoints(std::string_view block) {
+// no latitude and is left out, which joins its neighbours. So is a point off the globe (beyond
+// 180 degrees of longitude or 90 of latitude): its tile is one nothing reads, and beyond 2^31
+// degrees it has no tile index at all; `dropped` counts those.
+std::vector<WrittenPoint> BlockPoints(std::string_view block, int& dropped) {
     std::vector<WrittenPoint> points;
     std::size_t at = 0;
     while (at < block.size()) {
@@ -39,8 +41,13 @@ std::vector<WrittenPoint> BlockPoints(std::string_view block) {
         if (comma == std::string_view::npos) continue;
         std::string_view rest = point.substr(comma + 1);
         rest = rest.substr(0, rest.find(','));  // a third value is the height, not used
-        points.push_back({BoundaryTileValue(LeadingNumber(point.substr(0, comma))),
-                          BoundaryTileValue(LeadingNumber(rest))});
+        const double lon = LeadingNumber(point.substr(0, comma));
+        const double lat = LeadingNumber(rest);
+        if (!(std::fabs(lon) <= 180 && std::fabs(lat) <= 90)) {
+            ++dropped;
+            continue;
+        }
+        points.push_back({BoundaryTileValue(lon), BoundaryTileValue(lat)});
     }
     return points;
 }
@@ -55,7 +62,7 @@ std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view
 }
 
 int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,
-                            const std::function<void(int)>& progress) {
+                            const std::function<void(int)>& progress, int* droppedPoints) {
     std::vector<std::string_view> blocks;
     const std::string_view text(sourceText);
     for (std::size_t start = text.find(kBlockStart); start != std::string_view::npos;) {
@@ -70,8 +77,9 @@ int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& fo
     // gives the same bytes as appending segment by segment.
     std::map<std::string, std::string> added;
     int segments = 0;
+    int dropped = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const std::vector<WrittenPoint> points = BlockPoints(blocks[i]);
+        const std::vector<WrittenPoint> points = BlockPoints(blocks[i], dropped);
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
             const WrittenPoint& a = points[k];
             const WrittenPoint& b = points[k + 1];
@@ -81,6 +89,7 @@ int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& fo
         }
         if (progress) progress(static_cast<int>(blocks.size() - i - 1));
     }
+    if (droppedPoints) *droppedPoints = dropped;
 
     for (const auto& [name, lines] : added) {
         const std::string path = JoinPath(folder, name + extension);

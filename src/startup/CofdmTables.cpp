@@ -40,7 +40,9 @@ bool SameNameIgnoringCase(const std::string& a, const char* b) {
 }
 
 // Sums of decimal table values, taken to the nearest 1e-9 so that a decimal total is exact.
-double Settled(double x) { return std::nearbyint(x * 1e9) / 1e9; }
+// Beyond a million the steps of a double are already coarser than that (and x * 1e9 could
+// overflow), so such a value is left as it is.
+double Settled(double x) { return std::fabs(x) < 1e6 ? std::nearbyint(x * 1e9) / 1e9 : x; }
 
 // A fraction "a/b" of the table (guard interval, elementary period); nullopt without "/" or with
 // a zero denominator.
@@ -203,21 +205,35 @@ struct CofdmTableReader {
         for (int line : kT2PilotTermLines)
             if (!HasValues(line, pilots, "C/N pilot-pattern term")) return false;
 
-        // The extra line must reach the largest sum any choice gives.
-        double largestModFec = -std::numeric_limits<double>::infinity();
+        // Every sum a choice gives is a number, and the extra line reaches the largest.
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        double largestModFec = -kInf, smallestModFec = kInf;
         for (int m = 0; m < mods; ++m)
-            for (int f = 0; f < fecs; ++f)
-                largestModFec = std::max(largestModFec, Value(kT2Term1Line + m, f) + Value(kT2Term5Line + m, f));
-        double largestPilot = -std::numeric_limits<double>::infinity();
+            for (int f = 0; f < fecs; ++f) {
+                const double sum = Value(kT2Term1Line + m, f) + Value(kT2Term5Line + m, f);
+                largestModFec = std::max(largestModFec, sum);
+                smallestModFec = std::min(smallestModFec, sum);
+            }
+        double largestPilot = -kInf, smallestPilot = kInf;
         for (int p = 0; p < pilots; ++p) {
             double sum = 0;
             for (int line : kT2PilotTermLines) sum += Value(line, p);
             largestPilot = std::max(largestPilot, sum);
+            smallestPilot = std::min(smallestPilot, sum);
         }
         const double largest = Settled(largestModFec + largestPilot);
+        if (!std::isfinite(largest) || !std::isfinite(Settled(smallestModFec + smallestPilot)))
+            return Fail("the C/N terms add up to more than a number can hold");
         if (largest >= kT2ExtraFrom) {
-            const int needed = static_cast<int>(Int(largest) - kT2ExtraFrom) + 1;
-            if (!HasValues(kT2ExtraLine, needed, "extra term")) return false;
+            // Compared as a number first: a sum far beyond the line fits no field count.
+            const auto& f = table.fields_;
+            const std::size_t have = static_cast<std::size_t>(kT2ExtraLine) < f.size()
+                                         ? f[static_cast<std::size_t>(kT2ExtraLine)].size()
+                                         : 0;
+            const double values = have > kFirstValueField ? static_cast<double>(have - kFirstValueField) : 0.0;
+            if (Int(largest) - kT2ExtraFrom + 1 > values)
+                return Fail("line " + std::to_string(kT2ExtraLine) + " (extra term) stops before the largest C/N sum, " +
+                            NumberText(largest) + " dB");
         }
         return true;
     }
@@ -296,7 +312,13 @@ CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoi
     double S = value(kT2Term1Line + m, f);
     for (int line : kT2PilotTermLines) S += value(line, p);
     S = Settled(S + value(kT2Term5Line + m, f));
-    const double X = S >= kT2ExtraFrom ? value(kT2ExtraLine, static_cast<int>(Int(S) - kT2ExtraFrom)) : 0.0;
+    if (!std::isfinite(S)) return out;  // the reader refuses such tables
+    // The reader saw to it that the extra line reaches every sum; the position is still compared
+    // before it becomes an integer.
+    const double extraPosition = Int(S) - kT2ExtraFrom;
+    const double X = S >= kT2ExtraFrom && extraPosition < static_cast<double>(std::numeric_limits<int>::max())
+                         ? value(kT2ExtraLine, static_cast<int>(extraPosition))
+                         : 0.0;
     out.CnText = FormatNumber(Settled(S + X), "#0.0");
     out.ShowWarning = true;
     out.Complete = true;

@@ -167,6 +167,33 @@ std::optional<std::string> UnpackZip(const std::string& zipPath, const std::stri
         entries.push_back(std::move(e));
     }
 
+    // Every clash is found before anything moves: a path the package holds both as a file and as
+    // a folder (or under a file), a file whose place in the data folder is a folder, a folder
+    // whose place is a file, and a step that is a symbolic link there (it could lead outside).
+    const fs::path base(folder);
+    std::set<std::string> files;
+    std::set<std::string> folders;  // named by an entry or holding one
+    for (const Entry& e : entries) {
+        (e.folder ? folders : files).insert(e.path);
+        for (fs::path parent = fs::path(e.path).parent_path(); !parent.empty(); parent = parent.parent_path())
+            folders.insert(parent.string());
+    }
+    for (const std::string& path : files)
+        if (folders.count(path)) return "entry " + Quoted(path) + " is both a file and a folder";
+    auto kindThere = [&](const std::string& path) {
+        std::error_code ec;
+        return fs::symlink_status(base / path, ec).type();
+    };
+    for (const std::string& path : folders) {
+        const fs::file_type there = kindThere(path);
+        if (there == fs::file_type::symlink) return "entry " + Quoted(path) + " is a symbolic link in the folder";
+        if (there != fs::file_type::not_found && there != fs::file_type::directory)
+            return "entry " + Quoted(path) + " is a file in the folder, not a folder";
+    }
+    for (const std::string& path : files)
+        if (kindThere(path) == fs::file_type::directory)
+            return "entry " + Quoted(path) + " is a folder in the folder, not a file";
+
     // Unpack into a hidden staging folder beside the files; only a whole unpacking moves on.
     std::string pattern = JoinPath(folder, ".unpack-XXXXXX");
     if (!mkdtemp(pattern.data())) return "cannot write into " + Quoted(folder);
@@ -178,25 +205,62 @@ std::optional<std::string> UnpackZip(const std::string& zipPath, const std::stri
             fs::remove_all(path, ec);
         }
     } remover{staging};
+    const fs::path unpacked = staging / "new";  // the package's files
+    const fs::path replaced = staging / "old";  // the files they replace, until all are in place
 
     std::set<std::string> staged;
     std::vector<std::string> order;  // file paths in archive order, each once (a later entry wins)
     try {
         for (const Entry& e : entries) {
             if (e.folder) continue;
-            const fs::path target = staging / e.path;
+            const fs::path target = unpacked / e.path;
             fs::create_directories(target.parent_path());
             if (auto problem = ExtractEntry(archive.get(), e, target)) return problem;
             if (staged.insert(e.path).second) order.push_back(e.path);
         }
-        const fs::path base(folder);
-        for (const Entry& e : entries)
-            if (e.folder) fs::create_directories(base / e.path);
+        fs::create_directories(replaced);
+    } catch (const fs::filesystem_error& error) {
+        return std::string(error.what());
+    }
+
+    // Into place, noting every step, so that a failing one puts back everything done before it.
+    std::vector<fs::path> madeFolders;
+    struct Placed {
+        fs::path target;
+        fs::path old;  // empty when no file was there
+    };
+    std::vector<Placed> placed;
+    auto undo = [&] {
+        std::error_code ec;
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (it->old.empty()) fs::remove(it->target, ec);
+            else fs::rename(it->old, it->target, ec);
+        }
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) fs::remove(*it, ec);
+    };
+    auto makeFolders = [&](const fs::path& relative) {
+        fs::path at = base;
+        for (const fs::path& step : relative) {
+            at /= step;
+            if (kindThere(fs::relative(at, base).string()) == fs::file_type::not_found) {
+                fs::create_directory(at);
+                madeFolders.push_back(at);
+            }
+        }
+    };
+    try {
+        for (const std::string& path : folders) makeFolders(path);
         for (const std::string& path : order) {
-            fs::create_directories((base / path).parent_path());
-            fs::rename(staging / path, base / path);
+            Placed step{base / path, {}};
+            if (kindThere(path) != fs::file_type::not_found) {
+                step.old = replaced / std::to_string(placed.size());
+                fs::rename(step.target, step.old);
+            }
+            placed.push_back(step);
+            fs::rename(unpacked / path, step.target);
         }
     } catch (const fs::filesystem_error& error) {
+        undo();
         return std::string(error.what());
     }
     return std::nullopt;

@@ -34,7 +34,10 @@ inline constexpr const char* kUpgradeCompletedStatus = "Upgrade Completed !";
 std::optional<std::string> SafeEntryPath(std::string_view entryName);
 
 // Unpacks the zip archive into folder (existing files are replaced). Returns the reason when the
-// archive cannot be read or is refused; nothing in folder has changed then.
+// archive cannot be read or is refused; nothing in folder has changed then. Refused besides the
+// names above: a path the package holds both as a file and as a folder, a file whose place in
+// folder is a folder, a folder whose place is a file, and a path through a symbolic link of
+// folder. A move that fails all the same puts back what the earlier ones moved.
 std::optional<std::string> UnpackZip(const std::string& zipPath, const std::string& folder);
 
 // One package met by the start-up.

@@ -107,6 +107,38 @@ TEST(ConvertKmlBoundaryTiles, LooseBlocksAndBadPoints) {
     }
 }
 
+// A point off the globe has no tile anything reads, and beyond 2^31 degrees no tile index at all:
+// it is left out like a point without latitude, and counted. Points on the edges stay.
+TEST(ConvertKmlBoundaryTiles, PointsOffTheGlobeAreLeftOutAndCounted) {
+    const struct {
+        const char* block;
+        int dropped;
+    } cases[] = {
+        {"15.1,38.1 1e300,38.5 15.2,38.2", 1},
+        {"15.1,38.1 15.5,5D43 15.2,38.2", 1},
+        {"15.1,38.1 15,645 15.2,38.2", 1},
+        {"15.1,38.1 -1e300,-5D43 -180.5,0 0,90.001 -2147483649,1 15.2,38.2", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        test::TempFolder folder;
+        int dropped = -1;
+        const int segments = ConvertKmlBoundaryTiles(std::string("<coordinates>") + c.block + "</coordinates>",
+                                                     folder.Path(), ".ad4", {}, &dropped);
+        EXPECT_EQ(segments, 1);
+        EXPECT_EQ(dropped, c.dropped);
+        EXPECT_EQ(Files(folder), std::set<std::string>{"E015N38.ad4"});
+        EXPECT_EQ(Tile(folder, "E015N38.ad4"), "15.1000000\t38.1000000\t15.2000000\t38.2000000\r\n");
+    }
+
+    test::TempFolder folder;
+    int dropped = -1;
+    EXPECT_EQ(ConvertKmlBoundaryTiles("<coordinates>-180,-90 180,90</coordinates>", folder.Path(), ".ad4", {}, &dropped),
+              1);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(Files(folder), std::set<std::string>{"W180S90.ad4"});
+}
+
 TEST(ConvertKmlBoundaryTiles, AFailingWriteThrowsAndLeavesTheTileWhole) {
     test::TempFolder folder;
     folder.Write("E015N38.coa", "kept\r\n");

@@ -290,6 +290,39 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
     EXPECT_FALSE(load.table);
 }
 
+// A C/N term far beyond any real table (a damaged or hostile file) is refused, with a reason that
+// names the sum, before the sum becomes a field position: "1e300", the "D" exponent the number
+// reader accepts ("21.d22"), and terms whose sum is no finite number.
+TEST(CofdmTables, T2TermsBeyondTheExtraLineOrNotFiniteAreRefusedBeforeAnyConversion) {
+    struct Case {
+        std::vector<std::pair<std::size_t, const char*>> lines;  // replaced lines
+        const char* problemHolds;
+    };
+    const Case cases[] = {
+        {{{8, "t1,A,1e300,10.0"}}, "1E+300 dB"},
+        {{{8, "t1,A,21.d22,10.0"}}, "2.1E+23 dB"},
+        {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "1E+300 dB"},
+        {{{15, "t5,A,0.7,21.D22"}}, "2.1E+23 dB"},
+        {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "more than a number can hold"},
+        {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "more than a number can hold"},
+        {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "more than a number can hold"},
+    };
+    for (const Case& c : cases) {
+        auto lines = kDvbT2Lines;
+        for (const auto& [line, text] : c.lines) lines[line] = text;
+        const std::string what = Crlf(lines);
+        std::string problem;
+        EXPECT_FALSE(ParseCofdmTable(CofdmTableKind::DvbT2, lines, &problem)) << what;
+        EXPECT_NE(problem.find(c.problemHolds), std::string::npos) << what << problem;
+
+        test::TempFolder dir;
+        dir.Write("t2tab.txt", what);
+        const auto load = LoadCofdmTable(dir.Path(), "DVBT-2", CofdmTableUse::Compute);
+        EXPECT_EQ(load.status, CofdmTableStatus::Invalid) << what;
+        EXPECT_EQ(load.message, "Error while loading t2tab.txt") << what;
+    }
+}
+
 TEST(CofdmTables, BoxesNormaliseTheirTextWhenLeft) {
     EXPECT_EQ(CofdmCnTextOnLeave("12.345"), "12.3");
     EXPECT_EQ(CofdmCnTextOnLeave("7"), "7.0");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace nebw {
@@ -144,6 +145,65 @@ TEST(UnpackDataPackages, RefusesAbsoluteNamesAndSymbolicLinks) {
         EXPECT_TRUE(reported) << c.package;
     }
     EXPECT_EQ(run.ui.Messages().size(), std::size(cases));
+}
+
+// Every file and folder under root with the bytes of each file.
+std::map<std::string, std::string> Contents(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out[fs::relative(e.path(), root).string()] = e.is_directory() ? "<folder>" : Read(e.path().string());
+    return out;
+}
+
+// A package whose names clash, among themselves or with the data folder, is refused before any
+// file moves: the file placed before the clash is not replaced, and the folder stays byte for
+// byte as it was.
+TEST(UnpackZip, ClashingNamesAreRefusedBeforeAnythingMoves) {
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        const char* reason;
+    } cases[] = {
+        {"a file and a folder with one name",
+         {{"x.txt", "new"}, {"a/", "", ZipEntry::Folder}, {"a", "file a"}},
+         "entry [a] is both a file and a folder"},
+        {"a file and a file under it", {{"x.txt", "new"}, {"b", "file b"}, {"b/c.txt", "c"}},
+         "entry [b] is both a file and a folder"},
+        {"a file placed before a clash with a file of the folder", {{"x.txt", "new"}, {"kept.txt/y.txt", "y"}},
+         "entry [kept.txt] is a file in the folder"},
+        {"a file entry named like an existing folder", {{"x.txt", "new"}, {"roads", "not a folder"}},
+         "entry [roads] is a folder in the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.Write("geo/x.txt", "old");
+        dir.Write("geo/kept.txt", "kept");
+        dir.Write("geo/roads/E015N37.ad1", "road tile");
+        WriteZip(dir.File("package.zip"), c.entries);
+        const auto before = Contents(dir.File("geo"));
+
+        const auto problem = UnpackZip(dir.File("package.zip"), dir.File("geo"));
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+        EXPECT_EQ(Contents(dir.File("geo")), before);
+    }
+}
+
+// A symbolic link of the data folder leads anywhere: a package path through it is refused, so
+// nothing is written outside the folder.
+TEST(UnpackZip, PathsThroughASymbolicLinkOfTheFolderAreRefused) {
+    TempFolder dir;
+    dir.Write("geo/x.txt", "old");
+    dir.Write("outside/secret.txt", "outside");
+    fs::create_directory_symlink("../outside", dir.File("geo/link"));
+    WriteZip(dir.File("package.zip"), {{"x.txt", "new"}, {"link/secret.txt", "written through the link"}});
+
+    const auto problem = UnpackZip(dir.File("package.zip"), dir.File("geo"));
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("entry [link] is a symbolic link in the folder"), std::string::npos) << *problem;
+    EXPECT_EQ(Read(dir.File("outside/secret.txt")), "outside");
+    EXPECT_EQ(Read(dir.File("geo/x.txt")), "old");
 }
 
 TEST(UnpackDataPackages, DamagedPackagesAreRejectedWholeAndTheWalkGoesOn) {

@@ -1,0 +1,38 @@
+// Option files (option<d>.txt, default<d>.txt): a refused file leaves the set in use as it was;
+// a loaded set writes a file that loads again as the same text. Single values are written with
+// 7 significant digits, so the text, not the loaded number, is what must come back.
+#include "FuzzSupport.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "startup/OptionFiles.h"
+
+#include <stdexcept>
+
+using namespace nebw;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string app = fuzz::FreshFolder("app");
+    fuzz::WriteScratch("app/option2.txt", fuzz::Bytes(data, size));
+    OptionSet set;
+    set.propagation.PropModelName = "ITU-R1546 VKQ";
+    set.cofdm.CofdmGuard = 3;
+    set.MapTransparency = 80;
+    const OptionSet before = set;
+    ScriptedInteraction ui;
+    if (!LoadFileOption(set, app, "option", std::string("DAB VHF"), ui)) {
+        fuzz::Check(set == before, "a refused option file changes nothing");
+        fuzz::Check(ui.Messages().size() == 1, "a refused option file is reported once");
+        return 0;
+    }
+    std::vector<std::string> lines;
+    try {
+        lines = OptionFileLines(set);
+    } catch (const std::out_of_range&) {
+        fuzz::Fail("a loaded option set cannot be written");
+    }
+    SaveFileOption(set, app, "option", std::string("DAB VHF"));
+    OptionSet again = before;
+    fuzz::Check(LoadFileOption(again, app, "option", std::string("DAB VHF"), ui), "a written option file loads");
+    fuzz::Check(OptionFileLines(again) == lines, "a written option file loads as it was written");
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The update check's readers: update.ini, the version manifest, the public key and the updater's
+// detached signature.
+#include "FuzzSupport.h"
+#include "startup/UpdateCheck.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+using namespace nebw;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string whole = fuzz::Bytes(data, size);
+    (void)ManifestVersion(whole);
+    const std::string app = fuzz::FreshFolder("app");
+    fuzz::WriteScratch(std::string("app/") + kUpdateSettingsFileName, whole);
+    const UpdateSettings settings = ReadUpdateSettings(app);
+    if (!settings.server.empty()) (void)UpdateAreaAddress(settings.server);
+    (void)IsUpdatePublicKey(settings.publickey);
+
+    FuzzedDataProvider in(data, size);
+    const std::string signature = in.ConsumeRandomLengthString(200);
+    const std::string key = in.ConsumeRandomLengthString(100);
+    const std::string updater = in.ConsumeRemainingBytesAsString();
+    (void)IsUpdatePublicKey(key);
+    (void)VerifyUpdaterSignature(updater, signature, key);
+    return 0;
+}
