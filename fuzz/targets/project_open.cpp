@@ -43,13 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteScratch("projects/fuzz.csv", "Header\r\na,b,c,d,e,f,120\r\n");
     const ProjectOpenOutcome outcome = ReadChosenProject(path, "Open... ");
     std::optional<ProjectRecord> decoded;
+    bool usable = false;  // decoded, and every transmitter has a power and frequency a study can use
     try {
         decoded = DecodeProject(bytes);
+        CheckProjectStations(decoded->header);
+        usable = true;
     } catch (const ProjectCodecError&) {
     }
     switch (outcome.status) {
     case ProjectOpenStatus::Failed:
-        fuzz::Check(!decoded, "a file the decoder takes opens");
+        fuzz::Check(!usable, "a file the decoder takes, with usable stations, opens");
         fuzz::Check(outcome.message.rfind("Open... ", 0) == 0 || outcome.message.rfind("OpenProject... ", 0) == 0,
                     "a refused project says so: " + outcome.message);
         return 0;
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ProjectOpenStatus::Read:
         break;
     }
-    fuzz::Check(decoded && *decoded == outcome.loaded.record, "the opened record is the decoder's");
+    fuzz::Check(usable && *decoded == outcome.loaded.record, "the opened record is the decoder's");
     static Pieces pieces;
     ProjectStateRefs refs = pieces.Refs();
     ApplyProjectRecord(outcome.loaded, refs);
