@@ -1,9 +1,10 @@
 // Speed of a whole coverage study on the sample terrain of the Strait of Messina: a 1:200 000 map
 // window, stations spread in and around it with a 100 km study radius, "Study on Sea" on, caches
 // cold at every iteration, no window (the map picture is an off-screen surface). The argument is
-// the number of worker threads of the corner computation; the walk itself runs on the calling
-// thread. The cost grows with corners x stations: 20 stations Fine, 5 stations Fine and Draft.
-// Then the repaint of the interference and quality studies, whose cost is the pairs per point.
+// the number of worker threads of the corner computation and of the walk's points; the painting
+// runs on the calling thread. The cost grows with corners x stations: 20 stations Fine, 5 stations
+// Fine and Draft. Then the serial part of a walk on cached corners, and the repaint of the
+// interference and quality studies, whose cost is the pairs per point.
 
 #include <benchmark/benchmark.h>
 
@@ -74,37 +75,49 @@ void PlaceStations(StationSlots& stations, TileCache& tiles, int count) {
     }
 }
 
+// A coverage study of `stationCount` stations, ready to run.
+struct CoverageRun {
+    Strait& strait;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    StationSlots stations;
+    PropagationSettings prop;
+    LevelScaleTable levels;
+    FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
+    MapContentKind contentKind = MapContentKind::Nothing;
+    bool stop = false;
+    PixelSurface surface{800, 800};
+    bench::SilentInteraction ui;
+
+    CoverageRun(Strait& s, int stationCount, int step) : strait(s) {
+        PlaceStations(stations, *strait.tiles, stationCount);
+        prop.PropModelName = "ITU-R1812-6";
+        for (int k = 1; k <= 4; ++k) levels.LevelScaleValue(k) = static_cast<std::int16_t>(80 - 10 * k);
+        for (int i = 0; i < stationCount; ++i) {
+            studies->columns.txEnable[static_cast<std::size_t>(i)] = true;
+            studies->options.columnEnabled[static_cast<std::size_t>(i)] = true;
+        }
+        studies->StudyResolution = step;
+    }
+    bool Run(int workers) {
+        StudyRun run{*studies, strait.map, stations, prop, levels, true, 95, false, contentKind, stop, surface, 4.0,
+                     CornerFieldOf(ctx), workers, ui, {}, {}, {}, {}};
+        return Study_Coverage(run);
+    }
+};
+
 void Coverage(benchmark::State& state, int stationCount, int step) {
     Strait& strait = SharedStrait();
     if (!strait.ready) {
         state.SkipWithError("no sample terrain in the program folder");
         return;
     }
-    auto studies = std::make_unique<StudyState>();
-    StationSlots stations;
-    PlaceStations(stations, *strait.tiles, stationCount);
-    PropagationSettings prop;
-    prop.PropModelName = "ITU-R1812-6";
-    LevelScaleTable levels;
-    for (int k = 1; k <= 4; ++k) levels.LevelScaleValue(k) = static_cast<std::int16_t>(80 - 10 * k);
-    for (int i = 0; i < stationCount; ++i) {
-        studies->columns.txEnable[static_cast<std::size_t>(i)] = true;
-        studies->options.columnEnabled[static_cast<std::size_t>(i)] = true;
-    }
-    studies->StudyResolution = step;
-    const FieldContext ctx{*strait.tiles, stations, prop, strait.map, nullptr, nullptr};
-    MapContentKind contentKind = MapContentKind::Nothing;
-    bool stop = false;
-    PixelSurface surface(800, 800);
-    bench::SilentInteraction ui;
+    CoverageRun coverage(strait, stationCount, step);
     const int workers = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        studies->TxCornerGrids.ClearAllButAzimuth();
+        coverage.studies->TxCornerGrids.ClearAllButAzimuth();
         state.ResumeTiming();
-        StudyRun run{*studies, strait.map, stations, prop, levels, true, 95, false, contentKind, stop, surface, 4.0,
-                     CornerFieldOf(ctx), workers, ui, {}, {}, {}, {}};
-        benchmark::DoNotOptimize(Study_Coverage(run));
+        benchmark::DoNotOptimize(coverage.Run(workers));
     }
     state.counters["stations"] = stationCount;
     state.counters["workers"] = workers;
@@ -116,6 +129,24 @@ void BM_StudyP1812Draft5(benchmark::State& state) { Coverage(state, 5, 2); }
 BENCHMARK(BM_StudyP1812Fine20)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StudyP1812Fine5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_StudyP1812Draft5)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The serial part of a Fine coverage walk: 20 stations, every corner already cached by a first
+// run, so that no field is computed and what is left is the radius tests, the interpolation of the
+// fine points, their classification and the painting. The calling thread's CPU time is the part
+// the workers cannot take over. The argument is the number of worker threads.
+void BM_CoverageWalkCachedFine20(benchmark::State& state) {
+    Strait& strait = SharedStrait();
+    if (!strait.ready) {
+        state.SkipWithError("no sample terrain in the program folder");
+        return;
+    }
+    CoverageRun coverage(strait, 20, 1);
+    const int workers = static_cast<int>(state.range(0));
+    coverage.Run(workers);  // fills every corner
+    for (auto _ : state) benchmark::DoNotOptimize(coverage.Run(workers));
+    state.counters["workers"] = workers;
+}
+BENCHMARK(BM_CoverageWalkCachedFine20)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A repaint of an interference or quality study over 20 stations at Fine: every corner cached by
 // a first run, so what is timed is the walk with its 20 x 20 pairs per fine point. The argument is

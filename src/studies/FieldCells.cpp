@@ -16,6 +16,7 @@ namespace nebw {
 namespace {
 
 constexpr std::size_t kBlocksPerChunk = 512;
+constexpr std::size_t kCornersPerTask = 128;
 
 // The whole block's fate hangs on its first corner: a block straddling the radius is either all
 // computed or all -1.
@@ -214,14 +215,26 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
             }
         }
     }
-    std::vector<int> rows;
+    // The corners go out in tasks of at most kCornersPerTask from one row, in row order: small
+    // enough that the last tasks, which some workers finish while the others wait, take little.
+    struct Task {
+        int row;
+        std::size_t first;
+        std::size_t last;
+    };
+    std::vector<Task> tasks;
     for (int row = 0; row < Grid::kSize; ++row) {
-        if (!byRow[static_cast<std::size_t>(row)].empty()) rows.push_back(row);
+        const std::size_t count = byRow[static_cast<std::size_t>(row)].size();
+        for (std::size_t first = 0; first < count; first += kCornersPerTask)
+            tasks.push_back({row, first, std::min(count, first + kCornersPerTask)});
     }
 
     const auto computeRow = [&](int index) {
-        const int row = rows[static_cast<std::size_t>(index)];
-        for (const Pending& p : byRow[static_cast<std::size_t>(row)]) {
+        const Task& task = tasks[static_cast<std::size_t>(index)];
+        const int row = task.row;
+        const std::vector<Pending>& pending = byRow[static_cast<std::size_t>(row)];
+        for (std::size_t n = task.first; n < task.last; ++n) {
+            const Pending& p = pending[n];
             const CornerCells before = ReadCorner(corners, p.slot, row, p.column);
             ComputeCorner(row, p.column, p.slot, ctx, corners);
             // A net field of exactly 0 is stored as 2 for the first block that uses it and
@@ -231,7 +244,7 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
         }
     };
     const ParallelRowsResult result =
-        RunParallelRows(static_cast<int>(rows.size()), computeRow, progress, stop, workers);
+        RunParallelRows(static_cast<int>(tasks.size()), computeRow, progress, stop, workers);
     return !result.stopped && !stopSeen;
 }
 

@@ -61,14 +61,14 @@ struct StudyBlock {
 
 // Computes ahead of a walk, on `workers` threads (0: every core), exactly the corners the walk's
 // Calcolo_fine calls would compute: for each listed block and each slot of `slots` whose first
-// corner lies within the radius, its four corners that are not done, each once. Rows of corners
-// run in parallel; each corner is written by one thread only, so the caches end bit for bit as
-// the sequential walk leaves them. A corner whose net field comes out exactly 0 is put back as it
-// was, so that the walk computes it at each use as it would without this step. The radius tests
-// run in parallel first, then the rows of corners. progress(rows of corners done, rows) and
-// stopRequested() are called on the calling thread only (see RunParallelRows), the stop question
-// from the start; a row of corners once started is finished. Returns false when stopRequested()
-// answered true (then some rows may be left out), so the caller need not ask again. A block or
+// corner lies within the radius, its four corners that are not done, each once. The corners run
+// in parallel in tasks of up to 128 corners of one row; each corner is written by one thread only,
+// so the caches end bit for bit as the sequential walk leaves them. A corner whose net field comes
+// out exactly 0 is put back as it was, so that the walk computes it at each use as it would without
+// this step. The radius tests run in parallel first, then the corners. progress(tasks done, tasks)
+// and stopRequested() are called on the calling thread only (see RunParallelRows), the stop
+// question from the start; a task once started is finished. Returns false when stopRequested()
+// answered true (then some corners may be left out), so the caller need not ask again. A block or
 // slot outside the grids throws
 // std::out_of_range before any corner is computed. The caches of the slots are allocated on the
 // calling thread before any worker starts (CornerGrid::Reserve). withinRadius, when given,

@@ -358,11 +358,7 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
     const int last = std::clamp<int>(run.stations.TxLast, 0, kStudySlots - 1);
     const auto& legendColour = studies.LegendColour;
     const auto colourOf = [&](int slot) { return legendColour.at(static_cast<std::size_t>(slot)); };
-    constexpr int kSize = FineGrid<float>::kSize;
-    std::vector<Outcome> outcomes(static_cast<std::size_t>(kSize) * kSize);
-    const auto outcomeAt = [&](int c, int r) -> Outcome& {
-        return outcomes.at(static_cast<std::size_t>(c) * kSize + static_cast<std::size_t>(r));
-    };
+    study_frame::FinePointOutcomes<Outcome> outcomes;
 
     Outcome sea;
     sea.colour = legendColour[0];
@@ -379,7 +375,7 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
             for (int i = 0; i < 2 * s; ++i) {
                 const int c = 2 * P3 + i;
                 const int r = 2 * P2 + j;
-                Outcome& o = outcomeAt(c, r);
+                Outcome& o = outcomes.At(c, r);
                 if (!computed) {
                     o = sea;
                     continue;
@@ -422,18 +418,14 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
         }
     };
     const auto apply = [&](int P2, int P3, bool) {
-        for (int j = 0; j < 2 * s; ++j) {
-            for (int i = 0; i < 2 * s; ++i) {
-                const int c = 2 * P3 + i;
-                const int r = 2 * P2 + j;
-                const Outcome& o = outcomeAt(c, r);
-                if (i == 0 && j == 0) studies.CellClassGrid.At(P2, P3) = o.cellClass;
-                if (kind == PairKind::FmIsofrequency)
-                    frame.PointStepsWithoutExport(c, r, o.served, o.colour);
-                else
-                    frame.PointSteps(c, r, c, r, o.served, o.colour, o.code);
-            }
-        }
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int i, int j) {
+            const Outcome& o = outcomes.At(c, r);
+            if (i == 0 && j == 0) studies.CellClassGrid.At(P2, P3) = o.cellClass;
+            if (kind == PairKind::FmIsofrequency)
+                frame.PointStepsWithoutExport(c, r, o.served, o.colour);
+            else
+                frame.PointSteps(c, r, c, r, o.served, o.colour, o.code);
+        });
     };
     const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
 

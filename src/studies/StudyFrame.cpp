@@ -375,35 +375,42 @@ bool Study_LoS(StudyRun& run) {
     }
 
     Frame frame(run, false);
-    const int s = frame.Step();
     const int tx = run.stations.TxCurrent;
     const bool exportMode = studies.StudyForAmExport;
-    auto points = [&](int P2, int P3, bool) {
-        for (int j = 0; j < 2 * s; ++j) {
-            for (int i = 0; i < 2 * s; ++i) {
-                const int c = 2 * P3 + i;
-                const int r = 2 * P2 + j;
-                const float v = studies.TxLosGrid.At(tx, c, r);
-                const std::int32_t elevation = studies.ElevationColourGrid.At(c, r);
-                std::int32_t shown, image, code;
-                if (v == kNotComputed) {
-                    shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
-                    image = code = kLosNotComputedImage;
-                } else if (v < kShadowedFromDb) {
-                    shown = BlendColours(elevation, kWhite, 0.1f);
-                    image = kWhite;
-                    code = kLosInSightCode;
-                } else {
-                    shown = BlendColours(elevation, kBlack, 0.82f);
-                    image = kRed;
-                    code = kLosShadowedCode;
-                }
-                studies.StudyImage.At(c, r) = exportMode ? code : image;
-                frame.Paint(c, r, shown);
-            }
-        }
+    // Each fine point's picture colour and stored value, worked out on any thread ahead of painting.
+    struct Outcome {
+        std::int32_t shown = 0;
+        std::int32_t stored = 0;
     };
-    const bool complete = frame.Precompute() && frame.Walk(points);
+    study_frame::FinePointOutcomes<Outcome> outcomes;
+    const auto compute = [&](int P2, int P3, bool) {
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+            const float v = studies.TxLosGrid.At(tx, c, r);
+            const std::int32_t elevation = studies.ElevationColourGrid.At(c, r);
+            std::int32_t shown, image, code;
+            if (v == kNotComputed) {
+                shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
+                image = code = kLosNotComputedImage;
+            } else if (v < kShadowedFromDb) {
+                shown = BlendColours(elevation, kWhite, 0.1f);
+                image = kWhite;
+                code = kLosInSightCode;
+            } else {
+                shown = BlendColours(elevation, kBlack, 0.82f);
+                image = kRed;
+                code = kLosShadowedCode;
+            }
+            outcomes.At(c, r) = {shown, exportMode ? code : image};
+        });
+    };
+    const auto apply = [&](int P2, int P3, bool) {
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+            const Outcome& o = outcomes.At(c, r);
+            studies.StudyImage.At(c, r) = o.stored;
+            frame.Paint(c, r, o.shown);
+        });
+    };
+    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
 
     if (complete) run.MapContentKind = MapContentKind::LineOfSight;
     guard.restore_();
@@ -429,7 +436,6 @@ bool Study_Coverage(StudyRun& run) {
     ShowRunning(run);
 
     Frame frame(run, true);
-    const int s = frame.Step();
     const int N = frame.N();
     const auto& legendColour = studies.LegendColour;
     const float T4 = static_cast<float>(levels.LevelScaleValue(kMinServedEntry));
@@ -450,63 +456,83 @@ bool Study_Coverage(StudyRun& run) {
     FineGrid<std::uint8_t> CellInRadiusGrid;
     int lastClass = 0;  // carried to points that match no class (thresholds out of order)
 
-    auto points = [&](int P2, int P3, bool computed) {
-        for (int j = 0; j < 2 * s; ++j) {
-            for (int i = 0; i < 2 * s; ++i) {
-                const int c = 2 * P3 + i;
-                const int r = 2 * P2 + j;
-                bool inRadius = false;
-                std::int32_t colour = 0;
-                double code = 0;
-                if (!computed) {
-                    inRadius = true;
-                    colour = legendColour[0];
-                    code = kSeaCode;
-                } else if (mode == CoverageMode::FieldDifference) {
-                    for (const int k : frame.EnabledSlots())
-                        if (studies.TxFieldGrid.At(k, c, r) != kNotComputed) inRadius = true;
-                    const float fw = studies.TxFieldGrid.At(wanted, c, r);
-                    const float fo = studies.TxFieldGrid.At(other, c, r);
-                    const bool served = fw >= T4 || (!otherIsInterferer && fo >= T4);
-                    const float d = fw - fo;
-                    code = std::floor(d);
-                    if (served) {
-                        lastClass = FieldDifferenceClass(d, levels, lastClass);
-                    } else {
-                        lastClass = kNotServedClass;
-                        code = kNotServedCode;
-                    }
-                    colour = legendColour.at(static_cast<std::size_t>(lastClass));
+    // What a fine point shows, worked out on any thread ahead of painting. The class is the one a
+    // point's own value selects; kCarriedClass where it selects none and takes the class of the
+    // point painted before it, which only the walk in its order knows.
+    constexpr std::int8_t kCarriedClass = -1;
+    constexpr std::int8_t kFixedColour = -2;  // sea and best server: the colour needs no class
+    struct Outcome {
+        double code = 0;
+        float level = 0;
+        std::int32_t colour = 0;
+        std::int8_t cls = kFixedColour;
+        bool inRadius = false;
+        bool setsLevel = false;  // the point sets CalcLevel
+    };
+    study_frame::FinePointOutcomes<Outcome> outcomes;
+
+    const auto compute = [&](int P2, int P3, bool computed) {
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+            Outcome& o = outcomes.At(c, r);
+            o = Outcome{};
+            if (!computed) {
+                o.inRadius = true;
+                o.colour = legendColour[0];
+                o.code = kSeaCode;
+            } else if (mode == CoverageMode::FieldDifference) {
+                for (const int k : frame.EnabledSlots())
+                    if (studies.TxFieldGrid.At(k, c, r) != kNotComputed) o.inRadius = true;
+                const float fw = studies.TxFieldGrid.At(wanted, c, r);
+                const float fo = studies.TxFieldGrid.At(other, c, r);
+                const bool served = fw >= T4 || (!otherIsInterferer && fo >= T4);
+                const float d = fw - fo;
+                if (served) {
+                    o.cls = static_cast<std::int8_t>(FieldDifferenceClass(d, levels, kCarriedClass));
+                    o.code = std::floor(d);
                 } else {
-                    float level = 0;
-                    int best = 0;
-                    for (const int k : counted) {
-                        const float f = studies.TxFieldGrid.At(k, c, r);
-                        if (f != kNotComputed) inRadius = true;
-                        const float candidate = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) ? f : 0.0f;
-                        if (candidate > level) {
-                            level = candidate;
-                            best = k;
-                        }
-                    }
-                    if (level < T4) best = kNoServerSlot;
-                    studies.CalcLevel = level;
-                    if (mode == CoverageMode::BestServer) {
-                        colour = run.stations.Slot(best).TxColour;
-                        code = best + 1;
-                    } else {
-                        lastClass = FieldStrengthClass(level, levels, lastClass);
-                        colour = legendColour.at(static_cast<std::size_t>(lastClass));
-                        code = std::floor(level);
+                    o.cls = kNotServedClass;
+                    o.code = kNotServedCode;
+                }
+            } else {
+                float level = 0;
+                int best = 0;
+                for (const int k : counted) {
+                    const float f = studies.TxFieldGrid.At(k, c, r);
+                    if (f != kNotComputed) o.inRadius = true;
+                    const float candidate = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) ? f : 0.0f;
+                    if (candidate > level) {
+                        level = candidate;
+                        best = k;
                     }
                 }
-                CellCodeGrid.At(c, r) = code;
-                CellInRadiusGrid.At(c, r) = inRadius ? 1 : 0;
-                frame.PointSteps(c, r, c, r, inRadius, colour, code);
+                if (level < T4) best = kNoServerSlot;
+                o.level = level;
+                o.setsLevel = true;
+                if (mode == CoverageMode::BestServer) {
+                    o.colour = run.stations.Slot(best).TxColour;
+                    o.code = best + 1;
+                } else {
+                    o.cls = static_cast<std::int8_t>(FieldStrengthClass(level, levels, kCarriedClass));
+                    o.code = std::floor(level);
+                }
             }
-        }
+            CellCodeGrid.At(c, r) = o.code;
+            CellInRadiusGrid.At(c, r) = o.inRadius ? 1 : 0;
+        });
     };
-    const bool complete = frame.Precompute() && frame.Walk(points);
+    const auto apply = [&](int P2, int P3, bool) {
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+            const Outcome& o = outcomes.At(c, r);
+            std::int32_t colour = o.colour;
+            if (o.cls != kFixedColour) {
+                if (o.cls != kCarriedClass) lastClass = o.cls;
+                colour = legendColour.at(static_cast<std::size_t>(lastClass));
+            }
+            if (o.setsLevel) studies.CalcLevel = o.level;
+            frame.PointSteps(c, r, c, r, o.inRadius, colour, o.code);
+        });
+    };
+    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
 
     if (complete) {
         run.MapContentKind = MapContentKind::Coverage;

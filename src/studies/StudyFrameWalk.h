@@ -57,6 +57,17 @@ void TakeDateAndTime(StudyRun& run);
 void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst = false,
               const std::function<void()>& afterOverlays = {});
 
+// What a study works out for each fine point ahead of painting it, by column and row.
+template <class T>
+class FinePointOutcomes {
+public:
+    static constexpr int kSize = 406;
+    T& At(int c, int r) { return cells_.at(static_cast<std::size_t>(c) * kSize + static_cast<std::size_t>(r)); }
+
+private:
+    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize);
+};
+
 // The walk shared by the studies: blocks of the study step over the map, the corners computed
 // ahead on all cores, Calcolo_fine per block and enabled slot, progress, yields, the stop request
 // and the painting of fine points.
@@ -84,8 +95,7 @@ public:
             for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
                 if (StopBeforeBlock(t0)) return false;
                 const bool computed = Computed(P2, P3);
-                if (computed)
-                    for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
+                if (computed) FillBlockInTurn(P2, P3);
                 points(P2, P3, computed);
             }
         }
@@ -101,7 +111,7 @@ public:
     // tried again at each use) is filled and computed on the calling thread in its turn.
     template <class Compute, class Apply>
     bool WalkParallel(Compute&& compute, Apply&& apply) {
-        if (run_.plainWalk)
+        if (run_.plainWalk || OneWorker())
             return Walk([&](int P2, int P3, bool computed) {
                 compute(P2, P3, computed);
                 apply(P2, P3, computed);
@@ -164,6 +174,14 @@ public:
         return true;
     }
 
+    // f(c, r, i, j) for each fine point (c, r) of the block at (P2, P3), rows from the south,
+    // (i, j) its place in the block.
+    template <class F>
+    void ForBlockPoints(int P2, int P3, F&& f) const {
+        for (int j = 0; j < 2 * s_; ++j)
+            for (int i = 0; i < 2 * s_; ++i) f(2 * P3 + i, 2 * P2 + j, i, j);
+    }
+
     // The common point steps: StudyImage at (c, r), the blend into the elevation colour, grey
     // when not served, and the half-cell square at fine position (x, y).
     void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
@@ -174,6 +192,23 @@ public:
     void CornerLine();
 
 private:
+    // Calcolo_fine for every enabled slot of a block, in the walk's turn; where the corners were
+    // computed ahead and the radius test kept, the fine points come from the caches without a new
+    // radius test, which gives the same values.
+    void FillBlockInTurn(int P2, int P3) {
+        const int block = BlockIndex(P2, P3);
+        const std::size_t slots = enabledSlots_.size();
+        for (std::size_t n = 0; n < slots; ++n) {
+            const int k = enabledSlots_[n];
+            if (block >= 0 &&
+                InterpolateDoneCorners(P3, P2, k, withinRadius_[static_cast<std::size_t>(block) * slots + n] != 0,
+                                       ctx_, studies_))
+                continue;
+            Calcolo_fine(P3, P2, k, ctx_, studies_);
+        }
+    }
+    // The run asks for one worker: the points are worked out in the walk's own turn.
+    bool OneWorker() const { return run_.workers == 1 || (run_.workers <= 0 && RowThreadCount() == 1); }
     // A slot's first corner of the block holds a net field of exactly 0, which the walk tries
     // again at each use (stored as 2, not done).
     bool FirstCornerRetried(int P2, int P3) const {

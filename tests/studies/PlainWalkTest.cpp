@@ -171,6 +171,7 @@ protected:
         N = gridSize;
         // 20 km across: radii of 6 to 11 km end inside the map.
         SetMapWindowGeometry(map, kCentreLon, kCentreLat, 100000, N);
+        map.MapGridSize = N;
         stations.TxLast = kSlotsUsed - 1;
         for (int k = 0; k < kSlotsUsed; ++k) {
             StationRecord& tx = stations.Slot(k);
@@ -339,6 +340,70 @@ TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
             EXPECT_TRUE(met.insideAndBeyond);
             EXPECT_TRUE(met.seaSkipped);
             EXPECT_TRUE(met.retried);
+        }
+    }
+}
+
+// A study stopped mid-walk shows what the plain walk shows when stopped before the same block:
+// the picture, the stored image and the cell classes of the blocks walked, nothing beyond, and no
+// study on the map. The stop comes at the yield of a progress refresh in the middle of a band of
+// block rows, whose points the fast walk has already worked out ahead.
+TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBlock) {
+    const struct {
+        const char* name;
+        Kind kind;
+        bool (*study)(StudyRun&);
+        const char* service;
+    } studies[] = {
+        {"line of sight", Kind::LineOfSight, &Study_LoS, "RADIO"},
+        {"field strength", Kind::FieldStrength, &Study_Coverage, "RADIO"},
+        {"best server", Kind::BestServer, &Study_Coverage, "RADIO"},
+        {"field difference", Kind::FieldDifference, &Study_Coverage, "RADIO"},
+        {"FM interference", Kind::FmInterference, &Study_FM_Interfernce, "RADIO"},
+    };
+    propagation.PropModelName = kModelFreeSpace;
+    for (const auto& study : studies) {
+        for (const int step : {1, 2}) {
+            SCOPED_TRACE(std::string(study.name) + (step == 1 ? ", Fine" : ", Draft"));
+            SetStations(60);
+            service = study.service;
+            // The first yield after fine row 79 is painted: the progress refresh of block row 40,
+            // in the third band of 16 block rows of the Fine walk, the second of the Draft walk.
+            const PixelRect row79 = FinePointPixels(10, 79, N, 4.0);
+            for (Side* side : {plain, fast}) {
+                Prepare(*side, step, false, study.kind);
+                const std::int32_t blank = side->surface.ColourAt(row79.left, row79.top);
+                side->ui.onYield = [side, row79, blank] {
+                    if (side->surface.ColourAt(row79.left, row79.top) != blank) {  side->stop = true; }
+                };
+            }
+            StudyRun slow = Run(*plain, true);
+            EXPECT_FALSE(study.study(slow));
+            StudyRun quick = Run(*fast, false);
+            EXPECT_FALSE(study.study(quick));
+            for (Side* side : {plain, fast}) side->ui.onYield = nullptr;
+
+            EXPECT_EQ(fast->content, MapContentKind::Nothing);
+            EXPECT_EQ(plain->content, MapContentKind::Nothing);
+            EXPECT_EQ(fast->studies.CalcLevel, plain->studies.CalcLevel);
+            int walked = 0, left = 0, differing = 0;
+            for (int c = 0; c < 2 * N + 2; ++c) {
+                for (int r = 0; r < 2 * N + 2; ++r) {
+                    const std::int32_t image = plain->studies.StudyImage.At(c, r);
+                    if (image != fast->studies.StudyImage.At(c, r)) ++differing;
+                    (r < 80 ? walked : left) += image != 0;
+                }
+            }
+            for (int r = 0; r < N + 2; ++r)
+                for (int c = 0; c < N + 2; ++c)
+                    if (plain->studies.CellClassGrid.At(r, c) != fast->studies.CellClassGrid.At(r, c)) ++differing;
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(walked, 0);
+            EXPECT_EQ(left, 0);  // fine rows 80 up (block row 40) are not stored
+            EXPECT_EQ(std::memcmp(plain->surface.Data(), fast->surface.Data(),
+                                  sizeof(std::uint32_t) * static_cast<std::size_t>(plain->surface.Width()) *
+                                      static_cast<std::size_t>(plain->surface.Height())),
+                      0);
         }
     }
 }
