@@ -34,9 +34,15 @@ int WrapWholeDegrees(int a) {
     return a < 0 ? a + 360 : a;
 }
 
-// The profile buffer of this thread: grown once, then reused by every computation.
+// The profile buffer of this thread: room for a path of kProfileReserve steps at once, so that the
+// paths of an area study fit without growing it; a longer path grows it once.
+constexpr std::size_t kProfileReserve = 4096;  // 430 km
 TerrainProfile& ThreadProfile() {
-    thread_local TerrainProfile profile;
+    thread_local TerrainProfile profile = [] {
+        TerrainProfile p;
+        p.reserve(kProfileReserve);
+        return p;
+    }();
     return profile;
 }
 

@@ -15,9 +15,13 @@ constexpr double kDegToRad = kPi / 180;
 }  // namespace
 
 void P1812Workspace::Resize(int n) {
+    // Grown at once to room for the paths of an area study (430 km at the 105 m step), so that
+    // later, longer paths need no new memory; beyond that to the path's length.
+    constexpr std::size_t kFirstSize = 4096;
     const auto size = static_cast<std::size_t>(n);
     if (di.size() >= size) return;
-    for (auto* v : {&di, &hi, &gi, &invT, &invR, &span2, &nuScale2}) v->resize(size);
+    const std::size_t grown = std::max(size, kFirstSize);
+    for (auto* v : {&di, &hi, &gi, &invT, &invR, &span2, &nuScale2}) v->resize(grown);
 }
 
 double P1812Tau(double dlm) { return 1 - std::exp(-4.12e-4 * std::pow(std::abs(dlm), 2.41)); }
