@@ -46,9 +46,9 @@ public:
                 if (!error_) error_ = std::current_exception();
                 break;
             }
-            std::lock_guard lock(mutex_);
-            ++rowsDone_;
-            changed_.notify_one();
+            // Counted without waking the calling thread, which looks at the count on its own
+            // clock: rows of a few milliseconds would otherwise keep it busy reporting.
+            rowsDone_.fetch_add(1, std::memory_order_release);
         }
         std::lock_guard lock(mutex_);
         --workersLeft_;
@@ -64,13 +64,11 @@ public:
     bool Supervise(const Progress& progress, const StopRequested& stopRequested) {
         bool stopped = false;
         bool asking = static_cast<bool>(stopRequested);
-        int reported = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait_for(lock, kRowProgressInterval,
-                              [&] { return rowsDone_ != reported || workersLeft_ == 0; });
+            changed_.wait_for(lock, kRowReportPeriod, [&] { return workersLeft_ == 0; });
             if (workersLeft_ == 0) return stopped;
-            reported = rowsDone_;
+            const int reported = rowsDone_.load(std::memory_order_acquire);
             lock.unlock();
             if (progress) progress(reported, rows_);
             if (asking && stopRequested()) {
@@ -82,7 +80,7 @@ public:
     }
 
     // Only once every worker has been joined.
-    int RowsDone() const { return rowsDone_; }
+    int RowsDone() const { return rowsDone_.load(); }
     std::exception_ptr Error() const { return error_; }
 
 private:
@@ -90,7 +88,7 @@ private:
     std::atomic<std::int64_t> next_{0};
     std::mutex mutex_;
     std::condition_variable changed_;
-    int rowsDone_ = 0;       // guarded by mutex_
+    std::atomic<int> rowsDone_{0};
     int workersLeft_;        // guarded by mutex_
     std::exception_ptr error_;  // guarded by mutex_
     const RowFunction& rowFunction_;

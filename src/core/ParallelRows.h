@@ -12,9 +12,9 @@
 
 namespace nebw {
 
-// How often, at least, the calling thread reports while rows are running, so that a window stays
-// responsive through rows that take long.
-inline constexpr std::chrono::milliseconds kRowProgressInterval{50};
+// How often the calling thread reports while rows are running: often enough that a window stays
+// responsive, seldom enough that the reports take no noticeable share of the cores.
+inline constexpr std::chrono::milliseconds kRowReportPeriod{25};
 
 struct ParallelRowsResult {
     // Rows 0..rowsDone-1 ran to completion and no later row was started. Rows are handed out in
@@ -34,9 +34,8 @@ int RowThreadCount();
 // row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
 //
 // Only on the calling thread, while the rows run:
-// - progress(rowsDone, rows) whenever rows have finished and at least every kRowProgressInterval
-//   otherwise (inline: after each row). rowsDone never decreases; the last call carries the final
-//   count, also after a stop.
+// - progress(rowsDone, rows) every kRowReportPeriod (inline: after each row). rowsDone never
+//   decreases; the last call carries the final count, also after a stop.
 // - stopRequested() before the first row and then after each progress call, until it returns true.
 //   From then on no row is handed out; rows already running finish.
 // Either callback may be empty. With rows == 0, or a stop before the first row, no row runs and

@@ -8,7 +8,7 @@ template <class T>
 void CornerGrid<T>::ClearSlot(int slot, int n) {
     if (slot < 0 || slot >= kSlots) throw std::out_of_range("CornerGrid slot");
     // A layer never written holds nothing to clear.
-    std::vector<T>& layer = cells_.Layer(static_cast<std::size_t>(slot));
+    const std::span<T> layer = cells_.Layer(static_cast<std::size_t>(slot));
     if (layer.empty()) return;
     // The grids are sized for a 200-cell map; a larger n cannot address more than they hold.
     const int last = std::min(n, kSize - 1);

@@ -8,6 +8,7 @@
 #include "studies/StudyState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,13 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     for (const int slot : slots)
         if (slot >= 0 && slot < Grid::kSlots) corners.Reserve(slot);
 
+    // Every block and slot checked before anything is computed.
+    for (const int slot : slots)
+        if (slot < 0 || slot >= Grid::kSlots) ThrowGridIndex("CornerGrid index");
+    for (const StudyBlock& block : blocks)
+        if (block.plo < 0 || block.pla < 0 || block.plo + s >= Grid::kSize || block.pla + s >= Grid::kSize)
+            ThrowGridIndex("CornerGrid index");
+
     // The radius tests alone (a geodesic distance per block and slot) would cost a Fine walk over
     // 20 stations a noticeable part of a second on one thread.
     const std::size_t slotCount = slots.size();
@@ -189,32 +197,42 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     if (stopRequested) stop = [&] { return stopSeen = stopSeen || stopRequested(); };
     RunParallelRows(chunks, testChunk, {}, stop, workers);
     if (stopSeen) return false;
-    if (withinRadius) *withinRadius = inside;
 
-    // The corners the walk would compute, in walk order, each once; grouped by corner row so that
-    // a row belongs to one worker.
-    std::vector<std::uint8_t> queued(static_cast<std::size_t>(Grid::kSlots) * Grid::kSize * Grid::kSize, 0);
-    std::vector<std::vector<Pending>> byRow(Grid::kSize);
+    // The corners the walk would compute, each once, grouped by corner row: a row's corners come
+    // from the blocks whose first corner lies on it or one step below, in walk order. The rows are
+    // gathered in parallel, each into its own list.
+    struct BlockSide {
+        std::size_t block;
+        int j;  // 0: the block's first corner row, 1: the row a step north
+    };
+    std::vector<std::vector<BlockSide>> sidesOfRow(Grid::kSize);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const StudyBlock& block = blocks[b];
-        for (std::size_t k = 0; k < slotCount; ++k) {
-            if (!inside[b * slotCount + k]) continue;
-            const int slot = slots[k];
-            for (int j = 0; j <= 1; ++j) {
+        sidesOfRow[static_cast<std::size_t>(blocks[b].pla)].push_back({b, 0});
+        sidesOfRow[static_cast<std::size_t>(blocks[b].pla + s)].push_back({b, 1});
+    }
+    std::vector<std::vector<Pending>> byRow(Grid::kSize);
+    const auto gatherRow = [&](int row) {
+        std::array<std::uint8_t, static_cast<std::size_t>(Grid::kSlots) * Grid::kSize> queued{};
+        std::vector<Pending>& pending = byRow[static_cast<std::size_t>(row)];
+        for (const BlockSide& side : sidesOfRow[static_cast<std::size_t>(row)]) {
+            const StudyBlock& block = blocks[side.block];
+            for (std::size_t k = 0; k < slotCount; ++k) {
+                if (!inside[side.block * slotCount + k]) continue;
+                const int slot = slots[k];
                 for (int i = 0; i <= 1; ++i) {
-                    const int row = block.pla + j * s;
                     const int column = block.plo + i * s;
-                    if (corners.TxCornerDone.At(slot, row, column)) continue;  // also checks bounds
-                    const std::size_t key =
-                        (static_cast<std::size_t>(slot) * Grid::kSize + static_cast<std::size_t>(row)) * Grid::kSize +
-                        static_cast<std::size_t>(column);
+                    if (corners.TxCornerDone.At(slot, row, column)) continue;
+                    const std::size_t key = static_cast<std::size_t>(slot) * Grid::kSize + static_cast<std::size_t>(column);
                     if (queued[key]) continue;
                     queued[key] = 1;
-                    byRow[static_cast<std::size_t>(row)].push_back({column, slot});
+                    pending.push_back({column, slot});
                 }
             }
         }
-    }
+    };
+    RunParallelRows(Grid::kSize, gatherRow, {}, {}, workers);
+    if (withinRadius) *withinRadius = std::move(inside);
+
     // The corners go out in tasks of at most kCornersPerTask from one row, in row order: small
     // enough that the last tasks, which some workers finish while the others wait, take little.
     struct Task {

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <span>
 #include <stdexcept>
-#include <vector>
+#include <type_traits>
 
 namespace nebw {
 
@@ -18,40 +22,72 @@ namespace nebw {
 // calling thread. Work spread over threads must Reserve the slots it touches beforehand, on the
 // calling thread: allocating is not safe while other threads use the grid. The indexes are
 // checked by the grid classes that use this.
+//
+// A layer comes zeroed from calloc and is not written when allocated: memory that the system hands
+// out zeroed is then first touched by the threads that fill the grids, which share the cost of
+// mapping it, instead of by the calling thread alone before they start.
 template <class T, std::size_t Slots, std::size_t Cells>
 class SlotLayers {
+    static_assert(std::is_arithmetic_v<T>, "layers are zero-filled numbers");
+
 public:
+    SlotLayers() = default;
+    SlotLayers(const SlotLayers& other) { *this = other; }
+    SlotLayers& operator=(const SlotLayers& other) {
+        if (this == &other) return *this;
+        for (std::size_t slot = 0; slot < Slots; ++slot) {
+            if (!other.layers_[slot]) {
+                layers_[slot].reset();
+                continue;
+            }
+            Reserve(slot);
+            std::copy_n(other.layers_[slot].get(), Cells, layers_[slot].get());
+        }
+        return *this;
+    }
+    SlotLayers(SlotLayers&&) noexcept = default;
+    SlotLayers& operator=(SlotLayers&&) noexcept = default;
+
     T Read(std::size_t slot, std::size_t cell) const {
-        const std::vector<T>& layer = layers_[slot];
-        return layer.empty() ? T{} : layer[cell];
+        const T* layer = layers_[slot].get();
+        return layer ? layer[cell] : T{};
     }
     T& Write(std::size_t slot, std::size_t cell) {
-        std::vector<T>& layer = layers_[slot];
-        if (layer.empty()) [[unlikely]]
+        T* layer = layers_[slot].get();
+        if (!layer) [[unlikely]]
             return FirstWrite(slot, cell);
         return layer[cell];
     }
     void Reserve(std::size_t slot) {
-        std::vector<T>& layer = layers_[slot];
-        if (layer.empty()) layer.assign(Cells, T{});
+        if (layers_[slot]) return;
+        T* layer = static_cast<T*>(std::calloc(Cells, sizeof(T)));
+        if (!layer) throw std::bad_alloc();
+        layers_[slot].reset(layer);
     }
-    bool Allocated(std::size_t slot) const { return !layers_[slot].empty(); }
+    bool Allocated(std::size_t slot) const { return layers_[slot] != nullptr; }
     // The allocated layer of a slot, empty when it is not: the cells in index order.
-    std::vector<T>& Layer(std::size_t slot) { return layers_[slot]; }
+    std::span<T> Layer(std::size_t slot) {
+        T* layer = layers_[slot].get();
+        return layer ? std::span<T>(layer, Cells) : std::span<T>();
+    }
     // Every allocated layer back to T{}; the layers stay allocated.
     void Clear() {
-        for (std::vector<T>& layer : layers_)
-            std::fill(layer.begin(), layer.end(), T{});
+        for (auto& layer : layers_)
+            if (layer) std::fill_n(layer.get(), Cells, T{});
     }
 
 private:
+    struct Free {
+        void operator()(T* p) const { std::free(p); }
+    };
+
     // Kept out of line so that the loops over the cells stay as tight as with one flat vector.
     [[gnu::noinline, gnu::cold]] T& FirstWrite(std::size_t slot, std::size_t cell) {
         Reserve(slot);
         return layers_[slot][cell];
     }
 
-    std::array<std::vector<T>, Slots> layers_;
+    std::array<std::unique_ptr<T[], Free>, Slots> layers_;
 };
 
 }  // namespace nebw

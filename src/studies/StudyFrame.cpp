@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <ctime>
 #include <vector>
 
@@ -451,9 +452,13 @@ bool Study_Coverage(StudyRun& run) {
         if (k != wanted) other = k;
     const bool otherIsInterferer = studies.columns.txInterf[static_cast<std::size_t>(other)];
 
-    // Working grids of this run: each walked point's code and in-radius flag, for the print pass.
-    FineGrid<double> CellCodeGrid;
-    FineGrid<std::uint8_t> CellInRadiusGrid;
+    // Working grids of a printing run: each walked point's code and in-radius flag, for the print
+    // pass.
+    struct PrintGrids {
+        FineGrid<double> CellCodeGrid;
+        FineGrid<std::uint8_t> CellInRadiusGrid;
+    };
+    const std::unique_ptr<PrintGrids> print = run.MapPrinting ? std::make_unique<PrintGrids>() : nullptr;
     int lastClass = 0;  // carried to points that match no class (thresholds out of order)
 
     // What a fine point shows, worked out on any thread ahead of painting. The class is the one a
@@ -516,8 +521,10 @@ bool Study_Coverage(StudyRun& run) {
                     o.code = std::floor(level);
                 }
             }
-            CellCodeGrid.At(c, r) = o.code;
-            CellInRadiusGrid.At(c, r) = o.inRadius ? 1 : 0;
+            if (print) {
+                print->CellCodeGrid.At(c, r) = o.code;
+                print->CellInRadiusGrid.At(c, r) = o.inRadius ? 1 : 0;
+            }
         });
     };
     const auto apply = [&](int P2, int P3, bool) {
@@ -543,12 +550,12 @@ bool Study_Coverage(StudyRun& run) {
             // neighbours' codes, so the class edges come out smoother on paper.
             run.ui.SetStatus("Finalizing print...");
             run.ui.Yield();
-            const auto& V = CellCodeGrid;
+            const auto& V = print->CellCodeGrid;
             // StudyImage and the elevation colour are read at the sub-point rounded half to even.
             const auto at = [](double v) { return static_cast<int>(RoundHalfEven(v)); };
             for (int c = 0; c <= 2 * N - 1; ++c) {
                 for (int r = 0; r <= 2 * N - 1; ++r) {
-                    const bool inRadius = CellInRadiusGrid.At(c, r) != 0;
+                    const bool inRadius = print->CellInRadiusGrid.At(c, r) != 0;
                     for (int a = 0; a <= 1; ++a) {
                         for (int b = 0; b <= 1; ++b) {
                             const double L = V.At(c, r) + a * (V.At(c + 1, r) - V.At(c, r)) / 2;

@@ -5,6 +5,7 @@
 
 #include "core/ParallelRows.h"
 #include "studies/FieldCells.h"
+#include "studies/SlotLayers.h"
 #include "studies/StudyFrame.h"
 #include "studies/StudyState.h"
 
@@ -57,15 +58,21 @@ void TakeDateAndTime(StudyRun& run);
 void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst = false,
               const std::function<void()>& afterOverlays = {});
 
-// What a study works out for each fine point ahead of painting it, by column and row.
+// What a study works out for each fine point ahead of painting it, by column and row. It is read
+// back within the band of block rows it was worked out for, so it holds the fine rows of one band
+// only: kRows rows, taken in turn.
 template <class T>
 class FinePointOutcomes {
 public:
-    static constexpr int kSize = 406;
-    T& At(int c, int r) { return cells_.at(static_cast<std::size_t>(c) * kSize + static_cast<std::size_t>(r)); }
+    static constexpr int kColumns = 406;
+    static constexpr int kRows = 2 * 2 * kBlockRowsPerBand;  // a band at the Draft step
+    T& At(int c, int r) {
+        if (c < 0 || c >= kColumns || r < 0) ThrowGridIndex("FinePointOutcomes index");
+        return cells_[static_cast<std::size_t>(r % kRows) * kColumns + static_cast<std::size_t>(c)];
+    }
 
 private:
-    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize);
+    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kRows) * kColumns);
 };
 
 // The walk shared by the studies: blocks of the study step over the map, the corners computed
