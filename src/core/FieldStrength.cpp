@@ -177,8 +177,9 @@ FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lo
                 loss1 = r.loss1;
                 loss2 = r.loss2;
                 // The effective height the point studies show: the antenna over the mean terrain.
-                out.CalcEffHeight = static_cast<std::int32_t>(RoundToInteger(P1546TxEffectiveHeight(
-                    profile, profile.front().height, Dp / 1000, tx.TxHeightAgl)));
+                if (!ctx.resultOnly)
+                    out.CalcEffHeight = static_cast<std::int32_t>(RoundToInteger(P1546TxEffectiveHeight(
+                        profile, profile.front().height, Dp / 1000, tx.TxHeightAgl)));
             } else if (Dp > 0) {
                 if (!ctx.p1546) throw std::logic_error("the P.1546 curve table is not loaded");
                 const P1546PathOutcome r = P1546PathField(*ctx.p1546, P1546SettingsOf(tx, prop), profile, erpKw, E);

@@ -34,6 +34,9 @@ struct FieldContext {
     const MapWindow& map;                        // DeltaN and N0 of the map centre (P.1812)
     const P1546CurveTable* p1546 = nullptr;      // needed by the P.1546 models
     const OwnCurveTable* ownCurves = nullptr;    // needed by "NEB Curves VKQ"; null until loaded
+    // The caller reads only the field result (an area study): the P.1812 effective height, a
+    // figure of the point studies, is then not worked out and stays 0.
+    bool resultOnly = false;
 };
 
 struct FieldComputation {

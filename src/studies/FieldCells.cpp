@@ -229,6 +229,10 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
                 }
             }
         }
+        // Station by station along the row: neighbouring paths from one station read the same
+        // terrain, which the caches then still hold.
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const Pending& a, const Pending& b) { return a.slot < b.slot; });
     };
     RunParallelRows(Grid::kSize, gatherRow, {}, {}, workers);
     if (withinRadius) *withinRadius = std::move(inside);
@@ -267,8 +271,10 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
 }
 
 CornerFieldFunction CornerFieldOf(const FieldContext& ctx) {
-    return [&ctx](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot, int useTerrain) {
-        return FieldStrengthAt(ctx, lon, lat, slot, useTerrain).result;
+    FieldContext area = ctx;
+    area.resultOnly = true;
+    return [area](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot, int useTerrain) {
+        return FieldStrengthAt(area, lon, lat, slot, useTerrain).result;
     };
 }
 

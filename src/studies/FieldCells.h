@@ -80,7 +80,7 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
                        std::vector<std::uint8_t>* withinRadius = nullptr);
 
 // The core's field computation as Calcolo_fine calls it: FieldStrengthAt with the current model.
-// Keeps a reference to ctx, which must outlive the function returned.
+// Keeps a copy of ctx, marked resultOnly; what ctx refers to must outlive the function returned.
 CornerFieldFunction CornerFieldOf(const FieldContext& ctx);
 
 }  // namespace nebw

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -210,6 +211,18 @@ TEST_F(FieldStrengthTest, LossesOfEachModel) {
     r = At(tx.TxLon, lat, 1);
     EXPECT_GT(r.result.loss1, 0);
     EXPECT_EQ(r.result.loss2, 0);
+    EXPECT_EQ(r.CalcEffHeight, 10);
+    // An area study reads only the result: the same bits, without the effective height.
+    {
+        FieldContext area{*tiles, stations, prop, map, SharedCurves(), &ownCurves};
+        area.resultOnly = true;
+        const FieldComputation a = FieldStrengthAt(area, tx.TxLon, lat, 0, 1);
+        EXPECT_EQ(std::memcmp(&a.result.E, &r.result.E, sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(&a.result.loss1, &r.result.loss1, sizeof(float)), 0);
+        EXPECT_EQ(a.result.loss2, r.result.loss2);
+        EXPECT_EQ(a.result.delay, r.result.delay);
+        EXPECT_EQ(a.CalcEffHeight, 0);
+    }
     // Free space over terrain: the knife-edge loss of the profile (here the earth's bulge in the
     // first Fresnel zone) and the effective height it gives.
     prop.PropModelName = "FreeSpace";
