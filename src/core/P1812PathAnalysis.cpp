@@ -7,6 +7,7 @@
 
 #include "core/Numeric.h"
 #include "core/P1812.h"
+#include "core/P1812Lanes.h"
 
 namespace nebw {
 
@@ -95,6 +96,168 @@ void P1812PreparePath(P1812PathParameters& path, P1812Workspace& ws, int n, doub
     path.ab = 6371 * 3.0;
 }
 
+namespace {
+
+using namespace p1812lanes;
+
+// What one pass over the intermediate points gathers for the geometry.
+struct GeometryPass {
+    double xMax = kP1812Lowest;  // highest elevation term seen from the transmitter...
+    int iMax = 0;                // ... and its first point
+    double yMax = kP1812Lowest;  // the same seen from the receiver
+    int jMax = 0;
+    double hobs = kP1812Lowest, aobt = kP1812Lowest, aobr = kP1812Lowest;
+    double s1 = 0, s2 = 0;  // smooth-earth sums, over the intervals ending at points 1..last-1
+};
+
+struct GeometryInputs {
+    const double* di;
+    const double* hi;
+    int last;
+    double d, hts, hrs, halfCurv, fresnel, slope;
+};
+
+struct GeometryFactors {
+    double* invT;
+    double* invR;
+    double* span2;
+    double* nuScale2;
+};
+
+// One pass over points 1..last-1: the per-point factors of the path, both elevation maxima, the
+// obstruction maxima of the diffraction surface and the smooth-earth sums, the last two in the
+// order the scalar loops used (the sums point after point).
+NEBW_P1812_CLONES
+void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, GeometryPass& r) {
+    const double* di = in.di;
+    const double* hi = in.hi;
+    const int last = in.last;
+    const double d = in.d, hts = in.hts, hrs = in.hrs;
+    const double halfCurv = in.halfCurv, fresnel = in.fresnel, slope = in.slope;
+    double s1 = 0, s2 = 0;
+    int i = 1;
+    if (last - 1 >= 4) {
+        const V4 vd = Splat(d), vhts = Splat(hts), vhrs = Splat(hrs), vhalf = Splat(halfCurv);
+        const V4 vfres = Splat(fresnel), vslope = Splat(slope), vmilli = Splat(0.001),
+                 vone = Splat(1), vtwo = Splat(2);
+        ArgMax4 x4(kP1812Lowest), y4(kP1812Lowest);
+        V4 hobs = Splat(kP1812Lowest), aobt = hobs, aobr = hobs;
+        M4 points = {1, 2, 3, 4};
+        const M4 four = {4, 4, 4, 4};
+        for (; i + 4 <= last; i += 4, points += four) {
+            const V4 dv = Load(di + i), hv = Load(hi + i);
+            const V4 dr = vd - dv;
+            const V4 sp = dv * dr;
+            const V4 q = vone / sp;
+            const V4 it = dr * q, ir = dv * q;
+            Store(out.invT + i, it);
+            Store(out.invR + i, ir);
+            Store(out.span2 + i, sp);
+            Store(out.nuScale2 + i, vfres * q);
+            x4.Take((hv - vhts) * vmilli * it - dv * vhalf, points);
+            y4.Take((hv - vhrs) * vmilli * ir - dr * vhalf, points);
+            const V4 H = hv - (vhts + vslope * dv);
+            hobs = Max(hobs, H);
+            aobt = Max(aobt, H * it);
+            aobr = Max(aobr, H * ir);
+            const V4 dp = Load(di + i - 1), hp = Load(hi + i - 1);
+            const V4 step = dv - dp;
+            const V4 t1 = step * (hv + hp);
+            const V4 t2 = step * (hv * (vtwo * dv + dp) + hp * (dv + vtwo * dp));
+            s1 += t1[0];
+            s2 += t2[0];
+            s1 += t1[1];
+            s2 += t2[1];
+            s1 += t1[2];
+            s2 += t2[2];
+            s1 += t1[3];
+            s2 += t2[3];
+        }
+        x4.Fold(r.xMax, r.iMax);
+        y4.Fold(r.yMax, r.jMax);
+        r.hobs = Fold(hobs, r.hobs);
+        r.aobt = Fold(aobt, r.aobt);
+        r.aobr = Fold(aobr, r.aobr);
+    }
+    for (; i < last; ++i) {
+        const double dr = d - di[i];
+        const double sp = di[i] * dr;
+        const double q = 1 / sp;
+        const double it = dr * q, ir = di[i] * q;
+        out.invT[i] = it;
+        out.invR[i] = ir;
+        out.span2[i] = sp;
+        out.nuScale2[i] = fresnel * q;
+        const double x = (hi[i] - hts) * 0.001 * it - di[i] * halfCurv;
+        if (x > r.xMax) {
+            r.xMax = x;
+            r.iMax = i;
+        }
+        const double y = (hi[i] - hrs) * 0.001 * ir - dr * halfCurv;
+        if (y > r.yMax) {
+            r.yMax = y;
+            r.jMax = i;
+        }
+        const double H = hi[i] - (hts + slope * di[i]);
+        r.hobs = std::max(r.hobs, H);
+        r.aobt = std::max(r.aobt, H * it);
+        r.aobr = std::max(r.aobr, H * ir);
+        const double step = di[i] - di[i - 1];
+        s1 += step * (hi[i] + hi[i - 1]);
+        s2 += step * (hi[i] * (2 * di[i] + di[i - 1]) + hi[i - 1] * (di[i] + 2 * di[i - 1]));
+    }
+    r.s1 = s1;
+    r.s2 = s2;
+}
+
+// The point of highest ν over the direct line of a line-of-sight path (the first of equals;
+// point 0 when no point is above -infinity).
+NEBW_P1812_CLONES
+int LineOfSightPoint(const double* di, const double* hi, const double* span2,
+                     const double* nuScale2, int last, double curv, double hts, double slope) {
+    double nuMax = -std::numeric_limits<double>::infinity();
+    int im = 0;
+    int i = 1;
+    if (last - 1 >= 4) {
+        const V4 vcurv = Splat(curv), vhts = Splat(hts), vslope = Splat(slope);
+        ArgMax4 nu4(nuMax);
+        M4 points = {1, 2, 3, 4};
+        const M4 four = {4, 4, 4, 4};
+        for (; i + 4 <= last; i += 4, points += four) {
+            const V4 t = Load(hi + i) + vcurv * Load(span2 + i) - (vhts + vslope * Load(di + i));
+            nu4.Take(t * Abs(t) * Load(nuScale2 + i), points);
+        }
+        nu4.Fold(nuMax, im);
+    }
+    for (; i < last; ++i) {
+        const double t = hi[i] + curv * span2[i] - (hts + slope * di[i]);
+        const double nu = SignedSquareNu(t, nuScale2[i]);
+        if (nu > nuMax) {
+            nuMax = nu;
+            im = i;
+        }
+    }
+    return im;
+}
+
+// Highest terrain above the ducting model's smooth earth over points from..to.
+NEBW_P1812_CLONES
+double RoughnessHeight(const double* di, const double* hi, int from, int to, double hst,
+                       double m) {
+    double hm = kP1812Lowest;
+    int i = from;
+    if (to - from + 1 >= 4) {
+        const V4 vhst = Splat(hst), vm = Splat(m);
+        V4 hm4 = Splat(hm);
+        for (; i + 4 <= to + 1; i += 4) hm4 = Max(hm4, Load(hi + i) - (vhst + vm * Load(di + i)));
+        hm = Fold(hm4, hm);
+    }
+    for (; i <= to; ++i) hm = std::max(hm, hi[i] - (hst + m * di[i]));
+    return hm;
+}
+
+}  // namespace
+
 void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     const int n = path.n;
     const int last = n - 1;
@@ -104,70 +267,36 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     const double hts = path.hts, hrs = path.hrs;
     const double ae = path.ae;
     const double halfCurv = 0.5 / ae;  // km^-1: the earth-curvature term of the elevation angles
+    const double slope = (hrs - hts) / d;
 
-    // Per-point factors every loop below and the diffraction model reuse.
+    // Per-point factors every step below and the diffraction model reuse, with the elevation
+    // angles, θ = 1000 atan(x) (atan rises monotonically, so the maxima are found on x), the
+    // obstruction of the diffraction surface and the least-squares sums, in one pass.
     double* invT = ws.invT.data();
     double* invR = ws.invR.data();
     double* span2 = ws.span2.data();
     double* nuScale2 = ws.nuScale2.data();
-    const double fresnel = 0.002 * d / path.lambda;
-    for (int i = 1; i < last; ++i) {
-        const double dr = d - di[i];
-        const double s2 = di[i] * dr;
-        const double q = 1 / s2;  // one division serves both reciprocals
-        invT[i] = dr * q;
-        invR[i] = di[i] * q;
-        span2[i] = s2;
-        nuScale2[i] = fresnel * q;
-    }
+    GeometryPass g;
+    ScanGeometry({di, hi, last, d, hts, hrs, halfCurv, 0.002 * d / path.lambda, slope},
+                 {invT, invR, span2, nuScale2}, g);
     const auto un = static_cast<std::size_t>(n);
     path.invT = {invT, un};
     path.invR = {invR, un};
     path.span2 = {span2, un};
     path.nuScale2 = {nuScale2, un};
 
-    // Elevation angles: θ = 1000 atan(x); atan rises monotonically, so the maxima are found on x.
-    double xMax = kP1812Lowest;
-    int iMax = 0;
-    for (int i = 1; i < last; ++i) {
-        const double x = (hi[i] - hts) * 0.001 * invT[i] - di[i] * halfCurv;
-        if (x > xMax) {
-            xMax = x;
-            iMax = i;
-        }
-    }
     const double xTd = (hrs - hts) / (1000 * d) - d * halfCurv;
-    path.transHorizon = n > 2 && xMax > xTd;
+    path.transHorizon = n > 2 && g.xMax > xTd;
     if (path.transHorizon) {
-        path.theta_t = 1000 * std::atan(xMax);
-        path.ilt = iMax;
-        path.dlt = di[iMax];
-        double yMax = kP1812Lowest;
-        int jMax = 0;
-        for (int i = 1; i < last; ++i) {
-            const double y = (hi[i] - hrs) * 0.001 * invR[i] - (d - di[i]) * halfCurv;
-            if (y > yMax) {
-                yMax = y;
-                jMax = i;
-            }
-        }
-        path.theta_r = 1000 * std::atan(yMax);
-        path.ilr = jMax;
-        path.dlr = d - di[jMax];
+        path.theta_t = 1000 * std::atan(g.xMax);
+        path.ilt = g.iMax;
+        path.dlt = di[g.iMax];
+        path.theta_r = 1000 * std::atan(g.yMax);
+        path.ilr = g.jMax;
+        path.dlr = d - di[g.jMax];
     } else {
         path.theta_t = 1000 * std::atan(xTd);
-        const double curv = 500 / ae;
-        const double slope = (hrs - hts) / d;
-        double nuMax = -std::numeric_limits<double>::infinity();
-        int im = 0;
-        for (int i = 1; i < last; ++i) {
-            const double t = hi[i] + curv * span2[i] - (hts + slope * di[i]);
-            const double nu = SignedSquareNu(t, nuScale2[i]);
-            if (nu > nuMax) {
-                nuMax = nu;
-                im = i;
-            }
-        }
+        const int im = LineOfSightPoint(di, hi, span2, nuScale2, last, 500 / ae, hts, slope);
         path.ilt = path.ilr = im;
         path.dlt = di[im];
         path.dlr = d - path.dlt;
@@ -175,32 +304,26 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     }
     path.theta = 1000 * d / ae + path.theta_t + path.theta_r;
 
-    // Least-squares smooth earth through the terrain.
-    double s1 = 0, s2 = 0;
-    for (int i = 1; i < n; ++i) {
-        const double step = di[i] - di[i - 1];
-        s1 += step * (hi[i] + hi[i - 1]);
-        s2 += step * (hi[i] * (2 * di[i] + di[i - 1]) + hi[i - 1] * (di[i] + 2 * di[i - 1]));
+    // Least-squares smooth earth through the terrain: the pass summed the intervals up to the
+    // last intermediate point, the one ending at the receiver follows.
+    double s1 = g.s1, s2 = g.s2;
+    if (last >= 1) {
+        const double step = di[last] - di[last - 1];
+        s1 += step * (hi[last] + hi[last - 1]);
+        s2 += step * (hi[last] * (2 * di[last] + di[last - 1]) +
+                      hi[last - 1] * (di[last] + 2 * di[last - 1]));
     }
     const double d2 = d * d;
     path.hstRaw = (2 * s1 * d - s2) / d2;
     path.hsrRaw = (s2 - s1 * d) / d2;
 
     // Smooth surface of the diffraction model, lowered under the highest obstruction.
-    double hobs = kP1812Lowest, aobt = kP1812Lowest, aobr = kP1812Lowest;
-    const double slope = (hrs - hts) / d;
-    for (int i = 1; i < last; ++i) {
-        const double H = hi[i] - (hts + slope * di[i]);
-        hobs = std::max(hobs, H);
-        aobt = std::max(aobt, H * invT[i]);
-        aobr = std::max(aobr, H * invR[i]);
-    }
     double hstp = path.hstRaw, hsrp = path.hsrRaw;
-    if (hobs > 0) {
-        const double gt = aobt / (aobt + aobr);
-        const double gr = aobr / (aobt + aobr);
-        hstp -= hobs * gt;
-        hsrp -= hobs * gr;
+    if (g.hobs > 0) {
+        const double gt = g.aobt / (g.aobt + g.aobr);
+        const double gr = g.aobr / (g.aobt + g.aobr);
+        hstp -= g.hobs * gt;
+        hsrp -= g.hobs * gr;
     }
     path.hstp = std::min(hstp, hi[0]);
     path.hsrp = std::min(hsrp, hi[last]);
@@ -213,9 +336,7 @@ void P1812AnalyseGeometry(P1812PathParameters& path, P1812Workspace& ws) {
     const double m = (path.hsr - path.hst) / d;
     path.hte = hts - path.hst;
     path.hre = hrs - path.hsr;
-    double hm = kP1812Lowest;
-    for (int i = path.ilt; i <= path.ilr; ++i) hm = std::max(hm, hi[i] - (path.hst + m * di[i]));
-    path.hm = hm;
+    path.hm = RoughnessHeight(di, hi, path.ilt, path.ilr, path.hst, m);
 }
 
 double P1812ClutterHeight(int clutterClass) {
