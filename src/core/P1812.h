@@ -216,6 +216,10 @@ struct P1812BasicInputs {
     double dct = 500, dcr = 500;  // terminal distances from the coast, km
 };
 
+// The entry's first pass: grows ws to the profile and fills di, hi and gi (h + R) from in, with
+// the zone sections of in.d and in.zone (as P1812ZoneSections). in holds two or more points.
+P1812ZoneLengths P1812LoadBasicProfile(const P1812BasicInputs& in, P1812Workspace& ws);
+
 P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws);
 P1812Result P1812BasicLoss(const P1812BasicInputs& in);
 

@@ -38,29 +38,123 @@ double Beta0Percent(double phi, double dtm, double dlm) {
     return 4.17 * mu1 * mu4;
 }
 
-P1812ZoneLengths P1812ZoneSections(std::span<const double> di, std::span<const int> zone) {
-    P1812ZoneLengths out;
-    const std::size_t n = std::min(di.size(), zone.size());
-    if (n < 2) return out;
-    const double d = di[n - 1];
+namespace {
+
+using namespace p1812lanes;
+
+// The running sections of a profile classified by zone, point after point.
+struct ZoneRun {
     double sea = 0, land = 0, inland = 0;
+    P1812ZoneLengths out;
+    // Point of zone `zone` owning length len.
+    NEBW_P1812_LANE void Add(int zone, double len) {
+        if (zone == 1) {
+            sea += len;
+            land = inland = 0;
+            return;
+        }
+        land += len;
+        inland = zone == 3 ? 0 : inland + len;
+        out.dtm = std::max(out.dtm, land);
+        out.dlm = std::max(out.dlm, inland);
+    }
+    NEBW_P1812_LANE P1812ZoneLengths Finish(double d) {
+        out.omega = d > 0 ? sea / d : 0;
+        return out;
+    }
+};
+
+// Copies the Recommendation's profile into ws (distances, heights and heights plus clutter at
+// points 0..n-1) and runs the zone sections over it: each point owns the half intervals on both
+// sides. The copies run on vectors while the sections, which add up point after point, go on
+// beside them.
+NEBW_P1812_CLONES
+P1812ZoneLengths CopyBasicProfile(const double* d, const double* h, const double* R,
+                                  const int* zone, int n, double* di, double* hi, double* gi) {
+    ZoneRun run;
+    run.Add(zone[0], 0.5 * (d[0] + d[1]) - d[0]);
+    di[0] = d[0];
+    hi[0] = h[0];
+    gi[0] = h[0] + R[0];
+    int i = 1;
+    const int last = n - 1;
+    const V4 half = Splat(0.5);
+    for (; i + 4 <= last; i += 4) {
+        const V4 dv = Load(d + i), hv = Load(h + i);
+        Store(di + i, dv);
+        Store(hi + i, hv);
+        Store(gi + i, hv + Load(R + i));
+        const V4 len = half * (dv + Load(d + i + 1)) - half * (Load(d + i - 1) + dv);
+        run.Add(zone[i], len[0]);
+        run.Add(zone[i + 1], len[1]);
+        run.Add(zone[i + 2], len[2]);
+        run.Add(zone[i + 3], len[3]);
+    }
+    for (; i < last; ++i) {
+        di[i] = d[i];
+        hi[i] = h[i];
+        gi[i] = h[i] + R[i];
+        run.Add(zone[i], 0.5 * (d[i] + d[i + 1]) - 0.5 * (d[i - 1] + d[i]));
+    }
+    di[last] = d[last];
+    hi[last] = h[last];
+    gi[last] = h[last] + R[last];
+    run.Add(zone[last], d[last] - 0.5 * (d[last - 1] + d[last]));
+    return run.Finish(d[last]);
+}
+
+// Copies a terrain profile of n points into ws's arrays: distances in km, heights, and heights
+// plus the clutter height R; returns how many points are sea (height exactly 0).
+NEBW_P1812_CLONES
+int CopyTerrainProfile(const ProfilePoint* p, int n, double R, double* di, double* hi,
+                       double* gi) {
+    int i = 0;
+    int seaPoints = 0;
+    if (n >= 4) {
+        const V4 thousand = Splat(1000), vR = Splat(R), zero = Splat(0);
+        M4 sea = {0, 0, 0, 0};
+        for (; i + 4 <= n; i += 4) {
+            const V4 dv = V4{p[i].distance, p[i + 1].distance, p[i + 2].distance,
+                             p[i + 3].distance} /
+                          thousand;
+            const V4 hv = V4{p[i].height, p[i + 1].height, p[i + 2].height, p[i + 3].height};
+            Store(di + i, dv);
+            Store(hi + i, hv);
+            Store(gi + i, hv + vR);
+            sea -= hv == zero;  // a true lane is -1
+        }
+        seaPoints = static_cast<int>(sea[0] + sea[1] + sea[2] + sea[3]);
+    }
+    for (; i < n; ++i) {
+        const double h = p[i].height;
+        di[i] = p[i].distance / 1000;
+        hi[i] = h;
+        gi[i] = h + R;
+        if (h == 0) ++seaPoints;  // sea is terrain at exactly 0 m
+    }
+    return seaPoints;
+}
+
+}  // namespace
+
+P1812ZoneLengths P1812ZoneSections(std::span<const double> di, std::span<const int> zone) {
+    const std::size_t n = std::min(di.size(), zone.size());
+    if (n < 2) return {};
+    ZoneRun run;
     for (std::size_t i = 0; i < n; ++i) {
         // Each point owns the half intervals on both sides.
         const double from = i == 0 ? di[0] : 0.5 * (di[i - 1] + di[i]);
         const double to = i == n - 1 ? di[n - 1] : 0.5 * (di[i] + di[i + 1]);
-        const double len = to - from;
-        if (zone[i] == 1) {
-            sea += len;
-            land = inland = 0;
-            continue;
-        }
-        land += len;
-        inland = zone[i] == 3 ? 0 : inland + len;
-        out.dtm = std::max(out.dtm, land);
-        out.dlm = std::max(out.dlm, inland);
+        run.Add(zone[i], to - from);
     }
-    out.omega = d > 0 ? sea / d : 0;
-    return out;
+    return run.Finish(di[n - 1]);
+}
+
+P1812ZoneLengths P1812LoadBasicProfile(const P1812BasicInputs& in, P1812Workspace& ws) {
+    const int n = static_cast<int>(in.d.size());
+    ws.Resize(n);
+    return CopyBasicProfile(in.d.data(), in.h.data(), in.R.data(), in.zone.data(), n,
+                            ws.di.data(), ws.hi.data(), ws.gi.data());
 }
 
 double GreatCirclePointLatitude(double latT, double lonT, double latR, double lonR,
@@ -134,36 +228,36 @@ void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, Geometry
     const int last = in.last;
     const double d = in.d, hts = in.hts, hrs = in.hrs;
     const double halfCurv = in.halfCurv, fresnel = in.fresnel, slope = in.slope;
+    double* invT = out.invT;
+    double* invR = out.invR;
+    double* span2 = out.span2;
+    double* nuScale2 = out.nuScale2;
     double s1 = 0, s2 = 0;
     int i = 1;
     if (last - 1 >= 4) {
-        const V4 vd = Splat(d), vhts = Splat(hts), vhrs = Splat(hrs), vhalf = Splat(halfCurv);
-        const V4 vfres = Splat(fresnel), vslope = Splat(slope), vmilli = Splat(0.001),
-                 vone = Splat(1), vtwo = Splat(2);
         ArgMax4 x4(kP1812Lowest), y4(kP1812Lowest);
         V4 hobs = Splat(kP1812Lowest), aobt = hobs, aobr = hobs;
-        M4 points = {1, 2, 3, 4};
-        const M4 four = {4, 4, 4, 4};
-        for (; i + 4 <= last; i += 4, points += four) {
+        for (; i + 4 <= last; i += 4) {
+            const M4 points = M4{0, 1, 2, 3} + i;
             const V4 dv = Load(di + i), hv = Load(hi + i);
-            const V4 dr = vd - dv;
+            const V4 dr = d - dv;
             const V4 sp = dv * dr;
-            const V4 q = vone / sp;
+            const V4 q = 1 / sp;
             const V4 it = dr * q, ir = dv * q;
-            Store(out.invT + i, it);
-            Store(out.invR + i, ir);
-            Store(out.span2 + i, sp);
-            Store(out.nuScale2 + i, vfres * q);
-            x4.Take((hv - vhts) * vmilli * it - dv * vhalf, points);
-            y4.Take((hv - vhrs) * vmilli * ir - dr * vhalf, points);
-            const V4 H = hv - (vhts + vslope * dv);
+            Store(invT + i, it);
+            Store(invR + i, ir);
+            Store(span2 + i, sp);
+            Store(nuScale2 + i, fresnel * q);
+            x4.Take((hv - hts) * 0.001 * it - dv * halfCurv, points);
+            y4.Take((hv - hrs) * 0.001 * ir - dr * halfCurv, points);
+            const V4 H = hv - (hts + slope * dv);
             hobs = Max(hobs, H);
             aobt = Max(aobt, H * it);
             aobr = Max(aobr, H * ir);
             const V4 dp = Load(di + i - 1), hp = Load(hi + i - 1);
             const V4 step = dv - dp;
             const V4 t1 = step * (hv + hp);
-            const V4 t2 = step * (hv * (vtwo * dv + dp) + hp * (dv + vtwo * dp));
+            const V4 t2 = step * (hv * (2 * dv + dp) + hp * (dv + 2 * dp));
             s1 += t1[0];
             s2 += t2[0];
             s1 += t1[1];
@@ -184,10 +278,10 @@ void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, Geometry
         const double sp = di[i] * dr;
         const double q = 1 / sp;
         const double it = dr * q, ir = di[i] * q;
-        out.invT[i] = it;
-        out.invR[i] = ir;
-        out.span2[i] = sp;
-        out.nuScale2[i] = fresnel * q;
+        invT[i] = it;
+        invR[i] = ir;
+        span2[i] = sp;
+        nuScale2[i] = fresnel * q;
         const double x = (hi[i] - hts) * 0.001 * it - di[i] * halfCurv;
         if (x > r.xMax) {
             r.xMax = x;
@@ -355,14 +449,9 @@ P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const Terrai
         throw std::invalid_argument("P.1812 path analysis needs a profile of two or more points");
     ws.Resize(n);
     const double R = P1812ClutterHeight(settings.PropClutter);
-    int seaPoints = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        const double h = profile[i].height;
-        ws.di[i] = profile[i].distance / 1000;
-        ws.hi[i] = h;
-        ws.gi[i] = h + R;
-        if (h == 0) ++seaPoints;  // sea is terrain at exactly 0 m
-    }
+    // Sea is terrain at exactly 0 m.
+    const int seaPoints =
+        CopyTerrainProfile(profile.data(), n, R, ws.di.data(), ws.hi.data(), ws.gi.data());
     P1812PathParameters path;
     P1812PreparePath(path, ws, n, settings.TxHeightAgl, settings.PropRxHeight,
                      settings.TxFreqMHz / 1000, settings.DeltaN);
