@@ -45,6 +45,11 @@ double Beta0Percent(double phi, double dtm, double dlm);
 // τ of the longest inland section dlm (km), shared by β0 and the ducting model.
 double P1812Tau(double dlm);
 
+// The per-point loops run four lanes wide on processors with AVX2 and two lanes wide on any other
+// x86-64; both forms give the same bits. true makes every thread run the two-lane form (for tests
+// that compare them), false restores the processor's choice.
+void P1812ForceTwoLanes(bool force);
+
 // --- Path parameters ----------------------------------------------------------------------------
 
 // Scratch arrays of one path computation. Grows to the longest profile and is then reused; one

@@ -47,9 +47,11 @@ struct BullingtonPoints {
 
 // One pass over points 1..last-1 for two profiles at effective radius ap: the actual one, at
 // heights g, and the smooth one, at 0.
-NEBW_P1812_CLONES
-void ScanBullington(const BullingtonPoints& pts, double curv, const double* g,
-                    BullingtonProfile& actual, BullingtonProfile& smooth) {
+template <class L>
+NEBW_P1812_LANE void ScanBullingtonBody(const BullingtonPoints& pts, double curv, const double* g,
+                                        BullingtonProfile& actual, BullingtonProfile& smooth) {
+    using V = typename L::V;
+    constexpr int W = L::kWidth;
     const double* di = pts.di;
     const double* span2 = pts.span2;
     const double* invT = pts.invT;
@@ -59,24 +61,21 @@ void ScanBullington(const BullingtonPoints& pts, double curv, const double* g,
     const double h1a = actual.h1, h2a = actual.h2, slopeA = actual.slope;
     const double h1s = smooth.h1, h2s = smooth.h2, slopeS = smooth.slope;
     int i = 1;
-    if (last - 1 >= 4) {
-        const V4 vcurv = Splat(curv);
-        const V4 vh1a = Splat(h1a), vh2a = Splat(h2a), vslopeA = Splat(slopeA);
-        const V4 vh1s = Splat(h1s), vh2s = Splat(h2s), vslopeS = Splat(slopeS);
-        V4 stimA = Splat(actual.stim), srimA = Splat(actual.srim), nuA = Splat(actual.nuKey);
-        V4 stimS = Splat(smooth.stim), srimS = Splat(smooth.srim), nuS = Splat(smooth.nuKey);
-        for (; i + 4 <= last; i += 4) {
-            const V4 it = Load(invT + i), ir = Load(invR + i), dv = Load(di + i);
-            const V4 ns = Load(nuScale2 + i);
-            const V4 bulge = vcurv * Load(span2 + i);
-            const V4 a = Load(g + i) + bulge;
-            stimA = Max(stimA, (a - vh1a) * it);
-            srimA = Max(srimA, (a - vh2a) * ir);
-            const V4 ta = a - (vh1a + vslopeA * dv);
+    if (last - 1 >= W) {
+        V stimA = Splat<V>(actual.stim), srimA = Splat<V>(actual.srim), nuA = Splat<V>(actual.nuKey);
+        V stimS = Splat<V>(smooth.stim), srimS = Splat<V>(smooth.srim), nuS = Splat<V>(smooth.nuKey);
+        for (; i + W <= last; i += W) {
+            const V it = Load<V>(invT + i), ir = Load<V>(invR + i), dv = Load<V>(di + i);
+            const V ns = Load<V>(nuScale2 + i);
+            const V bulge = curv * Load<V>(span2 + i);
+            const V a = Load<V>(g + i) + bulge;
+            stimA = Max(stimA, (a - h1a) * it);
+            srimA = Max(srimA, (a - h2a) * ir);
+            const V ta = a - (h1a + slopeA * dv);
             nuA = Max(nuA, ta * Abs(ta) * ns);
-            stimS = Max(stimS, (bulge - vh1s) * it);
-            srimS = Max(srimS, (bulge - vh2s) * ir);
-            const V4 ts = bulge - (vh1s + vslopeS * dv);
+            stimS = Max(stimS, (bulge - h1s) * it);
+            srimS = Max(srimS, (bulge - h2s) * ir);
+            const V ts = bulge - (h1s + slopeS * dv);
             nuS = Max(nuS, ts * Abs(ts) * ns);
         }
         actual.stim = Fold(stimA, actual.stim);
@@ -98,6 +97,10 @@ void ScanBullington(const BullingtonPoints& pts, double curv, const double* g,
             std::max(smooth.nuKey, SignedSquareNu(bulge - (h1s + slopeS * di[i]), nuScale2[i]));
     }
 }
+NEBW_P1812_LANE_LOOP(void, ScanBullington,
+                     (const BullingtonPoints& pts, double curv, const double* g,
+                      BullingtonProfile& actual, BullingtonProfile& smooth),
+                     (pts, curv, g, actual, smooth))
 
 // The Bullington loss of one profile from what the pass gathered over it.
 double BullingtonLossOf(const P1812PathParameters& path, const BullingtonProfile& b) {

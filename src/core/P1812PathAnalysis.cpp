@@ -21,6 +21,10 @@ void P1812Workspace::Resize(int n) {
     for (auto* v : {&di, &hi, &gi, &invT, &invR, &span2, &nuScale2}) v->resize(size);
 }
 
+void P1812ForceTwoLanes(bool force) {
+    p1812lanes::ForceTwoLanes().store(force, std::memory_order_relaxed);
+}
+
 double P1812Tau(double dlm) { return 1 - std::exp(-4.12e-4 * std::pow(std::abs(dlm), 2.41)); }
 
 double Beta0Percent(double phi, double dtm, double dlm) {
@@ -68,9 +72,12 @@ struct ZoneRun {
 // points 0..n-1) and runs the zone sections over it: each point owns the half intervals on both
 // sides. The copies run on vectors while the sections, which add up point after point, go on
 // beside them.
-NEBW_P1812_CLONES
-P1812ZoneLengths CopyBasicProfile(const double* d, const double* h, const double* R,
-                                  const int* zone, int n, double* di, double* hi, double* gi) {
+template <class L>
+NEBW_P1812_LANE P1812ZoneLengths CopyBasicProfileBody(const double* d, const double* h,
+                                                      const double* R, const int* zone, int n,
+                                                      double* di, double* hi, double* gi) {
+    using V = typename L::V;
+    constexpr int W = L::kWidth;
     ZoneRun run;
     run.Add(zone[0], 0.5 * (d[0] + d[1]) - d[0]);
     di[0] = d[0];
@@ -78,17 +85,13 @@ P1812ZoneLengths CopyBasicProfile(const double* d, const double* h, const double
     gi[0] = h[0] + R[0];
     int i = 1;
     const int last = n - 1;
-    const V4 half = Splat(0.5);
-    for (; i + 4 <= last; i += 4) {
-        const V4 dv = Load(d + i), hv = Load(h + i);
+    for (; i + W <= last; i += W) {
+        const V dv = Load<V>(d + i), hv = Load<V>(h + i);
         Store(di + i, dv);
         Store(hi + i, hv);
-        Store(gi + i, hv + Load(R + i));
-        const V4 len = half * (dv + Load(d + i + 1)) - half * (Load(d + i - 1) + dv);
-        run.Add(zone[i], len[0]);
-        run.Add(zone[i + 1], len[1]);
-        run.Add(zone[i + 2], len[2]);
-        run.Add(zone[i + 3], len[3]);
+        Store(gi + i, hv + Load<V>(R + i));
+        const V len = 0.5 * (dv + Load<V>(d + i + 1)) - 0.5 * (Load<V>(d + i - 1) + dv);
+        for (int l = 0; l < W; ++l) run.Add(zone[i + l], len[l]);
     }
     for (; i < last; ++i) {
         di[i] = d[i];
@@ -102,28 +105,35 @@ P1812ZoneLengths CopyBasicProfile(const double* d, const double* h, const double
     run.Add(zone[last], d[last] - 0.5 * (d[last - 1] + d[last]));
     return run.Finish(d[last]);
 }
+NEBW_P1812_LANE_LOOP(P1812ZoneLengths, CopyBasicProfile,
+                     (const double* d, const double* h, const double* R, const int* zone, int n,
+                      double* di, double* hi, double* gi),
+                     (d, h, R, zone, n, di, hi, gi))
 
 // Copies a terrain profile of n points into ws's arrays: distances in km, heights, and heights
 // plus the clutter height R; returns how many points are sea (height exactly 0).
-NEBW_P1812_CLONES
-int CopyTerrainProfile(const ProfilePoint* p, int n, double R, double* di, double* hi,
-                       double* gi) {
+template <class L>
+NEBW_P1812_LANE int CopyTerrainProfileBody(const ProfilePoint* p, int n, double R, double* di,
+                                           double* hi, double* gi) {
+    using V = typename L::V;
+    using M = typename L::M;
+    constexpr int W = L::kWidth;
     int i = 0;
     int seaPoints = 0;
-    if (n >= 4) {
-        const V4 thousand = Splat(1000), vR = Splat(R), zero = Splat(0);
-        M4 sea = {0, 0, 0, 0};
-        for (; i + 4 <= n; i += 4) {
-            const V4 dv = V4{p[i].distance, p[i + 1].distance, p[i + 2].distance,
-                             p[i + 3].distance} /
-                          thousand;
-            const V4 hv = V4{p[i].height, p[i + 1].height, p[i + 2].height, p[i + 3].height};
-            Store(di + i, dv);
+    if (n >= W) {
+        M sea{};
+        for (; i + W <= n; i += W) {
+            V dv, hv;
+            for (int l = 0; l < W; ++l) {
+                dv[l] = p[i + l].distance;
+                hv[l] = p[i + l].height;
+            }
+            Store(di + i, dv / 1000);
             Store(hi + i, hv);
-            Store(gi + i, hv + vR);
-            sea -= hv == zero;  // a true lane is -1
+            Store(gi + i, hv + R);
+            sea -= hv == 0;  // a true lane is -1
         }
-        seaPoints = static_cast<int>(sea[0] + sea[1] + sea[2] + sea[3]);
+        for (int l = 0; l < W; ++l) seaPoints += static_cast<int>(sea[l]);
     }
     for (; i < n; ++i) {
         const double h = p[i].height;
@@ -134,6 +144,9 @@ int CopyTerrainProfile(const ProfilePoint* p, int n, double R, double* di, doubl
     }
     return seaPoints;
 }
+NEBW_P1812_LANE_LOOP(int, CopyTerrainProfile,
+                     (const ProfilePoint* p, int n, double R, double* di, double* hi, double* gi),
+                     (p, n, R, di, hi, gi))
 
 }  // namespace
 
@@ -221,8 +234,12 @@ struct GeometryFactors {
 // One pass over points 1..last-1: the per-point factors of the path, both elevation maxima, the
 // obstruction maxima of the diffraction surface and the smooth-earth sums, the last two in the
 // order the scalar loops used (the sums point after point).
-NEBW_P1812_CLONES
-void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, GeometryPass& r) {
+template <class L>
+NEBW_P1812_LANE void ScanGeometryBody(const GeometryInputs& in, const GeometryFactors& out,
+                                      GeometryPass& r) {
+    using V = typename L::V;
+    using M = typename L::M;
+    constexpr int W = L::kWidth;
     const double* di = in.di;
     const double* hi = in.hi;
     const int last = in.last;
@@ -234,38 +251,34 @@ void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, Geometry
     double* nuScale2 = out.nuScale2;
     double s1 = 0, s2 = 0;
     int i = 1;
-    if (last - 1 >= 4) {
-        ArgMax4 x4(kP1812Lowest), y4(kP1812Lowest);
-        V4 hobs = Splat(kP1812Lowest), aobt = hobs, aobr = hobs;
-        for (; i + 4 <= last; i += 4) {
-            const M4 points = M4{0, 1, 2, 3} + i;
-            const V4 dv = Load(di + i), hv = Load(hi + i);
-            const V4 dr = d - dv;
-            const V4 sp = dv * dr;
-            const V4 q = 1 / sp;
-            const V4 it = dr * q, ir = dv * q;
+    if (last - 1 >= W) {
+        ArgMax<L> x4(kP1812Lowest), y4(kP1812Lowest);
+        V hobs = Splat<V>(kP1812Lowest), aobt = hobs, aobr = hobs;
+        for (; i + W <= last; i += W) {
+            const M points = L::Iota() + i;
+            const V dv = Load<V>(di + i), hv = Load<V>(hi + i);
+            const V dr = d - dv;
+            const V sp = dv * dr;
+            const V q = 1 / sp;
+            const V it = dr * q, ir = dv * q;
             Store(invT + i, it);
             Store(invR + i, ir);
             Store(span2 + i, sp);
             Store(nuScale2 + i, fresnel * q);
             x4.Take((hv - hts) * 0.001 * it - dv * halfCurv, points);
             y4.Take((hv - hrs) * 0.001 * ir - dr * halfCurv, points);
-            const V4 H = hv - (hts + slope * dv);
+            const V H = hv - (hts + slope * dv);
             hobs = Max(hobs, H);
             aobt = Max(aobt, H * it);
             aobr = Max(aobr, H * ir);
-            const V4 dp = Load(di + i - 1), hp = Load(hi + i - 1);
-            const V4 step = dv - dp;
-            const V4 t1 = step * (hv + hp);
-            const V4 t2 = step * (hv * (2 * dv + dp) + hp * (dv + 2 * dp));
-            s1 += t1[0];
-            s2 += t2[0];
-            s1 += t1[1];
-            s2 += t2[1];
-            s1 += t1[2];
-            s2 += t2[2];
-            s1 += t1[3];
-            s2 += t2[3];
+            const V dp = Load<V>(di + i - 1), hp = Load<V>(hi + i - 1);
+            const V step = dv - dp;
+            const V t1 = step * (hv + hp);
+            const V t2 = step * (hv * (2 * dv + dp) + hp * (dv + 2 * dp));
+            for (int l = 0; l < W; ++l) {
+                s1 += t1[l];
+                s2 += t2[l];
+            }
         }
         x4.Fold(r.xMax, r.iMax);
         y4.Fold(r.yMax, r.jMax);
@@ -303,23 +316,26 @@ void ScanGeometry(const GeometryInputs& in, const GeometryFactors& out, Geometry
     r.s1 = s1;
     r.s2 = s2;
 }
+NEBW_P1812_LANE_LOOP(void, ScanGeometry,
+                     (const GeometryInputs& in, const GeometryFactors& out, GeometryPass& r),
+                     (in, out, r))
 
 // The point of highest ν over the direct line of a line-of-sight path (the first of equals;
 // point 0 when no point is above -infinity).
-NEBW_P1812_CLONES
-int LineOfSightPoint(const double* di, const double* hi, const double* span2,
-                     const double* nuScale2, int last, double curv, double hts, double slope) {
+template <class L>
+NEBW_P1812_LANE int LineOfSightPointBody(const double* di, const double* hi, const double* span2,
+                                         const double* nuScale2, int last, double curv,
+                                         double hts, double slope) {
+    using V = typename L::V;
+    constexpr int W = L::kWidth;
     double nuMax = -std::numeric_limits<double>::infinity();
     int im = 0;
     int i = 1;
-    if (last - 1 >= 4) {
-        const V4 vcurv = Splat(curv), vhts = Splat(hts), vslope = Splat(slope);
-        ArgMax4 nu4(nuMax);
-        M4 points = {1, 2, 3, 4};
-        const M4 four = {4, 4, 4, 4};
-        for (; i + 4 <= last; i += 4, points += four) {
-            const V4 t = Load(hi + i) + vcurv * Load(span2 + i) - (vhts + vslope * Load(di + i));
-            nu4.Take(t * Abs(t) * Load(nuScale2 + i), points);
+    if (last - 1 >= W) {
+        ArgMax<L> nu4(nuMax);
+        for (; i + W <= last; i += W) {
+            const V t = Load<V>(hi + i) + curv * Load<V>(span2 + i) - (hts + slope * Load<V>(di + i));
+            nu4.Take(t * Abs(t) * Load<V>(nuScale2 + i), L::Iota() + i);
         }
         nu4.Fold(nuMax, im);
     }
@@ -333,22 +349,31 @@ int LineOfSightPoint(const double* di, const double* hi, const double* span2,
     }
     return im;
 }
+NEBW_P1812_LANE_LOOP(int, LineOfSightPoint,
+                     (const double* di, const double* hi, const double* span2,
+                      const double* nuScale2, int last, double curv, double hts, double slope),
+                     (di, hi, span2, nuScale2, last, curv, hts, slope))
 
 // Highest terrain above the ducting model's smooth earth over points from..to.
-NEBW_P1812_CLONES
-double RoughnessHeight(const double* di, const double* hi, int from, int to, double hst,
-                       double m) {
+template <class L>
+NEBW_P1812_LANE double RoughnessHeightBody(const double* di, const double* hi, int from, int to,
+                                           double hst, double m) {
+    using V = typename L::V;
+    constexpr int W = L::kWidth;
     double hm = kP1812Lowest;
     int i = from;
-    if (to - from + 1 >= 4) {
-        const V4 vhst = Splat(hst), vm = Splat(m);
-        V4 hm4 = Splat(hm);
-        for (; i + 4 <= to + 1; i += 4) hm4 = Max(hm4, Load(hi + i) - (vhst + vm * Load(di + i)));
+    if (to - from + 1 >= W) {
+        V hm4 = Splat<V>(hm);
+        for (; i + W <= to + 1; i += W)
+            hm4 = Max(hm4, Load<V>(hi + i) - (hst + m * Load<V>(di + i)));
         hm = Fold(hm4, hm);
     }
     for (; i <= to; ++i) hm = std::max(hm, hi[i] - (hst + m * di[i]));
     return hm;
 }
+NEBW_P1812_LANE_LOOP(double, RoughnessHeight,
+                     (const double* di, const double* hi, int from, int to, double hst, double m),
+                     (di, hi, from, to, hst, m))
 
 }  // namespace
 
