@@ -62,8 +62,10 @@ NEBW_P1812_LANE void ScanBullingtonBody(const BullingtonPoints& pts, double curv
     const double h1s = smooth.h1, h2s = smooth.h2, slopeS = smooth.slope;
     int i = 1;
     if (last - 1 >= W) {
-        V stimA = Splat<V>(actual.stim), srimA = Splat<V>(actual.srim), nuA = Splat<V>(actual.nuKey);
-        V stimS = Splat<V>(smooth.stim), srimS = Splat<V>(smooth.srim), nuS = Splat<V>(smooth.nuKey);
+        V stimA = Splat<V>(actual.stim), srimA = Splat<V>(actual.srim);
+        V nuA = Splat<V>(actual.nuKey);
+        V stimS = Splat<V>(smooth.stim), srimS = Splat<V>(smooth.srim);
+        V nuS = Splat<V>(smooth.nuKey);
         for (; i + W <= last; i += W) {
             const V it = Load<V>(invT + i), ir = Load<V>(invR + i), dv = Load<V>(di + i);
             const V ns = Load<V>(nuScale2 + i);
@@ -90,7 +92,8 @@ NEBW_P1812_LANE void ScanBullingtonBody(const BullingtonPoints& pts, double curv
         const double a = g[i] + bulge;
         actual.stim = std::max(actual.stim, (a - h1a) * invT[i]);
         actual.srim = std::max(actual.srim, (a - h2a) * invR[i]);
-        actual.nuKey = std::max(actual.nuKey, SignedSquareNu(a - (h1a + slopeA * di[i]), nuScale2[i]));
+        actual.nuKey =
+            std::max(actual.nuKey, SignedSquareNu(a - (h1a + slopeA * di[i]), nuScale2[i]));
         smooth.stim = std::max(smooth.stim, (bulge - h1s) * invT[i]);
         smooth.srim = std::max(smooth.srim, (bulge - h2s) * invR[i]);
         smooth.nuKey =

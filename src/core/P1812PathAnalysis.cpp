@@ -334,7 +334,8 @@ NEBW_P1812_LANE int LineOfSightPointBody(const double* di, const double* hi, con
     if (last - 1 >= W) {
         ArgMax<L> nu4(nuMax);
         for (; i + W <= last; i += W) {
-            const V t = Load<V>(hi + i) + curv * Load<V>(span2 + i) - (hts + slope * Load<V>(di + i));
+            const V t =
+                Load<V>(hi + i) + curv * Load<V>(span2 + i) - (hts + slope * Load<V>(di + i));
             nu4.Take(t * Abs(t) * Load<V>(nuScale2 + i), L::Iota() + i);
         }
         nu4.Fold(nuMax, im);

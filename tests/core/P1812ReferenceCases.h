@@ -28,7 +28,8 @@ inline double P1812ShapeHeight(P1812Shape shape, double km, double L) {
         case P1812Shape::SeaMiddle: return km > 0.3 * L && km < 0.7 * L ? 0 : 0.4 * rolling;
         case P1812Shape::SeaEnds: return km < 0.2 * L || km > 0.85 * L ? 0 : 0.3 * rolling;
         case P1812Shape::Flat: return 120;
-        case P1812Shape::Ridge: return 100 + 600 * std::exp(-std::pow((km - 0.45 * L) / (0.05 * L), 2));
+        case P1812Shape::Ridge:
+            return 100 + 600 * std::exp(-std::pow((km - 0.45 * L) / (0.05 * L), 2));
         case P1812Shape::Valley: return 900 - 700 * std::sin(3.14159 * km / L) + 5 * std::sin(km * 11);
         case P1812Shape::Coast: return km < 0.6 * L ? 0 : 20 + 3 * km;
     }
@@ -37,7 +38,8 @@ inline double P1812ShapeHeight(P1812Shape shape, double km, double L) {
 
 // Radio-climatic zone of a point of the Recommendation's entry: sea where the height is 0, coastal
 // land within 3 km of sea, inland elsewhere.
-inline std::vector<int> P1812ShapeZones(const std::vector<double>& d, const std::vector<double>& h) {
+inline std::vector<int> P1812ShapeZones(const std::vector<double>& d,
+                                        const std::vector<double>& h) {
     std::vector<int> zone(d.size(), 4);
     for (std::size_t i = 0; i < d.size(); ++i) {
         if (h[i] == 0) {
