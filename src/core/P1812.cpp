@@ -110,17 +110,11 @@ P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws) {
         in.zone.size() < in.d.size())
         throw std::invalid_argument("P.1812 profile needs at least two points with h, R and zone");
     if (!(in.f > 0)) throw std::invalid_argument("P.1812 frequency must be above 0");
-    ws.Resize(n);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        ws.di[i] = in.d[i];
-        ws.hi[i] = in.h[i];
-        ws.gi[i] = in.h[i] + in.R[i];
-    }
+    const P1812ZoneLengths zones = P1812LoadBasicProfile(in, ws);
 
     P1812Result r;
     P1812PathParameters& path = r.path;
     P1812PreparePath(path, ws, n, in.htg, in.hrg, in.f, in.DN);
-    const P1812ZoneLengths zones = P1812ZoneSections(in.d, in.zone);
     path.omega = zones.omega;
     path.dtm = zones.dtm;
     path.dlm = zones.dlm;

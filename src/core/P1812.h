@@ -45,6 +45,11 @@ double Beta0Percent(double phi, double dtm, double dlm);
 // τ of the longest inland section dlm (km), shared by β0 and the ducting model.
 double P1812Tau(double dlm);
 
+// The per-point loops run four lanes wide on processors with AVX2 and two lanes wide on any other
+// x86-64; both forms give the same bits. true makes every thread run the two-lane form (for tests
+// that compare them), false restores the processor's choice.
+void P1812ForceTwoLanes(bool force);
+
 // --- Path parameters ----------------------------------------------------------------------------
 
 // Scratch arrays of one path computation. Grows to the longest profile and is then reused; one
@@ -215,6 +220,10 @@ struct P1812BasicInputs {
     double N0 = 325;    // N-units
     double dct = 500, dcr = 500;  // terminal distances from the coast, km
 };
+
+// The entry's first pass: grows ws to the profile and fills di, hi and gi (h + R) from in, with
+// the zone sections of in.d and in.zone (as P1812ZoneSections). in holds two or more points.
+P1812ZoneLengths P1812LoadBasicProfile(const P1812BasicInputs& in, P1812Workspace& ws);
 
 P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws);
 P1812Result P1812BasicLoss(const P1812BasicInputs& in);
