@@ -138,15 +138,15 @@ FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lo
     const bool itu = IsItuModel(model);
     const double f = tx.TxFreqMHz, P = tx.TxPowerW, G = tx.TxGain, L = tx.TxMiscLoss;
     const double p = pattern.HorizontalPatternTable.AtDegree(out.AntRelAzimuth);
-    double E = 100, erpTerm = 0, erpKw = 0;
-    if (d > 0 && p > 0) {
+    double E = 100, erpTerm = 0;
+    const bool radiates = d > 0 && p > 0;
+    if (radiates) {
         if (itu) {
-            erpTerm = 199.36 + 20 * Log10(f / 1000) + 10 * Log10(P / 1000) + G - 2.15 +
-                      10 * Log10(out.AntGain * p) - L;
+            const double logF = Log10(f / 1000);
+            erpTerm = 199.36 + 20 * logF + 10 * Log10(P / 1000) + G - 2.15 + 10 * Log10(out.AntGain * p) - L;
             const double dh = (tx.TxHeightAsl - rxh) / 1000.0;
             const double s = std::sqrt((d / 1000) * (d / 1000) + dh * dh);
-            E = erpTerm - (92.4 + 20 * Log10(f / 1000) + 20 * Log10(s));
-            erpKw = P * std::pow(10.0, (G - L - 2.15) / 10) * p * out.AntGain / 1000;
+            E = erpTerm - (92.4 + 20 * logF + 20 * Log10(s));
         } else {
             E = 20 * Log10(1e6 * std::sqrt(30 * P * std::pow(10.0, G / 10) * p * out.AntGain) / d) - L;
         }
@@ -182,6 +182,8 @@ FieldComputation FieldStrengthAt(const FieldContext& ctx, ArcSecondCoordinate lo
                         profile, profile.front().height, Dp / 1000, tx.TxHeightAgl)));
             } else if (Dp > 0) {
                 if (!ctx.p1546) throw std::logic_error("the P.1546 curve table is not loaded");
+                // The e.r.p. in kW, which only P.1546 reads.
+                const double erpKw = radiates ? P * std::pow(10.0, (G - L - 2.15) / 10) * p * out.AntGain / 1000 : 0;
                 const P1546PathOutcome r = P1546PathField(*ctx.p1546, P1546SettingsOf(tx, prop), profile, erpKw, E);
                 E = r.freeSpaceField;  // 0 when the model rejects the path
                 loss1 = r.field.loss2;
