@@ -34,12 +34,19 @@ double Atan2(double y, double x) {
     return -std::atan(x / y) - kPi / 2;
 }
 
+GeodesicEnd GeodesicEndOf(double lat, double lon) {
+    const double U = std::atan((1 - kF) * std::tan(DegToRad(lat / 3600)));
+    return {lat, lon, std::sin(U), std::cos(U)};
+}
+
 double GeodesicDistance(double latA, double latB, double lonA, double lonB) {
-    const double L = DegToRad(lonB / 3600 - lonA / 3600);  // each end in degrees first
-    const double U1 = std::atan((1 - kF) * std::tan(DegToRad(latA / 3600)));
-    const double U2 = std::atan((1 - kF) * std::tan(DegToRad(latB / 3600)));
-    const double sinU1 = std::sin(U1), cosU1 = std::cos(U1);
-    const double sinU2 = std::sin(U2), cosU2 = std::cos(U2);
+    return GeodesicDistance(GeodesicEndOf(latA, lonA), GeodesicEndOf(latB, lonB));
+}
+
+double GeodesicDistance(const GeodesicEnd& a, const GeodesicEnd& b) {
+    const double L = DegToRad(b.lon / 3600 - a.lon / 3600);  // each end in degrees first
+    const double sinU1 = a.sinU, cosU1 = a.cosU;
+    const double sinU2 = b.sinU, cosU2 = b.cosU;
 
     double lambda = L, lambdaPrev = 6.28318530717958;
     int iterationsLeft = 100;

@@ -15,6 +15,18 @@ double Atan2(double y, double x);      // y first; result in [-pi, pi), 0 for (0
 // 0 for coincident points and when the iteration does not settle (nearly antipodal points).
 double GeodesicDistance(double latA, double latB, double lonA, double lonB);
 
+// One end of GeodesicDistance with what depends on it alone worked out: many distances from one
+// point (a station, a map corner) then take it once. The distances are those of the plain form,
+// bit for bit.
+struct GeodesicEnd {
+    double lat = 0;  // arc-seconds
+    double lon = 0;
+    double sinU = 0;  // of the reduced latitude
+    double cosU = 0;
+};
+GeodesicEnd GeodesicEndOf(double lat, double lon);
+double GeodesicDistance(const GeodesicEnd& a, const GeodesicEnd& b);
+
 struct DistAzElRecord {
     float distance = 0;        // metres, ellipsoidal
     std::int16_t azimuth = 0;  // whole degrees clockwise from north, 0..360 (spherical)

@@ -21,11 +21,27 @@ constexpr std::size_t kCornersPerTask = 128;
 
 // The whole block's fate hangs on its first corner: a block straddling the radius is either all
 // computed or all -1.
-bool FirstCornerWithinRadius(int plo, int pla, int ic, const FieldCellContext& ctx) {
-    const StationRecord& tx = ctx.stations.Slot(ic);
+bool WithinRadius(const GeodesicEnd& station, double radiusMetres, const GeodesicEnd& corner) {
+    const float d = static_cast<float>(GeodesicDistance(station, corner));
+    return static_cast<double>(d) <= radiusMetres;
+}
+
+double RadiusMetres(int ic, const FieldCellContext& ctx) {
+    return static_cast<double>(ctx.stations.Slot(ic).TxRadiusKm) * 1000.0;
+}
+
+GeodesicEnd CornerEnd(int plo, int pla, const FieldCellContext& ctx) {
     const ArcSecondPoint p = PixelToGeo(ctx.map, plo, pla);
-    const float d = static_cast<float>(GeodesicDistance(tx.TxLat, p.lat, tx.TxLon, p.lon));
-    return static_cast<double>(d) <= static_cast<double>(tx.TxRadiusKm) * 1000.0;
+    return GeodesicEndOf(p.lat, p.lon);
+}
+
+GeodesicEnd StationEnd(int ic, const FieldCellContext& ctx) {
+    const StationRecord& tx = ctx.stations.Slot(ic);
+    return GeodesicEndOf(tx.TxLat, tx.TxLon);
+}
+
+bool FirstCornerWithinRadius(int plo, int pla, int ic, const FieldCellContext& ctx) {
+    return WithinRadius(StationEnd(ic, ctx), RadiusMetres(ic, ctx), CornerEnd(plo, pla, ctx));
 }
 
 // What one corner holds, so that a corner computed ahead of the walk can be put back as it was.
@@ -183,12 +199,20 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     const std::size_t slotCount = slots.size();
     std::vector<std::uint8_t> inside(blocks.size() * slotCount, 0);
     const int chunks = static_cast<int>((blocks.size() + kBlocksPerChunk - 1) / kBlocksPerChunk);
+    // Each station's end and each block's first corner worked out once, not once a pair.
+    std::vector<GeodesicEnd> stationEnds;
+    std::vector<double> radii;
+    for (const int slot : slots) {
+        stationEnds.push_back(StationEnd(slot, ctx));
+        radii.push_back(RadiusMetres(slot, ctx));
+    }
     const auto testChunk = [&](int chunk) {
         const std::size_t first = static_cast<std::size_t>(chunk) * kBlocksPerChunk;
         const std::size_t last = std::min(blocks.size(), first + kBlocksPerChunk);
         for (std::size_t b = first; b < last; ++b) {
+            const GeodesicEnd corner = CornerEnd(blocks[b].plo, blocks[b].pla, ctx);
             for (std::size_t k = 0; k < slotCount; ++k)
-                inside[b * slotCount + k] = FirstCornerWithinRadius(blocks[b].plo, blocks[b].pla, slots[k], ctx);
+                inside[b * slotCount + k] = WithinRadius(stationEnds[k], radii[k], corner);
         }
     };
     // A stop asked for is remembered: the question may clear what it reports.
