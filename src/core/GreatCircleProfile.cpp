@@ -35,15 +35,6 @@ double SqrtOnePlus(double u) {  // sqrt(1 + u) for 0 <= u <= kSmall^2
     return 1 + u * (1.0 / 2 + u * (-1.0 / 8 + u * (1.0 / 16)));
 }
 
-// Which formula of ProfileAtan2 gives the longitude of (x, y); along one formula, longitudes
-// differ by the plain angle between the points.
-constexpr int kNoBranch = 3;  // x = 0: a constant, no formula to follow
-int LongitudeBranch(double x, double y) {
-    if (x > 0) return 0;
-    if (x < 0) return y >= 0 ? 1 : 2;
-    return kNoBranch;
-}
-
 }  // namespace
 
 double ProfileDegToRad(double degrees) { return degrees * kPi / 180; }
@@ -70,6 +61,102 @@ int GreatCircleProfile(TileCache& tiles, ArcSecondCoordinate lat1, ArcSecondCoor
     return BuildGreatCircleProfile(tiles, lat1 / 3600, lon1 / 3600, lat2 / 3600, lon2 / 3600, step, profile);
 }
 
+namespace {
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NEBW_VECTOR_CLONES
+#endif
+
+constexpr int kBlock = 64;  // points at most per block, and per run of the height lookups
+
+// A longitude that stays within atan(kSmall) (0.573 degrees) of the first point's keeps its
+// ProfileAtan2 formula when the first point is farther than asin(kFormulaMargin) (0.584 degrees)
+// from +-90 degrees and, west of them, from 180 degrees.
+constexpr double kFormulaMargin = 0.0102;
+
+// One block of points (see BuildGreatCircleProfile): its first point E0, the direction E1, and
+// E1 in the first point's meridian frame.
+struct Block {
+    int start = -1;
+    double e0[3] = {};
+    double e1[3] = {};
+    double r0 = 0, z0 = 0;      // E0's distance from the axis and height along it
+    double lat0 = 0, lon0 = 0;  // radians
+    double firstLatitude = 0, firstLongitude = 0;  // degrees
+    bool atPole = false;        // r0 = 0: no longitude to follow
+    double e1Along = 0, e1Across = 0;
+    // Which points keep the first point's ProfileAtan2 formula for the longitude: every point, or
+    // those with x > 0, those with x < 0 and y >= 0, those with x < 0 and y < 0.
+    bool keepAll = false, keepEast = false, keepWestNorth = false, keepWestSouth = false;
+};
+
+// The series positions of a block's points b = 0..count-1 (count a multiple of 8, at most kBlock),
+// in degrees, into latitude[b] and longitude[b]; exact[b] is set where the series does not hold
+// (the point takes ProfileAtan2). Returns whether any point 1..to-1 is so marked (the others are
+// placed otherwise or not used). No branch: vector code.
+NEBW_VECTOR_CLONES
+bool SeriesPoints(const Block& k, const double* __restrict tanTurn, const double* __restrict cosTurn, int count,
+                  int to, double* __restrict latitude, double* __restrict longitude, int* __restrict exact) {
+    const double r0 = k.r0, z0 = k.z0, lat0 = k.lat0, lon0 = k.lon0;
+    const double e1Along = k.e1Along, e1Across = k.e1Across, e1z = k.e1[2];
+    const double e0x = k.e0[0], e0y = k.e0[1], e1x = k.e1[0], e1y = k.e1[1];
+    const bool keepAll = k.keepAll, keepEast = k.keepEast, keepWestNorth = k.keepWestNorth,
+               keepWestSouth = k.keepWestSouth;
+    int any = 0;
+    for (int b = 0; b < count; ++b) {
+        const double tb = tanTurn[b];
+        // E0 + tan(b a) E1 in that frame and along the axis.
+        const double along = r0 + tb * e1Along;
+        const double across = tb * e1Across;
+        const double z = z0 + tb * e1z;
+        const double tanLon = across / along;
+        // sin(lat - lat0) = z r0 - r z0 for unit vectors; r = along / cos(lon - lon0).
+        const double r = along * SqrtOnePlus(tanLon * tanLon);
+        const double sinLat = (z * r0 - r * z0) * cosTurn[b];
+        latitude[b] = (lat0 + SmallAsin(sinLat)) * kDegreesPerRadian;
+        longitude[b] = (lon0 + SmallAtan(tanLon)) * kDegreesPerRadian;
+        const double x = e0x + tb * e1x;
+        const double y = e0y + tb * e1y;
+        const bool sameFormula = keepAll | (keepEast & (x > 0)) | (keepWestNorth & (x < 0) & (y >= 0)) |
+                                 (keepWestSouth & (x < 0) & (y < 0));
+        const int off = !((along > 0) & (std::abs(tanLon) < kSmall) & (std::abs(sinLat) < kSmall) & sameFormula);
+        exact[b] = off;
+        any |= off & (b > 0) & (b < to);
+    }
+    return any != 0;
+}
+
+// The turn tables: tan and cos of b step angles for b = 0..count-1.
+NEBW_VECTOR_CLONES
+void TurnTables(double stepAngle, int count, double* __restrict tanTurn, double* __restrict cosTurn) {
+    for (int b = 0; b < count; ++b) {
+        tanTurn[b] = SmallTan(b * stepAngle);
+        cosTurn[b] = SmallCos(b * stepAngle);
+    }
+}
+
+// Points first..first+count-1 of a profile from separate arrays (distance: index times step).
+NEBW_VECTOR_CLONES
+void WritePoints(ProfilePoint* __restrict out, int first, double step, const double* __restrict latitude,
+                 const double* __restrict longitude, const float* __restrict height, int count) {
+    for (int j = 0; j < count; ++j) {
+        out[j].distance = (first + j) * step;
+        out[j].latitude = latitude[j];
+        out[j].longitude = longitude[j];
+        out[j].height = height[j];
+    }
+}
+
+// Latitude and longitude in degrees of the direction (x, y, z) by ProfileAtan2.
+inline void PlaceExactly(double x, double y, double z, double& latitude, double& longitude) {
+    latitude = ProfileRadToDeg(ProfileAtan2(z, std::sqrt(x * x + y * y)));
+    longitude = ProfileRadToDeg(ProfileAtan2(y, x));
+}
+
+}  // namespace
+
 int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double lat2, double lon2, double step,
                             TerrainProfile& profile) {
     if (step <= 0) step = kProfileDefaultStep;
@@ -81,9 +168,11 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     const double lambda2 = lambda1 + dLambda;
     const double dPhi = phi2 - phi1;
 
+    const double cosPhi1 = std::cos(phi1);
+    const double cosPhi2 = std::cos(phi2);
     const double sinHalfPhi = std::sin(dPhi / 2);
     const double sinHalfLambda = std::sin(dLambda / 2);
-    double a = sinHalfPhi * sinHalfPhi + sinHalfLambda * sinHalfLambda * std::cos(phi2) * std::cos(phi1);
+    double a = sinHalfPhi * sinHalfPhi + sinHalfLambda * sinHalfLambda * cosPhi2 * cosPhi1;
     if (a < 0) a = 0;
     if (a > 1) a = 1;
     const double w = 2 * ProfileAtan2(std::sqrt(a), std::sqrt(1 - a));
@@ -95,14 +184,12 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     }
 
     const double d = w * kProfileEarthRadius;
-    const double p1[3] = {std::cos(phi1) * std::cos(lambda1), std::cos(phi1) * std::sin(lambda1), std::sin(phi1)};
-    const double p2[3] = {std::cos(phi2) * std::cos(lambda2), std::cos(phi2) * std::sin(lambda2), std::sin(phi2)};
+    const double p1[3] = {cosPhi1 * std::cos(lambda1), cosPhi1 * std::sin(lambda1), std::sin(phi1)};
+    const double p2[3] = {cosPhi2 * std::cos(lambda2), cosPhi2 * std::sin(lambda2), std::sin(phi2)};
     double nd = Fix(d / step);
     if (nd < 1) nd = 1;
     const int n = static_cast<int>(nd);
     profile.resize(static_cast<std::size_t>(n) + 1);  // every field of every point is written below
-    const double sinW = std::sin(w);
-    profile[static_cast<std::size_t>(n)].distance = d;
 
     // The slerp P = sin((1 - f) W) / sin W P1 + sin(f W) / sin W P2 is P = cos t P1 + sin t Q with
     // t = f W (f = i * step / D) and Q the unit vector in the plane of the path a quarter turn
@@ -116,101 +203,87 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     // evaluations, so rounding does not build up: positions stay within ~1e-13 degrees of the
     // point-by-point formula. The ends are P1 and P2 themselves (the weights are exactly 1 and 0).
     // Distances are untouched.
-    auto placeExactly = [](ProfilePoint& point, double x, double y, double z) {
-        point.latitude = ProfileRadToDeg(ProfileAtan2(z, std::sqrt(x * x + y * y)));
-        point.longitude = ProfileRadToDeg(ProfileAtan2(y, x));
-    };
-    placeExactly(profile[static_cast<std::size_t>(n)], p2[0], p2[1], p2[2]);
-
+    const double sinW = std::sin(w);
     const double cosW = std::cos(w);
     const double q[3] = {(p2[0] - cosW * p1[0]) / sinW, (p2[1] - cosW * p1[1]) / sinW,
                          (p2[2] - cosW * p1[2]) / sinW};
     const double stepAngle = step / d * w;
     // Blocks short enough for the series: within a block the points stay less than kSmall (an
     // angle) from the first, and so do their latitudes.
-    constexpr int kBlock = 64;
     const int block =
         stepAngle * kBlock <= kSmall ? kBlock : std::max(1, static_cast<int>(kSmall / stepAngle));
+    // The turn tables, to a whole number of vector steps (points past the block are computed and
+    // not used).
+    const int padded = std::min(kBlock, (block + 7) / 8 * 8);
     double tanTurn[kBlock];
     double cosTurn[kBlock];
-    for (int b = 0; b < block; ++b) {
-        tanTurn[b] = SmallTan(b * stepAngle);
-        cosTurn[b] = SmallCos(b * stepAngle);
-    }
-    // A longitude that stays within atan(kSmall) (0.573 degrees) of the first point's keeps its
-    // ProfileAtan2 formula when the first point is farther than asin(kFormulaMargin) (0.584
-    // degrees) from +-90 degrees and, west of them, from 180 degrees.
-    constexpr double kFormulaMargin = 0.0102;
-    for (int start = 0; start < n; start += block) {
+    TurnTables(stepAngle, padded, tanTurn, cosTurn);
+
+    auto setUpBlock = [&](Block& k, int start) {
+        k.start = start;
         const double t0 = start * step / d * w;
         const double c0 = start == 0 ? 1 : std::cos(t0);  // P1 itself first
         const double s0 = start == 0 ? 0 : std::sin(t0);
-        const double e0[3] = {c0 * p1[0] + s0 * q[0], c0 * p1[1] + s0 * q[1], c0 * p1[2] + s0 * q[2]};
-        const double e1[3] = {c0 * q[0] - s0 * p1[0], c0 * q[1] - s0 * p1[1], c0 * q[2] - s0 * p1[2]};
-        const double r0 = std::sqrt(e0[0] * e0[0] + e0[1] * e0[1]);
-        const double z0 = e0[2];
-        const double lat0 = ProfileAtan2(z0, r0);
-        const double lon0 = ProfileAtan2(e0[1], e0[0]);
-        ProfilePoint& first = profile[static_cast<std::size_t>(start)];
-        first.distance = start * step;
-        first.latitude = ProfileRadToDeg(lat0);
-        first.longitude = ProfileRadToDeg(lon0);
-        const int end = std::min(start + block, n);
-        if (!(r0 > 0)) {  // at a pole: no longitude to follow
-            for (int i = start + 1; i < end; ++i) {
-                ProfilePoint& point = profile[static_cast<std::size_t>(i)];
-                point.distance = i * step;
-                const double tb = tanTurn[i - start];
-                placeExactly(point, e0[0] + tb * e1[0], e0[1] + tb * e1[1], e0[2] + tb * e1[2]);
-            }
-            continue;
+        for (int j = 0; j < 3; ++j) {
+            k.e0[j] = c0 * p1[j] + s0 * q[j];
+            k.e1[j] = c0 * q[j] - s0 * p1[j];
         }
-        // E1 in the first point's meridian frame: along its meridian plane (away from the axis)
-        // and across it (eastwards).
-        const double e1Along = (e0[0] * e1[0] + e0[1] * e1[1]) / r0;
-        const double e1Across = (e0[0] * e1[1] - e0[1] * e1[0]) / r0;
-        const int formula = LongitudeBranch(e0[0], e0[1]);
-        const bool formulaKept = std::abs(e0[0]) > kFormulaMargin * r0 &&
-                                 (e0[0] > 0 || std::abs(e0[1]) > kFormulaMargin * r0);
-        // First every point as if it kept to the series (a loop without branches, which the
-        // compiler turns into vector code), then each point checked.
-        const int count = end - start;
-        double latitude[kBlock];
-        double longitude[kBlock];
-        double tanLon[kBlock];
-        double sinLat[kBlock];
-        double along[kBlock];
-        for (int b = 1; b < count; ++b) {
-            const double tb = tanTurn[b];
-            // E0 + tan(b a) E1 in that frame and along the axis.
-            along[b] = r0 + tb * e1Along;
-            const double across = tb * e1Across;
-            const double z = z0 + tb * e1[2];
-            tanLon[b] = across / along[b];
-            // sin(lat - lat0) = z r0 - r z0 for unit vectors; r = along / cos(lon - lon0).
-            const double r = along[b] * SqrtOnePlus(tanLon[b] * tanLon[b]);
-            sinLat[b] = (z * r0 - r * z0) * cosTurn[b];
-            latitude[b] = (lat0 + SmallAsin(sinLat[b])) * kDegreesPerRadian;
-            longitude[b] = (lon0 + SmallAtan(tanLon[b])) * kDegreesPerRadian;
-        }
-        for (int b = 1; b < count; ++b) {
-            const int i = start + b;
-            ProfilePoint& point = profile[static_cast<std::size_t>(i)];
-            point.distance = i * step;
-            const double tb = tanTurn[b];
-            const bool sameFormula = formulaKept || (formula != kNoBranch &&
-                                                     LongitudeBranch(e0[0] + tb * e1[0], e0[1] + tb * e1[1]) == formula);
-            if (along[b] > 0 && std::abs(tanLon[b]) < kSmall && std::abs(sinLat[b]) < kSmall && sameFormula) {
-                point.latitude = latitude[b];
-                point.longitude = longitude[b];
-            } else {
-                placeExactly(point, e0[0] + tb * e1[0], e0[1] + tb * e1[1], e0[2] + tb * e1[2]);
-            }
-        }
-    }
+        const double* e0 = k.e0;
+        const double* e1 = k.e1;
+        k.r0 = std::sqrt(e0[0] * e0[0] + e0[1] * e0[1]);
+        k.z0 = e0[2];
+        k.lat0 = ProfileAtan2(k.z0, k.r0);
+        k.lon0 = ProfileAtan2(e0[1], e0[0]);
+        k.firstLatitude = ProfileRadToDeg(k.lat0);
+        k.firstLongitude = ProfileRadToDeg(k.lon0);
+        k.atPole = !(k.r0 > 0);
+        if (k.atPole) return;
+        k.e1Along = (e0[0] * e1[0] + e0[1] * e1[1]) / k.r0;
+        k.e1Across = (e0[0] * e1[1] - e0[1] * e1[0]) / k.r0;
+        k.keepAll = std::abs(e0[0]) > kFormulaMargin * k.r0 && (e0[0] > 0 || std::abs(e0[1]) > kFormulaMargin * k.r0);
+        k.keepEast = e0[0] > 0;
+        k.keepWestNorth = e0[0] < 0 && e0[1] >= 0;
+        k.keepWestSouth = e0[0] < 0 && e0[1] < 0;
+    };
 
-    // Heights in a pass of their own: short loop bodies let the processor overlap the points.
-    TerrainCursor(tiles).FillHeights(profile);
+    // Block by block: positions as separate arrays, then the heights of the block (in order, so
+    // that tiles load as point-by-point lookups load them), then the block's points. Point n is P2
+    // and joins the last block (or makes one of its own).
+    TerrainCursor cursor(tiles);
+    Block k;
+    double latitude[kBlock];
+    double longitude[kBlock];
+    int exact[kBlock];
+    float height[kBlock];
+    for (int start = 0; start <= n; start += block) {
+        const int count = std::min(block, n + 1 - start);
+        const int to = std::min(block, n - start);  // the block's points before P2
+        if (to > 0) {
+            setUpBlock(k, start);
+            if (k.atPole) {
+                for (int b = 1; b < to; ++b) {
+                    const double tb = tanTurn[b];
+                    PlaceExactly(k.e0[0] + tb * k.e1[0], k.e0[1] + tb * k.e1[1], k.e0[2] + tb * k.e1[2], latitude[b],
+                                 longitude[b]);
+                }
+            } else if (to > 1 && SeriesPoints(k, tanTurn, cosTurn, std::min(kBlock, (to + 7) / 8 * 8), to, latitude,
+                                              longitude, exact)) {
+                for (int b = 1; b < to; ++b) {
+                    if (!exact[b]) continue;
+                    const double tb = tanTurn[b];
+                    PlaceExactly(k.e0[0] + tb * k.e1[0], k.e0[1] + tb * k.e1[1], k.e0[2] + tb * k.e1[2], latitude[b],
+                                 longitude[b]);
+                }
+            }
+            latitude[0] = k.firstLatitude;
+            longitude[0] = k.firstLongitude;
+        }
+        if (to < count) PlaceExactly(p2[0], p2[1], p2[2], latitude[to], longitude[to]);
+        cursor.FillHeights(latitude, longitude, static_cast<std::size_t>(count), height);
+        ProfilePoint* out = profile.data() + start;
+        WritePoints(out, start, step, latitude, longitude, height, count);
+        if (to < count) out[to].distance = d;
+    }
     return n + 1;
 }
 

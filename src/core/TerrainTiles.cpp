@@ -3,7 +3,9 @@
 #include "core/TextFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 namespace nebw {
@@ -228,43 +230,179 @@ float TerrainCursor::Height(ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
 }
 
 void TerrainCursor::FillHeights(TerrainProfile& profile) {
-    // In runs: first each point's cell (in order, as tiles load in the order of the lookups), then
-    // the interpolation of every point in the current tile in a loop without branches, which the
-    // compiler turns into vector code.
     constexpr std::size_t kRun = 64;
-    int h00[kRun], h01[kRun], h10[kRun], h11[kRun];
-    double dx[kRun], dy[kRun];
-    float other[kRun];
-    bool inTile[kRun];
+static_assert(std::endian::native == std::endian::little, "samples are read in pairs, west in the low half");
+    double latitude[kRun];
+    double longitude[kRun];
     float height[kRun];
     for (std::size_t first = 0; first < profile.size(); first += kRun) {
         const std::size_t count = std::min(kRun, profile.size() - first);
         for (std::size_t k = 0; k < count; ++k) {
-            const ProfilePoint& point = profile[first + k];
-            const double lon = point.longitude * 3600;
-            const double lat = point.latitude * 3600;
-            Cell cell;
-            const Where where = Locate(lon, lat, cell);
-            inTile[k] = where == kInTile;
-            if (inTile[k]) {
-                h00[k] = cell.h00;
-                h01[k] = cell.h01;
-                h10[k] = cell.h10;
-                h11[k] = cell.h11;
-                dx[k] = cell.dx;
-                dy[k] = cell.dy;
+            latitude[k] = profile[first + k].latitude;
+            longitude[k] = profile[first + k].longitude;
+        }
+        FillHeights(latitude, longitude, count, height);
+        for (std::size_t k = 0; k < count; ++k) profile[first + k].height = height[k];
+    }
+}
+
+namespace {
+
+// Loops over runs of points, each point on its own, without branches: the compiler turns them
+// into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at load
+// time). No fused multiply-add anywhere: every operation rounds as in the point-by-point code.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define NEBW_VECTOR_CLONES
+#endif
+
+constexpr std::size_t kRun = 64;
+
+// Each point's arc-second position, biased cell (as TerrainCursor::Locate finds it) and whether it
+// lies clear of its cell's edges; the others go to TerrainHeight. Returns false, with only the
+// positions filled, when a point lies beyond the bias range (or is not a number).
+NEBW_VECTOR_CLONES
+bool LocateRun(const double* __restrict latitude, const double* __restrict longitude, std::size_t count,
+               double* __restrict lonArc, double* __restrict latArc, int* __restrict column, int* __restrict row,
+               int* __restrict clear) {
+    constexpr double kEdge = 1e-6;
+    constexpr double kBias = TerrainCursor::kCellBias;
+    int outside = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double lon = longitude[k] * 3600;
+        const double lat = latitude[k] * 3600;
+        lonArc[k] = lon;
+        latArc[k] = lat;
+        const double xs = lon * (1 / kTileSampleSpacing);
+        const double ys = lat * (1 / kTileSampleSpacing);
+        outside |= !((std::abs(xs) < kBias) & (std::abs(ys) < kBias));
+    }
+    if (outside) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double xb = lonArc[k] * (1 / kTileSampleSpacing) + kBias;
+        const double yb = latArc[k] * (1 / kTileSampleSpacing) + kBias;
+        const int c = static_cast<int>(xb);  // xb, yb > 0: truncation is floor
+        const int r = static_cast<int>(yb);
+        column[k] = c;
+        row[k] = r;
+        const double columnD = c;
+        const double rowD = r;
+        clear[k] = (std::abs(xb - columnD - 0.5) < 0.5 - kEdge) & (std::abs(yb - rowD - 0.5) < 0.5 - kEdge);
+    }
+    return true;
+}
+
+// Each point's samples as its offset from the south-west sample of the tile whose south-west
+// sample has biased column and row (tileColumn, tileRow), or -1 where the point does not lie clear
+// of its cell's edges in that tile (not on the tile's last row or column either: those samples
+// come from the neighbours).
+NEBW_VECTOR_CLONES
+void OffsetsRun(const int* __restrict column, const int* __restrict row, const int* __restrict clear, int tileColumn,
+                int tileRow, std::size_t from, std::size_t to, int* __restrict offset) {
+    constexpr unsigned kInside = kTileSamples - 2;
+    for (std::size_t k = from; k < to; ++k) {
+        const int c = column[k] - tileColumn;
+        const int r = row[k] - tileRow;
+        const bool inside = clear[k] & (static_cast<unsigned>(c) < kInside) & (static_cast<unsigned>(r) < kInside);
+        offset[k] = inside ? r * kTileSamples + c : -1;
+    }
+}
+
+// Where a tile's cells lie: as TerrainCursor keeps it.
+struct TileFrame {
+    double columnArc, rowArc;  // 6 times the column and row of its south-west sample
+    double lon, lat;           // TerrainHeight's 3600 * tile index
+};
+
+// The bilinear heights of points from..to-1, all in the tile of `frame` (points whose height comes
+// otherwise may be among them: their samples are 0 and their results are replaced). The samples
+// come in pairs as stored, west in the low half: south = (h00, h01), north = (h10, h11).
+NEBW_VECTOR_CLONES
+void InterpolateRun(const std::int32_t* __restrict south, const std::int32_t* __restrict north,
+                    const double* __restrict lonArc, const double* __restrict latArc, const int* __restrict column,
+                    const int* __restrict row, TileFrame frame, std::size_t from, std::size_t to,
+                    float* __restrict heights) {
+    for (std::size_t k = from; k < to; ++k) {
+        // As in Locate: TerrainHeight's own expressions with its tile and sample indexes.
+        const double dx = (lonArc[k] - frame.lon) - (kTileSampleSpacing * static_cast<double>(column[k]) - frame.columnArc);
+        const double dy = (latArc[k] - frame.lat) - (kTileSampleSpacing * static_cast<double>(row[k]) - frame.rowArc);
+        const int h00 = static_cast<std::int32_t>(static_cast<std::uint32_t>(south[k]) << 16) >> 16;
+        const int h01 = south[k] >> 16;
+        const int h10 = static_cast<std::int32_t>(static_cast<std::uint32_t>(north[k]) << 16) >> 16;
+        const int h11 = north[k] >> 16;
+        heights[k] = Interpolate(h00, h01, h10, h11, dx / kTileSampleSpacing, dy / kTileSampleSpacing);
+    }
+}
+
+}  // namespace
+
+void TerrainCursor::FillHeights(const double* latitude, const double* longitude, std::size_t count, float* heights) {
+    // In runs: every point's cell and its samples' offset in the current tile in vector code; then,
+    // in order (tiles load in the order of the lookups), the samples of the points in the current
+    // tile and the height of every other point; then the interpolation in vector code, in
+    // stretches with one current tile, and the other points' heights put in.
+    // The interpolation runs on to a whole number of vector steps: kPad more entries, set to 0
+    // past each run's end.
+    constexpr std::size_t kPad = 16;
+    alignas(64) double lonArc[kRun + kPad], latArc[kRun + kPad];
+    alignas(64) int column[kRun + kPad], row[kRun + kPad];
+    alignas(64) std::int32_t south[kRun + kPad], north[kRun + kPad];
+    alignas(64) float height[kRun + kPad];
+    alignas(64) int clear[kRun], offset[kRun];
+    float other[kRun];
+    std::size_t otherAt[kRun];
+    std::size_t stretchStart[kRun + 1];
+    TileFrame stretchFrame[kRun + 1];
+    for (std::size_t first = 0; first < count; first += kRun) {
+        const std::size_t n = std::min(kRun, count - first);
+        if (!LocateRun(latitude + first, longitude + first, n, lonArc, latArc, column, row, clear)) {
+            Cell cell;  // a point beyond the bias range: every point on its own
+            for (std::size_t k = 0; k < n; ++k) {
+                clear[k] = Locate(lonArc[k], latArc[k], cell) != kNearEdge;
+                column[k] = clear[k] ? cell.column : 0;
+                row[k] = clear[k] ? cell.row : 0;
+            }
+        }
+        for (std::size_t k = n; k < n + kPad; ++k) {
+            lonArc[k] = latArc[k] = 0;
+            column[k] = row[k] = south[k] = north[k] = 0;
+        }
+        OffsetsRun(column, row, clear, tileColumn_, tileRow_, 0, n, offset);
+        std::size_t others = 0;
+        std::size_t stretches = 0;
+        stretchStart[0] = 0;
+        stretchFrame[0] = {tileColumnArc_, tileRowArc_, tileLon_, tileLat_};
+        const std::int16_t* tile = tile_;
+        for (std::size_t k = 0; k < n; ++k) {
+            const int at = offset[k];
+            if (at >= 0) {
+                std::memcpy(&south[k], tile + at, sizeof(std::int32_t));
+                std::memcpy(&north[k], tile + at + kTileSamples, sizeof(std::int32_t));
                 continue;
             }
-            other[k] = where == kOtherTile ? HeightAnyCell(lon, lat, cell.column, cell.row)
-                                           : TerrainHeight(tiles_, lon, lat);
-            h00[k] = h01[k] = h10[k] = h11[k] = 0;
-            dx[k] = dy[k] = 0;
+            south[k] = north[k] = 0;
+            otherAt[others] = k;
+            if (!clear[k]) {
+                other[others++] = TerrainHeight(tiles_, lonArc[k], latArc[k]);
+                continue;
+            }
+            other[others++] = HeightAnyCell(lonArc[k], latArc[k], column[k], row[k]);
+            // A new current tile from the next point on.
+            tile = tile_;
+            stretchStart[++stretches] = k + 1;
+            stretchFrame[stretches] = {tileColumnArc_, tileRowArc_, tileLon_, tileLat_};
+            OffsetsRun(column, row, clear, tileColumn_, tileRow_, k + 1, n, offset);
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            height[k] = Interpolate(h00[k], h01[k], h10[k], h11[k], dx[k] / kTileSampleSpacing,
-                                    dy[k] / kTileSampleSpacing);
+        // Each stretch runs on past its end; the next stretch, which starts there, writes over that.
+        for (std::size_t j = 0; j <= stretches; ++j) {
+            const std::size_t to = j < stretches ? stretchStart[j + 1] : n;
+            const std::size_t from = stretchStart[j];
+            InterpolateRun(south, north, lonArc, latArc, column, row, stretchFrame[j], from,
+                           from + (to - from + kPad - 1) / kPad * kPad, height);
         }
-        for (std::size_t k = 0; k < count; ++k) profile[first + k].height = inTile[k] ? height[k] : other[k];
+        for (std::size_t j = 0; j < others; ++j) height[otherAt[j]] = other[j];
+        std::memcpy(heights + first, height, n * sizeof(float));
     }
 }
 
