@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace nebw {
 
@@ -63,10 +69,15 @@ int GreatCircleProfile(TileCache& tiles, ArcSecondCoordinate lat1, ArcSecondCoor
 
 namespace {
 
+// Loops over the points of a block, each point on its own, without branches: the compiler turns
+// them into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at
+// load time). No fused multiply-add anywhere: every operation rounds as in point-by-point code.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define NEBW_AVX2_PATHS 1
 #else
 #define NEBW_VECTOR_CLONES
+#define NEBW_AVX2_PATHS 0
 #endif
 
 constexpr int kBlock = 64;  // points at most per block, and per run of the height lookups
@@ -92,19 +103,18 @@ struct Block {
     bool keepAll = false, keepEast = false, keepWestNorth = false, keepWestSouth = false;
 };
 
-// The series positions of a block's points b = 0..count-1 (count a multiple of 8, at most kBlock),
-// in degrees, into latitude[b] and longitude[b]; exact[b] is set where the series does not hold
-// (the point takes ProfileAtan2). Returns whether any point 1..to-1 is so marked (the others are
-// placed otherwise or not used). No branch: vector code.
-NEBW_VECTOR_CLONES
-bool SeriesPoints(const Block& k, const double* __restrict tanTurn, const double* __restrict cosTurn, int count,
-                  int to, double* __restrict latitude, double* __restrict longitude, int* __restrict exact) {
+// The series positions of a block's points b = 0..count-1, in degrees, into latitude[b] and
+// longitude[b]; exact[b] is set where the series does not hold (the point takes ProfileAtan2).
+// Returns whether any point is so marked (some may lie past the block's end: the caller looks
+// only at its own). No branch: vector code. KeepAll: every point keeps the longitude formula.
+template <bool KeepAll>
+inline bool SeriesLoop(const Block& k, const double* __restrict tanTurn, const double* __restrict cosTurn, int count,
+                       double* __restrict latitude, double* __restrict longitude, std::int64_t* __restrict exact) {
     const double r0 = k.r0, z0 = k.z0, lat0 = k.lat0, lon0 = k.lon0;
     const double e1Along = k.e1Along, e1Across = k.e1Across, e1z = k.e1[2];
     const double e0x = k.e0[0], e0y = k.e0[1], e1x = k.e1[0], e1y = k.e1[1];
-    const bool keepAll = k.keepAll, keepEast = k.keepEast, keepWestNorth = k.keepWestNorth,
-               keepWestSouth = k.keepWestSouth;
-    int any = 0;
+    const bool keepEast = k.keepEast, keepWestNorth = k.keepWestNorth, keepWestSouth = k.keepWestSouth;
+    std::int64_t any = 0;
     for (int b = 0; b < count; ++b) {
         const double tb = tanTurn[b];
         // E0 + tan(b a) E1 in that frame and along the axis.
@@ -117,15 +127,24 @@ bool SeriesPoints(const Block& k, const double* __restrict tanTurn, const double
         const double sinLat = (z * r0 - r * z0) * cosTurn[b];
         latitude[b] = (lat0 + SmallAsin(sinLat)) * kDegreesPerRadian;
         longitude[b] = (lon0 + SmallAtan(tanLon)) * kDegreesPerRadian;
-        const double x = e0x + tb * e1x;
-        const double y = e0y + tb * e1y;
-        const bool sameFormula = keepAll | (keepEast & (x > 0)) | (keepWestNorth & (x < 0) & (y >= 0)) |
-                                 (keepWestSouth & (x < 0) & (y < 0));
-        const int off = !((along > 0) & (std::abs(tanLon) < kSmall) & (std::abs(sinLat) < kSmall) & sameFormula);
+        bool held = (along > 0) & (std::abs(tanLon) < kSmall) & (std::abs(sinLat) < kSmall);
+        if constexpr (!KeepAll) {
+            const double x = e0x + tb * e1x;
+            const double y = e0y + tb * e1y;
+            held &= (keepEast & (x > 0)) | (keepWestNorth & (x < 0) & (y >= 0)) | (keepWestSouth & (x < 0) & (y < 0));
+        }
+        const std::int64_t off = !held;
         exact[b] = off;
-        any |= off & (b > 0) & (b < to);
+        any |= off;
     }
     return any != 0;
+}
+
+NEBW_VECTOR_CLONES
+bool SeriesPoints(const Block& k, const double* __restrict tanTurn, const double* __restrict cosTurn, int count,
+                  double* __restrict latitude, double* __restrict longitude, std::int64_t* __restrict exact) {
+    return k.keepAll ? SeriesLoop<true>(k, tanTurn, cosTurn, count, latitude, longitude, exact)
+                     : SeriesLoop<false>(k, tanTurn, cosTurn, count, latitude, longitude, exact);
 }
 
 // The turn tables: tan and cos of b step angles for b = 0..count-1.
@@ -138,7 +157,6 @@ void TurnTables(double stepAngle, int count, double* __restrict tanTurn, double*
 }
 
 // Points first..first+count-1 of a profile from separate arrays (distance: index times step).
-NEBW_VECTOR_CLONES
 void WritePoints(ProfilePoint* __restrict out, int first, double step, const double* __restrict latitude,
                  const double* __restrict longitude, const float* __restrict height, int count) {
     for (int j = 0; j < count; ++j) {
@@ -148,6 +166,37 @@ void WritePoints(ProfilePoint* __restrict out, int first, double step, const dou
         out[j].height = height[j];
     }
 }
+
+#if NEBW_AVX2_PATHS
+// The same, four points at a time: each point is one 32-byte row of the four arrays turned.
+__attribute__((target("avx2"))) void WritePointsAvx2(ProfilePoint* __restrict out, int first, double step,
+                                                     const double* __restrict latitude,
+                                                     const double* __restrict longitude,
+                                                     const float* __restrict height, int count) {
+    static_assert(sizeof(ProfilePoint) == 4 * sizeof(double) && offsetof(ProfilePoint, distance) == 0 &&
+                  offsetof(ProfilePoint, latitude) == 8 && offsetof(ProfilePoint, longitude) == 16 &&
+                  offsetof(ProfilePoint, height) == 24);
+    const __m256d steps = _mm256_set1_pd(step);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d dist = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first + j), lanes)), steps);
+        const __m256d lat = _mm256_loadu_pd(latitude + j);
+        const __m256d lon = _mm256_loadu_pd(longitude + j);
+        const __m256d h = _mm256_cvtps_pd(_mm_loadu_ps(height + j));
+        const __m256d dl02 = _mm256_unpacklo_pd(dist, lat);  // d0 a0 d2 a2
+        const __m256d dl13 = _mm256_unpackhi_pd(dist, lat);  // d1 a1 d3 a3
+        const __m256d oh02 = _mm256_unpacklo_pd(lon, h);
+        const __m256d oh13 = _mm256_unpackhi_pd(lon, h);
+        double* row = reinterpret_cast<double*>(out + j);
+        _mm256_storeu_pd(row, _mm256_permute2f128_pd(dl02, oh02, 0x20));
+        _mm256_storeu_pd(row + 4, _mm256_permute2f128_pd(dl13, oh13, 0x20));
+        _mm256_storeu_pd(row + 8, _mm256_permute2f128_pd(dl02, oh02, 0x31));
+        _mm256_storeu_pd(row + 12, _mm256_permute2f128_pd(dl13, oh13, 0x31));
+    }
+    WritePoints(out + j, first + j, step, latitude + j, longitude + j, height + j, count - j);
+}
+#endif
 
 // Latitude and longitude in degrees of the direction (x, y, z) by ProfileAtan2.
 inline void PlaceExactly(double x, double y, double z, double& latitude, double& longitude) {
@@ -249,11 +298,16 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     // Block by block: positions as separate arrays, then the heights of the block (in order, so
     // that tiles load as point-by-point lookups load them), then the block's points. Point n is P2
     // and joins the last block (or makes one of its own).
+#if NEBW_AVX2_PATHS
+    const auto writePoints = __builtin_cpu_supports("avx2") ? WritePointsAvx2 : WritePoints;
+#else
+    const auto writePoints = WritePoints;
+#endif
     TerrainCursor cursor(tiles);
     Block k;
     double latitude[kBlock];
     double longitude[kBlock];
-    int exact[kBlock];
+    std::int64_t exact[kBlock];
     float height[kBlock];
     for (int start = 0; start <= n; start += block) {
         const int count = std::min(block, n + 1 - start);
@@ -266,8 +320,8 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
                     PlaceExactly(k.e0[0] + tb * k.e1[0], k.e0[1] + tb * k.e1[1], k.e0[2] + tb * k.e1[2], latitude[b],
                                  longitude[b]);
                 }
-            } else if (to > 1 && SeriesPoints(k, tanTurn, cosTurn, std::min(kBlock, (to + 7) / 8 * 8), to, latitude,
-                                              longitude, exact)) {
+            } else if (to > 1 &&
+                       SeriesPoints(k, tanTurn, cosTurn, std::min(kBlock, (to + 7) / 8 * 8), latitude, longitude, exact)) {
                 for (int b = 1; b < to; ++b) {
                     if (!exact[b]) continue;
                     const double tb = tanTurn[b];
@@ -281,7 +335,7 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
         if (to < count) PlaceExactly(p2[0], p2[1], p2[2], latitude[to], longitude[to]);
         cursor.FillHeights(latitude, longitude, static_cast<std::size_t>(count), height);
         ProfilePoint* out = profile.data() + start;
-        WritePoints(out, start, step, latitude, longitude, height, count);
+        writePoints(out, start, step, latitude, longitude, height, count);
         if (to < count) out[to].distance = d;
     }
     return n + 1;

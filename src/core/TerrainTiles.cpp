@@ -8,6 +8,10 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace nebw {
 
 int DecodeTileSample(std::uint8_t low, std::uint8_t high) {
@@ -253,21 +257,26 @@ namespace {
 // time). No fused multiply-add anywhere: every operation rounds as in the point-by-point code.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define NEBW_AVX2_PATHS 1
 #else
 #define NEBW_VECTOR_CLONES
+#define NEBW_AVX2_PATHS 0
 #endif
 
 constexpr std::size_t kRun = 64;
 
-// Each point's arc-second position, biased cell (as TerrainCursor::Locate finds it) and whether it
-// lies clear of its cell's edges; the others go to TerrainHeight. Returns false, with only the
-// positions filled, when a point lies beyond the bias range (or is not a number).
+// Each point's arc-second position, biased cell (as TerrainCursor::Locate finds it), whether it
+// lies clear of its cell's edges (the others go to TerrainHeight) and its samples' offset in the
+// tile whose south-west sample has biased column and row (tileColumn, tileRow), as OffsetsRun
+// below. Returns false, with only the positions filled, when a point lies beyond the bias range
+// (or is not a number).
 NEBW_VECTOR_CLONES
 bool LocateRun(const double* __restrict latitude, const double* __restrict longitude, std::size_t count,
-               double* __restrict lonArc, double* __restrict latArc, int* __restrict column, int* __restrict row,
-               int* __restrict clear) {
+               int tileColumn, int tileRow, double* __restrict lonArc, double* __restrict latArc,
+               int* __restrict column, int* __restrict row, int* __restrict clear, int* __restrict offset) {
     constexpr double kEdge = 1e-6;
     constexpr double kBias = TerrainCursor::kCellBias;
+    constexpr unsigned kInside = kTileSamples - 2;
     int outside = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const double lon = longitude[k] * 3600;
@@ -288,7 +297,13 @@ bool LocateRun(const double* __restrict latitude, const double* __restrict longi
         row[k] = r;
         const double columnD = c;
         const double rowD = r;
-        clear[k] = (std::abs(xb - columnD - 0.5) < 0.5 - kEdge) & (std::abs(yb - rowD - 0.5) < 0.5 - kEdge);
+        const bool isClear =
+            (std::abs(xb - columnD - 0.5) < 0.5 - kEdge) & (std::abs(yb - rowD - 0.5) < 0.5 - kEdge);
+        clear[k] = isClear;
+        const int tc = c - tileColumn;
+        const int tr = r - tileRow;
+        const bool inside = isClear & (static_cast<unsigned>(tc) < kInside) & (static_cast<unsigned>(tr) < kInside);
+        offset[k] = inside ? tr * kTileSamples + tc : -1;
     }
     return true;
 }
@@ -308,6 +323,26 @@ void OffsetsRun(const int* __restrict column, const int* __restrict row, const i
         offset[k] = inside ? r * kTileSamples + c : -1;
     }
 }
+
+// The samples of points from..to-1 whose offset is not negative, in pairs as stored (west in the
+// low half): south = (h00, h01), north = (h10, h11); 0 for the others, whose bits (k) the result
+// sets.
+std::uint64_t GatherSamples(const std::int16_t* tile, const int* __restrict offset, std::size_t from, std::size_t to,
+                            std::int32_t* __restrict south, std::int32_t* __restrict north) {
+    std::uint64_t missing = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        const int at = offset[k];
+        if (at >= 0) {
+            std::memcpy(&south[k], tile + at, sizeof(std::int32_t));
+            std::memcpy(&north[k], tile + at + kTileSamples, sizeof(std::int32_t));
+        } else {
+            south[k] = north[k] = 0;
+            missing |= std::uint64_t{1} << k;
+        }
+    }
+    return missing;
+}
+
 
 // Where a tile's cells lie: as TerrainCursor keeps it.
 struct TileFrame {
@@ -335,53 +370,165 @@ void InterpolateRun(const std::int32_t* __restrict south, const std::int32_t* __
     }
 }
 
+#if NEBW_AVX2_PATHS
+// LocateRun four points at a time, in one pass (a conversion out of range gives a value, unused).
+__attribute__((target("avx2"))) bool LocateRunAvx2(const double* __restrict latitude,
+                                                   const double* __restrict longitude, std::size_t count,
+                                                   int tileColumn, int tileRow, double* __restrict lonArc,
+                                                   double* __restrict latArc, int* __restrict column,
+                                                   int* __restrict row, int* __restrict clear,
+                                                   int* __restrict offset) {
+    constexpr double kEdge = 1e-6;
+    constexpr double kBias = TerrainCursor::kCellBias;
+    const __m256d arcPerDegree = _mm256_set1_pd(3600);
+    const __m256d cellPerArc = _mm256_set1_pd(1 / kTileSampleSpacing);
+    const __m256d bias = _mm256_set1_pd(kBias);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m256d halfCell = _mm256_set1_pd(0.5);
+    const __m256d clearance = _mm256_set1_pd(0.5 - kEdge);
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i inside = _mm_set1_epi32(static_cast<int>(0x80000000u + (kTileSamples - 2)));
+    const __m128i tileC = _mm_set1_epi32(tileColumn);
+    const __m128i tileR = _mm_set1_epi32(tileRow);
+    const __m128i samples = _mm_set1_epi32(kTileSamples);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m256i pack = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);  // 64-bit masks to 32-bit ones
+    __m256d held = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256d lon = _mm256_mul_pd(_mm256_loadu_pd(longitude + k), arcPerDegree);
+        const __m256d lat = _mm256_mul_pd(_mm256_loadu_pd(latitude + k), arcPerDegree);
+        _mm256_storeu_pd(lonArc + k, lon);
+        _mm256_storeu_pd(latArc + k, lat);
+        const __m256d xs = _mm256_mul_pd(lon, cellPerArc);
+        const __m256d ys = _mm256_mul_pd(lat, cellPerArc);
+        held = _mm256_and_pd(held, _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(xs, magnitude), bias, _CMP_LT_OQ),
+                                                 _mm256_cmp_pd(_mm256_and_pd(ys, magnitude), bias, _CMP_LT_OQ)));
+        const __m256d xb = _mm256_add_pd(xs, bias);
+        const __m256d yb = _mm256_add_pd(ys, bias);
+        const __m128i c = _mm256_cvttpd_epi32(xb);
+        const __m128i r = _mm256_cvttpd_epi32(yb);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + k), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), r);
+        const __m256d xEdge = _mm256_and_pd(_mm256_sub_pd(_mm256_sub_pd(xb, _mm256_cvtepi32_pd(c)), halfCell), magnitude);
+        const __m256d yEdge = _mm256_and_pd(_mm256_sub_pd(_mm256_sub_pd(yb, _mm256_cvtepi32_pd(r)), halfCell), magnitude);
+        const __m256d clear64 = _mm256_and_pd(_mm256_cmp_pd(xEdge, clearance, _CMP_LT_OQ),
+                                              _mm256_cmp_pd(yEdge, clearance, _CMP_LT_OQ));
+        const __m128i isClear =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(clear64), pack));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(clear + k), _mm_and_si128(isClear, one));
+        const __m128i tc = _mm_sub_epi32(c, tileC);
+        const __m128i tr = _mm_sub_epi32(r, tileR);
+        // Unsigned tc, tr < kTileSamples - 2, as signed comparisons with the sign bit flipped.
+        const __m128i found = _mm_and_si128(isClear, _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(tc, sign), inside),
+                                                                   _mm_cmplt_epi32(_mm_xor_si128(tr, sign), inside)));
+        const __m128i at = _mm_add_epi32(_mm_mullo_epi32(tr, samples), tc);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(offset + k), _mm_or_si128(_mm_and_si128(found, at),
+                                                                              _mm_andnot_si128(found, _mm_set1_epi32(-1))));
+    }
+    const bool allHeld = _mm256_movemask_pd(held) == 0xF;
+    if (k == count) return allHeld;
+    const bool tailHeld = LocateRun(latitude + k, longitude + k, count - k, tileColumn, tileRow, lonArc + k, latArc + k,
+                                    column + k, row + k, clear + k, offset + k);
+    return allHeld && tailHeld;
+}
+
+// InterpolateRun four points at a time (to - from a multiple of 4), operation for operation.
+__attribute__((target("avx2"))) void InterpolateRunAvx2(const std::int32_t* __restrict south,
+                                                        const std::int32_t* __restrict north,
+                                                        const double* __restrict lonArc,
+                                                        const double* __restrict latArc, const int* __restrict column,
+                                                        const int* __restrict row, TileFrame frame, std::size_t from,
+                                                        std::size_t to, float* __restrict heights) {
+    const __m256d spacing = _mm256_set1_pd(kTileSampleSpacing);
+    const __m256d tileLon = _mm256_set1_pd(frame.lon);
+    const __m256d tileLat = _mm256_set1_pd(frame.lat);
+    const __m256d columnArc = _mm256_set1_pd(frame.columnArc);
+    const __m256d rowArc = _mm256_set1_pd(frame.rowArc);
+    const __m256d half = _mm256_set1_pd(0.5);  // (p + q) / 2, exactly
+    for (std::size_t k = from; k < to; k += 4) {
+        const __m256d columnD = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + k)));
+        const __m256d rowD = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k)));
+        const __m256d dx = _mm256_sub_pd(_mm256_sub_pd(_mm256_loadu_pd(lonArc + k), tileLon),
+                                         _mm256_sub_pd(_mm256_mul_pd(spacing, columnD), columnArc));
+        const __m256d dy = _mm256_sub_pd(_mm256_sub_pd(_mm256_loadu_pd(latArc + k), tileLat),
+                                         _mm256_sub_pd(_mm256_mul_pd(spacing, rowD), rowArc));
+        const __m256d fx = _mm256_div_pd(dx, spacing);
+        const __m256d fy = _mm256_div_pd(dy, spacing);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(south + k));
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(north + k));
+        // Whole numbers below 2^16: exact in double, and so are their differences.
+        const __m256d h00 = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(s, 16), 16));
+        const __m256d h01 = _mm256_cvtepi32_pd(_mm_srai_epi32(s, 16));
+        const __m256d h10 = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(n, 16), 16));
+        const __m256d h11 = _mm256_cvtepi32_pd(_mm_srai_epi32(n, 16));
+        const __m128 southF = _mm256_cvtpd_ps(_mm256_add_pd(h00, _mm256_mul_pd(fx, _mm256_sub_pd(h01, h00))));
+        const __m128 northF = _mm256_cvtpd_ps(_mm256_add_pd(h10, _mm256_mul_pd(fx, _mm256_sub_pd(h11, h10))));
+        const __m128 westF = _mm256_cvtpd_ps(_mm256_add_pd(h00, _mm256_mul_pd(fy, _mm256_sub_pd(h10, h00))));
+        const __m128 eastF = _mm256_cvtpd_ps(_mm256_add_pd(h01, _mm256_mul_pd(fy, _mm256_sub_pd(h11, h01))));
+        const __m256d p = _mm256_add_pd(_mm256_cvtps_pd(southF), _mm256_mul_pd(fy, _mm256_cvtps_pd(_mm_sub_ps(northF, southF))));
+        const __m256d q = _mm256_add_pd(_mm256_cvtps_pd(westF), _mm256_mul_pd(fx, _mm256_cvtps_pd(_mm_sub_ps(eastF, westF))));
+        _mm_storeu_ps(heights + k, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_add_pd(p, q), half)));
+    }
+}
+#endif
+
 }  // namespace
 
 void TerrainCursor::FillHeights(const double* latitude, const double* longitude, std::size_t count, float* heights) {
-    // In runs: every point's cell and its samples' offset in the current tile in vector code; then,
-    // in order (tiles load in the order of the lookups), the samples of the points in the current
-    // tile and the height of every other point; then the interpolation in vector code, in
-    // stretches with one current tile, and the other points' heights put in.
-    // The interpolation runs on to a whole number of vector steps: kPad more entries, set to 0
-    // past each run's end.
+    // In runs: every point's cell and its samples' offset in the current tile in vector code, and
+    // the samples of the points in that tile; then, in order (tiles load in the order of the
+    // lookups), the height of every other point, the samples again after the current tile changes;
+    // then the interpolation in vector code, in stretches with one current tile, and the other
+    // points' heights put in.
+    static_assert(kRun <= 64, "one bit a point");
+#if NEBW_AVX2_PATHS
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    const auto interpolate = avx2 ? InterpolateRunAvx2 : InterpolateRun;
+    const auto locate = avx2 ? LocateRunAvx2 : LocateRun;
+    const std::size_t step = avx2 ? 4 : 16;  // points per vector step (of the widest loop)
+#else
+    const auto interpolate = InterpolateRun;
+    const auto locate = LocateRun;
+    const std::size_t step = 16;
+#endif
+    // The vector loops run on to a whole number of vector steps: kPad more entries, set past each
+    // run's end.
     constexpr std::size_t kPad = 16;
     alignas(64) double lonArc[kRun + kPad], latArc[kRun + kPad];
-    alignas(64) int column[kRun + kPad], row[kRun + kPad];
+    alignas(64) int column[kRun + kPad], row[kRun + kPad], offset[kRun + kPad];
     alignas(64) std::int32_t south[kRun + kPad], north[kRun + kPad];
     alignas(64) float height[kRun + kPad];
-    alignas(64) int clear[kRun], offset[kRun];
+    alignas(64) int clear[kRun];
     float other[kRun];
     std::size_t otherAt[kRun];
     std::size_t stretchStart[kRun + 1];
     TileFrame stretchFrame[kRun + 1];
     for (std::size_t first = 0; first < count; first += kRun) {
         const std::size_t n = std::min(kRun, count - first);
-        if (!LocateRun(latitude + first, longitude + first, n, lonArc, latArc, column, row, clear)) {
+        if (!locate(latitude + first, longitude + first, n, tileColumn_, tileRow_, lonArc, latArc, column, row,
+                       clear, offset)) {
             Cell cell;  // a point beyond the bias range: every point on its own
             for (std::size_t k = 0; k < n; ++k) {
                 clear[k] = Locate(lonArc[k], latArc[k], cell) != kNearEdge;
                 column[k] = clear[k] ? cell.column : 0;
                 row[k] = clear[k] ? cell.row : 0;
             }
+            OffsetsRun(column, row, clear, tileColumn_, tileRow_, 0, n, offset);
         }
         for (std::size_t k = n; k < n + kPad; ++k) {
             lonArc[k] = latArc[k] = 0;
             column[k] = row[k] = south[k] = north[k] = 0;
+            offset[k] = -1;
         }
-        OffsetsRun(column, row, clear, tileColumn_, tileRow_, 0, n, offset);
         std::size_t others = 0;
         std::size_t stretches = 0;
         stretchStart[0] = 0;
         stretchFrame[0] = {tileColumnArc_, tileRowArc_, tileLon_, tileLat_};
-        const std::int16_t* tile = tile_;
-        for (std::size_t k = 0; k < n; ++k) {
-            const int at = offset[k];
-            if (at >= 0) {
-                std::memcpy(&south[k], tile + at, sizeof(std::int32_t));
-                std::memcpy(&north[k], tile + at + kTileSamples, sizeof(std::int32_t));
-                continue;
-            }
-            south[k] = north[k] = 0;
+        std::uint64_t missing = GatherSamples(tile_, offset, 0, n, south, north);
+        while (missing != 0) {
+            const std::size_t k = static_cast<std::size_t>(std::countr_zero(missing));
+            missing &= missing - 1;
             otherAt[others] = k;
             if (!clear[k]) {
                 other[others++] = TerrainHeight(tiles_, lonArc[k], latArc[k]);
@@ -389,17 +536,17 @@ void TerrainCursor::FillHeights(const double* latitude, const double* longitude,
             }
             other[others++] = HeightAnyCell(lonArc[k], latArc[k], column[k], row[k]);
             // A new current tile from the next point on.
-            tile = tile_;
             stretchStart[++stretches] = k + 1;
             stretchFrame[stretches] = {tileColumnArc_, tileRowArc_, tileLon_, tileLat_};
             OffsetsRun(column, row, clear, tileColumn_, tileRow_, k + 1, n, offset);
+            missing = GatherSamples(tile_, offset, k + 1, n, south, north);
         }
         // Each stretch runs on past its end; the next stretch, which starts there, writes over that.
         for (std::size_t j = 0; j <= stretches; ++j) {
             const std::size_t to = j < stretches ? stretchStart[j + 1] : n;
             const std::size_t from = stretchStart[j];
-            InterpolateRun(south, north, lonArc, latArc, column, row, stretchFrame[j], from,
-                           from + (to - from + kPad - 1) / kPad * kPad, height);
+            interpolate(south, north, lonArc, latArc, column, row, stretchFrame[j], from,
+                           from + (to - from + step - 1) / step * step, height);
         }
         for (std::size_t j = 0; j < others; ++j) height[otherAt[j]] = other[j];
         std::memcpy(heights + first, height, n * sizeof(float));
