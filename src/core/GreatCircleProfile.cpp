@@ -90,7 +90,6 @@ constexpr double kFormulaMargin = 0.0102;
 // One block of points (see BuildGreatCircleProfile): its first point E0, the direction E1, and
 // E1 in the first point's meridian frame.
 struct Block {
-    int start = -1;
     double e0[3] = {};
     double e1[3] = {};
     double r0 = 0, z0 = 0;      // E0's distance from the axis and height along it
@@ -146,6 +145,59 @@ bool SeriesPoints(const Block& k, const double* __restrict tanTurn, const double
     return k.keepAll ? SeriesLoop<true>(k, tanTurn, cosTurn, count, latitude, longitude, exact)
                      : SeriesLoop<false>(k, tanTurn, cosTurn, count, latitude, longitude, exact);
 }
+
+#if NEBW_AVX2_PATHS
+// SeriesLoop<true> four points at a time (count a multiple of 4), operation for operation.
+__attribute__((target("avx2"))) bool SeriesPointsKeepAllAvx2(const Block& k, const double* __restrict tanTurn,
+                                                             const double* __restrict cosTurn, int count,
+                                                             double* __restrict latitude,
+                                                             double* __restrict longitude,
+                                                             std::int64_t* __restrict exact) {
+    const __m256d r0 = _mm256_set1_pd(k.r0), z0 = _mm256_set1_pd(k.z0);
+    const __m256d lat0 = _mm256_set1_pd(k.lat0), lon0 = _mm256_set1_pd(k.lon0);
+    const __m256d e1Along = _mm256_set1_pd(k.e1Along), e1Across = _mm256_set1_pd(k.e1Across);
+    const __m256d e1z = _mm256_set1_pd(k.e1[2]);
+    const __m256d one = _mm256_set1_pd(1), zero = _mm256_setzero_pd(), small = _mm256_set1_pd(kSmall);
+    const __m256d degrees = _mm256_set1_pd(kDegreesPerRadian);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d anyOff = zero;
+    for (int b = 0; b < count; b += 4) {
+        const __m256d tb = _mm256_loadu_pd(tanTurn + b);
+        const __m256d along = _mm256_add_pd(r0, _mm256_mul_pd(tb, e1Along));
+        const __m256d across = _mm256_mul_pd(tb, e1Across);
+        const __m256d z = _mm256_add_pd(z0, _mm256_mul_pd(tb, e1z));
+        const __m256d tanLon = _mm256_div_pd(across, along);
+        const __m256d u = _mm256_mul_pd(tanLon, tanLon);
+        // SqrtOnePlus(u)
+        __m256d sq = _mm256_add_pd(_mm256_set1_pd(-1.0 / 8), _mm256_mul_pd(u, _mm256_set1_pd(1.0 / 16)));
+        sq = _mm256_add_pd(_mm256_set1_pd(1.0 / 2), _mm256_mul_pd(u, sq));
+        sq = _mm256_add_pd(one, _mm256_mul_pd(u, sq));
+        const __m256d r = _mm256_mul_pd(along, sq);
+        const __m256d sinLat = _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(z, r0), _mm256_mul_pd(r, z0)),
+                                             _mm256_loadu_pd(cosTurn + b));
+        // SmallAsin(sinLat)
+        const __m256d s2 = _mm256_mul_pd(sinLat, sinLat);
+        __m256d as = _mm256_add_pd(_mm256_set1_pd(3.0 / 40), _mm256_mul_pd(s2, _mm256_set1_pd(5.0 / 112)));
+        as = _mm256_add_pd(_mm256_set1_pd(1.0 / 6), _mm256_mul_pd(s2, as));
+        as = _mm256_mul_pd(sinLat, _mm256_add_pd(one, _mm256_mul_pd(s2, as)));
+        _mm256_storeu_pd(latitude + b, _mm256_mul_pd(_mm256_add_pd(lat0, as), degrees));
+        // SmallAtan(tanLon)
+        __m256d at = _mm256_add_pd(_mm256_set1_pd(1.0 / 5), _mm256_mul_pd(u, _mm256_set1_pd(-1.0 / 7)));
+        at = _mm256_add_pd(_mm256_set1_pd(-1.0 / 3), _mm256_mul_pd(u, at));
+        at = _mm256_mul_pd(tanLon, _mm256_add_pd(one, _mm256_mul_pd(u, at)));
+        _mm256_storeu_pd(longitude + b, _mm256_mul_pd(_mm256_add_pd(lon0, at), degrees));
+        const __m256d held =
+            _mm256_and_pd(_mm256_cmp_pd(along, zero, _CMP_GT_OQ),
+                          _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(tanLon, magnitude), small, _CMP_LT_OQ),
+                                        _mm256_cmp_pd(_mm256_and_pd(sinLat, magnitude), small, _CMP_LT_OQ)));
+        const __m256d off = _mm256_andnot_pd(held, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(exact + b),
+                            _mm256_and_si256(_mm256_castpd_si256(off), _mm256_set1_epi64x(1)));
+        anyOff = _mm256_or_pd(anyOff, off);
+    }
+    return _mm256_movemask_pd(anyOff) != 0;
+}
+#endif
 
 // The turn tables: tan and cos of b step angles for b = 0..count-1.
 NEBW_VECTOR_CLONES
@@ -269,7 +321,6 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     TurnTables(stepAngle, padded, tanTurn, cosTurn);
 
     auto setUpBlock = [&](Block& k, int start) {
-        k.start = start;
         const double t0 = start * step / d * w;
         const double c0 = start == 0 ? 1 : std::cos(t0);  // P1 itself first
         const double s0 = start == 0 ? 0 : std::sin(t0);
@@ -299,9 +350,12 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     // that tiles load as point-by-point lookups load them), then the block's points. Point n is P2
     // and joins the last block (or makes one of its own).
 #if NEBW_AVX2_PATHS
-    const auto writePoints = __builtin_cpu_supports("avx2") ? WritePointsAvx2 : WritePoints;
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    const auto writePoints = avx2 ? WritePointsAvx2 : WritePoints;
+    const auto seriesKeepAll = avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;
 #else
     const auto writePoints = WritePoints;
+    const auto seriesKeepAll = SeriesPoints;
 #endif
     TerrainCursor cursor(tiles);
     Block k;
@@ -320,8 +374,9 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
                     PlaceExactly(k.e0[0] + tb * k.e1[0], k.e0[1] + tb * k.e1[1], k.e0[2] + tb * k.e1[2], latitude[b],
                                  longitude[b]);
                 }
-            } else if (to > 1 &&
-                       SeriesPoints(k, tanTurn, cosTurn, std::min(kBlock, (to + 7) / 8 * 8), latitude, longitude, exact)) {
+            } else if (to > 1 && (k.keepAll ? seriesKeepAll : SeriesPoints)(k, tanTurn, cosTurn,
+                                                                              std::min(kBlock, (to + 7) / 8 * 8),
+                                                                              latitude, longitude, exact)) {
                 for (int b = 1; b < to; ++b) {
                     if (!exact[b]) continue;
                     const double tb = tanTurn[b];
