@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
 #include <immintrin.h>
 #endif
 
@@ -72,7 +72,8 @@ namespace {
 // Loops over the points of a block, each point on its own, without branches: the compiler turns
 // them into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at
 // load time). No fused multiply-add anywhere: every operation rounds as in point-by-point code.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// NEBW_PLAIN_VECTOR_CODE keeps to the plain loops (to test them on a processor with AVX2).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #define NEBW_AVX2_PATHS 1
 #else
