@@ -9,7 +9,12 @@
 #include <cstdint>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
+// The 512-bit conversions start from a deliberately undefined vector, which GCC 12 takes for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace nebw {
@@ -72,7 +77,9 @@ namespace {
 // Loops over the points of a block, each point on its own, without branches: the compiler turns
 // them into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at
 // load time). No fused multiply-add anywhere: every operation rounds as in point-by-point code.
-// NEBW_PLAIN_VECTOR_CODE keeps to the plain loops (to test them on a processor with AVX2).
+// On processors with AVX-512 a copy eight points wide runs instead (the file is compiled without
+// contraction, so these copies cannot fuse either). NEBW_PLAIN_VECTOR_CODE keeps to the plain loops
+// and NEBW_NO_AVX512_CODE to the AVX2 ones (to test them on a processor with AVX2 or AVX-512).
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #define NEBW_AVX2_PATHS 1
@@ -197,6 +204,55 @@ __attribute__((target("avx2"))) bool SeriesPointsKeepAllAvx2(const Block& k, con
         anyOff = _mm256_or_pd(anyOff, off);
     }
     return _mm256_movemask_pd(anyOff) != 0;
+}
+
+// The same eight points at a time (count a multiple of 8).
+__attribute__((target("avx512f"))) bool SeriesPointsKeepAllAvx512(const Block& k, const double* __restrict tanTurn,
+                                                                  const double* __restrict cosTurn, int count,
+                                                                  double* __restrict latitude,
+                                                                  double* __restrict longitude,
+                                                                  std::int64_t* __restrict exact) {
+    const __m512d r0 = _mm512_set1_pd(k.r0), z0 = _mm512_set1_pd(k.z0);
+    const __m512d lat0 = _mm512_set1_pd(k.lat0), lon0 = _mm512_set1_pd(k.lon0);
+    const __m512d e1Along = _mm512_set1_pd(k.e1Along), e1Across = _mm512_set1_pd(k.e1Across);
+    const __m512d e1z = _mm512_set1_pd(k.e1[2]);
+    const __m512d one = _mm512_set1_pd(1), zero = _mm512_setzero_pd(), small = _mm512_set1_pd(kSmall);
+    const __m512d degrees = _mm512_set1_pd(kDegreesPerRadian);
+    const __m512i oneBit = _mm512_set1_epi64(1);
+    __mmask8 anyOff = 0;
+    for (int b = 0; b < count; b += 8) {
+        const __m512d tb = _mm512_loadu_pd(tanTurn + b);
+        const __m512d along = _mm512_add_pd(r0, _mm512_mul_pd(tb, e1Along));
+        const __m512d across = _mm512_mul_pd(tb, e1Across);
+        const __m512d z = _mm512_add_pd(z0, _mm512_mul_pd(tb, e1z));
+        const __m512d tanLon = _mm512_div_pd(across, along);
+        const __m512d u = _mm512_mul_pd(tanLon, tanLon);
+        // SqrtOnePlus(u)
+        __m512d sq = _mm512_add_pd(_mm512_set1_pd(-1.0 / 8), _mm512_mul_pd(u, _mm512_set1_pd(1.0 / 16)));
+        sq = _mm512_add_pd(_mm512_set1_pd(1.0 / 2), _mm512_mul_pd(u, sq));
+        sq = _mm512_add_pd(one, _mm512_mul_pd(u, sq));
+        const __m512d r = _mm512_mul_pd(along, sq);
+        const __m512d sinLat = _mm512_mul_pd(_mm512_sub_pd(_mm512_mul_pd(z, r0), _mm512_mul_pd(r, z0)),
+                                             _mm512_loadu_pd(cosTurn + b));
+        // SmallAsin(sinLat)
+        const __m512d s2 = _mm512_mul_pd(sinLat, sinLat);
+        __m512d as = _mm512_add_pd(_mm512_set1_pd(3.0 / 40), _mm512_mul_pd(s2, _mm512_set1_pd(5.0 / 112)));
+        as = _mm512_add_pd(_mm512_set1_pd(1.0 / 6), _mm512_mul_pd(s2, as));
+        as = _mm512_mul_pd(sinLat, _mm512_add_pd(one, _mm512_mul_pd(s2, as)));
+        _mm512_storeu_pd(latitude + b, _mm512_mul_pd(_mm512_add_pd(lat0, as), degrees));
+        // SmallAtan(tanLon)
+        __m512d at = _mm512_add_pd(_mm512_set1_pd(1.0 / 5), _mm512_mul_pd(u, _mm512_set1_pd(-1.0 / 7)));
+        at = _mm512_add_pd(_mm512_set1_pd(-1.0 / 3), _mm512_mul_pd(u, at));
+        at = _mm512_mul_pd(tanLon, _mm512_add_pd(one, _mm512_mul_pd(u, at)));
+        _mm512_storeu_pd(longitude + b, _mm512_mul_pd(_mm512_add_pd(lon0, at), degrees));
+        const __mmask8 held = _mm512_cmp_pd_mask(along, zero, _CMP_GT_OQ) &
+                              _mm512_cmp_pd_mask(_mm512_abs_pd(tanLon), small, _CMP_LT_OQ) &
+                              _mm512_cmp_pd_mask(_mm512_abs_pd(sinLat), small, _CMP_LT_OQ);
+        const __mmask8 off = static_cast<__mmask8>(~held);
+        _mm512_storeu_si512(exact + b, _mm512_maskz_mov_epi64(off, oneBit));
+        anyOff |= off;
+    }
+    return anyOff != 0;
 }
 #endif
 
@@ -352,8 +408,13 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     // and joins the last block (or makes one of its own).
 #if NEBW_AVX2_PATHS
     const bool avx2 = __builtin_cpu_supports("avx2");
+#if defined(NEBW_NO_AVX512_CODE)
+    const bool avx512 = false;
+#else
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+#endif
     const auto writePoints = avx2 ? WritePointsAvx2 : WritePoints;
-    const auto seriesKeepAll = avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;
+    const auto seriesKeepAll = avx512 ? SeriesPointsKeepAllAvx512 : avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;
 #else
     const auto writePoints = WritePoints;
     const auto seriesKeepAll = SeriesPoints;

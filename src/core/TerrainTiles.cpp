@@ -9,7 +9,12 @@
 #include <fstream>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
+// The 512-bit conversions start from a deliberately undefined vector, which GCC 12 takes for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace nebw {
@@ -255,7 +260,9 @@ namespace {
 // Loops over runs of points, each point on its own, without branches: the compiler turns them
 // into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at load
 // time). No fused multiply-add anywhere: every operation rounds as in the point-by-point code.
-// NEBW_PLAIN_VECTOR_CODE keeps to the plain loops (to test them on a processor with AVX2).
+// On processors with AVX-512 a copy eight points wide runs instead (the file is compiled without
+// contraction, so these copies cannot fuse either). NEBW_PLAIN_VECTOR_CODE keeps to the plain loops
+// and NEBW_NO_AVX512_CODE to the AVX2 ones (to test them on a processor with AVX2 or AVX-512).
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #define NEBW_AVX2_PATHS 1
@@ -472,6 +479,109 @@ __attribute__((target("avx2"))) void InterpolateRunAvx2(const std::int32_t* __re
         _mm_storeu_ps(heights + k, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_add_pd(p, q), half)));
     }
 }
+
+// LocateRun eight points at a time, in one pass, as LocateRunAvx2 (which takes any last points).
+__attribute__((target("avx512f"))) bool LocateRunAvx512(const double* __restrict latitude,
+                                                      const double* __restrict longitude, std::size_t count,
+                                                      int tileColumn, int tileRow, double* __restrict lonArc,
+                                                      double* __restrict latArc, int* __restrict column,
+                                                      int* __restrict row, int* __restrict clear,
+                                                      int* __restrict offset) {
+    constexpr double kEdge = 1e-6;
+    constexpr double kBias = TerrainCursor::kCellBias;
+    const __m512d arcPerDegree = _mm512_set1_pd(3600);
+    const __m512d cellPerArc = _mm512_set1_pd(1 / kTileSampleSpacing);
+    const __m512d bias = _mm512_set1_pd(kBias);
+    const __m512d halfCell = _mm512_set1_pd(0.5);
+    const __m512d clearance = _mm512_set1_pd(0.5 - kEdge);
+    const __m256i sign = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i inside = _mm256_set1_epi32(static_cast<int>(0x80000000u + (kTileSamples - 2)));
+    const __m256i tileC = _mm256_set1_epi32(tileColumn);
+    const __m256i tileR = _mm256_set1_epi32(tileRow);
+    const __m256i samples = _mm256_set1_epi32(kTileSamples);
+    const __m512i one = _mm512_set1_epi64(1);
+    __mmask8 held = 0xFF;
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m512d lon = _mm512_mul_pd(_mm512_loadu_pd(longitude + k), arcPerDegree);
+        const __m512d lat = _mm512_mul_pd(_mm512_loadu_pd(latitude + k), arcPerDegree);
+        _mm512_storeu_pd(lonArc + k, lon);
+        _mm512_storeu_pd(latArc + k, lat);
+        const __m512d xs = _mm512_mul_pd(lon, cellPerArc);
+        const __m512d ys = _mm512_mul_pd(lat, cellPerArc);
+        held &= _mm512_cmp_pd_mask(_mm512_abs_pd(xs), bias, _CMP_LT_OQ) &
+                _mm512_cmp_pd_mask(_mm512_abs_pd(ys), bias, _CMP_LT_OQ);
+        const __m512d xb = _mm512_add_pd(xs, bias);
+        const __m512d yb = _mm512_add_pd(ys, bias);
+        const __m256i c = _mm512_cvttpd_epi32(xb);
+        const __m256i r = _mm512_cvttpd_epi32(yb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(column + k), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + k), r);
+        const __m512d xEdge = _mm512_abs_pd(_mm512_sub_pd(_mm512_sub_pd(xb, _mm512_cvtepi32_pd(c)), halfCell));
+        const __m512d yEdge = _mm512_abs_pd(_mm512_sub_pd(_mm512_sub_pd(yb, _mm512_cvtepi32_pd(r)), halfCell));
+        const __mmask8 clearMask =
+            _mm512_cmp_pd_mask(xEdge, clearance, _CMP_LT_OQ) & _mm512_cmp_pd_mask(yEdge, clearance, _CMP_LT_OQ);
+        const __m256i isClear = _mm512_cvtepi64_epi32(_mm512_maskz_mov_epi64(clearMask, one));  // 0 or 1
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(clear + k), isClear);
+        const __m256i tc = _mm256_sub_epi32(c, tileC);
+        const __m256i tr = _mm256_sub_epi32(r, tileR);
+        // Unsigned tc, tr < kTileSamples - 2, as signed comparisons with the sign bit flipped.
+        const __m256i found =
+            _mm256_and_si256(_mm256_sub_epi32(_mm256_setzero_si256(), isClear),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(inside, _mm256_xor_si256(tc, sign)),
+                                              _mm256_cmpgt_epi32(inside, _mm256_xor_si256(tr, sign))));
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tr, samples), tc);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(offset + k), _mm256_or_si256(_mm256_and_si256(found, at),
+                                                                                   _mm256_andnot_si256(found, _mm256_set1_epi32(-1))));
+    }
+    const bool allHeld = held == 0xFF;
+    if (k == count) return allHeld;
+    const bool tailHeld = LocateRunAvx2(latitude + k, longitude + k, count - k, tileColumn, tileRow, lonArc + k,
+                                        latArc + k, column + k, row + k, clear + k, offset + k);
+    return allHeld && tailHeld;
+}
+
+// InterpolateRun eight points at a time (to - from a multiple of 8), operation for operation.
+__attribute__((target("avx512f"))) void InterpolateRunAvx512(const std::int32_t* __restrict south,
+                                                           const std::int32_t* __restrict north,
+                                                           const double* __restrict lonArc,
+                                                           const double* __restrict latArc,
+                                                           const int* __restrict column, const int* __restrict row,
+                                                           TileFrame frame, std::size_t from, std::size_t to,
+                                                           float* __restrict heights) {
+    const __m512d spacing = _mm512_set1_pd(kTileSampleSpacing);
+    const __m512d tileLon = _mm512_set1_pd(frame.lon);
+    const __m512d tileLat = _mm512_set1_pd(frame.lat);
+    const __m512d columnArc = _mm512_set1_pd(frame.columnArc);
+    const __m512d rowArc = _mm512_set1_pd(frame.rowArc);
+    const __m512d half = _mm512_set1_pd(0.5);  // (p + q) / 2, exactly
+    for (std::size_t k = from; k < to; k += 8) {
+        const __m512d columnD = _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + k)));
+        const __m512d rowD = _mm512_cvtepi32_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k)));
+        const __m512d dx = _mm512_sub_pd(_mm512_sub_pd(_mm512_loadu_pd(lonArc + k), tileLon),
+                                         _mm512_sub_pd(_mm512_mul_pd(spacing, columnD), columnArc));
+        const __m512d dy = _mm512_sub_pd(_mm512_sub_pd(_mm512_loadu_pd(latArc + k), tileLat),
+                                         _mm512_sub_pd(_mm512_mul_pd(spacing, rowD), rowArc));
+        const __m512d fx = _mm512_div_pd(dx, spacing);
+        const __m512d fy = _mm512_div_pd(dy, spacing);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(south + k));
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(north + k));
+        // Whole numbers below 2^16: exact in double, and so are their differences.
+        const __m512d h00 = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(s, 16), 16));
+        const __m512d h01 = _mm512_cvtepi32_pd(_mm256_srai_epi32(s, 16));
+        const __m512d h10 = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(n, 16), 16));
+        const __m512d h11 = _mm512_cvtepi32_pd(_mm256_srai_epi32(n, 16));
+        const __m256 southF = _mm512_cvtpd_ps(_mm512_add_pd(h00, _mm512_mul_pd(fx, _mm512_sub_pd(h01, h00))));
+        const __m256 northF = _mm512_cvtpd_ps(_mm512_add_pd(h10, _mm512_mul_pd(fx, _mm512_sub_pd(h11, h10))));
+        const __m256 westF = _mm512_cvtpd_ps(_mm512_add_pd(h00, _mm512_mul_pd(fy, _mm512_sub_pd(h10, h00))));
+        const __m256 eastF = _mm512_cvtpd_ps(_mm512_add_pd(h01, _mm512_mul_pd(fy, _mm512_sub_pd(h11, h01))));
+        const __m512d p =
+            _mm512_add_pd(_mm512_cvtps_pd(southF), _mm512_mul_pd(fy, _mm512_cvtps_pd(_mm256_sub_ps(northF, southF))));
+        const __m512d q =
+            _mm512_add_pd(_mm512_cvtps_pd(westF), _mm512_mul_pd(fx, _mm512_cvtps_pd(_mm256_sub_ps(eastF, westF))));
+        _mm256_storeu_ps(heights + k, _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_add_pd(p, q), half)));
+    }
+}
 #endif
 
 }  // namespace
@@ -485,9 +595,14 @@ void TerrainCursor::FillHeights(const double* latitude, const double* longitude,
     static_assert(kRun <= 64, "one bit a point");
 #if NEBW_AVX2_PATHS
     const bool avx2 = __builtin_cpu_supports("avx2");
-    const auto interpolate = avx2 ? InterpolateRunAvx2 : InterpolateRun;
-    const auto locate = avx2 ? LocateRunAvx2 : LocateRun;
-    const std::size_t step = avx2 ? 4 : 16;  // points per vector step (of the widest loop)
+#if defined(NEBW_NO_AVX512_CODE)
+    const bool avx512 = false;
+#else
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+#endif
+    const auto interpolate = avx512 ? InterpolateRunAvx512 : avx2 ? InterpolateRunAvx2 : InterpolateRun;
+    const auto locate = avx512 ? LocateRunAvx512 : avx2 ? LocateRunAvx2 : LocateRun;
+    const std::size_t step = avx512 ? 8 : avx2 ? 4 : 16;  // points per vector step (of the widest loop)
 #else
     const auto interpolate = InterpolateRun;
     const auto locate = LocateRun;
