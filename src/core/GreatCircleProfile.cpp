@@ -305,6 +305,40 @@ __attribute__((target("avx2"))) void WritePointsAvx2(ProfilePoint* __restrict ou
     }
     WritePoints(out + j, first + j, step, latitude + j, longitude + j, height + j, count - j);
 }
+
+// The same, eight points at a time (WritePointsAvx2 writes the last ones).
+__attribute__((target("avx512f"))) void WritePointsAvx512(ProfilePoint* __restrict out, int first, double step,
+                                                         const double* __restrict latitude,
+                                                         const double* __restrict longitude,
+                                                         const float* __restrict height, int count) {
+    const __m512d steps = _mm512_set1_pd(step);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Pairs of 128-bit lanes, a from the first vector and b from the second: (a0 b0 a1 b1), (a2 b2 a3 b3).
+    const __m512i low = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i high = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m512d dist =
+            _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_add_epi32(_mm256_set1_epi32(first + j), lanes)), steps);
+        const __m512d lat = _mm512_loadu_pd(latitude + j);
+        const __m512d lon = _mm512_loadu_pd(longitude + j);
+        const __m512d h = _mm512_cvtps_pd(_mm256_loadu_ps(height + j));
+        const __m512d dlEven = _mm512_unpacklo_pd(dist, lat);  // (d a) of points 0 2 4 6
+        const __m512d dlOdd = _mm512_unpackhi_pd(dist, lat);   // 1 3 5 7
+        const __m512d ohEven = _mm512_unpacklo_pd(lon, h);
+        const __m512d ohOdd = _mm512_unpackhi_pd(lon, h);
+        const __m512d rows02 = _mm512_permutex2var_pd(dlEven, low, ohEven);  // points 0, 2
+        const __m512d rows13 = _mm512_permutex2var_pd(dlOdd, low, ohOdd);    // 1, 3
+        const __m512d rows46 = _mm512_permutex2var_pd(dlEven, high, ohEven);  // 4, 6
+        const __m512d rows57 = _mm512_permutex2var_pd(dlOdd, high, ohOdd);    // 5, 7
+        double* row = reinterpret_cast<double*>(out + j);
+        _mm512_storeu_pd(row, _mm512_shuffle_f64x2(rows02, rows13, _MM_SHUFFLE(1, 0, 1, 0)));
+        _mm512_storeu_pd(row + 8, _mm512_shuffle_f64x2(rows02, rows13, _MM_SHUFFLE(3, 2, 3, 2)));
+        _mm512_storeu_pd(row + 16, _mm512_shuffle_f64x2(rows46, rows57, _MM_SHUFFLE(1, 0, 1, 0)));
+        _mm512_storeu_pd(row + 24, _mm512_shuffle_f64x2(rows46, rows57, _MM_SHUFFLE(3, 2, 3, 2)));
+    }
+    WritePointsAvx2(out + j, first + j, step, latitude + j, longitude + j, height + j, count - j);
+}
 #endif
 
 // Latitude and longitude in degrees of the direction (x, y, z) by ProfileAtan2.
@@ -413,7 +447,7 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
 #else
     const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
 #endif
-    const auto writePoints = avx2 ? WritePointsAvx2 : WritePoints;
+    const auto writePoints = avx512 ? WritePointsAvx512 : avx2 ? WritePointsAvx2 : WritePoints;
     const auto seriesKeepAll = avx512 ? SeriesPointsKeepAllAvx512 : avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;
 #else
     const auto writePoints = WritePoints;
