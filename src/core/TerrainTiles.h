@@ -19,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,12 @@ public:
     float Height(ArcSecondCoordinate lon, ArcSecondCoordinate lat);
     // Every point's height from its latitude and longitude (degrees), in order.
     void FillHeights(TerrainProfile& profile);
+    // The same for `count` points given as separate arrays of latitudes and longitudes (degrees).
+    void FillHeights(const double* latitude, const double* longitude, std::size_t count, float* heights);
+
+    // Columns and rows are counted from kCellBias cells west of 0 E and south of 0 N, which
+    // keeps them positive within kCellBias cells of 0 (the globe spans +-108000).
+    static constexpr int kCellBias = 1 << 20;
 
 private:
     // A point in the current tile: its cell, samples and TerrainHeight's dividends for fx and fy.
@@ -137,9 +144,6 @@ private:
     Where Locate(ArcSecondCoordinate lon, ArcSecondCoordinate lat, Cell& cell);
     float HeightAnyCell(ArcSecondCoordinate lon, ArcSecondCoordinate lat, int column, int row);
 
-    // Columns and rows are counted from kCellBias cells west of 0 E and south of 0 N, which
-    // keeps them positive within kCellBias cells of 0 (the globe spans +-108000).
-    static constexpr int kCellBias = 1 << 20;
     static constexpr int kNowhere = -(1 << 30);  // a tile origin no cell is inside
 
     TileCache& tiles_;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -218,6 +221,49 @@ TEST_F(TerrainCursorTest, GivesTerrainHeightBitForBitNearEveryEdge) {
         ASSERT_EQ(static_cast<float>(p.height), TerrainHeight(tiles, p.longitude * kS, p.latitude * kS))
             << std::setprecision(17) << p.longitude << " " << p.latitude;
     }
+}
+
+// The array form of FillHeights over runs of every length from 1 to 150 points (so runs end part
+// way through a vector step), each run a random walk over the bumpy tiles that crosses tile edges
+// and the missing tile, with now and then a point on a sample line, beyond the globe, far beyond
+// any tile or not a number: every height is TerrainHeight's, bit for bit, and the cache loads the
+// same tiles and reports the same problems.
+TEST_F(TerrainCursorTest, FillsArraysOfAnyLengthLikeTerrainHeight) {
+    TileCache viaCursor(geo);
+    TileCache viaLookup(geo);
+    TerrainCursor cursor(viaCursor);
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (std::size_t length = 1; length <= 150; ++length) {
+        std::vector<double> latitude(length);
+        std::vector<double> longitude(length);
+        const bool nearZero = length % 3 == 0;
+        double lat = nearZero ? -0.9 + 1.8 * unit(random) : 45.1 + 1.8 * unit(random);
+        double lon = nearZero ? -0.9 + 1.8 * unit(random) : 9.1 + 2.5 * unit(random);
+        for (std::size_t k = 0; k < length; ++k) {
+            lat += (unit(random) - 0.5) * 0.004;
+            lon += (unit(random) - 0.5) * 0.004;
+            latitude[k] = lat;
+            longitude[k] = lon;
+            const double odd = unit(random);
+            if (odd < 0.03) latitude[k] = std::round(lat * 600) / 600;  // on a sample row
+            else if (odd < 0.04) longitude[k] = std::round(lon);        // on a tile edge
+            else if (odd < 0.045) longitude[k] = 200;                   // beyond the globe
+            else if (odd < 0.05) latitude[k] = 1e9;                     // beyond any cell count
+            else if (odd < 0.055) longitude[k] = std::nan("");
+        }
+        std::vector<float> heights(length, -1);
+        cursor.FillHeights(latitude.data(), longitude.data(), length, heights.data());
+        for (std::size_t k = 0; k < length; ++k) {
+            const float expected = TerrainHeight(viaLookup, longitude[k] * kS, latitude[k] * kS);
+            ASSERT_EQ(std::memcmp(&heights[k], &expected, sizeof(float)), 0)
+                << std::setprecision(17) << "point " << k << " of " << length << " at " << latitude[k] << " "
+                << longitude[k] << ": " << heights[k] << " vs " << expected;
+        }
+    }
+    EXPECT_EQ(viaCursor.Range(), viaLookup.Range());
+    EXPECT_EQ(viaCursor.LoadedTileCount(), viaLookup.LoadedTileCount());
+    EXPECT_EQ(viaCursor.TakeUnreportedProblems(), viaLookup.TakeUnreportedProblems());
 }
 
 // The same tiles load in the same order (so the range widens alike) and the same problems are
