@@ -2,6 +2,7 @@
 
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
+#include "core/VectorPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -441,11 +442,12 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     // that tiles load as point-by-point lookups load them), then the block's points. Point n is P2
     // and joins the last block (or makes one of its own).
 #if NEBW_AVX2_PATHS
-    const bool avx2 = __builtin_cpu_supports("avx2");
+    const VectorPath path = BestVectorPath();
+    const bool avx2 = path >= VectorPath::Avx2;
 #if defined(NEBW_NO_AVX512_CODE)
     const bool avx512 = false;
 #else
-    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    const bool avx512 = path == VectorPath::Avx512;
 #endif
     const auto writePoints = avx512 ? WritePointsAvx512 : avx2 ? WritePointsAvx2 : WritePoints;
     const auto seriesKeepAll = avx512 ? SeriesPointsKeepAllAvx512 : avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;

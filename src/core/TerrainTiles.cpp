@@ -1,6 +1,7 @@
 #include "core/TerrainTiles.h"
 
 #include "core/TextFile.h"
+#include "core/VectorPaths.h"
 
 #include <algorithm>
 #include <bit>
@@ -594,11 +595,12 @@ void TerrainCursor::FillHeights(const double* latitude, const double* longitude,
     // points' heights put in.
     static_assert(kRun <= 64, "one bit a point");
 #if NEBW_AVX2_PATHS
-    const bool avx2 = __builtin_cpu_supports("avx2");
+    const VectorPath path = BestVectorPath();
+    const bool avx2 = path >= VectorPath::Avx2;
 #if defined(NEBW_NO_AVX512_CODE)
     const bool avx512 = false;
 #else
-    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    const bool avx512 = path == VectorPath::Avx512;
 #endif
     const auto interpolate = avx512 ? InterpolateRunAvx512 : avx2 ? InterpolateRunAvx2 : InterpolateRun;
     const auto locate = avx512 ? LocateRunAvx512 : avx2 ? LocateRunAvx2 : LocateRun;

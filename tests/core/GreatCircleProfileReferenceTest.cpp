@@ -9,6 +9,7 @@
 #include "core/TerrainTiles.h"
 #include "core/TileFixture.h"
 #include "support/TempFolder.h"
+#include "support/VectorPathCap.h"
 
 #include <gtest/gtest.h>
 
@@ -288,27 +289,10 @@ std::vector<Path> RandomPaths(int count) {
     return paths;
 }
 
-TEST(GreatCircleProfileReference, EveryFieldBitForBitAndHeightsAreTerrainHeight) {
-    test::TempFolder folder;
-    // Bumpy tiles 9..11 E x 45..47 N (E010N46 missing: sea), around 0 E 0 N, and by the
-    // 180-degree meridian; everything else is missing.
-    auto write = [&folder](int tx, int ty) {
-        folder.Write("geo/" + TileName(tx, ty) + ".dem",
-                     test::TileBytes([tx, ty](int r, int c) { return Bumpy(tx, ty, r, c); }));
-    };
-    for (int tx = 9; tx <= 11; ++tx) {
-        for (int ty = 45; ty <= 47; ++ty) {
-            if (!(tx == 10 && ty == 46)) write(tx, ty);
-        }
-    }
-    for (int tx = -1; tx <= 0; ++tx) {
-        for (int ty = -1; ty <= 0; ++ty) write(tx, ty);
-    }
-    write(179, 10);
-    write(-180, 10);
-    write(37, 14);
-    TileCache built(folder.Path() + "/geo");
-    TileCache expected(folder.Path() + "/geo");
+// Every path built afresh and by the reference copy, on caches of their own over geoFolder.
+void CheckEveryPath(const std::string& geoFolder) {
+    TileCache built(geoFolder);
+    TileCache expected(geoFolder);
 
     std::vector<Path> paths = EdgePaths();
     const std::vector<Path> random = RandomPaths(3000);
@@ -354,6 +338,34 @@ TEST(GreatCircleProfileReference, EveryFieldBitForBitAndHeightsAreTerrainHeight)
     EXPECT_EQ(built.Range(), expected.Range());
     EXPECT_EQ(built.LoadedTileCount(), expected.LoadedTileCount());
     EXPECT_EQ(built.TakeUnreportedProblems(), expected.TakeUnreportedProblems());
+}
+
+TEST(GreatCircleProfileReference, EveryFieldBitForBitAndHeightsAreTerrainHeight) {
+    test::TempFolder folder;
+    // Bumpy tiles 9..11 E x 45..47 N (E010N46 missing: sea), around 0 E 0 N, and by the
+    // 180-degree meridian; everything else is missing.
+    auto write = [&folder](int tx, int ty) {
+        folder.Write("geo/" + TileName(tx, ty) + ".dem",
+                     test::TileBytes([tx, ty](int r, int c) { return Bumpy(tx, ty, r, c); }));
+    };
+    for (int tx = 9; tx <= 11; ++tx) {
+        for (int ty = 45; ty <= 47; ++ty) {
+            if (!(tx == 10 && ty == 46)) write(tx, ty);
+        }
+    }
+    for (int tx = -1; tx <= 0; ++tx) {
+        for (int ty = -1; ty <= 0; ++ty) write(tx, ty);
+    }
+    write(179, 10);
+    write(-180, 10);
+    write(37, 14);
+    // Every vector path this processor offers: the narrower ones run where the wider are chosen.
+    const test::VectorPathCap restore;
+    for (const VectorPath cap : test::OfferedVectorPaths()) {
+        SCOPED_TRACE("vector path " + std::to_string(static_cast<int>(cap)));
+        CapVectorPath(cap);
+        CheckEveryPath(folder.Path() + "/geo");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/TileFixture.h"
 #include "support/TempFolder.h"
+#include "support/VectorPathCap.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,9 @@ protected:
             }
         }
     }
+    // Runs of 1 to 150 points through FillHeights against TerrainHeight point by point.
+    void FillRunsOfEveryLength();
+
     test::TempFolder folder;
     std::string geo = folder.Path() + "/geo";
 };
@@ -229,6 +233,16 @@ TEST_F(TerrainCursorTest, GivesTerrainHeightBitForBitNearEveryEdge) {
 // any tile or not a number: every height is TerrainHeight's, bit for bit, and the cache loads the
 // same tiles and reports the same problems.
 TEST_F(TerrainCursorTest, FillsArraysOfAnyLengthLikeTerrainHeight) {
+    // Every vector path this processor offers: the narrower ones run where the wider are chosen.
+    const test::VectorPathCap restore;
+    for (const VectorPath cap : test::OfferedVectorPaths()) {
+        SCOPED_TRACE("vector path " + std::to_string(static_cast<int>(cap)));
+        CapVectorPath(cap);
+        FillRunsOfEveryLength();
+    }
+}
+
+void TerrainCursorTest::FillRunsOfEveryLength() {
     TileCache viaCursor(geo);
     TileCache viaLookup(geo);
     TerrainCursor cursor(viaCursor);
