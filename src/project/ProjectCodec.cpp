@@ -1,5 +1,6 @@
 #include "project/ProjectCodec.h"
 
+#include "core/NumberFieldCodes.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 
@@ -11,14 +12,6 @@ namespace nebw {
 
 namespace {
 
-constexpr double kSignedOffset = 10000;
-
-double PowerOfTen(int NDC) {
-    double p = 1;
-    for (int i = 0; i < NDC; ++i) p *= 10;
-    return p;
-}
-
 [[noreturn]] void Fail(ProjectErrorKind kind) { throw ProjectCodecError(kind); }
 
 void CheckWidth(int nby) {
@@ -26,8 +19,7 @@ void CheckWidth(int nby) {
 }
 
 float DecodeCode(std::int64_t code, int NDC, int NG) {
-    const double value = (static_cast<double>(code) - (NG == 1 ? kSignedOffset : 0)) / PowerOfTen(NDC);
-    return static_cast<float>(value);
+    return static_cast<float>(NumberFieldValue(code, NDC, NG == 1));
 }
 
 // Code of nby bytes that may run past the end of the string (blanks there).
@@ -64,14 +56,12 @@ ProjectCodecError::ProjectCodecError(ProjectErrorKind kind, const std::string& t
 
 void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG) {
     CheckWidth(nby);
-    const double scaled = static_cast<double>(nbr) * PowerOfTen(NDC) + (NG == 1 ? kSignedOffset : 0);
-    const double rounded = RoundHalfEven(scaled);
+    const double rounded = NumberFieldCode(nbr, NDC, NG == 1);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
         Fail(ProjectErrorKind::Overflow);  // NaN lands here too
     const auto code = static_cast<std::int64_t>(rounded);
     if (nby == 2 && code > 32767) Fail(ProjectErrorKind::Overflow);
-    const std::int64_t limit = nby == 1 ? 0xFF : nby == 2 ? 0x7FFF : 0xFFFFFF;
-    if (code < 0 || code > limit) Fail(ProjectErrorKind::InvalidArgument);
+    if (code < 0 || code > HighestNumberFieldCode(nby)) Fail(ProjectErrorKind::InvalidArgument);
     for (int shift = 8 * (nby - 1); shift >= 0; shift -= 8)
         out.push_back(static_cast<char>((code >> shift) & 0xFF));
 }

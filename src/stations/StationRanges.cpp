@@ -1,5 +1,7 @@
 #include "stations/StationRanges.h"
 
+#include "core/NumberFieldCodes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -32,11 +34,11 @@ constexpr NumberField kDelay{"Local Delay", 3, 0, true, 0, "-10000 to 16767215 \
 // The code the file writer makes of the value: from single precision, scaled, offset, rounded half
 // to even; it must lie between the field's lowest code and its widest (two-byte codes stop at 32767).
 bool Fits(const NumberField& field, double value) {
-    const double single = static_cast<double>(static_cast<float>(value));
+    const auto single = static_cast<float>(value);
     if (!std::isfinite(single)) return false;
-    const double code = std::nearbyint(single * std::pow(10.0, field.decimals) + (field.isSigned ? 10000 : 0));
-    const double highest = field.bytes == 1 ? 255 : field.bytes == 2 ? 32767 : 16777215;
-    return code >= static_cast<double>(field.lowestCode) && code <= highest;
+    const double code = NumberFieldCode(single, field.decimals, field.isSigned);
+    return code >= static_cast<double>(field.lowestCode) &&
+           code <= static_cast<double>(HighestNumberFieldCode(field.bytes));
 }
 
 }  // namespace
