@@ -64,6 +64,8 @@ public:
     bool Supervise(const Progress& progress, const StopRequested& stopRequested) {
         bool stopped = false;
         bool asking = static_cast<bool>(stopRequested);
+        // The run's start is reported at once: short runs may end before the first period does.
+        if (progress) progress(0, rows_);
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait_for(lock, kRowReportPeriod, [&] { return workersLeft_ == 0; });

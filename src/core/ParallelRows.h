@@ -34,8 +34,9 @@ int RowThreadCount();
 // row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
 //
 // Only on the calling thread, while the rows run:
-// - progress(rowsDone, rows) every kRowReportPeriod (inline: after each row). rowsDone never
-//   decreases; the last call carries the final count, also after a stop.
+// - progress(rowsDone, rows) as the rows start (0 done), then every kRowReportPeriod (inline:
+//   after each row). rowsDone never decreases; the last call carries the final count, also after
+//   a stop.
 // - stopRequested() before the first row and then after each progress call, until it returns true.
 //   From then on no row is handed out; rows already running finish.
 // Either callback may be empty. With rows == 0, or a stop before the first row, no row runs and
