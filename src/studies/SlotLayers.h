@@ -2,12 +2,12 @@
 // The storage of the per-slot study grids: one layer of values per slot, allocated only when that
 // slot is first written, so that a state whose transmitters never ran a study holds no grids.
 
+#include "core/ZeroedMemory.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -23,9 +23,9 @@ namespace nebw {
 // calling thread: allocating is not safe while other threads use the grid. The indexes are
 // checked by the grid classes that use this.
 //
-// A layer comes zeroed from calloc and is not written when allocated: memory that the system hands
-// out zeroed is then first touched by the threads that fill the grids, which share the cost of
-// mapping it, instead of by the calling thread alone before they start.
+// A layer comes zeroed from the system and is not written when allocated: its pages are first
+// touched by the threads that fill the grids, which share the cost of mapping them, instead of by
+// the calling thread alone before they start.
 template <class T, std::size_t Slots, std::size_t Cells>
 class SlotLayers {
     static_assert(std::is_arithmetic_v<T>, "layers are zero-filled numbers");
@@ -60,9 +60,7 @@ public:
     }
     void Reserve(std::size_t slot) {
         if (layers_[slot]) return;
-        T* layer = static_cast<T*>(std::calloc(Cells, sizeof(T)));
-        if (!layer) throw std::bad_alloc();
-        layers_[slot].reset(layer);
+        layers_[slot].reset(static_cast<T*>(AllocateZeroed(kBytes)));
     }
     bool Allocated(std::size_t slot) const { return layers_[slot] != nullptr; }
     // The allocated layer of a slot, empty when it is not: the cells in index order.
@@ -77,8 +75,9 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBytes = Cells * sizeof(T);
     struct Free {
-        void operator()(T* p) const { std::free(p); }
+        void operator()(T* p) const { FreeZeroed(p, kBytes); }
     };
 
     // Kept out of line so that the loops over the cells stay as tight as with one flat vector.
