@@ -135,11 +135,13 @@ inline bool SeriesLoop(const Block& k, const double* __restrict tanTurn, const d
         const double sinLat = (z * r0 - r * z0) * cosTurn[b];
         latitude[b] = (lat0 + SmallAsin(sinLat)) * kDegreesPerRadian;
         longitude[b] = (lon0 + SmallAtan(tanLon)) * kDegreesPerRadian;
-        bool held = (along > 0) & (std::abs(tanLon) < kSmall) & (std::abs(sinLat) < kSmall);
+        // Whole numbers, not booleans: every test is made, with no branch between them.
+        int held = int{along > 0} & int{std::abs(tanLon) < kSmall} & int{std::abs(sinLat) < kSmall};
         if constexpr (!KeepAll) {
             const double x = e0x + tb * e1x;
             const double y = e0y + tb * e1y;
-            held &= (keepEast & (x > 0)) | (keepWestNorth & (x < 0) & (y >= 0)) | (keepWestSouth & (x < 0) & (y < 0));
+            held &= (int{keepEast} & int{x > 0}) | (int{keepWestNorth} & int{x < 0} & int{y >= 0}) |
+                    (int{keepWestSouth} & int{x < 0} & int{y < 0});
         }
         const std::int64_t off = !held;
         exact[b] = off;

@@ -294,7 +294,7 @@ bool LocateRun(const double* __restrict latitude, const double* __restrict longi
         latArc[k] = lat;
         const double xs = lon * (1 / kTileSampleSpacing);
         const double ys = lat * (1 / kTileSampleSpacing);
-        outside |= !((std::abs(xs) < kBias) & (std::abs(ys) < kBias));
+        outside |= !(int{std::abs(xs) < kBias} & int{std::abs(ys) < kBias});
     }
     if (outside) return false;
     for (std::size_t k = 0; k < count; ++k) {
@@ -306,12 +306,13 @@ bool LocateRun(const double* __restrict latitude, const double* __restrict longi
         row[k] = r;
         const double columnD = c;
         const double rowD = r;
-        const bool isClear =
-            (std::abs(xb - columnD - 0.5) < 0.5 - kEdge) & (std::abs(yb - rowD - 0.5) < 0.5 - kEdge);
+        const int isClear =
+            int{std::abs(xb - columnD - 0.5) < 0.5 - kEdge} & int{std::abs(yb - rowD - 0.5) < 0.5 - kEdge};
         clear[k] = isClear;
         const int tc = c - tileColumn;
         const int tr = r - tileRow;
-        const bool inside = isClear & (static_cast<unsigned>(tc) < kInside) & (static_cast<unsigned>(tr) < kInside);
+        const int inside =
+            isClear & int{static_cast<unsigned>(tc) < kInside} & int{static_cast<unsigned>(tr) < kInside};
         offset[k] = inside ? tr * kTileSamples + tc : -1;
     }
     return true;
