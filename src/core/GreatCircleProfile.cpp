@@ -2,21 +2,12 @@
 
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
-#include "core/VectorPaths.h"
+#include "core/VectorLoops.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
-// The 512-bit conversions start from a deliberately undefined vector, which GCC 12 takes for an
-// uninitialised read.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 
 namespace nebw {
 
@@ -74,20 +65,6 @@ int GreatCircleProfile(TileCache& tiles, ArcSecondCoordinate lat1, ArcSecondCoor
 }
 
 namespace {
-
-// Loops over the points of a block, each point on its own, without branches: the compiler turns
-// them into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at
-// load time). No fused multiply-add anywhere: every operation rounds as in point-by-point code.
-// On processors with AVX-512 a copy eight points wide runs instead (the file is compiled without
-// contraction, so these copies cannot fuse either). NEBW_PLAIN_VECTOR_CODE keeps to the plain loops
-// and NEBW_NO_AVX512_CODE to the AVX2 ones (to test them on a processor with AVX2 or AVX-512).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
-#define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#define NEBW_AVX2_PATHS 1
-#else
-#define NEBW_VECTOR_CLONES
-#define NEBW_AVX2_PATHS 0
-#endif
 
 constexpr int kBlock = 64;  // points at most per block, and per run of the height lookups
 
@@ -446,11 +423,7 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
 #if NEBW_AVX2_PATHS
     const VectorPath path = BestVectorPath();
     const bool avx2 = path >= VectorPath::Avx2;
-#if defined(NEBW_NO_AVX512_CODE)
-    const bool avx512 = false;
-#else
     const bool avx512 = path == VectorPath::Avx512;
-#endif
     const auto writePoints = avx512 ? WritePointsAvx512 : avx2 ? WritePointsAvx2 : WritePoints;
     const auto seriesKeepAll = avx512 ? SeriesPointsKeepAllAvx512 : avx2 ? SeriesPointsKeepAllAvx2 : SeriesPoints;
 #else

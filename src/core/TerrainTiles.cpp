@@ -1,22 +1,13 @@
 #include "core/TerrainTiles.h"
 
 #include "core/TextFile.h"
-#include "core/VectorPaths.h"
+#include "core/VectorLoops.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
-// The 512-bit conversions start from a deliberately undefined vector, which GCC 12 takes for an
-// uninitialised read.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 
 namespace nebw {
 
@@ -258,20 +249,6 @@ static_assert(std::endian::native == std::endian::little, "samples are read in p
 
 namespace {
 
-// Loops over runs of points, each point on its own, without branches: the compiler turns them
-// into vector code, and on processors with AVX2 a wider copy of each runs (chosen once, at load
-// time). No fused multiply-add anywhere: every operation rounds as in the point-by-point code.
-// On processors with AVX-512 a copy eight points wide runs instead (the file is compiled without
-// contraction, so these copies cannot fuse either). NEBW_PLAIN_VECTOR_CODE keeps to the plain loops
-// and NEBW_NO_AVX512_CODE to the AVX2 ones (to test them on a processor with AVX2 or AVX-512).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(NEBW_PLAIN_VECTOR_CODE)
-#define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#define NEBW_AVX2_PATHS 1
-#else
-#define NEBW_VECTOR_CLONES
-#define NEBW_AVX2_PATHS 0
-#endif
-
 constexpr std::size_t kRun = 64;
 
 // Each point's arc-second position, biased cell (as TerrainCursor::Locate finds it), whether it
@@ -352,7 +329,6 @@ std::uint64_t GatherSamples(const std::int16_t* tile, const int* __restrict offs
     }
     return missing;
 }
-
 
 // Where a tile's cells lie: as TerrainCursor keeps it.
 struct TileFrame {
@@ -598,11 +574,7 @@ void TerrainCursor::FillHeights(const double* latitude, const double* longitude,
 #if NEBW_AVX2_PATHS
     const VectorPath path = BestVectorPath();
     const bool avx2 = path >= VectorPath::Avx2;
-#if defined(NEBW_NO_AVX512_CODE)
-    const bool avx512 = false;
-#else
     const bool avx512 = path == VectorPath::Avx512;
-#endif
     const auto interpolate = avx512 ? InterpolateRunAvx512 : avx2 ? InterpolateRunAvx2 : InterpolateRun;
     const auto locate = avx512 ? LocateRunAvx512 : avx2 ? LocateRunAvx2 : LocateRun;
     const std::size_t step = avx512 ? 8 : avx2 ? 4 : 16;  // points per vector step (of the widest loop)
