@@ -183,16 +183,14 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
         int slot;
     };
     const int s = ctx.step;
-    // The workers write only caches allocated here, on the calling thread, before they start.
-    for (const int slot : slots)
-        if (slot >= 0 && slot < Grid::kSlots) corners.Reserve(slot);
-
     // Every block and slot checked before anything is computed.
     for (const int slot : slots)
         if (slot < 0 || slot >= Grid::kSlots) ThrowGridIndex("CornerGrid index");
     for (const StudyBlock& block : blocks)
         if (block.plo < 0 || block.pla < 0 || block.plo + s >= Grid::kSize || block.pla + s >= Grid::kSize)
             ThrowGridIndex("CornerGrid index");
+    // The workers write only caches allocated here, on the calling thread, before they start.
+    for (const int slot : slots) corners.Reserve(slot);
 
     // The radius tests alone (a geodesic distance per block and slot) would cost a Fine walk over
     // 20 stations a noticeable part of a second on one thread.
