@@ -330,7 +330,6 @@ FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
-    if (form04_) state.settings.Link = state.radioLink.Link;
     try {
         nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
     } catch (const std::exception& e) {

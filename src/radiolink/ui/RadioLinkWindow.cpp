@@ -116,11 +116,11 @@ Form04::Form04(AppState& state, QWidget* parent)
     for (QLineEdit* box : {tr_nometx, tr_lotx, tr_latx, tr_altslmtx, tr_freq, tr_ptx, tr_attx, tr_gatx, tr_altantx,
                            tr_nomerx, tr_lorx, tr_larx, tr_altslmrx, tr_atrx, tr_garx, tr_altanrx})
         connect(box, &QLineEdit::textChanged, this, &Form04::TakeBoxes);
-    ShowLinkParameters(LinkParameters{});
+    ShowLinkParameters(state_.settings.Link);
     CentreOnScreen(*this);
 }
 
-void Form04::ShowLinkParameters(const LinkParameters& link) {
+void Form04::ShowLinkParameters(LinkParameters link) {
     const auto show = [](QLineEdit* box, const std::string& text) { box->setText(Qs(text)); };
     show(tr_nometx, link.TxSiteName);
     show(tr_lotx, link.TxLongitude);
@@ -184,6 +184,10 @@ void Form04::tr_pol_Click() {
     TakeBoxes();
 }
 
-void Form04::TakeBoxes() { state_.radioLink.Link = TakeLinkParameters(); }
+void Form04::TrattaSingola_GPT() {}
+void Form04::SaveRadioLink() {}
+void Form04::ExportLinkKml() {}
+
+void Form04::TakeBoxes() { state_.settings.Link = TakeLinkParameters(); }
 
 }  // namespace nebw

@@ -1,8 +1,8 @@
 #pragma once
 // Form04: the radio-link window ("Radio Link Parameters"), whose boxes show the parameters of one
 // point-to-point link: the transmitter side, the receiver side, and frequency, power and
-// polarisation. The link lives in RadioLinkState::Link, which follows every edit of the boxes; the
-// settings file and the link file fill the boxes.
+// polarisation. The link lives in the settings' record Settings::Link, which follows every edit of
+// the boxes; the settings file and the link file fill the boxes.
 
 #include "startup/SettingsFile.h"
 
@@ -22,16 +22,25 @@ class SortedComboBox;
 class Form04 : public QWidget {
     Q_OBJECT
 public:
-    // Shows the design link (LinkParameters{}) until the settings are loaded.
+    // Shows the settings' link record (the design link until the settings are loaded).
     explicit Form04(AppState& state, QWidget* parent = nullptr);
 
     // The link into the boxes and the polarisation caption, texts as they are; the edit texts of
     // the two site lists show the TX and RX site names.
-    void ShowLinkParameters(const LinkParameters& link);
+    void ShowLinkParameters(LinkParameters link);  // by value: the boxes write the record back as they change
     // The texts of the boxes and the polarisation caption, as they stand.
     LinkParameters TakeLinkParameters() const;
     // The site file's names in both site lists; the lists' texts stay.
     void ListSiteNames(const std::vector<std::string>& names);
+
+    // The link run: computes the link of the boxes (or of the path finder's pick while
+    // LinkFromPathFinder is set), fills the result window (the print copy while LinkPrintMode is
+    // set), shows it and hides this window; or shows why it refused.
+    void TrattaSingola_GPT();
+    // The result window's File menu: "Save" writes the boxes as a link file, "Export in
+    // GoogleEarth" the link as a KML document.
+    void SaveRadioLink();
+    void ExportLinkKml();
 
     // Transmitter side
     QLineEdit* tr_nometx;    // site name
@@ -60,7 +69,7 @@ public:
 
 private:
     void tr_pol_Click();
-    // The boxes into RadioLinkState::Link.
+    // The boxes into Settings::Link.
     void TakeBoxes();
 
     AppState& state_;

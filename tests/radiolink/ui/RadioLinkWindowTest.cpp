@@ -125,33 +125,35 @@ TEST(Form04, EachClickOnThePolarisationMovesToTheNextOne) {
     EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form04.png"));
 }
 
-// The link lives in the state: every way the boxes change (shown, typed, the polarisation click)
-// is in RadioLinkState::Link at once.
+// The link lives in the settings' record: the window opens on it, and every way the boxes change
+// (shown, typed, the polarisation click) is in Settings::Link at once.
 TEST(Form04, LinkRecordFollowsTheBoxes) {
     AppState state;
-    state.radioLink.Link.TxSiteName = "STALE";
+    state.settings.Link.TxSiteName = "LOADED";
     Form04 window(state);
-    ExpectSameLink(state.radioLink.Link, LinkParameters{});
+    EXPECT_EQ(window.tr_nometx->text(), "LOADED");
+    EXPECT_EQ(window.Combo1->currentText(), "LOADED");
+    EXPECT_EQ(state.settings.Link.TxSiteName, "LOADED");
 
     LinkParameters link;
     int n = 0;
     for (const LinkBox& b : kLinkBoxes) link.*b.value = std::string(b.name) + std::to_string(++n);
     link.Polarisation = "Dual";
     window.ShowLinkParameters(link);
-    ExpectSameLink(state.radioLink.Link, link);
+    ExpectSameLink(state.settings.Link, link);
 
     for (const LinkBox& b : kLinkBoxes) {
         SCOPED_TRACE(b.name);
         (window.*b.box)->setText("typed");
         link.*b.value = "typed";
-        ExpectSameLink(state.radioLink.Link, link);
+        ExpectSameLink(state.settings.Link, link);
     }
     window.show();
     QApplication::processEvents();
     Click(window.tr_pol);
     link.Polarisation = "Vertical";
-    ExpectSameLink(state.radioLink.Link, link);
-    ExpectSameLink(window.TakeLinkParameters(), state.radioLink.Link);
+    ExpectSameLink(state.settings.Link, link);
+    ExpectSameLink(window.TakeLinkParameters(), state.settings.Link);
 }
 
 TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {

@@ -1,0 +1,75 @@
+#pragma once
+// The terrain profile chart of a radio link as plain geometry: filled polygons and lines in
+// drawing order, in pixels of the chart box (y downwards), with the height and distance scale
+// labels. The result window paints it; tests read it.
+
+#include "radiolink/LinkComputation.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+// Where the chart stands in the chart box, and the sizes of the scale labels that decide their
+// places.
+struct LinkChartFrame {
+    double x0 = 0;    // left edge of the chart
+    double yOff = 0;  // top edge offset (0 on the screen)
+    double W = 0;     // chart width
+    double H = 0;     // chart height
+    double pictureWidth = 0;        // width of the whole chart box
+    double heightLabelHeight = 0;   // height of one height-scale label
+    double distanceLabelWidth = 0;  // width of a distance-scale label (the template's)
+    bool printCopy = false;         // the print copy places its labels its own way
+};
+
+struct ChartPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct ChartShape {
+    enum class Kind { FilledPolygon, Line };
+    Kind kind = Kind::Line;
+    std::vector<ChartPoint> points;  // a polygon's corners, or a line's two ends
+    std::uint32_t rgb = 0;           // 0xRRGGBB; a polygon's outline and fill
+    int width = 1;                   // pen width in pixels
+};
+
+struct ChartLabel {
+    enum class Row { HeightLeft, HeightRight, Distance };  // lblHSx, lblHDx, lblD
+    Row row = Row::Distance;
+    int index = 0;  // element of its array; Distance element 0 is the "Km" caption
+    double left = 0;
+    double top = 0;
+    std::string caption;
+};
+
+struct LinkChartDrawing {
+    std::vector<ChartShape> shapes;  // in drawing order
+    std::vector<ChartLabel> labels;
+    ChartPoint imgNeb;  // top-left corner of the small logo under the chart
+    // The vertical scale: grid step u (m), metres per pixel k, lowest level k0 (in steps of u),
+    // the zero line Y0, and the heights it spans.
+    double u = 0;
+    double k = 0;
+    int k0 = 1;
+    double Y0 = 0;
+    double top = 0;
+    double bottom = 0;
+    double R = 0;
+    double distanceStepKm = 0;
+};
+
+// The chart of one link in the given frame.
+LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& frame);
+
+// The distance read-out of a press at (x, y) on the chart box: the chart spans the box less a
+// margin on both sides; a press inside gives the distance from the TX end as "#0.0 Km", else
+// nothing.
+std::optional<std::string> DistanceReadout(double x, double y, double pictureWidth, double marginPx,
+                                           double lengthKm);
+
+}  // namespace nebw

@@ -1,0 +1,103 @@
+#pragma once
+// The computation of one point-to-point radio link: path length, delay, azimuths and tilts of both
+// ends, free-space loss, line-of-sight level, knife-edge terrain loss over the great-circle
+// terrain profile and the share of the path over sea; the texts of the result window's labels and
+// what the profile chart is drawn from. Plain model code: the link window and the path finder
+// call it and show what it returns.
+
+#include "core/TerrainProfile.h"
+#include "startup/SettingsFile.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nebw {
+
+class TileCache;
+
+inline constexpr const char* kLinkTooFarMessage = "Too far !!!";
+inline constexpr const char* kLinkCheckFrequencyMessage = "Check Frequency value";
+inline constexpr const char* kLinkCheckPowerMessage = "Check TX Power value";
+inline constexpr double kLinkMaxDistance = 700000;  // m; a longer link is refused
+inline constexpr int kProgramRevision = 504015;     // shown as "5-04-015"
+
+// What a click in the path-finder list hands the link run: the origin of the last scan, the
+// clicked site and the span between them. In this mode the run takes both ends from here, the
+// origin antenna height from the scan and 10 m at the site; frequency, power, gains, losses and
+// polarisation still come from the link window.
+struct PathFinderLink {
+    double OriginLon = 0;  // arc-seconds (the scan's hidden box Text1)
+    double OriginLat = 0;  // (Text2)
+    std::string OriginName;  // (Text3)
+    std::string SiteName;    // the clicked row: site name, longitude and latitude texts
+    std::string SiteLonText;
+    std::string SiteLatText;
+    double SpanLatA = 0;  // arc-seconds: origin (A) and site (B)
+    double SpanLonA = 0;
+    double SpanLatB = 0;
+    double SpanLonB = 0;
+    float PathFinderTxHeight = 0;  // m above ground, the scan's origin antenna
+};
+
+// The date and time a run shows: the file's pair right after a link file was read, else now.
+struct LinkClock {
+    bool LinkDateFromFile = false;
+    std::string FileDate;  // the pair the link file gave (or the last run's)
+    std::string FileTime;
+    std::string NowDate;  // "dd/mm/yyyy", "hh:mm:ss" of the moment the run starts
+    std::string NowTime;
+};
+
+// The figures of one computed link.
+struct LinkBudget {
+    double D = 0;        // path length along the profile, m
+    double FSL = 0;      // free-space loss, dB
+    double LoS = 0;      // line-of-sight received level, dBm
+    double TL = 0;       // terrain loss, dB
+    double RxLevel = 0;  // LoS - TL, dBm
+    int AzimuthTxRx = 0;  // whole degrees from north
+    int AzimuthRxTx = 0;
+    float TiltTxRx = 0;  // degrees below the horizontal
+    float TiltRxTx = 0;
+    int DelayUs = 0;
+    float SeaShare = 0;  // 0..1 of the main path
+};
+
+// What the profile chart of a link is drawn from.
+struct LinkChartInputs {
+    TerrainProfile profile;  // TX (point 0) to RX (last point)
+    double D = 0;            // m
+    double f = 0;            // MHz
+    double gTx = 0, aTx = 0, hTx = 0;  // ground asl, antenna agl, antenna asl, m
+    double gRx = 0, aRx = 0, hRx = 0;
+};
+
+enum class LinkRunEnd {
+    Shown,       // figures and chart: the result window is shown, the link window hidden
+    ZeroLength,  // both ends at one point: figures written, no chart, nothing shown
+    Refused,     // Message says why ("Too far !!!", a bad frequency or power); no label changed
+};
+
+struct LinkRunResult {
+    LinkRunEnd End = LinkRunEnd::Refused;
+    std::string Message;  // the refusal's message box text
+    LinkBudget Budget;
+    // The result window's labels and their texts, in the order they are written (txn, lotx, ...,
+    // Label46, lblDistTot); empty when refused.
+    std::vector<std::pair<std::string, std::string>> Labels;
+    std::optional<LinkChartInputs> Chart;  // when End is Shown
+    std::string StudyDate;  // the pair the labels show
+    std::string StudyTime;
+};
+
+// The run of one link from the link window's texts (normal mode) or from the path finder's pick.
+// Reads terrain through tiles; never shows anything itself.
+LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
+                          const LinkClock& clock, TileCache& tiles);
+
+// The text of a label of a run, "" when the run did not write it.
+std::string LabelText(const LinkRunResult& run, const std::string& name);
+
+}  // namespace nebw
