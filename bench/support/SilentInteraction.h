@@ -34,6 +34,9 @@ public:
     void SetProgress(double) override {}
     void HideProgress() override {}
     void Yield() override {}
+    std::vector<std::string> InstalledPrinters() override { return {}; }
+    std::optional<PrinterChoice> ChoosePrinter(const std::string&, bool) override { return std::nullopt; }
+    bool Print(const PrintJob&) override { return false; }
 };
 
 }  // namespace nebw::bench

@@ -13,6 +13,33 @@ enum class Answer { Yes, No, Ok, Cancel };
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
+enum class PageOrientation { Portrait, Landscape };
+
+// One printed page: a picture of it (PNG bytes), printed as large as the page allows with its
+// shape kept.
+struct PrintedPage {
+    std::string png;
+    int widthPx = 0;
+    int heightPx = 0;
+};
+
+// One print job on a printer named by its device name.
+struct PrintJob {
+    std::string printer;  // device name; empty: the system's default printer
+    PageOrientation orientation = PageOrientation::Portrait;
+    int copies = 0;  // 0: as many as the printer's own copies setting says
+    std::string title;  // the job's name in the printer queue
+    std::vector<PrintedPage> pages;
+};
+
+// What the printer selection window hands back after Print.
+struct PrinterChoice {
+    std::string printer;  // device name
+    int NrCopie = 1;
+    std::string PrSize = "A4";
+    int Orientamento = 2;  // 2: landscape
+};
+
 // A file filter as "description" + patterns ("Project files", {"*.NEB"}).
 struct FileFilter {
     std::string description;
@@ -50,6 +77,14 @@ public:
     virtual void HideProgress() = 0;
     // Lets the window system repaint and deliver input (the Stop button, Esc) during long loops.
     virtual void Yield() = 0;
+
+    // Printing. Installed printers by device name, in the system's order.
+    virtual std::vector<std::string> InstalledPrinters() = 0;
+    // The printer selection window, modal; `current` is the device name selected when its list is
+    // built. The paper-size choice is shown only when asked. nullopt: the user chose Exit.
+    virtual std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) = 0;
+    // Prints the pages; false when the printer could not be used (nothing printed).
+    virtual bool Print(const PrintJob& job) = 0;
 
     // How many turns of the window system are under way on this seam. A command that starts while
     // one is came from the user during another command's yield, not from that command itself.

@@ -76,6 +76,19 @@ void ScriptedInteraction::Yield() {
     if (onYield) onYield();
 }
 
+std::vector<std::string> ScriptedInteraction::InstalledPrinters() { return printers; }
+
+std::optional<PrinterChoice> ScriptedInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
+    shown.push_back({"printer", current, showPaperSize ? "size" : ""});
+    return Next(printerChoices, std::optional<PrinterChoice>{});
+}
+
+bool ScriptedInteraction::Print(const PrintJob& job) {
+    shown.push_back({"print", job.printer, job.title});
+    printed.push_back(job);
+    return true;
+}
+
 std::vector<std::string> ScriptedInteraction::Messages() const {
     std::vector<std::string> out;
     for (const auto& s : shown)

@@ -35,6 +35,9 @@ public:
     void SetProgress(double fraction) override;
     void HideProgress() override;
     void Yield() override;
+    std::vector<std::string> InstalledPrinters() override;
+    std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
+    bool Print(const PrintJob& job) override;
 
     // What was shown, in order.
     std::vector<Shown> shown;
@@ -53,6 +56,10 @@ public:
     std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
     std::deque<std::optional<std::string>> inputs;       // for InputText
     std::deque<std::optional<std::string>> files;        // for ChooseOpenFile / ChooseSaveFile
+
+    std::vector<std::string> printers;                   // what InstalledPrinters answers
+    std::deque<std::optional<PrinterChoice>> printerChoices;  // for ChoosePrinter; empty: Exit
+    std::vector<PrintJob> printed;                        // every job printed, in order
 };
 
 }  // namespace nebw

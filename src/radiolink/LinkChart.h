@@ -66,10 +66,4 @@ struct LinkChartDrawing {
 // The chart of one link in the given frame.
 LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& frame);
 
-// The distance read-out of a press at (x, y) on the chart box: the chart spans the box less a
-// margin on both sides; a press inside gives the distance from the TX end as "#0.0 Km", else
-// nothing.
-std::optional<std::string> DistanceReadout(double x, double y, double pictureWidth, double marginPx,
-                                           double lengthKm);
-
 }  // namespace nebw

@@ -111,4 +111,9 @@ void QtInteraction::Yield() {
     QApplication::processEvents();
 }
 
+// Printing is wired to the printers next; until then there is none.
+std::vector<std::string> QtInteraction::InstalledPrinters() { return {}; }
+std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string&, bool) { return std::nullopt; }
+bool QtInteraction::Print(const PrintJob&) { return false; }
+
 }  // namespace nebw

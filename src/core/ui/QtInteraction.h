@@ -30,6 +30,9 @@ public:
     void SetProgress(double fraction) override;
     void HideProgress() override;
     void Yield() override;
+    std::vector<std::string> InstalledPrinters() override;
+    std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
+    bool Print(const PrintJob& job) override;
 
     std::function<void(const std::string&)> statusSink;
     std::function<void(double)> progressSink;  // negative: hide

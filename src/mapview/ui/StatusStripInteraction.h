@@ -53,6 +53,11 @@ public:
         beforeYield_();
         inner_.Yield();
     }
+    std::vector<std::string> InstalledPrinters() override { return inner_.InstalledPrinters(); }
+    std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override {
+        return inner_.ChoosePrinter(current, showPaperSize);
+    }
+    bool Print(const PrintJob& job) override { return inner_.Print(job); }
 
 private:
     UserInteraction& inner_;
