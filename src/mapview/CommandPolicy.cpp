@@ -96,6 +96,13 @@ CommandRule RuleOf(UserCommand command) {
         case C::GoToMap: return {Guard::None, true};
         case C::SiteManagerStore: return {Guard::None, false};
         case C::DatabaseChoiceStore: return {Guard::None, true};
+        case C::LinkBoxLeft: return {Guard::None, false};
+        case C::LinkSitePick: return {Guard::None, false};
+        case C::LinkAddSite: return {Guard::None, true};
+        case C::LinkSiteView: return {Guard::None, false};
+        case C::LinkPathFinder: return {Guard::None, false};
+        case C::LinkRunStudy: return {Guard::None, false};
+        case C::LinkOpen: return {Guard::None, false};
     }
     return {Guard::None, false};
 }

@@ -100,6 +100,14 @@ enum class UserCommand {
     // Site manager and database choice: the site file and the stations and site files in use.
     SiteManagerStore,
     DatabaseChoiceStore,
+    // Radio-link window.
+    LinkBoxLeft,     // a number or coordinate box takes its format
+    LinkSitePick,
+    LinkAddSite,     // the site file and the map's site markers
+    LinkSiteView,
+    LinkPathFinder,
+    LinkRunStudy,
+    LinkOpen,
 };
 
 enum class CommandDecision {

@@ -116,7 +116,7 @@ Form03& AppWindows::NewProject() {
 }
 
 Form04& AppWindows::RadioLink() {
-    if (!form04_) form04_ = new Form04(state);
+    if (!form04_) form04_ = new Form04(state, ui, this);
     return *form04_;
 }
 

@@ -14,6 +14,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "app/ui/AppWindows.h"
+#include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/SiteListConversion.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/SiteManagerWindow.h"
@@ -38,6 +39,14 @@
 namespace nebw {
 
 namespace {
+
+// The radio-link window, modeless, with the values it keeps.
+void ShowLinkWindow(AppWindows& windows) {
+    Form04& link = windows.RadioLink();
+    link.show();
+    link.raise();
+    link.activateWindow();
+}
 
 // The station editor on transmitter 1.
 void ShowStationEditor(AppWindows& windows) {
@@ -220,7 +229,10 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     layout->removeWidget(stop);  // it takes the place of the study setting button
     stop->hide();
     image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
-        RunCommand(Commands(), UserCommand::RadioLinkStudy, "Radio Link Study", [this] { NotAvailableYet("Radio Link Study"); });
+        RunCommand(Commands(), UserCommand::RadioLinkStudy, "Radio Link Study", [this] {
+            if (windows_) ShowLinkWindow(*windows_);
+            else NotAvailableYet("Link Study");
+        });
     });
     image("imgMPj", "imgMPj2", "MultiProject Study", [this] {
         RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] { NotAvailableYet("MultiProject Study"); });
@@ -390,7 +402,10 @@ void Form01::BuildMenus() {
         RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { vista_Click(); });
     });
     entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] { NotAvailableYet("Link Study"); });
+        RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] {
+            if (windows_) ShowLinkWindow(*windows_);
+            else NotAvailableYet("Link Study");
+        });
     });
     entry(visualiz, {"MPrj", "MultiProject", false, false}, later(UserCommand::MultiProjectMenu, "MultiProject"));
     QMenu* dab = visualiz->addMenu("DAB");

@@ -1,22 +1,36 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 
 #include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/Interaction.h"
+#include "core/ui/ClickablePicture.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
-#include "core/ui/ClickablePicture.h"
+#include "mapview/ui/CommandScope.h"
+#include "mapview/ui/MainWindow.h"
+#include "radiolink/ui/PathFinderWindow.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
 
 namespace nebw {
 
 namespace {
 
 constexpr int kWidth = 500;
-constexpr int kSideTop = 36;
+constexpr int kMenuHeight = 22;
+constexpr int kSideTop = kMenuHeight + 36;
 constexpr int kSideHeight = 212;
 constexpr int kRowTop = 22;
 constexpr int kRowStep = 26;
@@ -47,27 +61,80 @@ QGroupBox* Side(const char* name, const char* title, int top, QWidget* window) {
     return Frame(name, title, QRect(10, top, kWidth - 20, kSideHeight), window);
 }
 
-// "V" and "H" are the short forms an older settings file may hold.
-QString NextPolarisation(const QString& shown) {
-    if (shown == "Vertical" || shown == "V") return "Horizontal";
-    if (shown == "Horizontal" || shown == "H") return "Dual";
-    return "Vertical";
+constexpr int kButtonBarHeight = 44;
+
+// Add site, view site and PathFinder of one side, under its site list.
+struct SideButtons {
+    QToolButton* add;
+    QToolButton* view;
+    QPushButton* pathFinder;
+};
+
+SideButtons SideCommands(const char* addName, const char* viewName, const char* pathFinderName, QWidget* side) {
+    SideButtons b;
+    b.add = Picture(addName, "Add Site to dBase", QStyle::SP_FileDialogNewFolder,
+                    QRect(kRightLeft, RowY(1) - 4, 28, 28), side, 20);
+    b.view = Picture(viewName, "View Site on Google Earth", QStyle::SP_DriveNetIcon,
+                     QRect(kRightLeft + 32, RowY(1) - 4, 28, 28), side, 20);
+    b.pathFinder = new QPushButton("PathFinder", side);
+    b.pathFinder->setObjectName(pathFinderName);
+    b.pathFinder->setToolTip("Check all possible Link");
+    b.pathFinder->setGeometry(kRightLeft + 70, RowY(1) - 2, kWidth - 20 - kRightLeft - 80, 24);
+    return b;
 }
+
+// Typing stops at a number of characters; a text the program puts in the box (the settings file's)
+// stays whole.
+class TypedLength : public QValidator {
+public:
+    TypedLength(int length, QObject* parent) : QValidator(parent), length_(length) {}
+    State validate(QString& input, int&) const override { return input.size() <= length_ ? Acceptable : Invalid; }
+
+private:
+    int length_;
+};
+
+// A button hidden for as long as its command runs, so that a second click cannot start it again.
+class HiddenWhileRunning {
+public:
+    explicit HiddenWhileRunning(QWidget* button) : button_(button) { button_->hide(); }
+    ~HiddenWhileRunning() { button_->show(); }
+    HiddenWhileRunning(const HiddenWhileRunning&) = delete;
+    HiddenWhileRunning& operator=(const HiddenWhileRunning&) = delete;
+
+private:
+    QWidget* button_;
+};
 
 }  // namespace
 
-Form04::Form04(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      ui_(ui),
+      windows_(windows) {
     setObjectName("Form04");
     setWindowTitle("Radio Link Parameters");
     setFont(QFont("DejaVu Sans", 8));
-    setFixedSize(kWidth, kSideTop + 2 * kSideHeight + 20);
+    setFixedSize(kWidth, kSideTop + 2 * kSideHeight + 20 + kButtonBarHeight);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    menuBar->setGeometry(0, 0, kWidth, kMenuHeight);
+    QMenu* file = menuBar->addMenu("File");
+    file->setObjectName("mnuFile");
+    QAction* open = file->addAction("Open Link");
+    open->setObjectName("apritrt");
+    connect(open, &QAction::triggered, this, [this] { imgOpn_Click(); });
+    QAction* quit = file->addAction("Quit");
+    quit->setObjectName("escitrt");
+    connect(quit, &QAction::triggered, this, [this] { Image5_Click(); });
 
     auto* heading = new QLabel("RadioLink Parameters", this);
     QFont headingFont("DejaVu Sans", 10);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    heading->setGeometry(10, 8, kWidth - 20, 22);
+    heading->setGeometry(10, kMenuHeight + 8, kWidth - 20, 22);
 
     QGroupBox* tx = Side("FrameTx", "Transmitter Side", kSideTop, this);
     Caption("TX Site Name", tx, 10, RowY(0), kValueLeft - 14);
@@ -81,6 +148,10 @@ Form04::Form04(AppState& state, QWidget* parent)
     tr_altantx = NumberRow("Antenna Height", "tr_altantx", "mt. agl", 4, tx);
     tr_gatx = NumberRow("Antenna Gain", "tr_gatx", "dBi", 5, tx);
     tr_attx = NumberRow("Misc Loss", "tr_attx", "dB", 6, tx);
+    const SideButtons txButtons = SideCommands("Image8", "Image2", "Command3", tx);
+    Image8 = txButtons.add;
+    Image2 = txButtons.view;
+    Command3 = txButtons.pathFinder;
 
     Caption("Frequency", tx, kRightLeft, RowY(3), kRightValueLeft - kRightLeft - 4);
     tr_freq = Box("tr_freq", QRect(kRightValueLeft, RowY(3), 70, 20), tx);
@@ -103,7 +174,7 @@ Form04::Form04(AppState& state, QWidget* parent)
     QGroupBox* rx = Side("FrameRx", "Receiver Side", kSideTop + kSideHeight + 10, this);
     Caption("RX Site Name", rx, 10, RowY(0), kValueLeft - 14);
     tr_nomerx = Box("tr_nomerx", QRect(kValueLeft, RowY(0), 156, 20), rx);
-    Combo2 = SiteList("Combo2", rx);
+    combo2 = SiteList("combo2", rx);
     Caption("Longitude", rx, 10, RowY(1), kValueLeft - 14);
     tr_lorx = Box("tr_lorx", QRect(kValueLeft, RowY(1), 156, 20), rx);
     Caption("Latitude", rx, 10, RowY(2), kValueLeft - 14);
@@ -112,6 +183,33 @@ Form04::Form04(AppState& state, QWidget* parent)
     tr_altanrx = NumberRow("Antenna Height", "tr_altanrx", "mt. agl", 4, rx);
     tr_garx = NumberRow("Antenna Gain", "tr_garx", "dBi", 5, rx);
     tr_atrx = NumberRow("Misc Loss", "tr_atrx", "dB", 6, rx);
+    const SideButtons rxButtons = SideCommands("Image9", "Image4", "Command1", rx);
+    Image9 = rxButtons.add;
+    Image4 = rxButtons.view;
+    Command1 = rxButtons.pathFinder;
+
+    const int barTop = kSideTop + 2 * kSideHeight + 20;
+    imgOpn = Picture("imgOpn", "Open Radio Link", QStyle::SP_DialogOpenButton, QRect(kWidth - 150, barTop, 40, 40),
+                     this, 30);
+    Image6 = Picture("Image6", "Run Study", QStyle::SP_MediaPlay, QRect(kWidth - 100, barTop, 40, 40), this, 30);
+    Image5 = Picture("Image5", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - 50, barTop, 40, 40), this, 30);
+
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(combo2, &QComboBox::activated, this, [this] { combo2_Click(); });
+    connect(Image8, &QToolButton::clicked, this, [this] { Image8_Click(); });
+    connect(Image9, &QToolButton::clicked, this, [this] { Image9_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
+    connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Image6, &QToolButton::clicked, this, [this] { Image6_Click(); });
+    connect(imgOpn, &QToolButton::clicked, this, [this] { imgOpn_Click(); });
+    connect(Image5, &QToolButton::clicked, this, [this] { Image5_Click(); });
+    for (QLineEdit* box : {tr_freq, tr_ptx, tr_gatx, tr_garx, tr_attx, tr_atrx, tr_altantx, tr_altanrx, tr_lotx, tr_latx,
+                           tr_lorx, tr_larx})
+        box->installEventFilter(this);
+    for (QLineEdit* box : {tr_lotx, tr_latx, tr_lorx, tr_larx}) box->setValidator(new TypedLength(20, box));
+    for (QLineEdit* box : {tr_altslmtx, tr_altslmrx}) box->setValidator(new TypedLength(6, box));
 
     for (QLineEdit* box : {tr_nometx, tr_lotx, tr_latx, tr_altslmtx, tr_freq, tr_ptx, tr_attx, tr_gatx, tr_altantx,
                            tr_nomerx, tr_lorx, tr_larx, tr_altslmrx, tr_atrx, tr_garx, tr_altanrx})
@@ -140,7 +238,7 @@ void Form04::ShowLinkParameters(LinkParameters link) {
     show(tr_garx, link.RxAntennaGain);
     show(tr_altanrx, link.RxAntennaHeight);
     Combo1->setEditText(tr_nometx->text());
-    Combo2->setEditText(tr_nomerx->text());
+    combo2->setEditText(tr_nomerx->text());
     TakeBoxes();  // the polarisation caption has no change signal
 }
 
@@ -167,7 +265,7 @@ LinkParameters Form04::TakeLinkParameters() const {
 }
 
 void Form04::ListSiteNames(const std::vector<std::string>& names) {
-    for (SortedComboBox* list : {Combo1, Combo2}) {
+    for (SortedComboBox* list : {Combo1, combo2}) {
         const QString shown = list->currentText();
         list->clear();
         list->setEditText(shown);
@@ -175,18 +273,157 @@ void Form04::ListSiteNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
         Combo1->AddSorted(text);
-        Combo2->AddSorted(text);
+        combo2->AddSorted(text);
     }
 }
 
 void Form04::tr_pol_Click() {
-    tr_pol->setText(NextPolarisation(tr_pol->text()));
+    tr_pol->setText(Qs(NextPolarisation(Std(tr_pol->text()))));
     TakeBoxes();
 }
+
+void Form04::Command(UserCommand command, const char* name, const std::function<void()>& work) {
+    const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
+    RunCommand(env, command, name, work);
+}
+
+bool Form04::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QWidget::eventFilter(watched, event);
+    const bool coordinate = box == tr_lotx || box == tr_latx || box == tr_lorx || box == tr_larx;
+    switch (event->type()) {
+        case QEvent::FocusOut:
+            BoxLeft(box);
+            break;
+        case QEvent::FocusIn:
+            // After the press that gave the focus has placed the cursor.
+            if (coordinate) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (coordinate && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                focusNextChild();  // Enter moves on as Tab does
+                return true;
+            }
+            break;
+        }
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form04::BoxLeft(QLineEdit* box) {
+    Command(UserCommand::LinkBoxLeft, "Radio Link", [&] {
+        const std::string text = Text(box);
+        if (box == tr_lotx || box == tr_lorx) return SetBoxText(box, NormaliseLinkCoordinate(text, false, ui_));
+        if (box == tr_latx || box == tr_larx) return SetBoxText(box, NormaliseLinkCoordinate(text, true, ui_));
+        const char* format = box == tr_freq                            ? kLinkFrequencyFormat
+                             : (box == tr_altantx || box == tr_altanrx) ? kLinkHeightFormat
+                                                                        : kLinkGainLossFormat;
+        SetBoxText(box, FormatLinkNumber(text, format));
+    });
+}
+
+void Form04::NormaliseCoordinates() {
+    LinkParameters link = state_.settings.Link;
+    NormaliseLinkCoordinates(link, ui_);
+    SetBoxText(tr_lotx, link.TxLongitude);
+    SetBoxText(tr_latx, link.TxLatitude);
+    SetBoxText(tr_lorx, link.RxLongitude);
+    SetBoxText(tr_larx, link.RxLatitude);
+}
+
+void Form04::Combo1_Click() { SitePick(LinkSide::Tx); }
+void Form04::combo2_Click() { SitePick(LinkSide::Rx); }
+
+void Form04::SitePick(LinkSide side) {
+    Command(UserCommand::LinkSitePick, "Site Pick", [&] {
+        SortedComboBox* list = side == LinkSide::Tx ? Combo1 : combo2;
+        const std::optional<PickedLinkSite> site = PickLinkSite(state_.settings.DbSitePath, Std(list->currentText()), ui_);
+        if (!site) return;
+        LinkParameters link = state_.settings.Link;
+        ApplyPickedSite(link, side, *site);
+        const bool tx = side == LinkSide::Tx;
+        SetBoxText(tx ? tr_lotx : tr_lorx, tx ? link.TxLongitude : link.RxLongitude);
+        SetBoxText(tx ? tr_latx : tr_larx, tx ? link.TxLatitude : link.RxLatitude);
+        SetBoxText(tx ? tr_altslmtx : tr_altslmrx, tx ? link.TxSiteElevation : link.RxSiteElevation);
+        SetBoxText(tx ? tr_nometx : tr_nomerx, tx ? link.TxSiteName : link.RxSiteName);
+    });
+}
+
+void Form04::Image8_Click() { AddSideSite(LinkSide::Tx); }
+void Form04::Image9_Click() { AddSideSite(LinkSide::Rx); }
+
+void Form04::AddSideSite(LinkSide side) {
+    Command(UserCommand::LinkAddSite, "Add Site", [&] {
+        const bool tx = side == LinkSide::Tx;
+        LinkParameters link = state_.settings.Link;
+        AddLinkSiteHooks hooks;
+        hooks.RefillSiteLists = [this] {
+            if (windows_) windows_->RefillSiteLists(SiteListRule::EveryLine);
+        };
+        hooks.DrawSiteMarkers = [this] {
+            if (windows_) windows_->Main().DrawSiteMarkers();
+        };
+        QToolButton* button = tx ? Image8 : Image9;
+        {
+            HiddenWhileRunning hidden(button);
+            const bool added = AddLinkSite(link, side, state_.settings.DbSitePath, ui_, hooks);
+            SetBoxText(tx ? tr_lotx : tr_lorx, tx ? link.TxLongitude : link.RxLongitude);
+            SetBoxText(tx ? tr_latx : tr_larx, tx ? link.TxLatitude : link.RxLatitude);
+            if (added) {
+                SetBoxText(tx ? tr_nometx : tr_nomerx, tx ? link.TxSiteName : link.RxSiteName);
+                Combo1->setEditText(tr_nometx->text());
+                combo2->setEditText(tr_nomerx->text());
+            }
+        }
+        ui_.Yield();
+    });
+}
+
+void Form04::Image2_Click() { ViewSite(LinkSide::Tx); }
+void Form04::Image4_Click() { ViewSite(LinkSide::Rx); }
+
+void Form04::ViewSite(LinkSide side) {
+    Command(UserCommand::LinkSiteView, "View Site", [&] {
+        HiddenWhileRunning hidden(side == LinkSide::Tx ? Image2 : Image4);
+        NormaliseCoordinates();
+        ShowSiteView(side);
+    });
+}
+
+void Form04::Command3_Click() { PathFinder(LinkSide::Tx); }
+void Form04::Command1_Click() { PathFinder(LinkSide::Rx); }
+
+void Form04::PathFinder(LinkSide side) {
+    Command(UserCommand::LinkPathFinder, "PathFinder", [&] {
+        NormaliseCoordinates();
+        const PathFinderOrigin origin = PathFinderOriginOf(state_.settings.Link, side);
+        if (windows_) windows_->PathFinder().calcolatratte_pathfinder(origin.Lat, origin.Lon, origin.AntennaHeight, origin.Name);
+    });
+}
+
+void Form04::Image6_Click() {
+    Command(UserCommand::LinkRunStudy, "Run Study", [&] {
+        HiddenWhileRunning hidden(Image6);
+        NormaliseCoordinates();
+        if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
+        state_.radioLink.LinkFromPathFinder = 0;
+        TrattaSingola_GPT();
+    });
+}
+
+void Form04::imgOpn_Click() {
+    Command(UserCommand::LinkOpen, "Open Radio Link", [&] { OpenLinkFile(); });
+}
+
+void Form04::Image5_Click() { hide(); }
 
 void Form04::TrattaSingola_GPT() {}
 void Form04::SaveRadioLink() {}
 void Form04::ExportLinkKml() {}
+void Form04::ShowSiteView(LinkSide) {}
+void Form04::OpenLinkFile() {}
 
 void Form04::TakeBoxes() { state_.settings.Link = TakeLinkParameters(); }
 

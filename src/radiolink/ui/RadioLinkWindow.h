@@ -4,26 +4,36 @@
 // polarisation. The link lives in the settings' record Settings::Link, which follows every edit of
 // the boxes; the settings file and the link file fill the boxes.
 
+#include "mapview/CommandPolicy.h"
+#include "radiolink/LinkWindow.h"
 #include "startup/SettingsFile.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
 
 namespace nebw {
 
 struct AppState;
+class AppWindows;
 class ClickablePicture;
 class SortedComboBox;
+class UserInteraction;
 
 class Form04 : public QWidget {
     Q_OBJECT
 public:
     // Shows the settings' link record (the design link until the settings are loaded).
-    explicit Form04(AppState& state, QWidget* parent = nullptr);
+    // Without the window shell (a test of the window alone) the commands that reach other windows
+    // do only their own part.
+    Form04(AppState& state, UserInteraction& ui, AppWindows* windows = nullptr, QWidget* parent = nullptr);
 
     // The link into the boxes and the polarisation caption, texts as they are; the edit texts of
     // the two site lists show the TX and RX site names.
@@ -65,14 +75,56 @@ public:
     ClickablePicture* tr_pol;
 
     SortedComboBox* Combo1;  // TX site list
-    SortedComboBox* Combo2;  // RX site list
+    SortedComboBox* combo2;  // RX site list
+
+    QToolButton* Image8;     // add the TX site to the site file
+    QToolButton* Image9;     // add the RX site
+    QToolButton* Image2;     // view the TX site in the earth viewer
+    QToolButton* Image4;     // view the RX site
+    QPushButton* Command3;   // "PathFinder" from the TX site
+    QPushButton* Command1;   // "PathFinder" from the RX site
+    QToolButton* Image6;     // "Run Study"
+    QToolButton* imgOpn;     // "Open Radio Link"
+    QToolButton* Image5;     // "Exit"
+    QMenuBar* menuBar;       // File: apritrt "Open Link", escitrt "Quit"
+
+    // The commands of the window.
+    void Combo1_Click();
+    void combo2_Click();
+    void Image8_Click();
+    void Image9_Click();
+    void Image2_Click();
+    void Image4_Click();
+    void Command3_Click();
+    void Command1_Click();
+    void Image6_Click();
+    void imgOpn_Click();
+    void Image5_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tr_pol_Click();
+    // One command of the window inside the command scope.
+    void Command(UserCommand command, const char* name, const std::function<void()>& work);
+    void SitePick(LinkSide side);
+    void AddSideSite(LinkSide side);
+    void ViewSite(LinkSide side);
+    void PathFinder(LinkSide side);
+    // The earth viewer's document of one side's site, and the link file reader.
+    void ShowSiteView(LinkSide side);
+    void OpenLinkFile();
+    // The four coordinate boxes normalised in place.
+    void NormaliseCoordinates();
+    // A box left: its text in the box's format.
+    void BoxLeft(QLineEdit* box);
     // The boxes into Settings::Link.
     void TakeBoxes();
 
     AppState& state_;
+    UserInteraction& ui_;
+    AppWindows* windows_;
 };
 
 }  // namespace nebw

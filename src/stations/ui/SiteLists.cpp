@@ -19,7 +19,7 @@ std::vector<SortedComboBox*> Lists(AppWindows& windows) {
     if (Form03* dialog = windows.NewProjectIfLoaded()) lists.push_back(dialog->Combo2);
     Form04& link = windows.RadioLink();
     lists.push_back(link.Combo1);
-    lists.push_back(link.Combo2);
+    lists.push_back(link.combo2);
     lists.push_back(windows.StationEditor().Combo2);
     if (Form10* manager = windows.SiteManagerIfLoaded()) lists.push_back(manager->Combo2);
     return lists;

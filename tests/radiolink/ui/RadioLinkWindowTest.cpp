@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
 #include "core/ui/SortedComboBox.h"
 #include "radiolink/ui/LinkResultWindow.h"
@@ -50,7 +51,8 @@ void ExpectSameLink(const LinkParameters& actual, const LinkParameters& expected
 
 TEST(Form04, StartsWithTheDesignLinkInBoxesNamedAsTheSettingsFileKnowsThem) {
     AppState state;
-    Form04 window(state);
+    ScriptedInteraction ui;
+    Form04 window(state, ui);
     EXPECT_EQ(window.windowTitle(), "Radio Link Parameters");
     EXPECT_TRUE(IsFormLoaded("Form04"));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);  // left through Exit
@@ -62,15 +64,16 @@ TEST(Form04, StartsWithTheDesignLinkInBoxesNamedAsTheSettingsFileKnowsThem) {
     EXPECT_EQ(window.findChild<ClickablePicture*>("tr_pol"), window.tr_pol);
     EXPECT_EQ(window.tr_pol->text(), "Vertical");
     EXPECT_EQ(window.findChild<SortedComboBox*>("Combo1"), window.Combo1);
-    EXPECT_EQ(window.findChild<SortedComboBox*>("Combo2"), window.Combo2);
+    EXPECT_EQ(window.findChild<SortedComboBox*>("combo2"), window.combo2);
     EXPECT_TRUE(window.Combo1->isEditable());
-    EXPECT_TRUE(window.Combo2->isEditable());
+    EXPECT_TRUE(window.combo2->isEditable());
     ExpectSameLink(window.TakeLinkParameters(), design);
 }
 
 TEST(Form04, ShowsALinkAndTakesItBackUnchanged) {
     AppState state;
-    Form04 window(state);
+    ScriptedInteraction ui;
+    Form04 window(state, ui);
     LinkParameters link;
     int n = 0;
     // Every value different, texts kept exactly as they are (blanks, units, an odd degree sign).
@@ -81,7 +84,7 @@ TEST(Form04, ShowsALinkAndTakesItBackUnchanged) {
     for (const LinkBox& b : kLinkBoxes) EXPECT_EQ((window.*b.box)->text().toStdString(), link.*b.value) << b.name;
     EXPECT_EQ(window.tr_pol->text(), "H");
     EXPECT_EQ(window.Combo1->currentText().toStdString(), link.TxSiteName);
-    EXPECT_EQ(window.Combo2->currentText().toStdString(), link.RxSiteName);
+    EXPECT_EQ(window.combo2->currentText().toStdString(), link.RxSiteName);
     ExpectSameLink(window.TakeLinkParameters(), link);
 
     // What the user typed is what is taken.
@@ -103,7 +106,8 @@ TEST(Form04, EachClickOnThePolarisationMovesToTheNextOne) {
         {"C", "Vertical"},          {"", "Vertical"},
     };
     AppState state;
-    Form04 window(state);
+    ScriptedInteraction ui;
+    Form04 window(state, ui);
     window.show();
     QApplication::processEvents();
     for (const Case& c : cases) {
@@ -130,7 +134,8 @@ TEST(Form04, EachClickOnThePolarisationMovesToTheNextOne) {
 TEST(Form04, LinkRecordFollowsTheBoxes) {
     AppState state;
     state.settings.Link.TxSiteName = "LOADED";
-    Form04 window(state);
+    ScriptedInteraction ui;
+    Form04 window(state, ui);
     EXPECT_EQ(window.tr_nometx->text(), "LOADED");
     EXPECT_EQ(window.Combo1->currentText(), "LOADED");
     EXPECT_EQ(state.settings.Link.TxSiteName, "LOADED");

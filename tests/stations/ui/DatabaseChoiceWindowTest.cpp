@@ -118,7 +118,7 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     const QStringList names{"BRAVO", "ZULU"};
     EXPECT_EQ(Items(p.windows->NewProject().Combo2), names);
     EXPECT_EQ(Items(link.Combo1), names);
-    EXPECT_EQ(Items(link.Combo2), names);
+    EXPECT_EQ(Items(link.combo2), names);
     EXPECT_EQ(Items(p.windows->StationEditor().Combo2), names);
     EXPECT_EQ(Items(p.windows->SiteManager().Combo2), names);
     EXPECT_FALSE(w.isVisible());

@@ -107,7 +107,7 @@ struct Program {
     // The five site lists in their update order.
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
-        return {Items(windows->NewProject().Combo2), Items(link.Combo1), Items(link.Combo2),
+        return {Items(windows->NewProject().Combo2), Items(link.Combo1), Items(link.combo2),
                 Items(windows->StationEditor().Combo2), Items(windows->SiteManager().Combo2)};
     }
     void ExpectListsHold(const QStringList& names) {

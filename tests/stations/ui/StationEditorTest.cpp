@@ -455,7 +455,7 @@ TEST(Form05Window, SitePickAndAddSite) {
     EXPECT_EQ(e.Combo2->currentText(), "NEW SITE");
     Form04& link = s.windows->RadioLink();
     for (QComboBox* list : {static_cast<QComboBox*>(e.Combo2), static_cast<QComboBox*>(link.Combo1),
-                            static_cast<QComboBox*>(link.Combo2)}) {
+                            static_cast<QComboBox*>(link.combo2)}) {
         ASSERT_EQ(list->count(), 2) << list->objectName().toStdString();
         EXPECT_EQ(list->itemText(0), "CESAR\xC3\x92");
         EXPECT_EQ(list->itemText(1), "NEW SITE");

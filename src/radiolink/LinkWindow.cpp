@@ -1,0 +1,130 @@
+#include "radiolink/LinkWindow.h"
+
+#include "core/Coordinates.h"
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "stations/SiteFile.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace nebw {
+
+namespace {
+
+constexpr const char* kMissingSiteFile = "Unable to find site's dBase ";
+
+std::string Trim(std::string_view text) { return std::string(TrimBlanks(text)); }
+
+struct SideBoxes {
+    std::string* name;
+    std::string* lon;
+    std::string* lat;
+    std::string* elevation;
+    std::string* antennaHeight;
+};
+
+SideBoxes BoxesOf(LinkParameters& link, LinkSide side) {
+    if (side == LinkSide::Tx)
+        return {&link.TxSiteName, &link.TxLongitude, &link.TxLatitude, &link.TxSiteElevation, &link.TxAntennaHeight};
+    return {&link.RxSiteName, &link.RxLongitude, &link.RxLatitude, &link.RxSiteElevation, &link.RxAntennaHeight};
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+std::string FormatLinkNumber(std::string_view text, const char* format) {
+    return FormatNumber(LeadingNumber(text), format);
+}
+
+std::string NormaliseLinkCoordinate(std::string_view text, bool latitude, UserInteraction& ui) {
+    std::string dotted(text);
+    std::replace(dotted.begin(), dotted.end(), ',', '.');
+    return NormaliseCoordText(dotted, latitude ? 1 : 0, ui);
+}
+
+void NormaliseLinkCoordinates(LinkParameters& link, UserInteraction& ui) {
+    link.TxLongitude = NormaliseCoordText(link.TxLongitude, 0, ui);
+    link.TxLatitude = NormaliseCoordText(link.TxLatitude, 1, ui);
+    link.RxLongitude = NormaliseCoordText(link.RxLongitude, 0, ui);
+    link.RxLatitude = NormaliseCoordText(link.RxLatitude, 1, ui);
+}
+
+std::optional<PickedLinkSite> PickLinkSite(const std::string& dbSitePath, std::string_view entry,
+                                           UserInteraction& ui) {
+    if (!FileExists(dbSitePath)) {
+        ui.Message(kMissingSiteFile + dbSitePath);
+        return std::nullopt;
+    }
+    try {
+        const std::optional<SiteRecord> site = FindSite(dbSitePath, UpperCaseName(Trim(entry)));
+        if (!site) return std::nullopt;
+        return PickedLinkSite{site->Name, site->Longitude, site->Latitude, site->Elevation};
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+        return std::nullopt;
+    }
+}
+
+void ApplyPickedSite(LinkParameters& link, LinkSide side, const PickedLinkSite& site) {
+    const SideBoxes boxes = BoxesOf(link, side);
+    *boxes.lon = site.Longitude;
+    *boxes.lat = site.Latitude;
+    *boxes.elevation = site.Elevation;
+    *boxes.name = site.Name;
+}
+
+bool AddLinkSite(LinkParameters& link, LinkSide side, const std::string& dbSitePath, UserInteraction& ui,
+                 const AddLinkSiteHooks& hooks) {
+    const SideBoxes boxes = BoxesOf(link, side);
+    *boxes.lon = NormaliseCoordText(*boxes.lon, 0, ui);
+    *boxes.lat = NormaliseCoordText(*boxes.lat, 1, ui);
+    if (boxes.lon->empty()) {
+        ui.Message("Longitude field not valid");
+        return false;
+    }
+    if (boxes.lat->empty()) {
+        ui.Message("Latitude field not valid");
+        return false;
+    }
+    if (Trim(*boxes.name).empty()) {
+        ui.Message("Site Name not valid");
+        return false;
+    }
+    const std::string name = UpperCaseName(Trim(*boxes.name));
+    try {
+        if (!AddSite(dbSitePath, name, *boxes.lon, *boxes.lat, FormatNumber(LeadingNumber(*boxes.elevation), "#0.0 "),
+                     ui))
+            return false;
+    } catch (const std::exception& e) {
+        ui.Message(e.what());
+        return false;
+    }
+    Call(hooks.RefillSiteLists);
+    Call(hooks.DrawSiteMarkers);
+    *boxes.name = name;
+    return true;
+}
+
+PathFinderOrigin PathFinderOriginOf(const LinkParameters& link, LinkSide side) {
+    const bool tx = side == LinkSide::Tx;
+    PathFinderOrigin origin;
+    origin.Lat = ParseCoord(tx ? link.TxLatitude : link.RxLatitude);
+    origin.Lon = ParseCoord(tx ? link.TxLongitude : link.RxLongitude);
+    origin.AntennaHeight = static_cast<float>(LeadingNumber(tx ? link.TxAntennaHeight : link.RxAntennaHeight));
+    origin.Name = tx ? link.TxSiteName : link.RxSiteName;
+    return origin;
+}
+
+std::string NextPolarisation(std::string_view shown) {
+    if (shown == "Vertical" || shown == "V") return "Horizontal";
+    if (shown == "Horizontal" || shown == "H") return "Dual";
+    return "Vertical";
+}
+
+}  // namespace nebw
