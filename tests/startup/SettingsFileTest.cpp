@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -575,11 +577,16 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheStraitOfMessinaSampleArea) {
     EXPECT_TRUE(near(s.SiteLatitude, 37.97)) << s.SiteLatitude;
     EXPECT_EQ(s.CentreLongitude, s.SiteLongitude);
     EXPECT_EQ(s.CentreLatitude, s.SiteLatitude);
-    EXPECT_TRUE(near(s.Link.TxLongitude, 15.50) && near(s.Link.TxLatitude, 38.20));
-    EXPECT_TRUE(near(s.Link.RxLongitude, 15.65) && near(s.Link.RxLatitude, 38.11));
+    // The sample link joins two sites of the shipped site file, by their names and texts there.
+    EXPECT_EQ(s.Link.TxSiteName, "DINNAMMARE");
+    EXPECT_EQ(s.Link.RxSiteName, "MONTALTO");
+    EXPECT_TRUE(near(s.Link.TxLongitude, 15.46) && near(s.Link.TxLatitude, 38.16));
+    EXPECT_TRUE(near(s.Link.RxLongitude, 15.92) && near(s.Link.RxLatitude, 38.16));
+    EXPECT_EQ(s.Link.FrequencyMHz, "10370.000");
     EXPECT_EQ(s.PrjFolder, app.File("projects"));
-    for (const std::string* folder : {&s.MeasFolder, &s.PolygonFolder, &s.LinkFolder})
+    for (const std::string* folder : {&s.MeasFolder, &s.PolygonFolder})
         EXPECT_EQ(folder->rfind(app.Path() + "/", 0), 0u) << *folder;
+    EXPECT_EQ(s.LinkFolder, "");  // the program folder, where the sample link file lies
     EXPECT_EQ(s.DbSitePath, app.File("site.sit"));
     EXPECT_EQ(s.DbStationPath, app.File("stations.sta"));
     EXPECT_EQ(s.DbDemographicPath, app.File("istat16.idd"));
@@ -592,6 +599,15 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheStraitOfMessinaSampleArea) {
     ASSERT_TRUE(site.has_value());
     EXPECT_EQ(site->Longitude, s.SiteLongitude);
     EXPECT_EQ(site->Latitude, s.SiteLatitude);
+    for (const auto& [name, lon, lat, elevation] :
+         {std::tuple{s.Link.TxSiteName, s.Link.TxLongitude, s.Link.TxLatitude, s.Link.TxSiteElevation},
+          std::tuple{s.Link.RxSiteName, s.Link.RxLongitude, s.Link.RxLatitude, s.Link.RxSiteElevation}}) {
+        const auto end = FindSite(std::string(NEBW_SOURCE_DIR) + "/data/app/site.sit", name);
+        ASSERT_TRUE(end.has_value()) << name;
+        EXPECT_EQ(end->Longitude, lon);
+        EXPECT_EQ(end->Latitude, lat);
+        EXPECT_EQ(end->Elevation, elevation);
+    }
 }
 
 }  // namespace
