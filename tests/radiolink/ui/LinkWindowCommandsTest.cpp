@@ -1,0 +1,163 @@
+// The radio-link window in the running program: the main window's two link commands show it, its
+// boxes take their formats when left, the site lists fill a side, Add Site writes the site file
+// (never while a study runs), and PathFinder starts from the side asked.
+
+#include "radiolink/ui/RadioLinkWindow.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "core/ui/SortedComboBox.h"
+#include "mapview/CommandPolicy.h"
+#include "radiolink/ui/PathFinderWindow.h"
+#include "support/SampleProgram.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+QAction* MainMenuEntry(test::SampleProgram& s, const char* name) {
+    auto* action = s.main->findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+void Focus(QLineEdit* box) {
+    box->setFocus();
+    QApplication::processEvents();
+}
+
+void KeyEnter(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::processEvents();
+}
+
+TEST(LinkWindowCommands, LinkStudyShowsTheWindowWithTheSettingsLinkButNotWhileAStudyRuns) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.hide();
+    s.state.studies.StudyRunning = true;
+    MainMenuEntry(s, "trasingola")->trigger();
+    s.Button("imgRlk")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(link.isVisible());
+    s.state.studies.StudyRunning = false;
+
+    for (const auto& open : {std::function<void()>([&] { MainMenuEntry(s, "trasingola")->trigger(); }),
+                             std::function<void()>([&] { s.Button("imgRlk")->click(); })}) {
+        link.hide();
+        open();
+        QApplication::processEvents();
+        EXPECT_TRUE(link.isVisible());
+        EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");
+        EXPECT_EQ(link.tr_nomerx->text(), "MONTALTO");
+        EXPECT_EQ(link.Combo1->currentText(), "DINNAMMARE");
+    }
+    link.Image5->click();  // Exit
+    EXPECT_FALSE(link.isVisible());
+}
+
+TEST(LinkWindowCommands, BoxesLeftTakeTheirFormatAndEnterMovesOnOnlyFromACoordinate) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    link.activateWindow();
+    QApplication::processEvents();
+
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {link.tr_freq, "10370", "10370.000"}, {link.tr_freq, "", "0.000"},   {link.tr_freq, "1,5", "1.000"},
+        {link.tr_gatx, "41", "41.00"},        {link.tr_ptx, "2", "2.00"},    {link.tr_altantx, "25", "25.0"},
+        {link.tr_atrx, "1.5", "1.50"},        {link.tr_altanrx, "", "0.0"},
+    };
+    for (const Case& c : cases) {
+        Focus(c.box);
+        c.box->setText(c.typed);
+        Focus(link.tr_nometx);
+        EXPECT_EQ(c.box->text().toStdString(), c.shown) << c.box->objectName().toStdString() << " " << c.typed;
+    }
+    EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "1.000");  // the record follows
+
+    Focus(link.tr_lotx);
+    link.tr_lotx->setText("0152742,0");
+    KeyEnter(link.tr_lotx);
+    EXPECT_FALSE(link.tr_lotx->hasFocus());  // Enter moved on, and the box was left
+    EXPECT_EQ(link.tr_lotx->text(), "E 15\u00B027'42.0''");
+
+    Focus(link.tr_freq);
+    KeyEnter(link.tr_freq);
+    EXPECT_TRUE(link.tr_freq->hasFocus());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+TEST(LinkWindowCommands, ASitePickFillsItsSideAndPathFinderStartsFromTheSideAsked) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    test::Pick(link.combo2, "PEAK SCILLA");
+    EXPECT_EQ(link.tr_nomerx->text(), "PEAK SCILLA");
+    EXPECT_EQ(link.tr_lorx->text(), "E 15\u00B043'36.0''");
+    EXPECT_EQ(link.tr_larx->text(), "N 38\u00B014'06.0''");
+    EXPECT_EQ(link.tr_altslmrx->text(), "712.0");
+    EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");  // the other side stays
+
+    link.tr_altanrx->setText("12.5");
+    link.Command1->click();  // PathFinder from the RX side
+    QApplication::processEvents();
+    Form16& finder = s.windows->PathFinder();
+    EXPECT_DOUBLE_EQ(finder.originLat, 38 * 3600 + 14 * 60 + 6);
+    EXPECT_DOUBLE_EQ(finder.originLon, 15 * 3600 + 43 * 60 + 36);
+    EXPECT_DOUBLE_EQ(finder.originHeight, 12.5);
+}
+
+TEST(LinkWindowCommands, AddSiteWritesTheSiteFileButNothingWhileAStudyRuns) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    const std::string sites = s.state.settings.DbSitePath;
+    const std::string before = *ReadFileBytes(sites);
+    link.tr_nometx->setText("new link site");
+    link.tr_lotx->setText("0153000");
+    link.tr_latx->setText("0381000");
+    link.tr_altslmtx->setText("350");
+
+    s.state.studies.StudyRunning = true;
+    link.Image8->click();
+    QApplication::processEvents();
+    EXPECT_EQ(*ReadFileBytes(sites), before);
+    EXPECT_EQ(link.tr_nometx->text(), "new link site");
+    EXPECT_EQ(link.tr_lotx->text(), "0153000");  // not even normalised
+    EXPECT_EQ(s.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
+    EXPECT_TRUE(link.Image8->isVisible());
+    s.state.studies.StudyRunning = false;
+
+    link.Image8->click();
+    QApplication::processEvents();
+    EXPECT_EQ(*ReadFileBytes(sites), before + "NEW LINK SITE\tE 15\xB0" "30'00.0''\tN 38\xB0" "10'00.0''\t350.0\t0\r\n");
+    EXPECT_EQ(link.tr_nometx->text(), "NEW LINK SITE");
+    EXPECT_EQ(link.Combo1->currentText(), "NEW LINK SITE");
+    EXPECT_EQ(link.combo2->currentText(), "MONTALTO");
+    EXPECT_GE(link.combo2->findText("NEW LINK SITE"), 0);  // every site list was refilled
+    EXPECT_TRUE(link.Image8->isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace nebw
