@@ -65,6 +65,9 @@ LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& 
     const double W = frame.W;
     const double H = frame.H;
     const double bottomEdge = H + yOff;
+    // Nothing to draw on a path of no length or in a box with no room for the scale (the grid
+    // loops below would never end with a scale of zero or less metres per pixel).
+    if (n < 2 || !(D > 0) || !(H > 5) || !(W > 0)) return out;
 
     // The vertical extent: terrain on the curved earth, the first Fresnel zone and both antennas.
     double topF = 0;

@@ -72,7 +72,8 @@ double LinkChartGridStep(double R);
 // 10 up to 250 km (each included), 20 beyond.
 double LinkChartDistanceStepKm(double D);
 
-// The chart of one link in the given frame.
+// The chart of one link in the given frame; an empty drawing for a profile of fewer than two
+// points, a path of no length or a frame no higher than 5 pixels or no wider than 0.
 LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& frame);
 
 }  // namespace nebw

@@ -300,6 +300,30 @@ TEST(LinkChart, GridLinesStopAtTheTopEdge) {
     EXPECT_GT(grid, 40);
 }
 
+TEST(LinkChart, NothingToDrawGivesAnEmptyDrawing) {
+    LinkChartFrame small = ScreenFrame();
+    small.H = 5;
+    LinkChartFrame narrow = ScreenFrame();
+    narrow.W = 0;
+    LinkChartInputs one = Inputs(1000, 2, {10});
+    one.profile.pop_back();
+    struct Case {
+        const char* what;
+        LinkChartInputs in;
+        LinkChartFrame frame;
+    } cases[] = {
+        {"no room for the scale", Inputs(1000, 3, {10}), small},
+        {"no width", Inputs(1000, 3, {10}), narrow},
+        {"one point", one, ScreenFrame()},
+        {"no length", Inputs(0, 2, {10}), ScreenFrame()},
+    };
+    for (const Case& c : cases) {
+        const LinkChartDrawing d = DrawLinkChart(c.in, c.frame);
+        EXPECT_TRUE(d.shapes.empty()) << c.what;
+        EXPECT_TRUE(d.labels.empty()) << c.what;
+    }
+}
+
 TEST(LinkChart, PrintCopyShiftsLabelsWithTheDrawing) {
     const LinkChartInputs in = Inputs(23400, 50, {0, -30, 200, 400, 120});
     const LinkChartFrame screen = ScreenFrame();
