@@ -22,7 +22,9 @@ struct LinkChartFrame {
     double pictureWidth = 0;        // width of the whole chart box
     double heightLabelHeight = 0;   // height of one height-scale label
     double distanceLabelWidth = 0;  // width of a distance-scale label (the template's)
-    bool printCopy = false;         // the print copy places its labels its own way
+    // The print copy: the drawing is shifted right by x0 less the screen margin
+    // (pictureWidth - W) / 2 and down by yOff, and the labels and imgNeb follow that shift.
+    bool printCopy = false;
 };
 
 struct ChartPoint {
@@ -63,7 +65,15 @@ struct LinkChartDrawing {
     double distanceStepKm = 0;
 };
 
-// The chart of one link in the given frame.
+// Height grid step (m) for a chart spanning R metres: 100 below 2000, then 200 up to 4000, 300 up
+// to 6000, 400 up to 8000 (each included), 500 beyond.
+double LinkChartGridStep(double R);
+// Distance scale step (km) for a path of D metres: 1 below 10 km, 2 up to 50 km, 5 up to 100 km,
+// 10 up to 250 km (each included), 20 beyond.
+double LinkChartDistanceStepKm(double D);
+
+// The chart of one link in the given frame; an empty drawing for a profile of fewer than two
+// points, a path of no length or a frame no higher than 5 pixels or no wider than 0.
 LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& frame);
 
 }  // namespace nebw

@@ -63,6 +63,7 @@ struct LinkBudget {
     float TiltRxTx = 0;
     int DelayUs = 0;
     float SeaShare = 0;  // 0..1 of the main path
+    float MainEdgeLoss = 0;  // knife-edge loss of the worst obstacle on the main path, dB
 };
 
 // What the profile chart of a link is drawn from.
@@ -84,13 +85,32 @@ struct LinkRunResult {
     LinkRunEnd End = LinkRunEnd::Refused;
     std::string Message;  // the refusal's message box text
     LinkBudget Budget;
-    // The result window's labels and their texts, in the order they are written (txn, lotx, ...,
-    // Label46, lblDistTot); empty when refused.
+    // The result window's labels and their texts, in the order of the window's figure table (txn,
+    // lotx, ..., Label3, lblDistTot, Label7, ..., Label46); empty when refused.
     std::vector<std::pair<std::string, std::string>> Labels;
     std::optional<LinkChartInputs> Chart;  // when End is Shown
     std::string StudyDate;  // the pair the labels show
     std::string StudyTime;
 };
+
+// The pieces of the run, each a rule of its own.
+
+// A link is computed up to this DistAzEl distance (m) included; a longer one is refused.
+bool LinkWithinReach(float distance);
+// The profile step from the geodesic distance between the ends: 5 m up to 10 km included, else
+// 50 m.
+double LinkProfileStep(double geodesicDistance);
+// Free-space loss in dB over D metres at f MHz; the distance term is left out at 10 m or less.
+double LinkFreeSpaceLoss(double D, double f);
+// Propagation delay in whole microseconds (300 m per microsecond, halves to the even neighbour).
+int LinkDelayUs(double D);
+// Main knife-edge losses above this (dB, strict) bring in the secondary edges on both sides.
+inline constexpr double kSecondaryEdgeThreshold = 6.0;
+// The terrain loss of a path of D metres from the main edge's loss and those of the sub-paths on
+// its TX and RX sides: the main loss alone up to kSecondaryEdgeThreshold, else
+// Lm + (1 - exp(-Lm / 9)) * (Lt + Lr + 10 + 0.04 * D / 1000). The sub-path losses are only read
+// above the threshold.
+double CombineTerrainLoss(double mainLoss, double txSideLoss, double rxSideLoss, double D);
 
 // The run of one link from the link window's texts (normal mode) or from the path finder's pick.
 // Reads terrain through tiles; never shows anything itself.
