@@ -24,4 +24,15 @@ void Form16::calcolatratte_pathfinder(double pf_latx, double pf_lotx, double pf_
     show();
 }
 
+PathFinderLink Form16::PickedLink(int) const {
+    PathFinderLink link;
+    link.OriginLat = originLat;
+    link.OriginLon = originLon;
+    link.OriginName = lblOrigin->text().toStdString();
+    link.SpanLatA = link.SpanLatB = originLat;
+    link.SpanLonA = link.SpanLonB = originLon;
+    link.PathFinderTxHeight = static_cast<float>(originHeight);
+    return link;
+}
+
 }  // namespace nebw
