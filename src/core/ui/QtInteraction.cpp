@@ -9,7 +9,13 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QUrl>
+
+#include <cstddef>
+#include <utility>
 
 namespace nebw {
 
@@ -111,9 +117,53 @@ void QtInteraction::Yield() {
     QApplication::processEvents();
 }
 
-// Printing is wired to the printers next; until then there is none.
-std::vector<std::string> QtInteraction::InstalledPrinters() { return {}; }
-std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string&, bool) { return std::nullopt; }
-bool QtInteraction::Print(const PrintJob&) { return false; }
+std::vector<std::string> QtInteraction::InstalledPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(Std(name));
+    return names;
+}
+
+std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
+    if (!choosePrinter) return std::nullopt;
+    return choosePrinter(current, showPaperSize);
+}
+
+bool QtInteraction::Print(const PrintJob& job) {
+    // Every page is decoded first: a job with a page that is no picture prints nothing.
+    std::vector<QImage> pictures;
+    for (const PrintedPage& page : job.pages) {
+        QImage picture;
+        if (!picture.loadFromData(reinterpret_cast<const uchar*>(page.png.data()), static_cast<int>(page.png.size()),
+                                  "PNG"))
+            return false;
+        pictures.push_back(std::move(picture));
+    }
+    if (pictures.empty()) return false;
+
+    const QPrinterInfo info = job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
+    if (info.isNull()) return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid()) return false;
+    printer.setPageOrientation(job.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    if (job.copies > 0) printer.setCopyCount(job.copies);
+    printer.setDocName(Qs(job.title));
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        // The painter's origin is the printable area's corner: the picture fills as much of that
+        // area as its shape allows.
+        const QRect area = painter.viewport();
+        const QSize size = pictures[i].size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(0, 0), size), pictures[i]);
+    }
+    return painter.end();
+}
 
 }  // namespace nebw

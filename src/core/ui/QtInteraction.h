@@ -1,10 +1,14 @@
 #pragma once
 // UserInteraction on Qt: message boxes, input and file dialogs, the desktop's default programs.
-// Status text and progress go to whatever the main window connects.
+// Status text and progress go to whatever the main window connects. Printing goes to the printers
+// Qt's print support lists; the printer selection window is the application shell's, shown
+// through the choosePrinter hook.
 
 #include "core/Interaction.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -36,6 +40,9 @@ public:
 
     std::function<void(const std::string&)> statusSink;
     std::function<void(double)> progressSink;  // negative: hide
+    // Shows the printer selection window modally (ChoosePrinter's arguments and answer); without
+    // it ChoosePrinter answers nullopt, as Exit does.
+    std::function<std::optional<PrinterChoice>(const std::string& current, bool showPaperSize)> choosePrinter;
 
 private:
     QWidget* parent_;
