@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
+#include <QSize>
 #include <QUrl>
 
 #include <cstddef>
@@ -129,6 +131,15 @@ std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& cur
 }
 
 bool QtInteraction::Print(const PrintJob& job) {
+    const QPrinterInfo info =
+        job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
+    if (info.isNull()) return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid()) return false;
+    return PrintPages(printer, job);
+}
+
+bool PrintPages(QPrinter& printer, const PrintJob& job) {
     // Every page is decoded first: a job with a page that is no picture prints nothing.
     std::vector<QImage> pictures;
     for (const PrintedPage& page : job.pages) {
@@ -140,15 +151,10 @@ bool QtInteraction::Print(const PrintJob& job) {
     }
     if (pictures.empty()) return false;
 
-    const QPrinterInfo info = job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
-    if (info.isNull()) return false;
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid()) return false;
     printer.setPageOrientation(job.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
     if (job.copies > 0) printer.setCopyCount(job.copies);
     printer.setDocName(Qs(job.title));
-
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -157,13 +163,13 @@ bool QtInteraction::Print(const PrintJob& job) {
             painter.end();
             return false;
         }
-        // The painter's origin is the printable area's corner: the picture fills as much of that
-        // area as its shape allows.
-        const QRect area = painter.viewport();
-        const QSize size = pictures[i].size().scaled(area.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(QPoint(0, 0), size), pictures[i]);
+        painter.drawImage(PageTarget(pictures[i].size(), painter.viewport().size()), pictures[i]);
     }
     return painter.end();
+}
+
+QRect PageTarget(QSize picture, QSize printable) {
+    return QRect(QPoint(0, 0), picture.scaled(printable, Qt::KeepAspectRatio));
 }
 
 }  // namespace nebw

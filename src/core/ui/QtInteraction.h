@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace nebw {
@@ -47,5 +50,13 @@ public:
 private:
     QWidget* parent_;
 };
+
+// Print's work once the printer is chosen (tests hand it a PDF file printer): the job's
+// orientation, copies (only when above 0) and name, then one page per picture, each drawn by
+// PageTarget. False, with nothing printed, when a page is no PNG picture or there is none.
+bool PrintPages(QPrinter& printer, const PrintJob& job);
+// Where a picture goes on a page: from the printable area's corner, as large as the area allows
+// with the picture's shape kept.
+QRect PageTarget(QSize picture, QSize printable);
 
 }  // namespace nebw

@@ -5,11 +5,15 @@
 #include "core/ScriptedInteraction.h"
 #include "core/ui/QtInteraction.h"
 #include "support/Screenshot.h"
+#include "support/TempFolder.h"
 #include "support/WindowClicks.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +271,38 @@ TEST(QtInteraction, PrintsOnlyOnAnInstalledPrinterAndAsksThroughTheShell) {
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->printer, "Plotter");
     EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"Office", false}}));
+}
+
+TEST(QtInteraction, DrawsEachPictureOnAPageOfItsOwnAsLargeAsItsShapeAllows) {
+    const struct {
+        QSize picture, printable, drawn;
+    } cases[] = {
+        {{1200, 800}, {1000, 1000}, {1000, 666}},  // wide: the width fills the area
+        {{800, 1200}, {1000, 1000}, {666, 1000}},  // tall: the height does
+        {{100, 50}, {400, 300}, {400, 200}},       // a small picture grows
+        {{300, 200}, {300, 200}, {300, 200}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageTarget(c.picture, c.printable), QRect(QPoint(0, 0), c.drawn));
+
+    // Two pictures on a PDF file printer in landscape: two landscape pages.
+    test::TempFolder folder;
+    const QString file = QString::fromStdString(folder.File("job.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PrintJob job;
+    job.orientation = PageOrientation::Landscape;
+    job.title = "Radio Link";
+    job.pages = {{Png(120, 80).toStdString(), 120, 80}, {Png(80, 120).toStdString(), 80, 120}};
+    ASSERT_TRUE(PrintPages(printer, job));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.docName(), "Radio Link");
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(pdf.readAll());
+    EXPECT_EQ(text.count(QRegularExpression("/Type /Page\\b")), 2);
+    EXPECT_TRUE(text.contains(QRegularExpression("/MediaBox \\[0 0 84[12][^ ]* 59[45]")));  // A4 lying
 }
 
 }  // namespace
