@@ -1,4 +1,5 @@
 #include "reports/ui/PrinterSelectionWindow.h"
+#include "reports/ui/WindowPage.h"
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
@@ -303,6 +304,18 @@ TEST(QtInteraction, DrawsEachPictureOnAPageOfItsOwnAsLargeAsItsShapeAllows) {
     const QString text = QString::fromLatin1(pdf.readAll());
     EXPECT_EQ(text.count(QRegularExpression("/Type /Page\\b")), 2);
     EXPECT_TRUE(text.contains(QRegularExpression("/MediaBox \\[0 0 84[12][^ ]* 59[45]")));  // A4 lying
+}
+
+TEST(WindowPage, IsThePictureOfTheWindowAsPngBytes) {
+    ScriptedInteraction ui;
+    frmPrinterSelection window(ui);
+    const PrintedPage page = WindowPage(window);
+    EXPECT_EQ(page.widthPx, window.width());
+    EXPECT_EQ(page.heightPx, window.height());
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromStdString(page.png), "PNG"));
+    EXPECT_EQ(decoded.size(), window.size());
+    EXPECT_TRUE(PictureToPage(QImage()).png.empty());
 }
 
 }  // namespace
