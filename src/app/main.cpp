@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     nebw::QtInteraction ui;
     nebw::AppWindows windows(state, ui);
     windows.programEnd = [&state] { nebw::FinePGM(state.startup); };
+    ui.choosePrinter = [&windows](const std::string& current, bool showPaperSize) {
+        return windows.ChoosePrinter(current, showPaperSize);
+    };
     // The start window unloads (deletes) itself once the start is done.
     auto* splash = new nebw::frmSplash(state, state.startup, ui);
     if (!splash->Form_Load(argc, argv)) {  // another copy runs in this program folder: already said so

@@ -15,6 +15,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "reports/ui/PrinterSelectionWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
@@ -61,6 +62,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
+    Drop(frmPrinterSelection_);
     Drop(form21_);
     Drop(form03_);
     Drop(form10_);
@@ -239,6 +241,15 @@ FormGeoDet& AppWindows::GeoDetail() {
         formGeoDet_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
     }
     return *formGeoDet_;
+}
+
+frmPrinterSelection& AppWindows::PrinterSelection() {
+    if (!frmPrinterSelection_) frmPrinterSelection_ = new frmPrinterSelection(ui);
+    return *frmPrinterSelection_;
+}
+
+std::optional<PrinterChoice> AppWindows::ChoosePrinter(const std::string& currentPrinter, bool showPaperSize) {
+    return PrinterSelection().Choose(currentPrinter, showPaperSize);
 }
 
 void AppWindows::ShowOptionSettings() {

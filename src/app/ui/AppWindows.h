@@ -43,6 +43,8 @@ class Form18;
 class Form20;
 class FormGeoDet;
 class frmEirp;
+class frmPrinterSelection;
+struct PrinterChoice;
 
 class AppWindows {
 public:
@@ -64,6 +66,11 @@ public:
     Form18& DatabaseChoice();
     Form20& StudySettings();
     FormGeoDet& GeoDetail();
+    // The printer selection window every print command shows; it stays for the run (Exit only
+    // unloads what it shows).
+    frmPrinterSelection& PrinterSelection();
+    // Shows it modally for a print command (the desktop seam's ChoosePrinter): nullopt after Exit.
+    std::optional<PrinterChoice> ChoosePrinter(const std::string& currentPrinter, bool showPaperSize);
 
     Form03* NewProjectIfLoaded() const;
     Form04* RadioLinkIfLoaded() const;
@@ -154,6 +161,7 @@ private:
     QPointer<Form20> form20_;
     QPointer<FormGeoDet> formGeoDet_;
     QPointer<frmEirp> frmEirp_;
+    QPointer<frmPrinterSelection> frmPrinterSelection_;
 };
 
 }  // namespace nebw

@@ -9,7 +9,15 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRect>
+#include <QSize>
 #include <QUrl>
+
+#include <cstddef>
+#include <utility>
 
 namespace nebw {
 
@@ -111,9 +119,57 @@ void QtInteraction::Yield() {
     QApplication::processEvents();
 }
 
-// Printing is wired to the printers next; until then there is none.
-std::vector<std::string> QtInteraction::InstalledPrinters() { return {}; }
-std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string&, bool) { return std::nullopt; }
-bool QtInteraction::Print(const PrintJob&) { return false; }
+std::vector<std::string> QtInteraction::InstalledPrinters() {
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(Std(name));
+    return names;
+}
+
+std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
+    if (!choosePrinter) return std::nullopt;
+    return choosePrinter(current, showPaperSize);
+}
+
+bool QtInteraction::Print(const PrintJob& job) {
+    const QPrinterInfo info =
+        job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
+    if (info.isNull()) return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid()) return false;
+    return PrintPages(printer, job);
+}
+
+bool PrintPages(QPrinter& printer, const PrintJob& job) {
+    // Every page is decoded first: a job with a page that is no picture prints nothing.
+    std::vector<QImage> pictures;
+    for (const PrintedPage& page : job.pages) {
+        QImage picture;
+        if (!picture.loadFromData(reinterpret_cast<const uchar*>(page.png.data()), static_cast<int>(page.png.size()),
+                                  "PNG"))
+            return false;
+        pictures.push_back(std::move(picture));
+    }
+    if (pictures.empty()) return false;
+
+    printer.setPageOrientation(job.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    if (job.copies > 0) printer.setCopyCount(job.copies);
+    printer.setDocName(Qs(job.title));
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        painter.drawImage(PageTarget(pictures[i].size(), painter.viewport().size()), pictures[i]);
+    }
+    return painter.end();
+}
+
+QRect PageTarget(QSize picture, QSize printable) {
+    return QRect(QPoint(0, 0), picture.scaled(printable, Qt::KeepAspectRatio));
+}
 
 }  // namespace nebw

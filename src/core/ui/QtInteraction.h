@@ -1,11 +1,18 @@
 #pragma once
 // UserInteraction on Qt: message boxes, input and file dialogs, the desktop's default programs.
-// Status text and progress go to whatever the main window connects.
+// Status text and progress go to whatever the main window connects. Printing goes to the printers
+// Qt's print support lists; the printer selection window is the application shell's, shown
+// through the choosePrinter hook.
 
 #include "core/Interaction.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
+class QPrinter;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace nebw {
@@ -36,9 +43,20 @@ public:
 
     std::function<void(const std::string&)> statusSink;
     std::function<void(double)> progressSink;  // negative: hide
+    // Shows the printer selection window modally (ChoosePrinter's arguments and answer); without
+    // it ChoosePrinter answers nullopt, as Exit does.
+    std::function<std::optional<PrinterChoice>(const std::string& current, bool showPaperSize)> choosePrinter;
 
 private:
     QWidget* parent_;
 };
+
+// Print's work once the printer is chosen (tests hand it a PDF file printer): the job's
+// orientation, copies (only when above 0) and name, then one page per picture, each drawn by
+// PageTarget. False, with nothing printed, when a page is no PNG picture or there is none.
+bool PrintPages(QPrinter& printer, const PrintJob& job);
+// Where a picture goes on a page: from the printable area's corner, as large as the area allows
+// with the picture's shape kept.
+QRect PageTarget(QSize picture, QSize printable);
 
 }  // namespace nebw

@@ -1,0 +1,50 @@
+#include "reports/PrintCommand.h"
+
+#include "startup/StartupSequence.h"
+
+#include <optional>
+#include <utility>
+
+namespace nebw {
+
+namespace {
+
+// Makes the saved printer current again however the command ends.
+class SavedPrinterBack {
+public:
+    explicit SavedPrinterBack(StartupState& startup) : startup_(startup) {}
+    ~SavedPrinterBack() { startup_.CurrentPrinter = startup_.AppSavedPrinter; }
+    SavedPrinterBack(const SavedPrinterBack&) = delete;
+    SavedPrinterBack& operator=(const SavedPrinterBack&) = delete;
+
+private:
+    StartupState& startup_;
+};
+
+}  // namespace
+
+PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
+                             const PageRenderer& render) {
+    if (const std::optional<std::string> saved = FindSavedPrinter(ui.InstalledPrinters(), startup.CurrentPrinter))
+        startup.AppSavedPrinter = *saved;
+    const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
+    if (!choice) return PrintOutcome::Cancelled;
+
+    SavedPrinterBack back(startup);
+    startup.CurrentPrinter = choice->printer;
+    PrintJob job;
+    job.printer = startup.CurrentPrinter;
+    job.orientation = PageOrientation::Landscape;
+    job.copies = 0;  // the printer's own copies setting
+    job.title = title;
+    if (render) job.pages = render();
+    if (job.pages.empty()) return PrintOutcome::NotPrinted;
+    return ui.Print(job) ? PrintOutcome::Printed : PrintOutcome::NotPrinted;
+}
+
+PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
+                             std::vector<PrintedPage> pages) {
+    return PrintWindowPage(ui, startup, title, [&pages] { return std::move(pages); });
+}
+
+}  // namespace nebw
