@@ -155,11 +155,11 @@ std::vector<std::string> KmlPushpinStyleLines() {
     std::vector<std::string> lines;
     AppendPushpinStyle(lines, "sn_ylw-pushpin", "1.1");
     lines.push_back(Indent(4, R"(<StyleMap id="msn_ylw-pushpin">)"));
-    for (const char* key : {"normal", "highlight"}) {
-        const std::string style = std::string(key) == "normal" ? "#sn_ylw-pushpin" : "#sh_ylw-pushpin";
+    const std::pair<const char*, const char*> pairs[] = {{"normal", "#sn_ylw-pushpin"}, {"highlight", "#sh_ylw-pushpin"}};
+    for (const auto& [key, style] : pairs) {
         lines.push_back(Indent(8, "<Pair>"));
         lines.push_back(Indent(12, std::string("<key>") + key + "</key>"));
-        lines.push_back(Indent(12, "<styleUrl>" + style + "</styleUrl>"));
+        lines.push_back(Indent(12, std::string("<styleUrl>") + style + "</styleUrl>"));
         lines.push_back(Indent(8, "</Pair>"));
     }
     lines.push_back(Indent(4, "</StyleMap>"));
