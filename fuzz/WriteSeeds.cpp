@@ -17,6 +17,7 @@
 #include "mapview/StudyPolygon.h"
 #include "project/ProjectCodec.h"
 #include "project/ProjectFile.h"
+#include "radiolink/LinkFile.h"
 #include "startup/GeodataSettings.h"
 #include "startup/OptionFiles.h"
 #include "startup/SettingsFile.h"
@@ -363,6 +364,36 @@ void TextSeeds(const fs::path& app, const fs::path& shared) {
     }
 }
 
+// ---- Radio link files ----
+
+void LinkSeeds(const fs::path& app) {
+    const std::string t = "link_file";
+    SeedFile(t, app / "stretto.trt");
+    LinkParameters link;
+    link.TxSiteName = "CITT\xC3\x80 ALTA";
+    Seed(t, "written.trt", EncodeLinkFile(link, "14/12/2026", "08:00:00"));
+    std::string lfOnly = EncodeLinkFile(LinkParameters{}, "14/12/2026", "08:00:00");
+    for (std::size_t at = lfOnly.find("\r\n"); at != std::string::npos; at = lfOnly.find("\r\n", at)) lfOnly.erase(at, 1);
+    Seed(t, "lf-only.trt", lfOnly);
+    // The fixed-record versions: 20 bytes a record, blank-padded.
+    auto records = [](const std::vector<std::string>& values) {
+        std::string bytes;
+        for (const std::string& v : values) bytes += v + std::string(20 - v.size(), ' ');
+        return bytes;
+    };
+    std::vector<std::string> values = {"*", "ZUREVADI", "0092345", "455736", "10370", "1", "41", "25", "1.5",
+                                       "M.SOMMAFIUME", "-0092022", "460558.5", "41", "25", "1.5",
+                                       "14/12/202608:00:00"};
+    Seed(t, "v1.trt", records(values));
+    values[0] = "**";
+    values.insert(values.end(), {"350", "1955.5"});
+    Seed(t, "v2.trt", records(values));
+    values[0] = "**a";
+    values.push_back("C");
+    Seed(t, "v3.trt", records(values));
+    Seed(t, "v3-short.trt", records(values).substr(0, 230));
+}
+
 // Files of a built program folder (converted at build time from the sample data).
 void BuiltFolderSeeds(const fs::path& built) {
     std::error_code ec;
@@ -383,6 +414,7 @@ int main(int argc, char** argv) {
     try {
         corpus = argv[1];
         TextSeeds(argv[2], argv[3]);
+        LinkSeeds(argv[2]);
         PackageSeeds();
         ProjectSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);

@@ -1,0 +1,61 @@
+// Radio link files (.trt) of every version: decoded whole or refused, and what is decoded is saved
+// as the current version and read back to the same values.
+#include "FuzzSupport.h"
+#include "core/TextFile.h"
+#include "radiolink/LinkFile.h"
+
+#include <array>
+#include <string>
+
+using namespace nebw;
+
+namespace {
+
+std::array<const std::string*, 19> Texts(const LinkFileContents& c) {
+    const LinkParameters& l = c.Link;
+    return {&l.TxSiteName,      &l.TxLongitude,     &l.TxLatitude,   &l.FrequencyMHz,    &l.TxPowerW,
+            &l.TxAntennaGain,   &l.TxAntennaHeight, &l.TxMiscLoss,   &l.RxSiteName,      &l.RxLongitude,
+            &l.RxLatitude,      &l.RxAntennaGain,   &l.RxAntennaHeight, &l.RxMiscLoss,   &c.StudyDate,
+            &c.StudyTime,       &l.TxSiteElevation, &l.RxSiteElevation, &l.Polarisation};
+}
+
+bool SameTexts(const LinkFileContents& a, const LinkFileContents& b) {
+    const auto x = Texts(a), y = Texts(b);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (*x[i] != *y[i]) return false;
+    return true;
+}
+
+// A text the current version holds on one line: no line break inside.
+bool OneLine(const LinkFileContents& c) {
+    for (const std::string* t : Texts(c))
+        if (t->find_first_of("\r\n") != std::string::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes = fuzz::Bytes(data, size);
+    const auto first = DecodeLinkFile(bytes);
+    if (!first) return 0;
+    const std::string& pol = first->Link.Polarisation;
+    fuzz::Check(pol == "Vertical" || pol == "Horizontal" || pol == "Dual", "the polarisation is one of three words");
+    const std::string marker(TrimBlanks(bytes.substr(0, 3), " "));
+    fuzz::Check(marker == "*" || marker == "**" || marker == "**a" || marker == "**b", "a known marker was decoded");
+    if (!OneLine(*first)) return 0;
+
+    // Saved as "**b" and read back: the reader's formats are reached after one round and kept.
+    const std::string saved = EncodeLinkFile(first->Link, first->StudyDate, first->StudyTime);
+    fuzz::Check(saved.size() >= 4 && saved.compare(saved.size() - 4, 4, "\r\n\r\n") == 0, "a saved file ends with CR LF CR LF");
+    const auto second = DecodeLinkFile(saved);
+    fuzz::Check(second.has_value(), "a saved file reads back");
+    fuzz::Check(second->Link.TxSiteName == std::string(TrimBlanks(first->Link.TxSiteName, " ")) &&
+                    second->Link.RxSiteName == std::string(TrimBlanks(first->Link.RxSiteName, " ")),
+                "the site names come back");
+    fuzz::Check(second->Link.Polarisation == pol, "the polarisation comes back");
+
+    const auto third = DecodeLinkFile(EncodeLinkFile(second->Link, second->StudyDate, second->StudyTime));
+    fuzz::Check(third.has_value() && SameTexts(*second, *third), "a file read back and saved again reads the same");
+    return 0;
+}

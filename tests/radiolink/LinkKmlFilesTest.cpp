@@ -1,0 +1,61 @@
+#include "radiolink/LinkKmlFiles.h"
+
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+LinkParameters Link() {
+    LinkParameters l;
+    l.TxSiteName = "ZUREVADI";
+    l.TxLongitude = "E 009\xC2\xB0" "23'45.0''";
+    l.TxLatitude = "N 45\xC2\xB0" "57'36.0''";
+    l.TxAntennaHeight = "25.0";
+    l.FrequencyMHz = "10370.000";
+    l.RxSiteName = "M.SOMMAFIUME";
+    l.RxLongitude = "W 00\xC2\xB0" "30'00.0''";
+    l.RxLatitude = "N 00\xC2\xB0" "30'00.0''";
+    l.RxAntennaHeight = "12.5 m";
+    return l;
+}
+
+TEST(LinkKmlFiles, EndsComeFromTheBoxTexts) {
+    struct Case {
+        LinkViewSide side;
+        const char* coordinates;
+    };
+    test::TempFolder app;
+    for (const Case& c : {Case{LinkViewSide::Tx, "9.39583333333333,45.96,25"}, Case{LinkViewSide::Rx, "-.5,.5,12.5"}}) {
+        const std::string kml = *ReadFileBytes(WriteLinkSiteView(Link(), c.side, app.Path()));
+        EXPECT_NE(kml.find(std::string("<coordinates>") + c.coordinates + "</coordinates>"), std::string::npos)
+            << c.coordinates;
+    }
+
+    // Unreadable boxes place the end at 0 (the height too).
+    LinkParameters odd = Link();
+    odd.TxLongitude = "somewhere";
+    odd.TxLatitude = "";
+    odd.TxAntennaHeight = "high";
+    const KmlLinkEnd end = LinkKmlEnd(odd, LinkViewSide::Tx);
+    EXPECT_EQ(end.lonDeg, 0);
+    EXPECT_EQ(end.latDeg, 0);
+    EXPECT_EQ(end.heightM, 0);
+}
+
+TEST(LinkKmlFiles, LinkExportShowsTheFrequencyBothWays) {
+    test::TempFolder app;
+    const std::string kml = *ReadFileBytes(WriteLinkExport(Link(), app.Path()));
+    EXPECT_NE(kml.find("<name>ZUREVADI</name><description>10370.000 MHz</description>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("<description>Freq. RX: 10370.000 MHz</description>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("<description>ZUREVADI--> M.SOMMAFIUME\r\nFreq TX 10370 MHz</description>\r\n"),
+              std::string::npos);
+    EXPECT_NE(kml.find("\r\n                9.39583333333333,45.96,25 -.5,.5,12.5\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nebw
