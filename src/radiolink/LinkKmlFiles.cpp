@@ -5,8 +5,8 @@
 
 namespace nebw {
 
-KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkViewSide side) {
-    const bool tx = side == LinkViewSide::Tx;
+KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side) {
+    const bool tx = side == LinkSide::Tx;
     KmlLinkEnd end;
     end.name = tx ? link.TxSiteName : link.RxSiteName;
     end.lonDeg = ParseCoord(tx ? link.TxLongitude : link.RxLongitude) / 3600;
@@ -15,13 +15,13 @@ KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkViewSide side) {
     return end;
 }
 
-std::string WriteLinkSiteView(const LinkParameters& link, LinkViewSide side, const std::string& appPath) {
+std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const std::string& appPath) {
     const KmlLinkEnd end = LinkKmlEnd(link, side);
     return WriteLinkSiteViewFile(appPath, end.name, end.lonDeg, end.latDeg, end.heightM);
 }
 
 std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath) {
-    return WriteLinkKmlFile(appPath, LinkKmlEnd(link, LinkViewSide::Tx), LinkKmlEnd(link, LinkViewSide::Rx),
+    return WriteLinkKmlFile(appPath, LinkKmlEnd(link, LinkSide::Tx), LinkKmlEnd(link, LinkSide::Rx),
                             link.FrequencyMHz);
 }
 

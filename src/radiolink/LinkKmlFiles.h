@@ -4,21 +4,20 @@
 // program's temporary KML file; the caller opens the returned path with the default program.
 
 #include "core/KmlFile.h"
+#include "radiolink/LinkWindow.h"  // LinkSide
 #include "startup/SettingsFile.h"
 
 #include <string>
 
 namespace nebw {
 
-enum class LinkViewSide { Tx, Rx };
-
 // One end as the KML documents place it: the name box as it stands, the coordinate boxes through
 // ParseCoord in degrees (0 for a text it cannot read), the antenna height box read as a number.
-KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkViewSide side);
+KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side);
 
 // Writes the view of one end (the caller has normalised the coordinate boxes) and returns the
 // file's path. Throws FileError.
-std::string WriteLinkSiteView(const LinkParameters& link, LinkViewSide side, const std::string& appPath);
+std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const std::string& appPath);
 
 // Writes the document of the whole link from the boxes as they stand and returns the file's path.
 // Throws FileError.

@@ -26,11 +26,11 @@ LinkParameters Link() {
 
 TEST(LinkKmlFiles, EndsComeFromTheBoxTexts) {
     struct Case {
-        LinkViewSide side;
+        LinkSide side;
         const char* coordinates;
     };
     test::TempFolder app;
-    for (const Case& c : {Case{LinkViewSide::Tx, "9.39583333333333,45.96,25"}, Case{LinkViewSide::Rx, "-.5,.5,12.5"}}) {
+    for (const Case& c : {Case{LinkSide::Tx, "9.39583333333333,45.96,25"}, Case{LinkSide::Rx, "-.5,.5,12.5"}}) {
         const std::string kml = *ReadFileBytes(WriteLinkSiteView(Link(), c.side, app.Path()));
         EXPECT_NE(kml.find(std::string("<coordinates>") + c.coordinates + "</coordinates>"), std::string::npos)
             << c.coordinates;
@@ -41,7 +41,7 @@ TEST(LinkKmlFiles, EndsComeFromTheBoxTexts) {
     odd.TxLongitude = "somewhere";
     odd.TxLatitude = "";
     odd.TxAntennaHeight = "high";
-    const KmlLinkEnd end = LinkKmlEnd(odd, LinkViewSide::Tx);
+    const KmlLinkEnd end = LinkKmlEnd(odd, LinkSide::Tx);
     EXPECT_EQ(end.lonDeg, 0);
     EXPECT_EQ(end.latDeg, 0);
     EXPECT_EQ(end.heightM, 0);

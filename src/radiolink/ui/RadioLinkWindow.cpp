@@ -8,6 +8,8 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
+#include "radiolink/LinkFile.h"
+#include "radiolink/LinkKmlFiles.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
@@ -420,10 +422,34 @@ void Form04::imgOpn_Click() {
 void Form04::Image5_Click() { hide(); }
 
 void Form04::TrattaSingola_GPT() {}
-void Form04::SaveRadioLink() {}
-void Form04::ExportLinkKml() {}
-void Form04::ShowSiteView(LinkSide) {}
-void Form04::OpenLinkFile() {}
+void Form04::SaveRadioLink() {
+    const RadioLinkState& link = state_.radioLink;
+    const std::optional<std::string> folder = SaveRadioLinkFile(state_.settings.Link, link.StudyDate, link.StudyTime,
+                                                                state_.settings.LinkFolder, state_.program.AppPath, ui_);
+    if (!folder) return;
+    state_.settings.LinkFolder = *folder;
+    if (windows_) windows_->SaveINI();
+}
+
+void Form04::ExportLinkKml() {
+    ui_.OpenWithDefaultProgram(WriteLinkExport(state_.settings.Link, state_.program.AppPath));
+}
+
+void Form04::ShowSiteView(LinkSide side) {
+    ui_.OpenWithDefaultProgram(WriteLinkSiteView(state_.settings.Link, side, state_.program.AppPath));
+}
+
+void Form04::OpenLinkFile() {
+    const std::optional<LinkFileOpened> opened =
+        OpenRadioLinkFile(state_.settings.LinkFolder, state_.program.AppPath, ui_);
+    if (!opened) return;
+    state_.settings.LinkFolder = opened->LinkFolder;
+    ShowLinkParameters(opened->Link);  // the site lists' texts with it
+    RadioLinkState& link = state_.radioLink;
+    link.StudyDate = opened->StudyDate;
+    link.StudyTime = opened->StudyTime;
+    link.LinkDateFromFile = true;
+}
 
 void Form04::TakeBoxes() { state_.settings.Link = TakeLinkParameters(); }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace nebw {
@@ -156,6 +157,40 @@ TEST(LinkWindowCommands, AddSiteWritesTheSiteFileButNothingWhileAStudyRuns) {
     EXPECT_EQ(link.combo2->currentText(), "MONTALTO");
     EXPECT_GE(link.combo2->findText("NEW LINK SITE"), 0);  // every site list was refilled
     EXPECT_TRUE(link.Image8->isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    const std::string sample = (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string();
+    s.ui.files.push_back(std::nullopt);  // the first Open is cancelled: nothing changes
+    link.imgOpn->click();
+    EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");
+    EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+
+    s.ui.files.push_back(sample);
+    auto* open = link.findChild<QAction*>("apritrt");
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    QApplication::processEvents();
+    const std::pair<QLineEdit*, const char*> expected[] = {
+        {link.tr_nometx, "PEAK MESSINA"}, {link.tr_lotx, "E 15\u00B031'54.0''"}, {link.tr_latx, "N 38\u00B014'18.0''"},
+        {link.tr_freq, "7500.000"},       {link.tr_ptx, "1.00"},                  {link.tr_gatx, "36.0"},
+        {link.tr_altantx, "30.0"},        {link.tr_attx, "1.5"},                  {link.tr_nomerx, "PEAK SCILLA"},
+        {link.tr_garx, "36.0"},           {link.tr_altanrx, "20.0"},              {link.tr_atrx, "1.5"},
+        {link.tr_altslmtx, "567.0"},      {link.tr_altslmrx, "712.0"},
+    };
+    for (const auto& [box, text] : expected) EXPECT_EQ(box->text(), QString(text)) << box->objectName().toStdString();
+    EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
+    EXPECT_EQ(link.combo2->currentText(), "PEAK SCILLA");
+    EXPECT_EQ(s.state.settings.Link.TxSiteName, "PEAK MESSINA");
+    EXPECT_TRUE(s.state.radioLink.LinkDateFromFile);
+    EXPECT_EQ(s.state.radioLink.StudyDate, "14/12/2026");
+    EXPECT_EQ(s.state.radioLink.StudyTime, "12:00:00");
+    EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);  // no trailing separator
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
