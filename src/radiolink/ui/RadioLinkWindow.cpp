@@ -8,9 +8,13 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
+#include "radiolink/LinkChart.h"
+#include "radiolink/LinkComputation.h"
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkKmlFiles.h"
+#include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
+#include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QApplication>
@@ -25,6 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
+
+#include <ctime>
+#include <optional>
 
 namespace nebw {
 
@@ -421,7 +428,37 @@ void Form04::imgOpn_Click() {
 
 void Form04::Image5_Click() { hide(); }
 
-void Form04::TrattaSingola_GPT() {}
+void Form04::TrattaSingola_GPT() {
+    RadioLinkState& link = state_.radioLink;
+    if (!windows_ || !state_.terrain.tiles) return;
+    Form08& target = link.LinkPrintMode ? windows_->LinkPrint() : windows_->LinkResult();
+    target.PrepareLinkWindow();
+
+    std::optional<PathFinderLink> pathFinder;
+    if (link.LinkFromPathFinder) {
+        pathFinder = windows_->PathFinder().PickedLink(link.PathFinderPickedRow);
+        pathFinder->PathFinderTxHeight = link.PathFinderTxHeight;
+    }
+    const std::time_t now = std::time(nullptr);
+    const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
+                          StationSaveTime(now)};
+    const LinkRunResult run = ComputeLink(state_.settings.Link, pathFinder, clock, *state_.terrain.tiles);
+    if (run.End == LinkRunEnd::Refused) {
+        ui_.Message(run.Message);
+        return;
+    }
+    target.WriteLinkLabels(run.Labels);
+    link.StudyDate = run.StudyDate;
+    link.StudyTime = run.StudyTime;
+    link.CalcLevel = static_cast<float>(run.Budget.LoS);
+    link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
+    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) return;
+    target.PaintChart(DrawLinkChart(*run.Chart, target.ChartFrame()));
+    link.LinkDateFromFile = false;
+    target.show();
+    target.raise();
+    hide();
+}
 void Form04::SaveRadioLink() {
     const RadioLinkState& link = state_.radioLink;
     const std::optional<std::string> folder = SaveRadioLinkFile(state_.settings.Link, link.StudyDate, link.StudyTime,
