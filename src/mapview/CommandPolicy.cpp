@@ -96,6 +96,7 @@ CommandRule RuleOf(UserCommand command) {
         case C::GoToMap: return {Guard::None, true};
         case C::SiteManagerStore: return {Guard::None, false};
         case C::DatabaseChoiceStore: return {Guard::None, true};
+        case C::LinkResultMenu: return {Guard::None, false};
     }
     return {Guard::None, false};
 }

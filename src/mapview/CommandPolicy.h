@@ -100,6 +100,9 @@ enum class UserCommand {
     // Site manager and database choice: the site file and the stations and site files in use.
     SiteManagerStore,
     DatabaseChoiceStore,
+    // The link result window's File menu (Save, Print, Export in GoogleEarth, Quit) and its close
+    // box.
+    LinkResultMenu,
 };
 
 enum class CommandDecision {
