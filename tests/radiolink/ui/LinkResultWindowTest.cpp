@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -455,6 +456,35 @@ TEST(Form08Window, PrintPrintsThePrintCopyAsOneLandscapePageAndPutsEverythingBac
     EXPECT_EQ(p.windows.LinkPrintIfLoaded(), nullptr);
     EXPECT_FALSE(IsFormLoaded("Form08_Prt"));
     EXPECT_TRUE(p.ui.Messages().empty());
+}
+
+// A printer that fails inside the job: the command ends as one message, with the printer, the
+// print mode and the windows put back.
+TEST(Form08Window, APrintThatThrowsEndsAsOneMessageWithEverythingPutBack) {
+    struct FailingPrinter : ScriptedInteraction {
+        bool Print(const PrintJob&) override { throw std::runtime_error("printer on fire"); }
+    };
+    test::TempFolder app;
+    test::CopyProgramTables(app);
+    AppState state;
+    state.program.AppPath = app.Path();
+    FailingPrinter ui;
+    AppWindows windows(state, ui);
+    ui.printers = {"Office", "Plotter"};
+    state.startup.CurrentPrinter = "Office";
+    PrinterChoice plotter;
+    plotter.printer = "Plotter";
+    ui.printerChoices.push_back(plotter);
+    Form08& window = windows.LinkResult();
+    window.show();
+    window.findChild<QAction*>("statrsi")->trigger();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages().front().find("printer on fire"), std::string::npos);
+    EXPECT_EQ(state.startup.CurrentPrinter, "Office");
+    EXPECT_EQ(state.radioLink.LinkPrintMode, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(windows.LinkPrintIfLoaded(), nullptr);
+    EXPECT_FALSE(state.mapView.UiBusy);
 }
 
 // A painted window to look at: a made-up 20 km profile over a sea inlet, in the chart's colours.
