@@ -103,6 +103,7 @@ CommandRule RuleOf(UserCommand command) {
         case C::LinkPathFinder: return {Guard::None, false};
         case C::LinkRunStudy: return {Guard::None, false};
         case C::LinkOpen: return {Guard::None, false};
+        case C::LinkResultMenu: return {Guard::None, false};
     }
     return {Guard::None, false};
 }

@@ -108,6 +108,9 @@ enum class UserCommand {
     LinkPathFinder,
     LinkRunStudy,
     LinkOpen,
+    // The link result window's File menu (Save, Print, Export in GoogleEarth, Quit) and its close
+    // box.
+    LinkResultMenu,
 };
 
 enum class CommandDecision {

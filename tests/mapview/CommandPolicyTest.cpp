@@ -122,6 +122,10 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::GoToMap, Study, D::RefuseDuringStudy},
         {C::DatabaseChoiceStore, Study, D::RefuseDuringStudy},
         {C::SiteManagerStore, Study, D::Run},
+        // The link result window's menu changes nothing a study reads.
+        {C::LinkResultMenu, Idle, D::Run},
+        {C::LinkResultMenu, Busy | Mp, D::Run},
+        {C::LinkResultMenu, Study, D::Run},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)

@@ -82,6 +82,7 @@ AppWindows::~AppWindows() {
     Drop(form12_);
     Drop(form04_);
     Drop(form05_);
+    Drop(form08Prt_);
     Drop(form08_);
     Drop(form09_);
     Drop(form20_);
@@ -177,9 +178,19 @@ Form06& AppWindows::OptionSettings() {
 }
 
 Form08& AppWindows::LinkResult() {
-    if (!form08_) form08_ = new Form08;
+    if (!form08_) form08_ = new Form08(state, ui, *this, /*printCopy=*/false);
     return *form08_;
 }
+
+Form08& AppWindows::LinkPrint() {
+    if (!form08Prt_) form08Prt_ = new Form08(state, ui, *this, /*printCopy=*/true);
+    return *form08Prt_;
+}
+
+Form08* AppWindows::LinkResultIfLoaded() const { return form08_; }
+Form08* AppWindows::LinkPrintIfLoaded() const { return form08Prt_; }
+
+void AppWindows::UnloadLinkPrint() { Drop(form08Prt_); }
 
 void AppWindows::RefillSiteLists(SiteListRule rule) {
     std::vector<std::string> names;

@@ -58,7 +58,13 @@ public:
     Form04& RadioLink();
     Form05& StationEditor();
     Form06& OptionSettings();
+    // The link result window and its print copy (Form08_Prt), which the Print command draws on,
+    // prints and unloads.
     Form08& LinkResult();
+    Form08& LinkPrint();
+    Form08* LinkResultIfLoaded() const;
+    Form08* LinkPrintIfLoaded() const;
+    void UnloadLinkPrint();
     Form09& MultiProject();
     // The site database manager; its exit button unloads it, and the next use loads it again.
     Form10& SiteManager();
@@ -151,6 +157,7 @@ private:
     QPointer<Form05> form05_;
     QPointer<Form06> form06_;
     QPointer<Form08> form08_;
+    QPointer<Form08> form08Prt_;
     QPointer<Form09> form09_;
     QPointer<Form10> form10_;
     QPointer<Form11> form11_;

@@ -1,58 +1,581 @@
 #include "radiolink/ui/LinkResultWindow.h"
 
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+#include "mapview/ui/CommandScope.h"
+#include "radiolink/LinkReadout.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "startup/StartupSequence.h"
 
+#include <QBuffer>
+#include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <cmath>
+#include <optional>
 
 namespace nebw {
 
 namespace {
 
-// The figure panel is 15000 x 2160 twips at 15 twips a pixel; the window is as wide as the panel
-// and three quarters of that high, and the chart box takes what the panel leaves.
-constexpr int kPanelWidth = 1000;
-constexpr int kPanelHeight = 144;
-constexpr int kWidth = kPanelWidth;
-constexpr int kHeight = kWidth * 3 / 4;
+// Positions are designed in twips, at 15 twips a pixel.
+constexpr double kTwipsPerPixel = 15;
+constexpr double Px(double twips) { return twips / kTwipsPerPixel; }
+int PxInt(double twips) { return static_cast<int>(std::lround(Px(twips))); }
 
-QFrame* WhitePanel(const char* name, QRect where, QWidget* window) {
-    QFrame* panel = Panel(name, window, QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setGeometry(where);
-    return panel;
+// The figure panel, 15000 x 2160 twips; its rows 240 twips apart.
+constexpr double kPanelWidthTw = 15000;
+constexpr double kPanelHeightTw = 2160;
+constexpr double kRowTw = 240;
+// The print copy's panel stands this far from the page's corner.
+constexpr double kPrintPanelLeftTw = 400;
+constexpr double kPrintPanelTopTw = 150;
+// The scale labels: the height labels are as wide as the chart's margin (500 twips), so the
+// distance read-out's margin and the chart's left edge coincide.
+constexpr double kHeightLabelWidthTw = 500;
+constexpr double kHeightLabelHeightTw = 195;
+constexpr double kDistanceLabelWidthTw = 450;
+// The small logo under the chart.
+constexpr double kImgNebWidthTw = 600;
+constexpr double kImgNebHeightTw = 300;
+// Below the print copy's chart box, the page keeps this margin.
+constexpr int kPrintBottomMargin = 10;
+
+const QColor kNameBlue(0, 0, 192);
+const QColor kBannerRed(255, 0, 0);
+const QColor kGrey(128, 128, 128);
+
+struct PanelRow {
+    const char* caption;
+    const char* value;
+};
+const PanelRow kTxRows[] = {
+    {"Longitude", "lotx"},  {"Latitude", "latx"},   {"Elevation", "altx"},
+    {"Antenna Height", "alatx"}, {"TX Power", "potx"},    {"Antenna Gain", "gutx"},
+    {"Misc Loss", "attx"},  {"Azimut TX-RX", "Label4"}, {"Tilt TX-RX", "Label11"},
+};
+const PanelRow kRxRows[] = {
+    {"Longitude", "lorx"},  {"Latitude", "larx"},    {"Elevation", "alrx"},
+    {"Antenna Height", "alarx"}, {"Antenna Gain", "gurx"}, {"Misc Loss", "atrx"},
+    {"Azimut RX-TX", "Label57"}, {"Tilt RX-TX", "Label60"}, {"Delay", "Label7"},
+};
+
+QFont ChartFont() {
+    QFont font("Trebuchet MS", 7);
+    font.setFamilies({"Trebuchet MS", "DejaVu Sans"});
+    return font;
+}
+
+QImage WhiteImage(QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The small logo under the chart, drawn once.
+QPixmap SmallLogo(QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    QFont font("DejaVu Sans", 7);
+    font.setBold(true);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(pixmap.rect(), Qt::AlignCenter, "NEBW");
+    return pixmap;
+}
+
+// A window's picture as one printed page.
+PrintedPage PageOf(QWidget& window) {
+    const QPixmap picture = window.grab();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    PrintedPage page;
+    page.png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    page.widthPx = picture.width();
+    page.heightPx = picture.height();
+    return page;
 }
 
 }  // namespace
 
-Form08::Form08(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName("Form08");
-    setWindowTitle("Radio Link");
-    setFont(QFont("DejaVu Sans", 8));
-    setFixedSize(kWidth, kHeight);
+LinkChartBox::LinkChartBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-    Picture1 = WhitePanel("Picture1", QRect(0, 0, kPanelWidth, kPanelHeight), this);
-    Picture2 = WhitePanel("Picture2", QRect(0, kPanelHeight, kPanelWidth, kHeight - kPanelHeight), this);
+void LinkChartBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, kept);
+}
+
+void LinkChartBox::mousePressEvent(QMouseEvent* event) {
+    if (pressed) pressed(event);
+}
+
+void LinkChartBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (released) released(event);
+}
+
+Form08::Form08(AppState& state, UserInteraction& ui, AppWindows& windows, bool printCopy, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), ui_(ui), windows_(windows), printCopy_(printCopy) {
+    setObjectName(printCopy_ ? "Form08_Prt" : "Form08");
+    setWindowTitle(printCopy_ ? "Link Print" : "Radio Link");
+    setFont(QFont("DejaVu Sans", 8));
+    if (printCopy_) {
+        setAutoFillBackground(true);
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+    } else {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setObjectName("menuBar");
+        fileMenu_ = menuBar_->addMenu("File");
+        fileMenu_->setObjectName("File");
+        const auto item = [this](const char* name, const char* text, void (Form08::*handler)()) {
+            QAction* action = fileMenu_->addAction(text);
+            action->setObjectName(name);
+            connect(action, &QAction::triggered, this, handler);
+            return action;
+        };
+        salvatrt_ = item("salvatrt", "Save", &Form08::salvatrt_Click);
+        statrsi_ = item("statrsi", "Print", &Form08::statrsi_Click);
+        espgoo_ = item("espgoo", "Export in GoogleEarth", &Form08::espgoo_Click);
+        Outts_ = item("Outts", "Quit", &Form08::Outts_Click);
+    }
+
+    MakePanel();
+    MakeChartBox();
+    PrepareLinkWindow();
+    imgNeb->move(3, static_cast<int>(std::lround(frame_.yOff + frame_.H)) + 5);
+    Text1->show();  // as designed; the start-up and every run hide it
+}
+
+QLabel* Form08::PanelLabel(const char* name, QRect where, Qt::Alignment align, bool bold) {
+    QLabel* label = PlainCaption(name, "", where, Picture1);
+    label->setAlignment(align);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    values_[name] = label;
+    return label;
+}
+
+void Form08::MakePanel() {
+    Picture1 = Panel("Picture1", this, QFrame::NoFrame);
+    Picture1->setAutoFillBackground(true);
+    QPalette white = Picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture1->setPalette(white);
+    Picture1->setFont(QFont("DejaVu Sans", 7));
+    Picture1->resize(PxInt(kPanelWidthTw), PxInt(kPanelHeightTw));
+
+    const Qt::Alignment captionAlign = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment valueAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    const int rowHeight = PxInt(kRowTw);
+    for (int r = 0; r < 9; ++r) {
+        const int y = PxInt(r * kRowTw);
+        Caption(kTxRows[r].caption, Picture1, 0, y, PxInt(1335), rowHeight)->setAlignment(captionAlign);
+        PanelLabel(kTxRows[r].value, QRect(PxInt(1470), y, PxInt(1530), rowHeight), valueAlign);
+        Caption(kRxRows[r].caption, Picture1, PxInt(11880), y, PxInt(13335 - 11880), rowHeight)
+            ->setAlignment(captionAlign);
+        PanelLabel(kRxRows[r].value, QRect(PxInt(13500), y, PxInt(1500), rowHeight), valueAlign);
+    }
+
+    // Between the columns: the two site names, the version banner and the logo above, three
+    // blocks of figures below.
+    const int middleLeft = PxInt(3000);
+    const int middleRight = PxInt(12000);
+    const int lowerTop = PxInt(1200);
+    const int nameWidth = PxInt(2500);
+    Caption("TX Site", Picture1, middleLeft + 8, 4, nameWidth, 16);
+    QLabel* txn = PanelLabel("txn", QRect(middleLeft + 8, 20, nameWidth, lowerTop - 22), Qt::AlignLeft | Qt::AlignTop,
+                             true);
+    Caption("RX Site", Picture1, middleRight - 8 - nameWidth, 4, nameWidth, 16)->setAlignment(Qt::AlignRight);
+    QLabel* rxn = PanelLabel("rxn", QRect(middleRight - 8 - nameWidth, 20, nameWidth, lowerTop - 22),
+                             Qt::AlignRight | Qt::AlignTop, true);
+    for (QLabel* name : {txn, rxn}) {
+        name->setWordWrap(true);
+        QPalette blue = name->palette();
+        blue.setColor(QPalette::WindowText, kNameBlue);
+        name->setPalette(blue);
+        QFont f = name->font();
+        f.setPointSize(8);
+        name->setFont(f);
+    }
+    const int logoWidth = PxInt(3600);
+    const int logoLeft = (middleLeft + middleRight - logoWidth) / 2;
+    QLabel* banner = PanelLabel("lblNEBW", QRect(logoLeft, 0, logoWidth, 16), Qt::AlignCenter);
+    QPalette red = banner->palette();
+    red.setColor(QPalette::WindowText, kBannerRed);
+    banner->setPalette(red);
+    ZezuDU = new QLabel(Picture1);
+    ZezuDU->setObjectName("ZezuDU");
+    ZezuDU->setScaledContents(true);
+    ZezuDU->setGeometry(logoLeft, 17, logoWidth, PxInt(900));
+
+    const auto line = [this](QFrame::Shape shape, QRect where) {
+        auto* l = new QFrame(Picture1);
+        l->setFrameShape(shape);
+        l->setFrameShadow(QFrame::Plain);
+        l->setGeometry(where);
+    };
+    line(QFrame::HLine, QRect(middleLeft, lowerTop, middleRight - middleLeft, 1));
+    const int blockWidth = PxInt(3000);
+    for (int b = 0; b <= 3; ++b)
+        line(QFrame::VLine, QRect(middleLeft + b * blockWidth, lowerTop, 1, Picture1->height() - lowerTop));
+    const int lineHeight = (Picture1->height() - lowerTop - 4) / 3;
+    const auto blockRow = [&](int block, int row) {
+        return QRect(middleLeft + block * blockWidth + 2, lowerTop + 2 + row * lineHeight, blockWidth - 4, lineHeight);
+    };
+    PanelLabel("Label3", blockRow(0, 0), Qt::AlignCenter, true);
+    PanelLabel("freq", blockRow(0, 1), Qt::AlignCenter, true);
+    PanelLabel("tx_pol", blockRow(0, 2), Qt::AlignCenter);
+    PanelLabel("Label5", blockRow(1, 0), Qt::AlignCenter, true);
+    PanelLabel("Label15", blockRow(1, 1), Qt::AlignCenter);
+    PanelLabel("Label18", blockRow(1, 2), Qt::AlignCenter);
+    QRect dateRow = blockRow(2, 0);
+    dateRow.setWidth(dateRow.width() / 2);
+    QLabel* date = PanelLabel("Label51", dateRow, Qt::AlignCenter);
+    QLabel* time = PanelLabel("Label55", dateRow.translated(dateRow.width(), 0), Qt::AlignCenter);
+    for (QLabel* grey : {date, time}) {
+        QPalette p = grey->palette();
+        p.setColor(QPalette::WindowText, kGrey);
+        grey->setPalette(p);
+    }
+    PanelLabel("Label49", blockRow(2, 1), Qt::AlignCenter);
+    PanelLabel("Label46", blockRow(2, 2), Qt::AlignCenter);
+
+    PanelLabel("lblDistTot", QRect(0, 0, 60, 16), valueAlign)->hide();
+}
+
+void Form08::MakeChartBox() {
+    Picture2 = new LinkChartBox(this);
+    Picture2->setObjectName("Picture2");
+    Picture2->setFont(ChartFont());
+    Picture2->pressed = [this](QMouseEvent* e) { Picture2_MouseDown(e->position().x(), e->position().y()); };
+    Picture2->released = [this](QMouseEvent*) { Picture2_MouseUp(); };
 
     Text1 = new QLineEdit(Picture2);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
+    Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setFrame(false);
     QPalette yellow = Text1->palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
     Text1->setPalette(yellow);
     Text1->setGeometry(8, 8, 72, 18);
+    Text1->hide();
 
-    CentreOnScreen(*this);
+    imgNeb = new QLabel(Picture2);
+    imgNeb->setObjectName("imgNeb");
+    imgNeb->resize(PxInt(kImgNebWidthTw), PxInt(kImgNebHeightTw));
+    imgNeb->setPixmap(SmallLogo(imgNeb->size()));
+
+    const QSize heightLabel(PxInt(kHeightLabelWidthTw), PxInt(kHeightLabelHeightTw));
+    const auto templateLabel = [&](const char* name, QSize size, Qt::Alignment align) {
+        QLabel* label = Caption(QString("%1_0").arg(name), "", Picture2);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(ChartFont());
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->resize(size);
+        label->hide();
+        return label;
+    };
+    lblHSx = {templateLabel("lblHSx", heightLabel, Qt::AlignRight)};
+    lblHDx = {templateLabel("lblHDx", heightLabel, Qt::AlignLeft)};
+    lblD = {templateLabel("lblD", QSize(PxInt(kDistanceLabelWidthTw), heightLabel.height()), Qt::AlignHCenter)};
 }
 
 void Form08::ResetForNewProgram() { Text1->hide(); }
+
+void Form08::PrepareLinkWindow() {
+    // Work in twips as the design does; the work area is the primary screen less its task bars.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1000);
+    const double workWidthTw = area.width() * kTwipsPerPixel;
+    const double workHeightTw = area.height() * kTwipsPerPixel;
+
+    double widthTw = Picture1->width() * kTwipsPerPixel + 250;
+    double heightTw = widthTw * 3 / 4 + 900;
+    double leftTw = 0;
+    double topTw = 0;
+    double panelLeft = 0;
+    double panelTop = 0;
+    if (!printCopy_) {
+        if (workHeightTw <= heightTw) heightTw = workHeightTw;
+        leftTw = (workWidthTw - widthTw) / 2;
+        topTw = (workHeightTw - heightTw) / 2;
+    } else {
+        panelLeft = Px(kPrintPanelLeftTw);
+        panelTop = Px(kPrintPanelTopTw);
+    }
+    // The menu bar stands above the window's drawing area.
+    const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) menuBar_->setGeometry(0, 0, static_cast<int>(std::lround(Px(widthTw))), menuHeight);
+    Picture1->move(static_cast<int>(std::lround(panelLeft)), menuHeight + static_cast<int>(std::lround(panelTop)));
+
+    const double panelHeight = Picture1->height();
+    const double chartBoxTop = panelTop + panelHeight;
+    const double chartBoxWidth = Picture1->width();
+    double chartBoxHeight = Px(heightTw) - panelHeight - panelTop - Px(900);
+
+    frame_ = LinkChartFrame{};
+    frame_.x0 = Px(kHeightLabelWidthTw);
+    frame_.yOff = 0;
+    frame_.W = chartBoxWidth - 2 * Px(kHeightLabelWidthTw);
+    frame_.H = chartBoxHeight - imgNeb->height() - 10;
+    if (printCopy_) {
+        frame_.x0 = panelLeft + Px(kHeightLabelWidthTw);
+        frame_.yOff = panelTop + panelHeight;
+        chartBoxHeight += panelHeight;
+        heightTw += 400;
+        widthTw += 800;
+    }
+    frame_.pictureWidth = chartBoxWidth;
+    frame_.heightLabelHeight = lblHSx[0]->height();
+    frame_.distanceLabelWidth = lblD[0]->width();
+    frame_.printCopy = printCopy_;
+
+    Picture2->setGeometry(static_cast<int>(std::lround(panelLeft)), menuHeight + static_cast<int>(std::lround(chartBoxTop)),
+                          static_cast<int>(std::lround(chartBoxWidth)),
+                          std::max(1, static_cast<int>(std::lround(chartBoxHeight))));
+
+    // The window's frame (title and borders) takes the last 900 twips of its height; the print
+    // copy's page takes in the whole chart box, which has grown by the panel's height.
+    int clientHeight = Picture2->geometry().bottom() + 1;
+    if (printCopy_) clientHeight = std::max(clientHeight + kPrintBottomMargin, static_cast<int>(std::lround(Px(heightTw))));
+    setFixedSize(static_cast<int>(std::lround(Px(widthTw))), clientHeight);
+    if (!printCopy_) move(area.left() + static_cast<int>(std::lround(Px(leftTw))),
+                          area.top() + static_cast<int>(std::lround(Px(topTw))));
+    else move(area.topLeft());
+
+    ClearChart();
+    Text1->hide();
+}
+
+LinkChartFrame Form08::ChartFrame() const { return frame_; }
+
+void Form08::WriteLinkLabels(const std::vector<std::pair<std::string, std::string>>& labels) {
+    for (const auto& [name, text] : labels) {
+        const auto it = values_.find(name);
+        if (it != values_.end()) it->second->setText(Qs(text));
+    }
+}
+
+void Form08::RemoveScaleLabels() {
+    for (std::vector<QLabel*>* array : {&lblHSx, &lblHDx, &lblD}) {
+        for (std::size_t i = 1; i < array->size(); ++i) delete (*array)[i];
+        array->resize(1);
+        (*array)[0]->hide();
+    }
+}
+
+QLabel* Form08::NewScaleLabel(std::vector<QLabel*>& array, int index) {
+    if (index == 0) return array[0];
+    if (static_cast<std::size_t>(index) >= array.size()) array.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    QLabel*& label = array[static_cast<std::size_t>(index)];
+    if (!label) {
+        const QLabel* model = array[0];
+        const QString base = model->objectName().section('_', 0, 0);
+        label = Caption(QString("%1_%2").arg(base).arg(index), "", Picture2);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(model->font());
+        label->setAlignment(model->alignment());
+        label->resize(model->size());
+    }
+    return label;
+}
+
+void Form08::ClearChart() {
+    Picture2->kept = WhiteImage(Picture2->size());
+    RemoveScaleLabels();
+    Picture2->update();
+}
+
+void Form08::PaintChart(const LinkChartDrawing& drawing) {
+    if (Picture2->kept.size() != Picture2->size()) Picture2->kept = WhiteImage(Picture2->size());
+    {
+        QPainter p(&Picture2->kept);
+        for (const ChartShape& shape : drawing.shapes) {
+            const QColor colour = Rgb(shape.rgb);
+            QPen pen(colour, shape.width);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            QPolygonF points;
+            for (const ChartPoint& point : shape.points) points << QPointF(point.x, point.y);
+            if (shape.kind == ChartShape::Kind::FilledPolygon) {
+                p.setBrush(colour);
+                p.drawPolygon(points);
+            } else {
+                p.setBrush(Qt::NoBrush);
+                p.drawPolyline(points);
+            }
+        }
+    }
+
+    Picture2->setFont(ChartFont());
+    RemoveScaleLabels();
+    for (const ChartLabel& placed : drawing.labels) {
+        std::vector<QLabel*>& array = placed.row == ChartLabel::Row::HeightLeft    ? lblHSx
+                                      : placed.row == ChartLabel::Row::HeightRight ? lblHDx
+                                                                                    : lblD;
+        QLabel* label = NewScaleLabel(array, placed.index);
+        label->move(static_cast<int>(std::lround(placed.left)), static_cast<int>(std::lround(placed.top)));
+        label->setText(Qs(placed.caption));
+        label->show();
+        label->raise();
+    }
+    imgNeb->move(static_cast<int>(std::lround(drawing.imgNeb.x)), static_cast<int>(std::lround(drawing.imgNeb.y)));
+    Text1->raise();
+    Picture2->update();
+}
+
+void Form08::ShowLogo(const QImage& logo) { ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo)); }
+
+void Form08::Picture2_MouseDown(double x, double y) {
+    const double margin = Px(kHeightLabelWidthTw);
+    LarGraf = Picture2->width() - 2 * margin;
+    const double lengthKm = LeadingNumber(Std(values_.at("lblDistTot")->text()));
+    const std::optional<std::string> shown = DistanceReadout(x, y, Picture2->width(), margin, lengthKm);
+    if (!shown) return;
+    Text1->setText(Qs(*shown));
+    Text1->move(static_cast<int>(std::lround(x + 1)), static_cast<int>(std::lround(y - Text1->height() - 1)));
+    Text1->show();
+    Text1->raise();
+}
+
+void Form08::Picture2_MouseUp() { Text1->hide(); }
+
+void Form08::Form_Activate() {
+    ProgramState& program = state_.program;
+    QImage logo = program.AppLogoPath.empty() ? QImage() : QImageReader(Qs(program.AppLogoPath)).read();
+    if (logo.isNull()) {
+        program.AppLogoPath = JoinPath(program.AppPath, "nelog.log");
+        logo = QImageReader(Qs(program.AppLogoPath)).read();
+    }
+    // Without a loadable logo the panel's logo stays empty.
+    ShowLogo(logo);
+    Form08* other = printCopy_ ? windows_.LinkResultIfLoaded() : windows_.LinkPrintIfLoaded();
+    if (other && other != this) other->ShowLogo(logo);
+}
+
+void Form08::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) Form_Activate();
+}
+
+void Form08::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Form_Activate();
+}
+
+void Form08::RunMenuCommand(const std::string& name, const std::function<void()>& work) {
+    RunCommand(windows_.Commands(), UserCommand::LinkResultMenu, name, work);
+}
+
+void Form08::salvatrt_Click() {
+    RunMenuCommand("Save", [this] { windows_.RadioLink().SaveRadioLink(); });
+}
+
+void Form08::espgoo_Click() {
+    RunMenuCommand("Export in GoogleEarth", [this] { windows_.RadioLink().ExportLinkKml(); });
+}
+
+void Form08::statrsi_Click() {
+    RunMenuCommand("Print", [this] { PrintLinkPage(); });
+}
+
+void Form08::Outts_Click() {
+    RunMenuCommand("Quit", [this] { CloseLink(); });
+}
+
+void Form08::CloseLink() {
+    ClearChart();
+    Text1->hide();
+    hide();
+    RadioLinkState& link = state_.radioLink;
+    if (link.LinkFromPathFinder == 0) windows_.RadioLink().show();
+    link.LinkFromPathFinder = 0;
+}
+
+void Form08::closeEvent(QCloseEvent* event) {
+    if (state_.program.AppQuitting) {
+        event->accept();
+        return;
+    }
+    RunMenuCommand("Quit", [this] { CloseLink(); });
+    // The close box unloads the window; the next run loads it again.
+    event->accept();
+    deleteLater();
+}
+
+void Form08::PrintLinkPage() {
+    StartupState& start = state_.startup;
+    RadioLinkState& link = state_.radioLink;
+    if (std::optional<std::string> current = FindSavedPrinter(ui_.InstalledPrinters(), start.CurrentPrinter))
+        start.AppSavedPrinter = *current;
+    const std::optional<PrinterChoice> choice = ui_.ChoosePrinter(start.CurrentPrinter, /*showPaperSize=*/false);
+    if (!choice) return;
+    start.CurrentPrinter = choice->printer;
+
+    // Whatever happens while the print copy is drawn and printed, the printer, the mode and the
+    // screen window are put back.
+    struct PutBack {
+        Form08& window;
+        StartupState& start;
+        RadioLinkState& link;
+        bool done = false;
+        ~PutBack() {
+            if (done) return;
+            window.windows_.UnloadLinkPrint();
+            start.CurrentPrinter = start.AppSavedPrinter;
+            link.LinkPrintMode = 0;
+            window.show();
+        }
+    } putBack{*this, start, link};
+
+    hide();
+    // The print copy shows the logo this window shows, whether or not the run activates it.
+    windows_.LinkPrint().ShowLogo(ZezuDU->pixmap().toImage());
+    link.LinkPrintMode = 1;
+    windows_.RadioLink().TrattaSingola_GPT();
+    PrintJob job;
+    job.printer = choice->printer;
+    job.orientation = PageOrientation::Landscape;
+    job.copies = choice->NrCopie;
+    job.title = "Radio Link";
+    job.pages.push_back(PageOf(windows_.LinkPrint()));
+    ui_.Print(job);
+    windows_.UnloadLinkPrint();
+
+    start.CurrentPrinter = start.AppSavedPrinter;
+    link.LinkPrintMode = 0;
+    putBack.done = true;
+    windows_.RadioLink().TrattaSingola_GPT();
+    show();
+}
 
 }  // namespace nebw

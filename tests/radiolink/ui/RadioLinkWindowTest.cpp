@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/ui/AppWindows.h"
 #include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
 #include "core/ui/SortedComboBox.h"
@@ -162,7 +163,10 @@ TEST(Form04, LinkRecordFollowsTheBoxes) {
 }
 
 TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {
-    Form08 window;
+    AppState state;
+    ScriptedInteraction ui;
+    AppWindows windows(state, ui);
+    Form08& window = windows.LinkResult();
     EXPECT_EQ(window.windowTitle(), "Radio Link");
     EXPECT_TRUE(IsFormLoaded("Form08"));
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1"), window.Text1);
