@@ -8,9 +8,10 @@
 #include "mapview/ui/CommandScope.h"
 #include "radiolink/LinkReadout.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "reports/PrintCommand.h"
+#include "reports/ui/WindowPage.h"
 #include "startup/StartupSequence.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
@@ -31,6 +32,10 @@
 #include <optional>
 
 namespace nebw {
+
+namespace {
+constexpr const char* kLinkNotPrintedMessage = "Print RadioLink error... the printer could not print the page";
+}  // namespace
 
 namespace {
 
@@ -102,20 +107,6 @@ QPixmap SmallLogo(QSize size) {
     p.setPen(QColor(0, 0, 128));
     p.drawText(pixmap.rect(), Qt::AlignCenter, "NEBW");
     return pixmap;
-}
-
-// A window's picture as one printed page.
-PrintedPage PageOf(QWidget& window) {
-    const QPixmap picture = window.grab();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    PrintedPage page;
-    page.png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    page.widthPx = picture.width();
-    page.heightPx = picture.height();
-    return page;
 }
 
 }  // namespace
@@ -359,8 +350,11 @@ void Form08::PrepareLinkWindow() {
     frame_.distanceLabelWidth = lblD[0]->width();
     frame_.printCopy = printCopy_;
 
+    // On the print copy the drawing stands further right by the panel's indent: the chart box takes
+    // the window's extra width, so that the right-hand height scale is not cut off.
+    const double boxWidth = printCopy_ ? chartBoxWidth + Px(800) - panelLeft : chartBoxWidth;
     Picture2->setGeometry(static_cast<int>(std::lround(panelLeft)), menuHeight + static_cast<int>(std::lround(chartBoxTop)),
-                          static_cast<int>(std::lround(chartBoxWidth)),
+                          static_cast<int>(std::lround(boxWidth)),
                           std::max(1, static_cast<int>(std::lround(chartBoxHeight))));
 
     // The window's frame (title and borders) takes the last 900 twips of its height; the print
@@ -533,47 +527,28 @@ void Form08::closeEvent(QCloseEvent* event) {
 }
 
 void Form08::PrintLinkPage() {
-    StartupState& start = state_.startup;
     RadioLinkState& link = state_.radioLink;
-    if (std::optional<std::string> current = FindSavedPrinter(ui_.InstalledPrinters(), start.CurrentPrinter))
-        start.AppSavedPrinter = *current;
-    const std::optional<PrinterChoice> choice = ui_.ChoosePrinter(start.CurrentPrinter, /*showPaperSize=*/false);
-    if (!choice) return;
-    start.CurrentPrinter = choice->printer;
-
-    // Whatever happens while the print copy is drawn and printed, the printer, the mode and the
-    // screen window are put back.
-    struct PutBack {
-        Form08& window;
-        StartupState& start;
-        RadioLinkState& link;
-        bool done = false;
-        ~PutBack() {
-            if (done) return;
-            window.windows_.UnloadLinkPrint();
-            start.CurrentPrinter = start.AppSavedPrinter;
-            link.LinkPrintMode = 0;
-            window.show();
-        }
-    } putBack{*this, start, link};
-
-    hide();
-    // The print copy shows the logo this window shows, whether or not the run activates it.
-    windows_.LinkPrint().ShowLogo(ZezuDU->pixmap().toImage());
-    link.LinkPrintMode = 1;
-    windows_.RadioLink().TrattaSingola_GPT();
-    PrintJob job;
-    job.printer = choice->printer;
-    job.orientation = PageOrientation::Landscape;
-    job.copies = choice->NrCopie;
-    job.title = "Radio Link";
-    job.pages.push_back(PageOf(windows_.LinkPrint()));
-    ui_.Print(job);
-    windows_.UnloadLinkPrint();
-
-    start.CurrentPrinter = start.AppSavedPrinter;
-    link.LinkPrintMode = 0;
-    putBack.done = true;
+    const PrintOutcome outcome = PrintWindowPage(ui_, state_.startup, "Radio Link", [this, &link] {
+        // Whatever happens while the print copy is drawn, the copy goes, the mode ends and the
+        // screen window comes back.
+        struct PutBack {
+            Form08& window;
+            RadioLinkState& link;
+            ~PutBack() {
+                window.windows_.UnloadLinkPrint();
+                link.LinkPrintMode = 0;
+                window.show();
+            }
+        } putBack{*this, link};
+        hide();
+        // The print copy shows the logo this window shows, whether or not the run activates it.
+        windows_.LinkPrint().ShowLogo(ZezuDU->pixmap().toImage());
+        link.LinkPrintMode = 1;
+        windows_.RadioLink().TrattaSingola_GPT();
+        return std::vector<PrintedPage>{WindowPage(windows_.LinkPrint())};
+    });
+    if (outcome == PrintOutcome::Cancelled) return;
+    if (outcome == PrintOutcome::NotPrinted) ui_.Message(kLinkNotPrintedMessage);
     windows_.RadioLink().TrattaSingola_GPT();
     show();
 }

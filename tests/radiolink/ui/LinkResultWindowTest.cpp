@@ -427,7 +427,7 @@ TEST(Form08Window, PrintPrintsThePrintCopyAsOneLandscapePageAndPutsEverythingBac
     const PrintJob& job = p.ui.printed.front();
     EXPECT_EQ(job.printer, "Plotter");
     EXPECT_EQ(job.orientation, PageOrientation::Landscape);
-    EXPECT_EQ(job.copies, 1);
+    EXPECT_EQ(job.copies, 0);  // the printer's own copies setting
     ASSERT_EQ(job.pages.size(), 1u);
     QImage page;
     ASSERT_TRUE(page.loadFromData(reinterpret_cast<const uchar*>(job.pages[0].png.data()),

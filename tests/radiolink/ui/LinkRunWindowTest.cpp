@@ -1,0 +1,200 @@
+// A link study from the link window on the sample program: Run Study computes the settings' link
+// over the sample terrain, fills and shows the result window and hides the link window; Quit brings
+// the link window back; a refused link shows its message and nothing else, with the settings file
+// written all the same; a link file's date is shown for one run; Print prints the link once.
+
+#include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+
+#include "core/Geodesy.h"
+#include "core/TextFile.h"
+#include "radiolink/LinkComputation.h"
+#include "startup/SettingsFile.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace nebw {
+namespace {
+
+std::string Label(Form08& window, const char* name) {
+    auto* label = window.findChild<QLabel*>(name);
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text().toStdString() : std::string();
+}
+
+// The lines of the settings file, split at CR LF.
+std::vector<std::string> SettingsLines(const std::string& appPath) {
+    const std::string bytes = *ReadFileBytes(SettingsFilePath(appPath));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    return lines;
+}
+
+// The haversine length on 6371 km between two positions in arc-seconds, in km.
+double HaversineKm(double lat1, double lon1, double lat2, double lon2) {
+    const double r = 3.14159265358979 / (180 * 3600);
+    const double a = std::pow(std::sin((lat2 - lat1) * r / 2), 2) +
+                     std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin((lon2 - lon1) * r / 2), 2);
+    return 2 * 6371 * std::asin(std::sqrt(a));
+}
+
+TEST(LinkRun, RunStudyShowsTheSampleLinkAndQuitBringsTheLinkWindowBack) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    link.Image6->click();  // Run Study
+    QApplication::processEvents();
+
+    Form08& result = s.windows->LinkResult();
+    ASSERT_TRUE(result.isVisible()) << (s.ui.Messages().empty() ? "" : s.ui.Messages().front());
+    EXPECT_FALSE(link.isVisible());
+    EXPECT_FALSE(link.Image6->isHidden());  // the button is back for the next time
+    EXPECT_TRUE(s.ui.Messages().empty());
+
+    // DINNAMMARE and MONTALTO of the site file, east of each other on almost one parallel.
+    const double lat1 = 38 * 3600 + 9 * 60 + 30, lon1 = 15 * 3600 + 27 * 60 + 42;
+    const double lat2 = 38 * 3600 + 9 * 60 + 36, lon2 = 15 * 3600 + 55 * 60;
+    char expectedLength[64];
+    std::snprintf(expectedLength, sizeof expectedLength, "Path Lenght: %.1f Km", HaversineKm(lat1, lon1, lat2, lon2));
+    EXPECT_EQ(Label(result, "Label3"), expectedLength);
+    EXPECT_EQ(Label(result, "Label4"), "90.0 \u00B0N");
+    EXPECT_EQ(Label(result, "Label57"), "270.0 \u00B0N");
+    EXPECT_EQ(Label(result, "Label18"), "Terrain Loss 0.0 dB");
+    EXPECT_EQ(Label(result, "freq"), "Frequency: 10 370.000 MHz");
+    EXPECT_EQ(Label(result, "txn"), "DINNAMMARE");
+    EXPECT_EQ(Label(result, "rxn"), "MONTALTO");
+    EXPECT_EQ(Label(result, "altx"), "1061.0 m. asl");  // the typed elevation stands above the terrain's
+    const std::string sea = Label(result, "Label46");
+    ASSERT_EQ(sea.rfind("Sea Path: ", 0), 0u) << sea;
+    const double seaPercent = std::stod(sea.substr(10));
+    EXPECT_GT(seaPercent, 20);
+    EXPECT_LT(seaPercent, 30);
+    EXPECT_EQ(s.state.radioLink.StudyDate, Label(result, "Label51"));
+    EXPECT_FALSE(s.state.radioLink.StudyDate.empty());
+    EXPECT_FALSE(result.ChartImage().isNull());
+
+    // What a user reads, for the record: every label as "name=text", and both windows.
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    {
+        std::ofstream out(std::string(NEBW_SCREENSHOT_DIR) + "/link-sample.txt");
+        for (QLabel* label : result.findChildren<QLabel*>())
+            if (!label->objectName().isEmpty() && !label->text().isEmpty())
+                out << label->objectName().toStdString() << "=" << label->text().toStdString() << "\n";
+    }
+    EXPECT_TRUE(result.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form08-sample.png"));
+    EXPECT_TRUE(link.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form04-sample.png"));
+
+    result.findChild<QAction*>("Outts")->trigger();  // Quit
+    QApplication::processEvents();
+    EXPECT_FALSE(result.isVisible());
+    EXPECT_TRUE(link.isVisible());
+}
+
+TEST(LinkRun, ARefusedLinkShowsItsMessageOnlyAndTheSettingsAreWrittenAllTheSame) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    struct Case {
+        QLineEdit* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {link.tr_lorx, "W 0100000", kLinkTooFarMessage},  // 25 degrees away
+        {link.tr_freq, "0", kLinkCheckFrequencyMessage},
+        {link.tr_ptx, "-1", kLinkCheckPowerMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const LinkParameters before = s.state.settings.Link;
+        c.box->setText(c.text);
+        s.ui.shown.clear();
+        link.Image6->click();
+        QApplication::processEvents();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(link.isVisible());
+        EXPECT_FALSE(s.windows->LinkResult().isVisible());
+        // Lines 24 to 41 hold the link as it was run (normalised).
+        const std::vector<std::string> lines = SettingsLines(s.app.Path());
+        ASSERT_GE(lines.size(), 41u);
+        EXPECT_EQ(lines[27], s.state.settings.Link.FrequencyMHz);
+        EXPECT_EQ(lines[28], s.state.settings.Link.TxPowerW);
+        EXPECT_EQ(lines[34], Utf8ToCp1252(s.state.settings.Link.RxLongitude));
+        c.box->setText(QString::fromStdString(c.box == link.tr_lorx ? before.RxLongitude
+                                                 : c.box == link.tr_freq ? before.FrequencyMHz
+                                                                         : before.TxPowerW));
+    }
+}
+
+TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    s.ui.files.push_back((std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string());
+    link.imgOpn->click();
+    link.Image6->click();
+    QApplication::processEvents();
+    Form08& result = s.windows->LinkResult();
+    ASSERT_TRUE(result.isVisible());
+    EXPECT_EQ(Label(result, "Label51"), "14/12/2026");
+    EXPECT_EQ(Label(result, "Label55"), "12:00:00");
+    EXPECT_EQ(Label(result, "txn"), "PEAK MESSINA");
+    EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+
+    s.ui.printers = {"Office"};
+    PrinterChoice office;
+    office.printer = "Office";
+    s.ui.printerChoices.push_back(office);
+    result.findChild<QAction*>("statrsi")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(s.ui.printed.size(), 1u);
+    const PrintJob& job = s.ui.printed.front();
+    EXPECT_EQ(job.orientation, PageOrientation::Landscape);
+    ASSERT_EQ(job.pages.size(), 1u);
+    QImage page;
+    ASSERT_TRUE(page.loadFromData(reinterpret_cast<const uchar*>(job.pages[0].png.data()),
+                                  static_cast<int>(job.pages[0].png.size()), "PNG"));
+    EXPECT_TRUE(page.save(QString(NEBW_SCREENSHOT_DIR) + "/Form08_Prt-sample.png"));
+    // The page has the chart's sea-level blue and its land colour.
+    bool sea = false, land = false;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) {
+            sea = sea || page.pixel(x, y) == qRgb(240, 248, 255);
+            land = land || page.pixel(x, y) == qRgb(255, 240, 220);
+        }
+    EXPECT_TRUE(sea && land);
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_EQ(s.state.radioLink.LinkPrintMode, 0);
+    // The runs of the print command show the current date, no longer the file's.
+    EXPECT_NE(Label(result, "Label51") + Label(result, "Label55"), "14/12/202612:00:00");
+    EXPECT_TRUE(s.ui.Messages().empty());
+
+    // A cancelled choice prints nothing.
+    result.findChild<QAction*>("statrsi")->trigger();
+    EXPECT_EQ(s.ui.printed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace nebw
