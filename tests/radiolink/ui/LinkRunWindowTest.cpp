@@ -196,5 +196,36 @@ TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     EXPECT_EQ(s.ui.printed.size(), 1u);
 }
 
+TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    link.Image6->click();
+    QApplication::processEvents();
+    Form08& result = s.windows->LinkResult();
+    ASSERT_TRUE(result.isVisible());
+
+    s.ui.files.push_back(s.app.File("links/strait"));  // no extension: ".trt" is added
+    std::filesystem::create_directories(s.app.File("links"));
+    result.findChild<QAction*>("salvatrt")->trigger();
+    const std::string saved = s.app.File("links/strait.trt");
+    const auto bytes = ReadFileBytes(saved);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 17), "**b\r\nDINNAMMARE\r\n");
+    EXPECT_EQ(s.state.settings.LinkFolder, s.app.File("links"));
+    const std::vector<std::string> lines = SettingsLines(s.app.Path());
+    ASSERT_GE(lines.size(), 41u);
+    EXPECT_EQ(lines[40], s.app.File("links"));  // stored at once
+
+    result.findChild<QAction*>("espgoo")->trigger();
+    ASSERT_EQ(s.ui.launched.size(), 1u);
+    const auto kml = ReadFileBytes(s.ui.launched.front());
+    ASSERT_TRUE(kml.has_value());
+    EXPECT_NE(kml->find("Freq TX 10370 MHz</description>"), std::string::npos);
+    EXPECT_NE(kml->find("<name>MONTALTO</name>"), std::string::npos);
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
 }  // namespace
 }  // namespace nebw
