@@ -47,6 +47,9 @@ struct MapViewState {
     // The map point of the last pop-up menu, cells from the west and from the TOP edge.
     double MapMenuX = 0;
     double MapMenuY = 0;
+    // The point of the last terrain profile (arc-seconds), kept after the profile window hides.
+    ArcSecondCoordinate Long2 = 0;
+    ArcSecondCoordinate Lati2 = 0;
     // The point under the pointer as the status strip last read it out, and its terrain height.
     ArcSecondCoordinate ProbeLon = 0;
     ArcSecondCoordinate ProbeLat = 0;

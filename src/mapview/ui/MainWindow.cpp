@@ -7,8 +7,10 @@
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolIcons.h"
+#include "pointstudy/TerrainProfile.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "core/Geodesy.h"
+#include "core/TerrainTiles.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -471,14 +473,39 @@ void Form01::LoadINI() {
 void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
 void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
 void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
-void Form01::FillForm02(double xxp, double yyp, const std::string& name) {
-    // No profile for a point off the map or too far from the transmitter.
-    const int n = state_.map.MapGridSize;
-    if (!windows_ || xxp < 0 || yyp < 0 || xxp > n || yyp > n) return;
-    const StationRecord& tx = state_.stations.Slot(state_.stations.TxCurrent);
-    const ArcSecondPoint p = PixelToGeo(state_.map, xxp, n - yyp);
-    if (DistAzEl(tx.TxLat, p.lat, tx.TxLon, p.lon, tx.TxHeightAsl, 0).distance > 600000) return;
-    windows_->Profile().ShowProfile(xxp, yyp, name);
+bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
+    if (!windows_ || !state_.terrain.tiles) return true;
+    Form02& window = windows_->Profile();
+    window.SetProfileHeight();
+    const StationRecord& slot = state_.stations.Slot(state_.stations.TxCurrent);
+    ProfileTransmitter tx;
+    tx.TxCurrent = state_.stations.TxCurrent;
+    tx.TxSiteName = slot.TxSiteName;
+    tx.TxLat = slot.TxLat;
+    tx.TxLon = slot.TxLon;
+    tx.TxHeightAsl = slot.TxHeightAsl;
+    tx.TxHeightAgl = slot.TxHeightAgl;
+    tx.TxFreqMHz = slot.TxFreqMHz;
+    tx.TxDelayUs = slot.TxDelayUs;
+    TileCache& tiles = *state_.terrain.tiles;
+    const PropagationSettings& prop = state_.options.propagation;
+    const ProfileFill fill = FillProfile(
+        xxp, yyp, name, state_.map, tx, prop.PropRxHeight, prop.PropModelName,
+        [&tiles](ArcSecondCoordinate lon, ArcSecondCoordinate lat) { return TerrainHeight(tiles, lon, lat); },
+        StudyFieldContext());
+    if (fill.outcome == ProfileOutcome::OffMap) return true;
+    MapViewState& view = state_.mapView;
+    view.Long2 = fill.Long2;
+    view.Lati2 = fill.Lati2;
+    window.SetProfileCaption(fill.caption);
+    if (fill.outcome == ProfileOutcome::TooFar) return false;
+    if (fill.chart.probed) {
+        view.ProbeLon = fill.chart.ProbeLon;
+        view.ProbeLat = fill.chart.ProbeLat;
+        view.DemPointHeight = fill.chart.DemPointHeight;
+    }
+    window.ShowProfile(fill.panel, fill.chart);
+    return true;
 }
 void Form01::PrintProject() { NotAvailableYet("Print"); }
 bool Form01::FillForm11(int im) {

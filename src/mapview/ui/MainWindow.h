@@ -107,7 +107,10 @@ public:
     float NEBCurve(int imi, double Heq, double altp2, double dis);
     void Calcolo_fine(double plo, double pla, int ic);
     void OpenProject();
-    void FillForm02(double xxp, double yyp, const std::string& name);
+    // The terrain profile from the current transmitter to a map point (cells from the west and the
+    // top edge): true when the point is off the map or the window was filled and shown, false for a
+    // path longer than 600 km (the window stays hidden).
+    bool FillForm02(double xxp, double yyp, const std::string& name);
     void SaveProject(const std::string& ProgName);
     void PrintProject();
     bool FillForm11(int im);

@@ -203,8 +203,11 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
 
     w.pmpix_MouseDown(2, Qt::LeftButton);
     const PointMarker marker = PointMarkerAt(2, "monte", lon, lat, s.state.map);
-    EXPECT_EQ(s.windows->Profile().lblName->text().toStdString(), marker.profileName);
-    EXPECT_EQ(s.windows->Profile().xxp, marker.MapMenuX);
+    const std::string caption = s.windows->Profile().windowTitle().toStdString();
+    EXPECT_EQ(caption.substr(caption.size() - marker.profileName.size() - 4), " to " + marker.profileName);
+    const ArcSecondPoint point = PixelToGeo(s.state.map, marker.MapMenuX, s.state.map.MapGridSize - marker.MapMenuY);
+    EXPECT_EQ(s.state.mapView.Long2, point.lon);
+    EXPECT_EQ(s.state.mapView.Lati2, point.lat);
 
     study.Text1[2]->clear();
     EXPECT_EQ(s.state.pointStudy.Point(2).Name, "");
