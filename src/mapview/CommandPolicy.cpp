@@ -104,6 +104,11 @@ CommandRule RuleOf(UserCommand command) {
         case C::LinkRunStudy: return {Guard::None, false};
         case C::LinkOpen: return {Guard::None, false};
         case C::LinkResultMenu: return {Guard::None, false};
+        case C::PathFinderScan: return {Guard::None, false};
+        case C::PathFinderSort: return {Guard::None, false};
+        case C::PathFinderPickSite: return {Guard::None, false};
+        case C::PathFinderExit: return {Guard::None, false};
+        case C::PathFinderExport: return {Guard::None, false};
     }
     return {Guard::None, false};
 }

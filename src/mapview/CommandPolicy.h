@@ -111,6 +111,13 @@ enum class UserCommand {
     // The link result window's File menu (Save, Print, Export in GoogleEarth, Quit) and its close
     // box.
     LinkResultMenu,
+    // Path-finder window: the scan, a header sort, a click on a listed site (the link run), Exit
+    // and the window manager's close, and the exports of the list.
+    PathFinderScan,
+    PathFinderSort,
+    PathFinderPickSite,
+    PathFinderExit,
+    PathFinderExport,
 };
 
 enum class CommandDecision {

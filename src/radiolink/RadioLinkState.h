@@ -2,6 +2,9 @@
 // Radio-link state: what the link runs, the link file and the path finder leave for each other.
 // The link itself is the settings' record (Settings::Link), which the link window shows.
 
+#include "radiolink/LinkComputation.h"  // PathFinderLink
+
+#include <optional>
 #include <string>
 
 namespace nebw {
@@ -20,6 +23,10 @@ struct RadioLinkState {
     float LinkTerrainLoss = 0;  // terrain loss of the last run, dB
     float PathFinderTxHeight = 0;  // origin antenna height of the last path-finder scan, m agl
     int PathFinderPickedRow = 0;   // the clicked row of the path-finder list
+    // What the click on a listed site handed the link run: origin, site and span as they were
+    // then. The run, its reruns and its Print read this copy, so a later sort, scan or Exit of the
+    // path finder cannot change the link shown.
+    std::optional<PathFinderLink> PathFinderPick;
 };
 
 }  // namespace nebw

@@ -126,6 +126,11 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::LinkResultMenu, Idle, D::Run},
         {C::LinkResultMenu, Busy | Mp, D::Run},
         {C::LinkResultMenu, Study, D::Run},
+        // The path finder's commands run while its own scan yields (UiBusy), Exit above all.
+        {C::PathFinderExit, Busy | Mp, D::Run},
+        {C::PathFinderSort, Busy, D::Run},
+        {C::PathFinderPickSite, Busy, D::Run},
+        {C::PathFinderScan, Busy, D::Run},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)

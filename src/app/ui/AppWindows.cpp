@@ -324,7 +324,7 @@ Form02& AppWindows::Profile() {
 }
 
 Form16& AppWindows::PathFinder() {
-    if (!form16_) form16_ = new Form16;
+    if (!form16_) form16_ = new Form16(state, ui, *this);
     return *form16_;
 }
 

@@ -435,10 +435,7 @@ void Form04::TrattaSingola_GPT() {
     target.PrepareLinkWindow();
 
     std::optional<PathFinderLink> pathFinder;
-    if (link.LinkFromPathFinder) {
-        pathFinder = windows_->PathFinder().PickedLink(link.PathFinderPickedRow);
-        pathFinder->PathFinderTxHeight = link.PathFinderTxHeight;
-    }
+    if (link.LinkFromPathFinder) pathFinder = link.PathFinderPick;
     const std::time_t now = std::time(nullptr);
     const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
                           StationSaveTime(now)};

@@ -1,0 +1,103 @@
+#include "radiolink/PathFinder.h"
+
+#include "core/Coordinates.h"
+#include "core/Geodesy.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/PathAnalysis.h"
+#include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+#include "stations/SiteFile.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace nebw {
+
+namespace {
+
+std::vector<std::string_view> TabFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// The cell as a number when the whole of it is one, blanks (the digit grouping) left out.
+bool CellNumber(const std::string& cell, double& value) {
+    std::string packed;
+    for (char c : cell)
+        if (c != ' ') packed += c;
+    return !packed.empty() && ParseWholeNumber(packed, value);
+}
+
+}  // namespace
+
+const std::array<std::string, kPathFinderColumns>& PathFinderHeader() {
+    static const std::array<std::string, kPathFinderColumns> header{
+        "Site Name", "Long (\u00B0)", "Latit (\u00B0)", "Dist.(Km)", "Azm.(\u00B0)", "Znt.(\u00B0)"};
+    return header;
+}
+
+std::array<std::string, kPathFinderColumns> PathFinderCells(const PathFinderRow& row) {
+    return {std::string(TrimBlanks(row.SiteName, " ")),
+            row.LonText,
+            row.LatText,
+            FormatSingle(row.Distance / 1000.0f, "##,##0.0"),
+            FormatNumber(row.Azimuth, "##,##0.0"),
+            FormatSingle(row.Depression, "##,##0.0")};
+}
+
+PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const std::vector<std::string>& lines,
+                                      TileCache& tiles, UserInteraction& ui, const PathFinderScanHooks& hooks) {
+    const double originHeight = TerrainHeight(tiles, input.OriginLon, input.OriginLat) + input.AntennaHeight;
+    const std::size_t last = lines.empty() ? 0 : lines.size() - 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (hooks.stop && *hooks.stop) return PathFinderScanEnd::Stopped;
+        const double fraction = last == 0 ? 1.0 : static_cast<double>(i) / static_cast<double>(last);
+        ui.SetProgress(fraction);
+        if (hooks.progress) hooks.progress(fraction);
+
+        const std::vector<std::string_view> fields = TabFields(lines[i]);
+        if (fields.size() < 5) continue;
+        PathFinderRow row;
+        row.SiteName = std::string(fields[0]);
+        row.LonText = UpperCaseName(TrimBlanks(fields[1], " "));
+        row.LatText = std::string(fields[2]);
+        const double probeLon = ParseCoord(row.LonText);
+        const double probeLat = ParseCoord(row.LatText);
+        const bool origin = probeLon == input.OriginLon && probeLat == input.OriginLat;
+        if (!origin) {
+            const double siteHeight = TerrainHeight(tiles, probeLon, probeLat) + kPathFinderSiteAntenna;
+            const DistAzElRecord r =
+                DistAzEl(input.OriginLat, probeLat, input.OriginLon, probeLon, originHeight, siteHeight);
+            if (PathFinderWithinReach(r.distance)) {
+                const PathAnalysisResult p = PathAnalysis(tiles, input.OriginLat, probeLat, input.OriginLon, probeLon,
+                                                          originHeight, siteHeight, input.FreqMHz, kPathFinderWalkStep);
+                if (PathFinderClearPath(p.loss)) {
+                    row.Distance = r.distance;
+                    row.Azimuth = r.azimuth;
+                    row.Depression = r.depression;
+                    if (hooks.row) hooks.row(row);
+                    ui.Yield();
+                }
+            }
+        }
+        ui.Yield();
+    }
+    return PathFinderScanEnd::Complete;
+}
+
+void SortPathFinderRows(std::vector<std::array<std::string, kPathFinderColumns>>& rows, int column) {
+    if (column < 0 || column >= kPathFinderColumns) return;
+    const auto k = static_cast<std::size_t>(column);
+    std::stable_sort(rows.begin(), rows.end(), [k](const auto& a, const auto& b) {
+        double x = 0, y = 0;
+        if (CellNumber(a[k], x) && CellNumber(b[k], y)) return x < y;
+        return a[k] < b[k];
+    });
+}
+
+}  // namespace nebw

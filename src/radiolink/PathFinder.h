@@ -1,0 +1,74 @@
+#pragma once
+// The path finder's scan: every site of the site file that a point-to-point link could reach from
+// one origin. A site is kept when it lies closer than 300 km and the knife-edge loss toward a 10 m
+// antenna at the site stays below 6 dB. Plain model code: the PathFinder window shows the rows it
+// hands on and moves its bar with the progress.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+class TileCache;
+class UserInteraction;
+
+inline constexpr const char* kPathFinderNoSiteFileMessage = "Unable to find site's dBase";
+inline constexpr double kPathFinderMaxDistance = 300000;  // m; a site this far or farther is left out
+inline constexpr double kPathFinderMaxLoss = 6.0;         // dB; a loss this high or higher is left out
+inline constexpr double kPathFinderSiteAntenna = 10;      // m above ground at every site examined
+inline constexpr double kPathFinderWalkStep = 3;          // arc-seconds between terrain samples
+inline constexpr int kPathFinderColumns = 6;
+
+// A site is examined further (the terrain walk) only closer than kPathFinderMaxDistance, and
+// listed only with a loss below kPathFinderMaxLoss.
+inline bool PathFinderWithinReach(float distance) { return distance < kPathFinderMaxDistance; }
+inline bool PathFinderClearPath(float loss) { return loss < kPathFinderMaxLoss; }
+
+// The list's header texts, column 0 to 5.
+const std::array<std::string, kPathFinderColumns>& PathFinderHeader();
+
+// One listed site.
+struct PathFinderRow {
+    std::string SiteName;  // field 0 as stored (the list shows it trimmed)
+    std::string LonText;   // field 1, trimmed and in capitals
+    std::string LatText;   // field 2 exactly as stored
+    float Distance = 0;    // m, from the origin
+    int Azimuth = 0;       // whole degrees from the origin toward the site
+    float Depression = 0;  // degrees below the horizontal at the origin antenna toward the site antenna
+};
+
+// The six cell texts of a row: name trimmed, both coordinate texts, then km, azimuth and
+// depression in "##,##0.0".
+std::array<std::string, kPathFinderColumns> PathFinderCells(const PathFinderRow& row);
+
+struct PathFinderScanInput {
+    double OriginLat = 0;  // arc-seconds
+    double OriginLon = 0;
+    double AntennaHeight = 0;  // m above ground at the origin
+    double FreqMHz = 0;
+};
+
+struct PathFinderScanHooks {
+    std::function<void(const PathFinderRow&)> row;  // each listed site, as found
+    std::function<void(double)> progress;           // 0..1 at the start of every line
+    const bool* stop = nullptr;                     // read at the start of every line
+};
+
+enum class PathFinderScanEnd { Complete, Stopped };
+
+// The scan over the site file's lines (split at CR LF, the piece after the last line end
+// included), in file order. Lines with fewer than five TAB-separated fields are passed over; the
+// origin's own position is passed over. It yields through the seam after every line of five
+// fields and once more after each listed site, and reports the share of lines begun (a file of
+// one line begins at full progress) through the seam and the hook. Stopped: the stop flag was
+// found set at the start of a line, and nothing further was examined.
+PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const std::vector<std::string>& lines,
+                                      TileCache& tiles, UserInteraction& ui, const PathFinderScanHooks& hooks);
+
+// Sorts the rows of cell texts by one column, ascending and stable: two cells are compared as
+// numbers when both read wholly as numbers (blanks ignored), as texts otherwise.
+void SortPathFinderRows(std::vector<std::array<std::string, kPathFinderColumns>>& rows, int column);
+
+}  // namespace nebw

@@ -1,0 +1,145 @@
+#include "radiolink/PathFinder.h"
+
+#include "core/Coordinates.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "core/TileFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+using Cells = std::array<std::string, kPathFinderColumns>;
+
+TEST(PathFinderRules, ReachLossAndCellTexts) {
+    EXPECT_FALSE(PathFinderWithinReach(300000.0f));
+    EXPECT_TRUE(PathFinderWithinReach(299999.0f));
+    EXPECT_FALSE(PathFinderClearPath(6.0f));
+    EXPECT_TRUE(PathFinderClearPath(5.9f));
+    EXPECT_TRUE(PathFinderClearPath(0.0f));
+
+    PathFinderRow row;
+    row.SiteName = "  MONTALTO ";
+    row.LonText = "E 015\u00B055'00.0''";
+    row.LatText = "N 38\u00B009'36.0'' ";
+    row.Distance = 12345;
+    row.Azimuth = 45;
+    row.Depression = 1.04f;
+    const Cells cells = PathFinderCells(row);
+    EXPECT_EQ(cells, (Cells{"MONTALTO", row.LonText, row.LatText, "12.3", "45.0", "1.0"}));
+    EXPECT_EQ(PathFinderHeader(),
+              (Cells{"Site Name", "Long (\u00B0)", "Latit (\u00B0)", "Dist.(Km)", "Azm.(\u00B0)", "Znt.(\u00B0)"}));
+}
+
+TEST(PathFinderRules, SortsAreStableAndCompareNumbersAsNumbers) {
+    std::vector<Cells> rows = {
+        {"b", "1", "", "10.2", "", ""},
+        {"A", "2", "", "9.5", "", ""},
+        {"a", "3", "", "1 234.5", "", ""},
+        {"A", "4", "", "9.5", "", ""},
+    };
+    SortPathFinderRows(rows, 3);  // 9.5 before 10.2, as numbers; equal distances keep their order
+    std::vector<std::string> order;
+    for (const Cells& r : rows) order.push_back(r[1]);
+    EXPECT_EQ(order, (std::vector<std::string>{"2", "4", "1", "3"}));
+
+    SortPathFinderRows(rows, 0);  // names as texts, equal names in their previous order
+    order.clear();
+    for (const Cells& r : rows) order.push_back(r[1]);
+    EXPECT_EQ(order, (std::vector<std::string>{"2", "4", "3", "1"}));
+    const std::vector<Cells> once = rows;
+    SortPathFinderRows(rows, 0);  // a second click on the same header changes nothing
+    EXPECT_EQ(rows, once);
+
+    // A text among numbers compares as text.
+    std::vector<Cells> mixed = {{"x", "", "", "9", "", ""}, {"y", "", "", "10", "", ""}, {"z", "", "", "n/a", "", ""}};
+    SortPathFinderRows(mixed, 3);
+    EXPECT_EQ(mixed[0][0], "x");
+    EXPECT_EQ(mixed[1][0], "y");
+}
+
+// Flat land at 100 m around 45.5 N 9.5 E with a 1000 m ridge from 3 to 3.5 km north of it.
+class PathFinderScanTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    TileCache tiles{folder.Path() + "/geo"};
+    ScriptedInteraction ui;
+    PathFinderScanInput input{45.5 * kS, 9.5 * kS, 25, 10370};
+
+    PathFinderScanTest() {
+        folder.Write("geo/E009N45.dem", test::TileBytes([](int row, int column) {
+                         return row >= 330 && row <= 335 && column >= 280 && column <= 320 ? 1000 : 100;
+                     }));
+    }
+    static std::string Line(const std::string& name, const std::string& lon, const std::string& lat) {
+        return name + "\t" + lon + "\t" + lat + "\t100.0\t0";
+    }
+};
+
+TEST_F(PathFinderScanTest, ListsTheReachableSitesInFileOrderWithTheirTexts) {
+    const std::vector<std::string> lines = {
+        Line("ORIGIN", FormatCoord(9.5 * kS, 0), FormatCoord(45.5 * kS, 1)),  // the origin itself
+        "damaged\tline\tonly",
+        Line("SOUTH", "E 09\u00B030'00.0''", "N 45\u00B027'00.0''"),
+        Line("NEAR", "E 09\u00B030'00.1''", "N 45\u00B030'00.0''"),  // a tenth of a second away
+        Line("BLOCKED", "E 09\u00B030'00.0''", "N 45\u00B033'36.0''"),  // behind the ridge
+        Line("  EAST ", " e 09\u00B033'36.0'' ", "N 45\u00B030'00.0'' "),
+        "",
+    };
+    std::vector<PathFinderRow> rows;
+    PathFinderScanHooks hooks;
+    hooks.row = [&](const PathFinderRow& row) { rows.push_back(row); };
+    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Complete);
+
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].SiteName, "SOUTH");
+    EXPECT_EQ(rows[1].SiteName, "NEAR");
+    EXPECT_EQ(rows[2].SiteName, "  EAST ");
+    EXPECT_EQ(PathFinderCells(rows[1])[3], "0.0");
+    const Cells east = PathFinderCells(rows[2]);
+    EXPECT_EQ(east[0], "EAST");
+    EXPECT_EQ(east[1], "E 09\u00B033'36.0''");   // trimmed, in capitals
+    EXPECT_EQ(east[2], "N 45\u00B030'00.0'' ");  // as stored
+    EXPECT_EQ(east[4], "90.0");
+    EXPECT_NEAR(rows[2].Distance, 4680, 30);
+    EXPECT_EQ(rows[0].Azimuth, 180);
+    EXPECT_NEAR(rows[0].Distance, 5559, 30);
+
+    // Every line begun shows its share; a yield after each line of five fields and after each row.
+    EXPECT_EQ(ui.progress, (std::vector<double>{0, 1.0 / 6, 2.0 / 6, 3.0 / 6, 4.0 / 6, 5.0 / 6, 1}));
+    EXPECT_EQ(ui.yields, 5 + 3);
+}
+
+TEST_F(PathFinderScanTest, StopEndsTheScanBeforeTheNextLineAndOneLineReachesFullProgress) {
+    const std::vector<std::string> lines = {
+        Line("SOUTH", "E 09\u00B030'00.0''", "N 45\u00B027'00.0''"),
+        Line("EAST", "E 09\u00B033'36.0''", "N 45\u00B030'00.0''"),
+    };
+    bool stop = false;
+    int rows = 0;
+    PathFinderScanHooks hooks;
+    hooks.row = [&](const PathFinderRow&) { ++rows; };
+    hooks.stop = &stop;
+    ui.onYield = [&] { stop = true; };  // Exit pressed while the first line yields
+    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Stopped);
+    EXPECT_EQ(rows, 1);  // the line in progress ends, the next is not begun
+    EXPECT_EQ(ui.progress, (std::vector<double>{0}));
+
+    ScriptedInteraction once;
+    std::vector<double> bar;
+    PathFinderScanHooks one;
+    one.progress = [&](double f) { bar.push_back(f); };
+    EXPECT_EQ(ScanPathFinderSites(input, {lines[0]}, tiles, once, one), PathFinderScanEnd::Complete);
+    EXPECT_EQ(bar, (std::vector<double>{1}));
+    EXPECT_EQ(once.progress, (std::vector<double>{1}));
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,192 @@
+// The path finder on the sample program: the scan from the link window lists the reachable sites
+// nearest first; a click on a name shows that link in the result window, which keeps it through a
+// sort, Exit and Print; Exit during a scan closes the window after the line in progress; a missing
+// site file or a frequency of 0 ends with its message.
+
+#include "radiolink/ui/PathFinderWindow.h"
+
+#include "core/Coordinates.h"
+#include "core/Geodesy.h"
+#include "core/NumberText.h"
+#include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/RadioLinkWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+std::string Label(QWidget& window, const char* name) {
+    auto* label = window.findChild<QLabel*>(name);
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text().toStdString() : std::string();
+}
+
+std::vector<std::string> Names(const Form16& finder) {
+    std::vector<std::string> names;
+    for (const auto& row : finder.ListedRows()) names.push_back(row[0]);
+    return names;
+}
+
+int RowOf(const Form16& finder, const std::string& name) {
+    const std::vector<std::string> names = Names(finder);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+bool AllButtonsShown(const Form16& finder) {
+    return finder.i_prn->isVisible() && finder.Image1->isVisible() && finder.Image2->isVisible() &&
+           finder.i_out->isVisible();
+}
+
+TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysThroughSortExitAndPrint) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    ASSERT_EQ(link.tr_nometx->text(), "DINNAMMARE");
+    link.tr_altantx->setText("25.0");
+    link.tr_freq->setText("10370");
+    // A second scan asked for while this one runs (from the RX side) is refused.
+    int yields = 0;
+    s.ui.onYield = [&] {
+        if (++yields == 3) link.Command1->click();
+    };
+    link.Command3->click();  // PathFinder from the TX side
+    s.ui.onYield = nullptr;
+    Form16& finder = s.windows->PathFinder();
+    ASSERT_TRUE(finder.isVisible());
+    EXPECT_FALSE(finder.RunningCalc);
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(Label(finder, "Label1"), "All possible link from DINNAMMARE");
+    EXPECT_TRUE(AllButtonsShown(finder));
+    EXPECT_FALSE(finder.pgc->isVisible());
+
+    EXPECT_EQ(Names(finder), (std::vector<std::string>{"MESSINA", "PEAK MESSINA", "PEAK SCILLA", "MONTALTO", "ETNA",
+                                                       "MONTE SORO", "PIZZO CARBONARA"}));
+    const double lat0 = 38 * kS + 9 * 60 + 30, lon0 = 15 * kS + 27 * 60 + 42;
+    const double messina = GeodesicDistance(lat0, 38 * kS + 11 * 60 + 33, lon0, 15 * kS + 33 * 60 + 17) / 1000;
+    const std::vector<double> km = {messina, 10.8, 24.7, 39.9, 61.2, 72.3, 129.8};
+    const auto rows = finder.ListedRows();
+    for (std::size_t i = 0; i < rows.size() && i < km.size(); ++i)
+        EXPECT_NEAR(LeadingNumber(rows[i][3]), km[i], 0.1) << rows[i][0];
+    EXPECT_NEAR(messina, 9.0, 0.1);
+    EXPECT_EQ(rows[3][1], "E 15\u00B055'00.0''");
+    EXPECT_EQ(rows[3][4], "90.0");
+    test::Screenshot(&finder, "Form16-sample");
+
+    // A click on MONTALTO shows that link from the origin, 10 m at the site.
+    finder.fg1_Click(RowOf(finder, "MONTALTO"), 0);
+    QApplication::processEvents();
+    Form08& result = s.windows->LinkResult();
+    ASSERT_TRUE(result.isVisible()) << (s.ui.Messages().empty() ? "" : s.ui.Messages().front());
+    EXPECT_EQ(s.state.radioLink.LinkFromPathFinder, 1);
+    EXPECT_EQ(Label(result, "txn"), "DINNAMMARE");
+    EXPECT_EQ(Label(result, "rxn"), "MONTALTO");
+    EXPECT_EQ(Label(result, "lorx"), "E 15\u00B055'00.0''");
+    EXPECT_EQ(Label(result, "alatx"), "25.0 m. agl");
+    EXPECT_EQ(Label(result, "alarx"), "10.0 m. agl");
+
+    // Sorted by name (twice: the same order), then Exit: the list goes, the link stays.
+    finder.fg1_Click(0, 0);
+    const std::vector<std::string> byName = Names(finder);
+    EXPECT_EQ(byName, (std::vector<std::string>{"ETNA", "MESSINA", "MONTALTO", "MONTE SORO", "PEAK MESSINA",
+                                                "PEAK SCILLA", "PIZZO CARBONARA"}));
+    finder.fg1_Click(0, 0);
+    EXPECT_EQ(Names(finder), byName);
+    finder.i_out->click();
+    EXPECT_FALSE(finder.isVisible());
+
+    s.ui.printers = {"Office"};
+    PrinterChoice office;
+    office.printer = "Office";
+    s.ui.printerChoices.push_back(office);
+    result.findChild<QAction*>("statrsi")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(s.ui.printed.size(), 1u);
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(Label(result, "rxn"), "MONTALTO");
+    EXPECT_EQ(Label(result, "lorx"), "E 15\u00B055'00.0''");
+    EXPECT_EQ(Label(result, "alarx"), "10.0 m. agl");
+}
+
+TEST(PathFinderWindow, ExitOrTheWindowCloseDuringAScanClosesTheWindowAfterTheLineInProgress) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    for (bool windowClose : {false, true}) {
+        SCOPED_TRACE(windowClose);
+        test::SampleProgram s;
+        Form04& link = s.windows->RadioLink();
+        Form16& finder = s.windows->PathFinder();
+        std::size_t linesBegun = 0;
+        int yields = 0;
+        s.ui.onYield = [&] {
+            if (++yields != 4) return;
+            linesBegun = s.ui.progress.size();
+            if (windowClose)
+                finder.close();
+            else
+                finder.i_out->click();
+            EXPECT_TRUE(finder.RequestToStop);
+        };
+        link.Command3->click();
+        s.ui.onYield = nullptr;
+        ASSERT_GT(linesBegun, 0u);
+        EXPECT_EQ(s.ui.progress.size(), linesBegun);  // no line begun after the press
+        EXPECT_FALSE(finder.isVisible());
+        EXPECT_FALSE(finder.RunningCalc);
+        EXPECT_EQ(finder.Riga, 0);
+        EXPECT_FALSE(s.windows->LinkResult().isVisible());
+        EXPECT_TRUE(s.ui.Messages().empty());
+    }
+}
+
+TEST(PathFinderWindow, WithoutASiteFileTheMapScanShowsTheMessageAnEmptyListAndEveryButton) {
+    test::SampleProgram s;
+    s.state.settings.DbSitePath = s.app.File("missing.sit");
+    Form16& finder = s.windows->PathFinder();
+    const double lon = 9 * kS + 23 * 60 + 45, lat = 45 * kS + 57 * 60 + 36;
+    finder.calcolatratte_pathfinder(lat, lon, 20, FormatCoord(lon, 0) + "\r\n" + FormatCoord(lat, 1));
+    EXPECT_EQ(s.ui.Messages(), (std::vector<std::string>{"Unable to find site's dBase"}));
+    EXPECT_TRUE(finder.isVisible());
+    EXPECT_EQ(Label(finder, "Label1"), "All possible link from E 09\u00B023'45.0'' - N 45\u00B057'36.0''");
+    ASSERT_EQ(finder.fg1->rowCount(), 2);
+    ASSERT_EQ(finder.fg1->columnCount(), 6);
+    const std::vector<std::string> header = {"Site Name", "Long (\u00B0)", "Latit (\u00B0)",
+                                             "Dist.(Km)", "Azm.(\u00B0)", "Znt.(\u00B0)"};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(finder.fg1->item(0, c)->text().toStdString(), header[static_cast<std::size_t>(c)]);
+        EXPECT_TRUE(!finder.fg1->item(1, c) || finder.fg1->item(1, c)->text().isEmpty());
+    }
+    EXPECT_EQ(finder.Riga, 0);
+    EXPECT_TRUE(AllButtonsShown(finder));
+    EXPECT_DOUBLE_EQ(s.state.radioLink.PathFinderTxHeight, 20);
+
+    // A frequency reading 0: the message and no scan.
+    finder.i_out->click();
+    EXPECT_FALSE(finder.isVisible());
+    s.state.settings.Link.FrequencyMHz = "0";
+    finder.calcolatratte_pathfinder(lat, lon, 20, "X");
+    EXPECT_EQ(s.ui.Messages().back(), "Check Frequency value");
+    EXPECT_FALSE(finder.isVisible());
+}
+
+}  // namespace
+}  // namespace nebw
