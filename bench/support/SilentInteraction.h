@@ -30,6 +30,7 @@ public:
     }
     bool OpenWithDefaultProgram(const std::string&) override { return false; }
     bool CopyImageToClipboard(const std::string&) override { return false; }
+    void CopyTextToClipboard(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void SetStatus(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void SetProgress(double) override {}
     void HideProgress() override {}

@@ -70,6 +70,8 @@ public:
     // Puts the picture of an image file (PNG, BMP) on the clipboard as a bitmap; false when the
     // file cannot be read as a picture. The file is read at once and may be deleted afterwards.
     virtual bool CopyImageToClipboard(const std::string& imagePath) = 0;
+    // Replaces the clipboard's content by a plain text (UTF-8).
+    virtual void CopyTextToClipboard(const std::string& text) = 0;
     // Status strip text of the main window.
     virtual void SetStatus(const std::string& text) = 0;
     // Progress of a long operation, 0..1; HideProgress when it ends.

@@ -67,6 +67,11 @@ bool ScriptedInteraction::CopyImageToClipboard(const std::string& imagePath) {
     return true;
 }
 
+void ScriptedInteraction::CopyTextToClipboard(const std::string& text) {
+    shown.push_back({"clipboard text", text, ""});
+    clipboardTexts.push_back(text);
+}
+
 void ScriptedInteraction::SetStatus(const std::string& text) { statusTexts.push_back(text); }
 void ScriptedInteraction::SetProgress(double fraction) { progress.push_back(fraction); }
 void ScriptedInteraction::HideProgress() {}

@@ -15,7 +15,7 @@ class ScriptedInteraction : public UserInteraction {
 public:
     struct Shown {
         std::string kind;  // "message", "yesno", "okcancel", "input", "open", "save", "launch",
-                           // "clipboard"
+                           // "clipboard", "clipboard text"
         std::string text;
         std::string title;
     };
@@ -31,6 +31,7 @@ public:
                                               const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
     bool CopyImageToClipboard(const std::string& imagePath) override;
+    void CopyTextToClipboard(const std::string& text) override;
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;
@@ -52,6 +53,8 @@ public:
     std::vector<std::string> launched;
     // Bytes of each image file put on the clipboard, read at the call (the file may be temporary).
     std::vector<std::string> clipboardImages;
+    // Each text put on the clipboard, in order.
+    std::vector<std::string> clipboardTexts;
 
     std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
     std::deque<std::optional<std::string>> inputs;       // for InputText

@@ -24,7 +24,7 @@ private:
 }  // namespace
 
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
-                             const PageRenderer& render) {
+                             const PageRenderer& render, PageOrientation orientation) {
     if (const std::optional<std::string> saved = FindSavedPrinter(ui.InstalledPrinters(), startup.CurrentPrinter))
         startup.AppSavedPrinter = *saved;
     const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
@@ -34,7 +34,7 @@ PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const s
     startup.CurrentPrinter = choice->printer;
     PrintJob job;
     job.printer = startup.CurrentPrinter;
-    job.orientation = PageOrientation::Landscape;
+    job.orientation = orientation;
     job.copies = 0;  // the printer's own copies setting
     job.title = title;
     if (render) job.pages = render();

@@ -10,7 +10,8 @@
 //   4. otherwise the chosen printer becomes CurrentPrinter, the page(s) are rendered (the caller's
 //      callback runs now, between "chosen" and "printed": it may hide the window's buttons, redraw
 //      on a print copy, take the picture and put everything back before it returns) and printed
-//      in landscape as one job on the chosen printer, with the printer's own copies setting;
+//      in landscape (or the orientation asked) as one job on the chosen printer, with the
+//      printer's own copies setting;
 //   5. AppSavedPrinter becomes CurrentPrinter again, also when rendering throws (the exception
 //      then goes on to the caller's command scope).
 //
@@ -35,9 +36,10 @@ enum class PrintOutcome {
 // Renders the pages to print, called once the printer is chosen.
 using PageRenderer = std::function<std::vector<PrintedPage>()>;
 
-// The whole command; `title` names the job in the printer queue.
+// The whole command; `title` names the job in the printer queue. Listings print in portrait.
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
-                             const PageRenderer& render);
+                             const PageRenderer& render,
+                             PageOrientation orientation = PageOrientation::Landscape);
 // The same for pages already rendered.
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
                              std::vector<PrintedPage> pages);

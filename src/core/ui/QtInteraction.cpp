@@ -102,6 +102,10 @@ bool QtInteraction::CopyImageToClipboard(const std::string& imagePath) {
     return true;
 }
 
+void QtInteraction::CopyTextToClipboard(const std::string& text) {
+    QApplication::clipboard()->setText(Qs(text));
+}
+
 void QtInteraction::SetStatus(const std::string& text) {
     if (statusSink) statusSink(text);
 }

@@ -33,6 +33,7 @@ public:
                                               const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
     bool CopyImageToClipboard(const std::string& imagePath) override;
+    void CopyTextToClipboard(const std::string& text) override;
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;

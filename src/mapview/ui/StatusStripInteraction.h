@@ -37,6 +37,7 @@ public:
     }
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override { return inner_.OpenWithDefaultProgram(pathOrUrl); }
     bool CopyImageToClipboard(const std::string& imagePath) override { return inner_.CopyImageToClipboard(imagePath); }
+    void CopyTextToClipboard(const std::string& text) override { inner_.CopyTextToClipboard(text); }
     void SetStatus(const std::string& text) override {
         status_(text);
         inner_.SetStatus(text);

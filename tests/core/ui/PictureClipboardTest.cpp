@@ -70,6 +70,23 @@ TEST(QtInteraction, CopyImageToClipboardPutsTheBitmapOnTheClipboard) {
     EXPECT_FALSE(ui.CopyImageToClipboard(folder.File("missing.png")));
 }
 
+TEST(QtInteraction, CopyTextToClipboardPutsTheTextWithItsControlCharacters) {
+    QtInteraction ui;
+    const std::string text = "Site Name\tDist.(Km)\rMESSINA \xC2\xB0\t10.8";
+    ui.CopyTextToClipboard(text);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text);
+}
+
+TEST(ScriptedInteraction, RecordsTheTextsPutOnTheClipboard) {
+    ScriptedInteraction ui;
+    ui.CopyTextToClipboard("a\tb");
+    ui.CopyTextToClipboard("");
+    EXPECT_EQ(ui.clipboardTexts, (std::vector<std::string>{"a\tb", ""}));
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].kind, "clipboard text");
+    EXPECT_EQ(ui.shown[0].text, "a\tb");
+}
+
 TEST(ScriptedInteraction, RecordsTheImagesPutOnTheClipboard) {
     test::TempFolder folder;
     ScriptedInteraction ui;
