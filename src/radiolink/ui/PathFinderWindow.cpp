@@ -2,6 +2,9 @@
 
 #include "radiolink/ui/PathFinderWindow.h"
 
+#include "reports/PathFinderExports.h"
+#include "reports/ui/TextListingPages.h"
+
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Coordinates.h"
@@ -27,6 +30,22 @@
 #include <QToolButton>
 
 namespace nebw {
+
+namespace {
+
+// A button hidden for as long as its command runs.
+class HiddenButton {
+public:
+    explicit HiddenButton(QWidget* button) : button_(button) { button_->hide(); }
+    ~HiddenButton() { button_->show(); }
+    HiddenButton(const HiddenButton&) = delete;
+    HiddenButton& operator=(const HiddenButton&) = delete;
+
+private:
+    QWidget* button_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -362,20 +381,42 @@ bool Form16::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form16::CopyList() {
-    Command(UserCommand::PathFinderExport, "Copy", [] {});
+PathFinderGridList Form16::GridList() const {
+    PathFinderGridList list;
+    list.originLongitude = Text(Text1);
+    list.originLatitude = Text(Text2);
+    list.originName = Text(Text3);
+    list.statusLine = Std(Label1->text());
+    for (const auto& cells : ListedRows())
+        list.rows.push_back(PathFinderGridRow{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
+    return list;
 }
 
+void Form16::CopyList() {
+    Command(UserCommand::PathFinderExport, "Copy", [this] { PathFinderClipboard(ui_, GridList()); });
+}
+
+// Each export hides its button while it runs; a failure ends as one message with the button back.
 void Form16::i_prn_Click() {
-    Command(UserCommand::PathFinderExport, "Print", [] {});
+    Command(UserCommand::PathFinderExport, "Print", [this] {
+        HiddenButton hidden(i_prn);
+        PrintPathFinderListing(ui_, state_.startup, GridList(),
+                               [](const TextListing& listing) { return RenderTextListing(listing); });
+    });
 }
 
 void Form16::Image1_Click() {
-    Command(UserCommand::PathFinderExport, "Export to Excel", [] {});
+    Command(UserCommand::PathFinderExport, "Export to Excel", [this] {
+        HiddenButton hidden(Image1);
+        ExportPathFinderSheet(ui_, GridList(), state_.program.AppPath);
+    });
 }
 
 void Form16::Image2_Click() {
-    Command(UserCommand::PathFinderExport, "View in Google Earth", [] {});
+    Command(UserCommand::PathFinderExport, "View in Google Earth", [this] {
+        HiddenButton hidden(Image2);
+        ExportPathFinderKml(ui_, GridList(), state_.program.AppPath);
+    });
 }
 
 }  // namespace nebw

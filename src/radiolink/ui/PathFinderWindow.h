@@ -5,6 +5,7 @@
 // result window. Exit (and the window manager's close) stops a running scan, or closes the window.
 
 #include "radiolink/LinkComputation.h"
+#include "reports/PathFinderExports.h"
 #include "radiolink/PathFinder.h"
 
 #include <QWidget>
@@ -42,6 +43,8 @@ public:
     PathFinderLink PickedLink(int row) const;
     // The list as shown: cell texts of rows 1..Riga in their current order.
     std::vector<std::array<std::string, kPathFinderColumns>> ListedRows() const;
+    // The list as shown, with the origin, as the exports take it.
+    PathFinderGridList GridList() const;
 
     // Events.
     void fg1_Click(int row, int column);

@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <fstream>
+#include "core/TextFile.h"
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +95,39 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     EXPECT_EQ(rows[3][1], "E 15\u00B055'00.0''");
     EXPECT_EQ(rows[3][4], "90.0");
     test::Screenshot(&finder, "Form16-sample");
+
+    // The four exports of the list: a right press copies it, Print lists it, the two buttons write
+    // the workbook and the KML document and open them.
+    const QPointF at(20, 20);
+    QMouseEvent right(QEvent::MouseButtonPress, at, finder.fg1->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(finder.fg1->viewport(), &right);
+    ASSERT_EQ(s.ui.clipboardTexts.size(), 1u);
+    EXPECT_NE(s.ui.clipboardTexts[0].find("MONTALTO\t"), std::string::npos);
+    {
+        std::ofstream out(std::string(NEBW_SCREENSHOT_DIR) + "/pathfinder-sample.txt", std::ios::binary);
+        out << s.ui.clipboardTexts[0];
+    }
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Copied in Clipboard"});
+    s.ui.printers = {"Office"};
+    PrinterChoice listingPrinter;
+    listingPrinter.printer = "Office";
+    s.ui.printerChoices.push_back(listingPrinter);
+    finder.i_prn->click();
+    ASSERT_EQ(s.ui.printed.size(), 1u);
+    EXPECT_FALSE(s.ui.printed[0].pages.empty());
+    finder.Image1->click();
+    finder.Image2->click();
+    ASSERT_EQ(s.ui.launched.size(), 2u);
+    EXPECT_EQ(s.ui.launched[0].substr(s.ui.launched[0].size() - 5), ".xlsx");
+    const auto kml = ReadFileBytes(s.ui.launched[1]);
+    ASSERT_TRUE(kml.has_value());
+    EXPECT_NE(kml->find("<name>PIZZO CARBONARA</name>"), std::string::npos);
+    EXPECT_TRUE(AllButtonsShown(finder));
+    EXPECT_EQ(s.ui.Messages().size(), 1u);
+    s.ui.printed.clear();
+    s.ui.launched.clear();
+    s.ui.shown.clear();
 
     // A click on MONTALTO shows that link from the origin, 10 m at the site.
     finder.fg1_Click(RowOf(finder, "MONTALTO"), 0);
