@@ -1,22 +1,36 @@
 // The path finder's scan over a 2,000-line site file spread over the sample terrain of the built
-// program folder (14..16 E, 37..39 N), from DINNAMMARE with a 20 m antenna at 10370 MHz, through
-// the scripted seam.
+// program folder (14..16 E, 37..39 N), from DINNAMMARE with a 20 m antenna at 10370 MHz: the model
+// scan through the scripted seam, and the same scan through the PathFinder window, offscreen, with
+// the Qt seam.
 
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+#include "core/ui/QtInteraction.h"
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
 #include "radiolink/PathFinder.h"
+#include "radiolink/ui/PathFinderWindow.h"
+
+#include <QApplication>
+#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kS = 3600;
+constexpr double kOriginLat = 38 * kS + 9 * 60 + 30;  // DINNAMMARE
+constexpr double kOriginLon = 15 * kS + 27 * 60 + 42;
 const std::string kGeo = std::string(NEBW_BUILT_APP_DIR) + "/geo";
 
 bool SampleTerrainBuilt() { return std::filesystem::exists(kGeo + "/E014N37.dem"); }
@@ -47,8 +61,8 @@ void BM_PathFinderScan(benchmark::State& state) {
     nebw::TileCache tiles(kGeo);
     const std::vector<std::string> lines = SiteLines();
     nebw::PathFinderScanInput input;
-    input.OriginLat = 38 * kS + 9 * 60 + 30;  // DINNAMMARE
-    input.OriginLon = 15 * kS + 27 * 60 + 42;
+    input.OriginLat = kOriginLat;
+    input.OriginLon = kOriginLon;
     input.AntennaHeight = 20;
     input.FreqMHz = 10370;
     std::size_t listed = 0;
@@ -63,5 +77,54 @@ void BM_PathFinderScan(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_PathFinderScan)->Unit(benchmark::kMillisecond);
+
+QApplication& OffscreenApplication() {
+    static int argc = 1;
+    static char name[] = "PathFinderBench";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+    return *app;
+}
+
+void BM_PathFinderWindow(benchmark::State& state) {
+    if (!SampleTerrainBuilt()) {
+        state.SkipWithError("sample terrain not built");
+        return;
+    }
+    OffscreenApplication();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nebw-pathfinder-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string text;
+    for (const std::string& line : SiteLines())
+        if (!line.empty()) text += line + "\r\n";
+    const std::string sites = (folder / "site.sit").string();
+    nebw::ReplaceFileContents(sites, text);
+
+    nebw::AppState app;
+    app.program.AppPath = folder.string();
+    app.terrain.tiles = std::make_unique<nebw::TileCache>(kGeo);
+    app.settings.DbSitePath = sites;
+    app.settings.Link.FrequencyMHz = "10370";
+    nebw::QtInteraction ui;
+    std::size_t listed = 0;
+    {
+        nebw::AppWindows windows(app, ui);
+        windows.programEnd = [] {};
+        nebw::Form16& finder = windows.PathFinder();
+        for (auto _ : state) {
+            finder.calcolatratte_pathfinder(kOriginLat, kOriginLon, 20, "DINNAMMARE");
+            listed = static_cast<std::size_t>(finder.Riga);
+        }
+        finder.i_out_Click();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["listed"] = static_cast<double>(listed);
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_PathFinderWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -210,12 +210,24 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
     pg->resize(0, pg->height());
     pgc->show();
     PathFinderScanHooks hooks;
-    hooks.row = [this](const PathFinderRow& row) { AddRow(row); };
+    hooks.row = [this](const PathFinderRow& row) {
+        PaceRepaint();
+        AddRow(row);
+    };
     hooks.progress = [this](double fraction) {
+        PaceRepaint();
         pg->resize(static_cast<int>((pgc->width() - 2) * fraction), pg->height());
     };
     hooks.stop = &RequestToStop;
-    const PathFinderScanEnd end = ScanPathFinderSites(input, lines, *state_.terrain.tiles, ui_, hooks);
+    lastFrame_ = {};
+    PathFinderScanEnd end = PathFinderScanEnd::Stopped;
+    {
+        struct Painting {
+            QWidget& window;
+            ~Painting() { window.setUpdatesEnabled(true); }
+        } painting{*this};
+        end = ScanPathFinderSites(input, lines, *state_.terrain.tiles, ui_, hooks);
+    }
     if (end == PathFinderScanEnd::Stopped) {
         ui_.HideProgress();
         RunningCalc = false;
@@ -223,6 +235,19 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         return;
     }
     EndScan(caption);
+}
+
+void Form16::PaceRepaint() {
+    // The scan yields at every line; painting the list and the bar each time would cost more than
+    // the scan itself. Changes made between frames are painted together at the next one.
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFrame_ >= kFrame) {
+        lastFrame_ = now;
+        setUpdatesEnabled(true);
+    } else if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+    }
 }
 
 void Form16::PrepareGrid() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ protected:
 private:
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
     void Scan(double lat, double lon, double height, const std::string& name);
+    // During a scan: lets the window paint at most once a frame.
+    void PaceRepaint();
     void PrepareGrid();
     void AddRow(const PathFinderRow& row);
     void WriteRow(int row, const std::array<std::string, kPathFinderColumns>& cells);
@@ -94,6 +97,7 @@ private:
     void Image1_Click();
     void Image2_Click();
 
+    std::chrono::steady_clock::time_point lastFrame_{};
     AppState& state_;
     UserInteraction& ui_;
     AppWindows& windows_;
