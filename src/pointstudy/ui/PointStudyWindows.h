@@ -1,9 +1,11 @@
 #pragma once
-// Form02 (terrain profile), Form24 (point study) and Form28 (echo pattern): the windows the map's
-// clicks hand a point to.
+// Form02 (terrain profile): the window a held press on the map shows. The point windows the map's
+// clicks hand a point to are included with it.
 
 #include "core/ui/ControlArray.h"
 #include "pointstudy/TerrainProfile.h"
+#include "pointstudy/ui/EchoPatternWindow.h"
+#include "pointstudy/ui/NamedPointsWindow.h"
 
 #include <QImage>
 
@@ -13,11 +15,8 @@
 #include <string>
 
 class QLabel;
-class QLineEdit;
 
 namespace nebw {
-
-struct PointStudyState;
 
 // Form02 "Profile from Tx": the path quantities and the terrain chart from the current transmitter
 // to a map point, shown without activation while a mouse button is held on the point. No close box.
@@ -54,32 +53,6 @@ protected:
 private:
     QImage kept_;
     bool placed_ = false;
-};
-
-// The point study: up to twenty named points, each with its longitude and latitude text. The
-// points live in PointStudyState, which follows every edit of the boxes.
-class Form24 : public QWidget {
-public:
-    explicit Form24(PointStudyState& points, QWidget* parent = nullptr);
-    // The study of the map point (cells from the west and the top edge).
-    void calcolopuntuale(double x, double y);
-    ControlArray<QLineEdit*, 20> Text1;  // point names
-    ControlArray<QLineEdit*, 20> Text2;  // longitudes, CoordinateText
-    ControlArray<QLineEdit*, 20> Text3;  // latitudes
-    double pointX = 0;
-    double pointY = 0;
-
-private:
-    PointStudyState& points_;
-};
-
-// The echo pattern of a map point.
-class Form28 : public QWidget {
-public:
-    explicit Form28(QWidget* parent = nullptr);
-    void echoes(double x, double y);
-    double pointX = 0;
-    double pointY = 0;
 };
 
 }  // namespace nebw
