@@ -1,0 +1,274 @@
+#include "protection/TenderFiles.h"
+
+#include "core/FileHelpers.h"
+#include "core/Geodesy.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace nebw {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+struct ListColumns {
+    std::size_t id, lon, lat;
+};
+
+ListColumns ColumnsOf(TenderList list) {
+    return list == TenderList::Population ? ListColumns{0, 3, 4} : ListColumns{1, 2, 3};
+}
+
+std::string TwoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+// The time percentage and tag of each list's pass: national 10 %, foreign 1 %, population 50 %.
+constexpr std::array<int, kTenderLists> kPassTime{10, 1, 50};
+constexpr std::array<const char*, kTenderLists> kPassTag{"10", "01", "50"};
+
+using PassProgress = std::function<void(int done, int total)>;
+
+// The value column of every point at one time percentage, in list order.
+std::vector<std::string> ValuesOf(const TenderListRead& read, const TenderTransmitter& tx, int radiusKm,
+                                  int timePercent, const TenderFieldFunction& field, const PassProgress& progress) {
+    std::vector<std::string> values;
+    values.reserve(read.points.size());
+    const int total = static_cast<int>(read.points.size()) + 1;  // the header is the first line counted
+    for (std::size_t i = 0; i < read.points.size(); ++i) {
+        values.push_back(TenderValue(tx, read.points[i], radiusKm, timePercent, field));
+        const int counted = static_cast<int>(i) + 2;
+        if (progress && counted % 100 == 0) progress(counted, total);
+    }
+    return values;
+}
+
+std::string StationText(TenderList list, const std::optional<TenderListRead>& read, const TenderTransmitter& tx,
+                        int radiusKm, const TenderFieldFunction& field, const PassProgress& firstPass,
+                        const std::function<void()>& firstPassDone, const PassProgress& tenPercentPass) {
+    const auto k = static_cast<std::size_t>(list);
+    std::vector<std::string> first;
+    if (read && read->hasHeader) first = ValuesOf(*read, tx, radiusKm, kPassTime[k], field, firstPass);
+    if (firstPassDone) firstPassDone();
+    if (!read || !read->hasHeader) return {};
+    std::vector<std::string> tenPercent;
+    if (list == TenderList::Population) tenPercent = ValuesOf(*read, tx, radiusKm, 10, field, tenPercentPass);
+    const std::string prefix = Utf8ToCp1252(tx.broadcaster) + ";" + TenderPolarisation(tx.polarisation) + ";" +
+                               Utf8ToCp1252(tx.channel) + ";";
+    std::string text = TenderHeader(list);
+    for (std::size_t i = 0; i < read->points.size(); ++i) {
+        const TenderPoint& p = read->points[i];
+        text += kCrLf;
+        text += prefix + p.id + ";" + p.latText + ";" + p.lonText + ";" + first[i];
+        if (list == TenderList::Population) text += ";" + tenPercent[i];
+    }
+    return text;
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !ec;
+}
+
+}  // namespace
+
+const char* TenderBaseName(TenderList list) {
+    switch (list) {
+    case TenderList::National: return "pdvNaz";
+    case TenderList::Foreign: return "pdvEst";
+    case TenderList::Population: return "pdvPop";
+    }
+    return "pdvNaz";
+}
+
+const char* TenderHeader(TenderList list) {
+    switch (list) {
+    case TenderList::National: return "id_impianto;pol;ch;id_pdv;latit;longit;c10";
+    case TenderList::Foreign: return "id_impianto;pol;ch;id_pdv;latit;longit;c1";
+    case TenderList::Population: return "id_impianto;pol;ch;id_pixel;latit;longit;c50;c10";
+    }
+    return "";
+}
+
+std::string TenderStationFileName(TenderList list, int slot) {
+    return std::string(TenderBaseName(list)) + "-" + TwoDigits(slot + 1) + ".csv";
+}
+
+const char* TenderPolarisation(int polarisation) {
+    return polarisation == 1 ? "H" : polarisation == 2 ? "M" : "V";
+}
+
+TenderListRead ReadTenderList(std::string_view text, TenderList list) {
+    TenderListRead read;
+    const ListColumns columns = ColumnsOf(list);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        if (!read.hasHeader) {
+            read.hasHeader = true;
+            continue;
+        }
+        const std::vector<std::string> fields = SplitText(line, ';');
+        if (fields.size() <= columns.lat) {
+            ++read.skipped;
+            continue;
+        }
+        TenderPoint point;
+        point.id = fields[columns.id];
+        point.lonText = fields[columns.lon];
+        point.latText = fields[columns.lat];
+        point.lon = LeadingNumber(point.lonText) * 3600;
+        point.lat = LeadingNumber(point.latText) * 3600;
+        read.points.push_back(std::move(point));
+    }
+    return read;
+}
+
+std::vector<TenderTransmitter> WantedTenderTransmitters(const StationSlots& slots, const StudyColumns& columns) {
+    std::vector<TenderTransmitter> wanted;
+    for (int i = 0; i <= slots.TxLast && i < static_cast<int>(columns.txEnable.size()); ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        if (!columns.txEnable[n] || columns.txInterf[n]) continue;
+        const StationRecord& s = slots.Slot(i);
+        wanted.push_back({i, s.TxBroadcaster, s.TxPolarization, s.TxChannel, s.TxLon, s.TxLat});
+    }
+    return wanted;
+}
+
+std::string TenderValue(const TenderTransmitter& tx, const TenderPoint& point, int radiusKm, int timePercent,
+                        const TenderFieldFunction& field) {
+    const double km = GeodesicDistance(tx.lat, point.lat, tx.lon, point.lon) / 1000;
+    if (!(km < radiusKm)) return "-200.00";
+    return FormatSingle(field(tx.slot, point.lon, point.lat, timePercent), "#0.00");
+}
+
+std::string TenderStationText(TenderList list, const std::optional<TenderListRead>& points,
+                              const TenderTransmitter& tx, int radiusKm, const TenderFieldFunction& field) {
+    return StationText(list, points, tx, radiusKm, field, {}, {}, {});
+}
+
+void MergeFiles(const std::string& folder, TenderList list, int slot, bool firstTransmitter) {
+    const std::string merged = folder + TenderBaseName(list) + ".csv";
+    const std::string station = folder + TenderStationFileName(list, slot);
+    namespace fs = std::filesystem;
+    if (firstTransmitter) {
+        std::error_code ec;
+        if (!fs::exists(station, ec)) {
+            // Nothing to take over: the merged file starts empty.
+            ReplaceFileContents(merged, "");
+            return;
+        }
+        fs::rename(station, merged, ec);
+        if (ec) throw FileError(merged + ": " + ec.message());
+        return;
+    }
+    const std::string before = ReadFileBytes(merged).value_or("");
+    const std::string added = ReadFileBytes(station).value_or("");
+    const std::size_t headerEnd = added.find(kCrLf);
+    const std::string rest = headerEnd == std::string::npos ? std::string() : added.substr(headerEnd + 2);
+    ReplaceFileContents(merged, before + rest + kCrLf);
+    RemoveFile(station);
+}
+
+TenderRunResult RunTender(const TenderRunInput& input) {
+    TenderRunResult result;
+    const auto inUse = [&](const std::string& path) {
+        return input.fileInUse ? input.fileInUse(path) : IsFileInUse(path);
+    };
+    const auto report = [&](const std::string& text, std::optional<double> fraction = std::nullopt) {
+        if (input.progress) input.progress({text, fraction});
+    };
+
+    // Every list is read whole before anything is computed.
+    std::array<std::optional<TenderListRead>, kTenderLists> lists;
+    for (int k = 0; k < kTenderLists; ++k) {
+        const std::string& path = input.listPaths[static_cast<std::size_t>(k)];
+        if (path.empty() || !FileExists(path)) continue;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        if (!bytes) continue;
+        lists[static_cast<std::size_t>(k)] = ReadTenderList(*bytes, static_cast<TenderList>(k));
+        result.skippedLines += lists[static_cast<std::size_t>(k)]->skipped;
+    }
+    const double radius = std::trunc(LeadingNumber(input.radiusText));
+    const int radiusKm = radius > 1e6 ? 1000000 : radius < -1e6 ? -1000000 : static_cast<int>(radius);
+
+    std::error_code ec;
+    std::filesystem::create_directories(input.outputFolder, ec);
+    if (!FolderExists(input.outputFolder)) throw FileError(input.outputFolder + ": " + ec.message());
+
+    // The merged files of an earlier run go first; one held open leaves its list unmerged.
+    std::array<bool, kTenderLists> mergeable{};
+    std::array<bool, kTenderLists> first{};
+    for (int k = 0; k < kTenderLists; ++k) {
+        const std::string merged = input.outputFolder + TenderBaseName(static_cast<TenderList>(k)) + ".csv";
+        const auto n = static_cast<std::size_t>(k);
+        first[n] = true;
+        if (input.transmitters.empty()) continue;
+        if (inUse(merged)) {
+            result.filesInUse.push_back(merged);
+            continue;
+        }
+        mergeable[n] = RemoveFile(merged);
+        if (!mergeable[n]) throw FileError(merged + ": cannot be removed");
+    }
+
+    for (const TenderTransmitter& tx : input.transmitters) {
+        const std::string nn = TwoDigits(tx.slot + 1);
+        for (int k = 0; k < kTenderLists; ++k) {
+            const auto n = static_cast<std::size_t>(k);
+            const auto list = static_cast<TenderList>(k);
+            const std::string fileNo = std::to_string(k + 1);
+            const auto pass = [&](const std::string& head) {
+                return [&report, head](int done, int total) {
+                    const double part = total > 0 ? static_cast<double>(done) / total : 0;
+                    report(head + FormatNumber(100 * part, "#0.0") + "%", part);
+                };
+            };
+            const std::string head = "Elabor. Impianto " + nn + " File " + fileNo;
+            const std::string text =
+                StationText(list, lists[n], tx, radiusKm, input.field, pass(head + " T" + kPassTag[n] + " -  "),
+                            [&] { report("Calcolo file " + fileNo + " completato"); }, pass(head + "  T10 - "));
+            if (list == TenderList::Population) report("Calcolo file 3 T10 completato");
+            const std::string station = input.outputFolder + TenderStationFileName(list, tx.slot);
+            if (inUse(station)) {
+                result.filesInUse.push_back(station);
+                continue;
+            }
+            ReplaceFileContents(station, text + kCrLf);
+            if (!mergeable[n]) continue;
+            MergeFiles(input.outputFolder, list, tx.slot, first[n]);
+            first[n] = false;
+        }
+    }
+    return result;
+}
+
+std::string TenderEndMessage(const std::string& outputFolder, const TenderRunResult& result) {
+    std::string text = std::string("I file csv sono stati salvati nella cartella") + kCrLf + outputFolder;
+    if (!result.filesInUse.empty()) {
+        text += std::string(kCrLf) + kCrLf + "File in uso, non scritti:";
+        for (const std::string& path : result.filesInUse) text += kCrLf + path;
+    }
+    if (result.skippedLines > 0)
+        text += std::string(kCrLf) + kCrLf + "Righe saltate (campi mancanti): " + std::to_string(result.skippedLines);
+    return text;
+}
+
+}  // namespace nebw
