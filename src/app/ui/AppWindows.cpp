@@ -10,6 +10,7 @@
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
 #include "pointstudy/ui/PointStudyWindows.h"
+#include "protection/ui/TenderWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
@@ -63,6 +64,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
     Drop(frmPrinterSelection_);
+    Drop(formPDVB_);
     Drop(form21_);
     Drop(form03_);
     Drop(form10_);
@@ -287,6 +289,20 @@ void AppWindows::ShowCofdm() {
     window.SetPrjService(state.project.PrjService);
     if (window.isVisible()) window.Form_Activate();  // showing it activates it
     else window.show();
+    window.raise();
+}
+
+FormPDVB& AppWindows::Tender() {
+    if (!formPDVB_) {
+        formPDVB_ = new FormPDVB(state, ui);
+        formPDVB_->runCommand = Runner();
+    }
+    return *formPDVB_;
+}
+
+void AppWindows::ShowTender() {
+    FormPDVB& window = Tender();
+    window.show();
     window.raise();
 }
 

@@ -44,6 +44,7 @@ class Form20;
 class FormGeoDet;
 class frmEirp;
 class frmPrinterSelection;
+class FormPDVB;
 struct PrinterChoice;
 
 class AppWindows {
@@ -92,6 +93,10 @@ public:
     // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
     // call creates them again.
     void ShowErpTables();
+    // The DVB-T2 tender window FormPDVB, shown modeless; it keeps its paths and radius while the
+    // program runs.
+    FormPDVB& Tender();
+    void ShowTender();
     // Where the windows' commands run: the program state, the seam and, once the main window is
     // loaded, its status strip.
     CommandEnv Commands();
@@ -169,6 +174,7 @@ private:
     QPointer<FormGeoDet> formGeoDet_;
     QPointer<frmEirp> frmEirp_;
     QPointer<frmPrinterSelection> frmPrinterSelection_;
+    QPointer<FormPDVB> formPDVB_;
 };
 
 }  // namespace nebw

@@ -658,7 +658,10 @@ void Form01::mpdvbandi_Click() {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
-    if (state_.project.PrjService == "DVBT-2") NotAvailableYet("PDV Bandi DVBT2");
+    if (state_.project.PrjService == "DVBT-2") {
+        if (windows_) windows_->ShowTender();
+        else NotAvailableYet("PDV Bandi DVBT2");
+    }
     state_.studies.StudyRunning = false;
     ShowStopButton(false);
     });

@@ -1,0 +1,66 @@
+#pragma once
+// FormPDVB ("PDVB"): the DVB-T2 tender files. The user picks the three supplied lists and the
+// maximum radius; "Crea files csv" writes the station files and the merged files of every wanted
+// transmitter into the program folder's pdv/pdvelaborati/.
+
+#include "mapview/ui/CommandScope.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace nebw {
+
+struct AppState;
+class UserInteraction;
+
+class FormPDVB : public QWidget {
+public:
+    FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
+
+    // The pickers of the national, foreign and population list: the chosen file, or "*.csv"
+    // after a cancel.
+    void Image3_Click();
+    void Image1_Click();
+    void Image2_Click();
+    // The production run. It sets StudyRunning while it works, so the main window's study
+    // commands wait; it has no stop.
+    void Command1_Click();
+
+    // Runs the production as a user command; without it the run starts as it is.
+    CommandRunner runCommand;
+
+    QLabel* Label10;
+    QLabel* Label1;
+    QLineEdit* pvrdc;
+    QLabel* Label4;
+    QLabel* pdvnaz;
+    QToolButton* Image3;
+    QLabel* Label5;
+    QLabel* pdvest;
+    QToolButton* Image1;
+    QLabel* Label6;
+    QLabel* pdvpop;
+    QToolButton* Image2;
+    QPushButton* Command1;
+    QFrame* pgc;
+    QFrame* pg;
+    QLabel* Label7;
+
+private:
+    void Pick(QLabel* path);
+    void Run();
+    void ShowProgress(const std::string& text, double fraction);
+    void ShowIdle();
+
+    AppState& state_;
+    UserInteraction& ui_;
+};
+
+}  // namespace nebw
