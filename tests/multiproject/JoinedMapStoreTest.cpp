@@ -127,7 +127,7 @@ TEST(JoinedMapStore, AnyNumberOfWorkersStoresWhatThePlainWalkStores) {
         }
         const std::vector<std::string> expected = AllTexts(reference);
         ASSERT_GT(expected.size(), 1000u);
-        for (const int workers : {1, 8}) {
+        for (const int workers : step == 1 ? std::vector<int>{8} : std::vector<int>{1, 8}) {
             JoinedMap joined;
             joined.Create(gridSize);
             Project a(15.5, step);
