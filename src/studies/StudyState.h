@@ -17,6 +17,8 @@ namespace nebw {
 // One value per fine point of the map (half-cell points, 406 x 406 for a 200-cell map plus
 // margin), column (west to east) first, then row (south to north). Any index outside 0..405
 // throws std::out_of_range.
+// The joined map of the multi-project runs gives the study image another side for a while
+// (Resize); every other grid keeps 406.
 template <class T>
 class FineGrid {
 public:
@@ -24,12 +26,19 @@ public:
     T& At(int column, int row) { return cells_.at(Slot(column, row)); }
     T At(int column, int row) const { return cells_.at(Slot(column, row)); }
     void Clear() { cells_.assign(cells_.size(), T{}); }
+    // Indices 0..side-1 in both directions, every value T{}.
+    void Resize(int side) {
+        side_ = side < 0 ? 0 : side;
+        cells_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), T{});
+    }
+    int Side() const { return side_; }
 
 private:
-    static std::size_t Slot(int column, int row) {
-        if (column < 0 || column >= kSize || row < 0 || row >= kSize) return std::size_t(-1);
-        return static_cast<std::size_t>(column) * kSize + static_cast<std::size_t>(row);
+    std::size_t Slot(int column, int row) const {
+        if (column < 0 || column >= side_ || row < 0 || row >= side_) return std::size_t(-1);
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(row);
     }
+    int side_ = kSize;
     std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize, T{});
 };
 

@@ -206,7 +206,10 @@ void AppWindows::RefillSiteLists(SiteListRule rule) {
 }
 
 Form09& AppWindows::MultiProject() {
-    if (!form09_) form09_ = new Form09(state);
+    if (!form09_) {
+        form09_ = new Form09(state);
+        form09_->UseWindows(*this);
+    }
     return *form09_;
 }
 

@@ -8,6 +8,8 @@
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
 #include "core/OwnCurves.h"
+#include "core/PixelSurface.h"
+#include "studies/FieldCells.h"
 #include "core/ui/ControlArray.h"
 
 #include "mapview/ui/CommandScope.h"
@@ -112,6 +114,24 @@ public:
     // path longer than 600 km (the window stays hidden).
     bool FillForm02(double xxp, double yyp, const std::string& name);
     void SaveProject(const std::string& ProgName);
+    // ---- For the multi-project window's runs and drawing ----
+    // OpenProject without a message: false when PrjPath could not be read (the run notes it).
+    bool OpenMultiProject();
+    // The field computation of the opened project, as Calcolo_fine uses it.
+    CornerFieldFunction CurrentCornerField();
+    // The layers of the joined map: the six layer switches off with their labels, town density and
+    // boundary level 7, the toolbar refreshed.
+    void JoinedMapLayers();
+    // The map picture the joined map is painted into, and its width in pixels.
+    PixelSurface& MapSurface();
+    int MapPictureWidth() const;
+    void ShowMapNow();
+    // Label29: the population caption, shown.
+    void ShowPopulationCaption(const std::string& caption);
+    // Text4: the notes box.
+    void ShowNotes(const std::string& text);
+    // The side panels hidden and the transmitter labels moved off the picture.
+    void HidePanelsForJoinedMap();
     void PrintProject();
     bool FillForm11(int im);
     bool ConvertiImmagine(const std::string& FileNameImg);

@@ -367,6 +367,13 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
 
     ClearSiteMarkers();
     ProjectToolbarEnabled(true);
+    // A multi-project run that recomputes every project: neither the stored grids nor the rerun
+    // of the stored study; the opening ends with the overlays, without a population count.
+    if (state_.multiProject.MpActive && state_.multiProject.MpRecalc) {
+        studies.TxCornerGrids.ClearAllButAzimuth();
+        Comuni(MapPrinting, false);
+        return;
+    }
     switch (StoredStudyToRepaint(studies.options, project.PrjService)) {
         case StudyToRun::LoS: Study_LoS(); break;
         case StudyToRun::Coverage: Study_Coverage(); break;

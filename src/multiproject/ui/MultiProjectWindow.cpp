@@ -48,8 +48,6 @@ Form09::Form09(AppState& state, QWidget* parent)
     CentreOnScreen(*this);
 }
 
-void Form09::MakeMpMap() {}
-
 void Form09::ShowChangedThreshold(std::int16_t threshold) {
     l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
 }

@@ -1,0 +1,172 @@
+// Speed of the multi-project runs, with 1 and 8 workers, in real time:
+// - BM_MpStoreProject: one opened project (three FM stations, Fine, corners cached by its
+//   study) stored into an 800-cell joined map;
+// - BM_MpFolderRun: the headless project-folder run over eight such project files: headers read
+//   for the union, each file decoded and its stored grids taken, stored, its population merged,
+//   the municipality table of the shipped demographic base written.
+
+#include <benchmark/benchmark.h>
+
+#include "core/MapWindow.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "mapview/MapViewState.h"
+#include "multiproject/JoinedMapStore.h"
+#include "multiproject/ProjectFolderRun.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectState.h"
+#include "startup/OptionFiles.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace nebw;
+
+constexpr double kS = 3600;
+
+// A project around (lon, 38.2): three FM stations with their study done (Fine): every corner of
+// the caches computed by a smooth stand-in field.
+struct OpenedProject {
+    MapWindow map;
+    StationSlots stations;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    CornerFieldFunction field;
+
+    explicit OpenedProject(double lon) {
+        SetMapWindowGeometry(map, lon * kS, 38.2 * kS, 400000, 200);
+        for (int t = 0; t < 3; ++t) {
+            StationRecord& tx = stations.Slot(t);
+            tx.TxLon = (lon - 0.1 + 0.1 * t) * kS;
+            tx.TxLat = (38.15 + 0.05 * t) * kS;
+            tx.TxRadiusKm = 60;
+            tx.TxFreqMHz = 98.5 + t;
+            tx.TxPolarization = 1;
+        }
+        stations.TxLast = 2;
+        studies->StudyResolution = 1;
+        for (int c = 0; c < 406; ++c)
+            for (int r = 0; r < 406; ++r) studies->FineHeightGrid.At(c, r) = c < 20 ? 0.0f : 100.0f + (c + r) % 50;
+        const MapWindow& m = map;
+        field = [&m](ArcSecondCoordinate plon, ArcSecondCoordinate plat, int slot, int useTerrain) {
+            const GridPoint g = GeoToPixel(m, plon, plat);
+            FieldResult r;
+            r.E = static_cast<float>(80 - 0.15 * std::abs(g.x - 100) - 0.12 * std::abs(g.y - 100) - slot);
+            r.loss1 = useTerrain ? 1.5f : 0;
+            r.delay = static_cast<float>(std::hypot(g.x - 100, g.y - 100));
+            return r;
+        };
+        // The study: the corners computed once.
+        JoinedWindow w;
+        int gridSize = 0;
+        JoinedMap scratch;
+        MapWindow joined;
+        UnionExtent u;
+        u.Widen(map.MapWest, map.MapEast, map.MapSouth, map.MapNorth);
+        SizeJoinedMap(u, 400000, w, gridSize, scratch, joined, nullptr, nullptr);
+        StoreProjectInJoinedMap({Context(), *studies, {0, 1, 2}, 1}, w, gridSize, scratch, 0);
+    }
+    FieldCellContext Context() const { return {map, stations, field, studies->StudyResolution}; }
+};
+
+void BM_MpStoreProject(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    OpenedProject p(15.55);
+    // An 800-cell joined map: a union twice as wide as the project window.
+    UnionExtent u;
+    u.Widen(p.map.MapWest, p.map.MapEast + (p.map.MapEast - p.map.MapWest), p.map.MapSouth, p.map.MapNorth);
+    JoinedWindow w;
+    int gridSize = 0;
+    JoinedMap joined;
+    MapWindow scratch;
+    SizeJoinedMap(u, 400000, w, gridSize, joined, scratch, nullptr, nullptr);
+    if (gridSize != 800) state.SkipWithError("joined map not 800 cells");
+    for (auto _ : state) {
+        joined.Create(gridSize);
+        StoreProjectInJoinedMap({p.Context(), *p.studies, {0, 1, 2}, 1}, w, gridSize, joined, workers);
+        benchmark::DoNotOptimize(joined.FilledCells());
+    }
+}
+BENCHMARK(BM_MpStoreProject)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The project file of an opened project (header and stored grids).
+std::string ProjectFileOf(const OpenedProject& p) {
+    ProjectRecord r;
+    r.header.TxLast = 2;
+    for (int t = 0; t <= 2; ++t) r.header.stations.push_back(p.stations.Slot(t));
+    r.header.map.MapCentreLon = p.map.MapCentreLon;
+    r.header.map.MapCentreLat = p.map.MapCentreLat;
+    r.header.map.MapScale = 400000;
+    r.corners = ProjectCornerRowsFrom(p.studies->TxCornerGrids, 2);
+    return EncodeProject(r);
+}
+
+void BM_MpFolderRun(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const int workers = static_cast<int>(state.range(0));
+    const fs::path folder = fs::temp_directory_path() / ("nebw-mp-bench-" + std::to_string(workers));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string app = folder.string();
+    std::vector<std::unique_ptr<OpenedProject>> opened;
+    MpProjectRows rows;
+    rows.folder = app;
+    for (int k = 0; k < 8; ++k) {
+        opened.push_back(std::make_unique<OpenedProject>(15.2 + 0.1 * k));
+        const std::string name = "p" + std::to_string(k) + ".neb";
+        ReplaceFileContents(JoinPath(app, name), ProjectFileOf(*opened.back()));
+        rows.files.push_back(name);
+        rows.checked.push_back(true);
+        rows.txCounts.push_back(3);
+    }
+    const std::string demographic = JoinPath(NEBW_BUILT_APP_DIR, "istat16.idd");
+    std::string popol = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n";
+    for (int id = 1; id <= 794; id += 3) popol += std::to_string(id) + ";98.5;SAMPLE;T;R;P;0;0;70.5\r\n";
+
+    MultiProjectState mp;
+    mp.PopThreshold = 60;
+    MapWindow map;
+    MapViewState view;
+    auto studies = std::make_unique<StudyState>();
+    StationSlots stations;
+    ProjectState project;
+    OptionSet options;
+    ScriptedInteraction ui;
+    const std::string table = JoinPath(app, "table.csv");
+    for (auto _ : state) {
+        mp.MpRunState = 1;
+        ui.files.push_back(table);
+        MpRunContext c{mp, map, view, *studies, stations, project, options, app, demographic, nullptr, nullptr, ui,
+                       workers};
+        MpRunHooks h;
+        int current = 0;
+        h.openProject = [&] {
+            // The stored grids of the file as the opening reads them, and the rerun's caches.
+            const auto bytes = ReadFileBytes(project.PrjPath);
+            const ProjectRecord record = DecodeProject(*bytes);
+            const OpenedProject& p = *opened[static_cast<std::size_t>(current++)];
+            SetMapWindowGeometry(map, record.header.map.MapCentreLon, record.header.map.MapCentreLat,
+                                 record.header.map.MapScale, 200);
+            stations.TxLast = record.header.TxLast;
+            for (int t = 0; t <= 2; ++t) stations.Slot(t) = p.stations.Slot(t);
+            studies->TxCornerGrids = p.studies->TxCornerGrids;
+            studies->FineHeightGrid = p.studies->FineHeightGrid;
+            studies->StudyResolution = 1;
+            studies->columns.txEnable = {true, true, true};
+            ReplaceFileContents(JoinPath(app, "popol.csv"), popol);
+            return true;
+        };
+        h.cornerField = [&] { return opened[static_cast<std::size_t>(current - 1)]->field; };
+        RunMultiProjectStudy(c, rows, h);
+    }
+    if (!fs::exists(table)) state.SkipWithError("no table written");
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_MpFolderRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace

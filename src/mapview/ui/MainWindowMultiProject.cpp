@@ -1,0 +1,73 @@
+// What the multi-project window's runs and drawing ask of the main window.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/FileHelpers.h"
+#include "core/TextFile.h"
+#include "mapview/ui/MapPicture.h"
+#include "project/ProjectIO.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nebw {
+
+bool Form01::OpenMultiProject() {
+    const std::string path = WithoutQuotes(state_.project.PrjPath);
+    if (!FileExists(path)) return false;
+    LoadedProject loaded;
+    try {
+        loaded = ReadProjectForOpening(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    OpenCheckedProject(loaded);
+    return true;
+}
+
+CornerFieldFunction Form01::CurrentCornerField() {
+    // The function keeps its own copy of the context, which refers to the program's state only.
+    return CornerFieldOf(StudyFieldContext());
+}
+
+void Form01::JoinedMapLayers() {
+    static const char* const kLabels[6] = {"lblLic", "lblLpr", "lblLir", "lblHwy", "lblStr", "lblSit"};
+    Settings& settings = state_.settings;
+    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
+                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
+    const bool syncing = state_.mapView.UiSyncing;
+    state_.mapView.UiSyncing = true;
+    for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
+        *flags[i] = false;
+        layerBoxes[static_cast<std::size_t>(i)]->setChecked(false);
+        if (QWidget* label = Control(QString(kLabels[i]) + QString::fromStdString(state_.options.UiToolbarSuffix)))
+            StyleLayerLabel(label, false);
+    }
+    state_.mapView.UiSyncing = syncing;
+    state_.mapView.TownDensityLevel = 7;
+    state_.mapView.BoundaryDetailLevel = 7;
+    ToolBarCk();
+}
+
+PixelSurface& Form01::MapSurface() { return picMain->Surface(); }
+int Form01::MapPictureWidth() const { return picMain->width(); }
+void Form01::ShowMapNow() { picMain->ShowNow(); }
+
+void Form01::ShowPopulationCaption(const std::string& caption) {
+    Label29->setText(QString::fromStdString(caption));
+    Label29->setVisible(true);
+}
+
+void Form01::ShowNotes(const std::string& text) { Text4->setText(QString::fromStdString(text)); }
+
+void Form01::HidePanelsForJoinedMap() {
+    picTxPar->hide();
+    picMTxPar->hide();
+    picMeasure->hide();
+    const int left = static_cast<int>(-10 * state_.mapView.MapCellPixels);
+    for (QLabel* label : lblTx) label->move(left, label->y());
+}
+
+}  // namespace nebw

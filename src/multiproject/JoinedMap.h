@@ -1,0 +1,111 @@
+#pragma once
+// The joined map of the multi-project runs: one square grid over the union of the projects'
+// windows, each filled cell holding a short list of per-station entries (station number, field,
+// delay, frequency, polarisation). Only filled cells hold a list; the grid itself keeps one index
+// per cell.
+
+#include "core/Coordinates.h"
+#include "core/MapWindow.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+class RefractivityMaps;
+class TileCache;
+
+// One station's values in one joined cell, kept as the numbers its text reads back as:
+// "3|55.2|12|98.5|1" is station 3, 55.2 dBµV/m, 12 µs, 98.5 MHz, horizontal.
+struct JoinedCellEntry {
+    double FreqMHz = 0;
+    std::int32_t StationNo = 0;    // 1.. within the run; 0 the sea entry
+    std::int32_t FieldTenths = 0;  // field as stored ("#0.0"), tenths of dBµV/m; never negative but the sea's -1
+    std::int32_t DelayUs = 0;      // integer part of the arrival delay
+    std::int8_t Polarization = 0;  // 0 vertical, 1 horizontal, 2 dual
+    bool Sea = false;              // the fixed sea entry "0|-1|0|0|0"
+
+    double Field() const { return FieldTenths / 10.0; }
+    // The entry text: "StationNo|field|delay|frequency|polarisation".
+    std::string Text() const;
+    // A station's entry as the run stores it: a negative field becomes 0, the field is kept to
+    // one decimal (rounded as "#0.0" writes it), the delay's integer part.
+    static JoinedCellEntry Station(std::int32_t stationNo, float field, float delayUs, double freqMHz,
+                                   int polarization);
+    static JoinedCellEntry SeaEntry();
+    // Reads an entry text with the leading-number rule per field ("0|-1|0|0|0" gives the sea).
+    static JoinedCellEntry FromText(std::string_view text);
+};
+
+// The grid: indices 0..MpGridSize in both directions, x west to east, y south to north.
+class JoinedMap {
+public:
+    // Discards what was stored and makes an empty grid with indices 0..gridSize.
+    void Create(int gridSize);
+    bool Allocated() const { return side_ > 0; }
+    int Side() const { return side_; }  // gridSize + 1; 0 before the first Create
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < side_ && y < side_; }
+
+    // The cell's entries in order of first arrival; empty for an empty cell or one outside.
+    std::span<const JoinedCellEntry> Cell(int x, int y) const;
+    std::vector<std::string> CellTexts(int x, int y) const;
+    std::size_t FilledCells() const { return lists_.size(); }
+
+    // Merge rule: an empty cell takes the entry alone; an entry of a station the cell knows
+    // replaces the first of that station's entries whose field is strictly lower (an equal or
+    // higher field keeps the stored one); an unknown station is appended. x, y inside the grid.
+    void AddNewInArray(int x, int y, const JoinedCellEntry& vl);
+
+private:
+    int side_ = 0;
+    std::vector<std::uint32_t> index_;  // 0 empty, else 1 + the cell's list
+    std::vector<std::vector<JoinedCellEntry>> lists_;
+};
+
+// The window of the joined map, set when a run sizes the map.
+struct JoinedWindow {
+    ArcSecondCoordinate JoinedCentreLat = 0;
+    ArcSecondCoordinate JoinedCentreLon = 0;
+    double JoinedCellSize = 0;   // Web-Mercator metres per cell
+    MercatorPoint JoinedOrigin;  // Web-Mercator metres of the south-west corner
+    double JoinedScale = 0;      // map-scale value: the window is JoinedScale / 5 metres wide
+};
+
+// The union of one run's project windows, arc-seconds; the start values let the first window
+// set all four edges.
+struct UnionExtent {
+    double west = 650000;
+    double east = -650000;
+    double south = 330000;
+    double north = -330000;
+    void Widen(double w, double e, double s, double n);
+};
+
+inline constexpr double kJoinedScaleLimit = 10000000;  // a union wider than 2,000 km is refused
+inline constexpr const char* kMapTooBigMessage = "Map too big. Check selected files...";
+inline constexpr int kJoinedGridCap = 1200;
+
+// JoinedScale of an extent of e metres: 5 e, so the window is exactly e wide.
+double JoinedScaleOf(double extentMetres);
+// 200 times the integer part of 2 JoinedScale / smax, at most 1200 (also for smax 0 or less).
+int JoinedGridSide(double joinedScale, double smax);
+// The larger geodesic extent of the union: along its southern latitude, or north-south along its
+// central meridian.
+double UnionExtentMetres(const UnionExtent& u);
+
+// Sizes the joined map for a union and the largest project scale: the joined window in `window`,
+// MpGridSize in `gridSize`, the main map window set to it (the tile window follows when `tiles`
+// is given) and `map` re-created empty. False (nothing changed) when the union is too big.
+bool SizeJoinedMap(const UnionExtent& u, double smax, JoinedWindow& window, int& gridSize, JoinedMap& map,
+                   MapWindow& mainMap, TileCache* tiles, const RefractivityMaps* refractivity);
+
+// Joined cell coordinates of a point, not rounded and not clamped.
+GridPoint CellFromLonLat(const JoinedWindow& window, ArcSecondCoordinate lon, ArcSecondCoordinate lat);
+
+// The cell a point goes to: only when 0 < x < gridSize and 0 < y < gridSize, at the integer parts.
+bool JoinedCellOf(const GridPoint& p, int gridSize, int& x, int& y);
+
+}  // namespace nebw

@@ -1,0 +1,37 @@
+#pragma once
+// Storing one opened project into the joined map: every fine point of the project's window goes
+// to its joined cell, a sea block as the sea entry, a land block as one entry per wanted
+// transmitter whose block corner was computed. The corners and the points are worked out on all
+// cores; the entries are merged on the calling thread in the walk's order (rows from the south,
+// blocks from the west, points row by row), so the joined map is the same for any number of
+// workers.
+
+#include "multiproject/JoinedMap.h"
+#include "studies/FieldCells.h"
+
+#include <functional>
+#include <vector>
+
+namespace nebw {
+
+struct StudyState;
+
+// What a project's storing reads: its map window, stations, field computation and step (the
+// context of Calcolo_fine), its grids and caches, and its wanted transmitters in slot order with
+// the run-wide number of the first (the others follow one by one).
+struct JoinedStoreInput {
+    const FieldCellContext& cells;
+    StudyState& studies;
+    std::vector<int> wantedSlots;
+    int firstStationNo = 1;
+};
+
+// True when every interior fine point of the block at (plo, pla) has terrain height exactly 0.
+bool SeaBlock(const StudyState& studies, int plo, int pla, int step);
+
+// Stores the project; rowDone() is called on the calling thread after each block row has been
+// merged (the run yields there). workers 0: every core.
+void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& window, int gridSize, JoinedMap& map,
+                             int workers = 0, const std::function<void()>& rowDone = {});
+
+}  // namespace nebw

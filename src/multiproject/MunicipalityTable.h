@@ -1,0 +1,48 @@
+#pragma once
+// The municipality table of a multi-project run: one row per municipality of the demographic
+// base, its best server (field, station, frequency), the stations that also reach it, and the
+// served residents and area; written at the end as a ";"-separated table with sum and percentage
+// lines. Texts are kept as the files hold them (Windows-1252).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+inline constexpr const char* kMultiProjectTableHeader =
+    "IdTown;Reg;Prov;Name;Resident;Area (Kmq);EM Field (dB\xB5V/m);Best Server;Freq. Mhz;Served Populat.;"
+    "Served Area;POP 00-09;POP 10-19;POP 20-29;POP 30-39;POP 40-49;POP 50-59;POP 60-69;POP 70-79;POP 80-89;"
+    "POP 90-99;POP >100;ADM_Capital;Alt.Server(E,Station,Freq)";
+
+class MunicipalityTable {
+public:
+    // From the demographic base's text (TAB-separated, one header line, CRLF lines): element i of
+    // the table is the row of municipality i; numbers beyond the table are left out.
+    static MunicipalityTable FromDemographicText(std::string_view text);
+
+    // Merges one project's population file text (";"-separated, header first): every line of a
+    // municipality with a row whose field reaches `threshold` either becomes the best server
+    // (strictly stronger; the one it displaces stays as the single alternative) or is appended as
+    // an alternative. Lines without a municipality row are skipped.
+    void MergePopulation(std::string_view popolText, double threshold);
+
+    const std::vector<std::string>& Rows() const { return rows_; }
+    std::size_t DataRows() const;
+
+    struct Finished {
+        std::string text;     // the whole table file, CRLF lines, final line break
+        double residents = 0;
+        double area = 0;
+        double servedPopulation = 0;
+        double servedArea = 0;
+        std::string caption;  // MpPopCaption: "Popul.: 12.34% Area: 5.67%"
+    };
+    // The table file with `header` as its first line, and the totals.
+    Finished Finish(const std::string& header = kMultiProjectTableHeader) const;
+
+private:
+    std::vector<std::string> rows_;
+};
+
+}  // namespace nebw

@@ -1,0 +1,92 @@
+#pragma once
+// The project-folder run of the multi-project window: every checked project of the listed folder
+// opened in turn (optionally recomputed and saved), its fine points stored into the joined map,
+// its served population merged into the municipality table; at the end the joined map drawn and
+// the table written where the user chooses. The run talks to the user only through the
+// interaction seam and reaches the main program's machinery (opening, study, save, drawing)
+// through the hooks its window gives it.
+
+#include "multiproject/MultiProjectState.h"
+#include "studies/FieldCells.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+
+class RefractivityMaps;
+class TileCache;
+class UserInteraction;
+struct MapViewState;
+struct OptionSet;
+struct ProjectState;
+struct StationSlots;
+struct StudyState;
+
+inline constexpr const char* kNoDemographicFileMessage = "Unable to find Demographic file";
+inline constexpr const char* kLogErrorFileName = "LogError.txt";
+
+// How a row of the list is shown.
+enum class MpRowMark {
+    Plain,         // the name alone, black
+    Executing,     // green, " ...EXECUTING..."
+    Done,          // blue, " ....DONE"
+    AntennaError,  // red, " ....Antenna Error!!"
+    Failed,        // red: the project could not be opened, saved or counted (see LogError.txt)
+};
+
+// The listed projects: the folder, the file names (row order), the check boxes and the
+// transmitter counts of the rows.
+struct MpProjectRows {
+    std::string folder;
+    std::vector<std::string> files;
+    std::vector<bool> checked;
+    std::vector<int> txCounts;
+};
+
+struct MpRunHooks {
+    std::function<void(const std::string& text)> status;  // the window's status line
+    std::function<void()> yield;                          // the window system's turn
+    std::function<void(int row, MpRowMark mark)> markRow;
+    std::function<void(bool enabled)> listEnabled;
+    // Opens PrjPath into the program (the multi-project opening, which reads the Recalculate
+    // switch); false when it could not be opened.
+    std::function<bool()> openProject;
+    std::function<void()> loadRunOptions;               // the option set kept at opening ("option_mp")
+    std::function<void()> runStudy;                     // the study settings' Run Study
+    std::function<void(const std::string& name)> saveProject;  // the multi-project save to tempPrj
+    std::function<CornerFieldFunction()> cornerField;   // the field computation of the opened project
+    std::function<void()> closeMapState;                // layers off, levels 7, toolbar refreshed
+    std::function<void()> drawJoinedMap;                // MakeMpMap
+    // The population caption and the notes box of the main window.
+    std::function<void(const std::string& caption, const std::string& notes)> showTotals;
+    std::function<void()> restoreWindow;  // the window's commands back before the table is saved
+    std::function<void()> finished;       // every end of a run: the commands given back
+};
+
+struct MpRunContext {
+    MultiProjectState& mp;
+    MapWindow& map;
+    MapViewState& view;
+    StudyState& studies;
+    StationSlots& stations;
+    ProjectState& project;
+    const OptionSet& options;
+    const std::string& appPath;
+    const std::string& DbDemographicPath;
+    TileCache* tiles = nullptr;  // the map window's tile cache (null: geometry only)
+    const RefractivityMaps* refractivity = nullptr;
+    UserInteraction& ui;
+    int workers = 0;  // storing threads, 0: every core
+};
+
+// The name a recomputed project is saved under: "PRJ" & the 1-based row in four digits & "-" &
+// the upper-case file name without ".NEB" (any letter case): row 11, beta.NEB -> PRJ0012-BETA.
+std::string RecalculatedProjectName(int row, const std::string& file);
+
+// The whole run. MpRunState is 1 when it starts; every way out sets it to 0, clears StudyRunning
+// and calls hooks.finished.
+void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRunHooks& hooks);
+
+}  // namespace nebw

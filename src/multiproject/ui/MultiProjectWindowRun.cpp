@@ -1,0 +1,176 @@
+// Form09: the project-folder run (Perform Study) and the drawing of the joined map.
+
+#include "multiproject/ui/MultiProjectWindow.h"
+
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/JoinedMapDrawing.h"
+#include "studies/StudyFrame.h"
+#include "studies/ui/StudySettingsWindow.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace nebw {
+
+namespace {
+
+void Yield() { QApplication::processEvents(); }
+
+// The map window set from the joined window's centre and scale on a grid of `cells`.
+void SetJoinedWindow(AppState& state, int cells) {
+    MapWindow& map = state.map;
+    const JoinedWindow& w = state.multiProject.joined;
+    map.MapCentreLon = w.JoinedCentreLon;
+    map.MapCentreLat = w.JoinedCentreLat;
+    map.MapScale = w.JoinedScale;
+    map.MapGridSize = cells;
+    if (state.terrain.tiles)
+        SetMapWindow(map, w.JoinedCentreLon, w.JoinedCentreLat, w.JoinedScale, cells, *state.terrain.tiles,
+                     state.terrain.refractivity);
+    else
+        SetMapWindowGeometry(map, w.JoinedCentreLon, w.JoinedCentreLat, w.JoinedScale, cells);
+}
+
+StudyLegend LegendOf(const JoinedLegend& joined) {
+    StudyLegend legend;
+    legend.title = joined.title;
+    for (std::size_t i = 0; i < joined.captions.size() && i < legend.captions.size(); ++i) {
+        legend.captions[i] = joined.captions[i];
+        legend.colours[i] = joined.swatches[i];
+        legend.visible[i] = true;
+    }
+    legend.populationCaptionVisible = true;
+    return legend;
+}
+
+}  // namespace
+
+void Form09::UseWindows(AppWindows& windows) { windows_ = &windows; }
+
+MpProjectRows Form09::ListedProjects() const { return listedRows; }
+
+void Form09::MarkRow(int row, MpRowMark mark) {
+    if (row < 0) return;
+    if (rowMarks.size() <= static_cast<std::size_t>(row)) rowMarks.resize(static_cast<std::size_t>(row) + 1);
+    rowMarks[static_cast<std::size_t>(row)] = mark;
+}
+
+void Form09::MakeMpMap() {
+    MultiProjectState& mp = state_.multiProject;
+    if (!windows_ || mp.MpDrawing || mp.MpGridSize < 1 || mp.JoinedMap.Side() < mp.MpGridSize) return;
+    Form01& main = windows_->Main();
+    MapViewState& view = state_.mapView;
+    const int width = main.MapPictureWidth();
+    mp.MpDrawing = true;
+    struct Back {
+        AppState& state;
+        int width;
+        ~Back() {
+            // Whatever happens in the drawing, the study grids' 200 cells again.
+            state.map.MapGridSize = 200;
+            state.mapView.MapCellPixels = width / 200.0;
+            state.multiProject.MpDrawing = false;
+        }
+    } back{state_, width};
+
+    EvBar->setText("Creating joined map...");
+    const JoinedDrawSettings settings = JoinedDrawSettingsOf(state_.options, mp.MpQualityMode);
+    main.ShowStudyLegend(LegendOf(JoinedMapLegend(state_.options.levels, mp.MpQualityMode)));
+    SetJoinedLegendColours(state_.studies.LegendColour, state_.options.levels, mp.MpQualityMode);
+    Yield();
+
+    const int N = mp.MpGridSize;
+    view.MapCellPixels = static_cast<double>(width) / N;
+    SetJoinedWindow(state_, N);
+    main.ClearMap();
+    std::vector<std::int32_t> colours;
+    ClassifyJoinedMap(mp.JoinedMap, N, settings, state_.studies.LegendColour, colours, state_.studies.StudyImage);
+    PaintJoinedMap(main.MapSurface(), colours, N, view.MapCellPixels);
+    main.ShowMapNow();
+
+    view.MapCellPixels = width / 200.0;
+    SetJoinedWindow(state_, 200);
+    Yield();
+    main.Comuni(main.MapPrinting, false);
+    main.ShowPopulationCaption(mp.MpPopCaption);
+    main.HidePanelsForJoinedMap();
+    EvBar->clear();
+    main.ShowMapNow();
+}
+
+void Form09::PerformStudy() {
+    MultiProjectState& mp = state_.multiProject;
+    if (!windows_ || mp.MpRunState != 0) return;
+    UserInteraction& ui = windows_->ui;
+    const std::string& app = state_.program.AppPath;
+
+    // A clean LogError.txt and tempPrj, or nothing starts.
+    namespace fs = std::filesystem;
+    std::vector<std::string> stuck;
+    std::error_code ec;
+    const fs::path log = fs::path(app) / kLogErrorFileName;
+    fs::remove(log, ec);
+    if (fs::exists(log)) stuck.push_back(log.string());
+    const fs::path temp = fs::path(app) / "tempPrj";
+    fs::create_directories(temp, ec);
+    for (const auto& entry : fs::directory_iterator(temp, ec)) {
+        std::error_code removeError;
+        fs::remove_all(entry.path(), removeError);
+        if (removeError) stuck.push_back(entry.path().string());
+    }
+    if (!fs::is_directory(temp)) stuck.push_back(temp.string());
+    if (!stuck.empty()) {
+        std::string text = "Unable to remove:";
+        for (const std::string& s : stuck) text += "\n" + s;
+        ui.Message(text);
+        return;
+    }
+
+    mp.MpRunState = 1;
+    Form01& main = windows_->Main();
+    MpRunContext c{mp,
+                   state_.map,
+                   state_.mapView,
+                   state_.studies,
+                   state_.stations,
+                   state_.project,
+                   state_.options,
+                   app,
+                   state_.settings.DbDemographicPath,
+                   state_.terrain.tiles.get(),
+                   &state_.terrain.refractivity,
+                   ui};
+    MpRunHooks h;
+    h.status = [this](const std::string& text) { EvBar->setText(QString::fromStdString(text)); };
+    h.yield = [] { Yield(); };
+    h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
+    h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
+    h.openProject = [&main] { return main.OpenMultiProject(); };
+    h.loadRunOptions = [this, &ui, &app] { LoadFileOption(state_.options, app, "option_mp", std::nullopt, ui); };
+    h.runStudy = [this] {
+        state_.studies.options.StResolutDraft = !state_.multiProject.MpFineRes;
+        Form20& settings = windows_->StudySettings();
+        settings.chkf7();
+        settings.Image6_Click();
+    };
+    h.saveProject = [&main](const std::string& name) { main.SaveProject(name); };
+    h.cornerField = [&main] { return main.CurrentCornerField(); };
+    h.closeMapState = [&main] { main.JoinedMapLayers(); };
+    h.drawJoinedMap = [this] { MakeMpMap(); };
+    h.showTotals = [&main](const std::string& caption, const std::string& notes) {
+        main.ShowPopulationCaption(caption);
+        if (!notes.empty()) main.ShowNotes(notes);
+    };
+    h.restoreWindow = [this] { Picture1->setEnabled(true); };
+    h.finished = [this] { Picture1->setEnabled(true); };
+    RunMultiProjectStudy(c, ListedProjects(), h);
+}
+
+}  // namespace nebw

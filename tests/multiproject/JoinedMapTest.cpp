@@ -1,0 +1,165 @@
+#include "multiproject/JoinedMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(JoinedMap, MergesEntriesOfOneCellByStationKeepingTheStrongerField) {
+    struct Step {
+        const char* add;
+        Texts after;
+    };
+    const std::vector<Step> steps = {
+        {"3|55.2|12|98.5|1", {"3|55.2|12|98.5|1"}},
+        {"3|61.0|10|98.5|1", {"3|61.0|10|98.5|1"}},  // stronger: replaced in place
+        {"3|55.2|14|98.5|1", {"3|61.0|10|98.5|1"}},  // weaker: nothing changes
+        {"3|61.0|99|98.5|1", {"3|61.0|10|98.5|1"}},  // equal: the older entry stays
+        {"4|40.0|9|98.5|1", {"3|61.0|10|98.5|1", "4|40.0|9|98.5|1"}},
+        {"0|-1|0|0|0", {"3|61.0|10|98.5|1", "4|40.0|9|98.5|1", "0|-1|0|0|0"}},
+        {"0|-1|0|0|0", {"3|61.0|10|98.5|1", "4|40.0|9|98.5|1", "0|-1|0|0|0"}},
+        {"4|40.1|7|98.5|1", {"3|61.0|10|98.5|1", "4|40.1|7|98.5|1", "0|-1|0|0|0"}},
+    };
+    JoinedMap map;
+    map.Create(800);
+    ASSERT_EQ(map.Side(), 801);
+    for (const Step& step : steps) {
+        map.AddNewInArray(12, 800, JoinedCellEntry::FromText(step.add));
+        EXPECT_EQ(map.CellTexts(12, 800), step.after) << "after adding " << step.add;
+    }
+    EXPECT_EQ(map.FilledCells(), 1u);
+    EXPECT_TRUE(map.Cell(800, 12).empty());
+
+    // The sea entry twice in a cell of its own stays once.
+    map.AddNewInArray(0, 0, JoinedCellEntry::SeaEntry());
+    map.AddNewInArray(0, 0, JoinedCellEntry::SeaEntry());
+    EXPECT_EQ(map.CellTexts(0, 0), Texts{"0|-1|0|0|0"});
+
+    // A new run starts from an empty grid.
+    map.Create(200);
+    EXPECT_EQ(map.FilledCells(), 0u);
+    EXPECT_TRUE(map.Cell(12, 800).empty());
+}
+
+TEST(JoinedMap, EntriesKeepTheNumbersTheirTextsReadBackAs) {
+    struct Case {
+        JoinedCellEntry entry;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {JoinedCellEntry::Station(3, 55.2f, 12.9f, 98.5, 1), "3|55.2|12|98.5|1"},
+        {JoinedCellEntry::Station(7, -3.0f, 0.0f, 100, 0), "7|0.0|0|100|0"},        // negative field stored 0
+        {JoinedCellEntry::Station(8, 60.25f, 3.0f, 223.936, 2), "8|60.3|3|223.936|2"},  // "#0.0" rounds half up
+        {JoinedCellEntry::Station(9, 0.04f, 1.0f, 87.6, 0), "9|0.0|1|87.6|0"},
+        {JoinedCellEntry::SeaEntry(), "0|-1|0|0|0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.entry.Text(), c.text);
+        EXPECT_EQ(JoinedCellEntry::FromText(c.text).Text(), c.text);
+    }
+    EXPECT_LE(sizeof(JoinedCellEntry), 24u);
+}
+
+TEST(JoinedMap, GridSideFollowsTheUnionAgainstTheLargestWindow) {
+    // Scale 1,000,000 is a 200 km window.
+    struct Case {
+        double unionKm;
+        int side;
+    };
+    for (const Case c : {Case{400, 800}, Case{500, 1000}, Case{1000, 1200}, Case{200, 400}, Case{300, 600}})
+        EXPECT_EQ(JoinedGridSide(JoinedScaleOf(c.unionKm * 1000), 1000000), c.side) << c.unionKm << " km";
+    EXPECT_EQ(JoinedScaleOf(400000), 2000000);
+}
+
+TEST(JoinedMap, RefusesAUnionWiderThan2000Km) {
+    // A union along the equator: its southern edge measures the extent.
+    const auto extentOf = [](double metres) {
+        UnionExtent u;
+        const double lonPerMetre = 3600.0 / 111319.49079327357;  // near enough on the equator
+        u.Widen(0, metres * lonPerMetre, 0, 1);
+        return u;
+    };
+    // Find the east edge that gives exactly 2,000,000 m by bisection on the geodesic.
+    double lo = 0;
+    double hi = 80000;
+    for (int k = 0; k < 200; ++k) {
+        const double mid = (lo + hi) / 2;
+        UnionExtent u;
+        u.Widen(0, mid, 0, 1);
+        (UnionExtentMetres(u) <= 2000000 ? lo : hi) = mid;
+    }
+    UnionExtent exact;
+    exact.Widen(0, lo, 0, 1);
+    ASSERT_NEAR(UnionExtentMetres(exact), 2000000, 1e-3);
+    ASSERT_LE(UnionExtentMetres(exact), 2000000);
+
+    JoinedWindow window;
+    int gridSize = 0;
+    JoinedMap map;
+    MapWindow mainMap;
+    EXPECT_TRUE(SizeJoinedMap(exact, 2000000, window, gridSize, map, mainMap, nullptr, nullptr));
+    EXPECT_LE(window.JoinedScale, kJoinedScaleLimit);
+    EXPECT_EQ(gridSize, 1200);  // ten times the largest window: the cap
+    EXPECT_EQ(map.Side(), 1201);
+    EXPECT_DOUBLE_EQ(window.JoinedCellSize, mainMap.MapMetresPerPixel);
+
+    // A metre more is refused and changes nothing.
+    map.AddNewInArray(5, 5, JoinedCellEntry::SeaEntry());
+    const UnionExtent wider = extentOf(2000001.5);
+    EXPECT_GT(UnionExtentMetres(wider), 2000001);
+    JoinedWindow before = window;
+    EXPECT_FALSE(SizeJoinedMap(wider, 2000000, window, gridSize, map, mainMap, nullptr, nullptr));
+    EXPECT_EQ(window.JoinedScale, before.JoinedScale);
+    EXPECT_EQ(gridSize, 1200);
+    EXPECT_EQ(map.FilledCells(), 1u);
+    EXPECT_STREQ(kMapTooBigMessage, "Map too big. Check selected files...");
+}
+
+TEST(JoinedMap, PointsGoToTheCellsOfTheirIntegerPartsStrictlyInside) {
+    struct Case {
+        double x, y;
+        bool stored;
+        int cx, cy;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 5.0, false, 0, 0},    {0.4, 5.0, true, 0, 5},      {5.0, 800.0, false, 0, 0},
+        {799.9, 799.9, true, 799, 799}, {-0.1, 3.0, false, 0, 0}, {3.0, 0.0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int x = -1;
+        int y = -1;
+        EXPECT_EQ(JoinedCellOf({c.x, c.y}, 800, x, y), c.stored) << c.x << "," << c.y;
+        if (c.stored) {
+            EXPECT_EQ(x, c.cx);
+            EXPECT_EQ(y, c.cy);
+        }
+    }
+}
+
+TEST(JoinedMap, CellsCountFromTheJoinedWindowsSouthWestCorner) {
+    UnionExtent u;
+    u.Widen(54000, 57600, 136800, 140400);  // 15..16 E, 38..39 N
+    JoinedWindow window;
+    int gridSize = 0;
+    JoinedMap map;
+    MapWindow mainMap;
+    ASSERT_TRUE(SizeJoinedMap(u, 200000, window, gridSize, map, mainMap, nullptr, nullptr));
+    EXPECT_EQ(gridSize, 1000);  // 111 km north-south, 2 x 555,000 / 200,000 = 5.55
+    EXPECT_DOUBLE_EQ(window.JoinedCentreLon, 55800);
+    EXPECT_DOUBLE_EQ(window.JoinedCentreLat, 138600);
+    const GridPoint centre = CellFromLonLat(window, window.JoinedCentreLon, window.JoinedCentreLat);
+    EXPECT_NEAR(centre.x, gridSize / 2.0, 1e-6);
+    const GridPoint sw = CellFromLonLat(window, mainMap.MapWest, mainMap.MapSouth);
+    EXPECT_NEAR(sw.x, 0, 1e-6);
+    EXPECT_NEAR(sw.y, 0, 1e-6);
+    const GridPoint ne = CellFromLonLat(window, mainMap.MapEast, mainMap.MapNorth);
+    EXPECT_NEAR(ne.x, gridSize, 1e-6);
+}
+
+}  // namespace
+}  // namespace nebw
