@@ -15,6 +15,7 @@
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/StudyPolygon.h"
+#include "pointstudy/PointListFile.h"
 #include "project/ProjectCodec.h"
 #include "project/ProjectFile.h"
 #include "radiolink/LinkFile.h"
@@ -394,6 +395,22 @@ void LinkSeeds(const fs::path& app) {
     Seed(t, "v3-short.trt", records(values).substr(0, 230));
 }
 
+// ---- Point list files ----
+
+void PointListSeeds(const fs::path& app) {
+    const std::string t = "point_list";
+    SeedFile(t, app / "stretto.pdm");
+    StudyPointRows rows{};
+    rows[0] = {"CITT\xC3\x80", FormatCoord(41400, 0), FormatCoord(156600, 1)};
+    rows[2] = {"  SUD  ", FormatCoord(-0.5, 0), FormatCoord(-4000.25, 1)};
+    Seed(t, "written.pdm", Utf8ToCp1252(EncodePointList(rows).value_or("")));
+    Seed(t, "packed.pdm", "MESSINA\r\n0153317\r\n0381133.5\r\nOVEST\r\n-0740530.25\r\n-451230\r\n");
+    std::string many;
+    for (int i = 0; i < 25; ++i) many += "P\r\nS" + std::to_string(i) + "\r\nS-" + std::to_string(i) + "\r\n";
+    Seed(t, "many.pdm", many);
+    Seed(t, "cut.pdm", "A\r\nS0\r\nS0\r\nB\nS7200");
+}
+
 // Files of a built program folder (converted at build time from the sample data).
 void BuiltFolderSeeds(const fs::path& built) {
     std::error_code ec;
@@ -415,6 +432,7 @@ int main(int argc, char** argv) {
         corpus = argv[1];
         TextSeeds(argv[2], argv[3]);
         LinkSeeds(argv[2]);
+        PointListSeeds(argv[2]);
         PackageSeeds();
         ProjectSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);

@@ -109,6 +109,12 @@ CommandRule RuleOf(UserCommand command) {
         case C::PathFinderPickSite: return {Guard::None, false};
         case C::PathFinderExit: return {Guard::None, false};
         case C::PathFinderExport: return {Guard::None, false};
+        // Field and Delay read the stations and put markers on the map: not inside another
+        // command's yield, not during a study.
+        case C::PointStudyTable: return {Guard::Busy, false};
+        case C::PointStudyEdit: return {Guard::None, false};
+        case C::PointStudyFile: return {Guard::None, false};
+        case C::PointStudyExport: return {Guard::None, false};
     }
     return {Guard::None, false};
 }

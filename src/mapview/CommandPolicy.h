@@ -118,6 +118,12 @@ enum class UserCommand {
     PathFinderPickSite,
     PathFinderExit,
     PathFinderExport,
+    // Point-study window: Field and Delay (also run by its activation), a coordinate box left, the
+    // point list file, the exports and Quit.
+    PointStudyTable,
+    PointStudyEdit,
+    PointStudyFile,
+    PointStudyExport,
 };
 
 enum class CommandDecision {

@@ -9,28 +9,31 @@ namespace nebw {
 
 namespace {
 
-// Makes the saved printer current again however the command ends.
+// Makes the saved printer current again however the command ends, unless the chosen one stays.
 class SavedPrinterBack {
 public:
-    explicit SavedPrinterBack(StartupState& startup) : startup_(startup) {}
-    ~SavedPrinterBack() { startup_.CurrentPrinter = startup_.AppSavedPrinter; }
+    SavedPrinterBack(StartupState& startup, PrinterAfterPrint after) : startup_(startup), after_(after) {}
+    ~SavedPrinterBack() {
+        if (after_ == PrinterAfterPrint::Saved) startup_.CurrentPrinter = startup_.AppSavedPrinter;
+    }
     SavedPrinterBack(const SavedPrinterBack&) = delete;
     SavedPrinterBack& operator=(const SavedPrinterBack&) = delete;
 
 private:
     StartupState& startup_;
+    PrinterAfterPrint after_;
 };
 
 }  // namespace
 
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
-                             const PageRenderer& render, PageOrientation orientation) {
+                             const PageRenderer& render, PageOrientation orientation, PrinterAfterPrint after) {
     if (const std::optional<std::string> saved = FindSavedPrinter(ui.InstalledPrinters(), startup.CurrentPrinter))
         startup.AppSavedPrinter = *saved;
     const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
     if (!choice) return PrintOutcome::Cancelled;
 
-    SavedPrinterBack back(startup);
+    SavedPrinterBack back(startup, after);
     startup.CurrentPrinter = choice->printer;
     PrintJob job;
     job.printer = startup.CurrentPrinter;

@@ -60,12 +60,12 @@ std::uint8_t XlsxAlignment(int alignment) {
     }
 }
 
-using StyleKey = std::tuple<std::string, double, bool, bool, std::uint32_t, int, std::string, std::uint8_t,
+using StyleKey = std::tuple<std::string, double, bool, bool, bool, std::uint32_t, int, std::string, std::uint8_t,
                             std::uint8_t, std::uint8_t, std::uint8_t>;
 
 StyleKey KeyOf(const Spreadsheet::CellStyle& s) {
-    return {s.fontName, s.fontSize, s.bold, s.filled, s.fillRgb, s.alignment, s.numberFormat,
-            s.left,     s.top,      s.bottom, s.right};
+    return {s.fontName,  s.fontSize, s.bold, s.italic, s.filled, s.fillRgb,
+            s.alignment, s.numberFormat, s.left, s.top,    s.bottom, s.right};
 }
 
 // One workbook being written; closed (and so written out) exactly once.
@@ -92,6 +92,7 @@ public:
         if (!style.fontName.empty()) format_set_font_name(format, style.fontName.c_str());
         if (style.fontSize > 0) format_set_font_size(format, style.fontSize);
         if (style.bold) format_set_bold(format);
+        if (style.italic) format_set_italic(format);
         if (style.filled) {
             format_set_pattern(format, LXW_PATTERN_SOLID);
             format_set_bg_color(format, style.fillRgb);
@@ -171,6 +172,10 @@ void Spreadsheet::SetFontSize(const SheetRange& range, double points) {
 
 void Spreadsheet::SetBold(const SheetRange& range, bool bold) {
     Apply(range, [bold](CellStyle& s, int, int) { s.bold = bold; });
+}
+
+void Spreadsheet::SetItalic(const SheetRange& range, bool italic) {
+    Apply(range, [italic](CellStyle& s, int, int) { s.italic = italic; });
 }
 
 void Spreadsheet::SetHorizontalAlignment(const SheetRange& range, int alignment) {

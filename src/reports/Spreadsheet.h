@@ -64,6 +64,7 @@ public:
     void SetFontName(const SheetRange& range, const std::string& name);
     void SetFontSize(const SheetRange& range, double points);
     void SetBold(const SheetRange& range, bool bold);
+    void SetItalic(const SheetRange& range, bool italic);
     // One of kAlignGeneral, kAlignLeft, kAlignCenter, kAlignRight.
     void SetHorizontalAlignment(const SheetRange& range, int alignment);
     // A number format pattern of the spreadsheet program ("#,##0.0").
@@ -84,6 +85,7 @@ public:
         std::string fontName;     // empty: the workbook's default
         double fontSize = 0;      // 0: the default
         bool bold = false;
+        bool italic = false;
         bool filled = false;
         std::uint32_t fillRgb = 0;
         int alignment = 0;        // 0: general

@@ -148,5 +148,17 @@ TEST(CommandPolicy, EveryCommandRunsWhenIdleAndNoneThatChangesAStudyRunsDuringOn
     }
 }
 
+TEST(CommandPolicy, ThePointStudyTableWaitsForOtherCommandsAndStudiesItsEditsAndExportsDoNot) {
+    for (const C command : {C::PointStudyTable, C::PointStudyEdit, C::PointStudyFile, C::PointStudyExport})
+        EXPECT_EQ(CommandDecisionFor(command, ModesOf(Idle)), D::Run) << static_cast<int>(command);
+    EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Study)), D::Refuse);
+    EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Busy)), D::Refuse);
+    EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Mp)), D::Run);
+    for (const C command : {C::PointStudyEdit, C::PointStudyFile, C::PointStudyExport}) {
+        EXPECT_EQ(CommandDecisionFor(command, ModesOf(Study)), D::Run) << static_cast<int>(command);
+        EXPECT_EQ(CommandDecisionFor(command, ModesOf(Busy | Mp)), D::Run) << static_cast<int>(command);
+    }
+}
+
 }  // namespace
 }  // namespace nebw

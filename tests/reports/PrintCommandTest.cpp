@@ -91,5 +91,29 @@ TEST(PrintWindowPage, SavesOnlyAnInstalledPrinterAndRestoresAfterAFailedRender) 
     EXPECT_EQ(c.ui.printed[0].pages.size(), 2u);
 }
 
+TEST(PrintWindowPage, ACommandThatKeepsTheChosenPrinterLeavesItCurrentAfterThePrintAndAFailure) {
+    Command c;
+    c.ui.printerChoices.push_back(PrinterChoice{"Plotter"});
+    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Point Study", c.Renderer(), PageOrientation::Landscape,
+                              PrinterAfterPrint::Chosen),
+              PrintOutcome::Printed);
+    EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
+    EXPECT_EQ(c.startup.AppSavedPrinter, "Office");
+
+    c.startup.CurrentPrinter = "Office";
+    c.ui.printerChoices.push_back(PrinterChoice{"Plotter"});
+    EXPECT_THROW(PrintWindowPage(
+                     c.ui, c.startup, "Point Study",
+                     [&]() -> std::vector<PrintedPage> { throw std::runtime_error("no picture"); },
+                     PageOrientation::Landscape, PrinterAfterPrint::Chosen),
+                 std::runtime_error);
+    EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
+    // Exit changes nothing.
+    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Point Study", c.Renderer(), PageOrientation::Landscape,
+                              PrinterAfterPrint::Chosen),
+              PrintOutcome::Cancelled);
+    EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
+}
+
 }  // namespace
 }  // namespace nebw

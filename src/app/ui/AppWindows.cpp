@@ -348,7 +348,7 @@ Form16& AppWindows::PathFinder() {
 }
 
 Form24& AppWindows::PointStudy() {
-    if (!form24_) form24_ = new Form24(state.pointStudy);
+    if (!form24_) form24_ = new Form24(state, ui, *this);
     return *form24_;
 }
 

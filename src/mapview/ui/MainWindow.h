@@ -11,6 +11,7 @@
 #include "core/PixelSurface.h"
 #include "studies/FieldCells.h"
 #include "core/ui/ControlArray.h"
+#include "pointstudy/NamedPoints.h"
 
 #include "mapview/ui/CommandScope.h"
 
@@ -165,6 +166,9 @@ public:
     // The zoom caption ("Zoom Lev: 200.0").
     void ShowZoomCaption(const std::string& text);
     void HidePointMarkers();
+    // The named points' markers: marker k captioned k + 1 and centred on its place in front of the
+    // map's other controls, or hidden.
+    void ShowPointMarkers(const PointMarkerPlaces& places);
     void RestoreMapCursor();
     // The "PDV" menu and its commands for the service.
     void ShowServiceMenus(const ServiceSetup& setup);

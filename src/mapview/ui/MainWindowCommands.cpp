@@ -11,6 +11,7 @@
 #include "mapview/ToolbarState.h"
 #include "mapview/ZoomPan.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "pointstudy/ui/NamedPointsWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "app/ui/AppWindows.h"
@@ -396,7 +397,10 @@ void Form01::BuildMenus() {
     });
     entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
     entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::PointStudy, "Point Study", [this] { NotAvailableYet("Point Study"); });
+        RunCommand(Commands(), UserCommand::PointStudy, "Point Study", [this] {
+            if (windows_) windows_->PointStudy().ShowStudy();
+            else NotAvailableYet("Point Study");
+        });
     });
     entry(visualiz, {"vista", "Line of Sight", true, true}, [this] {
         RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { vista_Click(); });

@@ -3,6 +3,7 @@
 
 #include "mapview/ui/MainWindow.h"
 
+#include "app/AppState.h"
 #include "mapview/ui/MapPicture.h"
 #include "startup/ChannelPlans.h"
 
@@ -21,6 +22,24 @@ void Form01::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::
 
 void Form01::HidePointMarkers() {
     for (QLabel* marker : pmpix) marker->hide();
+}
+
+void Form01::ShowPointMarkers(const PointMarkerPlaces& places) {
+    const double c = state_.mapView.MapCellPixels;
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        QLabel* marker = pmpix[k];
+        const PointMarkerPlace& place = places[static_cast<std::size_t>(k)];
+        marker->setText(QString::number(k + 1));
+        if (!place.shown) {
+            marker->hide();
+            continue;
+        }
+        marker->adjustSize();  // sized to its caption before it is centred
+        marker->move(static_cast<int>(c * place.x - marker->width() / 2.0),
+                     static_cast<int>(c * place.r - marker->height() / 2.0));
+        marker->show();
+        marker->raise();
+    }
 }
 
 void Form01::RestoreMapCursor() { picMain->unsetCursor(); }

@@ -2,49 +2,334 @@
 
 #include "pointstudy/ui/NamedPointsWindow.h"
 
-#include "pointstudy/PointStudyState.h"
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
+#include "mapview/ui/CommandScope.h"
+#include "mapview/ui/MainWindow.h"
+#include "pointstudy/NamedPoints.h"
+#include "pointstudy/PointListFile.h"
+#include "reports/PointStudyExports.h"
+#include "reports/ui/WindowPage.h"
 
-#include <QGridLayout>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
-#include <string>
+#include <optional>
 
 namespace nebw {
 
 namespace {
 
-void Frame(QWidget* w, const char* name, const char* title) {
-    w->setObjectName(name);
-    w->setWindowTitle(title);
-    w->setWindowFlags(Qt::Tool);
-    w->resize(360, 120);
-}
+// The layout is designed in twips, at 15 twips a pixel, below the menu bar.
+constexpr int kTwips = 15;
+constexpr int kMenuHeight = 22;
+constexpr int X(int twips) { return twips / kTwips; }
+constexpr int Y(int twips) { return kMenuHeight + twips / kTwips; }
+constexpr int kWindowWidth = 15000 / kTwips;
+constexpr int kWindowHeight = kMenuHeight + 7710 / kTwips;
+constexpr int kRowTop = 1000;
+constexpr int kRowStep = 300;
+constexpr int kGridLeft = 5000;
+constexpr int kGridStep = 480;
+constexpr int kButtonsTop = 7080;
+
+// A button hidden for as long as its command runs.
+class HiddenWhileRunning {
+public:
+    explicit HiddenWhileRunning(QWidget* widget) : widget_(widget) { widget_->hide(); }
+    ~HiddenWhileRunning() { widget_->show(); }
+    HiddenWhileRunning(const HiddenWhileRunning&) = delete;
+    HiddenWhileRunning& operator=(const HiddenWhileRunning&) = delete;
+
+private:
+    QWidget* widget_;
+};
 
 }  // namespace
 
-Form24::Form24(PointStudyState& points, QWidget* parent) : QWidget(parent), points_(points) {
-    Frame(this, "Form24", "Point Study");
-    points_ = PointStudyState{};  // the boxes start empty
-    auto* grid = new QGridLayout(this);
-    for (int i = 0; i < 20; ++i) {
-        const auto box = [&](const char* name, int column, std::string StudyPoint::*text) {
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString("%1_%2").arg(name).arg(i));
-            grid->addWidget(edit, i, column);
-            connect(edit, &QLineEdit::textChanged, this,
-                    [this, i, text](const QString& shown) { points_.Point(i).*text = shown.toStdString(); });
-            return edit;
+Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+    : QWidget(parent), state_(state), ui_(ui), windows_(windows) {
+    setObjectName("Form24");
+    setWindowTitle("Point Study");
+    // Modeless, not maximisable.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kWindowWidth, kWindowHeight);
+
+    menu = new QMenuBar(this);
+    menu->setObjectName("menu");
+    menu->setGeometry(0, 0, kWindowWidth, kMenuHeight);
+    filecp = menu->addMenu("File");
+    filecp->setObjectName("filecp");
+    auto entry = [this](const char* name, const char* caption, void (Form24::*handler)()) {
+        QAction* action = filecp->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    entry("opencp", "Open", &Form24::opencp_Click);
+    entry("savecp", "Save", &Form24::savecp_Click);
+    entry("printCP", "Print", &Form24::printCP_Click);
+    entry("exitcp", "Quit", &Form24::exitcp_Click);
+
+    QLabel* title = Caption("Label1", "Point Study", QRect(X(120), Y(60), X(4000), 28), this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 5);
+    title->setFont(big);
+    Caption("Label3", "Name", QRect(X(350), Y(700), X(2250), 18), this)->setAlignment(Qt::AlignCenter);
+    Caption("Label4", "Long.", QRect(X(2600), Y(700), X(1200), 18), this)->setAlignment(Qt::AlignCenter);
+    Caption("Label5", "Latit.", QRect(X(3800), Y(700), X(1200), 18), this)->setAlignment(Qt::AlignCenter);
+    Label26 = Caption("Label26", kFieldTableTitle, QRect(X(kGridLeft), Y(400), X(7500), 18), this);
+    Label26->setAlignment(Qt::AlignCenter);
+    QFont bold = Label26->font();
+    bold.setBold(true);
+    Label26->setFont(bold);
+
+    QFont small = font();
+    small.setPointSize(7);
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const int top = Y(kRowTop + kRowStep * k), height = X(kRowStep);
+        QLabel* number = Caption(QString("Label6_%1").arg(k), QString::number(k + 1), QRect(0, top, X(350) - 2, height), this);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Text1[k] = Box(QString("Text1_%1").arg(k), QRect(X(350), top, X(2250), height), this);
+        Text2[k] = Box(QString("Text2_%1").arg(k), QRect(X(2600), top, X(1200), height), this);
+        Text3[k] = Box(QString("Text3_%1").arg(k), QRect(X(3800), top, X(1200), height), this);
+        for (QLineEdit* box : {Text1[k], Text2[k], Text3[k]}) {
+            box->setFont(small);
+            box->installEventFilter(this);
+        }
+        Text2[k]->setAlignment(Qt::AlignCenter);
+        Text3[k]->setAlignment(Qt::AlignCenter);
+        const auto follow = [this, k](QLineEdit* box, std::string StudyPoint::*text) {
+            connect(box, &QLineEdit::textChanged, this, [this, k, text](const QString& shown) {
+                if (!showing_) state_.pointStudy.Point(k).*text = Std(shown);
+            });
         };
-        Text1[i] = box("Text1", 0, &StudyPoint::Name);
-        Text2[i] = box("Text2", 1, &StudyPoint::Longitude);
-        Text3[i] = box("Text3", 2, &StudyPoint::Latitude);
+        follow(Text1[k], &StudyPoint::Name);
+        follow(Text2[k], &StudyPoint::Longitude);
+        follow(Text3[k], &StudyPoint::Latitude);
     }
+    for (int t = 0; t < kPointTableSlots; ++t) {
+        PlNr[t] = Caption(QString("PlNr_%1").arg(t), QString::number(t + 1),
+                          QRect(X(kGridLeft + kGridStep * t), Y(700), X(500), 18), this);
+        PlNr[t]->setAlignment(Qt::AlignCenter);
+    }
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        for (int t = 0; t < kPointTableSlots; ++t) {
+            QLabel* cell = Caption(QString("Label2_%1").arg(kPointTableSlots * k + t), "",
+                                   QRect(X(kGridLeft + kGridStep * t), Y(kRowTop + kRowStep * k), X(500), X(kRowStep)),
+                                   this);
+            cell->setAlignment(Qt::AlignCenter);
+            cell->setFont(small);
+            cell->setStyleSheet("QLabel { border: 1px solid #a0a0a0; background: white; }");
+            Label2[kPointTableSlots * k + t] = cell;
+        }
+    }
+
+    Command1 = new QPushButton("Field", this);
+    Command1->setObjectName("Command1");
+    Command1->setToolTip("Field Strenghtr for each point");
+    Command1->setGeometry(X(350), Y(kButtonsTop), X(1100), 26);
+    Command3 = new QPushButton("Delay", this);
+    Command3->setObjectName("Command3");
+    Command3->setToolTip("Delay for each point");
+    Command3->setGeometry(X(1600), Y(kButtonsTop), X(1100), 26);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    Image1 = Picture("Image1", "Export to Excel", QStyle::SP_FileDialogListView,
+                     QRect(X(12400), Y(kButtonsTop) - 4, 32, 32), this, 26);
+    imgGoo = Picture("imgGoo", "View Site on Google Earth", QStyle::SP_DriveNetIcon,
+                     QRect(X(13100), Y(kButtonsTop) - 4, 32, 32), this, 26);
+    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(0, Y(kButtonsTop) - 4, 32, 32), this, 26);
+    Image3->move(X(14600) - Image3->width(), Image3->y());
+    connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
+    connect(imgGoo, &QToolButton::clicked, this, [this] { imgGoo_Click(); });
+    connect(Image3, &QToolButton::clicked, this, [this] { exitcp_Click(); });
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName("Image2");
+    const ProgramState& program = state_.program;
+    const std::string logoPath =
+        program.AppLogoPath.empty() ? JoinPath(program.AppPath, "nelog.log") : program.AppLogoPath;
+    const QImage logo = QImageReader(Qs(logoPath)).read();
+    if (!logo.isNull()) {
+        Image2->setPixmap(QPixmap::fromImage(logo.scaledToHeight(X(600), Qt::SmoothTransformation)));
+        Image2->resize(Image2->pixmap().size());
+    }
+    Image2->move(X(15000) - Image2->width(), kMenuHeight);
+
+    // Load: the defaults, the grid laid out empty.
+    NamedPointsAtLoad(state_.pointStudy, state_.map.MapCentreLon, state_.map.MapCentreLat);
+    ShowPoints();
+    lastFocusWindow_ = QGuiApplication::focusWindow();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { FocusWindowChanged(now); });
+}
+
+void Form24::Command(UserCommand command, const char* name, const std::function<void()>& work) {
+    RunCommand(windows_.Commands(), command, name, work);
 }
 
 void Form24::calcolopuntuale(double x, double y) {
     pointX = x;
     pointY = y;
     show();
+}
+
+void Form24::ShowStudy() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form24::ShowPoints() {
+    const PointStudyState& study = state_.pointStudy;
+    showing_ = true;
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const StudyPoint& point = study.Point(k);
+        SetBoxText(Text1[k], point.Name);
+        SetBoxText(Text2[k], point.Longitude);
+        SetBoxText(Text3[k], point.Latitude);
+    }
+    showing_ = false;
+    for (int i = 0; i < kPointTableCells; ++i) Label2[i]->setText(Qs(study.cells[static_cast<std::size_t>(i)]));
+    Label26->setText(Qs(PointTableTitle(study.PointTableKind)));
+}
+
+void Form24::RunTable(bool field) {
+    Command(UserCommand::PointStudyTable, field ? "Field" : "Delay", [this, field] {
+        if (!state_.terrain.tiles) return;
+        const PropagationTables& tables = state_.propagation;
+        const FieldContext context{*state_.terrain.tiles, state_.stations, state_.options.propagation, state_.map,
+                                   tables.P1546CurveTable.get(),
+                                   tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
+        NamedPointsInputs in{context};
+        in.TxLast = state_.stations.TxLast;
+        in.txEnable = state_.studies.columns.txEnable;
+        in.StudyRunning = state_.studies.StudyRunning;
+        const PointStudyState& study = state_.pointStudy;
+        const std::optional<NamedPointsTable> table =
+            field ? NamedPointsField(study, in, ui_) : NamedPointsDelay(study, in, ui_);
+        if (!table) return;
+        ApplyNamedPointsTable(state_.pointStudy, *table);
+        ShowPoints();
+        windows_.Main().ShowPointMarkers(table->markers);
+    });
+}
+
+void Form24::Form_Activate() { RunTable(true); }
+void Form24::Command1_Click() { RunTable(true); }
+void Form24::Command3_Click() { RunTable(false); }
+
+void Form24::FocusWindowChanged(QWindow* now) {
+    const QPointer<QWindow> before = lastFocusWindow_;
+    lastFocusWindow_ = now;
+    QWindow* own = windowHandle();
+    if (!now || now != own || !isVisible()) return;
+    // Returning from nothing (another program), from this window itself, from a modal box or
+    // dialog (its own messages and file dialogs) or from a pop-up is no activation.
+    if (!before || before == own || before->modality() != Qt::NonModal) return;
+    if (before->type() == Qt::Popup || before->type() == Qt::ToolTip) return;
+    Form_Activate();
+}
+
+void Form24::BoxLeft(QLineEdit* box, int latitudeFlag) {
+    Command(UserCommand::PointStudyEdit, "Point Study", [&] {
+        SetBoxText(box, NormaliseTypedPointCoord(Text(box), latitudeFlag, ui_));
+    });
+}
+
+bool Form24::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // After the press that gave the focus has placed the cursor.
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            for (int k = 0; k < kStudyPointCount; ++k) {
+                if (box == Text2[k]) BoxLeft(box, 0);
+                if (box == Text3[k]) BoxLeft(box, 1);
+            }
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();  // Enter moves on as Tab does
+                return true;
+            }
+            break;
+        }
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form24::Image1_Click() {
+    Command(UserCommand::PointStudyExport, "Export to Excel", [this] {
+        HiddenWhileRunning hidden(Image1);
+        struct ShowAfter {
+            Form24& window;
+            ~ShowAfter() { window.ShowPoints(); }  // the normalised coordinates, also after a failure
+        } showAfter{*this};
+        ExportPointsSheet(ui_, state_.pointStudy, state_.stations, state_.program.AppPath);
+    });
+}
+
+void Form24::imgGoo_Click() {
+    Command(UserCommand::PointStudyExport, "View Site on Google Earth",
+            [this] { ExportPointsKml(ui_, state_.pointStudy, state_.stations, state_.program.AppPath); });
+}
+
+void Form24::opencp_Click() {
+    Command(UserCommand::PointStudyFile, "Open", [this] {
+        if (OpenPointList(state_.pointStudy.points, state_.program.AppPath, ui_)) ShowPoints();
+    });
+}
+
+void Form24::savecp_Click() {
+    Command(UserCommand::PointStudyFile, "Save",
+            [this] { SavePointList(state_.pointStudy.points, state_.program.AppPath, ui_); });
+}
+
+void Form24::printCP_Click() {
+    Command(UserCommand::PointStudyExport, "Print", [this] {
+        PrintPointStudy(ui_, state_.startup, [this] {
+            struct Hidden {
+                Form24& window;
+                explicit Hidden(Form24& w) : window(w) {
+                    for (QWidget* control : Controls()) control->hide();
+                }
+                ~Hidden() {
+                    for (QWidget* control : Controls()) control->show();
+                }
+                std::array<QWidget*, 3> Controls() const { return {window.Command1, window.Command3, window.Image3}; }
+            } hidden(*this);
+            return std::vector<PrintedPage>{WindowPage(*this)};
+        });
+    });
+}
+
+void Form24::exitcp_Click() {
+    Command(UserCommand::PointStudyExport, "Quit", [this] { hide(); });
 }
 
 }  // namespace nebw

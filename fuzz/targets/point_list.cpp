@@ -1,0 +1,51 @@
+// Point list files (.pdm): any bytes fill at most the twenty rows with trimmed one-line names and
+// coordinate texts; the rows saved again read back with the same names and, to the tenth of a
+// second the texts show, the same positions.
+#include "FuzzSupport.h"
+#include "core/Coordinates.h"
+#include "core/TextFile.h"
+#include "pointstudy/NamedPoints.h"
+#include "pointstudy/PointListFile.h"
+
+#include <cmath>
+#include <string>
+
+using namespace nebw;
+
+namespace {
+
+bool Trimmed(const std::string& name) {
+    return name.empty() || (name.front() != ' ' && name.back() != ' ');
+}
+
+bool Near(const std::string& a, const std::string& b) {
+    const double x = ParseCoord(a), y = ParseCoord(b);
+    // Far beyond the globe the texts lose their tenths; there only the sign is checked.
+    if (std::fabs(x) > 1e8) return std::signbit(x) == std::signbit(y) || y == 0;
+    return std::fabs(x - y) <= 0.051;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const StudyPointRows first = DecodePointList(Cp1252ToUtf8(fuzz::Bytes(data, size)));
+    for (const StudyPoint& point : first) {
+        fuzz::Check(point.Name.find_first_of("\r\n") == std::string::npos && Trimmed(point.Name),
+                    "a name is one trimmed line");
+        fuzz::Check(point.Longitude.empty() || point.Longitude[0] == 'E' || point.Longitude[0] == 'W',
+                    "a longitude is a CoordinateText");
+        fuzz::Check(point.Latitude.empty() || point.Latitude[0] == 'N' || point.Latitude[0] == 'S',
+                    "a latitude is a CoordinateText");
+    }
+    const std::optional<std::string> saved = EncodePointList(first);
+    fuzz::Check(saved.has_value() == (LastPointRow(first) > 0), "rows with a coordinate are saved");
+    if (!saved) return 0;
+    const StudyPointRows second = DecodePointList(Cp1252ToUtf8(Utf8ToCp1252(*saved)));
+    for (int k = 0; k < LastPointRow(first); ++k) {
+        const StudyPoint& a = first[static_cast<std::size_t>(k)];
+        const StudyPoint& b = second[static_cast<std::size_t>(k)];
+        fuzz::Check(Utf8ToCp1252(a.Name) == Utf8ToCp1252(b.Name), "a saved name reads back");
+        fuzz::Check(Near(a.Longitude, b.Longitude) && Near(a.Latitude, b.Latitude), "a saved position reads back");
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "pointstudy/NamedPoints.h"
+
+#include "core/Geodesy.h"
+#include "core/Interaction.h"
+#include "core/MapWindow.h"
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TerrainTiles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace nebw {
+
+namespace {
+
+// The receiving point of a delay stands this high above the terrain (m).
+constexpr float kDelayPointAboveGround = 10;
+
+enum class Figure { Level, Delay };
+
+std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& study, const NamedPointsInputs& in,
+                                        UserInteraction& ui) {
+    if (in.StudyRunning) return std::nullopt;
+    NamedPointsTable table;
+    table.kind = figure == Figure::Level ? PointTable::Field : PointTable::Delay;
+    table.points = study.points;
+    const int last = std::clamp(in.TxLast, -1, kPointTableSlots - 1);
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        StudyPoint& point = table.points[static_cast<std::size_t>(k)];
+        if (!PointRowUsable(point)) continue;
+        point.Longitude = NormaliseCoordText(point.Longitude, 0, ui);
+        point.Latitude = NormaliseCoordText(point.Latitude, 1, ui);
+        const ArcSecondCoordinate lon = ParseCoord(point.Longitude);
+        const ArcSecondCoordinate lat = ParseCoord(point.Latitude);
+        table.markers[static_cast<std::size_t>(k)] = PointMarkerPlaceAt(in.field.map, lon, lat);
+        for (int t = 0; t <= last; ++t) {
+            if (!in.txEnable[static_cast<std::size_t>(t)]) continue;
+            std::string& cell = table.cells[static_cast<std::size_t>(kPointTableSlots * k + t)];
+            cell = figure == Figure::Level ? FieldCellText(NamedPointLevel(in.field, lon, lat, t))
+                                           : DelayCellText(NamedPointDelay(in.field, lon, lat, t));
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+const char* PointTableTitle(PointTable kind) {
+    return kind == PointTable::Field ? kFieldTableTitle : kDelayTableTitle;
+}
+
+void NamedPointsAtLoad(PointStudyState& study, ArcSecondCoordinate MapCentreLon, ArcSecondCoordinate MapCentreLat) {
+    study = PointStudyState{};
+    StudyPoint& first = study.Point(0);
+    first.Name = "Punto n. 01";
+    first.Longitude = FormatCoord(MapCentreLon, 0);
+    first.Latitude = FormatCoord(MapCentreLat, 1);
+}
+
+bool PointRowUsable(const StudyPoint& point) { return !point.Longitude.empty() && !point.Latitude.empty(); }
+
+int LastPointRow(const StudyPointRows& points) {
+    for (int n = kStudyPointCount; n > 0; --n) {
+        const StudyPoint& point = points[static_cast<std::size_t>(n - 1)];
+        if (!point.Longitude.empty() || !point.Latitude.empty()) return n;
+    }
+    return 0;
+}
+
+PointMarkerPlace PointMarkerPlaceAt(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
+    const GridPoint g = GeoToPixel(map, lon, lat);
+    const double n = map.MapGridSize;
+    const double r = n - g.y;
+    if (!(g.x > 0 && g.x < n && r > 0 && r < n)) return {};
+    return {true, g.x, r};
+}
+
+std::string FieldCellText(float level) { return FormatSingle(level, "#0.0"); }
+
+std::string DelayCellText(float delayUs) {
+    // Whole microseconds in 32 bits: a point some 640,000 km away is beyond any map.
+    const double rounded = RoundHalfEven(static_cast<double>(delayUs));
+    const double bounded = std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                      static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+    return std::to_string(static_cast<std::int32_t>(bounded));
+}
+
+float NamedPointLevel(const FieldContext& field, ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot) {
+    const FieldResult res = FieldStrengthAt(field, lon, lat, slot, 2).result;
+    return res.E - res.loss1 - res.loss2;
+}
+
+float NamedPointDelay(const FieldContext& field, ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot) {
+    const TransmitterRecord& tx = field.stations.Transmitter(slot);
+    const float ground = TerrainHeight(field.tiles, lon, lat);
+    const DistAzElRecord path = DistAzEl(tx.TxLat, lat, tx.TxLon, lon, tx.TxHeightAsl, ground + kDelayPointAboveGround);
+    return path.distance / 300.0f + tx.TxDelayUs;
+}
+
+std::optional<NamedPointsTable> NamedPointsField(const PointStudyState& study, const NamedPointsInputs& in,
+                                                 UserInteraction& ui) {
+    return Compute(Figure::Level, study, in, ui);
+}
+
+std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, const NamedPointsInputs& in,
+                                                 UserInteraction& ui) {
+    return Compute(Figure::Delay, study, in, ui);
+}
+
+void ApplyNamedPointsTable(PointStudyState& study, const NamedPointsTable& table) {
+    study.points = table.points;
+    study.cells = table.cells;
+    study.PointTableKind = table.kind;
+}
+
+std::string NormaliseTypedPointCoord(const std::string& text, int latitudeFlag, UserInteraction& ui) {
+    if (text.empty()) return text;
+    std::string typed = text;
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return NormaliseCoordText(typed, latitudeFlag, ui);
+}
+
+}  // namespace nebw

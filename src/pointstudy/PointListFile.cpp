@@ -1,0 +1,85 @@
+#include "pointstudy/PointListFile.h"
+
+#include "core/Coordinates.h"
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "pointstudy/NamedPoints.h"
+#include "project/ProjectFile.h"  // OldLLVersion
+
+#include <exception>
+#include <filesystem>
+
+namespace nebw {
+
+namespace {
+
+// Three lines a point.
+constexpr std::size_t kRecordLines = 3;
+
+std::vector<FileFilter> PointListFilters() { return {{kPointListFilterText, {"*.pdm"}}}; }
+
+}  // namespace
+
+std::string PointListCoordinate(double seconds) { return "S" + NumberText(seconds, 15, false); }
+
+std::optional<std::string> EncodePointList(const StudyPointRows& points) {
+    const int n = LastPointRow(points);
+    if (n == 0) return std::nullopt;
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+        const StudyPoint& point = points[static_cast<std::size_t>(k)];
+        text += std::string(TrimBlanks(point.Name, " ")) + "\r\n";
+        text += PointListCoordinate(ParseCoord(point.Longitude)) + "\r\n";
+        text += PointListCoordinate(ParseCoord(point.Latitude)) + "\r\n";
+    }
+    return text;
+}
+
+StudyPointRows DecodePointList(std::string_view text) {
+    StudyPointRows rows{};
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < rows.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        StudyPoint& point = rows[i / kRecordLines];
+        switch (i % kRecordLines) {
+            case 0: point.Name = std::string(TrimBlanks(line, " ")); break;
+            case 1: point.Longitude = FormatCoord(OldLLVersion(line), 0); break;
+            default: point.Latitude = FormatCoord(OldLLVersion(line), 1); break;
+        }
+    }
+    return rows;
+}
+
+std::string WithPointListExtension(const std::string& chosen) {
+    if (std::filesystem::path(chosen).has_extension()) return chosen;
+    return chosen + ".pdm";
+}
+
+bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
+    const std::optional<std::string> chosen = ui.ChooseSaveFile(kSavePointListTitle, appPath, PointListFilters());
+    if (!chosen || chosen->empty()) return false;
+    const std::string path = WithPointListExtension(*chosen);
+    if (FileExists(path) && ui.AskYesNo(kPointListOverwriteQuestion) != Answer::Yes) return false;
+    const std::optional<std::string> text = EncodePointList(points);
+    if (!text) return false;
+    try {
+        ReplaceFileContents(path, Utf8ToCp1252(*text));
+    } catch (const std::exception&) {
+        return false;  // the file keeps its old content; the command reports nothing
+    }
+    return true;
+}
+
+bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
+    const std::optional<std::string> chosen = ui.ChooseOpenFile(kOpenPointListTitle, appPath, PointListFilters());
+    if (!chosen || chosen->empty()) return false;
+    const std::optional<std::string> bytes = ReadFileBytes(*chosen);
+    if (!bytes) return false;
+    points = DecodePointList(Cp1252ToUtf8(*bytes));
+    return true;
+}
+
+}  // namespace nebw

@@ -1,0 +1,56 @@
+#pragma once
+// The point list file (.pdm): the named points of the point study, names and coordinates only.
+//
+// Plain Windows-1252 text, CR LF lines, no header and no count: three lines a point, in row order,
+//   the name, trimmed (may be empty);
+//   "S" and the longitude in seconds of arc, east positive ("S41400");
+//   "S" and the latitude in seconds of arc, north positive ("S156600").
+// Numbers have up to 15 significant digits, "." as the decimal point and no 0 before it (".5",
+// "-.5"). A coordinate line without the "S" is the older packed form [-]DDDMMSS[.f], still read.
+// The reader takes at most 20 points.
+
+#include "pointstudy/PointStudyState.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+class UserInteraction;
+
+inline constexpr const char* kPointListFilterText = "File pdm";  // shown as "File pdm (*.pdm)"
+inline constexpr const char* kPointListOverwriteQuestion = "File already existing. Overwrite?";
+inline constexpr const char* kOpenPointListTitle = "Open";
+inline constexpr const char* kSavePointListTitle = "Save";
+
+// A coordinate line: "S" and the number of seconds of arc.
+std::string PointListCoordinate(double seconds);
+
+// The file's text (UTF-8 in memory): rows 1..LastPointRow, empty rows inside included (an empty
+// name, "S0", "S0"); a coordinate is ParseCoord of its text (0 for one it cannot read). nullopt
+// when no row has a coordinate text: there is nothing to write.
+std::optional<std::string> EncodePointList(const StudyPointRows& points);
+
+// The rows a file's text fills: all 20 emptied, then one point after the other from row 1 on, each
+// non-empty line read into its field (the name trimmed, a coordinate as its CoordinateText); a
+// record cut short by the end of the text keeps what it read; a 21st record and the rest are
+// ignored.
+StudyPointRows DecodePointList(std::string_view text);
+
+// The name Save writes: ".pdm" appended to a chosen name without an extension.
+std::string WithPointListExtension(const std::string& chosen);
+
+// The Save command: the save dialog in the program folder; the overwrite question for an existing
+// file; then, when some row has a coordinate text, the whole file written through a complete
+// temporary file renamed into place. Cancel, No, nothing to write or a failed write end it without
+// a message, an existing file unchanged. True when the file was written.
+bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
+
+// The Open command: the open dialog in the program folder, then the whole file read before any
+// row changes. Cancel, or a file that cannot be read, ends it without a message and the rows stay
+// as they were; otherwise every row is replaced by the file's (DecodePointList). True when the rows
+// were replaced. The grid is not computed again.
+bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
+
+}  // namespace nebw

@@ -1,0 +1,234 @@
+// The named-point study over an all-sea folder with the free-space model: which rows and slots get
+// a figure, the figures themselves, where the markers stand, and nothing at all during a study.
+
+#include "pointstudy/NamedPoints.h"
+
+#include "core/Coordinates.h"
+#include "core/FieldStrength.h"
+#include "core/Geodesy.h"
+#include "core/MapWindow.h"
+#include "core/NumberText.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/StationSlots.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+std::string Lon(double deg) { return FormatCoord(deg * kS, 0); }
+std::string Lat(double deg) { return FormatCoord(deg * kS, 1); }
+
+class NamedPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tiles = std::make_unique<TileCache>(folder.File("geo"));
+        // A window whose south-west corner is exactly 15E 38N, 100 m of Mercator a cell.
+        map.MapOrigin = LonLatToMercator(15, 38);
+        map.MapMetresPerPixel = 100;
+        map.MapGridSize = 200;
+        prop.PropModelName = "FreeSpace";
+        prop.PropRxHeight = 10;
+        for (int t = 0; t < 3; ++t) {
+            StationRecord& slot = stations.Slot(t);
+            ApplyAntennaPattern(ParseAntennaPattern(IsotropicPatternText()), slot, stations.Pattern(t));
+            slot.TxLon = 15.1 * kS;
+            slot.TxLat = 38.1 * kS;
+            slot.TxHeightAgl = 100;
+            slot.TxHeightAsl = 100;
+            slot.TxPowerW = 1000;
+            slot.TxGain = 0;
+            slot.TxMiscLoss = 0;
+        }
+        stations.TxLast = 2;
+        txEnable = {true, false, true};
+    }
+    NamedPointsInputs Inputs() {
+        context = std::make_unique<FieldContext>(FieldContext{*tiles, stations, prop, map, nullptr, nullptr});
+        NamedPointsInputs in{*context};
+        in.TxLast = stations.TxLast;
+        in.txEnable = txEnable;
+        in.StudyRunning = studyRunning;
+        return in;
+    }
+
+    test::TempFolder folder;
+    std::unique_ptr<TileCache> tiles;
+    MapWindow map;
+    StationSlots stations;
+    PropagationSettings prop;
+    std::unique_ptr<FieldContext> context;
+    std::array<bool, kPointTableSlots> txEnable{};
+    bool studyRunning = false;
+    ScriptedInteraction ui;
+};
+
+TEST(NamedPointsAtLoad, PointOneIsTheMapCentreAndTheRestIsEmpty) {
+    PointStudyState study;
+    study.Point(5).Name = "left over";
+    study.Cell(3, 4) = "12.0";
+    study.PointTableKind = PointTable::Delay;
+    NamedPointsAtLoad(study, 15.5 * kS, 38.2 * kS);
+    EXPECT_EQ(study.Point(0), (StudyPoint{"Punto n. 01", "E 15\u00B030'00.0''", "N 38\u00B012'00.0''"}));
+    for (int k = 1; k < kStudyPointCount; ++k) EXPECT_EQ(study.Point(k), StudyPoint{}) << k;
+    for (const std::string& cell : study.cells) EXPECT_TRUE(cell.empty());
+    EXPECT_EQ(study.PointTableKind, PointTable::Field);
+    EXPECT_STREQ(PointTableTitle(PointTable::Field), "Field Strength (dB\u00B5V/m) for each TX");
+    EXPECT_STREQ(PointTableTitle(PointTable::Delay), "Delay (\u00B5s) for each TX");
+}
+
+TEST(NamedPoints, LastPointRowCountsToTheLastRowWithACoordinateText) {
+    struct Case {
+        std::vector<std::pair<int, StudyPoint>> rows;
+        int n;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{{0, {"named only", "", ""}}}, 0},
+        {{{0, {"A", "x", ""}}}, 1},
+        {{{0, {"A", "x", "y"}}, {2, {"", "", "y"}}}, 3},
+        {{{19, {"", "x", ""}}}, 20},
+    };
+    for (const Case& c : cases) {
+        StudyPointRows rows{};
+        for (const auto& [k, point] : c.rows) rows[static_cast<std::size_t>(k)] = point;
+        EXPECT_EQ(LastPointRow(rows), c.n);
+    }
+}
+
+TEST(NamedPoints, DelayCellsAreWholeMicrosecondsHalvesToEven) {
+    const struct {
+        float delay;
+        const char* text;
+    } cases[] = {{12.5f, "12"}, {13.5f, "14"}, {12.49f, "12"}, {-2.5f, "-2"}, {-3.2f, "-3"}, {0.0f, "0"},
+                 {3e9f, "2147483647"}, {-3e9f, "-2147483648"}};
+    for (const auto& c : cases) EXPECT_EQ(DelayCellText(c.delay), c.text) << c.delay;
+    EXPECT_EQ(FieldCellText(54.04f), "54.0");
+    EXPECT_EQ(FieldCellText(-3.26f), "-3.3");
+    EXPECT_EQ(FieldCellText(0.04f), "0.0");
+}
+
+TEST(NamedPoints, MarkersOnlyStrictlyInsideTheMap) {
+    const MapWindow m = [] {
+        MapWindow w;
+        w.MapOrigin = LonLatToMercator(15, 38);
+        w.MapMetresPerPixel = 100;
+        w.MapGridSize = 200;
+        return w;
+    }();
+    const GridPoint inside = GeoToPixel(m, 15.05 * kS, 38.05 * kS);
+    const PointMarkerPlace shown = PointMarkerPlaceAt(m, 15.05 * kS, 38.05 * kS);
+    EXPECT_EQ(shown, (PointMarkerPlace{true, inside.x, 200 - inside.y}));
+    EXPECT_FALSE(PointMarkerPlaceAt(m, 15 * kS, 38.05 * kS).shown);   // x = 0, the west edge
+    EXPECT_FALSE(PointMarkerPlaceAt(m, 15.05 * kS, 38 * kS).shown);   // r = N, the south edge
+    EXPECT_FALSE(PointMarkerPlaceAt(m, 14.9 * kS, 38.05 * kS).shown); // west of the map
+    EXPECT_FALSE(PointMarkerPlaceAt(m, 15.05 * kS, 38.3 * kS).shown); // north of the map
+}
+
+TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMarkers) {
+    PointStudyState study;
+    study.Point(0) = {"Inside", Lon(15.1), Lat(38.118)};       // 2 km north of the stations
+    study.Point(1) = {"No latitude", Lon(15.05), ""};
+    study.Point(2) = {"On the edge", Lon(15), Lat(38.05)};
+    study.Point(3) = {"Outside", Lon(14.9), Lat(38.05)};
+    study.Point(4) = {"Typed", "0150300,5", "380300"};
+    study.Point(6) = {"Bad", "xyz", Lat(38.05)};
+    study.Cell(1, 0) = "stale";
+    const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->kind, PointTable::Field);
+
+    struct Row {
+        int k;
+        bool values;
+        bool marker;
+    };
+    for (const Row& row : {Row{0, true, true}, Row{1, false, false}, Row{2, true, false}, Row{3, true, false},
+                           Row{4, true, true}, Row{5, false, false}, Row{6, true, false}}) {
+        SCOPED_TRACE(row.k);
+        for (int t = 0; t < kPointTableSlots; ++t) {
+            const std::string& cell = table->cells[static_cast<std::size_t>(20 * row.k + t)];
+            // Slot 1 is not ticked; slots above TxLast hold nothing.
+            EXPECT_EQ(!cell.empty(), row.values && (t == 0 || t == 2)) << t << " " << cell;
+        }
+        EXPECT_EQ(table->markers[static_cast<std::size_t>(row.k)].shown, row.marker);
+    }
+    // An isotropic 1 kW station with no loss: the free-space field of ITU-R P.525.
+    const double d = GeodesicDistance(38.1 * kS, 38.118 * kS, 15.1 * kS, 15.1 * kS) / 1000;
+    EXPECT_NEAR(LeadingNumber(table->cells[0]), 104.77 - 20 * std::log10(d), 0.06);
+    EXPECT_EQ(table->cells[2], table->cells[0]);
+    // Typed texts become CoordinateTexts, an unreadable one is cleaned after its message and read
+    // as 0 (the level at 0E 38.05N, far out of the map, still gets a figure).
+    EXPECT_EQ(table->points[4].Longitude, "E 15\u00B003'00.5''");
+    EXPECT_EQ(table->points[4].Latitude, Lat(38.05));
+    EXPECT_EQ(table->points[6].Longitude, "XYZ");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+    EXPECT_EQ(table->points[1], study.Point(1));
+
+    ApplyNamedPointsTable(study, *table);
+    EXPECT_EQ(study.cells, table->cells);
+    EXPECT_EQ(study.Point(4).Latitude, Lat(38.05));
+    EXPECT_TRUE(study.Cell(1, 0).empty());
+}
+
+TEST_F(NamedPointsTest, DelayIsTheDistanceDelayPlusTheStationsOwnDelay) {
+    stations.Slot(0).TxDelayUs = 12.5f;
+    stations.Slot(2).TxDelayUs = 13.5f;
+    PointStudyState study;
+    study.Point(0) = {"At the stations", Lon(15.1), Lat(38.1)};
+    study.Point(1) = {"30 km north", Lon(15.1), Lat(38.37)};
+    study.Point(2) = {"", "", Lat(38.05)};
+    const std::optional<NamedPointsTable> table = NamedPointsDelay(study, Inputs(), ui);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->kind, PointTable::Delay);
+    EXPECT_EQ(table->cells[0], "12");
+    EXPECT_EQ(table->cells[2], "14");
+    EXPECT_TRUE(table->cells[1].empty());
+    const double d = GeodesicDistance(38.1 * kS, 38.37 * kS, 15.1 * kS, 15.1 * kS);
+    EXPECT_EQ(table->cells[20], DelayCellText(static_cast<float>(d / 300 + 12.5)));
+    EXPECT_EQ(table->cells[20], "112");
+    for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(table->cells[static_cast<std::size_t>(40 + t)].empty());
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(NamedPointsTest, WhileAStudyRunsFieldAndDelayComputeAndShowNothing) {
+    studyRunning = true;
+    PointStudyState study;
+    study.Point(0) = {"Bad", "nowhere", "nowhere"};
+    EXPECT_FALSE(NamedPointsField(study, Inputs(), ui));
+    EXPECT_FALSE(NamedPointsDelay(study, Inputs(), ui));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(NamedPointsTest, NoTickedSlotLeavesTheGridEmptyButPlacesTheMarkers) {
+    txEnable = {};
+    PointStudyState study;
+    study.Point(0) = {"Inside", Lon(15.05), Lat(38.05)};
+    const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
+    ASSERT_TRUE(table);
+    for (const std::string& cell : table->cells) EXPECT_TRUE(cell.empty());
+    EXPECT_TRUE(table->markers[0].shown);
+}
+
+TEST(NamedPoints, TypedCoordinatesLeftInABox) {
+    ScriptedInteraction ui;
+    EXPECT_EQ(NormaliseTypedPointCoord("", 0, ui), "");
+    EXPECT_EQ(NormaliseTypedPointCoord("0153000,5", 0, ui), "E 15\u00B030'00.5''");
+    EXPECT_EQ(NormaliseTypedPointCoord("0380600", 1, ui), "N 38\u00B006'00.0''");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(NormaliseTypedPointCoord("abc", 1, ui), "ABC");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+}
+
+}  // namespace
+}  // namespace nebw

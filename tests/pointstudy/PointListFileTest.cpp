@@ -1,0 +1,173 @@
+// The point list file: what Save writes for the rows, what Open makes of a file, and the two
+// commands around their dialogs.
+
+#include "pointstudy/PointListFile.h"
+
+#include "core/Coordinates.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+// Records the folder each file dialog starts in.
+class DialogFolders : public ScriptedInteraction {
+public:
+    std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
+                                              const std::vector<FileFilter>& filters) override {
+        folders.push_back(folder);
+        this->filters = filters;
+        return ScriptedInteraction::ChooseOpenFile(title, folder, filters);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters) override {
+        folders.push_back(suggested);
+        this->filters = filters;
+        return ScriptedInteraction::ChooseSaveFile(title, suggested, filters);
+    }
+    std::vector<std::string> folders;
+    std::vector<FileFilter> filters;
+};
+
+StudyPointRows Rows(std::vector<std::pair<int, StudyPoint>> filled) {
+    StudyPointRows rows{};
+    for (auto& [k, point] : filled) rows[static_cast<std::size_t>(k)] = std::move(point);
+    return rows;
+}
+
+std::string Records(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "P" + std::to_string(i) + "\r\nS" + std::to_string(i) + "\r\nS0\r\n";
+    return text;
+}
+
+TEST(PointListFile, WhatSaveWritesForTheRows) {
+    const std::string e1130 = FormatCoord(11.5 * kS, 0), n4330 = FormatCoord(43.5 * kS, 1);
+    struct Case {
+        const char* what;
+        StudyPointRows rows;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"11 30 E, 43 30 N", Rows({{0, {"Siena", e1130, n4330}}}), "Siena\r\nS41400\r\nS156600\r\n"},
+        {"rows 1 and 3", Rows({{0, {"A", e1130, n4330}}, {2, {"C", e1130, n4330}}}),
+         "A\r\nS41400\r\nS156600\r\n\r\nS0\r\nS0\r\nC\r\nS41400\r\nS156600\r\n"},
+        {"no coordinate anywhere", Rows({{0, {"Named only", "", ""}}}), std::nullopt},
+        {"blanks around the name", Rows({{0, {"  Siena  ", e1130, ""}}}), "Siena\r\nS41400\r\nS0\r\n"},
+        {"minus half a second", Rows({{0, {"", "W 00\u00B000'00.5''", "S 00\u00B000'00.5''"}}}),
+         "\r\nS-.5\r\nS-.5\r\n"},
+        {"unreadable text", Rows({{0, {"X", "nowhere", n4330}}}), "X\r\nS0\r\nS156600\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EncodePointList(c.rows), c.text) << c.what;
+
+    // A latitude in row 20 alone: twenty records, the first nineteen empty.
+    std::string twenty;
+    for (int k = 0; k < 19; ++k) twenty += "\r\nS0\r\nS0\r\n";
+    EXPECT_EQ(EncodePointList(Rows({{19, {"", "", n4330}}})), twenty + "\r\nS0\r\nS156600\r\n");
+}
+
+TEST(PointListFile, WhatOpenMakesOfAFile) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<int, StudyPoint>> rows;
+    };
+    const std::string zeroLon = FormatCoord(0, 0), zeroLat = FormatCoord(0, 1);
+    const Case cases[] = {
+        {"a saved point", "Siena\r\nS41400\r\nS156600\r\n",
+         {{0, {"Siena", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}},
+        {"an empty middle record", "A\r\nS0\r\nS0\r\n\r\nS0\r\nS0\r\nC\r\nS0\r\nS0\r\n",
+         {{0, {"A", zeroLon, zeroLat}}, {1, {"", zeroLon, zeroLat}}, {2, {"C", zeroLon, zeroLat}}}},
+        {"minus half a second", "\r\nS-.5\r\nS-.5\r\n",
+         {{0, {"", FormatCoord(-0.5, 0), FormatCoord(-0.5, 1)}}}},
+        {"packed lines", " Messina \r\n0153317\r\n0381133.5\r\n",
+         {{0, {"Messina", "E 15\u00B033'17.0''", "N 38\u00B011'33.5''"}}}},
+        {"empty lines leave fields empty", "\r\n\r\nS3600\r\n", {{0, {"", "", "N 01\u00B000'00.0''"}}}},
+        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", {{0, {"A", zeroLon, zeroLat}}, {1, {"B", "E 02\u00B000'00.0''", ""}}}},
+        {"an unreadable line", "A\r\nSouth\r\nxyz\r\n", {{0, {"A", zeroLon, zeroLat}}}},
+        {"an empty file", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.text), Rows(c.rows)) << c.what;
+
+    // 25 records: the first 20.
+    const StudyPointRows rows = DecodePointList(Records(25));
+    EXPECT_EQ(rows[19].Name, "P20");
+    EXPECT_EQ(rows[19].Longitude, FormatCoord(20, 0));
+}
+
+TEST(PointListFile, RowsComeBackAsTheyWereSaved) {
+    const StudyPointRows saved = Rows({{0, {"MESSINA", FormatCoord(55838.1, 0), FormatCoord(137487.5, 1)}},
+                                       {3, {"SUD OVEST", FormatCoord(-4000.5, 0), FormatCoord(-0.5, 1)}}});
+    const std::optional<std::string> text = EncodePointList(saved);
+    ASSERT_TRUE(text);
+    StudyPointRows expected = saved;
+    for (int k : {1, 2}) expected[static_cast<std::size_t>(k)] = {"", FormatCoord(0, 0), FormatCoord(0, 1)};
+    EXPECT_EQ(DecodePointList(*text), expected);
+}
+
+TEST(PointListFile, SaveAsksBeforeOverwritingAndWritesWholeFilesOnly) {
+    test::TempFolder folder;
+    const StudyPointRows rows = Rows({{0, {"Città", FormatCoord(41400, 0), FormatCoord(156600, 1)}}});
+    const std::string path = folder.File("points.pdm");
+
+    DialogFolders ui;
+    ui.files.push_back(std::nullopt);  // cancelled
+    EXPECT_FALSE(SavePointList(rows, folder.Path(), ui));
+    ui.files.push_back(folder.File("points"));  // the extension is added
+    EXPECT_TRUE(SavePointList(rows, folder.Path(), ui));
+    EXPECT_EQ(ReadFileBytes(path), std::optional<std::string>("Citt\xE0\r\nS41400\r\nS156600\r\n"));
+    EXPECT_EQ(ui.folders, (std::vector<std::string>{folder.Path(), folder.Path()}));
+    ASSERT_EQ(ui.filters.size(), 1u);
+    EXPECT_EQ(ui.filters[0].patterns, std::vector<std::string>{"*.pdm"});
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // No keeps the file; Yes with nothing to write keeps it too.
+    ui.files.push_back(path);
+    ui.answers.push_back(Answer::No);
+    EXPECT_FALSE(SavePointList(StudyPointRows{}, folder.Path(), ui));
+    ui.files.push_back(path);
+    ui.answers.push_back(Answer::Yes);
+    EXPECT_FALSE(SavePointList(StudyPointRows{}, folder.Path(), ui));
+    EXPECT_EQ(ReadFileBytes(path), std::optional<std::string>("Citt\xE0\r\nS41400\r\nS156600\r\n"));
+    int questions = 0;
+    for (const auto& shown : ui.shown) questions += shown.kind == "yesno" && shown.text == kPointListOverwriteQuestion;
+    EXPECT_EQ(questions, 2);
+
+    // A folder that cannot take the file: nothing written, nothing said.
+    ui.files.push_back(folder.File("missing/points.pdm"));
+    EXPECT_FALSE(SavePointList(rows, folder.Path(), ui));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
+    test::TempFolder folder;
+    const StudyPointRows before = Rows({{4, {"Kept", "E", "N"}}});
+    DialogFolders ui;
+
+    StudyPointRows rows = before;
+    ui.files.push_back(std::nullopt);
+    EXPECT_FALSE(OpenPointList(rows, folder.Path(), ui));
+    EXPECT_EQ(rows, before);
+    ui.files.push_back(folder.File("missing.pdm"));
+    EXPECT_FALSE(OpenPointList(rows, folder.Path(), ui));
+    EXPECT_EQ(rows, before) << "a file that cannot be read leaves the rows as they were";
+
+    const std::string path = folder.Write("two.pdm", "Citt\xE0\r\nS41400\r\nS156600\r\n");
+    ui.files.push_back(path);
+    EXPECT_TRUE(OpenPointList(rows, folder.Path(), ui));
+    EXPECT_EQ(rows, Rows({{0, {"Città", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}));
+    EXPECT_EQ(ui.folders, (std::vector<std::string>{folder.Path(), folder.Path(), folder.Path()}));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,203 @@
+// The point study window on the sample program: "Point Study" shows it with point 1 at the map
+// centre; Open reads the sample point list, Field fills the grid and puts a marker on every point
+// inside the map, Delay is replaced by Field when the window comes back from another window, and
+// nothing changes while a study runs; the boxes, the file commands, the exports and the print.
+
+#include "pointstudy/ui/NamedPointsWindow.h"
+
+#include "core/Coordinates.h"
+#include "core/FieldStrength.h"
+#include "core/MapWindow.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "pointstudy/NamedPoints.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+constexpr double kS = 3600;
+
+QAction* Entry(QWidget& window, const char* name) {
+    auto* action = window.findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+std::string CellText(const Form24& points, int k, int t) {
+    return points.Label2[kPointTableSlots * k + t]->text().toStdString();
+}
+
+// Switches to the main window and back, as a user does.
+void AwayAndBack(test::SampleProgram& s, Form24& points) {
+    s.main->activateWindow();
+    QApplication::processEvents();
+    points.activateWindow();
+    QApplication::processEvents();
+}
+
+TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("1000");  // 200 km across the Strait
+    test::PickThreeSampleFmStations(s).hide();
+    s.state.studies.columns.txEnable = {true, false, true};
+    QApplication::processEvents();
+
+    Entry(*s.main, "puntuale")->trigger();
+    QApplication::processEvents();
+    Form24& points = s.windows->PointStudy();
+    ASSERT_TRUE(points.isVisible());
+    EXPECT_EQ(points.Text1[0]->text(), "Punto n. 01");
+    EXPECT_EQ(points.Text2[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
+    EXPECT_EQ(points.Text3[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLat, 1));
+
+    // Open: the sample list, from the program folder; the grid waits for the next Field.
+    s.ui.files.push_back(s.app.File("stretto.pdm"));
+    Entry(points, "opencp")->trigger();
+    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
+    EXPECT_EQ(points.Text1[7]->text(), "CATANIA");
+    EXPECT_EQ(s.state.pointStudy.Point(1).Longitude, FormatCoord(56585.2752, 0));
+    EXPECT_TRUE(points.Text1[8]->text().isEmpty());
+
+    points.Command1->click();  // Field
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(points.Label26->text().toStdString(), kFieldTableTitle);
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        for (int t = 0; t < kPointTableSlots; ++t) {
+            const bool value = k < 8 && (t == 0 || t == 2);
+            EXPECT_EQ(!CellText(points, k, t).empty(), value) << k << " " << t;
+        }
+        EXPECT_EQ(s.main->pmpix[k]->isVisible(), k < 8) << k;
+    }
+    // Messina's cell is the received level of slot 0 there, and its marker stands on it.
+    const double lon = ParseCoord(s.state.pointStudy.Point(0).Longitude);
+    const double lat = ParseCoord(s.state.pointStudy.Point(0).Latitude);
+    const PropagationTables& tables = s.state.propagation;
+    const FieldContext context{*s.state.terrain.tiles, s.state.stations, s.state.options.propagation, s.state.map,
+                               tables.P1546CurveTable.get(), tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
+    EXPECT_EQ(CellText(points, 0, 0), FieldCellText(NamedPointLevel(context, lon, lat, 0)));
+    const QPointF messina = s.PixelOf(lon / kS, lat / kS);
+    const QRect marker = s.main->pmpix[0]->geometry();
+    EXPECT_LE(std::abs(marker.center().x() - messina.x()), 2.0);
+    EXPECT_LE(std::abs(marker.center().y() - messina.y()), 2.0);
+    EXPECT_EQ(s.main->pmpix[0]->text(), "1");
+    test::Screenshot(&points, "Form24-sample");
+
+    // Delay, then another window and back: Field again.
+    points.Command3->click();
+    EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
+    EXPECT_EQ(points.Label26->text().toStdString(), kDelayTableTitle);
+    double delay = 0;
+    EXPECT_TRUE(ParseWholeNumber(CellText(points, 0, 0), delay));
+    EXPECT_EQ(CellText(points, 0, 0).find('.'), std::string::npos);
+    EXPECT_GT(delay, 10);
+    AwayAndBack(s, points);
+    EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Field);
+    EXPECT_EQ(points.Label26->text().toStdString(), kFieldTableTitle);
+    EXPECT_NE(CellText(points, 0, 0).find('.'), std::string::npos);
+
+    // While a study runs Field changes nothing, not even the markers.
+    points.Command3->click();
+    const PointStudyState before = s.state.pointStudy;
+    s.state.pointStudy.Point(0).Longitude = "";
+    points.ShowPoints();
+    s.state.studies.StudyRunning = true;
+    points.Command1->click();
+    AwayAndBack(s, points);
+    EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
+    EXPECT_EQ(s.state.pointStudy.cells, before.cells);
+    EXPECT_TRUE(s.main->pmpix[0]->isVisible());
+    s.state.studies.StudyRunning = false;
+    // A row that loses a coordinate loses its values and its marker at the next Field.
+    points.Command1->click();
+    EXPECT_TRUE(CellText(points, 0, 0).empty());
+    EXPECT_FALSE(s.main->pmpix[0]->isVisible());
+    EXPECT_TRUE(s.main->pmpix[1]->isVisible());
+}
+
+TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {
+    test::SampleProgram s;
+    Form24& points = s.windows->PointStudy();
+    points.ShowStudy();
+    QApplication::processEvents();
+
+    // A coordinate typed in the packed form becomes a CoordinateText as the box is left; a comma is
+    // read as the decimal point; Enter moves on.
+    points.Text2[1]->setFocus();
+    QApplication::processEvents();
+    test::TypeInto(points.Text2[1], "0153317,5");
+    test::Leave(points.Text2[1]);
+    EXPECT_EQ(points.Text2[1]->text().toStdString(), "E 15\u00B033'17.5''");
+    EXPECT_EQ(s.state.pointStudy.Point(1).Longitude, "E 15\u00B033'17.5''");
+    test::TypeInto(points.Text3[1], "0381133");
+    test::Leave(points.Text3[1]);
+    points.Text1[1]->setText("  Messina  ");
+    EXPECT_TRUE(s.ui.Messages().empty());
+    points.Text3[2]->setFocus();
+    QApplication::processEvents();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(points.Text3[2], &enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(points.Text3[2]->hasFocus());
+
+    // Save: the rows up to the last one with a coordinate, the name trimmed.
+    s.ui.files.push_back(s.app.File("two"));
+    Entry(points, "savecp")->trigger();
+    const std::string first = "Punto n. 01\r\nS" + NumberText(ParseCoord(points.Text2[0]->text().toStdString()), 15, false);
+    const std::optional<std::string> saved = ReadFileBytes(s.app.File("two.pdm"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rfind(first, 0), 0u);
+    EXPECT_NE(saved->find("\r\nMessina\r\nS55997.5\r\nS137493\r\n"), std::string::npos);
+    EXPECT_EQ(SplitLines(*saved).size(), 6u);
+
+    // The exports: a workbook and a KML document, opened; the print keeps the chosen printer.
+    points.Image1->click();
+    points.imgGoo->click();
+    ASSERT_EQ(s.ui.launched.size(), 2u);
+    EXPECT_EQ(s.ui.launched[0].substr(s.ui.launched[0].size() - 5), ".xlsx");
+    EXPECT_NE(ReadFileBytes(s.ui.launched[1]).value_or("").find("<name>P2:   Messina  </name>"), std::string::npos);
+    EXPECT_TRUE(points.Image1->isVisible());
+
+    s.ui.printers = {"Office", "Plotter"};
+    s.state.startup.CurrentPrinter = "Office";
+    Entry(points, "printCP")->trigger();  // the choice cancelled
+    EXPECT_TRUE(s.ui.printed.empty());
+    PrinterChoice plotter;
+    plotter.printer = "Plotter";
+    s.ui.printerChoices.push_back(plotter);
+    Entry(points, "printCP")->trigger();
+    ASSERT_EQ(s.ui.printed.size(), 1u);
+    EXPECT_EQ(s.ui.printed[0].orientation, PageOrientation::Landscape);
+    EXPECT_EQ(s.ui.printed[0].copies, 0);
+    EXPECT_EQ(s.state.startup.CurrentPrinter, "Plotter");
+    EXPECT_EQ(s.state.startup.AppSavedPrinter, "Office");
+    for (QWidget* w : std::vector<QWidget*>{points.Command1, points.Command3, points.Image3})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(s.ui.Messages().empty());
+
+    // Open with a file that cannot be read keeps the rows; Quit hides the window and keeps them.
+    s.ui.files.push_back(s.app.File("missing.pdm"));
+    Entry(points, "opencp")->trigger();
+    EXPECT_EQ(points.Text1[1]->text(), "  Messina  ");
+    points.Image3->click();
+    EXPECT_FALSE(points.isVisible());
+    EXPECT_EQ(s.state.pointStudy.Point(1).Name, "  Messina  ");
+}
+
+}  // namespace
+}  // namespace nebw
