@@ -15,6 +15,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "protection/ui/PdvDialog.h"
 #include "reports/ui/PrinterSelectionWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
@@ -62,6 +63,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
+    Drop(frmPDV_);
     Drop(frmPrinterSelection_);
     Drop(form21_);
     Drop(form03_);
@@ -288,6 +290,24 @@ void AppWindows::ShowCofdm() {
     if (window.isVisible()) window.Form_Activate();  // showing it activates it
     else window.show();
     window.raise();
+}
+
+frmPDV& AppWindows::PdvDialog() {
+    if (!frmPDV_) {
+        frmPDV_ = new frmPDV(state, this, &Main());
+        frmPDV_->setAttribute(Qt::WA_DeleteOnClose);
+        frmPDV_->Form_Load();
+    }
+    return *frmPDV_;
+}
+
+frmPDV* AppWindows::PdvDialogIfLoaded() const { return frmPDV_.data(); }
+
+void AppWindows::ShowPdvDialog() {
+    frmPDV& dialog = PdvDialog();
+    dialog.setModal(false);
+    dialog.show();
+    dialog.raise();
 }
 
 void AppWindows::ShowErpTables() {

@@ -44,6 +44,7 @@ class Form20;
 class FormGeoDet;
 class frmEirp;
 class frmPrinterSelection;
+class frmPDV;
 struct PrinterChoice;
 
 class AppWindows {
@@ -87,6 +88,11 @@ public:
     void ShowGeoDetail();
     void ShowAbout();
     void ShowCofdm();
+    // The DAB protection-point check dialog, modeless; hiding keeps its choices, its close box
+    // unloads it and the next showing loads the defaults again.
+    frmPDV& PdvDialog();
+    frmPDV* PdvDialogIfLoaded() const;
+    void ShowPdvDialog();
     // The ERP tables frmEirp of the slot the station editor shows (its "Station TX N." box),
     // computed afresh at every call; and the antenna pattern window Form17 drawing the pattern
     // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
@@ -169,6 +175,7 @@ private:
     QPointer<FormGeoDet> formGeoDet_;
     QPointer<frmEirp> frmEirp_;
     QPointer<frmPrinterSelection> frmPrinterSelection_;
+    QPointer<frmPDV> frmPDV_;
 };
 
 }  // namespace nebw
