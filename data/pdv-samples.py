@@ -23,7 +23,7 @@ def towns(idd):
     rows = [l.rstrip("\r\n").split("\t") for l in open(idd, encoding="cp1252")][1:]
     out = []
     for r in rows:
-        if r[2] in ("Messina", "Catania", "Reggio di Calabria"):
+        if r[2] in ("Messina", "Catania", "Reggio Calabria", "Reggio di Calabria"):
             lon, lat = float(r[22]), float(r[23])
             out.append((km(lon, lat), r[8].upper(), r[1], r[2], lon, lat))
     out.sort()
@@ -66,7 +66,7 @@ def main(idd, folder):
           ["CH\tPAESE\tNOME\tLON\tLAT\tALT\tAZIMUT\tPOL\tSITO\tLIMITE"] +
           ["21\tMLT\t%s\t%s\t%s\t100\t%s\t%s\tGOZO\t%s" % (n, comma(lo, 4), comma(la, 4), az, pol, comma(lim, 1))
            for (n, lo, la), az, pol, lim in zip(gozo, ("", "30", "45", "", "60"), ("V", "H", "V", "", "V"),
-                                               (20, 35, 40, 25, 30))])
+                                               (40, 75, 60, 70, 75))])
     t2 = ["NUM\tCH\tLON\tLAT\tNOME\tAZIMUT\tPOL\tLIMITE\tFLAG"]
     for i, p in enumerate(pts):
         az = "" if i % 3 else "%d" % (round(math.degrees(math.atan2(DINNAMMARE[0] - p[4], DINNAMMARE[1] - p[5]))) % 360)
@@ -80,7 +80,7 @@ def main(idd, folder):
     dab = ["NUM\tNOME\tLAT\tLON\tPROV\tREGIONE\tNOTE\tLIMITE"]
     for i, p in enumerate(pts):
         region = "19 SICILIA" if p[2] == "Sicilia" else "18 CALABRIA"
-        limit = 50.0 if p[0] < 40 else 70.0  # 500 W, 8 dBd: violated near, respected far
+        limit = 40.0 if p[0] < 40 else 70.0  # 500 W, 8 dBd: violated near, respected far
         dab.append("%d\t%s\t%s\t%s\t%s\t%s\tSAMPLE\t%s" % (i + 1, p[1], comma(p[5], 4), comma(p[4], 4), p[3][:2].upper(),
                                                        region, comma(limit, 1)))
     write(os.path.join(folder, "dab", "PDVnazionali_12A.txt"), dab)

@@ -59,7 +59,8 @@ void Form01::ProtectionCheckRunning(bool running) {
 }
 
 PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {
-    const FieldContext context = StudyFieldContext();
+    FieldContext context = StudyFieldContext();
+    context.resultOnly = true;  // the checks read the level and direction only
     PdvRunHooks hooks;
     hooks.progress = [this](double fraction, const std::string& text) {
         ShowStatusProgress(fraction);
