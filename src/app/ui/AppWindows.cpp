@@ -16,6 +16,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "protection/ui/PdvDialog.h"
 #include "reports/ui/PrinterSelectionWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
@@ -63,6 +64,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
+    Drop(frmPDV_);
     Drop(frmPrinterSelection_);
     Drop(formPDVB_);
     Drop(form21_);
@@ -307,6 +309,22 @@ void AppWindows::ShowTender() {
     FormPDVB& window = Tender();
     window.show();
     window.raise();
+frmPDV& AppWindows::PdvDialog() {
+    if (!frmPDV_) {
+        frmPDV_ = new frmPDV(state, this, &Main());
+        frmPDV_->setAttribute(Qt::WA_DeleteOnClose);
+        frmPDV_->Form_Load();
+    }
+    return *frmPDV_;
+}
+
+frmPDV* AppWindows::PdvDialogIfLoaded() const { return frmPDV_.data(); }
+
+void AppWindows::ShowPdvDialog() {
+    frmPDV& dialog = PdvDialog();
+    dialog.setModal(false);
+    dialog.show();
+    dialog.raise();
 }
 
 void AppWindows::ShowErpTables() {

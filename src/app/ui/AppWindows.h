@@ -45,6 +45,7 @@ class FormGeoDet;
 class frmEirp;
 class frmPrinterSelection;
 class FormPDVB;
+class frmPDV;
 struct PrinterChoice;
 
 class AppWindows {
@@ -88,6 +89,11 @@ public:
     void ShowGeoDetail();
     void ShowAbout();
     void ShowCofdm();
+    // The DAB protection-point check dialog, modeless; hiding keeps its choices, its close box
+    // unloads it and the next showing loads the defaults again.
+    frmPDV& PdvDialog();
+    frmPDV* PdvDialogIfLoaded() const;
+    void ShowPdvDialog();
     // The ERP tables frmEirp of the slot the station editor shows (its "Station TX N." box),
     // computed afresh at every call; and the antenna pattern window Form17 drawing the pattern
     // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
@@ -175,6 +181,7 @@ private:
     QPointer<frmEirp> frmEirp_;
     QPointer<frmPrinterSelection> frmPrinterSelection_;
     QPointer<FormPDVB> formPDVB_;
+    QPointer<frmPDV> frmPDV_;
 };
 
 }  // namespace nebw

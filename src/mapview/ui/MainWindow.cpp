@@ -128,6 +128,7 @@ void Form01::BuildFrame() {
     picPdv->setObjectName("picPdv");
     picPdv->setFrameShape(QFrame::Box);
     picPdv->setVisible(false);
+    BuildPdvPanel();
     picMeasure = Panel("picMeasure", central);
     picMeasure->setVisible(false);
     auto* goo = Panel("picLgndGoo", central);
@@ -470,9 +471,6 @@ void Form01::LoadINI() {
 
 // ---- Operations other windows call ----
 
-void Form01::pdvt() { NotAvailableYet("DVB-T protection points"); }
-void Form01::pdvdab() { NotAvailableYet("DAB protection points"); }
-void Form01::pdvt2() { NotAvailableYet("DVB-T2 protection points"); }
 bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
     if (!windows_ || !state_.terrain.tiles) return true;
     Form02& window = windows_->Profile();

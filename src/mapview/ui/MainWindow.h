@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct FieldContext;
 struct ServiceSetup;
 struct StudyLegend;
 struct StudyRun;
+struct PdvOutcome;
+struct PdvRun;
 
 class Form01 : public QMainWindow {
     Q_OBJECT
@@ -99,9 +102,14 @@ public:
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
     // The other public operations of the window, by the names other windows call.
+    // The protection-point checks: DVB-T and DVB-T2 on the project's lists, DAB with the
+    // dialog's choices. Markers go on the map picture, the report is written and opened.
     void pdvt();
-    void pdvdab();
+    void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
     void pdvt2();
+    // A check of the DAB dialog starts (StudyRunning set, the last result dropped, the stop button
+    // shown) or has ended (both back).
+    void ProtectionCheckRunning(bool running);
     // The graticule and the geodata layers into the map picture; for the printed page (prt) the
     // city names are kept in lblWorldCity instead of painted.
     void ShowGeoDetail(bool prt);
@@ -274,6 +282,7 @@ public:
     QWidget* picMTxPar;
     QWidget* picLgnd;
     QFrame* picPdv;       // protection-point results, hidden at start
+    QLabel* pdvmodprop;   // the model of the last DAB check, in picPdv
     QWidget* picMeasure;
     QLabel* Label3;       // status text
     QFrame* pgc;          // progress outline
@@ -385,6 +394,10 @@ private:
     void BuildLegend();
     void BuildTransmitterPanels();
     void BuildMapControls();
+    void BuildPdvPanel();
+    // A protection-point check on the map picture with this window's progress and stop button;
+    // the end steps (status, overlay refresh, progress hidden) run however it ends.
+    PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
 
     void NotAvailableYet(const std::string& what);
     void LayerSwitch(int layer);

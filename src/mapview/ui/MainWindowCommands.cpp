@@ -648,12 +648,18 @@ void Form01::mpdv_Click() {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
+    // Put back however the check ends, an exception included.
+    struct Running {
+        Form01& w;
+        ~Running() { w.ProtectionCheckRunning(false); }
+    } running{*this};
     const std::string& service = state_.project.PrjService;
     if (service == "DVBT-2") pdvt2();
     else if (service == "DVBT") pdvt();
-    else if (service == "DAB VHF") NotAvailableYet("DAB protection points");
-    state_.studies.StudyRunning = false;
-    ShowStopButton(false);
+    else if (service == "DAB VHF") {
+        if (windows_) windows_->ShowPdvDialog();
+        else NotAvailableYet("DAB protection points");
+    }
     });
 }
 

@@ -84,6 +84,7 @@ void Form01::ShowForm03Centre(bool withScale) {
 void Form01::AfterWindowChange() {
     state_.mapView.MapShown = false;
     state_.mapView.MapDemLoaded = false;
+    DropProtectionResult();  // the markers belonged to the old window
     PlaceTxLabels();
     for (QLabel* marker : pmpix) marker->hide();
     PoligonalDraw();

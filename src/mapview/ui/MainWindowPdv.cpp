@@ -1,0 +1,147 @@
+// Form01: the protection-point checks on the map picture, and the PDV panel of the DAB check.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/FieldStrength.h"
+#include "core/NumberText.h"
+#include "core/ui/WaitCursor.h"
+#include "core/ui/WindowKit.h"
+#include "mapview/ui/MapPicture.h"
+#include "protection/PdvCheck.h"
+#include "protection/PdvDialog.h"
+#include "protection/PdvReport.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+
+namespace nebw {
+
+namespace {
+
+// Runs its action when it goes out of scope, however the scope ends.
+template <class F>
+class OnExit {
+public:
+    explicit OnExit(F f) : f_(std::move(f)) {}
+    ~OnExit() { f_(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    F f_;
+};
+
+}  // namespace
+
+void Form01::BuildPdvPanel() {
+    auto* title = Caption("Label53", "PDV", QRect(4, 2, 200, 18), picPdv);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    Caption("Label54", "Modello Propagazione", QRect(4, 20, 130, 16), picPdv);
+    pdvmodprop = Caption("pdvmodprop", "", QRect(136, 20, 110, 16), picPdv);
+    int y = 38;
+    for (const char* text : {"Percentage Time PDV Nazionali: 10%", "Percentage Time PDV Internazionali: 1%",
+                             "Location variability: 50%", "Clutter Environment: Open/Rural",
+                             "Altezza antenna RX: 10 mt sls"}) {
+        Caption(text, picPdv, 4, y, 240, 16);
+        y += 16;
+    }
+}
+
+void Form01::ProtectionCheckRunning(bool running) {
+    state_.studies.StudyRunning = running;
+    if (running) DropProtectionResult();
+    ShowStopButton(running);
+}
+
+PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {
+    FieldContext context = StudyFieldContext();
+    context.resultOnly = true;  // the checks read the level and direction only
+    PdvRunHooks hooks;
+    hooks.progress = [this](double fraction, const std::string& text) {
+        ShowStatusProgress(fraction);
+        Label3->setText(Qs(text));
+    };
+    hooks.yield = [this](bool repaint) {
+        if (repaint) picMain->ShowNow();
+        ui_.Yield();
+    };
+    PdvRun run{state_.program.AppPath,
+               state_.map,
+               state_.mapView.MapCellPixels,
+               PdvTransmittersOf(state_.stations, state_.studies.columns),
+               state_.propagation.RxDiscriminationTable,
+               [context, modelChoice](int slot, double lon, double lat) {
+                   const FieldComputation c = FieldStrengthAt(context, lon, lat, slot, 2, modelChoice);
+                   PdvTxField f;
+                   f.slot = slot;
+                   f.level = c.result.E - c.result.loss1 - c.result.loss2;
+                   f.reverseAzimuth = c.result.reverseAzimuth;
+                   f.model = c.result.model;
+                   f.chosenModel = c.chosenModel;
+                   return f;
+               },
+               &picMain->Surface(),
+               state_.mapView.StudyStop,
+               hooks};
+    ShowStatusProgress(0);
+    const OnExit end([this] {
+        Label3->clear();
+        ShowStatusProgress(-1);
+        picMain->update();
+    });
+    const WaitCursor wait;
+    return check(run);
+}
+
+void Form01::pdvt() {
+    const PdvOutcome out = RunPdvCheck([](PdvRun& run) { return RunPdvt(run); }, std::nullopt);
+    if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
+    Comuni(MapPrinting, false);
+    ui_.Yield();
+}
+
+void Form01::pdvt2() {
+    const int channel = static_cast<int>(LeadingNumber(state_.stations.Slot(0).TxChannel));
+    const PdvOutcome out = RunPdvCheck([channel](PdvRun& run) { return RunPdvt2(run, channel); }, std::nullopt);
+    if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
+    Comuni(MapPrinting, false);
+    ui_.Yield();
+}
+
+void Form01::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
+    const PdvDabArgs args{bacino, pdvray, tn, ti, propmod, expallpdv};
+    const std::string block = DabBlockOf(state_.stations.Slot(0).TxChannel);
+    std::optional<int> choice;
+    if (propmod >= 0) choice = propmod;
+    PropagationSettings& prop = state_.options.propagation;
+    ProtectionState& protection = state_.protection;
+    // The closing steps run however the check ends: the PDV panel over the legend, the overlay
+    // refresh (which redraws the stored markers of a completed run).
+    const OnExit closing([this, propmod] {
+        const QRect legend = picLgnd->geometry();
+        picPdv->setGeometry(legend.left() + 3, legend.top() + 123, legend.width() - 4, 130);
+        Label7->hide();
+        picPdv->show();
+        picPdv->raise();
+        if (propmod >= 0 && propmod <= 2) pdvmodprop->setText(Qs(PdvModelCaption(propmod)));
+        Comuni(MapPrinting, false);
+        ui_.Yield();
+    });
+    const PdvOutcome out = RunPdvCheck(
+        [&](PdvRun& run) {
+            PdvOutcome o = RunPdvDab(run, block, args, prop);
+            protection.PdvMarkers.insert(protection.PdvMarkers.end(), o.markers.begin(), o.markers.end());
+            return o;
+        },
+        choice);
+    if (!out.completed) return;
+    protection.PdvShown = true;
+    DeliverPdvReport(PdvDabReportPath(state_.program.AppPath, PdvLocalStampMs()), out.report, ui_);
+}
+
+}  // namespace nebw

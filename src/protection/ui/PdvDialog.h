@@ -1,0 +1,50 @@
+#pragma once
+// frmPDV: the DAB protection-point check dialog ("PDV"): radius, propagation model, the region
+// whose national points are left out and the report choice; its run image starts the check on
+// the main window with the propagation settings put back afterwards, however the check ends.
+
+#include "protection/PdvDialog.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace nebw {
+
+struct AppState;
+class AppWindows;
+
+class frmPDV : public QDialog {
+    Q_OBJECT
+public:
+    frmPDV(AppState& state, AppWindows* windows, QWidget* parent = nullptr);
+
+    // The defaults: 500 km, AUTO, Lombardia, only violated points, national 10 %, foreign 1 %.
+    void Form_Load();
+    // Run Study.
+    void goo_Click();
+    // What the controls hold now.
+    PdvDialogChoice Choice() const;
+
+    QLabel* Label10;
+    QLineEdit* rdcpdv;
+    QComboBox* cmbModel;
+    QComboBox* cmbexlude;
+    QRadioButton* opExcAll;
+    QRadioButton* opExcNR;
+    QRadioButton* tn1;
+    QRadioButton* tn10;
+    QRadioButton* ti1;
+    QRadioButton* ti10;
+    QToolButton* goo;
+
+private:
+    AppState& state_;
+    AppWindows* windows_;
+};
+
+}  // namespace nebw
