@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "stations/PatternFileText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,9 +143,11 @@ AntennaPatternData ParseAntennaPattern(std::string_view text) {
 }
 
 std::string IsotropicPatternText() {
-    std::string text = "ISO,0.0,2\r\n";
-    for (int az = 0; az < 360; az += 5) text += std::to_string(az) + ",1\r\n";
-    return text;
+    PatternFileLines lines;
+    lines.name = "ISO";
+    lines.gain = "0.0";
+    lines.field.fill("1");
+    return WritePatternFileText(lines);
 }
 
 void ExpandHorizontalPattern(const std::array<double, kPatternSamples>& field, HorizontalPowerTable& table) {

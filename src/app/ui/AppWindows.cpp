@@ -8,6 +8,8 @@
 #include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
+#include "maintenance/ui/AdminWindow.h"
+#include "maintenance/ui/UpdatePackageWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "protection/ui/TenderWindow.h"
@@ -287,6 +289,19 @@ void AppWindows::ShowAbout() {
     if (!form12_) form12_ = new Form12(state.program);
     form12_->show();
     form12_->raise();
+}
+
+void AppWindows::ShowUpdateFiles() {
+    if (!form31_) form31_ = new Form31(state.program.AppPath, ui, Runner());
+    form31_->show();
+    form31_->raise();
+}
+
+void AppWindows::ShowAdmin() {
+    if (!frmAdmin_)
+        frmAdmin_ = new frmAdmin(state.program.AppPath, [this] { return state.settings.PrjFolder; }, ui, Runner());
+    frmAdmin_->show();
+    frmAdmin_->raise();
 }
 
 void AppWindows::ShowCofdm() {

@@ -43,6 +43,8 @@ class Form18;
 class Form20;
 class FormGeoDet;
 class frmEirp;
+class Form31;
+class frmAdmin;
 class frmPrinterSelection;
 class FormPDVB;
 class frmPDV;
@@ -88,6 +90,10 @@ public:
     void ShowOptionSettings();
     void ShowGeoDetail();
     void ShowAbout();
+    // The maintenance windows of administrator mode, modeless, created on first use and again
+    // after they were closed: Form31 ("Set Update Files") and frmAdmin ("Admin").
+    void ShowUpdateFiles();
+    void ShowAdmin();
     void ShowCofdm();
     // The DAB protection-point check dialog, modeless; hiding keeps its choices, its close box
     // unloads it and the next showing loads the defaults again.
@@ -173,6 +179,8 @@ private:
     QPointer<Form10> form10_;
     QPointer<Form11> form11_;
     QPointer<Form12> form12_;
+    QPointer<Form31> form31_;
+    QPointer<frmAdmin> frmAdmin_;
     QPointer<Form15> form15_;
     QPointer<Form17> form17_;
     QPointer<Form18> form18_;

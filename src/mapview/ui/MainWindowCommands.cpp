@@ -469,8 +469,18 @@ void Form01::BuildMenus() {
         if (windows_) windows_->ShowAbout();
         });
     });
-    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, later(UserCommand::SetUpdateFiles, "Set Update Files"));
-    admin = entry(punto, {"admin", "Admin", true, false}, later(UserCommand::Admin, "Admin"));
+    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, [this] {
+        RunCommand(Commands(), UserCommand::SetUpdateFiles, "Set Update Files", [this] {
+            if (windows_) windows_->ShowUpdateFiles();
+            else NotAvailableYet("Set Update Files");
+        });
+    });
+    admin = entry(punto, {"admin", "Admin", true, false}, [this] {
+        RunCommand(Commands(), UserCommand::Admin, "Admin", [this] {
+            if (windows_) windows_->ShowAdmin();
+            else NotAvailableYet("Admin");
+        });
+    });
 }
 
 // ---- Layer labels ----

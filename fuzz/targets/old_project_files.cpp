@@ -1,0 +1,38 @@
+// Old-format project files and their population files (Tabulon, "Convert NEP to CSV"): any bytes
+// give a summary or one of the readers' numbered errors, never anything else.
+#include "FuzzSupport.h"
+#include "maintenance/DataConverters.h"
+#include "maintenance/OldProjectFiles.h"
+
+using namespace nebw;
+
+namespace {
+
+bool KnownNumber(int n) {
+    return n == kOldErrSubscript || n == kOldErrPastEnd || n == kOldErrFileNotFound || n == kOldErrPathAccess ||
+           n == kOldErrInvalidArgument;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes = fuzz::Bytes(data, size);
+    const std::string folder = fuzz::FreshFolder("old");
+    fuzz::WriteScratch("old/P.NEB", bytes);
+    fuzz::WriteScratch("old/P.NEP", bytes);
+    try {
+        const OldProjectSummary s = ReadOldProjectFile(folder + "/P.NEB");
+        fuzz::Check(s.generation >= 0 && s.generation <= 8, "a generation of the table");
+        fuzz::Check(s.lastTransmitter < kOldTransmitters, "no transmitter past the tables");
+    } catch (const OldFileError& e) {
+        fuzz::Check(KnownNumber(e.Number()), "a numbered error of the reader");
+    }
+    try {
+        (void)ReadOldPopulationFile(PopulationFilePath(folder, "P.NEB"));
+    } catch (const OldFileError& e) {
+        fuzz::Check(e.Number() == kOldErrPastEnd, "only an input past the end");
+    }
+    const std::string table = CoverageTableText(bytes);
+    fuzz::Check(table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0, "the table ends with CR LF");
+    return 0;
+}

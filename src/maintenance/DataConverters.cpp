@@ -1,0 +1,315 @@
+#include "maintenance/DataConverters.h"
+
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "maintenance/BoundaryTiles.h"
+#include "maintenance/OldProjectFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace nebw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failure of a converter, already worded for the user.
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string Trim(std::string_view s) { return std::string(TrimBlanks(s, " ")); }
+
+// The pieces of a text cut at every CR LF; the piece after the last one is the last element.
+std::vector<std::string> Pieces(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
+        out.push_back(bytes.substr(from, at - from));
+    out.push_back(bytes.substr(from));
+    return out;
+}
+
+std::string ReadInput(const std::string& path) {
+    const std::string found = FindFileAnyCase(path);
+    if (found.empty()) throw ConvertError(path + ": file not found");
+    auto bytes = ReadFileBytes(found);
+    if (!bytes) throw ConvertError(path + ": cannot be read");
+    return std::move(*bytes);
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes) {
+    try {
+        ReplaceFileContents(path, bytes);
+    } catch (const std::exception& e) {
+        throw ConvertError(path + ": " + e.what());
+    }
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return s;
+}
+
+// Plain files of a folder whose lower-case name starts and ends as given, sorted by name.
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& prefix, const std::string& suffix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        const std::string name = it->path().filename().string();
+        const std::string low = Lower(name);
+        if (!it->is_regular_file(typeEc) || low.size() < prefix.size() + suffix.size()) continue;
+        if (low.compare(0, prefix.size(), prefix) == 0 && low.compare(low.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <typename Work>
+bool Guarded(UserInteraction& ui, const char* title, Work work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        ui.Message(e.what(), title, MessageIcon::Critical);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    return Guarded(ui, "Istat per ETA'", [&] {
+        const std::vector<std::string> base = Pieces(ReadInput(JoinPath(appPath, "istat16.idd")));
+        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(appPath, "ISTAT20221231.txt")));
+        std::map<std::string, std::string> residents;  // the last line of a name wins
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+            const std::vector<std::string> f = SplitText(list[i], '\t');
+            if (f.size() >= 4) residents[Trim(f[0])] = f[3];
+        }
+        std::string out;
+        int unmatched = 0;
+        for (std::size_t i = 0; i + 1 < base.size(); ++i) {
+            std::vector<std::string> f = SplitText(base[i], '\t');
+            if (f.size() < 4) {
+                out += base[i] + "\r\n";
+            } else {
+                const auto match = residents.find(Trim(f[8 < f.size() ? 8 : 0]));
+                if (f.size() > 8 && match != residents.end()) {
+                    if (f.size() >= 21) f[20] = match->second;
+                } else {
+                    ++unmatched;
+                }
+                for (const std::string& field : f) out += field + "\t";
+                out += "\r\n";
+            }
+            progress(1, std::to_string(i));
+            progress(2, unmatched ? std::to_string(unmatched) : "");
+            ui.Yield();
+        }
+        WriteOutput(JoinPath(appPath, "istat22.idd"), out);
+    });
+}
+
+bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    const bool ok = Guarded(ui, "Nuovo Limiti Comunali", [&] {
+        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(appPath, "istat99.txt")));
+        const std::string points = ReadInput(JoinPath(appPath, "geo/gr-TOT.sin"));
+        auto column = [](const std::string& line, int first, int last) {
+            return LeadingNumber(NepField(line, NepColumn{first, last - first + 1}));
+        };
+        std::string out;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string& line = list[i];
+            const double lon = column(line, 108, 110) + column(line, 111, 113) / 60 + column(line, 114, 116) / 3600;
+            const double lat = column(line, 117, 119) + column(line, 120, 122) / 60 + column(line, 123, 125) / 3600;
+            const double r = column(line, 127, 133);
+            if (r <= 0 || !std::isfinite(r)) continue;
+            std::string text = NumberText(lon, 15, true) + "|" + NumberText(lat, 15, true);
+            int vertices = 0;
+            for (std::size_t k = static_cast<std::size_t>(r);; ++k) {
+                if (k * 40 >= points.size() || k > points.size()) break;  // the end of the file ends the run
+                const std::string record = points.substr(k * 40, 40);
+                if (record.compare(0, 3, "END") == 0) break;
+                text += "|" + NumberText(LeadingNumber(NepField(record, NepColumn{9, 15})), 15, true) + "|" +
+                        NumberText(LeadingNumber(NepField(record, NepColumn{24, 15})), 15, true);
+                ++vertices;
+            }
+            if (vertices == 0) continue;  // a run without a point cannot be drawn
+            out += Utf8ToCp1252(text) + "\r\n";
+            progress(1, "Polyg of " + std::to_string(vertices) + " point");
+            progress(2, "Comune n. " + std::to_string(i));
+            ui.Yield();
+        }
+        fs::create_directories(JoinPath(appPath, "geo"));
+        WriteOutput(JoinPath(appPath, "geo/itctybound.ctb"), out);
+    });
+    if (ok) ui.Message("Finito", "Nuovo Limiti Comunali");
+    return ok;
+}
+
+std::string CoverageTableName(const std::string& nepName) {
+    return nepName.size() < 3 ? nepName + "csv" : nepName.substr(0, nepName.size() - 3) + "csv";
+}
+
+std::string CoverageTableText(const std::string& nepBytes) {
+    std::string out = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    for (const std::string& piece : Pieces(nepBytes)) {
+        auto field = [&piece](NepColumn c) { return Trim(NepField(piece, c)); };
+        const std::string frequency = field(kNepFrequency);
+        if (frequency.empty() || frequency == "Freq.") continue;
+        const std::string region = field(kNepRegion);
+        const std::string fields[] = {frequency,
+                                      field(kNepName),
+                                      region.substr(0, std::min<std::size_t>(3, region.size())),
+                                      field(kNepProvince),
+                                      field(kNepPopulation),
+                                      NumberText(LeadingNumber(field(kNepArea)) / 100, 15, true),
+                                      field(kNepFieldStrength),
+                                      field(kNepQuality)};
+        std::string line;
+        for (const std::string& f : fields) line += (line.empty() && &f == &fields[0] ? "" : ";") + f;
+        out += line + "\r\n";
+    }
+    return out + "\r\n";
+}
+
+bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& progress, UserInteraction& ui) {
+    try {
+        const auto chosen = ui.ChooseOpenFile("Convert NEP to CSV", projectsFolder, {FileFilter{"File nep", {"*.nep"}}});
+        if (!chosen) return false;
+        const std::string folder = fs::path(*chosen).parent_path().string();
+        for (const std::string& name : FolderFiles(folder, "", ".nep")) {
+            progress(1, name);
+            ui.Yield();
+            const auto bytes = ReadFileBytes(JoinPath(folder, name));
+            if (!bytes) return false;
+            ReplaceFileContents(JoinPath(folder, CoverageTableName(name)), CoverageTableText(*bytes));
+        }
+        ui.Yield();
+        ui.Message("Finish", "Convert NEP to CSV");
+        return true;
+    } catch (const std::exception&) {
+        return false;  // ends silently; the tables written so far stay
+    }
+}
+
+bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
+                       UserInteraction& ui) {
+    return Guarded(ui, "DeOverLapping RUZAZARA", [&] {
+        const std::string projects = JoinPath(appPath, "projects");
+        const std::string name = Trim(customer);
+        const std::string folder = JoinPath(projects, name);
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos || !FolderExists(folder))
+            throw ConvertError("\"" + name + "\" is no folder of " + projects);
+        const std::string listPath = JoinPath(appPath, "istat15.txt");
+        const std::vector<std::string> list = Pieces(ReadInput(listPath));
+        struct Summary {
+            std::vector<std::string> head;  // fields 0..4
+            std::string strength = "0";
+            std::string table = "0";
+        };
+        std::vector<Summary> summary;
+        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+            std::vector<std::string> f = SplitText(list[i], '\t');
+            if (f.size() < 5) throw ConvertError(listPath + ": line " + std::to_string(i + 1) + " has fewer than five fields");
+            f.resize(5);
+            summary.push_back(Summary{f});
+        }
+        for (const std::string& tableName : FolderFiles(folder, "ro", ".csv")) {
+            const std::string tablePath = JoinPath(folder, tableName);
+            progress(3, tableName);
+            ui.Yield();
+            std::string label = tableName.size() > 7 ? tableName.substr(3, tableName.size() - 7) : "";
+            std::transform(label.begin(), label.end(), label.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+            for (const std::string& line : Pieces(ReadInput(tablePath))) {
+                if (line.empty()) continue;
+                const std::vector<std::string> g = SplitText(line, ';');
+                const std::string town = g.size() > 1 ? Trim(g[1]) : "";
+                bool matched = false;
+                for (Summary& h : summary) {
+                    if (g.size() < 3 || Trim(h.head[2]) != town || h.head[0] != g[2]) continue;
+                    matched = true;
+                    if (g.size() < 7) throw ConvertError(tablePath + ": the line of " + town + " has no field strength");
+                    if (LeadingNumber(g[6]) > LeadingNumber(h.strength)) {
+                        h.strength = g[6];
+                        h.table = label;
+                    }
+                }
+                if (!matched) {
+                    progress(2, Cp1252ToUtf8(town));
+                    ui.Yield();
+                }
+            }
+        }
+        std::string out;
+        for (const Summary& h : summary) {
+            std::string line;
+            for (const std::string& f : h.head) line += f + ";";
+            out += line + h.strength + ";" + h.table + "\r\n";
+        }
+        WriteOutput(JoinPath(projects, "totaleostrana_OTV.csv"), out + "\r\n");
+    });
+}
+
+std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder) {
+    const std::vector<std::string> f = SplitText(stationLine, ';');
+    auto text = [&f](std::size_t i) { return Trim(f[i]); };
+    auto number = [&f](std::size_t i) { return NumberText(LeadingNumber(f[i]), 15, true); };
+    const double watts = std::nearbyint(LeadingNumber(f[6]) * 1000);  // halves to the even neighbour
+    const std::string fields[] = {std::to_string(sequence), text(0), text(1), text(2) + ".0", text(3) + ".0", "0", "200",
+                                  "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
+                                  antennaFolder, text(7), "0", number(8), number(9), number(10), number(11)};
+    std::string line;
+    for (const std::string& x : fields) line += (line.empty() && &x == &fields[0] ? "" : ";") + x;
+    return line;
+}
+
+bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    const bool ok = Guarded(ui, "IMPORTA VELMORA", [&] {
+        const std::string folder = JoinPath(appPath, "velmora");
+        const std::string table = JoinPath(folder, "velmora.csv");
+        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(folder, "velmora.txt")));
+        for (const std::string& old : {table, JoinPath(appPath, "velmora.sta")}) {
+            std::error_code ec;
+            fs::remove(old, ec);
+            if (ec) throw ConvertError(old + ": " + ec.message());
+        }
+        const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
+        std::string out;
+        int skipped = 0;
+        for (std::size_t i = 1; i + 1 < list.size(); ++i) {
+            if (SplitText(list[i], ';').size() < 12) {
+                ++skipped;
+                continue;
+            }
+            out += VelmoraPlantLine(static_cast<int>(i), list[i], antennaFolder) + "\r\n";
+        }
+        progress(1, skipped ? std::to_string(skipped) : "");
+        if (!out.empty()) WriteOutput(table, out);
+    });
+    if (ok) ui.Message("FINITO...!!", "IMPORTA VELMORA");
+    return ok;
+}
+
+bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    const bool ok = Guarded(ui, "KML Limiti Comunali", [&] {
+        const std::string folder = JoinPath(appPath, "swiss");
+        const std::string source = ReadInput(JoinPath(folder, "francelimcom.csv"));
+        ConvertKmlBoundaryTiles(source, folder, ".ad4", [&](int remaining) {
+            progress(1, std::to_string(remaining));
+            ui.Yield();
+        });
+    });
+    if (ok) ui.Message("FINITO", "KML Limiti Comunali");
+    return ok;
+}
+
+}  // namespace nebw

@@ -1,0 +1,53 @@
+#pragma once
+// The maker-side data converters of the maintenance window: each works on fixed files of the
+// program folder, shows its progress in the window's three text boxes through `progress` (box
+// 1..3 and its text), yields through the seam once per line or file and says through the seam
+// what went wrong, naming the file. Inputs are found under any letter case; outputs are written
+// through complete temporary files.
+
+#include "core/Interaction.h"
+
+#include <functional>
+#include <string>
+
+namespace nebw {
+
+using AdminProgress = std::function<void(int box, const std::string& text)>;
+
+// "Istat per ETA'": istat16.idd with the residents (field 20) of ISTAT20221231.txt (name in field 0,
+// residents in field 3, the last matching line wins) written as istat22.idd, every field followed
+// by TAB. Lines under four fields are copied unchanged; lines under 21 fields never take residents.
+// Box 1 the line index, box 2 the unmatched count (empty while 0). False when a file failed.
+bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
+
+// "Nuovo Limiti Comunali": istat99.txt and geo/gr-TOT.sin into geo/itctybound.ctb; a run of point
+// records ends before "END" or at the end of the point file; a run starting with "END" writes no
+// line. Box 1 "Polyg of n point", box 2 "Comune n. i"; "Finito" at the end.
+bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
+
+// The coverage table of one population file's text (title line, lines, one empty line).
+std::string CoverageTableText(const std::string& nepBytes);
+// The table's name beside a population file: its last three characters replaced by "csv".
+std::string CoverageTableName(const std::string& nepName);
+// "Convert NEP to CSV": every *.nep of the chosen file's folder; box 1 the file; "Finish".
+// Ends silently at the first error or a cancelled dialog.
+bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& progress, UserInteraction& ui);
+
+// "DeOverLapping RUZAZARA": istat15.txt against the ro*.csv tables of projects/<customer>/ into
+// projects/totaleostrana_OTV.csv; strengths ranked as numbers, ties keep the earlier table. A
+// customer that is not a folder name inside projects/ is refused. Box 3 the table, box 2 the last
+// town matched by no municipality.
+bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
+                       UserInteraction& ui);
+
+// One plants-table line of the customer's station list line (at least 12 ";" fields).
+std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder);
+// "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); lines
+// under 12 fields are skipped and counted in box 1; "FINITO...!!".
+bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
+
+// "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines
+// still to do; "FINITO".
+bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
+
+}  // namespace nebw

@@ -1,0 +1,163 @@
+#include "maintenance/OldProjectFiles.h"
+
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace nebw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+std::string ReadWhole(const std::string& wanted) {
+    const std::string path = FindFileAnyCase(wanted);
+    if (path.empty()) throw OldFileError(kOldErrFileNotFound, OldErrorDescription(kOldErrFileNotFound));
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) throw OldFileError(kOldErrPathAccess, OldErrorDescription(kOldErrPathAccess));
+    return std::move(*bytes);
+}
+
+[[noreturn]] void OutOfRange() { throw OldFileError(kOldErrSubscript, OldErrorDescription(kOldErrSubscript)); }
+
+}  // namespace
+
+std::string OldErrorDescription(int number) {
+    switch (number) {
+    case kOldErrInvalidArgument: return "Invalid procedure call or argument";
+    case kOldErrSubscript: return "Subscript out of range";
+    case kOldErrFileNotFound: return "File not found";
+    case kOldErrPastEnd: return "Input past end of file";
+    case kOldErrPathAccess: return "Path/File access error";
+    case kOldErrCancel: return "Cancel was selected.";
+    default: return "Application-defined or object-defined error";
+    }
+}
+
+OldProjectLayout OldProjectLayoutOf(std::string_view mark) {
+    struct Row {
+        std::string_view mark;
+        int h, s;
+    };
+    static constexpr Row rows[] = {{"** ", 9, 13},  {"***", 11, 13}, {"**n", 11, 14}, {"**o", 11, 16},
+                                   {"**p", 11, 17}, {"**q", 12, 17}, {"**r", 12, 17}, {"**s", 12, 20}};
+    OldProjectLayout layout;
+    for (std::size_t g = 0; g < std::size(rows); ++g) {
+        if (rows[g].mark != mark) continue;
+        layout.generation = static_cast<int>(g) + 1;
+        layout.lastHeaderRecord = rows[g].h;
+        layout.blockSize = rows[g].s;
+        break;
+    }
+    layout.lastRecord = layout.lastHeaderRecord + 10 * layout.blockSize;
+    return layout;
+}
+
+OldProjectSummary ReadOldProjectFile(const std::string& path) {
+    const std::string bytes = ReadWhole(path);
+    std::vector<std::string> records(kOldRecords, std::string(kOldRecordSize, ' '));
+    auto readRecord = [&](int k) {
+        const std::size_t from = static_cast<std::size_t>(k) * kOldRecordSize;
+        if (from >= bytes.size()) return;  // past the end: blank
+        const std::string part = bytes.substr(from, kOldRecordSize);
+        records[static_cast<std::size_t>(k)].replace(0, part.size(), part);
+    };
+    readRecord(0);
+    const OldProjectLayout layout = OldProjectLayoutOf(std::string_view(records[0]).substr(0, 3));
+    for (int k = 0; k <= layout.lastRecord && k < kOldRecords; ++k) readRecord(k);
+    auto number = [&](int k) { return LeadingNumber(records[static_cast<std::size_t>(k)]); };
+
+    OldProjectSummary summary;
+    summary.generation = layout.generation;
+    const int header = layout.generation == 0 ? 4 : 5;
+    summary.populationFlag = number(header);
+    summary.lastTransmitter = number(header + 1);
+    for (int i = 0; i <= summary.lastTransmitter; ++i) {
+        if (i >= kOldTransmitters) OutOfRange();
+        const int s = layout.lastHeaderRecord + i * layout.blockSize;
+        if (s + layout.blockSize >= kOldRecords) OutOfRange();
+        const auto t = static_cast<std::size_t>(i);
+        summary.frequency[t] = number(s + 4);
+        summary.broadcaster[t] = Cp1252ToUtf8(records[static_cast<std::size_t>(s + 7)]);
+        summary.site[t] = Cp1252ToUtf8(records[static_cast<std::size_t>(s + 8)]);
+    }
+    return summary;
+}
+
+std::string PopulationFilePath(const std::string& folder, const std::string& fileName) {
+    const std::size_t at = Folded(fileName).find(".neb");
+    if (at == std::string::npos)
+        throw OldFileError(kOldErrInvalidArgument, OldErrorDescription(kOldErrInvalidArgument));
+    return JoinPath(folder, fileName.substr(0, at) + ".NEP");
+}
+
+std::string_view NepField(std::string_view line, NepColumn column) {
+    const std::size_t from = static_cast<std::size_t>(column.first - 1);
+    if (from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(column.width));
+}
+
+PopulationSummary ReadOldPopulationFile(const std::string& path) {
+    const std::string bytes = ReadWhole(path);
+    std::vector<std::string> lines = SplitLines(Cp1252ToUtf8(bytes));
+    auto blank = [](const std::string& l) { return TrimBlanks(l).empty(); };
+    lines.erase(std::remove_if(lines.begin(), lines.end(), blank), lines.end());
+    if (lines.empty()) throw OldFileError(kOldErrPastEnd, OldErrorDescription(kOldErrPastEnd));
+
+    PopulationSummary summary;
+    double largest = 0;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        // First item: the frequency, up to the first blank after it.
+        std::size_t at = line.find_first_not_of(" \t");
+        at = line.find_first_of(" \t,", at);
+        if (at != std::string::npos && line[at] != ',') at = line.find_first_not_of(" \t", at);
+        else if (at != std::string::npos) ++at;
+        if (at == std::string::npos || at >= line.size()) {
+            if (n + 1 == lines.size()) throw OldFileError(kOldErrPastEnd, OldErrorDescription(kOldErrPastEnd));
+            continue;  // a line of a frequency alone: no municipality
+        }
+        // Second item: the rest of the line up to a comma.
+        std::string_view item = std::string_view(line).substr(at);
+        item = item.substr(0, item.find(','));
+        const std::string name(TrimBlanks(item.substr(0, std::min<std::size_t>(28, item.size())), " "));
+        const double population = item.size() > 57 ? LeadingNumber(item.substr(57, 14)) : 0.0;
+        summary.servedPopulation += population;
+        if (population > largest) {
+            largest = population;
+            summary.mainMunicipality = name;
+        }
+    }
+    return summary;
+}
+
+std::string FindFileAnyCase(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return path;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string wanted = Folded(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::string best;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (Folded(name) != wanted || !it->is_regular_file(typeEc)) continue;
+        if (best.empty() || name < best) best = name;
+    }
+    if (best.empty()) return {};
+    return slash == std::string::npos ? best : JoinPath(folder, best);
+}
+
+}  // namespace nebw

@@ -1,0 +1,103 @@
+#pragma once
+// Project files of the earlier generation and their population files (".NEP"), read into
+// summaries: Tabulon's project index and the maintenance tools' "Convert NEP to CSV" read them.
+//
+// A project file is a run of 20-byte records; characters 1..3 of record 0 may carry a version
+// mark that fixes the header size H and the transmitter block size S (OldProjectLayout). Every
+// failure is an OldFileError carrying the number and description by which the old tools
+// reported it (5, 9, 53, 62, ...).
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+// Error numbers of the old files' readers and of the index builder.
+inline constexpr int kOldErrInvalidArgument = 5;
+inline constexpr int kOldErrSubscript = 9;
+inline constexpr int kOldErrFileNotFound = 53;
+inline constexpr int kOldErrPastEnd = 62;
+inline constexpr int kOldErrPathAccess = 75;
+inline constexpr int kOldErrCancel = 32755;
+
+class OldFileError : public std::runtime_error {
+public:
+    OldFileError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+    int Number() const { return number_; }
+
+private:
+    int number_;
+};
+// The description that goes with one of the numbers above ("Subscript out of range").
+std::string OldErrorDescription(int number);
+
+inline constexpr int kOldRecordSize = 20;
+inline constexpr int kOldRecords = 221;       // the reader's record table, 0..220
+inline constexpr int kOldTransmitters = 11;   // transmitter tables, 0..10
+
+struct OldProjectLayout {
+    int generation = 0;
+    int lastHeaderRecord = 5;  // H
+    int blockSize = 13;        // S
+    int lastRecord = 135;      // N = H + 10 S
+};
+// The layout of the version mark (characters 1..3 of record 0, compared exactly): "** " 1,
+// "***" 2, "**n" 3, "**o" 4, "**p" 5, "**q" 6, "**r" 7, "**s" 8, anything else generation 0.
+OldProjectLayout OldProjectLayoutOf(std::string_view mark);
+
+struct OldProjectSummary {
+    int generation = 0;
+    double populationFlag = 0;    // 3: a population file belongs to the project
+    double lastTransmitter = 0;   // index of the last transmitter block in use
+    std::array<double, kOldTransmitters> frequency{};
+    std::array<std::string, kOldTransmitters> broadcaster;  // the record's 20 characters (UTF-8)
+    std::array<std::string, kOldTransmitters> site;
+};
+
+// Reads a project file. Records past the end of a short file read as blanks. Throws OldFileError:
+// 53 when the file is missing, 75 when it cannot be read, 9 when the last transmitter index is
+// 11 or more or a block leaves records 0..220.
+OldProjectSummary ReadOldProjectFile(const std::string& path);
+
+// folder + "/" + the file name up to its first ".NEB" (any letter case) + ".NEP"; a name without
+// ".NEB" throws OldFileError 5.
+std::string PopulationFilePath(const std::string& folder, const std::string& fileName);
+
+// Columns (1-based, as the file holds them) of a population file's municipality line. The
+// index builder reads the population from the 14 columns one to the right of its field (72..85),
+// as the old reader did: files printed in print zones carry a sign blank in column 71.
+struct NepColumn {
+    int first;
+    int width;
+};
+inline constexpr NepColumn kNepFrequency{1, 14};
+inline constexpr NepColumn kNepName{15, 28};
+inline constexpr NepColumn kNepRegion{43, 14};
+inline constexpr NepColumn kNepProvince{57, 14};
+inline constexpr NepColumn kNepPopulation{71, 14};
+inline constexpr NepColumn kNepArea{85, 14};
+inline constexpr NepColumn kNepFieldStrength{99, 14};
+inline constexpr NepColumn kNepQuality{113, 15};
+inline constexpr NepColumn kNepIndexPopulation{72, 14};
+// A column of a line; characters past the line's end read empty.
+std::string_view NepField(std::string_view line, NepColumn column);
+
+struct PopulationSummary {
+    double servedPopulation = 0;
+    std::string mainMunicipality;  // the first line with the largest population above 0
+};
+
+// Reads a population file, found under any letter case of its name. A title line, then per
+// municipality the frequency (ending at the first blank) and the rest of the line (up to its end
+// or a comma), whose characters 1..28 are the name and 58..71 the population. Blank lines are
+// passed over. Throws OldFileError 53 when the file is missing, 75 when it cannot be read, 62 when
+// it holds no item or its last line stops after the frequency.
+PopulationSummary ReadOldPopulationFile(const std::string& path);
+
+// The file of `path`'s folder whose name equals its last component up to ASCII letter case (the
+// path itself when it exists; the first by name when several match); empty when there is none.
+std::string FindFileAnyCase(const std::string& path);
+
+}  // namespace nebw

@@ -1,0 +1,119 @@
+#include "maintenance/ui/UpdatePackageWindow.h"
+
+#include "core/ui/WindowKit.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace nebw {
+
+namespace {
+
+QPlainTextEdit* ListBox(const char* name, QRect where, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(where);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setEnabled(false);  // filled by the program only
+    return box;
+}
+
+QPushButton* Button(const char* name, const char* caption, QRect where, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(where);
+    return button;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    return text;
+}
+
+}  // namespace
+
+Form31::Form31(std::string appPath, UserInteraction& ui, CommandRunner runner, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      appPath_(std::move(appPath)), ui_(ui), runner_(std::move(runner)) {
+    setObjectName("Form31");
+    setWindowTitle("Crea File Aggiornamento");
+    setAttribute(Qt::WA_DeleteOnClose);
+    constexpr int width = 520;
+    setFixedSize(width, 470);
+
+    Label1 = Caption("Label1", "Descrizione Modifiche", QRect(12, 8, 300, 20), this);
+    t_desc = ListBox("t_desc", QRect(12, 30, width - 110, 110), this);
+    Command4 = Button("Command4", "Clear", QRect(width - 90, 30, 78, 28), this);
+    t_a = Box("t_a", QRect(12, 148, width - 110, 24), this);
+    Command1 = Button("Command1", "Add", QRect(width - 90, 146, 78, 28), this);
+    Label2 = Caption("Label2", "File Da Aggiornare", QRect(12, 186, 300, 20), this);
+    t_file = ListBox("t_file", QRect(12, 208, width - 110, 150), this);
+    Command5 = Button("Command5", "Clear", QRect(width - 90, 208, 78, 28), this);
+    Command2 = Button("Command2", "Add", QRect(width - 90, 330, 78, 28), this);
+    Command3 = Button("Command3", "SALVA", QRect(12, 372, width - 24, 84), this);
+    QFont big = Command3->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() * 2);
+    Command3->setFont(big);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form31::Run(const char* name, const std::function<void()>& work) {
+    if (runner_) runner_(UserCommand::SetUpdateFiles, name, work);
+    else work();
+}
+
+void Form31::ShowLists() {
+    t_desc->setPlainText(Qs(Joined(package_.Notes())));
+    t_file->setPlainText(Qs(Joined(package_.Files())));
+}
+
+void Form31::Command1_Click() {
+    Run("Add", [this] {
+        package_.AddNote(Text(t_a), ui_);  // t_a keeps its text
+        ShowLists();
+    });
+}
+
+void Form31::Command2_Click() {
+    Run("Add", [this] {
+        const auto chosen = ui_.ChooseOpenFile("Add", appPath_, {FileFilter{"File *.*", {"*"}}});
+        if (!chosen) return;
+        package_.AddFile(*chosen, ui_);
+        ShowLists();
+    });
+}
+
+void Form31::Command3_Click() {
+    Run("SALVA", [this] {
+        const std::string date = Std(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        package_.Publish(appPath_, date, ui_);
+    });
+}
+
+void Form31::Command4_Click() {
+    package_.ClearNotes();
+    ShowLists();
+}
+
+void Form31::Command5_Click() {
+    package_.ClearFiles();
+    ShowLists();
+}
+
+}  // namespace nebw

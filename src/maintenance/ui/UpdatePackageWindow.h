@@ -1,0 +1,53 @@
+#pragma once
+// Form31 "Crea File Aggiornamento": change notes and files to publish, and "SALVA", which
+// publishes them into the program folder's nebuser/ with the update manifest and log.
+
+#include "maintenance/UpdatePackage.h"
+#include "mapview/ui/CommandScope.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace nebw {
+
+class Form31 : public QWidget {
+    Q_OBJECT
+public:
+    // runner: where the buttons' commands run (empty: directly).
+    Form31(std::string appPath, UserInteraction& ui, CommandRunner runner = {}, QWidget* parent = nullptr);
+
+    void Command1_Click();  // "Add" note
+    void Command2_Click();  // "Add" file
+    void Command3_Click();  // "SALVA"
+    void Command4_Click();  // "Clear" notes
+    void Command5_Click();  // "Clear" files
+    const UpdatePackage& Package() const { return package_; }
+
+    QLabel* Label1;
+    QPlainTextEdit* t_desc;
+    QPushButton* Command4;
+    QLineEdit* t_a;
+    QPushButton* Command1;
+    QLabel* Label2;
+    QPlainTextEdit* t_file;
+    QPushButton* Command5;
+    QPushButton* Command2;
+    QPushButton* Command3;
+
+private:
+    void Run(const char* name, const std::function<void()>& work);
+    void ShowLists();
+
+    std::string appPath_;
+    UserInteraction& ui_;
+    CommandRunner runner_;
+    UpdatePackage package_;
+};
+
+}  // namespace nebw

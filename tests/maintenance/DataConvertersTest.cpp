@@ -1,0 +1,230 @@
+#include "maintenance/DataConverters.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace nebw {
+namespace {
+
+using test::TempFolder;
+
+// The CR LF lines of a file (the piece after the last CR LF last).
+std::vector<std::string> FileLines(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path).value_or("");
+    std::vector<std::string> out;
+    for (std::string_view l : SplitCrLf(bytes)) out.emplace_back(l);
+    return out;
+}
+
+struct Boxes {
+    std::map<int, std::string> text;
+    AdminProgress Progress() {
+        return [this](int box, const std::string& t) { text[box] = t; };
+    }
+};
+
+std::string Fields(std::vector<std::string> f, char sep = '\t') {
+    std::string s;
+    for (std::size_t i = 0; i < f.size(); ++i) s += (i ? std::string(1, sep) : "") + f[i];
+    return s;
+}
+
+// A base line of 24 fields: name in 8, residents in 20.
+std::string BaseLine(const std::string& name, const std::string& residents) {
+    std::vector<std::string> f(24, "0");
+    f[8] = name;
+    f[20] = residents;
+    return Fields(f);
+}
+
+TEST(IstatResidents, LastMatchWinsExactNamesResidentsVerbatim) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    const std::string title = Fields({"ID", "REG", "PROV", "C", "a", "b", "c", "d", "NOME"});
+    app.Write("istat16.idd", title + "\r\n" + BaseLine(" Roma ", "1") + "\r\n" + BaseLine("San Vito", "2") + "\r\n" +
+                                 BaseLine("MILANO", "3") + "\r\n" + "short\tline\r\n" +
+                                 Fields({"1", "2", "3", "4", "5", "6", "7", "8", "Torino"}) + "\r\n" +
+                                 BaseLine("Lost", "9"));  // no CR LF: left out
+    app.Write("istat20221231.TXT", Fields({"Roma", "x", "x", " 100 "}) + "\r\n" + Fields({"Roma ", "x", "x", "200"}) +
+                                       "\r\n" + Fields({"San  Vito", "x", "x", "300"}) + "\r\n" +
+                                       Fields({"Milano", "x", "x", "400"}) + "\r\n" + Fields({"Torino", "x", "x", "5"}) +
+                                       "\r\n" + Fields({"Lost", "x", "x"}) + "\r\n");
+    ASSERT_TRUE(ConvertIstatResidents(app.Path(), boxes.Progress(), ui));
+    const auto lines = FileLines(app.File("istat22.idd"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], title + "\t");
+    EXPECT_EQ(lines[1], BaseLine(" Roma ", "200") + "\t") << "last match wins";
+    EXPECT_EQ(lines[2], BaseLine("San Vito", "2") + "\t") << "inner blanks never match";
+    EXPECT_EQ(lines[3], BaseLine("MILANO", "3") + "\t") << "letter case never matches";
+    EXPECT_EQ(lines[4], "short\tline") << "under four fields: unchanged";
+    EXPECT_EQ(lines[5], Fields({"1", "2", "3", "4", "5", "6", "7", "8", "Torino"}) + "\t") << "under 21: no residents";
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(boxes.text[1], "5");
+    EXPECT_EQ(boxes.text[2], "3");  // title, San Vito, MILANO
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST(MunicipalBoundaries, ReferencePointAndRuns) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    auto listLine = [](const char* lon, const char* lat, const char* record) {
+        std::string l(133, ' ');
+        l.replace(107, 9, lon);
+        l.replace(116, 9, lat);
+        l.replace(126, 7, record);
+        return l;
+    };
+    auto point = [](const char* lon, const char* lat) {
+        std::string r(40, ' ');
+        r.replace(8, std::string(lon).size(), lon);
+        r.replace(23, std::string(lat).size(), lat);
+        return r;
+    };
+    std::string end(40, ' ');
+    end.replace(0, 3, "END");
+    // Records: 0 END, 1..3 three points, 4 END, 5 END, 6 one point to the end of the file.
+    const std::string points = end + point("  7.50000", "45") + point("8", "45.5") + point("8.25", "46") + end + end +
+                               point("9", "44");
+    app.Write("geo/gr-TOT.sin", points);
+    app.Write("istat99.txt", listLine("012029051", "045001000", "      1") + "\r\n" +
+                                 listLine("012000000", "045000000", "      0") + "\r\n" +  // no polygon
+                                 listLine("013000000", "044000000", "      5") + "\r\n" +  // starts with END
+                                 listLine("014000000", "043000000", "      6"));          // runs to the end
+    ASSERT_TRUE(ConvertMunicipalBoundaries(app.Path(), boxes.Progress(), ui));
+    const auto lines = FileLines(app.File("geo/itctybound.ctb"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "12.4975|45.0166666666667|7.5|45|8|45.5|8.25|46");
+    EXPECT_EQ(lines[1], "14|43|9|44");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Finito"});
+    EXPECT_EQ(boxes.text[1], "Polyg of 1 point");
+    EXPECT_EQ(boxes.text[2], "Comune n. 3");
+}
+
+std::string NepLine(const std::string& name, const std::string& region, const std::string& area) {
+    std::string l(127, ' ');
+    l.replace(0, 5, "98.50");
+    l.replace(14, name.size(), name);
+    l.replace(42, region.size(), region);
+    l.replace(56, 2, "RM");
+    l.replace(70, 6, " 2500 ");
+    l.replace(84, area.size(), area);
+    l.replace(98, 5, " 66.5");
+    l.replace(112, 4, " 20");
+    return l;
+}
+
+TEST(CoverageTables, ConvertsEveryPopulationFileOfTheFolder) {
+    EXPECT_EQ(CoverageTableText("Freq.         Comune\r\n"),
+              "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n\r\n");
+    const std::string t = CoverageTableText("Freq.\r\n" + NepLine("ROMA", "Lombardia", " 250") + "\r\n" +
+                                            NepLine("X", "La", "") + "\r\n");
+    const std::vector<std::string_view> lines = SplitCrLf(t);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "98.50;ROMA;Lom;RM;2500;2.5;66.5;20");
+    EXPECT_EQ(lines[2], "98.50;X;La;RM;2500;0;66.5;20");
+    EXPECT_EQ(CoverageTableName("A.B.NEP"), "A.B.csv");
+
+    TempFolder projects;
+    projects.Write("run/A.B.NEP", "Freq.\r\n" + NepLine("ROMA", "Lazio", "100") + "\r\n");
+    projects.Write("run/c.nep", "Freq.\r\n");
+    Boxes boxes;
+    ScriptedInteraction ui;
+    ui.files.push_back(projects.File("run/c.nep"));
+    ASSERT_TRUE(ConvertNepFolder(projects.Path(), boxes.Progress(), ui));
+    EXPECT_TRUE(FileExists(projects.File("run/A.B.csv")));
+    EXPECT_TRUE(FileExists(projects.File("run/c.csv")));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Finish"});
+    ui.shown.clear();
+    EXPECT_FALSE(ConvertNepFolder(projects.Path(), boxes.Progress(), ui));  // cancelled: silent
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST(DeOverlap, StrongestFieldPerMunicipality) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    app.Write("istat15.txt", Fields({"Laz", "x", "ROMA", "RM", "1"}) + "\r\n" + Fields({"Laz", "x", "TIVOLI", "RM", "2"}) +
+                                 "\r\n" + Fields({"Laz", "x", "ANZIO", "RM", "3"}) + "\r\n" +
+                                 Fields({"Laz", "x", "ROMA", "RM", "4"}) + "\r\n");
+    auto table = [](const std::vector<std::pair<std::string, std::string>>& rows) {
+        std::string t = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+        for (const auto& [town, field] : rows) t += Fields({"98.5", town, "Laz", "RM", "1", "1", field, "20"}, ';') + "\r\n";
+        return t;
+    };
+    app.Write("projects/ostrana/ro_ROMA.csv", table({{"ROMA", "9"}, {"TIVOLI", "60"}}));
+    app.Write("projects/ostrana/ro_TIVOLI.csv", table({{" ROMA ", "10"}, {"TIVOLI", "60"}, {"NOWHERE", "1"}}));
+    app.Write("projects/ostrana/other.csv", table({{"ANZIO", "99"}}));
+    ASSERT_TRUE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    const auto lines = FileLines(app.File("projects/totaleostrana_OTV.csv"));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Laz;x;ROMA;RM;1;10;TIVOLI") << "10 beats 9";
+    EXPECT_EQ(lines[1], "Laz;x;TIVOLI;RM;2;60;ROMA") << "a tie keeps the first table";
+    EXPECT_EQ(lines[2], "Laz;x;ANZIO;RM;3;0;0") << "unreached";
+    EXPECT_EQ(lines[3], "Laz;x;ROMA;RM;4;10;TIVOLI") << "a line listed twice is updated twice";
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(boxes.text[2], "NOWHERE");
+    EXPECT_EQ(boxes.text[3], "ro_TIVOLI.csv");
+
+    for (const char* bad : {"", "..", "a/b", "missing"}) {
+        ui.shown.clear();
+        EXPECT_FALSE(DeOverlapCoverage(app.Path(), bad, boxes.Progress(), ui)) << bad;
+        EXPECT_EQ(ui.Messages().size(), 1u) << bad;
+    }
+}
+
+TEST(Velmora, PlantsTable) {
+    TempFolder app;
+    const std::string folder = app.File("antenne/velmora");
+    EXPECT_EQ(VelmoraPlantLine(1, "NORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30", folder),
+              "1;NORD;COLLE;45000.0;150000.0;0;200;VELMORA;98.5;FM;0;2500;0;1;0;" + folder + ";DIP;0;1;120;0;30");
+    EXPECT_EQ(VelmoraPlantLine(2, "A;B;1;2;ignored;98,5;abc;P;0;0;0;10", folder),
+              "2;A;B;1.0;2.0;0;200;VELMORA;98;FM;0;0;0;1;0;" + folder + ";P;0;0;0;0;10");
+
+    Boxes boxes;
+    ScriptedInteraction ui;
+    app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\nshort;line\r\n"
+                                     "SUD;MARE;1;2;x;100;1;OMNI;0;0;0;20\r\n");
+    app.Write("velmora.sta", "old");
+    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+    const std::string once = *ReadFileBytes(app.File("velmora/velmora.csv"));
+    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(*ReadFileBytes(app.File("velmora/velmora.csv")), once) << "two runs equal one";
+    const auto lines = SplitCrLf(once);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 6), "3;SUD;");
+    EXPECT_FALSE(FileExists(app.File("velmora.sta")));
+    EXPECT_EQ(boxes.text[1], "1");
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"FINITO...!!", "FINITO...!!"}));
+
+    app.Write("velmora/velmora.txt", "title only\r\n");
+    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+    EXPECT_FALSE(FileExists(app.File("velmora/velmora.csv")));
+}
+
+TEST(KmlBoundaries, TilesInSwiss) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    app.Write("swiss/FranceLimCom.csv", "x<coordinates>6.5,45.5,0 6.6,45.6</coordinates>y\r\n"
+                                        "<coordinates>-0.3,43.2 -0.2,43.3 -0.1,43.2</coordinates>");
+    ASSERT_TRUE(ConvertKmlBoundaryFile(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(*ReadFileBytes(app.File("swiss/E006N45.ad4")), "6.5000000\t45.5000000\t6.6000000\t45.6000000\r\n");
+    EXPECT_EQ(FileLines(app.File("swiss/W001N43.ad4")).size(), 3u);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO"});
+    EXPECT_EQ(boxes.text[1], "0");
+    ui.shown.clear();
+    TempFolder empty;
+    EXPECT_FALSE(ConvertKmlBoundaryFile(empty.Path(), boxes.Progress(), ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("francelimcom.csv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,193 @@
+#include "maintenance/OldProjectFiles.h"
+
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace nebw {
+namespace {
+
+using test::TempFolder;
+
+// A project file of `count` 20-byte records, record 0 starting with the mark, the given records
+// holding the given texts (padded with blanks); records past the count are left out.
+std::string ProjectBytes(const std::string& mark, const std::map<int, std::string>& records, int count = 213) {
+    std::string bytes(static_cast<std::size_t>(count) * kOldRecordSize, ' ');
+    bytes.replace(0, mark.size(), mark);
+    for (const auto& [k, text] : records)
+        if (k < count) bytes.replace(static_cast<std::size_t>(k) * kOldRecordSize, text.size(), text);
+    return bytes;
+}
+
+int OldError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const OldFileError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+TEST(OldProjectFile, GenerationsPlaceTheFieldsOfTheirLayout) {
+    struct Case {
+        const char* mark;
+        int generation;
+        int flagRecord;
+        int lastRecord;
+        int frequency0, broadcaster0, site0;
+        int frequency1;  // -1: a second transmitter is not checked
+    };
+    const Case cases[] = {
+        {"**t", 0, 4, 5, 9, 12, 13, 22},
+        {"**N", 0, 4, 5, 9, 12, 13, -1},
+        {"XYZ", 0, 4, 5, 9, 12, 13, -1},
+        {"** ", 1, 5, 6, 13, 16, 17, 26},
+        {"***", 2, 5, 6, 15, 18, 19, -1},
+        {"**n", 3, 5, 6, 15, 18, 19, 29},
+        {"**o", 4, 5, 6, 15, 18, 19, 31},
+        {"**q", 6, 5, 6, 16, 19, 20, 33},
+        {"**s", 8, 5, 6, 16, 19, 20, 36},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::map<int, std::string> r{{c.flagRecord, "3"},     {c.lastRecord, "1"},          {c.frequency0, "  98.50"},
+                                     {c.broadcaster0, " RAI "}, {c.site0, "Monte Cammarata"}};
+        if (c.frequency1 >= 0) r[c.frequency1] = "101.1";
+        const std::string path = dir.Write("P.NEB", ProjectBytes(c.mark, r));
+        const OldProjectSummary s = ReadOldProjectFile(path);
+        EXPECT_EQ(s.generation, c.generation) << c.mark;
+        EXPECT_EQ(s.populationFlag, 3) << c.mark;
+        EXPECT_EQ(s.lastTransmitter, 1) << c.mark;
+        EXPECT_EQ(s.frequency[0], 98.5) << c.mark;
+        EXPECT_EQ(s.broadcaster[0], " RAI                ") << c.mark;
+        EXPECT_EQ(s.site[0], "Monte Cammarata     ") << c.mark;
+        if (c.frequency1 >= 0) {
+            EXPECT_EQ(s.frequency[1], 101.1) << c.mark;
+        }
+        EXPECT_EQ(s.frequency[2], 0) << c.mark;
+    }
+}
+
+TEST(OldProjectFile, TransmitterIndexLimits) {
+    struct Case {
+        const char* what;
+        const char* mark;
+        const char* last;
+        int error;
+        int blocksRead;
+    };
+    const Case cases[] = {
+        {"generation 0 accepts 10", "   ", "10", 0, 11},
+        {"generation 7 accepts 10", "**r", "10", 0, 11},
+        {"generation 8 fails at 10", "**s", "10", kOldErrSubscript, 0},
+        {"generation 8 accepts 9", "**s", "9", 0, 10},
+        {"11 fails in any generation", "   ", "11", kOldErrSubscript, 0},
+        {"a blank index reads transmitter 0", "** ", "", 0, 1},
+        {"-1 reads none", "** ", "-1", 0, 0},
+        {"2.5 reads three", "** ", "2.5", 0, 3},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const bool g0 = std::string(c.mark) == "   ";
+        const int h = OldProjectLayoutOf(c.mark).lastHeaderRecord, s = OldProjectLayoutOf(c.mark).blockSize;
+        std::map<int, std::string> r{{g0 ? 5 : 6, c.last}};
+        for (int i = 0; i <= 10; ++i) r[h + i * s + 7] = "TX" + std::to_string(i);
+        const std::string path = dir.Write("P.NEB", ProjectBytes(c.mark, r, 140));  // a short file
+        OldProjectSummary summary;
+        EXPECT_EQ(OldError([&] { summary = ReadOldProjectFile(path); }), c.error) << c.what;
+        if (c.error) continue;
+        for (int i = 0; i < kOldTransmitters; ++i) {
+            const bool read = i < c.blocksRead;
+            const auto n = static_cast<std::size_t>(i);
+            // Blocks past the records that the file holds (or its generation reads) read blank.
+            const int record = h + i * s + 7;
+            std::string expected;
+            if (read) expected = record <= std::min(139, OldProjectLayoutOf(c.mark).lastRecord) ? "TX" + std::to_string(i) : "";
+            EXPECT_EQ(std::string(TrimBlanks(summary.broadcaster[n], " ")), expected) << c.what << " " << i;
+        }
+    }
+}
+
+TEST(OldProjectFile, NumberRecords) {
+    const std::pair<const char*, double> cases[] = {
+        {"  98.50", 98.5}, {"98,5", 98}, {"1 234", 1234}, {"abc", 0}, {"3.0", 3}, {" 3", 3}, {"3x", 3}, {"2", 2}};
+    for (const auto& [text, value] : cases) {
+        TempFolder dir;
+        const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, text}, {5, "0"}, {9, text}}));
+        const OldProjectSummary s = ReadOldProjectFile(path);
+        EXPECT_EQ(s.frequency[0], value) << text;
+        EXPECT_EQ(s.populationFlag, value) << text;
+    }
+    EXPECT_EQ(OldError([] { ReadOldProjectFile("/nonexistent/P.NEB"); }), kOldErrFileNotFound);
+}
+
+TEST(OldPopulationFile, PathFromTheProjectName) {
+    EXPECT_EQ(PopulationFilePath("/p", "ROMA1.NEB"), "/p/ROMA1.NEP");
+    EXPECT_EQ(PopulationFilePath("/p", "A.NEB.NEB"), "/p/A.NEP");
+    EXPECT_EQ(PopulationFilePath("/p", "a.neb"), "/p/a.NEP");
+    EXPECT_EQ(OldError([] { PopulationFilePath("/p", "ROMA1.PRJ"); }), kOldErrInvalidArgument);
+}
+
+// A municipality line in the file's columns: frequency 1..14, name 15..42, region, province,
+// population 71..84 (printed with a sign blank in 71), area.
+std::string NepLine(const std::string& name, const std::string& population) {
+    std::string line(112, ' ');
+    line.replace(0, 5, "98.50");
+    line.replace(14, name.size(), name);
+    line.replace(42, 7, "Lazio");
+    line.replace(56, 4, "Roma");
+    line.replace(70, population.size(), population);
+    line.replace(84, 6, " 12345");  // printed numbers carry a sign blank
+    return line;
+}
+
+TEST(OldPopulationFile, SummaryOfTheLines) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        double served;
+        const char* main;
+        int error;
+    };
+    const std::string title = "Freq.         Comune";
+    const Case cases[] = {
+        {"title only", {title}, 0, "", 0},
+        {"largest wins", {title, NepLine("ROMA", " 2500"), NepLine("TIVOLI", " 50000"), NepLine("ANZIO", " 300")},
+         52800, "TIVOLI", 0},
+        {"a tie keeps the first", {title, NepLine("A", " 10"), NepLine("B", " 10")}, 20, "A", 0},
+        {"10 beats 9 as numbers", {title, NepLine("NINE", " 9"), NepLine("TEN", " 10")}, 19, "TEN", 0},
+        {"all zero: no main", {title, NepLine("A", " 0"), NepLine("B", " 0")}, 0, "", 0},
+        {"a short line reads population 0", {title, "98.5 CORTO"}, 0, "", 0},
+        {"no item at all", {}, 0, "", kOldErrPastEnd},
+        {"a last line of a frequency alone", {title, NepLine("A", " 10"), "98.5"}, 0, "", kOldErrPastEnd},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::string bytes;
+        for (const auto& l : c.lines) bytes += l + "\r\n";
+        dir.Write("roma1.nep", bytes);  // found whatever the letter case
+        PopulationSummary s;
+        EXPECT_EQ(OldError([&] { s = ReadOldPopulationFile(PopulationFilePath(dir.Path(), "ROMA1.NEB")); }), c.error)
+            << c.what;
+        if (c.error) continue;
+        EXPECT_EQ(s.servedPopulation, c.served) << c.what;
+        EXPECT_EQ(s.mainMunicipality, c.main) << c.what;
+    }
+    EXPECT_EQ(OldError([] { ReadOldPopulationFile("/nonexistent/X.NEP"); }), kOldErrFileNotFound);
+}
+
+TEST(OldPopulationFile, PopulationColumnsIncludeTheFirstOfTheArea) {
+    // The index reads columns 72..85: the population without its sign blank, then the area's.
+    const std::string line = NepLine("ROMA", " 1234");
+    EXPECT_EQ(NepField(line, kNepPopulation), " 1234         ");
+    EXPECT_EQ(NepField(line, kNepIndexPopulation), "1234          ");
+    EXPECT_EQ(NepField(line, kNepArea), " 12345        ");
+    EXPECT_EQ(NepField(line, kNepName).substr(0, 4), "ROMA");
+    EXPECT_EQ(NepField("short", kNepName), "");
+}
+
+}  // namespace
+}  // namespace nebw

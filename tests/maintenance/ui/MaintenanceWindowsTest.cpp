@@ -1,0 +1,129 @@
+#include "maintenance/ui/AdminWindow.h"
+#include "maintenance/ui/UpdatePackageWindow.h"
+
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "mapview/ui/MainWindow.h"
+#include "support/ProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace nebw {
+namespace {
+
+using test::TempFolder;
+
+QWidget* FindLoadedForm(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+void Screenshot(QWidget& window, const char* name) {
+    QApplication::processEvents();
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+TEST(Form31, NotesFilesAndSalva) {
+    TempFolder app, src;
+    ScriptedInteraction ui;
+    Form31 window(app.Path(), ui);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Crea File Aggiornamento");
+    EXPECT_FALSE(window.t_desc->isEnabled());
+    EXPECT_FALSE(window.t_file->isEnabled());
+
+    window.Command3->click();  // nothing yet: nothing happens
+    EXPECT_TRUE(ui.shown.empty());
+    window.t_a->setText("  Nuove mappe  ");
+    window.Command1->click();
+    window.Command1->click();
+    EXPECT_EQ(window.t_a->text(), "  Nuove mappe  ") << "the note stays typed";
+    EXPECT_EQ(window.t_desc->toPlainText(), "Nuove mappe\nNuove mappe");
+    ui.files.push_back(src.Write("Geo/Map.DEM", "123456789"));
+    window.Command2->click();
+    ui.files.push_back(std::nullopt);  // cancelled: nothing
+    window.Command2->click();
+    ui.files.push_back(src.Write("Other/map.dem", "x"));
+    window.Command2->click();  // the same published name: refused
+    EXPECT_EQ(window.t_file->toPlainText(), QString::fromStdString(src.File("Geo/Map.DEM")));
+    Screenshot(window, "Form31");
+
+    window.Command3->click();
+    const auto manifest = ReadFileBytes(app.File("nebuser/nebwupd.txt"));
+    ASSERT_TRUE(manifest);
+    EXPECT_NE(manifest->find("SF001|map.dem||"), std::string::npos);
+    EXPECT_NE(manifest->find("CS001|CBF43926||"), std::string::npos);
+    EXPECT_EQ(ui.shown.back().kind, "launch");
+
+    window.Command4->click();
+    window.Command5->click();
+    EXPECT_TRUE(window.t_desc->toPlainText().isEmpty());
+    EXPECT_TRUE(window.Package().Files().empty());
+}
+
+TEST(frmAdmin, SixButtonsAndTheKmlTiles) {
+    TempFolder app;
+    ScriptedInteraction ui;
+    frmAdmin window(app.Path(), [&] { return app.File("projects"); }, ui);
+    window.show();
+    EXPECT_EQ(window.Text1->text(), "Text1");
+    EXPECT_EQ(window.Text3->text(), "Text2");
+    const std::pair<QPushButton*, const char*> captions[] = {
+        {window.Command2, "Nuovo Limiti Comunali"}, {window.Command1, "Istat per ETA'"},
+        {window.Command3, "DeOverLapping RUZAZARA"}, {window.Command4, "Convert NEP to CSV"},
+        {window.Command5, "IMPORTA VELMORA"},      {window.Command6, "KML Limiti Comunali"}};
+    for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), caption);
+    Screenshot(window, "frmAdmin");
+
+    app.Write("swiss/francelimcom.csv", "<coordinates>6.5,45.5 6.6,45.6</coordinates><coordinates>8.1,44.1 "
+                                        "8.2,44.2 8.3,44.3</coordinates>");
+    window.Command6->click();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO"});
+    EXPECT_EQ(window.Text1->text(), "0");
+    EXPECT_TRUE(FileExists(app.File("swiss/E006N45.ad4")));
+    EXPECT_TRUE(FileExists(app.File("swiss/E008N44.ad4")));
+
+    // The customer folder comes from Text1.
+    window.Text1->setText("../..");
+    window.Command3->click();
+    EXPECT_EQ(ui.Messages().size(), 2u);
+}
+
+TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModeless) {
+    TempFolder app;
+    test::CopyProgramTables(app);
+    AppState state;
+    state.program.AppPath = app.Path();
+    state.program.AppAdminMode = true;
+    ScriptedInteraction ui;
+    AppWindows windows(state, ui);
+    Form01& main = windows.Main();
+    main.menuEntries["PutWebLic"]->trigger();
+    main.menuEntries["admin"]->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    auto* form31 = qobject_cast<Form31*>(FindLoadedForm("Form31"));
+    auto* admin = qobject_cast<frmAdmin*>(FindLoadedForm("frmAdmin"));
+    ASSERT_TRUE(form31 && admin);
+    EXPECT_TRUE(form31->isVisible());
+    EXPECT_TRUE(admin->isVisible());
+    EXPECT_FALSE(form31->isModal());
+    main.menuEntries["admin"]->trigger();
+    EXPECT_EQ(qobject_cast<frmAdmin*>(FindLoadedForm("frmAdmin")), admin) << "shown again, not made twice";
+    form31->close();
+    admin->close();
+}
+
+}  // namespace
+}  // namespace nebw

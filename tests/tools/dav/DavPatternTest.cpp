@@ -1,0 +1,175 @@
+#include "dav/DavPattern.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "stations/StationSlots.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nebw::dav {
+namespace {
+
+using test::TempFolder;
+
+std::vector<std::string_view> Lines(const std::string& text) { return SplitCrLf(text); }
+
+// 30-degree table, box 1 at 4 dAv, every other at 10.
+std::vector<double> WorkedExample() {
+    std::vector<double> v(12, 10.0);
+    v[1] = 4;
+    return v;
+}
+
+TEST(DavPattern, WorkedExampleIsByteExact) {
+    const std::string text = DavPatternText(ComputeDavPattern(WorkedExample()));
+    const auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 74u);  // 73 lines, each ended by CR LF
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[0], "File_daV,10.00,2");
+    const char* expected[] = {"0, 1.000",  "5, 0.917",  "10, 0.834", "15, 0.751", "20, 0.667", "25, 0.584",
+                              "30, 0.501", "35, 0.584", "40, 0.667", "45, 0.751", "50, 0.834", "55, 0.917",
+                              "60, 1.000"};
+    for (std::size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(lines[k + 1], expected[k]);
+    for (std::size_t k = 13; k <= 72; ++k) EXPECT_EQ(lines[k].substr(lines[k].find(',')), ", 1.000") << k;
+    EXPECT_EQ(lines[72], "355, 1.000");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 73);
+}
+
+TEST(DavPattern, WorkedExampleLoadsThroughTheStationLoader) {
+    TempFolder app;
+    app.Write("antenne/EXAMPLE.pat", DavPatternText(ComputeDavPattern(WorkedExample())));
+    auto slots = std::make_unique<StationSlots>();
+    slots->Slot(0).TxAntennaDir = app.File("antenne");
+    slots->Slot(0).TxAntennaName = "EXAMPLE";
+    slots->Slot(0).TxPatternText = "NOPATLOAD";
+    ScriptedInteraction ui;
+    ASSERT_EQ(LoadAntenna(*slots, 0, app.Path(), false, ui), AntennaLoadResult::Loaded);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(slots->Slot(0).TxGain, 10);
+    EXPECT_EQ(slots->Slot(0).TxGainIsDbi, 0);
+    EXPECT_NEAR(slots->Pattern(0).HorizontalPatternTable.AtDegree(30), 0.251001, 1e-12);
+}
+
+TEST(DavPattern, HeadersAndInterpolation) {
+    struct Case {
+        const char* what;
+        std::vector<double> values;
+        const char* header;
+        double allFields;  // every field, or NaN when the case checks no such thing
+    };
+    const double any = std::nan("");
+    const Case cases[] = {
+        {"empty boxes read 0", std::vector<double>(12, 0.0), "File_daV,0.00,2", 1.0},
+        {"all -3", std::vector<double>(36, -3.0), "File_daV,-3.00,2", 1.0},
+        {"all equal, 10-degree table", std::vector<double>(36, 7.125), "File_daV,7.13,2", 1.0},
+        {"rounded half away from zero", {10.005, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -20}, "File_daV,10.01,2", any},
+    };
+    for (const Case& c : cases) {
+        const DavPattern p = ComputeDavPattern(c.values);
+        const std::string text = DavPatternText(p);
+        EXPECT_EQ(Lines(text)[0], c.header) << c.what;
+        if (!std::isnan(c.allFields)) {
+            for (double f : p.field) EXPECT_DOUBLE_EQ(f, c.allFields) << c.what;
+        }
+    }
+}
+
+TEST(DavPattern, ValuesWithoutAFiniteFieldFail) {
+    EXPECT_THROW(ComputeDavPattern(std::vector<double>(12, 1e308)), DavValueError);
+    // The search for the largest starts at -9999: far below it every field is 0 and none is relative to it.
+    EXPECT_THROW(ComputeDavPattern(std::vector<double>(12, -12000.0)), DavValueError);
+    EXPECT_THROW(ComputeDavPattern(std::vector<double>(13, 0.0)), std::invalid_argument);
+}
+
+TEST(DavPattern, TenDegreeTableClosesTheCircleAtTheMean) {
+    std::vector<double> v(36, 0.0);
+    v[35] = -6;  // 350 degrees
+    const DavPattern p = ComputeDavPattern(v);
+    const double r350 = std::pow(10.0, -6.0 / 20);
+    EXPECT_DOUBLE_EQ(p.field[70], r350);                 // 350
+    EXPECT_DOUBLE_EQ(p.field[71], (r350 + 1.0) / 2);     // 355: mean of 350 and 0
+    EXPECT_DOUBLE_EQ(p.field[1], 1.0);                   // 5: between two equal values
+    // 30-degree table: 330..355 run from the 330 value back towards 0.
+    std::vector<double> w(12, 0.0);
+    w[11] = -6;
+    const DavPattern q = ComputeDavPattern(w);
+    for (int j = 0; j < 6; ++j) EXPECT_DOUBLE_EQ(q.field[static_cast<std::size_t>(66 + j)], r350 + j * (1.0 - r350) / 6);
+}
+
+TEST(DavPattern, BoxValuesReadTheLeadingNumber) {
+    const std::pair<const char*, double> cases[] = {{"", 0}, {"abc", 0}, {"12,5", 12}, {" 4.5 ", 4.5},
+                                                    {"-3", -3}, {"1e1", 10}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(BoxValue(text), value) << text;
+}
+
+class DavWrite : public ::testing::Test {
+protected:
+    TempFolder app;
+    ScriptedInteraction ui;
+    std::vector<std::string> boxes = std::vector<std::string>(36, "");
+    std::string Folder() const { return app.File("antenne"); }
+};
+
+TEST_F(DavWrite, NothingBeforeATableIsChosen) {
+    EXPECT_EQ(WriteDavPatternFile(0, boxes, Folder(), ui), DavWriteResult::NoTable);
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(DavWrite, AddsTheExtensionAndReadsOnlyTheBoxesInUse) {
+    boxes[12] = "40";  // left behind in a hidden box after "Ogni 10°" then "Ogni 30°"
+    boxes[1] = "4";
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) boxes[static_cast<std::size_t>(i)] = "10";
+    ui.files.push_back(Folder() + "/example");
+    app.Write("antenne/keep.txt", "");
+    EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), DavWriteResult::Written);
+    const auto bytes = ReadFileBytes(Folder() + "/example.pat");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, DavPatternText(ComputeDavPattern(WorkedExample())));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, "save");
+}
+
+TEST_F(DavWrite, OverwriteQuestionAndFailures) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        const char* box0;
+        DavWriteResult result;
+        bool oldFileKept;
+        const char* message;  // or nullptr
+    };
+    const Case cases[] = {
+        {"No keeps the old file", Answer::No, "1", DavWriteResult::KeptOldFile, true, nullptr},
+        {"Yes replaces it", Answer::Yes, "1", DavWriteResult::Written, false, nullptr},
+        {"an overflow keeps it and says why", Answer::Yes, "1e308", DavWriteResult::Failed, true,
+         "Errore su creazione file PAT..."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = app.Write("antenne/old.pat", "old");
+        ui.shown.clear();
+        ui.files.push_back(path);
+        ui.answers.push_back(c.answer);
+        boxes[0] = c.box0;
+        EXPECT_EQ(WriteDavPatternFile(35, boxes, Folder(), ui), c.result) << c.what;
+        EXPECT_EQ(*ReadFileBytes(path) == "old", c.oldFileKept) << c.what;
+        ASSERT_GE(ui.shown.size(), 2u);
+        EXPECT_EQ(ui.shown[1].text, "File già esistente. Vuoi sovrascrivere?");
+        const auto messages = ui.Messages();
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+            EXPECT_GT(messages[0].size(), std::string(c.message).size()) << "the description follows";
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.what;
+        }
+    }
+    ui.shown.clear();
+    EXPECT_EQ(WriteDavPatternFile(35, boxes, Folder(), ui), DavWriteResult::Cancelled);  // no file chosen
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace nebw::dav

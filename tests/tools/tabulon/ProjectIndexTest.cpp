@@ -1,0 +1,167 @@
+#include "tabulon/ProjectIndex.h"
+
+#include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace nebw::tabulon {
+namespace {
+
+using test::TempFolder;
+
+// Generation-1 project ("** "): flag in record 5, last index in 6, transmitter 0 in 13, 16, 17.
+std::string Project(const std::string& flag, const std::string& last, const std::string& frequency,
+                    const std::string& broadcaster, const std::string& site) {
+    std::string bytes(140 * kOldRecordSize, ' ');
+    auto put = [&](int k, const std::string& t) { bytes.replace(static_cast<std::size_t>(k) * kOldRecordSize, t.size(), t); };
+    put(0, "** ");
+    put(5, flag);
+    put(6, last);
+    put(13, frequency);
+    put(16, broadcaster);
+    put(17, site);
+    return bytes;
+}
+
+std::string Population(const std::vector<std::pair<std::string, std::string>>& towns) {
+    std::string text = "Freq.\r\n";
+    for (const auto& [name, population] : towns) {
+        std::string line(112, ' ');
+        line.replace(0, 5, "98.50");
+        line.replace(14, name.size(), name);
+        line.replace(70, population.size(), population);
+        line.replace(84, 6, " 12345");
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+std::size_t Column(const std::string& line, const std::string& text) { return line.find(text) + 1; }
+
+TEST(ProjectIndex, HeaderTitlesStandInTheirColumns) {
+    const std::string h = IndexHeader();
+    const std::pair<const char*, std::size_t> titles[] = {{"Nome File", 1},    {"Emittente", 71},     {"Postazione", 113},
+                                                          {"Frequenza", 155}, {"Pop. servita", 169}, {"Principale comune", 183}};
+    for (const auto& [title, column] : titles) EXPECT_EQ(Column(h, title), column) << title;
+}
+
+TEST(ProjectIndex, RowsKeepTheHeaderColumns) {
+    OldProjectSummary p;
+    p.frequency[0] = 98.5;
+    p.broadcaster[0] = "  RAI   ";
+    p.site[0] = "Monte";
+    PopulationSummary pop{1234, "ROMA"};
+    struct Case {
+        std::string name;
+        std::size_t broadcasterColumn;
+        int fillers;  // single blanks standing alone in their zones after the name
+    };
+    const Case cases[] = {{"ABCDEFGHI", 71, 4}, {std::string(14, 'N'), 71, 3}, {std::string(56, 'N'), 71, 0},
+                          {std::string(69, 'N'), 71, 0}, {std::string(70, 'N'), 85, 0}};
+    for (const Case& c : cases) {
+        const std::string row = WriteIndexRow(c.name, p, pop, '.');
+        EXPECT_EQ(Column(row, "RAI"), c.broadcasterColumn) << c.name.size();
+        if (c.broadcasterColumn == 71) {
+            EXPECT_EQ(Column(row, "Monte"), 113u);
+            EXPECT_EQ(row.substr(154, 6), " 98.5 ");
+            EXPECT_EQ(row.substr(168, 14), " 1234" + std::string(9, ' '));
+            EXPECT_EQ(row.substr(182), "ROMA");
+        }
+    }
+    // An empty broadcaster: two fillers, the site still in 113.
+    p.broadcaster[0] = "";
+    EXPECT_EQ(Column(WriteIndexRow("A.NEB", p, pop, '.'), "Monte"), 113u);
+    // Flag not 3: population 0 and nothing after it.
+    const std::string none = WriteIndexRow("A.NEB", p, PopulationSummary{}, ',');
+    EXPECT_EQ(none.substr(168), " 0" + std::string(12, ' ')) << "the zone move, then no municipality";
+    EXPECT_EQ(none.substr(154, 6), " 98,5 ");
+}
+
+TEST(ProjectIndex, Numbers) {
+    const std::tuple<double, char, const char*> cases[] = {
+        {98.5, '.', " 98.5 "}, {98.5, ',', " 98,5 "}, {0, ',', " 0 "}, {-1.5, '.', "-1.5 "}, {1234567, ',', " 1234567 "}};
+    for (const auto& [v, sep, text] : cases) EXPECT_EQ(IndexNumber(v, sep), text);
+}
+
+class IndexRunTest : public ::testing::Test {
+protected:
+    TempFolder scan;
+    TempFolder out;
+    ScriptedInteraction ui;
+    std::vector<std::string> Lines() {
+        auto lines = ReadTextLines(out.File("index.NED"));
+        return lines ? *lines : std::vector<std::string>{};
+    }
+    IndexRun Run() {
+        ui.files.push_back(out.File("index.NED"));
+        return BuildProjectIndex(scan.Path(), out.Path(), '.', ui);
+    }
+};
+
+TEST_F(IndexRunTest, WritesOneRowPerProjectSortedByName) {
+    scan.Write("B.NEB", Project("3", "0", "101.1", "RADIO B", "Etna"));
+    scan.Write("b.nep", Population({{"CATANIA", " 300000"}, {"ACIREALE", " 50000"}}));
+    scan.Write("A.neb", Project("2", "0", "98.5", "RADIO A", "Erice"));
+    scan.Write("C.NEB", Project("3", "0", "90", "RADIO C", "Peloro"));  // its .NEP is missing
+    scan.Write("D.NEB", Project("3", "0", "91", "RADIO D", "Peloro"));  // missing too: the scan goes on
+    scan.Write("notes.txt", "");
+    const IndexRun run = Run();
+    EXPECT_TRUE(run.written);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione Database " + out.File("index.NED") + " completata"});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], IndexHeader());
+    EXPECT_EQ(lines[1], " ");
+    EXPECT_EQ(lines[2].substr(0, 5), "A.neb");
+    const std::string none = " 0" + std::string(12, ' ');
+    EXPECT_EQ(lines[2].substr(168), none);
+    EXPECT_EQ(lines[3].substr(0, 5), "B.NEB");
+    EXPECT_EQ(lines[3].substr(168), " 350000       CATANIA");
+    EXPECT_EQ(lines[4].substr(168), none);
+    EXPECT_EQ(lines[5].substr(168), none);
+}
+
+TEST_F(IndexRunTest, AtMost501Projects) {
+    for (int i = 0; i < 600; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%03d.NEB", i);
+        scan.Write(name, Project("0", "0", "98", "X", "Y"));
+    }
+    EXPECT_EQ(Run().rows, 501);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 503u);
+    EXPECT_EQ(lines.back().substr(0, 8), "P500.NEB");
+}
+
+TEST_F(IndexRunTest, AnErrorStopsTheRunKeepingTheRowsBefore) {
+    scan.Write("A.NEB", Project("0", "0", "98", "X", "Y"));
+    scan.Write("B.NEB", Project("0", "11", "98", "X", "Y"));
+    scan.Write("C.NEB", Project("0", "0", "98", "X", "Y"));
+    Run();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..9Subscript out of range"});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 5), "A.NEB");
+}
+
+TEST_F(IndexRunTest, ABrokenPopulationFileStopsTheRun) {
+    scan.Write("A.NEB", Project("3", "0", "98", "X", "Y"));
+    scan.Write("A.NEP", "");
+    Run();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..62Input past end of file"});
+}
+
+TEST_F(IndexRunTest, CancelWritesNoFile) {
+    scan.Write("A.NEB", Project("0", "0", "98", "X", "Y"));
+    const IndexRun run = BuildProjectIndex(scan.Path(), out.Path(), '.', ui);  // no file chosen
+    EXPECT_FALSE(run.written);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..32755Cancel was selected."});
+    EXPECT_FALSE(FileExists(out.File("index.NED")));
+}
+
+}  // namespace
+}  // namespace nebw::tabulon

@@ -1,0 +1,80 @@
+#include "dav/DavPattern.h"
+
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "stations/PatternFileText.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace nebw::dav {
+
+double BoxValue(std::string_view text) { return LeadingNumber(text); }
+
+DavPattern ComputeDavPattern(const std::vector<double>& values) {
+    const std::size_t count = values.size();
+    if (count != kLast30Degrees + 1 && count != kLast10Degrees + 1)
+        throw std::invalid_argument("dav takes 12 or 36 values");
+    DavPattern p;
+    for (double v : values)
+        if (v > p.maximum) p.maximum = v;
+    const double top = std::pow(10.0, p.maximum / 20);
+    std::vector<double> r(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double field = std::pow(10.0, values[i] / 20);
+        r[i] = field / top;
+        if (!std::isfinite(field) || !std::isfinite(r[i]))
+            throw DavValueError("Overflow: the value " + NumberText(values[i]) + " dAv gives no finite field");
+    }
+    const std::size_t steps = count == kLast30Degrees + 1 ? 6 : 2;  // 5-degree steps between inputs
+    for (std::size_t i = 0; i < count; ++i) {
+        const double next = r[(i + 1) % count];
+        for (std::size_t j = 0; j < steps; ++j)
+            p.field[i * steps + j] = r[i] + static_cast<double>(j) * (next - r[i]) / static_cast<double>(steps);
+    }
+    return p;
+}
+
+std::string DavPatternText(const DavPattern& pattern) {
+    PatternFileLines lines;
+    lines.name = "File_daV";
+    lines.gain = FormatNumber(pattern.maximum, "#0.00");
+    lines.azimuthSeparator = ", ";
+    for (int k = 0; k < kPatternSamples; ++k)
+        lines.field[static_cast<std::size_t>(k)] = FormatNumber(pattern.field[static_cast<std::size_t>(k)], "#0.000");
+    return WritePatternFileText(lines);
+}
+
+namespace {
+
+// The chosen name with ".pat" when the user typed no extension.
+std::string WithDefaultExtension(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_extension() ? path : path + ".pat";
+}
+
+}  // namespace
+
+DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,
+                                   const std::string& antennaFolder, UserInteraction& ui) {
+    if (campi < 10) return DavWriteResult::NoTable;
+    const auto chosen =
+        ui.ChooseSaveFile("Crea file PAT", antennaFolder + "/", {FileFilter{"File pat", {"*.pat"}}});
+    if (!chosen || chosen->empty()) return DavWriteResult::Cancelled;
+    const std::string path = WithDefaultExtension(*chosen);
+    if (FileExists(path) && ui.AskYesNo("File già esistente. Vuoi sovrascrivere?", "dAv") != Answer::Yes)
+        return DavWriteResult::KeptOldFile;
+    try {
+        std::vector<double> values;
+        for (int i = 0; i <= campi; ++i)
+            values.push_back(i < static_cast<int>(boxTexts.size()) ? BoxValue(boxTexts[static_cast<std::size_t>(i)]) : 0.0);
+        // The old file goes only when the new one is complete.
+        ReplaceFileContents(path, DavPatternText(ComputeDavPattern(values)));
+    } catch (const std::exception& e) {
+        ui.Message(std::string("Errore su creazione file PAT...") + e.what(), "dAv");
+        return DavWriteResult::Failed;
+    }
+    return DavWriteResult::Written;
+}
+
+}  // namespace nebw::dav

@@ -1,0 +1,133 @@
+#include "tabulon/TabulonWindow.h"
+
+#include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace nebw::tabulon {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Twips to pixels at 15 twips a pixel.
+constexpr int Px(int twips) { return twips / 15; }
+QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
+
+QFrame* Line(const char* name, QRect where, QFrame::Shape shape, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Plain);
+    line->setGeometry(where);
+    return line;
+}
+
+// The sub-folder of `folder` named `name` in any letter case, or empty.
+std::string SubFolderAnyCase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    QString wanted = Qs(name).toLower();
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_directory(typeEc) && Qs(it->path().filename().string()).toLower() == wanted)
+            return it->path().string();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string StartFolder(const std::string& home) {
+    const std::string neb = SubFolderAnyCase(home, "NEB");
+    if (!neb.empty()) {
+        const std::string progetti = SubFolderAnyCase(neb, "PROGETTI");
+        if (!progetti.empty()) return progetti;
+    }
+    return home;
+}
+
+Form1::Form1(const std::string& home, UserInteraction& ui, QWidget* parent)
+    : QWidget(parent), home_(home), ui_(ui) {
+    setObjectName("Form1");
+    setWindowTitle("Form1");
+    setFixedSize(Px(4680), Px(3090));
+    quit = [] { QApplication::quit(); };
+
+    Label1 = Caption("Label1", "Scelta cartella contenente i file NEB", Twips(240, 120, 3375, 255), this);
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName("Drive1");
+    Drive1->setGeometry(Twips(1200, 360, 2175, 315));
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady()) Drive1->addItem(volume.rootPath());
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName("Dir1");
+    Dir1->setGeometry(Twips(1200, 720, 2175, 990));
+    Line1 = Line("Line1", QRect(Px(240), Px(480), 1, Px(1920 - 480)), QFrame::VLine, this);
+    Line2 = Line("Line2", QRect(Px(240), Px(1920), Px(3720 - 240), 1), QFrame::HLine, this);
+    Line3 = Line("Line3", QRect(Px(3720), Px(120), 1, Px(1920 - 120)), QFrame::VLine, this);
+    Line4 = Line("Line4", QRect(Px(2880), Px(120), Px(3720 - 2880), 1), QFrame::HLine, this);
+    Command1 = new QPushButton("Crea DBase", this);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(Twips(720, 2280, 2415, 615));
+    Command2 = new QPushButton("Esci", this);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(Twips(3480, 2280, 735, 615));
+
+    // Choosing a drive opens its root in the folder list.
+    connect(Drive1, &QComboBox::activated, this, [this](int index) { OpenFolder(Std(Drive1->itemText(index))); });
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const std::string name = Std(item->text());
+        OpenFolder(name == ".." ? fs::path(folder_).parent_path().string() : JoinPath(folder_, name));
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (quit) quit();
+    });
+
+    OpenFolder(StartFolder(home_));
+}
+
+void Form1::OpenFolder(const std::string& folder) {
+    folder_ = folder.empty() ? "/" : folder;
+    Dir1->clear();
+    std::vector<QString> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.' && it->is_directory(typeEc)) names.push_back(Qs(name));
+    }
+    std::sort(names.begin(), names.end());
+    if (folder_ != "/") Dir1->addItem("..");
+    for (const QString& n : names) Dir1->addItem(n);
+    Dir1->setToolTip(Qs(folder_));
+}
+
+IndexRun Form1::Command1_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString point = QLocale().decimalPoint();
+    const char separator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
+    IndexRun run;
+    try {
+        run = BuildProjectIndex(folder_, StartFolder(home_), separator, ui_);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    return run;
+}
+
+}  // namespace nebw::tabulon
