@@ -324,6 +324,8 @@ void AppWindows::ShowTender() {
     FormPDVB& window = Tender();
     window.show();
     window.raise();
+}
+
 frmPDV& AppWindows::PdvDialog() {
     if (!frmPDV_) {
         frmPDV_ = new frmPDV(state, this, &Main());
