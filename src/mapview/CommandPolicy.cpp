@@ -109,6 +109,8 @@ CommandRule RuleOf(UserCommand command) {
         case C::PathFinderPickSite: return {Guard::None, false};
         case C::PathFinderExit: return {Guard::None, false};
         case C::PathFinderExport: return {Guard::None, false};
+        case C::MapPointStudy: return {Guard::Busy, false};
+        case C::EchoPatternView: return {Guard::Busy, false};
     }
     return {Guard::None, false};
 }

@@ -24,13 +24,14 @@ private:
 }  // namespace
 
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
-                             const PageRenderer& render, PageOrientation orientation) {
+                             const PageRenderer& render, PageOrientation orientation, PrinterAfterPrint after) {
     if (const std::optional<std::string> saved = FindSavedPrinter(ui.InstalledPrinters(), startup.CurrentPrinter))
         startup.AppSavedPrinter = *saved;
     const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
     if (!choice) return PrintOutcome::Cancelled;
 
-    SavedPrinterBack back(startup);
+    std::optional<SavedPrinterBack> back;
+    if (after == PrinterAfterPrint::Saved) back.emplace(startup);
     startup.CurrentPrinter = choice->printer;
     PrintJob job;
     job.printer = startup.CurrentPrinter;

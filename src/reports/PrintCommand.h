@@ -13,7 +13,8 @@
 //      in landscape (or the orientation asked) as one job on the chosen printer, with the
 //      printer's own copies setting;
 //   5. AppSavedPrinter becomes CurrentPrinter again, also when rendering throws (the exception
-//      then goes on to the caller's command scope).
+//      then goes on to the caller's command scope); a command asking so (the echo pattern) leaves
+//      the chosen printer current instead.
 //
 // The orientation belongs to the job, so no printer setting needs to be put back afterwards.
 
@@ -33,13 +34,20 @@ enum class PrintOutcome {
     NotPrinted,  // a printer was chosen, but no page was rendered or the printer could not be used
 };
 
+// Which printer is current when a command that chose one ends.
+enum class PrinterAfterPrint {
+    Saved,   // AppSavedPrinter again
+    Chosen,  // the chosen printer stays current
+};
+
 // Renders the pages to print, called once the printer is chosen.
 using PageRenderer = std::function<std::vector<PrintedPage>()>;
 
 // The whole command; `title` names the job in the printer queue. Listings print in portrait.
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
                              const PageRenderer& render,
-                             PageOrientation orientation = PageOrientation::Landscape);
+                             PageOrientation orientation = PageOrientation::Landscape,
+                             PrinterAfterPrint after = PrinterAfterPrint::Saved);
 // The same for pages already rendered.
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,
                              std::vector<PrintedPage> pages);

@@ -41,10 +41,4 @@ Form24::Form24(PointStudyState& points, QWidget* parent) : QWidget(parent), poin
     }
 }
 
-void Form24::calcolopuntuale(double x, double y) {
-    pointX = x;
-    pointY = y;
-    show();
-}
-
 }  // namespace nebw

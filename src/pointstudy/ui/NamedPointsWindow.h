@@ -16,13 +16,9 @@ struct PointStudyState;
 class Form24 : public QWidget {
 public:
     explicit Form24(PointStudyState& points, QWidget* parent = nullptr);
-    // The study of the map point (cells from the west and the top edge).
-    void calcolopuntuale(double x, double y);
     ControlArray<QLineEdit*, 20> Text1;  // point names
     ControlArray<QLineEdit*, 20> Text2;  // longitudes, CoordinateText
     ControlArray<QLineEdit*, 20> Text3;  // latitudes
-    double pointX = 0;
-    double pointY = 0;
 
 private:
     PointStudyState& points_;
