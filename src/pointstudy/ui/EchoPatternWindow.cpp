@@ -207,11 +207,22 @@ void Form28::paintEvent(QPaintEvent* event) {
     if (!chart_.bandsShown) return;
     // On screen the bands invert what lies under them (not-xor); on paper they are plain.
     if (!onPaper_) painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    // The hatch is drawn line by line, so that only its lines and the border change what is under
+    // them.
     painter.setPen(QPen(Colour(kEchoBandColour), 0));
-    painter.setBrush(QBrush(Colour(kEchoBandColour), Qt::DiagCrossPattern));
+    painter.setBrush(Qt::NoBrush);
+    constexpr double kHatch = 8;  // pixels between hatch lines
     for (const EchoRect& band : {chart_.bandBefore, chart_.bandAfter}) {
         if (band.width <= 0 || band.height <= 0) continue;
-        painter.drawRect(QRectF(P(band.left), P(band.top), P(band.width), P(band.height)));
+        const QRectF r(P(band.left), P(band.top), P(band.width), P(band.height));
+        painter.save();
+        painter.setClipRect(r);
+        for (double d = -r.height(); d < r.width(); d += kHatch) {
+            painter.drawLine(QPointF(r.left() + d, r.top()), QPointF(r.left() + d + r.height(), r.bottom()));
+            painter.drawLine(QPointF(r.left() + d, r.bottom()), QPointF(r.left() + d + r.height(), r.top()));
+        }
+        painter.restore();
+        painter.drawRect(r);
     }
 }
 
