@@ -115,6 +115,8 @@ CommandRule RuleOf(UserCommand command) {
         case C::PointStudyEdit: return {Guard::None, false};
         case C::PointStudyFile: return {Guard::None, false};
         case C::PointStudyExport: return {Guard::None, false};
+        case C::MapPointStudy: return {Guard::Busy, false};
+        case C::EchoPatternView: return {Guard::Busy, false};
     }
     return {Guard::None, false};
 }

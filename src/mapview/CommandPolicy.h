@@ -124,6 +124,10 @@ enum class UserCommand {
     PointStudyEdit,
     PointStudyFile,
     PointStudyExport,
+    // The point study at a map point and the echo pattern: the studies, their copy, print and
+    // re-reference; refused while another command or a study runs.
+    MapPointStudy,
+    EchoPatternView,
 };
 
 enum class CommandDecision {

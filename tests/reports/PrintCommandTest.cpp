@@ -91,28 +91,35 @@ TEST(PrintWindowPage, SavesOnlyAnInstalledPrinterAndRestoresAfterAFailedRender) 
     EXPECT_EQ(c.ui.printed[0].pages.size(), 2u);
 }
 
-TEST(PrintWindowPage, ACommandThatKeepsTheChosenPrinterLeavesItCurrentAfterThePrintAndAFailure) {
+// A command that keeps the chosen printer: it stays current after the print, and after a failed
+// render too; Exit still leaves the current printer as it was.
+TEST(PrintWindowPage, KeepingTheChosenPrinterLeavesItCurrent) {
     Command c;
     c.ui.printerChoices.push_back(PrinterChoice{"Plotter"});
-    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Point Study", c.Renderer(), PageOrientation::Landscape,
+    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Echoes Pattern", c.Renderer(), PageOrientation::Landscape,
                               PrinterAfterPrint::Chosen),
               PrintOutcome::Printed);
+    EXPECT_EQ(c.events, std::vector<std::string>{"render on Plotter"});
+    ASSERT_EQ(c.ui.printed.size(), 1u);
+    EXPECT_EQ(c.ui.printed[0].copies, 0);
+    EXPECT_EQ(c.ui.printed[0].orientation, PageOrientation::Landscape);
     EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
     EXPECT_EQ(c.startup.AppSavedPrinter, "Office");
 
     c.startup.CurrentPrinter = "Office";
     c.ui.printerChoices.push_back(PrinterChoice{"Plotter"});
     EXPECT_THROW(PrintWindowPage(
-                     c.ui, c.startup, "Point Study",
+                     c.ui, c.startup, "Echoes Pattern",
                      [&]() -> std::vector<PrintedPage> { throw std::runtime_error("no picture"); },
                      PageOrientation::Landscape, PrinterAfterPrint::Chosen),
                  std::runtime_error);
     EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
-    // Exit changes nothing.
-    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Point Study", c.Renderer(), PageOrientation::Landscape,
+
+    EXPECT_EQ(PrintWindowPage(c.ui, c.startup, "Echoes Pattern", c.Renderer(), PageOrientation::Landscape,
                               PrinterAfterPrint::Chosen),
               PrintOutcome::Cancelled);
     EXPECT_EQ(c.startup.CurrentPrinter, "Plotter");
+    EXPECT_EQ(c.startup.AppSavedPrinter, "Plotter");
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ AppWindows::~AppWindows() {
     Drop(form13_);
     Drop(form16_);
     Drop(form24_);
+    Drop(form26_);
     Drop(form28_);
     Drop(formQirx_);
     Drop(form12_);
@@ -387,13 +388,20 @@ Form24& AppWindows::PointStudy() {
     return *form24_;
 }
 
+Form26& AppWindows::MapPointStudy() {
+    if (!form26_) form26_ = new Form26(state, ui, *this);
+    return *form26_;
+}
+
 Form28& AppWindows::EchoPattern() {
-    if (!form28_) form28_ = new Form28;
+    if (!form28_) form28_ = new Form28(state, ui, *this);
     return *form28_;
 }
 
 Form02* AppWindows::ProfileIfLoaded() const { return form02_; }
 Form24* AppWindows::PointStudyIfLoaded() const { return form24_; }
+Form26* AppWindows::MapPointStudyIfLoaded() const { return form26_; }
+Form28* AppWindows::EchoPatternIfLoaded() const { return form28_; }
 
 Form21& AppWindows::MapMenu() {
     if (!form21_) form21_ = new Form21(state, ui, *this);

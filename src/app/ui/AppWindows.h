@@ -26,6 +26,7 @@ class Form13;
 class Form16;
 class Form21;
 class Form24;
+class Form26;
 class Form28;
 class FormQirx;
 class Form03;
@@ -117,13 +118,17 @@ public:
     void ShowAntennaPattern(int slot);
     // The transmitter hover card; created hidden on first use.
     Form11& TxCard();
-    // The windows a map point is handed to: profile, path finder, point study, echo pattern.
+    // The windows a map point is handed to: profile, path finder, named-point study, point study
+    // at the pop-up's point, echo pattern. The last two unload on Exit.
     Form02& Profile();
     Form16& PathFinder();
     Form24& PointStudy();
+    Form26& MapPointStudy();
     Form28& EchoPattern();
     Form02* ProfileIfLoaded() const;
     Form24* PointStudyIfLoaded() const;
+    Form26* MapPointStudyIfLoaded() const;
+    Form28* EchoPatternIfLoaded() const;
     // The map pop-up menu: created when it opens, unloaded after any entry.
     Form21& MapMenu();
     Form21* MapMenuIfLoaded() const;
@@ -167,6 +172,7 @@ private:
     QPointer<Form16> form16_;
     QPointer<Form21> form21_;
     QPointer<Form24> form24_;
+    QPointer<Form26> form26_;
     QPointer<Form28> form28_;
     QPointer<FormQirx> formQirx_;
     QPointer<Form03> form03_;

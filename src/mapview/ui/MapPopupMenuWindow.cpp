@@ -86,7 +86,7 @@ void Form21::Menu_MouseDown(int index) {
         case MapMenuEntry::PathFinder: pathfin(); break;
         case MapMenuEntry::CentreMap: spostacc(); break;
         case MapMenuEntry::PointStudy:
-            windows_.PointStudy().calcolopuntuale(state_.mapView.MapMenuX, state_.mapView.MapMenuY);
+            windows_.MapPointStudy().calcolopuntuale();
             break;
         case MapMenuEntry::EchoPattern:
             windows_.EchoPattern().echoes(state_.mapView.MapMenuX, state_.mapView.MapMenuY);

@@ -187,12 +187,6 @@ void Form24::Command(UserCommand command, const char* name, const std::function<
     RunCommand(windows_.Commands(), command, name, work);
 }
 
-void Form24::calcolopuntuale(double x, double y) {
-    pointX = x;
-    pointY = y;
-    show();
-}
-
 void Form24::ShowStudy() {
     show();
     raise();

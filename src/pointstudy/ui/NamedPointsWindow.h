@@ -32,8 +32,6 @@ enum class UserCommand;
 class Form24 : public QWidget {
 public:
     Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
-    // The study of the map point (cells from the west and the top edge).
-    void calcolopuntuale(double x, double y);
     // The main window's "Point Study": shows the window, in front and active.
     void ShowStudy();
     // Fills the boxes, the grid and the title from the state.
@@ -64,8 +62,6 @@ public:
     QLabel* Image2;           // the logo
     QMenuBar* menu;
     QMenu* filecp;
-    double pointX = 0;
-    double pointY = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

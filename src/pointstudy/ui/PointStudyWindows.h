@@ -6,6 +6,7 @@
 #include "pointstudy/TerrainProfile.h"
 #include "pointstudy/ui/EchoPatternWindow.h"
 #include "pointstudy/ui/NamedPointsWindow.h"
+#include "pointstudy/ui/PointStudyWindow.h"
 
 #include <QImage>
 
