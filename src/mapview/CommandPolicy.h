@@ -118,6 +118,15 @@ enum class UserCommand {
     PathFinderPickSite,
     PathFinderExit,
     PathFinderExport,
+    // Multi-project window: the folder pickers and listings (and the plants table), the Setting
+    // button, the row check boxes and options, Exit during a run (a stop request), closing (which
+    // puts slot 0, the option set and the map view back) and Perform Study.
+    MultiProjectList,
+    MultiProjectSetting,
+    MultiProjectRows,
+    MultiProjectStop,
+    MultiProjectClose,
+    MultiProjectRun,
 };
 
 enum class CommandDecision {
