@@ -117,6 +117,14 @@ CommandRule RuleOf(UserCommand command) {
         case C::PointStudyExport: return {Guard::None, false};
         case C::MapPointStudy: return {Guard::Busy, false};
         case C::EchoPatternView: return {Guard::Busy, false};
+        // A listing yields per row: nothing else of the window starts inside it, nor during a study.
+        case C::MultiProjectList: return {Guard::Busy, false};
+        case C::MultiProjectSetting: return {Guard::Busy, false};
+        case C::MultiProjectRows: return {Guard::None, false};
+        // The run yields with its command open: the stop request must pass it.
+        case C::MultiProjectStop: return {Guard::None, false};
+        case C::MultiProjectClose: return {Guard::Busy, true};
+        case C::MultiProjectRun: return {Guard::Busy, true};
     }
     return {Guard::None, false};
 }

@@ -128,6 +128,15 @@ enum class UserCommand {
     // re-reference; refused while another command or a study runs.
     MapPointStudy,
     EchoPatternView,
+    // Multi-project window: the folder pickers and listings (and the plants table), the Setting
+    // button, the row check boxes and options, Exit during a run (a stop request), closing (which
+    // puts slot 0, the option set and the map view back) and Perform Study.
+    MultiProjectList,
+    MultiProjectSetting,
+    MultiProjectRows,
+    MultiProjectStop,
+    MultiProjectClose,
+    MultiProjectRun,
 };
 
 enum class CommandDecision {

@@ -160,5 +160,31 @@ TEST(CommandPolicy, ThePointStudyTableWaitsForOtherCommandsAndStudiesItsEditsAnd
     }
 }
 
+TEST(CommandPolicy, MultiProjectWindow) {
+    const Case cases[] = {
+        // Listing and Setting wait for a running command (a listing yields per row) and a study.
+        {C::MultiProjectList, Mp, D::Run},
+        {C::MultiProjectList, Mp | Busy, D::Refuse},
+        {C::MultiProjectList, Mp | Study, D::Refuse},
+        {C::MultiProjectSetting, Mp | Busy, D::Refuse},
+        {C::MultiProjectRows, Mp | Busy, D::Run},
+        // Exit during a run (its command open and yielding) asks it to stop.
+        {C::MultiProjectStop, Mp | Busy | Study, D::Run},
+        // Closing puts slot 0, the options and the map window back: never under a study.
+        {C::MultiProjectClose, Mp, D::Run},
+        {C::MultiProjectClose, Mp | Busy, D::Refuse},
+        {C::MultiProjectClose, Mp | Study, D::RefuseDuringStudy},
+        {C::MultiProjectRun, Mp, D::Run},
+        {C::MultiProjectRun, Mp | Busy, D::Refuse},
+        {C::MultiProjectRun, Mp | Study, D::RefuseDuringStudy},
+        // The window opens whatever the main window is doing.
+        {C::MultiProjectStudy, Busy | Study, D::Run},
+        {C::MultiProjectMenu, Mp, D::Run},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)
+            << "command " << static_cast<int>(c.command) << ", modes " << c.modes;
+}
+
 }  // namespace
 }  // namespace nebw

@@ -212,8 +212,10 @@ void AppWindows::RefillSiteLists(SiteListRule rule) {
 
 Form09& AppWindows::MultiProject() {
     if (!form09_) {
-        form09_ = new Form09(state);
-        form09_->UseWindows(*this);
+        // Closing unloads it: the next use loads a fresh window (and opens multi-project mode again).
+        form09_ = new Form09(state, ui);
+        form09_->setAttribute(Qt::WA_DeleteOnClose);
+        form09_->SetWindows(this);
     }
     return *form09_;
 }

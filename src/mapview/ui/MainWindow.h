@@ -96,6 +96,9 @@ public:
     void ClearSiteMarkers();
     // Hides the protection-point result and shows the receiving-antenna caption again.
     void DropProtectionResult();
+    // The map view the multi-project window kept, back on the map when that window closes:
+    // toolbar, terrain and elevation map; the project notes and the population caption emptied.
+    void ShowKeptView();
     // The town names a printing run left over the map removed (Run Study does it before a study).
     void RemoveTownMarkers();
     void vista_Click();

@@ -49,6 +49,14 @@ void ShowLinkWindow(AppWindows& windows) {
     link.activateWindow();
 }
 
+// The multi-project window, modeless; the first show opens it (multi-project mode).
+void ShowMultiProjectWindow(AppWindows& windows) {
+    Form09& window = windows.MultiProject();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 // The station editor on transmitter 1.
 void ShowStationEditor(AppWindows& windows) {
     Form05& editor = windows.StationEditor();
@@ -236,7 +244,10 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         });
     });
     image("imgMPj", "imgMPj2", "MultiProject Study", [this] {
-        RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] { NotAvailableYet("MultiProject Study"); });
+        RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] {
+            if (windows_) ShowMultiProjectWindow(*windows_);
+            else NotAvailableYet("MultiProject Study");
+        });
     });
 
     if (!vertical) {
@@ -411,7 +422,12 @@ void Form01::BuildMenus() {
             else NotAvailableYet("Link Study");
         });
     });
-    entry(visualiz, {"MPrj", "MultiProject", false, false}, later(UserCommand::MultiProjectMenu, "MultiProject"));
+    entry(visualiz, {"MPrj", "MultiProject", false, false}, [this] {
+        RunCommand(Commands(), UserCommand::MultiProjectMenu, "MultiProject", [this] {
+            if (windows_) ShowMultiProjectWindow(*windows_);
+            else NotAvailableYet("MultiProject");
+        });
+    });
     QMenu* dab = visualiz->addMenu("DAB");
     dab->setObjectName("dab");
     dab->menuAction()->setVisible(false);

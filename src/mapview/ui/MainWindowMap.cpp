@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <vector>
@@ -146,6 +147,14 @@ void Form01::RefreshView() {
         case RefreshAction::ViewMisDab:
         default: break;
     }
+}
+
+void Form01::ShowKeptView() {
+    ToolBarCk();
+    LoadDEM();
+    ShowMap();
+    Text4->clear();
+    Label29->clear();
 }
 
 }  // namespace nebw

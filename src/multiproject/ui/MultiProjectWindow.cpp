@@ -1,61 +1,532 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 
 #include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
+#include "mapview/ui/MainWindow.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+#include "stations/AntennaPatterns.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace nebw {
 
 namespace {
 
-// 6195 twips across at 15 twips a pixel.
+// 6195 x 6060 twips at 15 twips a pixel, the menu bar above.
 constexpr int kWidth = 413;
 constexpr int kHeight = 405;
+constexpr int kListLeft = 64;
+constexpr int kListTop = 32;
+constexpr int kListWidth = 345;
+constexpr int kListHeight = 347;
+
+QLabel* OptionCaption(const char* name, const char* text, int y, QWidget* parent) {
+    QLabel* label = Caption(name, text, QRect(0, y, 62, 14), parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->hide();
+    return label;
+}
+
+QCheckBox* OptionBox(const char* name, int y, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(24, y, 16, 16);
+    box->hide();
+    return box;
+}
+
+std::string StationTmpPath(const AppState& s) { return JoinPath(s.program.AppPath, kStationTmpFileName); }
 
 }  // namespace
 
-Form09::Form09(AppState& state, QWidget* parent)
+Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      state_(state) {
+      state_(state), ui_(ui) {
     setObjectName("Form09");
     setWindowTitle("Multi Project Analyzer");
     setFont(QFont("DejaVu Sans", 8));
-    setFixedSize(kWidth, kHeight);
 
-    l_thr = new QLabel(this);
+    auto* menus = new QMenuBar(this);
+    import_agcom = menus->addAction("Import TD");
+    import_agcom->setObjectName("import_agcom");
+    connect(import_agcom, &QAction::triggered, this, [this] { import_agcom_Click(); });
+    dabpdv = menus->addAction("DAB PdV");  // nothing is bound to it
+    dabpdv->setObjectName("dabpdv");
+
+    auto* body = new QWidget(this);
+    body->setFixedSize(kWidth, kHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menus);
+    layout->addWidget(body);
+
+    imgOpn = Picture("imgOpn", "Select Project Directory", QStyle::SP_DirOpenIcon, QRect(11, 8, 38, 38), body, 30);
+    imgTable = Picture("imgTable", "Select Plants Table", QStyle::SP_FileDialogDetailedView, QRect(11, 56, 38, 38),
+                       body, 30);
+    Shape1 = Panel("Shape1", body, QFrame::Box);
+    Shape1->setGeometry(4, 112, 57, 153);
+    lblRecalc = OptionCaption("lblRecalc", "Recalculate", 132, body);
+    ckRecalc = OptionBox("ckRecalc", 117, body);
+    lblRes = OptionCaption("lblRes", "Fine Resol.", 170, body);
+    ckRes = OptionBox("ckRes", 155, body);
+    lblQlt = OptionCaption("lblQlt", "Quality", 208, body);
+    ckQlt = OptionBox("ckQlt", 193, body);
+    imgOpt = Picture("imgOpt", "Setting", QStyle::SP_FileDialogInfoView, QRect(16, 227, 30, 30), body, 24);
+    Image6 = Picture("Image6", "Perform Study", QStyle::SP_MediaPlay, QRect(4, 272, 58, 57), body, 44);
+    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(11, 336, 40, 40), body, 32);
+
+    SelAll = new QPushButton("Unselect All Files", body);
+    SelAll->setObjectName("SelAll");
+    SelAll->setCheckable(true);
+    SelAll->setGeometry(kListLeft, 8, 149, 23);
+
+    l_thr = new QLabel(body);
     l_thr->setObjectName("l_thr");
     l_thr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l_thr->setGeometry(152, 8, kWidth - 152 - 6, 18);
+    l_thr->setGeometry(216, 8, kWidth - 216 - 6, 18);
 
-    Picture1 = new QFrame(this);
+    Picture1 = new QTreeWidget(body);
     Picture1->setObjectName("Picture1");
-    Picture1->setFrameShape(QFrame::Panel);
-    Picture1->setFrameShadow(QFrame::Sunken);
-    Picture1->setGeometry(64, 32, 345, 347);
+    Picture1->setGeometry(kListLeft, kListTop, kListWidth, kListHeight);
+    Picture1->setColumnCount(2);
+    Picture1->setHeaderHidden(true);
+    Picture1->setRootIsDecorated(false);
+    Picture1->setSelectionMode(QAbstractItemView::NoSelection);
+    Picture1->setFocusPolicy(Qt::NoFocus);
+    Picture1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Picture1->header()->setStretchLastSection(false);
+    Picture1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Picture1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    Picture1->header()->resizeSection(1, 60);
+    Picture1->verticalScrollBar()->setObjectName("VScroll1");
 
-    EvBar = new QLineEdit(this);
+    Dir1 = new QTreeView(body);
+    Dir1->setObjectName("Dir1");
+    Dir1->setHeaderHidden(true);
+    Dir1->setGeometry(kListLeft, 8, kListWidth, 262);
+    Dir1->hide();
+    DirSel = new QPushButton("Load all projects from selected folder", body);
+    DirSel->setObjectName("DirSel");
+    DirSel->setGeometry(kListLeft, 8 + 262, kListWidth, 25);
+    DirSel->hide();
+
+    EvBar = new QLineEdit(body);
     EvBar->setObjectName("EvBar");
     EvBar->setFrame(false);
     EvBar->setReadOnly(true);
-    EvBar->setGeometry(0, 32 + 347 + 4, kWidth, 20);
+    EvBar->setGeometry(0, kListTop + kListHeight + 4, kWidth, 20);
+
+    PrjDirName = Caption("PrjDirName", "", QRect(0, 0, 10, 10), body);
+    PrjDirName->hide();
+    lblMPTB = Caption("lblMPTB", "0", QRect(0, 0, 10, 10), body);
+    lblMPTB->hide();
+    Image6->hide();
+    SelAll->hide();
+
+    connect(imgOpn, &QToolButton::clicked, this, [this] { imgOpn_Click(); });
+    connect(imgTable, &QToolButton::clicked, this, [this] { imgTable_Click(); });
+    connect(imgOpt, &QToolButton::clicked, this, [this] { imgOpt_Click(); });
+    connect(Image6, &QToolButton::clicked, this, [this] { Image6_Click(); });
+    connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
+    connect(ckRecalc, &QCheckBox::clicked, this, [this] { ckRecalc_Click(); });
+    connect(ckQlt, &QCheckBox::clicked, this, [this] { ckQlt_Click(); });
+    connect(SelAll, &QPushButton::clicked, this, [this] { SelAll_Click(); });
+    connect(DirSel, &QPushButton::clicked, this, [this] { DirSel_Click(); });
+    connect(Picture1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0) Prj_Click(Picture1->indexOfTopLevelItem(item));
+    });
 
     CentreOnScreen(*this);
+}
+
+CommandEnv Form09::Commands() {
+    if (windows_) return windows_->Commands();
+    return {state_, ui_, {}};
+}
+
+void Form09::NotAvailableYet(const std::string& what) {
+    ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
 }
 
 void Form09::ShowChangedThreshold(std::int16_t threshold) {
     l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
 }
 
+void Form09::TakeThreshold() {
+    MultiProjectState& mp = state_.multiProject;
+    mp.PopThreshold = state_.options.levels.LevelScaleValue(kScaleFieldDemographic);
+    l_thr->setText(QString::fromUtf8("Demograph. threshold: %1 dB\u00b5V/m").arg(mp.PopThreshold));
+}
+
 void Form09::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    state_.multiProject.PopThreshold = state_.options.levels.LevelScaleValue(kScaleFieldDemographic);
-    l_thr->setText(QString::fromUtf8("Demograph. threshold: %1 dB\u00b5V/m").arg(state_.multiProject.PopThreshold));
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    } else if (state_.multiProject.MpActive) {
+        TakeThreshold();  // shown again after a hide: the option set in force now
+    }
+}
+
+// ---- Opening and closing ----
+
+void Form09::Form_Load() {
+    MultiProjectState& mp = state_.multiProject;
+    // The window's state starts afresh with its controls.
+    mp.MpProjectList.clear();
+    mp.MpRows.clear();
+    mp.HeaderSummary = {};
+    mp.MpRunState = 0;
+    mp.MpQualityMode = 0;
+    FolderListArmed = false;
+
+    Picture1->setEnabled(true);
+    EvBar->clear();
+    PrjDirName->setText(Qs(state_.settings.PrjFolder));
+    import_agcom->setVisible(state_.project.PrjService == "RADIO");
+
+    mp.MpSavedView = TakeSavedView(state_.map, state_.settings, state_.mapView, state_.stations.Slot(0));
+    if (!SaveStation()) return;  // not in multi-project mode; closing still puts the view back
+    try {
+        SaveFileOption(state_.options, state_.program.AppPath, kMpOptionFileName);
+    } catch (const std::exception& e) {
+        ui_.Message(std::string("SaveFileOption error... ") + e.what());
+    }
+    TakeThreshold();
+    mp.MpActive = true;
+    Image6->hide();
+    SelAll->hide();
+    PrjDirName->setText(Qs(state_.settings.PrjFolder));
+}
+
+bool Form09::SaveStation() {
+    state_.stations.TxCurrent = 0;
+    const std::string line = StationTmpLine(state_.project.PrjService, state_.stations.Slot(0));
+    try {
+        ReplaceFileContents(StationTmpPath(state_), Utf8ToCp1252(line) + "\r\n");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool Form09::LoadStationPrec() {
+    StationSlots& stations = state_.stations;
+    const std::string path = StationTmpPath(state_);
+    if (FileExists(path)) {
+        const std::optional<std::vector<std::string>> lines = ReadTextLines(path);
+        if (!lines) return false;
+        try {
+            for (const std::string& line : *lines) {
+                if (line.empty()) continue;
+                const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
+                stations.Slot(0) = kept;
+                FixAntennaFileNames(kept.TxAntennaDir, ui_);
+                if (windows_) windows_->Main().LoadAntenna(0);
+                else LoadAntenna(stations, 0, state_.program.AppPath, state_.multiProject.MpActive, ui_);
+                stations.Slot(0).TxGain = kept.TxGain;  // the kept value wins over the pattern's
+            }
+        } catch (const std::exception&) {
+            return false;  // the file stays, TxLast keeps its value
+        }
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    stations.TxLast = 0;
+    return true;
+}
+
+void Form09::Form_Unload() {
+    MultiProjectState& mp = state_.multiProject;
+    MapWindow& map = state_.map;
+    map.MapGridSize = 200;
+    state_.studies.StudyImage.Clear();
+    RestoreSavedView(mp.MpSavedView, map, state_.settings, state_.mapView, state_.stations.Slot(0));
+    mp.MpActive = false;
+    LoadStationPrec();
+    if (state_.terrain.tiles)
+        SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                     state_.terrain.refractivity);
+    else
+        SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
+    state_.mapView.MapContentKind = MapContentKind::Nothing;
+    if (windows_) windows_->Main().ShowKeptView();
+
+    const std::string& app = state_.program.AppPath;
+    const std::string mpOptions = OptionFilePath(app, kMpOptionFileName, std::nullopt);
+    if (FileExists(mpOptions)) {
+        if (LoadFileOption(state_.options, app, kMpOptionFileName, std::nullopt, ui_)) {
+            try {
+                SaveFileOption(state_.options, app, "option", state_.project.PrjService);
+            } catch (const std::exception& e) {
+                ui_.Message(std::string("SaveFileOption error... ") + e.what());
+            }
+        }
+        std::error_code ec;
+        std::filesystem::remove(mpOptions, ec);
+    }
+    if (windows_) {
+        windows_->Main().DropProtectionResult();
+    } else {
+        state_.protection.PdvMarkers.clear();
+        state_.protection.PdvShown = false;
+    }
+    ui_.Yield();
+}
+
+void Form09::closeEvent(QCloseEvent* event) {
+    if (state_.multiProject.MpRunState != 0) {
+        // The close box during a run asks it to stop, as Exit does.
+        Image3_Click();
+        event->ignore();
+        return;
+    }
+    bool closed = false;
+    RunCommand(Commands(), UserCommand::MultiProjectClose, "Exit", [this, &closed] {
+        Form_Unload();
+        closed = true;
+    });
+    if (closed) event->accept();
+    else event->ignore();
+}
+
+void Form09::Image3_Click() {
+    MultiProjectState& mp = state_.multiProject;
+    if (mp.MpRunState == 1) {
+        RunCommand(Commands(), UserCommand::MultiProjectStop, "Exit", [this] {
+            EvBar->setText("ABORTING !!! Please wait...");
+            Image3->hide();
+            state_.multiProject.MpRunState = 2;
+        });
+        return;
+    }
+    if (mp.MpRunState == 0) close();
+}
+
+// ---- Folder pickers and the listing ----
+
+void Form09::FolderTree() {
+    if (folders_) return;
+    // Made on first use: the model watches the folders it has shown.
+    folders_ = new QFileSystemModel(this);
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders_->setRootPath(QDir::rootPath());
+    Dir1->setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) Dir1_Change(folders_->filePath(current));
+            });
+}
+
+void Form09::imgOpn_Click() {
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Select Project Directory", [this] {
+        FolderListArmed = false;
+        ClearRows();
+        FolderTree();
+        // After a plants table PrjDirName names a file: the tree opens on its folder.
+        QString folder = PrjDirName->text();
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isDir()) folder = info.absolutePath();
+        if (!QFileInfo(folder).isDir()) folder = Qs(state_.settings.PrjFolder);
+        const QModelIndex at = folders_->index(folder);
+        if (at.isValid()) {
+            Dir1->setCurrentIndex(at);
+            Dir1->scrollTo(at);
+            Dir1->expand(at);
+        }
+        Dir1->show();
+        DirSel->show();
+        Image3->show();
+        SelAll->hide();
+        Image6->hide();
+        FolderListArmed = true;
+        ui_.Yield();
+    });
+}
+
+void Form09::Dir1_Change(const QString& folder) {
+    PrjDirName->setText(folder);
+    if (FolderListArmed) LoadProjectFolder();
+}
+
+void Form09::DirSel_Click() { LoadProjectFolder(); }
+
+void Form09::LoadProjectFolder() {
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Load Projects", [this] {
+        MultiProjectState& mp = state_.multiProject;
+        FolderListArmed = false;
+        Dir1->hide();
+        DirSel->hide();
+        // Perform Study waits for a finished listing of at least two rows.
+        Image6->hide();
+        SelAll->hide();
+        ClearRows();
+        listing_ = true;
+        EvBar->setText("Checking files for compatibility....");
+        const std::optional<std::vector<ListedProject>> rows =
+            ListProjectFolder(Std(PrjDirName->text()), state_.project.PrjService, [this](const ListedProject& row) {
+                state_.multiProject.MpProjectList.push_back(row.file);
+                AddRow(row.name, WantedTxCaption(row.wantedTx));
+                ui_.Yield();
+            });
+        listing_ = false;
+        if (!rows) {
+            EvBar->clear();
+            return;  // no project file at all
+        }
+        EvBar->clear();
+        lblMPTB->setText("0");
+        if (mp.MpProjectList.size() < 2) return;  // a run needs two projects
+        Image6->show();
+        SelAll->show();
+        FinishRows();
+        ShowFolderOptions();
+        ui_.Yield();
+    });
+}
+
+void Form09::ShowFolderOptions() {
+    ckRecalc->setChecked(false);
+    ckRecalc->show();
+    lblRecalc->show();
+    ckRecalc_Click();
+    ckQlt->setChecked(false);
+    ckQlt_Click();
+    const std::string& service = state_.project.PrjService;
+    const bool quality = service != "TV" && service != "RADIO";
+    ckQlt->setVisible(quality);
+    lblQlt->setVisible(quality);
+}
+
+void Form09::imgTable_Click() {
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Select Plants Table",
+               [this] { NotAvailableYet("Select Plants Table"); });
+}
+
+void Form09::import_agcom_Click() {
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Import TD", [this] { NotAvailableYet("Import TD"); });
+}
+
+void Form09::imgOpt_Click() {
+    RunCommand(Commands(), UserCommand::MultiProjectSetting, "Setting", [this] {
+        if (windows_) windows_->ShowOptionSettings();
+        else NotAvailableYet("Setting");
+    });
+}
+
+// ---- Options and rows ----
+
+void Form09::ckRecalc_Click() {
+    const bool shown = ckRecalc->isChecked();
+    ckRes->setVisible(shown);
+    lblRes->setVisible(shown);
+}
+
+void Form09::ckQlt_Click() { state_.multiProject.MpQualityMode = ckQlt->isChecked() ? 1 : 0; }
+
+void Form09::ClearRows() {
+    state_.multiProject.MpProjectList.clear();
+    state_.multiProject.MpRows.clear();
+    Picture1->clear();
+    Picture1->verticalScrollBar()->setValue(0);
+}
+
+void Form09::AddRow(const std::string& Prj, const std::string& PfF) {
+    state_.multiProject.MpRows.push_back({Prj, PfF, true});
+    auto* item = new QTreeWidgetItem(Picture1);
+    item->setFlags(Qt::ItemIsEnabled);  // the click handler toggles the box
+    item->setText(0, Qs(Prj));
+    item->setText(1, Qs(PfF));
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setCheckState(0, Qt::Checked);
+}
+
+void Form09::FinishRows() {
+    SelAll->setChecked(true);
+    SelAll_Click();
+}
+
+int Form09::RowCount() const { return Picture1->topLevelItemCount(); }
+
+bool Form09::RowSelected(int i) const {
+    const QTreeWidgetItem* item = Picture1->topLevelItem(i);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+void Form09::MarkRow(int i, const std::string& suffix, std::int32_t colour, bool opaque) {
+    QTreeWidgetItem* item = Picture1->topLevelItem(i);
+    if (!item) return;
+    const auto row = static_cast<std::size_t>(i);
+    const std::string name = row < state_.multiProject.MpRows.size() ? state_.multiProject.MpRows[row].Prj : "";
+    item->setText(0, Qs(name + suffix));
+    for (int c = 0; c < 2; ++c) {
+        item->setForeground(c, ToQColor(colour));
+        item->setBackground(c, opaque ? QBrush(Qt::white) : QBrush());
+    }
+}
+
+void Form09::ScrollToRow(int i) {
+    if (QTreeWidgetItem* item = Picture1->topLevelItem(i)) Picture1->scrollToItem(item);
+}
+
+QScrollBar* Form09::VScroll1() const { return Picture1->verticalScrollBar(); }
+
+void Form09::Prj_Click(int i) {
+    RunCommand(Commands(), UserCommand::MultiProjectRows, "Select", [this, i] {
+        QTreeWidgetItem* item = Picture1->topLevelItem(i);
+        if (!item) return;
+        const bool selected = item->checkState(0) != Qt::Checked;
+        item->setCheckState(0, selected ? Qt::Checked : Qt::Unchecked);
+        auto& rows = state_.multiProject.MpRows;
+        if (static_cast<std::size_t>(i) < rows.size()) rows[static_cast<std::size_t>(i)].Sel = selected;
+    });
+}
+
+void Form09::SelAll_Click() {
+    RunCommand(Commands(), UserCommand::MultiProjectRows, "Select All", [this] {
+        const bool all = SelAll->isChecked();
+        for (int i = 0; i < Picture1->topLevelItemCount(); ++i)
+            Picture1->topLevelItem(i)->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
+        for (MpListRow& row : state_.multiProject.MpRows) row.Sel = all;
+        const auto n = state_.multiProject.MpProjectList.size();
+        SelAll->setText(QString("%1 All %2 Files").arg(all ? "Unselect" : "Select").arg(n));
+    });
+}
+
+// ---- Perform Study ----
+
+void Form09::Image6_Click() {
+    if (listing_) return;  // the list is still being built
+    PerformStudy();
 }
 
 }  // namespace nebw

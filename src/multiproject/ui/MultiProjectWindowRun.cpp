@@ -5,7 +5,9 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
+#include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/JoinedMapDrawing.h"
 #include "studies/StudyFrame.h"
@@ -52,14 +54,32 @@ StudyLegend LegendOf(const JoinedLegend& joined) {
 
 }  // namespace
 
-void Form09::UseWindows(AppWindows& windows) { windows_ = &windows; }
-
-MpProjectRows Form09::ListedProjects() const { return listedRows; }
+MpProjectRows Form09::ListedProjects() const {
+    const MultiProjectState& mp = state_.multiProject;
+    MpProjectRows rows;
+    rows.folder = Std(PrjDirName->text());
+    for (std::size_t i = 0; i < mp.MpProjectList.size(); ++i) {
+        rows.files.push_back(mp.MpProjectList[i]);
+        rows.checked.push_back(RowSelected(static_cast<int>(i)));
+        // "<n> TX": the count leads the detail.
+        rows.txCounts.push_back(i < mp.MpRows.size() ? static_cast<int>(LeadingNumber(mp.MpRows[i].PfF)) : 0);
+    }
+    return rows;
+}
 
 void Form09::MarkRow(int row, MpRowMark mark) {
     if (row < 0) return;
     if (rowMarks.size() <= static_cast<std::size_t>(row)) rowMarks.resize(static_cast<std::size_t>(row) + 1);
     rowMarks[static_cast<std::size_t>(row)] = mark;
+    // Colours as 00BBGGRR.
+    constexpr std::int32_t kBlack = 0x000000, kGreen = 0x009900, kBlue = 0xFF0000, kRed = 0x0000FF;
+    switch (mark) {
+        case MpRowMark::Plain: MarkRow(row, "", kBlack, false); break;
+        case MpRowMark::Executing: MarkRow(row, " ...EXECUTING...", kGreen, true); break;
+        case MpRowMark::Done: MarkRow(row, " ....DONE", kBlue, false); break;
+        case MpRowMark::AntennaError: MarkRow(row, " ....Antenna Error!!", kRed, false); break;
+        case MpRowMark::Failed: MarkRow(row, "", kRed, false); break;
+    }
 }
 
 void Form09::MakeMpMap() {

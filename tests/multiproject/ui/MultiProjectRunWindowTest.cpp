@@ -68,7 +68,10 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     Form09& window = s.windows->MultiProject();
     window.show();
     QApplication::processEvents();
-    window.listedRows = {projects.Path(), {"alpha.neb", "beta.NEB", "gamma.neb"}, {true, true, true}, {3, 3, 3}};
+    window.PrjDirName->setText(QString::fromStdString(projects.Path()));
+    window.LoadProjectFolder();
+    ASSERT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"alpha.neb", "beta.NEB", "gamma.neb"}));
+    ASSERT_TRUE(window.Image6->isVisible());
 
     const std::string table = projects.File("mp-sample.csv");
     s.ui.files.push_back(table);

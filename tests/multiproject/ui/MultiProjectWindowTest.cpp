@@ -1,20 +1,46 @@
 #include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "support/TempFolder.h"
 
+#include "core/TextFile.h"
+#include "mapview/ui/MainWindow.h"
+#include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace nebw {
 namespace {
 
 TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
+    test::TempFolder app;  // opening keeps the station and the options in the program folder
     AppState state;
+    state.program.AppPath = app.Path();
+    ScriptedInteraction ui;
     state.options.levels.LevelScaleValue(kScaleFieldDemographic) = 66;
     state.options.levels.LevelScaleValue(kScaleMinimumField) = 40;  // not the served field
-    Form09 window(state);
+    Form09 window(state, ui);
     EXPECT_EQ(window.windowTitle(), "Multi Project Analyzer");
     EXPECT_TRUE(IsFormLoaded("Form09"));
     EXPECT_EQ(window.findChild<QLabel*>("l_thr"), window.l_thr);
@@ -34,6 +60,276 @@ TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
     QApplication::processEvents();
     EXPECT_EQ(state.multiProject.PopThreshold, -3);
     EXPECT_EQ(window.l_thr->text(), QString::fromUtf8("Demograph. threshold: -3 dB\u00b5V/m"));
+}
+
+
+TEST(Form09, ImportTdOnlyForRadio) {
+    for (const char* service : {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}) {
+        test::TempFolder app;
+        AppState state;
+        state.program.AppPath = app.Path();
+        state.project.PrjService = service;
+        ScriptedInteraction ui;
+        Form09 window(state, ui);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.import_agcom->isVisible(), std::string(service) == "RADIO") << service;
+        EXPECT_TRUE(state.multiProject.MpActive);
+        window.Form_Unload();
+    }
+}
+
+TEST(Form09, OpeningThatCannotKeepTheStationLeavesMultiProjectModeOff) {
+    test::TempFolder app;
+    AppState state;
+    state.program.AppPath = app.File("missing/folder");  // station_tmp.txt cannot be written
+    ScriptedInteraction ui;
+    state.map.MapScale = 300000;
+    Form09 window(state, ui);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(state.multiProject.MpActive);
+    EXPECT_FALSE(std::filesystem::exists(app.File("missing/folder/option_mp0.txt")));
+    state.map.MapScale = 999;
+    state.stations.TxLast = 3;
+    window.Form_Unload();
+    EXPECT_EQ(state.map.MapScale, 300000);  // the view was kept all the same
+    EXPECT_EQ(state.stations.TxLast, 0);
+}
+
+using Sample = test::SampleProgram;
+
+// Three FM stations of the sample stations file, "Draft" coverage, saved three times with 3, 2
+// and 1 transmitters in use.
+void SaveThreeFmProjects(Sample& s, const test::TempFolder& folder) {
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    ASSERT_EQ(s.state.stations.TxLast, 2);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    settings.StResolut[1]->click();  // "Draft"
+    settings.stCover->click();
+    settings.Image6->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+    auto save = [&](const char* name) {
+        s.ui.files.push_back(folder.File(name));
+        s.main->SaveProject("");
+        QApplication::processEvents();
+        ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+        ASSERT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+    };
+    save("Alpha.neb");
+    s.state.studies.columns.txEnable[2] = false;
+    save("beta.NEB");
+    s.state.studies.columns.txEnable[1] = false;
+    save("gamma.Neb");
+}
+
+void ClickRowName(Form09& w, int row) {
+    QTreeWidgetItem* item = w.Picture1->topLevelItem(row);
+    ASSERT_NE(item, nullptr);
+    const QPoint at = w.Picture1->visualItemRect(item).center();
+    QWidget* v = w.Picture1->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, v->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, v->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(v, &press);
+    QApplication::sendEvent(v, &release);
+}
+
+std::vector<std::string> RowTexts(const Form09& w, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < w.Picture1->topLevelItemCount(); ++i)
+        texts.push_back(w.Picture1->topLevelItem(i)->text(column).toStdString());
+    return texts;
+}
+
+TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    Sample s("500", "", "MESSINA");
+    SaveThreeFmProjects(s, projects);
+    const std::string good = *ReadFileBytes(projects.File("Alpha.neb"));
+    projects.Write("cut.neb", good.substr(0, 900));  // cut inside the stations: no row
+    projects.Write("notes.txt", good);               // not a project file
+    test::TempFolder single;
+    single.Write("only.neb", good);
+
+    AppState& st = s.state;
+    const std::string app = st.program.AppPath;
+    const StationRecord slot0 = st.stations.Slot(0);
+    const MapWindow map = st.map;
+    const LayerSwitches layers = st.settings;
+    const int town = st.mapView.TownDensityLevel;
+    const PropagationSettings propagation = st.options.propagation;
+
+    // Opened from the toolbar.
+    s.Button("imgMPj")->click();
+    QApplication::processEvents();
+    QPointer<Form09> w = &s.windows->MultiProject();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(st.multiProject.MpActive);
+    EXPECT_EQ(w->windowTitle(), "Multi Project Analyzer");
+    const std::optional<std::string> keptStation = ReadFileBytes(JoinPath(app, "station_tmp.txt"));
+    ASSERT_TRUE(keptStation.has_value());
+    EXPECT_EQ(keptStation->substr(0, 6), "RADIO;");
+    EXPECT_EQ(keptStation->substr(keptStation->size() - 2), "\r\n");
+    const std::optional<std::string> keptOptions = ReadFileBytes(JoinPath(app, "option_mp0.txt"));
+    ASSERT_TRUE(keptOptions.has_value());
+    EXPECT_FALSE(w->Image6->isVisible());
+    EXPECT_FALSE(w->SelAll->isVisible());
+    EXPECT_TRUE(w->import_agcom->isVisible());
+    // The main window's own commands wait while the window is open.
+    const double scale = st.map.MapScale;
+    s.Button("imgZin")->click();
+    EXPECT_EQ(st.map.MapScale, scale);
+
+    // The folder pickers open on the projects folder (where the projects were saved); the
+    // button lists it.
+    EXPECT_EQ(st.settings.PrjFolder, projects.Path());
+    w->imgOpn->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->Dir1->isVisible());
+    EXPECT_TRUE(w->DirSel->isVisible());
+    auto* folders = static_cast<QFileSystemModel*>(w->Dir1->model());
+    EXPECT_EQ(folders->filePath(w->Dir1->currentIndex()).toStdString(), projects.Path());
+    EXPECT_EQ(w->RowCount(), 0);
+    w->DirSel->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->Dir1->isVisible());
+    EXPECT_EQ(w->PrjDirName->text().toStdString(), projects.Path());
+    EXPECT_EQ(st.multiProject.MpProjectList, (std::vector<std::string>{"Alpha.neb", "beta.NEB", "gamma.Neb"}));
+    EXPECT_EQ(RowTexts(*w, 0), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(RowTexts(*w, 1), (std::vector<std::string>{"3 TX", "2 TX", "1 TX"}));
+    EXPECT_EQ(w->lblMPTB->text(), "0");
+    EXPECT_TRUE(w->Image6->isVisible());
+    ASSERT_TRUE(w->SelAll->isVisible());
+    EXPECT_TRUE(w->SelAll->isChecked());
+    EXPECT_EQ(w->SelAll->text(), "Unselect All 3 Files");
+    EXPECT_TRUE(w->ckRecalc->isVisible());
+    EXPECT_FALSE(w->ckRecalc->isChecked());
+    EXPECT_FALSE(w->ckRes->isVisible());
+    EXPECT_FALSE(w->ckQlt->isVisible());  // not offered for radio
+    EXPECT_TRUE(w->EvBar->text().isEmpty());
+    // Listing changed no setting.
+    EXPECT_EQ(st.options.propagation.PropModelName, propagation.PropModelName);
+    EXPECT_EQ(st.stations.TxLast, 2);
+    EXPECT_EQ(st.map.MapScale, scale);
+
+    // Rows: a click on a name toggles it; SelAll sets them all.
+    ClickRowName(*w, 1);
+    EXPECT_FALSE(w->RowSelected(1));
+    EXPECT_FALSE(st.multiProject.MpRows[1].Sel);
+    EXPECT_TRUE(w->RowSelected(0));
+    ClickRowName(*w, 1);
+    EXPECT_TRUE(st.multiProject.MpRows[1].Sel);
+    w->SelAll->click();
+    EXPECT_EQ(w->SelAll->text(), "Select All 3 Files");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(w->RowSelected(i));
+    for (const MpListRow& row : st.multiProject.MpRows) EXPECT_FALSE(row.Sel);
+    w->SelAll->click();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(w->RowSelected(i));
+    w->ckRecalc->click();
+    EXPECT_TRUE(w->ckRes->isVisible());
+    test::Screenshot(w, "mp-window");
+
+    // Perform Study: the run comes later.
+    w->Image6->click();
+    ASSERT_EQ(s.ui.Messages().size(), 1u);
+    EXPECT_EQ(s.ui.Messages()[0], "Perform Study: not available yet");
+
+    // Choosing a folder in the tree lists it at once. One fitting project: its row, but no run.
+    w->imgOpn->click();
+    EXPECT_FALSE(w->Image6->isVisible());
+    w->Dir1->setCurrentIndex(folders->index(QString::fromStdString(single.Path())));
+    QApplication::processEvents();
+    EXPECT_EQ(RowTexts(*w, 0), (std::vector<std::string>{"only"}));
+    EXPECT_FALSE(w->Image6->isVisible());
+    EXPECT_FALSE(w->SelAll->isVisible());
+    // And back to the three.
+    w->imgOpn->click();
+    w->Dir1->setCurrentIndex(folders->index(QString::fromStdString(projects.Path())));
+    QApplication::processEvents();
+    EXPECT_EQ(w->RowCount(), 3);
+    EXPECT_TRUE(w->Image6->isVisible());
+
+    // What a run leaves: another project's view, stations, layers and options.
+    st.map.MapCentreLon += 3600;
+    st.map.MapCentreLat -= 1800;
+    st.map.MapScale = 2000000;
+    st.settings.MapShowProvBounds = !layers.MapShowProvBounds;
+    st.settings.MapShowRegionBounds = !layers.MapShowRegionBounds;
+    st.settings.MapShowRoads = !layers.MapShowRoads;
+    st.settings.MapShowHighways = !layers.MapShowHighways;
+    st.mapView.TownDensityLevel = 7;
+    st.stations.Slot(0).TxLon += 100;
+    st.stations.Slot(0).TxSiteName = "LAST PROJECT";
+    st.stations.Slot(0).TxPatternText = st.stations.Slot(2).TxPatternText + "\r\n";
+    st.options.levels.LevelScaleValue(1) = 33;
+    st.mapView.MapContentKind = MapContentKind::MultiProjectMap;
+    ReplaceFileContents(JoinPath(app, "option0.txt"), "a project's options");
+
+    // Exit during a run only asks it to stop; the close box too.
+    st.multiProject.MpRunState = 1;
+    w->Image3->click();
+    EXPECT_EQ(st.multiProject.MpRunState, 2);
+    EXPECT_EQ(w->EvBar->text(), "ABORTING !!! Please wait...");
+    EXPECT_FALSE(w->Image3->isVisible());
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(st.multiProject.MpActive);
+    st.multiProject.MpRunState = 0;  // the run ended
+    w->Image3->show();
+
+    w->Image3->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());  // unloaded
+    EXPECT_FALSE(st.multiProject.MpActive);
+    EXPECT_EQ(st.map.MapCentreLon, map.MapCentreLon);
+    EXPECT_EQ(st.map.MapCentreLat, map.MapCentreLat);
+    EXPECT_EQ(st.map.MapScale, map.MapScale);
+    EXPECT_EQ(st.map.MapGridSize, 200);
+    EXPECT_EQ(st.map.MapWest, map.MapWest);
+    EXPECT_EQ(st.settings.MapShowProvBounds, layers.MapShowProvBounds);
+    EXPECT_EQ(st.settings.MapShowRegionBounds, layers.MapShowRegionBounds);
+    EXPECT_EQ(st.settings.MapShowRoads, layers.MapShowRoads);
+    EXPECT_EQ(st.settings.MapShowHighways, layers.MapShowHighways);
+    EXPECT_EQ(st.mapView.TownDensityLevel, town);
+    EXPECT_EQ(st.stations.TxLast, 0);
+    const StationRecord& back = st.stations.Slot(0);
+    EXPECT_NEAR(back.TxLon, slot0.TxLon, 1e-6);  // back from the kept line's text
+    EXPECT_NEAR(back.TxLat, slot0.TxLat, 1e-6);
+    EXPECT_EQ(back.TxSiteName, slot0.TxSiteName);
+    EXPECT_EQ(back.TxStationName, slot0.TxStationName);
+    EXPECT_EQ(back.TxFreqMHz, slot0.TxFreqMHz);
+    EXPECT_EQ(back.TxPatternText, slot0.TxPatternText);
+    EXPECT_NEAR(back.TxGain, slot0.TxGain, 1e-9);
+    EXPECT_EQ(st.mapView.MapContentKind, MapContentKind::Elevation);  // ShowMap painted the kept view
+    EXPECT_EQ(ReadFileBytes(JoinPath(app, "option0.txt")), keptOptions);
+    EXPECT_NE(st.options.levels.LevelScaleValue(1), 33);
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "option_mp0.txt")));
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "station_tmp.txt")));
+    EXPECT_TRUE(s.main->Text4->text().isEmpty());
+    EXPECT_EQ(s.ui.Messages().size(), 1u);
+    test::Screenshot(s.main, "mp-closed");
+
+    // Opened again from the menu: a fresh window.
+    auto* menu = s.main->findChild<QAction*>("MPrj");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(st.multiProject.MpActive);
+    EXPECT_EQ(s.windows->MultiProject().RowCount(), 0);
+    s.windows->MultiProject().close();
+    QApplication::processEvents();
+    EXPECT_FALSE(st.multiProject.MpActive);
 }
 
 }  // namespace

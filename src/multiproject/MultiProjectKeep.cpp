@@ -1,0 +1,149 @@
+#include "multiproject/MultiProjectKeep.h"
+
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+#include "mapview/MapViewState.h"
+#include "stations/SiteFile.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::size_t kStationTmpFields = 22;
+
+// A text field never gains a field: ";" would split it and a line break end the line.
+std::string Field(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == ';') c = ',';
+        else if (c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+double Number(const std::vector<std::string>& fields, std::size_t i) {
+    double value = 0;
+    if (!ParseWholeNumber(fields[i], value))
+        throw std::invalid_argument("station_tmp.txt field " + std::to_string(i) + " is no number");
+    return value;
+}
+
+template <class T>
+T Rounded(const std::vector<std::string>& fields, std::size_t i) {
+    const double value = RoundHalfEven(Number(fields, i));
+    if (!(value >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          value <= static_cast<double>(std::numeric_limits<T>::max())))
+        throw std::invalid_argument("station_tmp.txt field " + std::to_string(i) + " is out of range");
+    return static_cast<T>(value);
+}
+
+bool Stereo(std::string_view text) {
+    const std::string_view t = TrimBlanks(text, " ");
+    if (t == "True") return true;
+    if (t == "False") return false;
+    throw std::invalid_argument("station_tmp.txt field 13 is neither True nor False");
+}
+
+}  // namespace
+
+std::string StationTmpLine(std::string_view PrjService, const StationRecord& s) {
+    const std::vector<std::string> fields{
+        Field(PrjService),
+        Field(UpperCaseName(s.TxStationName)),
+        Field(UpperCaseName(s.TxSiteName)),
+        NumberText(s.TxLon),
+        NumberText(s.TxLat),
+        NumberTextSingle(s.TxGroundElev),
+        NumberText(s.TxRadiusKm),
+        Field(s.TxBroadcaster),
+        NumberText(s.TxFreqMHz),
+        Field(s.TxChannel),
+        NumberText(s.TxOffsetClass),
+        NumberText(s.TxPowerW),
+        NumberTextSingle(s.TxMiscLoss),
+        s.TxStereo ? "True" : "False",
+        NumberTextSingle(s.TxDelayUs),
+        Field(s.TxAntennaDir),
+        Field(s.TxAntennaName),
+        NumberText(s.TxGain),
+        NumberText(s.TxPolarization),
+        NumberText(s.TxRotation),
+        NumberText(s.TxTilt),
+        NumberTextSingle(s.TxHeightAgl),
+    };
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += ';';
+        line += fields[i];
+    }
+    return line;
+}
+
+StationRecord StationFromTmpLine(std::string_view line, StationRecord s) {
+    const std::vector<std::string> f = SplitText(line, ';');
+    if (f.size() < kStationTmpFields) throw std::invalid_argument("station_tmp.txt holds too few fields");
+    s.TxStationName = TrimBlanks(f[1], " ");
+    s.TxSiteName = TrimBlanks(f[2], " ");
+    s.TxLon = LeadingNumber(f[3]);
+    s.TxLat = LeadingNumber(f[4]);
+    s.TxGroundElev = static_cast<float>(Number(f, 5));
+    s.TxRadiusKm = Rounded<std::int32_t>(f, 6);
+    s.TxBroadcaster = TrimBlanks(f[7], " ");
+    s.TxFreqMHz = LeadingNumber(f[8]);
+    s.TxChannel = f[9];
+    s.TxOffsetClass = Rounded<std::int16_t>(f, 10);
+    s.TxPowerW = Number(f, 11);
+    s.TxMiscLoss = static_cast<float>(RoundHalfEven(Number(f, 12) * 10) / 10);
+    s.TxStereo = Stereo(f[13]);
+    s.TxDelayUs = static_cast<float>(std::trunc(Number(f, 14)));
+    s.TxAntennaDir = f[15];
+    s.TxAntennaName = TrimBlanks(f[16], " ");
+    s.TxGain = Number(f, 17);
+    s.TxPolarization = Rounded<std::int16_t>(f, 18);
+    s.TxRotation = Rounded<std::int16_t>(f, 19);
+    s.TxTilt = Number(f, 20);
+    s.TxHeightAgl = static_cast<float>(Number(f, 21));
+    return s;
+}
+
+SavedMapView TakeSavedView(const MapWindow& map, const LayerSwitches& layers, const MapViewState& view,
+                           const StationRecord& slot0) {
+    SavedMapView saved;
+    saved.MapCentreLat = map.MapCentreLat;
+    saved.MapCentreLon = map.MapCentreLon;
+    saved.MapScale = map.MapScale;
+    saved.MapShowProvBounds = layers.MapShowProvBounds;
+    saved.MapShowRegionBounds = layers.MapShowRegionBounds;
+    saved.MapShowRoads = layers.MapShowRoads;
+    saved.MapShowHighways = layers.MapShowHighways;
+    saved.TownDensityLevel = view.TownDensityLevel;
+    saved.TxLon = slot0.TxLon;
+    saved.TxLat = slot0.TxLat;
+    saved.TxSiteName = slot0.TxSiteName;
+    saved.TxPatternText = slot0.TxPatternText;
+    return saved;
+}
+
+void RestoreSavedView(const SavedMapView& saved, MapWindow& map, LayerSwitches& layers, MapViewState& view,
+                      StationRecord& slot0) {
+    map.MapCentreLat = saved.MapCentreLat;
+    map.MapCentreLon = saved.MapCentreLon;
+    map.MapScale = saved.MapScale;
+    layers.MapShowProvBounds = saved.MapShowProvBounds;
+    layers.MapShowRegionBounds = saved.MapShowRegionBounds;
+    layers.MapShowRoads = saved.MapShowRoads;
+    layers.MapShowHighways = saved.MapShowHighways;
+    view.TownDensityLevel = saved.TownDensityLevel;
+    slot0.TxLon = saved.TxLon;
+    slot0.TxLat = saved.TxLat;
+    slot0.TxSiteName = saved.TxSiteName;
+    slot0.TxPatternText = saved.TxPatternText;
+}
+
+}  // namespace nebw

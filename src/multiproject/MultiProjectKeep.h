@@ -1,0 +1,60 @@
+#pragma once
+// What the multi-project window keeps while it is open, because its runs overwrite the current
+// project: transmitter slot 0 in the program folder's station_tmp.txt, and the map view
+// (MpSavedView), both put back when the window closes.
+//
+// station_tmp.txt holds one CRLF line of 22 ";"-separated fields in the order of a stations-file
+// line without its save date and time: the service, then slot 0's name and site (upper case), its
+// position, ground height, radius, broadcaster, frequency, channel, offset class, power, extra
+// loss, stereo ("True"/"False"), delay, antenna folder and name, gain, polarisation, rotation, tilt
+// and height above ground. Numbers are the shortest decimal text with "." (98.5, 1000, 41.25).
+
+#include "core/LayerSwitches.h"
+#include "core/MapWindow.h"
+#include "stations/StationSlots.h"
+
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+struct MapViewState;
+
+inline constexpr const char* kStationTmpFileName = "station_tmp.txt";
+// Base name of the option file that keeps the option set of the opening (digit 0, no service).
+inline constexpr const char* kMpOptionFileName = "option_mp";
+
+// The line of slot 0, without its line end.
+std::string StationTmpLine(std::string_view PrjService, const StationRecord& slot0);
+
+// Slot 0 as a kept line gives it back: fields 1..21 over `slot0` (field 0, the service, is not
+// read). The pattern text is left as it is; the caller loads the pattern of the restored folder
+// and name and then puts the gain back. Throws std::invalid_argument naming the field for a line
+// of fewer than 22 fields or a number field that holds no number; nothing is returned then.
+StationRecord StationFromTmpLine(std::string_view line, StationRecord slot0);
+
+// The map view and slot 0's place, kept when the window opens and put back when it closes.
+struct SavedMapView {
+    ArcSecondCoordinate MapCentreLat = 0;
+    ArcSecondCoordinate MapCentreLon = 0;
+    double MapScale = 0;
+    bool MapShowProvBounds = false;
+    bool MapShowRegionBounds = false;
+    bool MapShowRoads = false;
+    bool MapShowHighways = false;
+    int TownDensityLevel = 0;
+    ArcSecondCoordinate TxLon = 0;  // slot 0
+    ArcSecondCoordinate TxLat = 0;
+    std::string TxSiteName;
+    // Slot 0's pattern text of the opening: a run leaves the last project's pattern in the slot,
+    // and the restore must load the station's own.
+    std::string TxPatternText;
+};
+
+SavedMapView TakeSavedView(const MapWindow& map, const LayerSwitches& layers, const MapViewState& view,
+                           const StationRecord& slot0);
+// Puts the kept values back (the map window itself is derived again by the caller).
+void RestoreSavedView(const SavedMapView& saved, MapWindow& map, LayerSwitches& layers, MapViewState& view,
+                      StationRecord& slot0);
+
+}  // namespace nebw
