@@ -51,6 +51,9 @@ public:
     void MakeMpMap();
 
     // ---- The project-folder run ----
+    // Perform Study: LogError.txt removed and tempPrj emptied (a file that cannot be removed is
+    // reported and nothing starts), the commands taken away, the run over the checked projects.
+    void PerformStudy();
     // The listed projects as the run reads them (folder, files, check boxes, transmitter counts).
     MpProjectRows ListedProjects() const;
     // How row i of the list is shown while the run works on it and after.
@@ -88,8 +91,6 @@ public:
     void import_agcom_Click();
     // Lists the folder in PrjDirName: the fitting project files as checked rows.
     void LoadProjectFolder();
-    // Perform Study: the run of the loaded list.
-    void PerformStudy();
 
     // Rows, for the listings and the runs. Clearing empties MpProjectList and MpRows.
     void ClearRows();

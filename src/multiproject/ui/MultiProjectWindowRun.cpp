@@ -14,6 +14,9 @@
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QFrame>
 #include <QLineEdit>
 
@@ -153,6 +156,9 @@ void Form09::PerformStudy() {
         return;
     }
 
+    mp.MpRecalc = ckRecalc->isChecked();
+    mp.MpFineRes = ckRes->isChecked();
+    mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
     Form01& main = windows_->Main();
     MpRunContext c{mp,

@@ -13,6 +13,8 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QToolButton>

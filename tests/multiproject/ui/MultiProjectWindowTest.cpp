@@ -237,11 +237,6 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_TRUE(w->ckRes->isVisible());
     test::Screenshot(w, "mp-window");
 
-    // Perform Study: the run comes later.
-    w->Image6->click();
-    ASSERT_EQ(s.ui.Messages().size(), 1u);
-    EXPECT_EQ(s.ui.Messages()[0], "Perform Study: not available yet");
-
     // Choosing a folder in the tree lists it at once. One fitting project: its row, but no run.
     w->imgOpn->click();
     EXPECT_FALSE(w->Image6->isVisible());
@@ -317,7 +312,7 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "option_mp0.txt")));
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "station_tmp.txt")));
     EXPECT_TRUE(s.main->Text4->text().isEmpty());
-    EXPECT_EQ(s.ui.Messages().size(), 1u);
+    EXPECT_TRUE(s.ui.Messages().empty());
     test::Screenshot(s.main, "mp-closed");
 
     // Opened again from the menu: a fresh window.
