@@ -9,15 +9,20 @@ namespace nebw {
 
 namespace {
 
-// Makes the saved printer current again however the command ends.
+// Ends the print command's document and makes the saved printer current again however the command
+// ends.
 class SavedPrinterBack {
 public:
-    explicit SavedPrinterBack(StartupState& startup) : startup_(startup) {}
-    ~SavedPrinterBack() { startup_.CurrentPrinter = startup_.AppSavedPrinter; }
+    SavedPrinterBack(UserInteraction& ui, StartupState& startup) : ui_(ui), startup_(startup) {}
+    ~SavedPrinterBack() {
+        ui_.EndPrintCommand();
+        startup_.CurrentPrinter = startup_.AppSavedPrinter;
+    }
     SavedPrinterBack(const SavedPrinterBack&) = delete;
     SavedPrinterBack& operator=(const SavedPrinterBack&) = delete;
 
 private:
+    UserInteraction& ui_;
     StartupState& startup_;
 };
 
@@ -30,7 +35,7 @@ PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const s
     const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
     if (!choice) return PrintOutcome::Cancelled;
 
-    SavedPrinterBack back(startup);
+    SavedPrinterBack back(ui, startup);
     startup.CurrentPrinter = choice->printer;
     PrintJob job;
     job.printer = startup.CurrentPrinter;

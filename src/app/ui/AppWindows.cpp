@@ -16,6 +16,7 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "reports/ui/PrinterSelectionWindow.h"
+#include "reports/ui/ReportPageWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
@@ -62,6 +63,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
+    Drop(printA4_);
     Drop(frmPrinterSelection_);
     Drop(form21_);
     Drop(form03_);
@@ -262,6 +264,18 @@ frmPrinterSelection& AppWindows::PrinterSelection() {
 std::optional<PrinterChoice> AppWindows::ChoosePrinter(const std::string& currentPrinter, bool showPaperSize) {
     return PrinterSelection().Choose(currentPrinter, showPaperSize);
 }
+
+void AppWindows::PrintReport() {
+    delete printA4_;
+    printA4_ = new PrintA4(state, ui, Main());
+    struct Discard {
+        QPointer<PrintA4>& window;
+        ~Discard() { delete window; }
+    } discard{printA4_};
+    printA4_->Print1stPage();
+}
+
+PrintA4* AppWindows::ReportPageIfLoaded() const { return printA4_; }
 
 void AppWindows::ShowOptionSettings() {
     Form06& dialog = OptionSettings();

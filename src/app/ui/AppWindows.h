@@ -44,6 +44,7 @@ class Form20;
 class FormGeoDet;
 class frmEirp;
 class frmPrinterSelection;
+class PrintA4;
 struct PrinterChoice;
 
 class AppWindows {
@@ -77,6 +78,11 @@ public:
     frmPrinterSelection& PrinterSelection();
     // Shows it modally for a print command (the desktop seam's ChoosePrinter): nullopt after Exit.
     std::optional<PrinterChoice> ChoosePrinter(const std::string& currentPrinter, bool showPaperSize);
+    // The study report: a fresh report window (PrintA4) runs the print command and is discarded
+    // however the command ends.
+    void PrintReport();
+    // The report window while the print command runs (tests look at it from the seam's questions).
+    PrintA4* ReportPageIfLoaded() const;
 
     Form03* NewProjectIfLoaded() const;
     Form04* RadioLinkIfLoaded() const;
@@ -169,6 +175,7 @@ private:
     QPointer<FormGeoDet> formGeoDet_;
     QPointer<frmEirp> frmEirp_;
     QPointer<frmPrinterSelection> frmPrinterSelection_;
+    QPointer<PrintA4> printA4_;
 };
 
 }  // namespace nebw
