@@ -38,6 +38,8 @@ public:
     std::vector<std::string> InstalledPrinters() override { return {}; }
     std::optional<PrinterChoice> ChoosePrinter(const std::string&, bool) override { return std::nullopt; }
     bool Print(const PrintJob&) override { return false; }
+    std::optional<PrintableArea> Printable(const std::string&, int, PageOrientation) override { return std::nullopt; }
+    void EndPrintCommand() override {}
 };
 
 }  // namespace nebw::bench

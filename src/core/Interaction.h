@@ -15,22 +15,40 @@ enum class MessageIcon { None, Information, Warning, Critical, Question };
 
 enum class PageOrientation { Portrait, Landscape };
 
-// One printed page: a picture of it (PNG bytes), printed as large as the page allows with its
-// shape kept.
+// One printed page, printed as large as the page allows with its shape kept: either a picture of
+// it (PNG bytes) or a recorded drawing (`drawing`, the window system's own recording of the page's
+// paint calls), which the printer renders at its own resolution with its texts kept as text.
+// widthPx and heightPx are the page's size in screen pixels (1/96 inch).
 struct PrintedPage {
     std::string png;
     int widthPx = 0;
     int heightPx = 0;
+    std::string drawing = {};
 };
+
+// Paper size codes of the printer settings.
+inline constexpr int kPaperA3 = 8;
+inline constexpr int kPaperA4 = 9;
 
 // One print job on a printer named by its device name.
 struct PrintJob {
     std::string printer;  // device name; empty: the system's default printer
     PageOrientation orientation = PageOrientation::Portrait;
     int copies = 0;  // 0: as many as the printer's own copies setting says
+    int paperSize = 0;  // kPaperA3, kPaperA4; 0: the printer's own
+    int dpi = 0;  // print quality in dots per inch; 0: the printer's own
     std::string title;  // the job's name in the printer queue
     std::vector<PrintedPage> pages;
 };
+
+// The part of a sheet a printer can print on, in twips (1/1440 inch).
+struct PrintableArea {
+    int widthTwips = 0;
+    int heightTwips = 0;
+};
+
+// The pseudo-printer of the desktop seam that prints into a PDF file (where no print queue exists).
+inline constexpr const char* kPdfFilePrinter = "PDF file";
 
 // What the printer selection window hands back after Print.
 struct PrinterChoice {
@@ -87,6 +105,13 @@ public:
     virtual std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) = 0;
     // Prints the pages; false when the printer could not be used (nothing printed).
     virtual bool Print(const PrintJob& job) = 0;
+    // The printable area of a printer for a paper size (kPaperA3, kPaperA4; 0 the printer's own)
+    // and orientation; nullopt when the printer is not there.
+    virtual std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
+                                                   PageOrientation orientation) = 0;
+    // A print command ends: the pages it printed since it began form one document (the PDF file
+    // pseudo-printer writes them into one file). Every print command calls it on every way out.
+    virtual void EndPrintCommand() = 0;
 
     // How many turns of the window system are under way on this seam. A command that starts while
     // one is came from the user during another command's yield, not from that command itself.

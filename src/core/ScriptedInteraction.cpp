@@ -90,9 +90,23 @@ std::optional<PrinterChoice> ScriptedInteraction::ChoosePrinter(const std::strin
 
 bool ScriptedInteraction::Print(const PrintJob& job) {
     shown.push_back({"print", job.printer, job.title});
+    const int asked = printAsked++;
+    if (failPrintFrom >= 0 && asked >= failPrintFrom) return false;
     printed.push_back(job);
     return true;
 }
+
+std::optional<PrintableArea> ScriptedInteraction::Printable(const std::string& printer, int paperSize,
+                                                            PageOrientation orientation) {
+    bool listed = false;
+    for (const std::string& name : printers) listed = listed || name == printer;
+    if (!listed) return std::nullopt;
+    PrintableArea area = paperSize == kPaperA3 ? printableA3 : printableA4;
+    if (orientation == PageOrientation::Portrait) std::swap(area.widthTwips, area.heightTwips);
+    return area;
+}
+
+void ScriptedInteraction::EndPrintCommand() { ++printCommandsEnded; }
 
 std::vector<std::string> ScriptedInteraction::Messages() const {
     std::vector<std::string> out;

@@ -39,6 +39,9 @@ public:
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     bool Print(const PrintJob& job) override;
+    std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
+                                           PageOrientation orientation) override;
+    void EndPrintCommand() override;
 
     // What was shown, in order.
     std::vector<Shown> shown;
@@ -63,6 +66,15 @@ public:
     std::vector<std::string> printers;                   // what InstalledPrinters answers
     std::deque<std::optional<PrinterChoice>> printerChoices;  // for ChoosePrinter; empty: Exit
     std::vector<PrintJob> printed;                        // every job printed, in order
+    // Print fails (prints nothing) from this job on, counted from 0 over the jobs asked for;
+    // -1: never. A failed job is not recorded in `printed`.
+    int failPrintFrom = -1;
+    int printAsked = 0;
+    // The printable area of every listed printer, landscape, by paper size (A3 for kPaperA3,
+    // the A4 one for any other); portrait swaps the sides. 1100 x 760 and 1560 x 1100 pixels.
+    PrintableArea printableA4{16500, 11400};
+    PrintableArea printableA3{23400, 16500};
+    int printCommandsEnded = 0;
 };
 
 }  // namespace nebw

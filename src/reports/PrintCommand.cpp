@@ -9,17 +9,21 @@ namespace nebw {
 
 namespace {
 
-// Makes the saved printer current again however the command ends, unless the chosen one stays.
+// Ends the print command's document and makes the saved printer current again however the command
+// ends, unless the chosen one stays.
 class SavedPrinterBack {
 public:
-    SavedPrinterBack(StartupState& startup, PrinterAfterPrint after) : startup_(startup), after_(after) {}
+    SavedPrinterBack(UserInteraction& ui, StartupState& startup, PrinterAfterPrint after)
+        : ui_(ui), startup_(startup), after_(after) {}
     ~SavedPrinterBack() {
+        ui_.EndPrintCommand();
         if (after_ == PrinterAfterPrint::Saved) startup_.CurrentPrinter = startup_.AppSavedPrinter;
     }
     SavedPrinterBack(const SavedPrinterBack&) = delete;
     SavedPrinterBack& operator=(const SavedPrinterBack&) = delete;
 
 private:
+    UserInteraction& ui_;
     StartupState& startup_;
     PrinterAfterPrint after_;
 };
@@ -33,7 +37,7 @@ PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const s
     const std::optional<PrinterChoice> choice = ui.ChoosePrinter(startup.CurrentPrinter, false);
     if (!choice) return PrintOutcome::Cancelled;
 
-    SavedPrinterBack back(startup, after);
+    SavedPrinterBack back(ui, startup, after);
     startup.CurrentPrinter = choice->printer;
     PrintJob job;
     job.printer = startup.CurrentPrinter;

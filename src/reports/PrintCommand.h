@@ -12,9 +12,10 @@
 //      on a print copy, take the picture and put everything back before it returns) and printed
 //      in landscape (or the orientation asked) as one job on the chosen printer, with the
 //      printer's own copies setting;
-//   5. AppSavedPrinter becomes CurrentPrinter again, also when rendering throws (the exception
-//      then goes on to the caller's command scope); a command that asks for it keeps the chosen
-//      printer current instead (PrinterAfterPrint::Chosen).
+//   5. the command's document ends (UserInteraction::EndPrintCommand) and AppSavedPrinter becomes
+//      CurrentPrinter again, also when rendering throws (the exception then goes on to the
+//      caller's command scope); a command that asks for it keeps the chosen printer current
+//      instead (PrinterAfterPrint::Chosen).
 //
 // The orientation belongs to the job, so no printer setting needs to be put back afterwards.
 

@@ -15,9 +15,9 @@ int CurrentPrinterPosition(const std::vector<std::string>& printers, const std::
     return position;
 }
 
-std::optional<int> CopiesCount(const std::string& text) {
+int CopiesCount(const std::string& text) {
     std::int16_t count = 0;
-    if (!RoundToInt16(LeadingNumber(text), count)) return std::nullopt;
+    if (!RoundToInt16(LeadingNumber(text), count)) return 0;
     return count;
 }
 
@@ -53,13 +53,8 @@ std::optional<PrinterChoice> PrinterSelection::Image1_Click() {
         ui_.Message(kSelectPrinterMessage, "NEBW", MessageIcon::Information);
         return std::nullopt;
     }
-    const std::optional<int> copies = CopiesCount(controls.txnrCopie);
-    if (!copies) {
-        ui_.Message(kCopiesNotValidMessage, "NEBW", MessageIcon::Information);
-        return std::nullopt;
-    }
     AppSelectedPrinter = controls.cStampanti[static_cast<std::size_t>(index)];
-    NrCopie = *copies;
+    NrCopie = CopiesCount(controls.txnrCopie);
     PrSize = WithoutBlanksAround(controls.cmbSize);
     Orientamento = 2;
     return PrinterChoice{*AppSelectedPrinter, NrCopie, PrSize, Orientamento};

@@ -17,9 +17,6 @@
 namespace nebw {
 
 inline constexpr const char* kSelectPrinterMessage = "Please select a Printer !";
-// A copies text whose number does not fit the 16-bit copies count is refused with this message;
-// the window stays open, as it does without a printer.
-inline constexpr const char* kCopiesNotValidMessage = "Number of copies not valid (0 to 32767)";
 
 // The list position to select: the last printer whose device name equals `current` exactly;
 // 0 when none does (also for an empty list).
@@ -27,8 +24,9 @@ int CurrentPrinterPosition(const std::vector<std::string>& printers, const std::
 
 // The copies count of a copies text: its leading number (0 when it has none) rounded to the
 // nearest whole number, halves to the even neighbour ("2.5" -> 2, "3.5" -> 4, " 3" -> 3,
-// "abc" -> 0). nullopt when the count does not fit 16 bits (below -32768 or above 32767).
-std::optional<int> CopiesCount(const std::string& text);
+// "abc" -> 0). A number that does not fit the 16-bit count (below -32768 or above 32767) counts
+// as no number: 0.
+int CopiesCount(const std::string& text);
 
 // What the window's controls show, by their names.
 struct PrinterSelectionControls {
@@ -61,8 +59,8 @@ public:
     void ListPrinters(const std::string& currentPrinter);
 
     // Print: the choice, after which the window hides and stays loaded; nullopt when it is refused
-    // (no printer selected: kSelectPrinterMessage; copies beyond 16 bits: kCopiesNotValidMessage),
-    // the window then stays open and nothing else changes.
+    // (no printer selected: kSelectPrinterMessage), the window then stays open and nothing else
+    // changes.
     std::optional<PrinterChoice> Image1_Click();
     // Exit: no printer chosen, the window unloads.
     void Image3_Click();

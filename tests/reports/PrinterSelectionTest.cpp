@@ -43,17 +43,15 @@ TEST(PrinterSelection, SelectsTheLastPrinterOfTheCurrentNameAndTheFirstWithoutOn
 TEST(PrinterSelection, CopiesAreTheLeadingNumberRoundedHalfToEven) {
     const struct {
         const char* text;
-        std::optional<int> copies;
+        int copies;
     } cases[] = {
         {"1", 1},       {"2.5", 2},   {"3.5", 4},       {"abc", 0},       {" 3", 3},
         {"", 0},        {"2x", 2},    {"0.5", 0},       {"1.5", 2},       {"32767", 32767},
-        {"32767.5", std::nullopt},    {"40000", std::nullopt},            {"-32768", -32768},
-        {"-32769", std::nullopt},
+        {"32767.5", 0}, {"40000", 0}, {"-32768", -32768},                 {"-32769", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(CopiesCount(c.text), c.copies) << '"' << c.text << '"';
 
-    // Through Print: what the box says becomes NrCopie; a count beyond 16 bits is refused and the
-    // window stays as it was.
+    // Through Print: what the box says becomes NrCopie; a count beyond 16 bits counts as no number.
     Dialog d({"Office"});
     d.selection.Show("Office");
     for (const auto& c : cases) {
@@ -61,16 +59,10 @@ TEST(PrinterSelection, CopiesAreTheLeadingNumberRoundedHalfToEven) {
         d.selection.controls.txnrCopie = c.text;
         d.selection.NrCopie = -1;
         const std::optional<PrinterChoice> choice = d.selection.Image1_Click();
-        if (c.copies) {
-            ASSERT_TRUE(choice) << c.text;
-            EXPECT_EQ(choice->NrCopie, *c.copies) << c.text;
-            EXPECT_EQ(d.selection.NrCopie, *c.copies) << c.text;
-            EXPECT_TRUE(d.ui.Messages().empty());
-        } else {
-            EXPECT_FALSE(choice) << c.text;
-            EXPECT_EQ(d.selection.NrCopie, -1) << c.text;
-            EXPECT_EQ(d.ui.Messages(), std::vector<std::string>{kCopiesNotValidMessage}) << c.text;
-        }
+        ASSERT_TRUE(choice) << c.text;
+        EXPECT_EQ(choice->NrCopie, c.copies) << c.text;
+        EXPECT_EQ(d.selection.NrCopie, c.copies) << c.text;
+        EXPECT_TRUE(d.ui.Messages().empty());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "protection/ui/PdvDialog.h"
 #include "reports/ui/PrinterSelectionWindow.h"
+#include "reports/ui/ReportPageWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
@@ -67,6 +68,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
     Drop(frmPDV_);
+    Drop(printA4_);
     Drop(frmPrinterSelection_);
     Drop(formPDVB_);
     Drop(form21_);
@@ -274,6 +276,18 @@ frmPrinterSelection& AppWindows::PrinterSelection() {
 std::optional<PrinterChoice> AppWindows::ChoosePrinter(const std::string& currentPrinter, bool showPaperSize) {
     return PrinterSelection().Choose(currentPrinter, showPaperSize);
 }
+
+void AppWindows::PrintReport() {
+    delete printA4_;
+    printA4_ = new PrintA4(state, ui, Main());
+    struct Discard {
+        QPointer<PrintA4>& window;
+        ~Discard() { delete window; }
+    } discard{printA4_};
+    printA4_->Print1stPage();
+}
+
+PrintA4* AppWindows::ReportPageIfLoaded() const { return printA4_; }
 
 void AppWindows::ShowOptionSettings() {
     Form06& dialog = OptionSettings();

@@ -49,6 +49,7 @@ class frmAdmin;
 class frmPrinterSelection;
 class FormPDVB;
 class frmPDV;
+class PrintA4;
 struct PrinterChoice;
 
 class AppWindows {
@@ -82,6 +83,11 @@ public:
     frmPrinterSelection& PrinterSelection();
     // Shows it modally for a print command (the desktop seam's ChoosePrinter): nullopt after Exit.
     std::optional<PrinterChoice> ChoosePrinter(const std::string& currentPrinter, bool showPaperSize);
+    // The study report: a fresh report window (PrintA4) runs the print command and is discarded
+    // however the command ends.
+    void PrintReport();
+    // The report window while the print command runs (tests look at it from the seam's questions).
+    PrintA4* ReportPageIfLoaded() const;
 
     Form03* NewProjectIfLoaded() const;
     Form04* RadioLinkIfLoaded() const;
@@ -196,6 +202,7 @@ private:
     QPointer<frmPrinterSelection> frmPrinterSelection_;
     QPointer<FormPDVB> formPDVB_;
     QPointer<frmPDV> frmPDV_;
+    QPointer<PrintA4> printA4_;
 };
 
 }  // namespace nebw

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRect>
@@ -44,7 +45,65 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// One page of a job, decoded: a picture or a recorded drawing.
+struct PageContent {
+    QImage picture;
+    QPicture drawing;
+    QSize size;
+    bool isDrawing = false;
+};
+
+bool Decode(const PrintedPage& page, PageContent& out) {
+    if (!page.drawing.empty()) {
+        QByteArray bytes = QByteArray::fromStdString(page.drawing);
+        out.drawing.setData(bytes.constData(), static_cast<uint>(bytes.size()));
+        if (out.drawing.isNull()) return false;
+        out.isDrawing = true;
+        out.size = QSize(page.widthPx, page.heightPx);
+        return !out.size.isEmpty();
+    }
+    if (!out.picture.loadFromData(reinterpret_cast<const uchar*>(page.png.data()), static_cast<int>(page.png.size()),
+                                  "PNG"))
+        return false;
+    out.size = out.picture.size();
+    return true;
+}
+
+bool DecodeAll(const PrintJob& job, std::vector<PageContent>& pages) {
+    for (const PrintedPage& page : job.pages) {
+        PageContent content;
+        if (!Decode(page, content)) return false;
+        pages.push_back(std::move(content));
+    }
+    return !pages.empty();
+}
+
+void DrawPage(QPainter& painter, PageContent& page) {
+    const QRect target = PageTarget(page.size, painter.viewport().size());
+    if (!page.isDrawing) {
+        painter.drawImage(target, page.picture);
+        return;
+    }
+    // The drawing is played in its own pixels, scaled onto the printer's: lines and texts are
+    // rendered by the printer at its resolution.
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(static_cast<double>(target.width()) / page.size.width(),
+                  static_cast<double>(target.height()) / page.size.height());
+    painter.setClipRect(QRect(QPoint(0, 0), page.size));
+    page.drawing.play(&painter);
+    painter.restore();
+}
+
+QPageSize::PageSizeId PaperId(int paperSize) {
+    return paperSize == kPaperA3 ? QPageSize::A3 : QPageSize::A4;
+}
+
 }  // namespace
+
+QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
+
+QtInteraction::~QtInteraction() { EndPrintCommand(); }
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
     QMessageBox box(ToQt(icon), Qs(title), Qs(text), QMessageBox::Ok, parent_);
@@ -126,6 +185,7 @@ void QtInteraction::Yield() {
 std::vector<std::string> QtInteraction::InstalledPrinters() {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(Std(name));
+    names.push_back(kPdfFilePrinter);
     return names;
 }
 
@@ -135,6 +195,7 @@ std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& cur
 }
 
 bool QtInteraction::Print(const PrintJob& job) {
+    if (job.printer == kPdfFilePrinter) return PrintToPdfFile(job);
     const QPrinterInfo info =
         job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
     if (info.isNull()) return false;
@@ -143,31 +204,98 @@ bool QtInteraction::Print(const PrintJob& job) {
     return PrintPages(printer, job);
 }
 
-bool PrintPages(QPrinter& printer, const PrintJob& job) {
-    // Every page is decoded first: a job with a page that is no picture prints nothing.
-    std::vector<QImage> pictures;
-    for (const PrintedPage& page : job.pages) {
-        QImage picture;
-        if (!picture.loadFromData(reinterpret_cast<const uchar*>(page.png.data()), static_cast<int>(page.png.size()),
-                                  "PNG"))
-            return false;
-        pictures.push_back(std::move(picture));
+std::optional<PrintableArea> QtInteraction::Printable(const std::string& printerName, int paperSize,
+                                                      PageOrientation orientation) {
+    std::unique_ptr<QPrinter> printer;
+    if (printerName == kPdfFilePrinter) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        const QPrinterInfo info =
+            printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(printerName));
+        if (info.isNull()) return std::nullopt;
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
-    if (pictures.empty()) return false;
+    PrintJob job;
+    job.orientation = orientation;
+    job.paperSize = paperSize;
+    ApplyJobSettings(*printer, job);
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
+    return PrintableArea{static_cast<int>(area.width() * 20 + 0.5), static_cast<int>(area.height() * 20 + 0.5)};
+}
 
+bool QtInteraction::PrintToPdfFile(const PrintJob& job) {
+    std::vector<PageContent> pages;
+    if (!DecodeAll(job, pages) || pdfRefused_) return false;
+    const int copies = job.copies > 1 ? job.copies : 1;
+    if (!pdf_) {
+        const std::optional<std::string> file =
+            ChooseSaveFile("Print to PDF file", job.title + ".pdf", {{"PDF files", {"*.pdf"}}});
+        if (!file) {
+            pdfRefused_ = true;
+            return false;
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(Qs(*file));
+        printer->setResolution(1200);  // fixed for the whole file; drawings stay vector
+        PrintJob layout = job;
+        layout.dpi = 0;
+        ApplyJobSettings(*printer, layout);
+        printer->setDocName(Qs(job.title));
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(printer.get())) return false;
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        pdf_ = std::move(printer);
+        pdfPainter_ = std::move(painter);
+    } else {
+        PrintJob layout = job;
+        layout.dpi = 0;
+        ApplyJobSettings(*pdf_, layout);
+        if (!pdf_->newPage()) return false;
+    }
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (PageContent& page : pages) {
+            if (!first && !pdf_->newPage()) return false;
+            first = false;
+            DrawPage(*pdfPainter_, page);
+        }
+    }
+    return true;
+}
+
+void QtInteraction::EndPrintCommand() {
+    if (pdfPainter_) pdfPainter_->end();
+    pdfPainter_.reset();
+    pdf_.reset();
+    pdfRefused_ = false;
+}
+
+void ApplyJobSettings(QPrinter& printer, const PrintJob& job) {
+    if (job.paperSize != 0) printer.setPageSize(QPageSize(PaperId(job.paperSize)));
     printer.setPageOrientation(job.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
+    if (job.dpi > 0) printer.setResolution(job.dpi);
+}
+
+bool PrintPages(QPrinter& printer, const PrintJob& job) {
+    // Every page is decoded first: a job with a page that is neither prints nothing.
+    std::vector<PageContent> pages;
+    if (!DecodeAll(job, pages)) return false;
+
+    ApplyJobSettings(printer, job);
     if (job.copies > 0) printer.setCopyCount(job.copies);
     printer.setDocName(Qs(job.title));
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !printer.newPage()) {
             painter.end();
             return false;
         }
-        painter.drawImage(PageTarget(pictures[i].size(), painter.viewport().size()), pictures[i]);
+        DrawPage(painter, pages[i]);
     }
     return painter.end();
 }

@@ -7,9 +7,11 @@
 #include "core/Interaction.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QPainter;
 class QPrinter;
 class QRect;
 class QSize;
@@ -19,7 +21,8 @@ namespace nebw {
 
 class QtInteraction : public UserInteraction {
 public:
-    explicit QtInteraction(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtInteraction(QWidget* parent = nullptr);
+    ~QtInteraction() override;
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     void Message(const std::string& text, const std::string& title, MessageIcon icon) override;
@@ -41,6 +44,9 @@ public:
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     bool Print(const PrintJob& job) override;
+    std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
+                                           PageOrientation orientation) override;
+    void EndPrintCommand() override;
 
     std::function<void(const std::string&)> statusSink;
     std::function<void(double)> progressSink;  // negative: hide
@@ -49,13 +55,22 @@ public:
     std::function<std::optional<PrinterChoice>(const std::string& current, bool showPaperSize)> choosePrinter;
 
 private:
+    bool PrintToPdfFile(const PrintJob& job);
+
     QWidget* parent_;
+    // The PDF file of the print command under way, open from its first page to EndPrintCommand.
+    std::unique_ptr<QPrinter> pdf_;
+    std::unique_ptr<QPainter> pdfPainter_;
+    bool pdfRefused_ = false;  // the command's file choice was cancelled: its pages print nowhere
 };
 
 // Print's work once the printer is chosen (tests hand it a PDF file printer): the job's
-// orientation, copies (only when above 0) and name, then one page per picture, each drawn by
-// PageTarget. False, with nothing printed, when a page is no PNG picture or there is none.
+// orientation, paper size and resolution (each only when given), copies (only when above 0) and
+// name, then one page per picture or drawing, each placed by PageTarget. False, with nothing
+// printed, when a page is neither a PNG picture nor a drawing, or there is none.
 bool PrintPages(QPrinter& printer, const PrintJob& job);
+// The job's paper size, orientation and resolution set on a printer.
+void ApplyJobSettings(QPrinter& printer, const PrintJob& job);
 // Where a picture goes on a page: from the printable area's corner, as large as the area allows
 // with the picture's shape kept.
 QRect PageTarget(QSize picture, QSize printable);

@@ -505,7 +505,24 @@ bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
     window.ShowProfile(fill.panel, fill.chart);
     return true;
 }
-void Form01::PrintProject() { NotAvailableYet("Print"); }
+void Form01::PrintProject() {
+    if (!windows_) {
+        NotAvailableYet("Print");
+        return;
+    }
+    // The pointer read-out and the progress bar stay off the printed map.
+    std::vector<QWidget*> readout = {Label10, Label11, Label14, Label27, Label56, Label66, Label55};
+    for (const char* caption : {"Label10Caption", "Label11Caption", "Label14Caption", "Label27Caption",
+                                "Label66Caption"})
+        if (auto* w = picTask->findChild<QWidget*>(caption)) readout.push_back(w);
+    for (QWidget* w : readout) w->hide();
+    pgc->hide();
+    pg->hide();
+    ui_.Yield();
+    windows_->PrintReport();
+    for (QWidget* w : readout) w->show();
+    ui_.Yield();
+}
 bool Form01::FillForm11(int im) {
     if (windows_) windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
     return true;

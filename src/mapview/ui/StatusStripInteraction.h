@@ -59,6 +59,11 @@ public:
         return inner_.ChoosePrinter(current, showPaperSize);
     }
     bool Print(const PrintJob& job) override { return inner_.Print(job); }
+    std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
+                                           PageOrientation orientation) override {
+        return inner_.Printable(printer, paperSize, orientation);
+    }
+    void EndPrintCommand() override { inner_.EndPrintCommand(); }
 
 private:
     UserInteraction& inner_;

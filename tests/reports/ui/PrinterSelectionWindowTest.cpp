@@ -200,18 +200,19 @@ TEST(frmPrinterSelection, WithoutPrintersPrintAsksForOneAndStaysOpen) {
         [&] { return window.Choose("", false); });
     EXPECT_FALSE(choice);
 
-    // A copies count beyond 16 bits is refused the same way once a printer is there.
+    // A copies count beyond 16 bits counts as no number: 0 copies, no message.
     ui.printers = {"Office"};
     ui.shown.clear();
-    WhileShown(
+    const std::optional<PrinterChoice> big = WhileShown(
         window,
         [&] {
             TypeInto(window.txnrCopie, "40000");
             Click(window.Image1);
-            EXPECT_TRUE(window.isVisible());
-            EXPECT_EQ(ui.Messages(), std::vector<std::string>{kCopiesNotValidMessage});
         },
         [&] { return window.Choose("Office", false); });
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->NrCopie, 0);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST(frmPrinterSelection, TheShellKeepsOneWindowForTheRun) {

@@ -1,0 +1,76 @@
+#pragma once
+// PrintA4 ("Print Preview"): the study report's first page, composed from the main window as it
+// shows now (its map picture, markers, station panel, legend, logo and protection-point panel) on
+// a page sized from the chosen printer's printable area, previewed and printed as a drawing. The
+// print command itself (Print1stPage) runs here, with the second page (Form19) it offers.
+
+#include "reports/ReportPageLayout.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace nebw {
+
+struct AppState;
+class Form01;
+class Form19;
+class UserInteraction;
+
+class PrintA4 : public QWidget {
+    Q_OBJECT
+public:
+    PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* parent = nullptr);
+    ~PrintA4() override;
+
+    // The whole command after the main window's preparation: printer choice, printing-mode map
+    // redraw, page 1 composed, previewed and printed, page 2 offered; every way out puts the
+    // printer, the map and the flags back. Errors end it with their description as one message.
+    void Print1stPage();
+    // Page 1 for a printable area in twips (reads the main window, writes this page).
+    void ComposeReportPage(int printableWidthTwips, int printableHeightTwips);
+    // Fills page 2 (Form19, created on first use); false when there is nothing to print.
+    bool FillStationTablePage();
+    Form19* StationTablePage() const { return form19_.get(); }
+
+    const ReportPageLayout& Layout() const { return layout_; }
+
+    QFrame* Picture1;
+    QLabel* imgMain;
+    std::vector<QLabel*> lblTx;
+    std::vector<QLabel*> shSite;
+    std::vector<QLabel*> lblTown;
+    std::vector<QLabel*> lblWorldCity;
+    std::vector<QLabel*> lblP;
+    std::vector<QLabel*> pmpix;
+    QFrame* picLogo;
+    QLabel* ZezuDU;
+    QFrame* picTxPar;
+    QFrame* picMTxPar;
+    QFrame* picMeasure;
+    QFrame* picPdv;
+    QFrame* picLgnd;
+    QLabel* pdvmodprop;
+
+private:
+    void BuildPanels();
+    QLabel* Element(std::vector<QLabel*>& set, int i);
+    void PlaceMapMarkers();
+    void CopyControlState();
+    void PlaceTxMarker();
+    void Cleanup();
+
+    AppState& state_;
+    UserInteraction& ui_;
+    Form01& main_;
+    ReportPageLayout layout_;
+    std::unique_ptr<Form19> form19_;
+};
+
+}  // namespace nebw

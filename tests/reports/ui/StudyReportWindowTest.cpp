@@ -1,0 +1,211 @@
+#include "reports/ui/ReportPageWindow.h"
+#include "reports/ui/StationTableWindow.h"
+
+#include "core/Coordinates.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+// The sample program with three stations on its map (two ticked, the second an interferer) and
+// two printers, the current one listed second.
+struct Report : test::SampleProgram {
+    Report() : test::SampleProgram("500") {
+        StationSlots& st = state.stations;
+        st.TxLast = 2;
+        st.Slot(0).TxLon = ParseCoord("E 15°31'54.0''");
+        st.Slot(0).TxLat = ParseCoord("N 38°14'18.0''");
+        st.Slot(0).TxSiteName = "PEAK MESSINA";
+        st.Slot(1).TxLon = ParseCoord("E 15°18'00.0''");
+        st.Slot(1).TxLat = ParseCoord("N 37°58'12.0''");
+        st.Slot(1).TxSiteName = "CENTRE";
+        st.Slot(2).TxLon = ParseCoord("E 13°21'00.0''");  // off this map
+        st.Slot(2).TxLat = ParseCoord("N 38°07'00.0''");
+        state.studies.columns.txEnable = {true, true, false};
+        state.studies.columns.txInterf = {false, true, false};
+        main->PlaceTxLabels();
+        ui.printers = {"Office", "Plotter"};
+        state.startup.CurrentPrinter = "Plotter";
+        state.startup.AppSavedPrinter = "Plotter";
+        ui.shown.clear();
+    }
+    void Choose(int copies, const char* size = "A4") { ui.printerChoices.push_back(PrinterChoice{"Office", copies, size, 2}); }
+    void Print() { main->menuEntries["stacopefin"]->trigger(); }
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> asked;
+        for (const auto& s : ui.shown)
+            if (s.kind == "yesno") asked.push_back(s.text);
+        return asked;
+    }
+    // Every clean-up of the command has run.
+    void ExpectPutBack() const {
+        EXPECT_FALSE(main->MapPrinting);
+        EXPECT_TRUE(main->lblTown.empty());
+        EXPECT_EQ(windows->ReportPageIfLoaded(), nullptr);
+        EXPECT_EQ(state.startup.CurrentPrinter, "Plotter");
+        EXPECT_EQ(ui.printCommandsEnded, 1);
+        EXPECT_TRUE(main->Label10->isVisibleTo(main));
+    }
+};
+
+TEST(StudyReport, ExitInThePrinterWindowPrintsAndChangesNothing) {
+    Report r;
+    r.Print();
+    ASSERT_EQ(r.ui.shown.size(), 1u);
+    EXPECT_EQ(r.ui.shown[0].kind, "printer");
+    EXPECT_EQ(r.ui.shown[0].text, "Plotter");
+    EXPECT_EQ(r.ui.shown[0].title, "size");  // the paper size is offered
+    EXPECT_TRUE(r.ui.printed.empty());
+    EXPECT_EQ(r.state.startup.CurrentPrinter, "Plotter");
+    EXPECT_FALSE(r.main->MapPrinting);
+    EXPECT_EQ(r.windows->ReportPageIfLoaded(), nullptr);
+}
+
+TEST(StudyReport, PrintsPageOneAndPageTwoOncePerCopy) {
+    Report r;
+    r.Choose(3);
+    r.ui.answers = {Answer::Yes, Answer::Yes};
+    r.Print();
+    EXPECT_EQ(r.Questions(), (std::vector<std::string>{"Print?", "Would you like to print Page 2 ?"}));
+    ASSERT_EQ(r.ui.printed.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const PrintJob& job = r.ui.printed[static_cast<std::size_t>(i)];
+        EXPECT_EQ(job.printer, "Office");
+        EXPECT_EQ(job.orientation, PageOrientation::Landscape);
+        EXPECT_EQ(job.paperSize, kPaperA4);
+        EXPECT_EQ(job.dpi, i < 3 ? 0 : 1200) << i;
+        ASSERT_EQ(job.pages.size(), 1u);
+        EXPECT_FALSE(job.pages[0].drawing.empty());  // drawn, not a bitmap
+        EXPECT_TRUE(job.pages[0].png.empty());
+    }
+    EXPECT_EQ(r.ui.printed[0].pages[0].widthPx, 1100);  // the printable area of the scripted A4
+    EXPECT_EQ(r.ui.printed[3].pages[0].widthPx, 1124);  // Form19
+    r.ExpectPutBack();
+}
+
+TEST(StudyReport, CopiesNoAnswersAndOneTickedTransmitter) {
+    const struct {
+        int copies;
+        std::vector<Answer> answers;
+        int ticked;
+        std::vector<std::string> questions;
+        std::size_t pages;
+    } cases[] = {
+        {0, {Answer::Yes, Answer::Yes}, 2, {"Print?", "Would you like to print Page 2 ?"}, 0},
+        {2, {Answer::No}, 2, {"Print?"}, 0},
+        {2, {Answer::Yes}, 1, {"Print?"}, 2},
+        {1, {Answer::Yes, Answer::No}, 2, {"Print?", "Would you like to print Page 2 ?"}, 1},
+    };
+    for (const auto& c : cases) {
+        Report r;
+        r.state.studies.columns.txEnable = {true, c.ticked > 1, false};
+        r.Choose(c.copies);
+        r.ui.answers.assign(c.answers.begin(), c.answers.end());
+        r.Print();
+        EXPECT_EQ(r.Questions(), c.questions) << c.copies;
+        EXPECT_EQ(r.ui.printed.size(), c.pages) << c.copies;
+        r.ExpectPutBack();
+    }
+}
+
+TEST(StudyReport, APrinterFailingMidRunIsReportedAndEverythingIsPutBack) {
+    Report r;
+    r.Choose(2, "A3");
+    r.ui.failPrintFrom = 1;
+    r.Print();
+    ASSERT_EQ(r.ui.printed.size(), 1u);
+    EXPECT_EQ(r.ui.printed[0].paperSize, kPaperA3);
+    EXPECT_EQ(r.ui.printed[0].pages[0].widthPx, 1560);
+    EXPECT_EQ(r.ui.Messages(), std::vector<std::string>{"Printing on Office failed"});
+    r.ExpectPutBack();
+}
+
+TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
+    Report r;
+    r.main->Label18->setText("Field Strength");
+    r.main->Label1d[0]->setText("> 60 dBuV/m");
+    r.main->Label1[0]->setAutoFillBackground(true);
+    QPalette colours = r.main->Label1[0]->palette();
+    colours.setColor(QPalette::Window, QColor(0, 200, 0));
+    r.main->Label1[0]->setPalette(colours);
+    r.main->ShowTransmitters();
+    r.main->MapPrinting = true;
+    r.main->RefreshView();
+    const std::size_t towns = r.main->lblTown.size();
+
+    PrintA4 page(r.state, r.ui, *r.main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    EXPECT_EQ(page.size(), QSize(1100, 760));
+    EXPECT_EQ(page.Picture1->geometry(), QRect(31, 19, 722, 722));
+    EXPECT_EQ(page.imgMain->geometry(), QRect(2, 2, 718, 718));
+    EXPECT_EQ(page.picLgnd->geometry(), QRect(753, 455, 316, 286));
+    EXPECT_EQ(page.picLogo->geometry(), QRect(753, 19, 316, 80));
+    EXPECT_EQ(page.findChild<QLabel*>("Label18")->text(), "Field Strength");
+    EXPECT_EQ(page.findChild<QLabel*>("Label1d_0")->text(), "> 60 dBuV/m");
+    EXPECT_EQ(page.findChild<QLabel*>("Label1_0")->palette().color(QPalette::Window), QColor(0, 200, 0));
+    EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), r.main->Label61->text());
+    EXPECT_EQ(page.picMTxPar->isHidden(), r.main->picMTxPar->isHidden());
+    EXPECT_EQ(page.picTxPar->isHidden(), r.main->picTxPar->isHidden());
+    // Markers "1" and "2" on the map, the third off it.
+    ASSERT_EQ(page.lblTx.size(), 20u);
+    EXPECT_EQ(page.lblTx[0]->text(), "1");
+    EXPECT_EQ(page.lblTx[19]->text(), "20");
+    EXPECT_FALSE(page.lblTx[0]->isHidden());
+    EXPECT_FALSE(page.lblTx[1]->isHidden());
+    EXPECT_TRUE(page.lblTx[2]->isHidden());
+    // The printing-mode towns are on the page by name.
+    if (towns > 0) {
+        EXPECT_GE(page.lblTown.size(), towns);
+        EXPECT_EQ(page.lblTown[0]->text(), r.main->lblTown[0]->text());
+    }
+    r.main->MapPrinting = false;
+    r.main->RemoveTownMarkers();
+    test::Screenshot(&page, "print-preview");
+
+    // A protection-point result puts its panel over the legend.
+    r.state.protection.PdvShown = true;
+    PrintA4 pdv(r.state, r.ui, *r.main);
+    pdv.ComposeReportPage(1100 * 15, 760 * 15);
+    EXPECT_EQ(pdv.picPdv->geometry(), QRect(758, 547, 309, 115));
+    EXPECT_FALSE(pdv.picPdv->isHidden());
+    r.state.protection.PdvShown = false;
+
+    // Multi-project mode: no transmitter marker.
+    r.state.multiProject.MpActive = true;
+    PrintA4 multi(r.state, r.ui, *r.main);
+    multi.ComposeReportPage(1100 * 15, 760 * 15);
+    for (QLabel* marker : multi.lblTx) EXPECT_TRUE(marker->isHidden());
+    r.state.multiProject.MpActive = false;
+
+    // Page 2: the ticked stations in blocks 0 and 1, the interferer marked.
+    ASSERT_TRUE(page.FillStationTablePage());
+    Form19& table = *page.StationTablePage();
+    EXPECT_EQ(table.valori[0]->text(), "1");
+    EXPECT_EQ(table.valori[15]->text(), "2");
+    EXPECT_EQ(table.valori[29]->text(), "INTERF");
+    EXPECT_TRUE(table.desc[29]->isHidden());
+    EXPECT_FALSE(table.valori[15]->isHidden());
+    EXPECT_TRUE(table.valori[30]->isHidden());
+    EXPECT_EQ(table.lblNEBW->text(), "NEBW [Ver. 5-04-015]");
+    EXPECT_EQ(table.valori.size(), 21u * 15u);
+    EXPECT_EQ(table.valori[15]->x(), table.valori[0]->x() + 2300 / 15);
+    test::Screenshot(&table, "station-table");
+
+    r.state.mapView.MapContentKind = MapContentKind::Elevation;
+    PrintA4 elevation(r.state, r.ui, *r.main);
+    EXPECT_FALSE(elevation.FillStationTablePage());
+    EXPECT_EQ(elevation.StationTablePage(), nullptr);
+}
+
+}  // namespace
+}  // namespace nebw
