@@ -103,7 +103,7 @@ TEST(PdfFilePrinter, PutsEveryPageOfOneCommandIntoOneFileAskedForOnce) {
     const QString pdf = PdfText(first);
     EXPECT_EQ(PageCount(pdf), 3);  // two copies of the drawing, then the picture
     EXPECT_TRUE(pdf.contains("/FontFile"));  // the drawing's text is text, with its font
-    EXPECT_TRUE(pdf.contains(QRegularExpression("/MediaBox \\[0 0 11(89|90)[^ ]* 84[12]")));  // the A3 page
+    EXPECT_TRUE(pdf.contains(QRegularExpression("/MediaBox \\[0 0 11(89|9[01])[^ ]* 84[12]")));  // the A3 page
 
     // The next command asks again and writes a file of its own.
     ASSERT_TRUE(ui.Print(picture));

@@ -2,6 +2,7 @@
 #include "reports/ui/StationTableWindow.h"
 
 #include "core/Coordinates.h"
+#include "core/ui/ClickablePicture.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
