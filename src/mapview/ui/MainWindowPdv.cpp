@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/OnExit.h"
 #include "core/FieldStrength.h"
 #include "core/NumberText.h"
 #include "core/ui/WaitCursor.h"
@@ -18,23 +19,6 @@
 #include <QLabel>
 
 namespace nebw {
-
-namespace {
-
-// Runs its action when it goes out of scope, however the scope ends.
-template <class F>
-class OnExit {
-public:
-    explicit OnExit(F f) : f_(std::move(f)) {}
-    ~OnExit() { f_(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    F f_;
-};
-
-}  // namespace
 
 void Form01::BuildPdvPanel() {
     auto* title = Caption("Label53", "PDV", QRect(4, 2, 200, 18), picPdv);

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/OnExit.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
@@ -21,19 +22,6 @@
 namespace nebw {
 
 namespace {
-
-// Runs its action when it goes out of scope, however the scope ends.
-template <class F>
-class OnExit {
-public:
-    explicit OnExit(F f) : f_(std::move(f)) {}
-    ~OnExit() { f_(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    F f_;
-};
 
 QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent) {
     auto* b = new QRadioButton(text, parent);
