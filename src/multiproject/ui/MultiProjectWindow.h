@@ -146,6 +146,9 @@ private:
     void ShowFolderOptions();
 
     AppState& state_;
+    // The run of Perform Study, inside its command.
+    void RunProjectFolder();
+
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
     QFileSystemModel* folders_ = nullptr;

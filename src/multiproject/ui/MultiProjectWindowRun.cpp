@@ -129,6 +129,11 @@ void Form09::MakeMpMap() {
 }
 
 void Form09::PerformStudy() {
+    // Refused while a study or another command runs; a fault that escapes the run ends as a message.
+    RunCommand(Commands(), UserCommand::MultiProjectRun, "Perform Study", [this] { RunProjectFolder(); });
+}
+
+void Form09::RunProjectFolder() {
     MultiProjectState& mp = state_.multiProject;
     if (!windows_ || mp.MpRunState != 0) return;
     UserInteraction& ui = windows_->ui;
