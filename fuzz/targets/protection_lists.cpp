@@ -1,0 +1,28 @@
+// Protection-point lists and tender lists: any bytes, read as each of their layouts, give lines
+// within the file's pieces and never more points than lines.
+#include "FuzzSupport.h"
+#include "protection/PdvLists.h"
+#include "protection/TenderFiles.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+using namespace nebw;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes = fuzz::Bytes(data, size);
+    const std::size_t lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    for (const PdvListKind kind : {PdvListKind::National, PdvListKind::Foreign, PdvListKind::T2National,
+                                   PdvListKind::T2Foreign, PdvListKind::Dab}) {
+        const PdvList list = ParsePdvList(kind, bytes);
+        fuzz::Check(list.lines.size() <= lineEnds + 1, "no more points than lines");
+        fuzz::Check(list.lastIndex >= -1, "an empty file has no piece");
+    }
+    for (const TenderList kind : {TenderList::National, TenderList::Foreign, TenderList::Population}) {
+        const TenderListRead read = ReadTenderList(bytes, kind);
+        fuzz::Check(read.points.size() <= lineEnds + 1, "no more tender points than lines");
+        fuzz::Check(read.skipped >= 0, "a count of skipped lines");
+    }
+    return 0;
+}
