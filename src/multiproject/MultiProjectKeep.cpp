@@ -5,6 +5,7 @@
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
 #include "stations/SiteFile.h"
+#include "stations/StationsFile.h"
 
 #include <cmath>
 #include <limits>
@@ -16,16 +17,6 @@ namespace nebw {
 namespace {
 
 constexpr std::size_t kStationTmpFields = 22;
-
-// A text field never gains a field: ";" would split it and a line break end the line.
-std::string Field(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c == ';') c = ',';
-        else if (c == '\r' || c == '\n') c = ' ';
-    }
-    return out;
-}
 
 double Number(const std::vector<std::string>& fields, std::size_t i) {
     double value = 0;
@@ -53,36 +44,7 @@ bool Stereo(std::string_view text) {
 }  // namespace
 
 std::string StationTmpLine(std::string_view PrjService, const StationRecord& s) {
-    const std::vector<std::string> fields{
-        Field(PrjService),
-        Field(UpperCaseName(s.TxStationName)),
-        Field(UpperCaseName(s.TxSiteName)),
-        NumberText(s.TxLon),
-        NumberText(s.TxLat),
-        NumberTextSingle(s.TxGroundElev),
-        NumberText(s.TxRadiusKm),
-        Field(s.TxBroadcaster),
-        NumberText(s.TxFreqMHz),
-        Field(s.TxChannel),
-        NumberText(s.TxOffsetClass),
-        NumberText(s.TxPowerW),
-        NumberTextSingle(s.TxMiscLoss),
-        s.TxStereo ? "True" : "False",
-        NumberTextSingle(s.TxDelayUs),
-        Field(s.TxAntennaDir),
-        Field(s.TxAntennaName),
-        NumberText(s.TxGain),
-        NumberText(s.TxPolarization),
-        NumberText(s.TxRotation),
-        NumberText(s.TxTilt),
-        NumberTextSingle(s.TxHeightAgl),
-    };
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ';';
-        line += fields[i];
-    }
-    return line;
+    return StationFieldsLine(PrjService, s.TxStationName, s, {"True", "False", 15});
 }
 
 StationRecord StationFromTmpLine(std::string_view line, StationRecord s) {

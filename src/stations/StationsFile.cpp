@@ -99,11 +99,11 @@ std::string StationSaveTime(std::time_t when) {
     return text;
 }
 
-std::string StationLineText(std::string_view service, std::string_view name, const StationRecord& s,
-                            std::string_view date, std::string_view time) {
+std::string StationFieldsLine(std::string_view service, std::string_view name, const StationRecord& s,
+                              const StationFieldWords& words) {
     const std::vector<std::string> fields{
         Field(service),
-        Field(UpperCaseName(Trimmed(name))),
+        Field(UpperCaseName(name)),
         Field(UpperCaseName(s.TxSiteName)),
         NumberText(s.TxLon),
         NumberText(s.TxLat),
@@ -115,17 +115,15 @@ std::string StationLineText(std::string_view service, std::string_view name, con
         NumberText(s.TxOffsetClass),
         NumberText(s.TxPowerW),
         NumberTextSingle(s.TxMiscLoss),
-        s.TxStereo ? kStereoWord : kMonoWord,
+        s.TxStereo ? words.stereo : words.mono,
         NumberTextSingle(s.TxDelayUs),
         Field(s.TxAntennaDir),
         Field(s.TxAntennaName),
-        NumberText(s.TxGain, 7),  // the editor holds the gain in single precision
+        NumberText(s.TxGain, words.gainDigits),
         NumberText(s.TxPolarization),
         NumberText(s.TxRotation),
         NumberText(s.TxTilt),
         NumberTextSingle(s.TxHeightAgl),
-        Field(date),
-        Field(time),
     };
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -133,6 +131,13 @@ std::string StationLineText(std::string_view service, std::string_view name, con
         line += fields[i];
     }
     return line;
+}
+
+std::string StationLineText(std::string_view service, std::string_view name, const StationRecord& s,
+                            std::string_view date, std::string_view time) {
+    // The editor holds the gain in single precision.
+    return StationFieldsLine(service, Trimmed(name), s, {kStereoWord, kMonoWord, 7}) + kSeparator + Field(date) +
+           kSeparator + Field(time);
 }
 
 long FindStationLine(const std::vector<std::string>& lines, std::string_view name) {

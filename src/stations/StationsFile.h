@@ -36,6 +36,17 @@ bool ReadsAsStereo(std::string_view field);
 std::string StationSaveDate(std::time_t when);
 std::string StationSaveTime(std::time_t when);
 
+// Field 13's words and the gain's significant digits of a station line.
+struct StationFieldWords {
+    const char* stereo;
+    const char* mono;
+    int gainDigits;
+};
+// Fields 0..21 of a station line (service to antenna height), ";"-separated: the service, the
+// name in upper case, then the slot's fields as StationLineText writes them.
+std::string StationFieldsLine(std::string_view service, std::string_view name, const StationRecord& station,
+                              const StationFieldWords& words);
+
 // The line of a station (without its line end): fields from the slot except the service, the
 // name and the clock. Numbers are plain decimal texts (doubles up to 15 significant digits,
 // floats up to 7); a ";" inside a text is written as "," and a line break as a blank, so no
