@@ -411,6 +411,32 @@ void PointListSeeds(const fs::path& app) {
     Seed(t, "cut.pdm", "A\r\nS0\r\nS0\r\nB\nS7200");
 }
 
+// ---- FM drive-test logs ----
+
+void FmLogSeeds() {
+    const std::string t = "fm_drive_test_log";
+    const auto line = [](const std::string& mhz, const std::string& centre, const std::string& pi, double lat,
+                         double lon, int sample, const char* sn) {
+        std::string l = mhz + "\t61.5\t" + centre + "\t10:00:00\t" + pi + "\t" + FormatCoord(lat, 1) + "\t" +
+                        FormatCoord(lon, 0) + "\t" + std::to_string(sample);
+        if (sn) l += std::string("\t") + sn;
+        return l + "\r\n";
+    };
+    std::string plain = "Misure\r\n";
+    std::string stc = "STC log\r\nFreq\tLev\tCen\tT\tPI\tLat\tLon\tN\tSN\r\n";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string mhz = i % 3 == 0 ? "108.0" : i % 3 == 1 ? "98.5" : "87.5";
+        plain += line(mhz, std::to_string(i * 17 - 100), i % 2 ? "5201" : "", 137000 + i * 40, 55900 + i * 12, i, nullptr);
+        stc += line(mhz, std::to_string(i * 9 - 50), "52" + std::to_string(i % 4) + "A", 137000 - i * 30, 55900, i, "31.5");
+    }
+    Seed(t, "plain.txt", Utf8ToCp1252(plain));
+    Seed(t, "stc.txt", Utf8ToCp1252(stc));
+    Seed(t, "unended.txt", Utf8ToCp1252(plain + "98.5\t60\t0\tx\t5201\tN 38°00'00.0''\tE 15°30'00.0''\t13"));
+    Seed(t, "refused.txt", Utf8ToCp1252("Misure\r\n" + line("120", "0", "", 137000, 55900, 1, nullptr) +
+                                        line("98.5", "0", "", 137000, 55900, 0, nullptr)));
+    Seed(t, "short.txt", "STC\r\n");
+}
+
 // Files of a built program folder (converted at build time from the sample data).
 void BuiltFolderSeeds(const fs::path& built) {
     std::error_code ec;
@@ -433,6 +459,7 @@ int main(int argc, char** argv) {
         TextSeeds(argv[2], argv[3]);
         LinkSeeds(argv[2]);
         PointListSeeds(argv[2]);
+        FmLogSeeds();
         PackageSeeds();
         ProjectSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);
