@@ -60,13 +60,17 @@ double PlainCentre(double c) {
     return c * 7;
 }
 
+// The code list is searched in its first 100 entries, where those past the count are empty: an
+// empty code is found there (and so never added) while the list is shorter than 100.
 void AddToCodeList(FmSampleStore& store, int slot, std::string_view code) {
-    for (int i = 1; i <= kPiListSearched; ++i)
+    const int count = static_cast<int>(LeadingNumber(store.MisPiList(slot, 0)));
+    const int filled = std::min(count, kPiListSearched);
+    for (int i = 1; i <= filled; ++i)
         if (store.MisPiList(slot, i) == code) return;
-    const int count = static_cast<int>(LeadingNumber(store.MisPiList(slot, 0))) + 1;
-    if (count > kFmPiListLast) Fail(kErrSubscript);
-    store.SetMisPiList(slot, 0, std::to_string(count));
-    store.SetMisPiList(slot, count, code);
+    if (code.empty() && filled < kPiListSearched) return;
+    if (count + 1 > kFmPiListLast) Fail(kErrSubscript);
+    store.SetMisPiList(slot, 0, std::to_string(count + 1));
+    store.SetMisPiList(slot, count + 1, code);
 }
 
 }  // namespace

@@ -21,10 +21,58 @@ std::string NumText(double value, int significant = 15) {
     return value >= 0 ? " " + t : t;
 }
 
+const FmSampleRow kNoRow{};
+
 bool CentreOutside(std::int32_t centre) { return centre < -kCentreLimit || centre > kCentreLimit; }
 
 // A level after the smoothing of the track: a drop is shown as the mean of the two levels.
 float Smoothed(float value, float previous) { return value > 0 && value < previous ? (previous + value) / 2 : value; }
+
+}  // namespace
+
+std::vector<FmSlotMatch> SlotMatches(const FmSampleStore& store, std::string_view Combo1) {
+    std::vector<FmSlotMatch> matches;
+    for (int k : store.SlotsWithSamples()) matches.push_back({k, store.PiNumber(k, Combo1), store.RowsOf(k)});
+    return matches;
+}
+
+namespace {
+
+// What the all-frequency drawing takes of each sample over the slots with samples: the largest
+// level (K added) and the largest S/N of the slots whose code is the RDS-PI choice, each on its
+// own, and the position of the first slot, in rising order, that has one (latitude and longitude
+// each on its own). Worked out slot by slot, each slot's rows in sample order, which keeps the
+// reading in step with memory; a slot without a row for a sample counts as a row of zeros.
+struct BestOfSlots {
+    std::vector<float> level, sn;
+    std::vector<double> lat, lon;
+};
+
+BestOfSlots BestOverSlots(const std::vector<FmSlotMatch>& slots, int last, float K, bool centreFilter) {
+    const std::size_t size = static_cast<std::size_t>(last) + 1;
+    BestOfSlots b{std::vector<float>(size, 0.0f), std::vector<float>(size, 0.0f), std::vector<double>(size, 0.0),
+                  std::vector<double>(size, 0.0)};
+    for (const FmSlotMatch& m : slots) {
+        const bool emptyRowMatches = m.pi == 0;  // a row of zeros carries the empty code
+        for (int n = 1; n <= last; ++n) {
+            const std::size_t i = static_cast<std::size_t>(n);
+            const FmSampleRow* r = m.rows.Row(n);
+            if (!r) {
+                if (emptyRowMatches && K > b.level[i]) b.level[i] = K;
+                continue;
+            }
+            if (b.lon[i] == 0) b.lon[i] = r->lon;
+            if (b.lat[i] == 0) b.lat[i] = r->lat;
+            if (r->pi != m.pi) continue;
+            float level = K + r->level;
+            float sn = static_cast<float>(r->sn);
+            if (centreFilter && CentreOutside(r->center)) level = sn = 0;
+            if (level > b.level[i]) b.level[i] = level;
+            if (sn > b.sn[i]) b.sn[i] = sn;
+        }
+    }
+    return b;
+}
 
 }  // namespace
 
@@ -153,7 +201,9 @@ FmDrawingResult FmDrawing(const FmSampleStore& store, const FmViewSettings& sett
     if (oneFrequency && (settings.NFreMis < 0 || settings.NFreMis > kFmLastSlot)) return result;
     result.drawn = true;
     const int slot = static_cast<int>(settings.NFreMis);
-    const std::vector<int> slots = store.SlotsWithSamples();
+    const std::vector<FmSlotMatch> slots = SlotMatches(store, settings.Combo1);
+    const std::int64_t onePi = oneFrequency ? store.PiNumber(slot, settings.Combo1) : -1;
+    const FmSampleStore::SlotRows oneRows = oneFrequency ? store.RowsOf(slot) : FmSampleStore::SlotRows{};
 
     const double c = MapCellPixels;
     const double edge = map.MapGridSize * c;
@@ -161,31 +211,28 @@ FmDrawingResult FmDrawing(const FmSampleStore& store, const FmViewSettings& sett
     float prevLevel = 0, prevSn = 0;
     const int last = std::clamp(store.MisLastSample, 0, kFmLastSampleNumber);
     result.samples.reserve(static_cast<std::size_t>(last));
+    const BestOfSlots best = oneFrequency ? BestOfSlots{} : BestOverSlots(slots, last, K, settings.Check3);
 
     for (int n = 1; n <= last; ++n) {
         FmDrawnSample d;
         d.n = n;
         float L = 0, s = 0;
         if (!oneFrequency) {
-            for (int k : slots) {
-                if (d.lon == 0) d.lon = store.MisLon(k, n);
-                if (d.lat == 0) d.lat = store.MisLat(k, n);
-                if (settings.Combo1 != store.MisPi(k, n)) continue;
-                float level = K + store.MisLevel(k, n);
-                float sn = static_cast<float>(store.MisSN(k, n));
-                if (settings.Check3 && CentreOutside(store.MisCenter(k, n))) level = sn = 0;
-                if (level > L) L = level;
-                if (sn > s) s = sn;
-            }
+            L = best.level[static_cast<std::size_t>(n)];
+            s = best.sn[static_cast<std::size_t>(n)];
+            d.lat = best.lat[static_cast<std::size_t>(n)];
+            d.lon = best.lon[static_cast<std::size_t>(n)];
             d.level = Smoothed(L, prevLevel);
             prevLevel = L;
         } else {
-            L = K + store.MisLevel(slot, n);
-            if (settings.Check3 && CentreOutside(store.MisCenter(slot, n))) L = 0;
-            if (settings.Check5 && settings.Combo1 != store.MisPi(slot, n)) L = 0;
-            d.lat = store.MisLat(slot, n);
-            d.lon = store.MisLon(slot, n);
-            s = static_cast<float>(store.MisSN(slot, n));
+            const FmSampleRow* r = oneRows.Row(n);
+            if (!r) r = &kNoRow;
+            L = K + r->level;
+            if (settings.Check3 && CentreOutside(r->center)) L = 0;
+            if (settings.Check5 && r->pi != onePi) L = 0;
+            d.lat = r->lat;
+            d.lon = r->lon;
+            s = static_cast<float>(r->sn);
             d.level = Smoothed(L, prevLevel);
             prevLevel = L;
             s = Smoothed(s, prevSn);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nebw {
@@ -83,6 +84,15 @@ int FmLevelClass(double level, const LevelScaleTable& levels);
 int FmQualityClass(double sn);
 int FmDifferenceClass(double difference);
 inline constexpr int kFmZeroClass = 20;  // a displayed value of exactly 0
+
+// The slots 1..410 with samples, each with the number its code list gives the RDS-PI choice (see
+// FmSampleStore::PiNumber): a row matches the choice when its code number equals it.
+struct FmSlotMatch {
+    int slot = 0;
+    std::int64_t pi = -1;
+    FmSampleStore::SlotRows rows;
+};
+std::vector<FmSlotMatch> SlotMatches(const FmSampleStore& store, std::string_view Combo1);
 
 enum class FmMark { Nothing, Dot, Line };
 

@@ -21,12 +21,11 @@ const std::string& EmptyText() {
 }  // namespace
 
 struct FmSampleStore::SlotTables {
-    std::vector<float> level = std::vector<float>(kRows, 0.0f);
-    std::vector<std::int32_t> center = std::vector<std::int32_t>(kRows, 0);
-    std::vector<std::int32_t> sn = std::vector<std::int32_t>(kRows, 0);
-    std::vector<double> lat = std::vector<double>(kRows, 0.0);
-    std::vector<double> lon = std::vector<double>(kRows, 0.0);
-    std::vector<std::string> pi = std::vector<std::string>(kFmPiSampleLimit);
+    // Row number + 1 in `rows` per sample number, 0 where nothing was stored.
+    std::vector<std::uint32_t> index = std::vector<std::uint32_t>(kRows, 0);
+    std::vector<FmSampleRow> rows;
+    std::vector<std::string> piTexts = std::vector<std::string>(1);  // 0: the empty code
+    std::unordered_map<std::string, std::uint32_t> piNumbers;
     std::vector<std::string> piList = std::vector<std::string>(kFmPiListLast + 1);
 };
 
@@ -54,35 +53,70 @@ FmSampleStore::SlotTables& FmSampleStore::MakeTables(int slot, int sample) {
     return *made;
 }
 
-float FmSampleStore::MisLevel(int slot, int sample) const {
+FmSampleRow& FmSampleStore::MakeRow(int slot, int sample) {
+    SlotTables& t = MakeTables(slot, sample);
+    std::uint32_t& at = t.index[static_cast<std::size_t>(sample)];
+    if (at == 0) {
+        t.rows.emplace_back();
+        at = static_cast<std::uint32_t>(t.rows.size());
+    }
+    return t.rows[at - 1];
+}
+
+const FmSampleRow* FmSampleStore::SampleRow(int slot, int sample) const {
     const SlotTables* t = Tables(slot, sample);
-    return t ? t->level[static_cast<std::size_t>(sample)] : 0.0f;
+    if (!t) return nullptr;
+    const std::uint32_t at = t->index[static_cast<std::size_t>(sample)];
+    return at ? &t->rows[at - 1] : nullptr;
+}
+
+FmSampleStore::SlotRows FmSampleStore::RowsOf(int slot) const {
+    const SlotTables* t = Tables(slot, 0);
+    if (!t) return {};
+    return {t->index.data(), t->rows.data()};
+}
+
+const std::string& FmSampleStore::PiText(int slot, const FmSampleRow& row) const {
+    const SlotTables* t = Tables(slot, 0);
+    return t ? t->piTexts.at(row.pi) : EmptyText();
+}
+
+std::int64_t FmSampleStore::PiNumber(int slot, std::string_view code) const {
+    if (code.empty()) return 0;
+    const SlotTables* t = Tables(slot, 0);
+    if (!t) return -1;
+    const auto found = t->piNumbers.find(std::string(code));
+    return found == t->piNumbers.end() ? -1 : found->second;
+}
+
+float FmSampleStore::MisLevel(int slot, int sample) const {
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? r->level : 0.0f;
 }
 
 std::int32_t FmSampleStore::MisCenter(int slot, int sample) const {
-    const SlotTables* t = Tables(slot, sample);
-    return t ? t->center[static_cast<std::size_t>(sample)] : 0;
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? r->center : 0;
 }
 
 std::int32_t FmSampleStore::MisSN(int slot, int sample) const {
-    const SlotTables* t = Tables(slot, sample);
-    return t ? t->sn[static_cast<std::size_t>(sample)] : 0;
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? r->sn : 0;
 }
 
 const std::string& FmSampleStore::MisPi(int slot, int sample) const {
-    const SlotTables* t = Tables(slot, sample);
-    if (!t || sample >= kFmPiSampleLimit) return EmptyText();
-    return t->pi[static_cast<std::size_t>(sample)];
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? PiText(slot, *r) : EmptyText();
 }
 
 double FmSampleStore::MisLat(int slot, int sample) const {
-    const SlotTables* t = Tables(slot, sample);
-    return t ? t->lat[static_cast<std::size_t>(sample)] : 0.0;
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? r->lat : 0.0;
 }
 
 double FmSampleStore::MisLon(int slot, int sample) const {
-    const SlotTables* t = Tables(slot, sample);
-    return t ? t->lon[static_cast<std::size_t>(sample)] : 0.0;
+    const FmSampleRow* r = SampleRow(slot, sample);
+    return r ? r->lon : 0.0;
 }
 
 const std::string& FmSampleStore::MisPiList(int slot, int entry) const {
@@ -91,27 +125,32 @@ const std::string& FmSampleStore::MisPiList(int slot, int entry) const {
     return t ? t->piList[static_cast<std::size_t>(entry)] : EmptyText();
 }
 
-void FmSampleStore::SetMisLevel(int slot, int sample, float value) {
-    MakeTables(slot, sample).level[static_cast<std::size_t>(sample)] = value;
-}
+void FmSampleStore::SetMisLevel(int slot, int sample, float value) { MakeRow(slot, sample).level = value; }
 
-void FmSampleStore::SetMisCenter(int slot, int sample, std::int32_t value) {
-    MakeTables(slot, sample).center[static_cast<std::size_t>(sample)] = value;
-}
+void FmSampleStore::SetMisCenter(int slot, int sample, std::int32_t value) { MakeRow(slot, sample).center = value; }
 
-void FmSampleStore::SetMisSN(int slot, int sample, std::int32_t value) {
-    MakeTables(slot, sample).sn[static_cast<std::size_t>(sample)] = value;
-}
+void FmSampleStore::SetMisSN(int slot, int sample, std::int32_t value) { MakeRow(slot, sample).sn = value; }
 
 void FmSampleStore::SetMisPi(int slot, int sample, std::string_view code) {
-    SlotTables& t = MakeTables(slot, sample);
-    if (sample < kFmPiSampleLimit) t.pi[static_cast<std::size_t>(sample)] = code;
+    if (sample >= kFmPiSampleLimit) {
+        Tables(slot, sample);  // the bounds are checked all the same
+        return;
+    }
+    FmSampleRow& row = MakeRow(slot, sample);
+    if (code.empty()) {
+        row.pi = 0;
+        return;
+    }
+    SlotTables& t = *slots_[static_cast<std::size_t>(slot)];
+    const auto [at, added] = t.piNumbers.try_emplace(std::string(code), static_cast<std::uint32_t>(t.piTexts.size()));
+    if (added) t.piTexts.emplace_back(code);
+    row.pi = at->second;
 }
 
 void FmSampleStore::SetMisPosition(int slot, int sample, double lat, double lon) {
-    SlotTables& t = MakeTables(slot, sample);
-    t.lat[static_cast<std::size_t>(sample)] = lat;
-    t.lon[static_cast<std::size_t>(sample)] = lon;
+    FmSampleRow& row = MakeRow(slot, sample);
+    row.lat = lat;
+    row.lon = lon;
 }
 
 void FmSampleStore::SetMisPiList(int slot, int entry, std::string_view text) {
@@ -133,13 +172,15 @@ void FmSampleStore::Clear() {
 }
 
 std::size_t FmSampleStore::TableBytes() const {
+    const auto textBytes = [](const std::string& s) { return sizeof(std::string) + (s.capacity() > 15 ? s.capacity() + 1 : 0); };
     std::size_t bytes = 0;
     for (const auto& t : slots_) {
         if (!t) continue;
-        bytes += sizeof(SlotTables) + kRows * (sizeof(float) + 2 * sizeof(std::int32_t) + 2 * sizeof(double)) +
-                 (t->pi.size() + t->piList.size()) * sizeof(std::string);
-        for (const std::string& s : t->pi)
-            if (s.capacity() > 15) bytes += s.capacity() + 1;
+        bytes += sizeof(SlotTables) + t->index.capacity() * sizeof(std::uint32_t) +
+                 t->rows.capacity() * sizeof(FmSampleRow);
+        // A text of each code in both the list and the look-up, plus the look-up's node and bucket.
+        for (const std::string& s : t->piTexts) bytes += 2 * textBytes(s) + 4 * sizeof(void*);
+        for (const std::string& s : t->piList) bytes += textBytes(s);
     }
     return bytes;
 }

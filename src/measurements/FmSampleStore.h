@@ -5,13 +5,15 @@
 // tells a frequency with samples from one without.
 //
 // A slot's tables are made when its first line is stored: a log covers a few dozen frequencies,
-// and tables for all 411 slots would take over a gigabyte. A slot without tables reads as zeros
-// and empty texts everywhere, as a cleared table would. This store is the FM viewer's alone; the
-// DAB viewer keeps its own samples.
+// and dense tables for all 411 slots would take over a gigabyte. Within a slot, a row index by
+// sample number points into the packed rows that hold data, and the codes are kept once per slot.
+// Whatever was not stored reads as zero or as an empty text, as a cleared dense table would. This
+// store is the FM viewer's alone; the DAB viewer keeps its own samples.
 
 #include <cstdint>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,16 @@ std::int64_t FrequencySlot(double mhz);
 double SlotFrequency(int slot);
 // The frequency as the viewer lists it: "000.00" (slot 0 -> "087.50", 220 -> "098.50").
 std::string SlotFrequencyText(int slot);
+
+// The values stored for one slot and sample number.
+struct FmSampleRow {
+    float level = 0;           // MisLevel (the count, in row 0)
+    std::int32_t center = 0;   // MisCenter
+    std::int32_t sn = 0;       // MisSN
+    std::uint32_t pi = 0;      // the code's number in the slot's code texts; 0 the empty code
+    double lat = 0;            // MisLat, MisLon
+    double lon = 0;
+};
 
 // The FM half of the MeasurementSampleSet. Every accessor checks its slot and sample number and
 // throws std::out_of_range outside 0..410 and 0..50,000 (code lists 0..500).
@@ -65,6 +77,25 @@ public:
     // True when the slot's tables have been made (something was stored in it).
     bool HasTables(int slot) const;
 
+    // For the walks: the row of a slot and sample number, nullptr where nothing was stored (all
+    // zeros); the code text of a row; the number a code has in the slot, 0 for the empty code and
+    // -1 for a code that no row of the slot carries. Bounds are checked as above.
+    const FmSampleRow* SampleRow(int slot, int sample) const;
+    // The same for a walk over many sample numbers of one slot: Row(n) takes n in 0..50,000
+    // unchecked (the caller checks it once).
+    struct SlotRows {
+        const std::uint32_t* index = nullptr;
+        const FmSampleRow* rows = nullptr;
+        const FmSampleRow* Row(int sample) const {
+            if (!index) return nullptr;
+            const std::uint32_t at = index[sample];
+            return at ? rows + (at - 1) : nullptr;
+        }
+    };
+    SlotRows RowsOf(int slot) const;
+    const std::string& PiText(int slot, const FmSampleRow& row) const;
+    std::int64_t PiNumber(int slot, std::string_view code) const;
+
     // The sample number of the last data line read; the walks visit 1..MisLastSample.
     std::int32_t MisLastSample = 0;
 
@@ -72,13 +103,15 @@ public:
     // earlier one), and releases their memory. MisLastSample stays.
     void Clear();
 
-    // Bytes held by the slots' tables (the code texts counted at their inline size).
+    // Bytes held by the slots' tables (code texts counted at their inline size plus what they
+    // allocate).
     std::size_t TableBytes() const;
 
 private:
     struct SlotTables;
     SlotTables* Tables(int slot, int sample) const;  // nullptr when not made; checks the bounds
     SlotTables& MakeTables(int slot, int sample);
+    FmSampleRow& MakeRow(int slot, int sample);
     std::array<std::unique_ptr<SlotTables>, kFmSlotCount> slots_;
 };
 

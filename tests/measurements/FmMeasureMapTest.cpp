@@ -170,6 +170,21 @@ TEST_F(FmDrawingTest, AllFrequenciesTakeTheBestMatchingSlotAndLeaveSlotZeroOut) 
     EXPECT_EQ(Draw().samples[0].level, 95);
 }
 
+TEST_F(FmDrawingTest, AllFrequenciesWithoutAChoiceTakeOnlySamplesWithoutACode) {
+    settings.Check6 = false;
+    Put(store, 220, {1, 80, kLat, kLon, "5201", 30});
+    Put(store, 220, {25000, 70, kLat, kLon, "5201", 30});  // no code is kept from 25,000 on
+    Put(store, 230, {2, 60, kLat, kLon, "", 20});
+    const FmDrawingResult r = Draw();
+    // Sample 1: slot 220 carries another code; slot 230 has no line there, which reads as a line
+    // of zeros with the empty code: K alone.
+    EXPECT_EQ(r.samples[0].level, 17);
+    EXPECT_EQ(r.samples[1].level, 77);
+    EXPECT_EQ(r.samples[1].sn, 20);
+    EXPECT_EQ(r.samples[24999].level, 87);
+    EXPECT_EQ(r.samples[24999].sn, 30);
+}
+
 TEST_F(FmDrawingTest, ASlotOutsideTheTableDrawsNothing) {
     Put(store, 220, {1, 60});
     for (std::int64_t slot : {-1LL, 411LL, 1LL << 40}) {

@@ -46,8 +46,8 @@ TEST(FmSampleStore, MakesASlotsTablesOnFirstUseAndReadsZerosElsewhere) {
     EXPECT_FALSE(store.HasTables(221));
     EXPECT_EQ(store.MisPi(220, 30000), "") << "codes are kept below sample 25,000 only";
     const std::size_t oneSlot = store.TableBytes();
-    EXPECT_GT(oneSlot, 50001u * 28);
-    EXPECT_LT(oneSlot, 4u << 20);
+    EXPECT_GT(oneSlot, 50001u * 4) << "the row index";
+    EXPECT_LT(oneSlot, 1u << 20);
     store.SetMisLevel(221, 0, 1);
     EXPECT_EQ(store.TableBytes(), 2 * oneSlot);
     store.Clear();
