@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,19 @@ std::string MisureAccessLine(const FmDrawnSample& s) {
     return NumText(s.level, 7) + "\t" + NumText(s.lat) + "\t" + NumText(s.lon) + "\t" + NumText(s.n) + "\t" +
            NumText(s.sn, 7);
 }
+
+std::string MisureAccessText(const FmDrawingResult& drawing) {
+    std::string text;
+    for (const FmDrawnSample& s : drawing.samples)
+        if (s.accessLine) text += MisureAccessLine(s) + "\r\n";
+    return text;
+}
+
+void WriteMisureAccess(const std::string& appPath, const FmDrawingResult& drawing) {
+    ReplaceFileContents(JoinPath(appPath, kMisureAccessFileName), MisureAccessText(drawing));
+}
+
+std::string ZoomLevelText(double MapScale) { return "Zoom Lev: " + FormatNumber(MapScale / 1000, "#0.0"); }
 
 FmDrawingResult FmDrawing(const FmSampleStore& store, const FmViewSettings& settings, FmReferenceLevels& MisRefLevel,
                           const LevelScaleTable& levels, const MapWindow& map, double MapCellPixels) {

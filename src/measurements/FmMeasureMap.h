@@ -116,6 +116,19 @@ struct FmDrawnSample {
 // is not negative.
 std::string MisureAccessLine(const FmDrawnSample& sample);
 
+inline constexpr const char* kMisureAccessFileName = "misureaccess.txt";
+
+struct FmDrawingResult;
+// The whole misureaccess.txt of a drawing: the line of every sample that has one, each ended by
+// CR LF (empty after a difference drawing).
+std::string MisureAccessText(const FmDrawingResult& drawing);
+// Replaces appPath/misureaccess.txt through a complete temporary file. Throws FileError; the
+// drawing does not depend on it.
+void WriteMisureAccess(const std::string& appPath, const FmDrawingResult& drawing);
+
+// The main window's zoom label after the route fit: "Zoom Lev: " and the width in km ("#0.0").
+std::string ZoomLevelText(double MapScale);
+
 struct FmDrawingResult {
     FmDrawingKind kind = FmDrawingKind::Level;
     int mode = 0;

@@ -1,5 +1,8 @@
 #include "measurements/FmMeasureMap.h"
 
+#include "core/TextFile.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +196,22 @@ TEST_F(FmDrawingTest, ASlotOutsideTheTableDrawsNothing) {
         EXPECT_FALSE(r.drawn);
         EXPECT_TRUE(r.samples.empty());
     }
+}
+
+TEST_F(FmDrawingTest, MisureAccessHoldsALinePerSampleOfALevelDrawingNoneOfADifference) {
+    settings.NFreMis = 220;
+    settings.Check5 = false;
+    Put(store, 220, {1, 60});
+    store.MisLastSample = 2;
+    test::TempFolder app;
+    WriteMisureAccess(app.Path(), Draw());
+    EXPECT_EQ(*ReadFileBytes(app.File("misureaccess.txt")), " 77\t 136800\t 55800\t 1\t 0\r\n 47\t 0\t 0\t 2\t 0\r\n");
+    settings.Check2 = true;
+    WriteMisureAccess(app.Path(), Draw());
+    EXPECT_EQ(*ReadFileBytes(app.File("misureaccess.txt")), "");
+    EXPECT_THROW(WriteMisureAccess(app.File("missing/folder"), Draw()), FileError);
+    EXPECT_EQ(ZoomLevelText(11000), "Zoom Lev: 11.0");
+    EXPECT_EQ(ZoomLevelText(5000000), "Zoom Lev: 5000.0");
 }
 
 TEST(FmClasses, BoundariesFallInTheLowerNumberedClass) {
