@@ -21,9 +21,8 @@ const std::string& EmptyText() {
 }  // namespace
 
 struct FmSampleStore::SlotTables {
-    // Row number + 1 in `rows` per sample number, 0 where nothing was stored; it reaches the
-    // highest sample number stored so far.
-    std::vector<std::uint32_t> index;
+    // Row number + 1 in `rows` per sample number, 0 where nothing was stored.
+    std::vector<std::uint32_t> index = std::vector<std::uint32_t>(kRows, 0);
     std::vector<FmSampleRow> rows;
     std::vector<std::string> piTexts = std::vector<std::string>(1);  // 0: the empty code
     std::unordered_map<std::string, std::uint32_t> piNumbers;
@@ -56,9 +55,7 @@ FmSampleStore::SlotTables& FmSampleStore::MakeTables(int slot, int sample) {
 
 FmSampleRow& FmSampleStore::MakeRow(int slot, int sample) {
     SlotTables& t = MakeTables(slot, sample);
-    const std::size_t i = static_cast<std::size_t>(sample);
-    if (i >= t.index.size()) t.index.resize(std::min(std::max(i + 1, 2 * t.index.size()), kRows), 0);
-    std::uint32_t& at = t.index[i];
+    std::uint32_t& at = t.index[static_cast<std::size_t>(sample)];
     if (at == 0) {
         t.rows.emplace_back();
         at = static_cast<std::uint32_t>(t.rows.size());
@@ -68,7 +65,7 @@ FmSampleRow& FmSampleStore::MakeRow(int slot, int sample) {
 
 const FmSampleRow* FmSampleStore::SampleRow(int slot, int sample) const {
     const SlotTables* t = Tables(slot, sample);
-    if (!t || static_cast<std::size_t>(sample) >= t->index.size()) return nullptr;
+    if (!t) return nullptr;
     const std::uint32_t at = t->index[static_cast<std::size_t>(sample)];
     return at ? &t->rows[at - 1] : nullptr;
 }
@@ -76,7 +73,7 @@ const FmSampleRow* FmSampleStore::SampleRow(int slot, int sample) const {
 FmSampleStore::SlotRows FmSampleStore::RowsOf(int slot) const {
     const SlotTables* t = Tables(slot, 0);
     if (!t) return {};
-    return {t->index.data(), t->index.size(), t->rows.data()};
+    return {t->index.data(), t->rows.data()};
 }
 
 const std::string& FmSampleStore::PiText(int slot, const FmSampleRow& row) const {

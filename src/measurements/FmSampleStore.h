@@ -85,10 +85,9 @@ public:
     // unchecked (the caller checks it once).
     struct SlotRows {
         const std::uint32_t* index = nullptr;
-        std::size_t size = 0;  // sample numbers the index reaches
         const FmSampleRow* rows = nullptr;
         const FmSampleRow* Row(int sample) const {
-            if (static_cast<std::size_t>(sample) >= size) return nullptr;
+            if (!index) return nullptr;
             const std::uint32_t at = index[sample];
             return at ? rows + (at - 1) : nullptr;
         }

@@ -46,15 +46,9 @@ TEST(FmSampleStore, MakesASlotsTablesOnFirstUseAndReadsZerosElsewhere) {
     EXPECT_FALSE(store.HasTables(221));
     EXPECT_EQ(store.MisPi(220, 30000), "") << "codes are kept below sample 25,000 only";
     const std::size_t oneSlot = store.TableBytes();
-    EXPECT_LT(oneSlot, 64u << 10) << "the row index reaches sample 5 only";
-    store.SetMisLevel(220, 50000, 1);
-    EXPECT_EQ(store.MisLevel(220, 50000), 1.0f);
-    EXPECT_EQ(store.MisLevel(220, 49999), 0.0f);
-    EXPECT_EQ(store.MisLat(220, 5), 136800) << "rows stay when the index grows";
-    EXPECT_GT(store.TableBytes(), 50001u * 4);
-    store.Clear();
-    store.SetMisPosition(220, 5, 136800, 55800);
-    store.SetMisLevel(221, 5, 1);
+    EXPECT_GT(oneSlot, 50001u * 4) << "the row index";
+    EXPECT_LT(oneSlot, 1u << 20);
+    store.SetMisLevel(221, 0, 1);
     EXPECT_EQ(store.TableBytes(), 2 * oneSlot);
     store.Clear();
     EXPECT_EQ(store.TableBytes(), 0u);
