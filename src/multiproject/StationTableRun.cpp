@@ -104,7 +104,11 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
             logLine(i, error.what());
             continue;
         }
-        const StationRecord& s = *station[i];
+        // The window of the station's study: its scale from the gain the pattern file gives, as
+        // the one-station set-up reads it after the pattern is loaded into slot 0.
+        c.stations.Slot(0) = *station[i];
+        LoadAntenna(c.stations, 0, c.appPath, true, c.ui);
+        const StationRecord& s = c.stations.Slot(0);
         c.map.MapScale = StationWindowScale(s, c.mp.PopThreshold);
         MapWindow window;
         const int N = c.map.MapGridSize;

@@ -191,5 +191,24 @@ TEST(StationTableRun, NoCheckedStationEndsBeforeTheJoinedMap) {
     EXPECT_FALSE(f.mp.JoinedMap.Allocated());
 }
 
+TEST(StationTableRun, StationWindowsTakeTheGainOfThePatternFile) {
+    // The line says 0 dB, the pattern file 10 dB: 19,990 W give 199.9 kW, the window of scale
+    // 2,000,000 doubled, as the station's study will use it.
+    Fixture f;
+    std::string pattern = "ISO,10.0,2\r\n";
+    for (int k = 0; k < 72; ++k) pattern += std::to_string(5 * k) + ",1\r\n";
+    f.app.Write("antenne/GAIN10.pat", pattern);
+    StationTableRows rows;
+    rows.text = "RADIO;ST;SITE;153300.0;381100.0;0;40;BC;98.5;FM;0;19990;0;;0;c:\\nebw\\antenne;GAIN10;0;;0;0;30\r\n";
+    rows.listed = {true};
+    rows.checked = {true};
+    rows.entries = {"RADIO"};
+    MpRunHooks h;
+    h.runStudy = [&] { f.mp.MpRunState = 2; };
+    f.ui.files.push_back(std::nullopt);
+    Agcom(f.context, rows, h);
+    EXPECT_NEAR(f.mp.joined.JoinedScale, 4000000, 400000);
+}
+
 }  // namespace
 }  // namespace nebw

@@ -192,7 +192,7 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     const auto bytes = ReadFileBytes(table);
     ASSERT_TRUE(bytes);
     const std::vector<std::string> lines = Lines(*bytes);
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 12), "ADM_Capital");
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 12), ";ADM_Capital");
     EXPECT_NE(s.main->Text4->text().toStdString().find("Station n. : 6"), std::string::npos);
     test::Screenshot(s.main, "mp-stations");
 
