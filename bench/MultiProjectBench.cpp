@@ -4,6 +4,10 @@
 // - BM_MpFolderRun: the headless project-folder run over eight such project files: headers read
 //   for the union, each file decoded and its stored grids taken, stored, its population merged,
 //   the municipality table of the shipped demographic base written.
+// - BM_MpStationRun: the headless station-table run over eight plants-table lines (the five sample
+//   FM stations and three of them moved to ETNA, MONTE SORO and PIZZO CARBONARA), Fine: each
+//   station's window set and its corners computed by a stand-in field while it is stored, its
+//   population merged, the table written.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +17,7 @@
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
 #include "multiproject/ProjectFolderRun.h"
+#include "multiproject/StationTableRun.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 #include "startup/OptionFiles.h"
@@ -168,5 +173,83 @@ void BM_MpFolderRun(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MpFolderRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_MpStationRun(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const int workers = static_cast<int>(state.range(0));
+    const fs::path folder = fs::temp_directory_path() / ("nebw-mp-station-bench-" + std::to_string(workers));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "antenne");
+    const std::string app = folder.string();
+    for (const char* pattern : {"FM-4DIPOLE-DIR.pat", "1-KATH-DIPOLE-FM.pat"})
+        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / "antenne" / pattern, folder / "antenne" / pattern);
+    const char* sites[][5] = {
+        {"SAMPLE FM 1", "DINNAMMARE", "152742.0", "380930.0", "FM-4DIPOLE-DIR;12.1"},
+        {"SAMPLE FM 2", "DINNAMMARE", "152742.0", "380930.0", "FM-4DIPOLE-DIR;12.1"},
+        {"SAMPLE FM 3", "PEAK MESSINA", "153154.0", "381418.0", "1-KATH-DIPOLE-FM;4.6"},
+        {"SAMPLE FM 4", "PEAK SCILLA", "154336.0", "381406.0", "1-KATH-DIPOLE-FM;4.6"},
+        {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0", "1-KATH-DIPOLE-FM;4.6"},
+        {"SAMPLE FM 3 ETNA", "ETNA", "150000.0", "374500.0", "1-KATH-DIPOLE-FM;4.6"},
+        {"SAMPLE FM 4 SORO", "MONTE SORO", "144100.0", "375600.0", "1-KATH-DIPOLE-FM;4.6"},
+        {"SAMPLE FM 5 CARBONARA", "PIZZO CARBONARA", "140200.0", "375300.0", "1-KATH-DIPOLE-FM;4.6"},
+    };
+    StationTableRows rows;
+    rows.path = JoinPath(app, "plants.csv");
+    for (const auto& s : sites) {
+        rows.text += std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] +
+                     ";1000;100;SAMPLE;98.5;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;" + s[4] + ";0;0;0;35\r\n";
+        rows.listed.push_back(true);
+        rows.checked.push_back(true);
+        rows.entries.push_back("RADIO");
+    }
+    const std::string demographic = JoinPath(NEBW_BUILT_APP_DIR, "istat16.idd");
+    std::string popol = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n";
+    for (int id = 1; id <= 794; id += 3) popol += std::to_string(id) + ";98.5;SAMPLE;T;R;P;0;0;70.5\r\n";
+
+    MultiProjectState mp;
+    mp.PopThreshold = 60;
+    MapWindow map;
+    map.MapGridSize = 200;
+    MapViewState view;
+    auto studies = std::make_unique<StudyState>();
+    for (int c = 0; c < 406; ++c)
+        for (int r = 0; r < 406; ++r) studies->FineHeightGrid.At(c, r) = c < 20 ? 0.0f : 100.0f + (c + r) % 50;
+    StationSlots stations;
+    ProjectState project;
+    OptionSet options;
+    ScriptedInteraction ui;
+    const std::string table = JoinPath(app, "table.csv");
+    // A stand-in field falling with the distance from slot 0.
+    const CornerFieldFunction field = [&stations](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int, int useTerrain) {
+        const StationRecord& tx = stations.Slot(0);
+        const double dx = (lon - tx.TxLon) / kS * 88.0;
+        const double dy = (lat - tx.TxLat) / kS * 111.0;
+        FieldResult r;
+        r.E = static_cast<float>(95 - 0.4 * std::hypot(dx, dy));
+        r.loss1 = useTerrain ? 1.5f : 0;
+        r.delay = static_cast<float>(std::hypot(dx, dy) / 0.3);
+        return r;
+    };
+    for (auto _ : state) {
+        mp.MpRunState = 1;
+        ui.files.push_back(table);
+        MpRunContext c{mp, map, view, *studies, stations, project, options, app, demographic, nullptr, nullptr, ui,
+                       workers};
+        MpRunHooks h;
+        h.runStudy = [&] {
+            // The one-station set-up: the window on the station, Fine, fresh caches, popol.csv.
+            const StationRecord& s = stations.Slot(0);
+            SetMapWindowGeometry(map, s.TxLon, s.TxLat, StationWindowScale(s, mp.PopThreshold), 200);
+            studies->StudyResolution = 1;
+            studies->TxCornerGrids.ClearAllButAzimuth();
+            ReplaceFileContents(JoinPath(app, "popol.csv"), popol);
+        };
+        h.cornerField = [&] { return field; };
+        Agcom(c, rows, h);
+    }
+    if (!fs::exists(table)) state.SkipWithError("no table written");
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_MpStationRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -287,6 +287,8 @@ void TextSeeds(const fs::path& app, const fs::path& shared) {
     SeedFile("site_file", app / "site.sit");
     Seed("site_file", "written.sit", SiteRecordLine({"ROMA M.MARIO", "E 12\xC2\xB0" "26'44.0''", "N 41\xC2\xB0" "55'06.0''", "139.0", "255"}) + "\r\n");
     SeedFile("stations_file", app / "stations.sta");
+    SeedFile("plants_table", app / "plants-sample.csv");
+    SeedFile("register_text", app / "agcom-sample.txt");
     Seed("stations_file", "written.sta", StationLineText("RADIO", "RADIO UNO", StationRecord{}, "14/12/2026", "08:00:00") + "\r\n");
     Seed("pos_list", "postcom.pos", "MESSINA             IT    0153316   0381138   00003   00000255\r\n"
                                     "ROMA M.MARIO        IT    0122644   0415506   00139   00065280\r\n");

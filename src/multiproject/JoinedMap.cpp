@@ -31,9 +31,9 @@ std::string JoinedCellEntry::Text() const {
     if (Sea) return "0|-1|0|0|0";
     std::string text = std::to_string(StationNo);
     text += '|';
-    text += TenthsText(FieldTenths);
+    text += SingleTexts ? NumberText(Field(), 7, true) : TenthsText(FieldTenths);
     text += '|';
-    text += std::to_string(DelayUs);
+    text += SingleTexts ? NumberText(Delay(), 7, true) : std::to_string(DelayUs);
     text += '|';
     text += NumberText(FreqMHz, 15, true);
     text += '|';
@@ -49,6 +49,15 @@ JoinedCellEntry JoinedCellEntry::Station(std::int32_t stationNo, float field, fl
     e.DelayUs = static_cast<std::int32_t>(std::trunc(static_cast<double>(delayUs)));
     e.FreqMHz = freqMHz;
     e.Polarization = static_cast<std::int8_t>(polarization);
+    return e;
+}
+
+JoinedCellEntry JoinedCellEntry::StationSingles(std::int32_t stationNo, float field, float delayUs, double freqMHz,
+                                                int polarization) {
+    JoinedCellEntry e = Station(stationNo, field, delayUs, freqMHz, polarization);
+    e.SingleTexts = true;
+    e.FieldTenths = std::bit_cast<std::int32_t>(field < 0 ? 0.0f : field);
+    e.DelayUs = std::bit_cast<std::int32_t>(delayUs);
     return e;
 }
 
@@ -113,7 +122,7 @@ void JoinedMap::AddNewInArray(int x, int y, const JoinedCellEntry& vl) {
     for (JoinedCellEntry& e : list) {
         if (e.StationNo != vl.StationNo) continue;
         known = true;
-        if (e.FieldTenths < vl.FieldTenths) {
+        if (e.Field() < vl.Field()) {
             e = vl;
             return;
         }

@@ -7,6 +7,7 @@
 #include "core/Coordinates.h"
 #include "core/MapWindow.h"
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,14 +28,25 @@ struct JoinedCellEntry {
     std::int32_t DelayUs = 0;      // integer part of the arrival delay
     std::int8_t Polarization = 0;  // 0 vertical, 1 horizontal, 2 dual
     bool Sea = false;              // the fixed sea entry "0|-1|0|0|0"
+    // The station-table run keeps field and delay as the Singles they are ("59.96|152.3333"): then
+    // FieldTenths and DelayUs hold the bits of the two floats, which Field() and Delay() read, so
+    // an entry stays 24 bytes.
+    bool SingleTexts = false;
 
-    double Field() const { return FieldTenths / 10.0; }
+    double Field() const {
+        return SingleTexts ? static_cast<double>(std::bit_cast<float>(FieldTenths)) : FieldTenths / 10.0;
+    }
+    double Delay() const { return SingleTexts ? static_cast<double>(std::bit_cast<float>(DelayUs)) : DelayUs; }
     // The entry text: "StationNo|field|delay|frequency|polarisation".
     std::string Text() const;
     // A station's entry as the run stores it: a negative field becomes 0, the field is kept to
     // one decimal (rounded as "#0.0" writes it), the delay's integer part.
     static JoinedCellEntry Station(std::int32_t stationNo, float field, float delayUs, double freqMHz,
                                    int polarization);
+    // A station's entry as the station-table run stores it: a negative field becomes 0, field and
+    // delay kept whole and written in their shortest Single text.
+    static JoinedCellEntry StationSingles(std::int32_t stationNo, float field, float delayUs, double freqMHz,
+                                          int polarization);
     static JoinedCellEntry SeaEntry();
     // Reads an entry text with the leading-number rule per field ("0|-1|0|0|0" gives the sea).
     static JoinedCellEntry FromText(std::string_view text);

@@ -88,7 +88,7 @@ int CofdmQualityClass(std::span<const JoinedCellEntry> entries, const JoinedDraw
     std::vector<int> P(n);
     for (std::size_t k = 0; k < n; ++k) {
         F[k] = static_cast<float>(entries[k].Field());
-        D[k] = static_cast<float>(entries[k].DelayUs);
+        D[k] = static_cast<float>(entries[k].Delay());
         Fr[k] = static_cast<float>(entries[k].FreqMHz);
         P[k] = entries[k].Polarization;
     }

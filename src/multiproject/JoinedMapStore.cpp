@@ -114,11 +114,12 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                         for (const std::size_t n : stored) {
                             const int t = slots[n];
                             const StationRecord& st = stations.Slot(t);
+                            const auto entry = in.singleTexts ? JoinedCellEntry::StationSingles
+                                                              : JoinedCellEntry::Station;
                             out.push_back({x, y,
-                                           JoinedCellEntry::Station(in.firstStationNo + static_cast<int>(n),
-                                                                    studies.TxFieldGrid.At(t, fx, fy),
-                                                                    studies.TxDelayGrid.At(t, fx, fy), st.TxFreqMHz,
-                                                                    st.TxPolarization)});
+                                           entry(in.firstStationNo + static_cast<int>(n),
+                                                 studies.TxFieldGrid.At(t, fx, fy), studies.TxDelayGrid.At(t, fx, fy),
+                                                 st.TxFreqMHz, st.TxPolarization)});
                         }
                     }
             }

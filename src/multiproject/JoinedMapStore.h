@@ -24,6 +24,8 @@ struct JoinedStoreInput {
     StudyState& studies;
     std::vector<int> wantedSlots;
     int firstStationNo = 1;
+    // Entries keep field and delay as Singles (the station-table run), not "#0.0" and whole µs.
+    bool singleTexts = false;
 };
 
 // True when every interior fine point of the block at (plo, pla) has terrain height exactly 0.

@@ -1,6 +1,7 @@
 #include "multiproject/MunicipalityTable.h"
 
 #include "core/NumberText.h"
+#include "core/TextFile.h"
 
 namespace nebw {
 
@@ -82,6 +83,26 @@ void MunicipalityTable::MergePopulation(std::string_view popolText, double thres
         } else {
             row += ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1);
         }
+    }
+}
+
+void MunicipalityTable::MergeStationPopulation(std::string_view popolText, double threshold) {
+    for (const std::string& line : Split(popolText, "\r\n")) {
+        if (line.empty()) continue;
+        const std::vector<std::string> p = Split(line, ";");
+        const double number = LeadingNumber(FieldOr(p, 0));
+        if (number == 0) continue;
+        const long at = RowIndex(number, rows_.size());
+        if (at < 0 || rows_[static_cast<std::size_t>(at)].empty()) continue;
+        std::string& row = rows_[static_cast<std::size_t>(at)];
+        const double field = LeadingNumber(FieldOr(p, 8));
+        const std::vector<std::string> r = Split(row, ";");
+        if (!(LeadingNumber(FieldOr(r, 6)) < field && field >= threshold)) continue;
+        std::string next = Join(r, 0, 3) + ";" + std::string(TrimBlanks(FieldOr(r, 3))) + ";" + FieldOr(r, 4) + ";" +
+                           FieldOr(r, 5) + ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1) + ";" +
+                           FieldOr(r, 4) + ";" + FieldOr(r, 5);
+        for (std::size_t k = 11; k <= 22; ++k) next += ";" + FieldOr(r, k);
+        row = std::move(next);
     }
 }
 

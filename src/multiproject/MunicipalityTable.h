@@ -14,6 +14,11 @@ inline constexpr const char* kMultiProjectTableHeader =
     "IdTown;Reg;Prov;Name;Resident;Area (Kmq);EM Field (dB\xB5V/m);Best Server;Freq. Mhz;Served Populat.;"
     "Served Area;POP 00-09;POP 10-19;POP 20-29;POP 30-39;POP 40-49;POP 50-59;POP 60-69;POP 70-79;POP 80-89;"
     "POP 90-99;POP >100;ADM_Capital;Alt.Server(E,Station,Freq)";
+// The station-table run's header: without the alternative servers' column.
+inline constexpr const char* kStationTableHeader =
+    "IdTown;Reg;Prov;Name;Resident;Area (Kmq);EM Field (dB\xB5V/m);Best Server;Freq. Mhz;Served Populat.;"
+    "Served Area;POP 00-09;POP 10-19;POP 20-29;POP 30-39;POP 40-49;POP 50-59;POP 60-69;POP 70-79;POP 80-89;"
+    "POP 90-99;POP >100;ADM_Capital";
 
 class MunicipalityTable {
 public:
@@ -26,6 +31,11 @@ public:
     // (strictly stronger; the one it displaces stays as the single alternative) or is appended as
     // an alternative. Lines without a municipality row are skipped.
     void MergePopulation(std::string_view popolText, double threshold);
+
+    // The station-table run's merge: a line whose field is strictly stronger than the row's best
+    // and reaches `threshold` becomes the best server (the name trimmed, alternatives dropped);
+    // nothing is ever appended, so every row keeps its 23 fields.
+    void MergeStationPopulation(std::string_view popolText, double threshold);
 
     const std::vector<std::string>& Rows() const { return rows_; }
     std::size_t DataRows() const;

@@ -9,6 +9,8 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
+#include "multiproject/PlantsTable.h"
+#include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
 
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <system_error>
 
@@ -428,12 +431,105 @@ void Form09::ShowFolderOptions() {
 }
 
 void Form09::imgTable_Click() {
-    RunCommand(Commands(), UserCommand::MultiProjectList, "Select Plants Table",
-               [this] { NotAvailableYet("Select Plants Table"); });
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Select Plants Table", [this] {
+        lblRecalc->hide();
+        ckRecalc->hide();
+        ckRecalc->setChecked(false);
+        ckRes->show();
+        lblRes->show();
+        const std::optional<std::string> chosen = ui_.ChooseOpenFile(
+            "", JoinPath(state_.program.AppPath, "*.csv"), {{"File CSV", {"*.CSV", "*.csv"}}});
+        if (!chosen || chosen->empty()) return;
+        LoadPlantsTable(*chosen);
+        Image3->show();
+    });
+}
+
+void Form09::LoadPlantsTable(const std::string& path) {
+    MultiProjectState& mp = state_.multiProject;
+    FolderListArmed = false;
+    Dir1->hide();
+    DirSel->hide();
+    Image6->hide();  // shown again once the list is whole
+    SelAll->hide();
+    PrjDirName->setText(Qs(path));
+    ClearRows();
+    if (path.empty()) return;
+    const std::optional<std::string> text = ReadFileBytes(path);
+    if (!text) throw std::runtime_error("Unable to read " + path);
+
+    listing_ = true;
+    struct Listed {
+        bool& flag;
+        ~Listed() { flag = false; }
+    } listed{listing_};
+    EvBar->setText("Checking files for compatibility....");
+    mp.MpProjectList.assign(1, std::string());
+    // Row i belongs to line i: a line without a row keeps its place as a hidden, unchecked row.
+    int next = 0;
+    for (const ListedPlant& row : ListPlantsTable(Cp1252ToUtf8(*text))) {
+        for (; next < row.line; ++next) AddHiddenRow();
+        mp.MpProjectList.resize(static_cast<std::size_t>(row.line) + 1);
+        mp.MpProjectList[static_cast<std::size_t>(row.line)] = row.entry;
+        AddRow(row.site, row.detail);
+        ++next;
+        ui_.Yield();
+    }
+    EvBar->clear();
+    lblMPTB->setText("1");
+    Image6->show();
+    SelAll->show();
+    FinishRows();
+    ui_.Yield();
+}
+
+void Form09::AddHiddenRow() {
+    AddRow("", "");
+    state_.multiProject.MpRows.back().Sel = false;
+    QTreeWidgetItem* item = Picture1->topLevelItem(Picture1->topLevelItemCount() - 1);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setHidden(true);
+}
+
+bool Form09::RowListed(int i) const {
+    const QTreeWidgetItem* item = Picture1->topLevelItem(i);
+    return item && !item->isHidden();
 }
 
 void Form09::import_agcom_Click() {
-    RunCommand(Commands(), UserCommand::MultiProjectList, "Import TD", [this] { NotAvailableYet("Import TD"); });
+    RunCommand(Commands(), UserCommand::MultiProjectList, "Import TD", [this] {
+        const std::string& app = state_.program.AppPath;
+        const std::optional<std::string> chosen =
+            ui_.ChooseOpenFile("", JoinPath(app, "*.TXT"), {{"File TXT", {"*.TXT", "*.txt"}}});
+        if (!chosen || chosen->empty()) return;
+        const std::optional<std::string> text = ReadFileBytes(*chosen);
+        if (!text) throw std::runtime_error("Unable to read " + *chosen);
+        const std::string antenne = AntennaFolder(app);
+        ImportedRegister imported;
+        try {
+            imported = ImportRegister(*text, antenne);
+        } catch (const RegisterNotValid& e) {
+            ui_.Message(e.what());
+            return;
+        }
+        // Every file written whole beside its place first, then all put in place together.
+        std::filesystem::create_directories(antenne);
+        std::vector<std::pair<std::string, std::string>> files;
+        try {
+            for (const ImportedPattern& p : imported.patterns) {
+                const std::string path = AntennaPatternPath(antenne, p.name);
+                files.emplace_back(WriteTemporaryFile(path, p.text), path);
+            }
+            const std::string table = JoinPath(app, kAgcomTableName);
+            files.emplace_back(WriteTemporaryFile(table, imported.table), table);
+        } catch (...) {
+            std::error_code ec;
+            for (const auto& f : files) std::filesystem::remove(f.first, ec);
+            throw;
+        }
+        ReplaceFilesTogether(files);
+        ui_.Message(std::string("Completed!!.\nFile ") + kAgcomTableName + " is been saved in directory " + app);
+    });
 }
 
 void Form09::imgOpt_Click() {
@@ -514,10 +610,14 @@ void Form09::Prj_Click(int i) {
 void Form09::SelAll_Click() {
     RunCommand(Commands(), UserCommand::MultiProjectRows, "Select All", [this] {
         const bool all = SelAll->isChecked();
-        for (int i = 0; i < Picture1->topLevelItemCount(); ++i)
+        auto& rows = state_.multiProject.MpRows;
+        int n = 0;
+        for (int i = 0; i < Picture1->topLevelItemCount(); ++i) {
+            if (!RowListed(i)) continue;  // a plants-table line without a row
+            ++n;
             Picture1->topLevelItem(i)->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
-        for (MpListRow& row : state_.multiProject.MpRows) row.Sel = all;
-        const auto n = state_.multiProject.MpProjectList.size();
+            if (static_cast<std::size_t>(i) < rows.size()) rows[static_cast<std::size_t>(i)].Sel = all;
+        }
         SelAll->setText(QString("%1 All %2 Files").arg(all ? "Unselect" : "Select").arg(n));
     });
 }

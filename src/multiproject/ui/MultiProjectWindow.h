@@ -91,6 +91,11 @@ public:
     void import_agcom_Click();
     // Lists the folder in PrjDirName: the fitting project files as checked rows.
     void LoadProjectFolder();
+    // Lists a plants table: row i for line i, checked, when the line has a station; a line without
+    // one keeps its place as a hidden row. PrjDirName becomes the path, lblMPTB "1".
+    void LoadPlantsTable(const std::string& path);
+    // Whether row i is shown (a plants-table line without a station has a hidden row).
+    bool RowListed(int i) const;
 
     // Rows, for the listings and the runs. Clearing empties MpProjectList and MpRows.
     void ClearRows();
@@ -146,8 +151,13 @@ private:
     void ShowFolderOptions();
 
     AppState& state_;
-    // The run of Perform Study, inside its command.
+    // The runs of Perform Study, inside its command: by lblMPTB, the project folder or the station
+    // table.
     void RunProjectFolder();
+    void RunStationTable();
+    // LogError.txt removed and tempPrj emptied; false (told) when a file stays.
+    bool ClearRunFiles();
+    void AddHiddenRow();
 
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;

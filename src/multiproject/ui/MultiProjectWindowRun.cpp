@@ -130,15 +130,15 @@ void Form09::MakeMpMap() {
 
 void Form09::PerformStudy() {
     // Refused while a study or another command runs; a fault that escapes the run ends as a message.
-    RunCommand(Commands(), UserCommand::MultiProjectRun, "Perform Study", [this] { RunProjectFolder(); });
+    RunCommand(Commands(), UserCommand::MultiProjectRun, "Perform Study", [this] {
+        if (LeadingNumber(Std(lblMPTB->text())) != 0) RunStationTable();
+        else RunProjectFolder();
+    });
 }
 
-void Form09::RunProjectFolder() {
-    MultiProjectState& mp = state_.multiProject;
-    if (!windows_ || mp.MpRunState != 0) return;
+bool Form09::ClearRunFiles() {
     UserInteraction& ui = windows_->ui;
     const std::string& app = state_.program.AppPath;
-
     // A clean LogError.txt and tempPrj, or nothing starts.
     namespace fs = std::filesystem;
     std::vector<std::string> stuck;
@@ -158,8 +158,18 @@ void Form09::RunProjectFolder() {
         std::string text = "Unable to remove:";
         for (const std::string& s : stuck) text += "\n" + s;
         ui.Message(text);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Form09::RunProjectFolder() {
+    MultiProjectState& mp = state_.multiProject;
+    if (!windows_ || mp.MpRunState != 0) return;
+    UserInteraction& ui = windows_->ui;
+    const std::string& app = state_.program.AppPath;
+
+    if (!ClearRunFiles()) return;
 
     mp.MpRecalc = ckRecalc->isChecked();
     mp.MpFineRes = ckRes->isChecked();

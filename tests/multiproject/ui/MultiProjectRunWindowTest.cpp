@@ -12,6 +12,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QToolButton>
@@ -127,6 +128,78 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     EXPECT_EQ(state.map.MapGridSize, 200);
     test::Screenshot(s.main, "mp-quality");
     window.hide();
+}
+
+// A user with an FM project opens MultiProject, imports the sample register with "Import TD",
+// lists AgcomImported.csv and runs it: six one-station projects joined on the main map.
+TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA", "RADIO");
+    AppState& state = s.state;
+    ASSERT_EQ(state.project.PrjService, "RADIO");
+    const std::string app = state.program.AppPath;
+    state.settings.DbDemographicPath = JoinPath(app, "istat16.idd");
+    const StationRecord before = state.stations.Slot(0);
+
+    auto* menu = s.main->findChild<QAction*>("MPrj");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    QApplication::processEvents();
+    Form09& window = s.windows->MultiProject();
+    ASSERT_TRUE(state.multiProject.MpActive);
+    ASSERT_TRUE(window.import_agcom->isVisible());
+
+    s.ui.files.push_back(JoinPath(app, "agcom-sample.txt"));
+    window.import_agcom->trigger();
+    ASSERT_EQ(s.ui.Messages().size(), 1u);
+    EXPECT_EQ(s.ui.Messages()[0].rfind("Completed!!.", 0), 0u);
+
+    s.ui.files.push_back(JoinPath(app, "AgcomImported.csv"));
+    window.imgTable->click();
+    QApplication::processEvents();
+    ASSERT_EQ(window.RowCount(), 6);
+    ASSERT_TRUE(window.Image6->isVisible());
+    window.ckRes->setChecked(false);  // Draft
+
+    const std::string table = JoinPath(app, "mp-stations.csv");
+    s.ui.files.push_back(table);
+    bool stationRunSeen = false;
+    s.ui.onYield = [&] { stationRunSeen = stationRunSeen || state.multiProject.MpStationRun; };
+    window.Image6->click();
+    QApplication::processEvents();
+    s.ui.onYield = {};
+
+    ASSERT_EQ(s.ui.Messages().size(), 1u) << s.ui.Messages().back();
+    EXPECT_EQ(window.rowMarks, std::vector<MpRowMark>(6, MpRowMark::Done));
+    EXPECT_TRUE(stationRunSeen);
+    EXPECT_FALSE(state.multiProject.MpStationRun);
+    EXPECT_EQ(state.multiProject.MpRunState, 0);
+    EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::MultiProjectMap);
+    int highest = 0;
+    std::size_t singles = 0;
+    const JoinedMap& joined = state.multiProject.JoinedMap;
+    for (int x = 0; x < joined.Side(); ++x)
+        for (int y = 0; y < joined.Side(); ++y)
+            for (const JoinedCellEntry& e : joined.Cell(x, y)) {
+                highest = std::max(highest, e.StationNo);
+                singles += e.SingleTexts ? 1 : 0;
+            }
+    EXPECT_EQ(highest, 6);
+    EXPECT_GT(singles, 1000u);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(std::filesystem::exists(JoinPath(app, "tempPrj/" + std::string("CNF9000") + std::to_string(n) + ".neb")))
+            << n;
+    const auto bytes = ReadFileBytes(table);
+    ASSERT_TRUE(bytes);
+    const std::vector<std::string> lines = Lines(*bytes);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 12), ";ADM_Capital");
+    EXPECT_NE(s.main->Text4->text().toStdString().find("Station n. : 6"), std::string::npos);
+    test::Screenshot(s.main, "mp-stations");
+
+    window.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(state.multiProject.MpActive);
+    EXPECT_EQ(state.stations.Slot(0).TxStationName, before.TxStationName);
 }
 
 }  // namespace

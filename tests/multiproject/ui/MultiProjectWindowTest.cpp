@@ -97,6 +97,93 @@ TEST(Form09, OpeningThatCannotKeepTheStationLeavesMultiProjectModeOff) {
     EXPECT_EQ(state.stations.TxLast, 0);
 }
 
+TEST(Form09, ListsAPlantsTableRowByLine) {
+    test::TempFolder app;
+    AppState state;
+    state.program.AppPath = app.Path();
+    state.project.PrjService = "RADIO";
+    ScriptedInteraction ui;
+    Form09 window(state, ui);
+    window.show();
+    QApplication::processEvents();
+
+    // The shipped sample: five stations.
+    ui.files.push_back(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
+    window.imgTable_Click();
+    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_EQ(window.RowCount(), 5);
+    EXPECT_EQ(window.lblMPTB->text(), "1");
+    EXPECT_EQ(window.PrjDirName->text().toStdString(), JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
+    EXPECT_EQ(window.Picture1->topLevelItem(0)->text(0), "DINNAMMARE");
+    EXPECT_EQ(window.Picture1->topLevelItem(0)->text(1), "89.600");
+    EXPECT_TRUE(window.Image6->isVisible());
+    EXPECT_TRUE(window.SelAll->isVisible());
+    EXPECT_TRUE(window.ckRes->isVisible());
+    EXPECT_FALSE(window.ckRecalc->isVisible());
+    EXPECT_EQ(window.SelAll->text(), "Unselect All 5 Files");
+
+    // A line without a station keeps its place: row 2 belongs to line 2; the last line lacks its CRLF.
+    const std::string station = "RADIO;N;SITE;152742.0;380930.0;0;100;B;98.5;FM;0;1000;0;1;0;c:\\nebw\\antenne;X;0;0;0;0;30";
+    const std::string table =
+        app.Write("gap.csv", station + "\r\n;;\r\n" + station + "\r\n" + station);
+    window.LoadPlantsTable(table);
+    ASSERT_EQ(window.RowCount(), 3);
+    EXPECT_TRUE(window.RowListed(0));
+    EXPECT_FALSE(window.RowListed(1));
+    EXPECT_TRUE(window.RowListed(2));
+    EXPECT_TRUE(window.RowSelected(2));
+    EXPECT_FALSE(window.RowSelected(1));
+    EXPECT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"RADIO", "", "RADIO"}));
+    EXPECT_EQ(window.SelAll->text(), "Unselect All 2 Files");
+    window.SelAll->click();
+    EXPECT_FALSE(window.RowSelected(0));
+    window.SelAll->click();
+    EXPECT_FALSE(window.RowSelected(1));  // the hidden row is never selected
+    EXPECT_TRUE(window.RowSelected(2));
+    window.Form_Unload();
+}
+
+TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
+    test::TempFolder app;
+    AppState state;
+    state.program.AppPath = app.Path();
+    state.project.PrjService = "RADIO";
+    ScriptedInteraction ui;
+    Form09 window(state, ui);
+    window.show();
+    QApplication::processEvents();
+
+    // A register whose second line has the longitude degrees 05: nothing is written.
+    const auto sample = ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "agcom-sample.txt"));
+    ASSERT_TRUE(sample);
+    std::string bad = *sample;
+    const std::size_t second = bad.find("\r\n") + 2;
+    bad.replace(second + 234, 2, "05");
+    ui.files.push_back(app.Write("bad.txt", bad));
+    window.import_agcom->trigger();
+    ASSERT_EQ(ui.Messages(), (std::vector<std::string>{"Selected file is not valid"}));
+    EXPECT_FALSE(std::filesystem::exists(app.File("AgcomImported.csv")));
+    EXPECT_FALSE(std::filesystem::exists(app.File("antenne/AGCOM_SR-CNF90001.pat")));
+
+    ui.files.push_back(JoinPath(NEBW_BUILT_APP_DIR, "agcom-sample.txt"));
+    window.import_agcom->trigger();
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1], "Completed!!.\nFile AgcomImported.csv is been saved in directory " + app.Path());
+    const auto imported = ReadFileBytes(app.File("AgcomImported.csv"));
+    ASSERT_TRUE(imported);
+    const std::vector<std::string_view> lines = SplitCrLf(*imported);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].substr(0, 40), "1;CNF90001;CNF90001-MONTE CICCIA;153300.");
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(std::filesystem::exists(app.File("antenne/AGCOM_SR-CNF9000" + std::to_string(n) + ".pat"))) << n;
+
+    // The imported table lists as six rows.
+    window.LoadPlantsTable(app.File("AgcomImported.csv"));
+    EXPECT_EQ(window.RowCount(), 6);
+    EXPECT_EQ(window.Picture1->topLevelItem(3)->text(0), "CNF90004-CAPO MILAZZO");
+    window.Form_Unload();
+}
+
 using Sample = test::SampleProgram;
 
 // Three FM stations of the sample stations file, "Draft" coverage, saved three times with 3, 2

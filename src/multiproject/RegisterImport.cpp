@@ -1,0 +1,163 @@
+#include "multiproject/RegisterImport.h"
+
+#include "core/NumberText.h"
+#include "core/Numeric.h"
+#include "core/TextFile.h"
+#include "stations/PatternFileText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace nebw {
+
+namespace {
+
+constexpr int kSectors = 12;
+
+// Columns `from` to `to` (1-based, inclusive); shorter where the line ends.
+std::string_view Columns(std::string_view line, std::size_t from, std::size_t to) {
+    if (line.size() < from) return {};
+    return line.substr(from - 1, std::min(to, line.size()) - (from - 1));
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+
+std::string PointDecimal(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), ',', '.');
+    return out;
+}
+
+// The leading number of columns that may use "," as decimal point; 0 when there is none.
+double DecimalColumns(std::string_view line, std::size_t from, std::size_t to) {
+    const double value = LeadingNumber(PointDecimal(Columns(line, from, to)));
+    return std::isfinite(value) ? value : 0;
+}
+
+// The power in kW, which alone must be a number.
+double PowerKw(std::string_view line) {
+    double kW = 0;
+    if (!ParseWholeNumber(PointDecimal(Columns(line, 261, 270)), kW) || !std::isfinite(kW) || kW < 0)
+        throw RegisterNotValid();
+    return kW;
+}
+
+std::string DefaultText(double value) { return NumberText(value, 15, true); }
+
+}  // namespace
+
+std::string RegisterPatternName(std::string_view code) {
+    std::string name = "AGCOM_SR-";
+    for (const char c : code) {
+        const auto u = static_cast<unsigned char>(c);
+        name += (u < 128 && (std::isalnum(u) || c == '-' || c == '_')) ? c : '_';
+    }
+    return name;
+}
+
+bool RegisterLineValid(std::string_view line) {
+    if (Upper(Columns(line, 1, 2)) != "FM") return false;
+    if (Upper(Columns(line, 20, 22)) != "CNF") return false;
+    const double degrees = LeadingNumber(Columns(line, 235, 236));
+    return degrees >= 6 && degrees <= 19;
+}
+
+RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW) {
+    RegisterAntenna a;
+    a.directional = Upper(Columns(line, 460, 460)) == "D";
+    if (a.directional) {
+        if (!(powerW > 0)) throw RegisterNotValid();
+        std::array<double, kSectors> sector{};
+        double M = 0;
+        for (std::size_t k = 0; k < kSectors; ++k) {
+            const double dB = DecimalColumns(line, 478 + 3 * k, 480 + 3 * k);
+            sector[k] = std::pow(10.0, dB / 10);
+            M = std::max(M, sector[k]);
+        }
+        a.gain = 10 * std::log10(M * 1000 / powerW);
+        if (!std::isfinite(a.gain)) throw RegisterNotValid();
+        for (int z = 0; z < kPatternSamples; ++z) a.field.push_back(sector[static_cast<std::size_t>(z * 5 / 30)] / M);
+    } else {
+        double g = DecimalColumns(line, 461, 463);
+        if (!(g > 0)) g = 1;
+        // The gain is kept as its text with two decimals.
+        a.gain = LeadingNumber(FormatNumber(10 * std::log10(g), "#.00"));
+        a.field.assign(kPatternSamples, 1.0);
+    }
+    return a;
+}
+
+ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder) {
+    const std::string code = Trimmed(Columns(line, 20, 28));
+    std::string site = code + "-" + Trimmed(Columns(line, 83, 102));
+    site.erase(std::remove_if(site.begin(), site.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }),
+               site.end());
+    const double powerW = PowerKw(line) * 1000;
+    if (!std::isfinite(powerW)) throw RegisterNotValid();
+    const RegisterAntenna antenna = RegisterLineAntenna(line, powerW);
+    const std::string name = RegisterPatternName(code);
+    const std::string polarisation = Upper(Columns(line, 464, 464));
+
+    const std::vector<std::string> fields = {
+        std::to_string(number),
+        code,
+        site,
+        std::string(Columns(line, 235, 240)) + ".0",
+        std::string(Columns(line, 241, 246)) + ".0",
+        "0",
+        "200",
+        Trimmed(Columns(line, 29, 48)),
+        DefaultText(DecimalColumns(line, 254, 260)),
+        "FM",
+        "0",
+        DefaultText(powerW),
+        "0",
+        LeadingNumber(Columns(line, 598, 598)) == 1 ? "0" : "1",
+        "0",
+        antennaFolder,
+        name,
+        FormatNumber(antenna.gain, "#0.00"),
+        polarisation == "V" ? "0" : polarisation == "H" ? "1" : "2",
+        "0",
+        "0",
+        DefaultText(DecimalColumns(line, 417, 420)),
+    };
+    ImportedStation out;
+    for (const std::string& f : fields) out.record += f + ";";
+
+    PatternFileLines pattern;
+    pattern.name = "File_daV";
+    pattern.gain = FormatNumber(antenna.gain + 2.15, "#0.0");
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kPatternSamples); ++k)
+        pattern.field[k] = antenna.directional ? FormatNumber(antenna.field[k], "0.000") : "1.000";
+    pattern.emptyLastLine = true;
+    out.pattern = {name, WritePatternFileText(pattern)};
+    return out;
+}
+
+ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder) {
+    std::vector<std::string_view> lines = SplitCrLf(text);
+    if (!lines.empty()) lines.pop_back();
+    for (const std::string_view line : lines)
+        if (!RegisterLineValid(line)) throw RegisterNotValid();
+    ImportedRegister out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ImportedStation station = ImportRegisterLine(lines[i], static_cast<int>(i) + 1, antennaFolder);
+        out.table += station.record + "\r\n";
+        // Two lines of one code share a pattern file: the later line's text is written.
+        const auto same = std::find_if(out.patterns.begin(), out.patterns.end(),
+                                       [&](const ImportedPattern& p) { return p.name == station.pattern.name; });
+        if (same != out.patterns.end()) same->text = std::move(station.pattern.text);
+        else out.patterns.push_back(std::move(station.pattern));
+    }
+    return out;
+}
+
+}  // namespace nebw

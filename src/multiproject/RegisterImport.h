@@ -1,0 +1,73 @@
+#pragma once
+// "Import TD": the regulator's fixed-column FM register turned into a plants table
+// (AgcomImported.csv) and one antenna pattern file per station. Everything is formed from the
+// register text before anything is written; the window writes the files together.
+//
+// Register columns (1-based): 1-2 "FM", 20-28 station code (beginning "CNF"), 29-48 name, 83-102
+// site, 235-240 longitude and 241-246 latitude (packed DDMMSS, degrees in 235-236), 254-260
+// frequency MHz, 261-270 power kW, 417-420 antenna height m, 460 "D" for a directional antenna,
+// 461-463 gain factor of a non-directional one, 464 polarisation "V"/"H", 478-513 twelve 3-column
+// sector ERPs (dB relative to 1 kW, 30-degree sectors from north clockwise), 598 "1" for mono.
+// Numbers may use "," as decimal point.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nebw {
+
+inline constexpr const char* kRegisterNotValidMessage = "Selected file is not valid";
+inline constexpr const char* kAgcomTableName = "AgcomImported.csv";
+
+// A register that cannot be imported; what() is the message the user sees.
+class RegisterNotValid : public std::runtime_error {
+public:
+    RegisterNotValid() : std::runtime_error(kRegisterNotValidMessage) {}
+};
+
+// A pattern file to write: its name without ".pat" and its text.
+struct ImportedPattern {
+    std::string name;
+    std::string text;
+};
+
+// One register line, formed.
+struct ImportedStation {
+    std::string record;       // the table line: 22 fields each followed by ";", no line end
+    ImportedPattern pattern;
+};
+
+// The gain G in dB and the 72 relative fields of a line (azimuths 0, 5, ..., 355).
+struct RegisterAntenna {
+    bool directional = false;
+    double gain = 0;
+    std::vector<double> field;  // 72 values, largest 1
+};
+
+// The pattern name of a code: "AGCOM_SR-" and the code, every character other than a letter, a
+// digit, "-" or "_" becoming "_".
+std::string RegisterPatternName(std::string_view code);
+
+// True when the line can be imported: "FM" in columns 1-2 and "CNF" in 20-22 (any letter case),
+// longitude degrees 6 to 19 in 235-236.
+bool RegisterLineValid(std::string_view line);
+
+// The antenna of a valid line with its power in W. Throws RegisterNotValid for a directional
+// antenna of power 0.
+RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW);
+
+// The table record and pattern file of a valid line numbered `number` (from 1); patterns go to
+// `antennaFolder`, written as field 15. Throws RegisterNotValid when the power is no number (or
+// 0 for a directional antenna).
+ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder);
+
+// The whole register: every line before the last CRLF checked first, then formed. Throws
+// RegisterNotValid at the first line that is not valid.
+struct ImportedRegister {
+    std::string table;  // AgcomImported.csv: one record per line, each ended by CRLF
+    std::vector<ImportedPattern> patterns;  // one per name, the last line's text for a repeated code
+};
+ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder);
+
+}  // namespace nebw

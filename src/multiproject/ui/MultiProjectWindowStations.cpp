@@ -1,0 +1,82 @@
+// Form09: the station-table run (Perform Study over a plants table).
+
+#include "multiproject/ui/MultiProjectWindow.h"
+
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/PlantsTable.h"
+#include "multiproject/StationTableRun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace nebw {
+
+void Form09::RunStationTable() {
+    MultiProjectState& mp = state_.multiProject;
+    if (!windows_ || mp.MpRunState != 0) return;
+    UserInteraction& ui = windows_->ui;
+    const std::string& app = state_.program.AppPath;
+
+    StationTableRows rows;
+    rows.path = Std(PrjDirName->text());
+    const std::optional<std::string> text = ReadFileBytes(rows.path);
+    if (!text) throw std::runtime_error("Unable to read " + rows.path);
+    rows.text = Cp1252ToUtf8(*text);
+    for (int i = 0; i < RowCount(); ++i) {
+        rows.listed.push_back(RowListed(i));
+        rows.checked.push_back(RowSelected(i));
+        rows.entries.push_back(static_cast<std::size_t>(i) < mp.MpProjectList.size()
+                                   ? mp.MpProjectList[static_cast<std::size_t>(i)]
+                                   : std::string());
+    }
+    if (!ClearRunFiles()) return;
+
+    mp.MpFineRes = ckRes->isChecked();
+    mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
+    mp.MpRunState = 1;
+    Form01& main = windows_->Main();
+    MpRunContext c{mp,
+                   state_.map,
+                   state_.mapView,
+                   state_.studies,
+                   state_.stations,
+                   state_.project,
+                   state_.options,
+                   app,
+                   state_.settings.DbDemographicPath,
+                   state_.terrain.tiles.get(),
+                   &state_.terrain.refractivity,
+                   ui};
+    MpRunHooks h;
+    h.status = [this](const std::string& t) { EvBar->setText(QString::fromStdString(t)); };
+    h.yield = [] { QApplication::processEvents(); };
+    h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
+    h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
+    h.runStudy = [this, &main] { main.MprjAGCOM(state_.multiProject.MpFineRes); };
+    h.saveProject = [&main](const std::string& name) { main.SaveProject(name); };
+    h.loadRunOptions = [this, &ui, &app] {
+        LoadFileOption(state_.options, app, "option", state_.project.PrjService, ui);
+    };
+    h.cornerField = [&main] { return main.CurrentCornerField(); };
+    h.closeMapState = [&main] { main.JoinedMapLayers(); };
+    h.drawJoinedMap = [this] { MakeMpMap(); };
+    h.showTotals = [&main](const std::string& caption, const std::string& notes) {
+        main.ShowPopulationCaption(caption);
+        if (!notes.empty()) main.ShowNotes(notes);
+    };
+    h.restoreWindow = [this] { Picture1->setEnabled(true); };
+    h.finished = [this] { Picture1->setEnabled(true); };
+    Agcom(c, rows, h);
+}
+
+}  // namespace nebw

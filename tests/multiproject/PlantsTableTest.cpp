@@ -1,0 +1,114 @@
+#include "multiproject/PlantsTable.h"
+
+#include "multiproject/StationTableRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+
+namespace {
+
+// A full station line with some fields replaced.
+std::string LineWith(std::initializer_list<std::pair<std::size_t, std::string>> changes) {
+    std::vector<std::string> f = {"RADIO", "NAME", " SITE ", "153300.0", "381100.0", "100", "50", "BC", "98.5", "FM",
+                                  "0",     "1000", "1.5",    "1",        "0",        "c:\\nebw\\antenne", "ANT",
+                                  "0",     "0",    "0",      "0",        "30"};
+    for (const auto& [i, value] : changes) f[i] = value;
+    std::string line;
+    for (std::size_t k = 0; k < f.size(); ++k) line += (k ? ";" : "") + f[k];
+    return line;
+}
+
+std::string LineWith(std::size_t i, const std::string& value) { return LineWith({{i, value}}); }
+
+TEST(PlantsTable, ListsLinesWithTheirFieldsAndKeepsRowEqualToLine) {
+    const std::string text = LineWith(0, " RADIO ") + "\r\n" +  //
+                             LineWith(1, "") + "\r\n" +         // no name: no row
+                             "only;two\r\n" +                   // too few fields
+                             LineWith(8, "104.7") + "\r\n" +    //
+                             LineWith(7, " ") + "\r\n" +        // a blank counts as text
+                             LineWith(8, "99");                 // no CRLF: not a line
+    const std::vector<ListedPlant> rows = ListPlantsTable(text);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].line, 0);
+    EXPECT_EQ(rows[0].entry, "RADIO");
+    EXPECT_EQ(rows[0].site, "SITE");
+    EXPECT_EQ(rows[0].detail, "98.500");
+    EXPECT_EQ(rows[1].line, 3);
+    EXPECT_EQ(rows[1].detail, "104.700");
+    EXPECT_EQ(rows[2].line, 4);
+    EXPECT_EQ(PlantsTableLines(text).size(), 5u);
+    EXPECT_TRUE(ListPlantsTable(LineWith(8, "98.5")).empty());
+    EXPECT_TRUE(ListPlantsTable("").empty());
+}
+
+TEST(PlantsTable, ProgramFolderPrefixInAnyCase) {
+    EXPECT_EQ(ProgramFolderPath("c:\\nebw\\antenne", "/opt/nebw"), "/opt/nebw/antenne");
+    EXPECT_EQ(ProgramFolderPath(" C:\\NEBW\\antenne\\ ", "/opt/nebw"), "/opt/nebw/antenne");
+    EXPECT_EQ(ProgramFolderPath("C:\\Nebw", "/opt/nebw"), "/opt/nebw");
+    EXPECT_EQ(ProgramFolderPath("c:\\nebwold\\antenne", "/opt/nebw"), "c:\\nebwold\\antenne");
+    EXPECT_EQ(ProgramFolderPath("/srv/patterns", "/opt/nebw"), "/srv/patterns");
+}
+
+TEST(PlantsTable, StationFromALine) {
+    const StationRecord s = PlantStation(LineWith(2, " PEAK ") , "/app", StationRecord{});
+    EXPECT_EQ(s.TxStationName, "NAME");
+    EXPECT_EQ(s.TxSiteName, "PEAK");
+    EXPECT_DOUBLE_EQ(s.TxLon, 15 * 3600 + 33 * 60);
+    EXPECT_DOUBLE_EQ(s.TxLat, 38 * 3600 + 11 * 60);
+    EXPECT_EQ(s.TxGroundElev, 100.0f);
+    EXPECT_EQ(s.TxRadiusKm, 50);
+    EXPECT_DOUBLE_EQ(s.TxFreqMHz, 98.5);
+    EXPECT_DOUBLE_EQ(s.TxPowerW, 1000);
+    EXPECT_EQ(s.TxMiscLoss, 1.5f);
+    EXPECT_EQ(s.TxAntennaDir, "/app/antenne");
+    EXPECT_EQ(s.TxAntennaName, "ANT");
+    EXPECT_EQ(s.TxHeightAgl, 30.0f);
+    EXPECT_EQ(s.TxPatternText, "NOPATLOAD");
+    EXPECT_EQ(s.TxColour, 0);
+
+    struct Case {
+        std::size_t field;
+        const char* text;
+        bool stereo;
+        int polarisation;
+        int radius;
+        float elevation;
+    } cases[] = {
+        {13, "", true, 0, 50, 100},  {13, "0", false, 0, 50, 100}, {13, "-1", true, 0, 50, 100},
+        {18, "", true, 1, 50, 100},  {18, "2", true, 2, 50, 100},  {6, "", true, 0, 200, 100},
+        {6, "12.5", true, 0, 12, 100}, {6, "13.5", true, 0, 14, 100}, {5, "", true, 0, 50, 0},
+    };
+    for (const Case& c : cases) {
+        const StationRecord r = PlantStation(LineWith(c.field, c.text), "/app", StationRecord{});
+        EXPECT_EQ(r.TxStereo, c.stereo) << c.field << " " << c.text;
+        EXPECT_EQ(r.TxPolarization, c.polarisation) << c.field << " " << c.text;
+        EXPECT_EQ(r.TxRadiusKm, c.radius) << c.field << " " << c.text;
+        EXPECT_EQ(r.TxGroundElev, c.elevation) << c.field << " " << c.text;
+    }
+    EXPECT_THROW(PlantStation(LineWith(19, "40000"), "/app", StationRecord{}), std::invalid_argument);
+    EXPECT_THROW(PlantStation(LineWith(21, "1e300"), "/app", StationRecord{}), std::invalid_argument);
+    EXPECT_NO_THROW(PlantStation("RADIO;NAME", "/app", StationRecord{}));
+}
+
+TEST(PlantsTable, StationWindowScaleByRadiatedPower) {
+    struct Case {
+        const char* power;
+        const char* gain;
+        int threshold;
+        double scale;
+    } cases[] = {
+        {"100000", "0", 66, 1000000}, {"100010", "0", 66, 2000000}, {"50000", "0", 66, 1000000},
+        {"20000", "0", 66, 750000},   {"19990", "0", 66, 500000},   {"100000", "0", 65, 2000000},
+        {"19990", "0", 65, 1000000},  {"10000", "10", 66, 1000000}, {"10001", "10", 66, 2000000},
+    };
+    for (const Case& c : cases) {
+        const StationRecord s = PlantStation(LineWith({{11, c.power}, {17, c.gain}}), "/app", StationRecord{});
+        EXPECT_DOUBLE_EQ(StationWindowScale(s, c.threshold), c.scale) << c.power << " W, " << c.gain << " dB, " << c.threshold;
+    }
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,176 @@
+#include "multiproject/RegisterImport.h"
+
+#include "core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+// A register line of 600 columns with the texts put at their 1-based columns.
+struct Line {
+    std::string text = std::string(600, ' ');
+    Line& At(std::size_t column, const std::string& value) {
+        text.replace(column - 1, value.size(), value);
+        return *this;
+    }
+};
+
+// A valid station: FM, code CNF00123, site, position 15°33'00" E 38°11'00" N, 98.5 MHz.
+Line Station(const std::string& power = "1,0") {
+    Line l;
+    l.At(1, "FM").At(20, "CNF00123").At(29, "RADIO STRETTO").At(83, "MONTE CICCIA");
+    l.At(235, "153300").At(241, "381100").At(254, "98,5").At(261, power).At(417, "35");
+    return l;
+}
+
+std::vector<std::string> Fields(const std::string& record) { return SplitText(record, ';'); }
+
+std::vector<std::string> PatternLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const auto piece : SplitCrLf(text)) lines.emplace_back(piece);
+    return lines;
+}
+
+TEST(RegisterImport, OmnidirectionalFactorOneGivesGainZeroAndAFlatPattern) {
+    Line l = Station();
+    l.At(461, "1").At(464, "H").At(598, "1");
+    const ImportedStation s = ImportRegisterLine(l.text, 1, "/app/antenne");
+    const std::vector<std::string> f = Fields(s.record);
+    ASSERT_EQ(f.size(), 23u);  // 22 fields, each followed by ";"
+    EXPECT_EQ(f[22], "");
+    EXPECT_EQ(f[0], "1");
+    EXPECT_EQ(f[1], "CNF00123");
+    EXPECT_EQ(f[2], "CNF00123-MONTE CICCIA");
+    EXPECT_EQ(f[3], "153300.0");
+    EXPECT_EQ(f[4], "381100.0");
+    EXPECT_EQ(f[7], "RADIO STRETTO");
+    EXPECT_EQ(f[8], "98.5");
+    EXPECT_EQ(f[11], "1000");
+    EXPECT_EQ(f[13], "0");  // mono
+    EXPECT_EQ(f[15], "/app/antenne");
+    EXPECT_EQ(f[16], "AGCOM_SR-CNF00123");
+    EXPECT_EQ(f[17], "0.00");
+    EXPECT_EQ(f[18], "1");
+    EXPECT_EQ(f[21], "35");
+
+    EXPECT_EQ(s.pattern.name, "AGCOM_SR-CNF00123");
+    const std::vector<std::string> lines = PatternLines(s.pattern.text);
+    ASSERT_EQ(lines.size(), 1u + 72u + 1u + 1u);  // header, 72 azimuths, the empty line, after its CRLF
+    EXPECT_EQ(lines[0], "File_daV,2.2,2");
+    for (int k = 0; k < 72; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k) + 1], std::to_string(5 * k) + ",1.000");
+    EXPECT_EQ(lines[73], "");
+    EXPECT_EQ(lines[74], "");
+}
+
+TEST(RegisterImport, GainFactorsOfNonDirectionalAntennas) {
+    struct Case {
+        const char* factor;
+        const char* field17;
+        const char* header;
+    } cases[] = {
+        {"0", "0.00", "File_daV,2.2,2"},    // 0 or less counts as 1
+        {"-2", "0.00", "File_daV,2.2,2"},
+        {"2", "3.01", "File_daV,5.2,2"},    // 10 log10 2 = 3.0103, kept as 3.01
+        {"2,5", "3.98", "File_daV,6.1,2"},  // decimal comma
+    };
+    for (const Case& c : cases) {
+        Line l = Station();
+        l.At(461, c.factor);
+        const ImportedStation s = ImportRegisterLine(l.text, 1, "a");
+        EXPECT_EQ(Fields(s.record)[17], c.field17) << c.factor;
+        EXPECT_EQ(PatternLines(s.pattern.text)[0], c.header) << c.factor;
+    }
+}
+
+TEST(RegisterImport, DirectionalSectorsGiveGainAndRelativeField) {
+    Line even = Station("1");
+    even.At(460, "D");
+    for (std::size_t k = 0; k < 12; ++k) even.At(478 + 3 * k, " 10");
+    const ImportedStation s = ImportRegisterLine(even.text, 1, "a");
+    EXPECT_EQ(Fields(s.record)[17], "10.00");
+    const std::vector<std::string> lines = PatternLines(s.pattern.text);
+    EXPECT_EQ(lines[0], "File_daV,12.2,2");
+    for (int k = 0; k < 72; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k) + 1], std::to_string(5 * k) + ",1.000");
+
+    // One strong sector: the north one holds 1 for six azimuths, the rest 10 dB down.
+    Line north = Station("2");
+    north.At(460, "d");
+    north.At(478, " 10");
+    const ImportedStation n = ImportRegisterLine(north.text, 1, "a");
+    EXPECT_EQ(Fields(n.record)[17], "6.99");  // 10 log10(10 x 1000 / 2000)
+    const std::vector<std::string> nl = PatternLines(n.pattern.text);
+    EXPECT_EQ(nl[0], "File_daV,9.1,2");
+    EXPECT_EQ(nl[6], "25,1.000");
+    EXPECT_EQ(nl[7], "30,0.100");
+    EXPECT_EQ(nl[72], "355,0.100");
+}
+
+TEST(RegisterImport, ValidityOfTheFixedColumns) {
+    struct Case {
+        std::size_t column;
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {235, "05", false}, {235, "20", false}, {235, "06", true}, {235, "19", true}, {235, "  ", false},
+        {1, "fm", true},    {1, "AM", false},   {20, "cnf", true}, {20, "CNX", false},
+    };
+    for (const Case& c : cases) {
+        Line l = Station();
+        l.At(c.column, c.text);
+        EXPECT_EQ(RegisterLineValid(l.text), c.valid) << c.column << " " << c.text;
+    }
+    EXPECT_FALSE(RegisterLineValid(""));
+}
+
+TEST(RegisterImport, ValidatesEveryLineBeforeFormingAny) {
+    Line good = Station();
+    Line bad = Station();
+    bad.At(235, "20");
+    EXPECT_THROW(ImportRegister(good.text + "\r\n" + bad.text + "\r\n", "a"), RegisterNotValid);
+    try {
+        ImportRegister(bad.text + "\r\n", "a");
+    } catch (const RegisterNotValid& e) {
+        EXPECT_STREQ(e.what(), "Selected file is not valid");
+    }
+
+    // A power that is no number, or 0 for a directional antenna.
+    for (const char* power : {"", "abc", "1,0x"}) EXPECT_THROW(ImportRegisterLine(Station(power).text, 1, "a"), RegisterNotValid) << power;
+    Line zero = Station("0");
+    EXPECT_NO_THROW(ImportRegisterLine(zero.text, 1, "a"));
+    zero.At(460, "D");
+    EXPECT_THROW(ImportRegisterLine(zero.text, 1, "a"), RegisterNotValid);
+}
+
+TEST(RegisterImport, WholeRegisterNumbersLinesAndSkipsTheTextAfterTheLastLineEnd) {
+    Line a = Station();
+    Line b = Station("2,5");
+    b.At(20, "CNF 9/A*").At(83, "S\xC3\xA0NTA              ");  // characters a file name cannot hold; UTF-8 bytes
+    const ImportedRegister r = ImportRegister(a.text + "\r\n" + b.text + "\r\nFM trailing text", "a");
+    const std::vector<std::string> lines = PatternLines(r.table);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(Fields(lines[0])[0], "1");
+    EXPECT_EQ(Fields(lines[1])[0], "2");
+    EXPECT_EQ(Fields(lines[1])[1], "CNF 9/A*");
+    EXPECT_EQ(Fields(lines[1])[2], "CNF 9/A*-SNTA");  // bytes of 128 and above removed
+    EXPECT_EQ(Fields(lines[1])[11], "2500");
+    EXPECT_EQ(Fields(lines[1])[16], "AGCOM_SR-CNF_9_A_");
+    ASSERT_EQ(r.patterns.size(), 2u);
+    EXPECT_EQ(r.patterns[1].name, "AGCOM_SR-CNF_9_A_");
+    EXPECT_EQ(RegisterPatternName("A-b_9.\\/"), "AGCOM_SR-A-b_9___");
+
+    // A repeated code has one pattern file, the later line's.
+    Line omni = Station();
+    Line dir = Station();
+    dir.At(460, "D");
+    const ImportedRegister twice = ImportRegister(omni.text + "\r\n" + dir.text + "\r\n", "a");
+    ASSERT_EQ(twice.patterns.size(), 1u);
+    EXPECT_EQ(twice.patterns[0].text, ImportRegisterLine(dir.text, 2, "a").pattern.text);
+}
+
+}  // namespace
+}  // namespace nebw
