@@ -81,7 +81,13 @@ public:
         }
     }
 
-    // Only once every worker has been joined.
+    // Calling thread: until every worker has left Work().
+    void WaitForWorkers() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return workersLeft_ == 0; });
+    }
+
+    // Only once every worker has left.
     int RowsDone() const { return rowsDone_.load(); }
     std::exception_ptr Error() const { return error_; }
 
@@ -123,6 +129,106 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// Worker threads kept from one run to the next: starting a thread costs more than many a short
+// run's rows. One run at a time has them; a run that finds them taken (by another thread's run,
+// or from inside one of their own rows) starts threads of its own as before. They wait for work
+// until the program ends.
+class KeptWorkers {
+public:
+    static KeptWorkers& Instance() {
+        static KeptWorkers* const kept = new KeptWorkers;  // never destroyed: the threads outlive main
+        return *kept;
+    }
+
+    // Takes the workers for one run; false when they are taken or the caller is one of them.
+    bool Acquire() {
+        if (isKeptWorker_) return false;
+        std::lock_guard lock(mutex_);
+        if (taken_) return false;
+        taken_ = true;
+        return true;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        taken_ = false;
+    }
+
+    // At least `count` threads waiting (may throw, having posted nothing).
+    void Grow(int count) {
+        std::lock_guard lock(mutex_);
+        while (static_cast<int>(started_) < count) {
+            const int index = static_cast<int>(started_);
+            std::thread([this, index, seen = generation_] { Loop(index, seen); }).detach();
+            ++started_;
+        }
+    }
+
+    // The first `count` threads each call run.Work() once.
+    void Post(RowRun& run, int count) {
+        {
+            std::lock_guard lock(mutex_);
+            run_ = &run;
+            wanted_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    KeptWorkers() = default;
+
+    void Loop(int index, std::uint64_t seen) {
+        isKeptWorker_ = true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (index >= wanted_) continue;
+            RowRun* const run = run_;
+            lock.unlock();
+            run->Work();  // its run cannot end before every posted thread has left Work()
+            lock.lock();
+        }
+    }
+
+    static thread_local bool isKeptWorker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::size_t started_ = 0;
+    bool taken_ = false;
+    RowRun* run_ = nullptr;
+    int wanted_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+thread_local bool KeptWorkers::isKeptWorker_ = false;
+
+// The kept workers on one run; on every way out the handout ends and the run waits for its
+// workers before the workers are given back.
+class KeptWorkersOnRun {
+public:
+    KeptWorkersOnRun(KeptWorkers& kept, RowRun& run) : kept_(kept), run_(run) {}
+    KeptWorkersOnRun(const KeptWorkersOnRun&) = delete;
+    KeptWorkersOnRun& operator=(const KeptWorkersOnRun&) = delete;
+    ~KeptWorkersOnRun() {
+        if (posted_) {
+            run_.EndHandout();
+            run_.WaitForWorkers();
+        }
+        kept_.Release();
+    }
+    void Start(int count) {
+        kept_.Grow(count);
+        kept_.Post(run_, count);
+        posted_ = true;
+    }
+
+private:
+    KeptWorkers& kept_;
+    RowRun& run_;
+    bool posted_ = false;
+};
+
 }  // namespace
 
 int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
@@ -139,7 +245,11 @@ ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, con
     const int workers = std::min(threads, rows);
     RowRun run(rows, workers, rowFunction);
     bool stopped = false;
-    {
+    if (KeptWorkers& kept = KeptWorkers::Instance(); kept.Acquire()) {
+        KeptWorkersOnRun on(kept, run);
+        on.Start(workers);
+        stopped = run.Supervise(progress, stopRequested);
+    } else {
         WorkerThreads pool(run);
         pool.Start(workers);
         stopped = run.Supervise(progress, stopRequested);

@@ -32,6 +32,9 @@ int RowThreadCount();
 // 1: on the calling thread itself, one row after another). A free worker takes the next row, so rows
 // of uneven cost balance. rowFunction may run on several threads at once: it must write only its own
 // row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
+// The worker threads are kept for the next call (one call at a time uses them; a call made meanwhile,
+// from another thread or from inside a row, starts threads of its own), so thread-local scratch
+// space in rowFunction may outlive the call.
 //
 // Only on the calling thread, while the rows run:
 // - progress(rowsDone, rows) as the rows start (0 done), then every kRowReportPeriod (inline:
