@@ -129,20 +129,26 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Worker threads kept from one run to the next: starting a thread costs more than many a short
-// run's rows. One run at a time has them; a run that finds them taken (by another thread's run,
-// or from inside one of their own rows) starts threads of its own as before. They wait for work
-// until the program ends.
-class KeptWorkers {
+}  // namespace
+
+// The threads of a KeptRowThreads, waiting for the runs of the thread that made it.
+class KeptRowThreads::Pool {
 public:
-    static KeptWorkers& Instance() {
-        static KeptWorkers* const kept = new KeptWorkers;  // never destroyed: the threads outlive main
-        return *kept;
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
     }
 
-    // Takes the workers for one run; false when they are taken or the caller is one of them.
+    // Takes the threads for one run; false when a run already has them (a call from a callback
+    // of that run).
     bool Acquire() {
-        if (isKeptWorker_) return false;
         std::lock_guard lock(mutex_);
         if (taken_) return false;
         taken_ = true;
@@ -156,10 +162,9 @@ public:
     // At least `count` threads waiting (may throw, having posted nothing).
     void Grow(int count) {
         std::lock_guard lock(mutex_);
-        while (static_cast<int>(started_) < count) {
-            const int index = static_cast<int>(started_);
-            std::thread([this, index, seen = generation_] { Loop(index, seen); }).detach();
-            ++started_;
+        while (static_cast<int>(threads_.size()) < count) {
+            const int index = static_cast<int>(threads_.size());
+            threads_.emplace_back([this, index, seen = generation_] { Loop(index, seen); });
         }
     }
 
@@ -175,13 +180,11 @@ public:
     }
 
 private:
-    KeptWorkers() = default;
-
     void Loop(int index, std::uint64_t seen) {
-        isKeptWorker_ = true;
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return generation_ != seen; });
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
             seen = generation_;
             if (index >= wanted_) continue;
             RowRun* const run = run_;
@@ -191,45 +194,58 @@ private:
         }
     }
 
-    static thread_local bool isKeptWorker_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::size_t started_ = 0;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
     bool taken_ = false;
     RowRun* run_ = nullptr;
     int wanted_ = 0;
     std::uint64_t generation_ = 0;
 };
 
-thread_local bool KeptWorkers::isKeptWorker_ = false;
+namespace {
 
-// The kept workers on one run; on every way out the handout ends and the run waits for its
-// workers before the workers are given back.
-class KeptWorkersOnRun {
+// The pool of the KeptRowThreads alive on this thread, if any.
+thread_local KeptRowThreads::Pool* tKeptPool = nullptr;
+
+// The kept threads on one run; on every way out the handout ends and the run waits for its
+// workers before the threads are given back.
+class KeptThreadsOnRun {
 public:
-    KeptWorkersOnRun(KeptWorkers& kept, RowRun& run) : kept_(kept), run_(run) {}
-    KeptWorkersOnRun(const KeptWorkersOnRun&) = delete;
-    KeptWorkersOnRun& operator=(const KeptWorkersOnRun&) = delete;
-    ~KeptWorkersOnRun() {
+    KeptThreadsOnRun(KeptRowThreads::Pool& pool, RowRun& run) : pool_(pool), run_(run) {}
+    KeptThreadsOnRun(const KeptThreadsOnRun&) = delete;
+    KeptThreadsOnRun& operator=(const KeptThreadsOnRun&) = delete;
+    ~KeptThreadsOnRun() {
         if (posted_) {
             run_.EndHandout();
             run_.WaitForWorkers();
         }
-        kept_.Release();
+        pool_.Release();
     }
     void Start(int count) {
-        kept_.Grow(count);
-        kept_.Post(run_, count);
+        pool_.Grow(count);
+        pool_.Post(run_, count);
         posted_ = true;
     }
 
 private:
-    KeptWorkers& kept_;
+    KeptRowThreads::Pool& pool_;
     RowRun& run_;
     bool posted_ = false;
 };
 
 }  // namespace
+
+KeptRowThreads::KeptRowThreads() {
+    if (tKeptPool) return;  // an outer one on this thread serves
+    pool_ = std::make_unique<Pool>();
+    tKeptPool = pool_.get();
+}
+
+KeptRowThreads::~KeptRowThreads() {
+    if (pool_) tKeptPool = nullptr;
+}
 
 int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
 
@@ -245,8 +261,8 @@ ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, con
     const int workers = std::min(threads, rows);
     RowRun run(rows, workers, rowFunction);
     bool stopped = false;
-    if (KeptWorkers& kept = KeptWorkers::Instance(); kept.Acquire()) {
-        KeptWorkersOnRun on(kept, run);
+    if (tKeptPool && tKeptPool->Acquire()) {
+        KeptThreadsOnRun on(*tKeptPool, run);
         on.Start(workers);
         stopped = run.Supervise(progress, stopRequested);
     } else {

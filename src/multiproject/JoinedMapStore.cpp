@@ -19,6 +19,8 @@ bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
 
 void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& window, int gridSize, JoinedMap& map,
                              int workers, const std::function<void()>& rowDone) {
+    // The parallel steps below are short: one set of threads serves them all.
+    const KeptRowThreads kept;
     const FieldCellContext& cells = in.cells;
     StudyState& studies = in.studies;
     const int s = cells.step;

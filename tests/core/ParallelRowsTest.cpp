@@ -109,11 +109,28 @@ TEST(ParallelRows, FreeWorkersTakeTheRemainingRows) {
     }
 }
 
-TEST(ParallelRows, CallsFromInsideARowOrFromAnotherThreadRunAllTheirRowsAtOnce) {
-    // The workers kept between calls serve one call at a time. A call made from inside one of
-    // their rows, or from a second thread meanwhile, must still run every row, without waiting
-    // for workers busy with the other call; and the workers must serve the calls after them.
+TEST(ParallelRows, KeptThreadsServeCallAfterCallAndLeaveOtherCallsTheirOwn) {
+    // Threads kept between calls serve one call at a time. A call made from inside one of their
+    // rows, from a progress report of a running call, or from a second thread meanwhile, must still
+    // run every row, without waiting for threads busy with the other call; and the threads must
+    // serve the calls after them.
+    const KeptRowThreads kept;
+    const KeptRowThreads inner;  // changes nothing
     const std::vector<double> expected = SequentialGrid();
+    std::vector<double> fromReport(expected.size(), -1.0);
+    bool reported = false;
+    std::vector<double> outer(expected.size(), -1.0);
+    RunParallelRows(
+        kGridSide, [&](int row) { ComputeRow(outer, row); },
+        [&](int, int) {
+            if (reported) return;
+            reported = true;
+            RunParallelRows(kGridSide, [&](int row) { ComputeRow(fromReport, row); }, {}, {}, 3);
+        },
+        {}, 4);
+    EXPECT_TRUE(outer == expected);
+    EXPECT_TRUE(fromReport == expected);
+
     constexpr int kOuter = 6;
     std::vector<std::vector<double>> nested(kOuter, std::vector<double>(expected.size(), -1.0));
     RunParallelRows(
