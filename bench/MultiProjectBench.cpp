@@ -1,6 +1,6 @@
 // Speed of the multi-project runs, with 1 and 8 workers, in real time:
 // - BM_MpStoreProject: one opened project (three FM stations, Fine, corners cached by its
-//   study) stored into an 800-cell joined map;
+//   study) stored into an 800-cell joined map, on the worker threads the run keeps;
 // - BM_MpFolderRun: the headless project-folder run over eight such project files: headers read
 //   for the union, each file decoded and its stored grids taken, stored, its population merged,
 //   the municipality table of the shipped demographic base written.
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/MapWindow.h"
+#include "core/ParallelRows.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
@@ -91,6 +92,8 @@ void BM_MpStoreProject(benchmark::State& state) {
     MapWindow scratch;
     SizeJoinedMap(u, 400000, w, gridSize, joined, scratch, nullptr, nullptr);
     if (gridSize != 800) state.SkipWithError("joined map not 800 cells");
+    // As inside a project-folder run, which keeps one set of worker threads for all its projects.
+    const KeptRowThreads kept;
     for (auto _ : state) {
         joined.Create(gridSize);
         StoreProjectInJoinedMap({p.Context(), *p.studies, {0, 1, 2}, 1}, w, gridSize, joined, workers);

@@ -81,7 +81,13 @@ public:
         }
     }
 
-    // Only once every worker has been joined.
+    // Calling thread: until every worker has left Work().
+    void WaitForWorkers() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return workersLeft_ == 0; });
+    }
+
+    // Only once every worker has left.
     int RowsDone() const { return rowsDone_.load(); }
     std::exception_ptr Error() const { return error_; }
 
@@ -125,6 +131,122 @@ private:
 
 }  // namespace
 
+// The threads of a KeptRowThreads, waiting for the runs of the thread that made it.
+class KeptRowThreads::Pool {
+public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // Takes the threads for one run; false when a run already has them (a call from a callback
+    // of that run).
+    bool Acquire() {
+        std::lock_guard lock(mutex_);
+        if (taken_) return false;
+        taken_ = true;
+        return true;
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        taken_ = false;
+    }
+
+    // At least `count` threads waiting (may throw, having posted nothing).
+    void Grow(int count) {
+        std::lock_guard lock(mutex_);
+        while (static_cast<int>(threads_.size()) < count) {
+            const int index = static_cast<int>(threads_.size());
+            threads_.emplace_back([this, index, seen = generation_] { Loop(index, seen); });
+        }
+    }
+
+    // The first `count` threads each call run.Work() once.
+    void Post(RowRun& run, int count) {
+        {
+            std::lock_guard lock(mutex_);
+            run_ = &run;
+            wanted_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void Loop(int index, std::uint64_t seen) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+            if (index >= wanted_) continue;
+            RowRun* const run = run_;
+            lock.unlock();
+            run->Work();  // its run cannot end before every posted thread has left Work()
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
+    bool taken_ = false;
+    RowRun* run_ = nullptr;
+    int wanted_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+namespace {
+
+// The pool of the KeptRowThreads alive on this thread, if any.
+thread_local KeptRowThreads::Pool* tKeptPool = nullptr;
+
+// The kept threads on one run; on every way out the handout ends and the run waits for its
+// workers before the threads are given back.
+class KeptThreadsOnRun {
+public:
+    KeptThreadsOnRun(KeptRowThreads::Pool& pool, RowRun& run) : pool_(pool), run_(run) {}
+    KeptThreadsOnRun(const KeptThreadsOnRun&) = delete;
+    KeptThreadsOnRun& operator=(const KeptThreadsOnRun&) = delete;
+    ~KeptThreadsOnRun() {
+        if (posted_) {
+            run_.EndHandout();
+            run_.WaitForWorkers();
+        }
+        pool_.Release();
+    }
+    void Start(int count) {
+        pool_.Grow(count);
+        pool_.Post(run_, count);
+        posted_ = true;
+    }
+
+private:
+    KeptRowThreads::Pool& pool_;
+    RowRun& run_;
+    bool posted_ = false;
+};
+
+}  // namespace
+
+KeptRowThreads::KeptRowThreads() {
+    if (tKeptPool) return;  // an outer one on this thread serves
+    pool_ = std::make_unique<Pool>();
+    tKeptPool = pool_.get();
+}
+
+KeptRowThreads::~KeptRowThreads() {
+    if (pool_) tKeptPool = nullptr;
+}
+
 int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
 
 ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, const Progress& progress,
@@ -139,7 +261,11 @@ ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, con
     const int workers = std::min(threads, rows);
     RowRun run(rows, workers, rowFunction);
     bool stopped = false;
-    {
+    if (tKeptPool && tKeptPool->Acquire()) {
+        KeptThreadsOnRun on(*tKeptPool, run);
+        on.Start(workers);
+        stopped = run.Supervise(progress, stopRequested);
+    } else {
         WorkerThreads pool(run);
         pool.Start(workers);
         stopped = run.Supervise(progress, stopRequested);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace nebw {
 
@@ -25,6 +26,25 @@ struct ParallelRowsResult {
     bool stopped = false;
 };
 
+// Worker threads kept from one RunParallelRows call to the next, for work made of many short calls
+// (starting threads can cost more than a short call's rows): while an object of this class lives,
+// the calls made on the thread that created it run their rows on threads started at the first of
+// them and ended with the object. A call made meanwhile from a callback of a running call, from
+// inside a row or from another thread starts threads of its own. Thread-local scratch space in
+// the row functions lasts from one call to the next. A second object on the same thread, while the
+// first lives, changes nothing.
+class KeptRowThreads {
+public:
+    KeptRowThreads();
+    ~KeptRowThreads();
+    KeptRowThreads(const KeptRowThreads&) = delete;
+    KeptRowThreads& operator=(const KeptRowThreads&) = delete;
+    class Pool;
+
+private:
+    std::unique_ptr<Pool> pool_;
+};
+
 // Worker threads used when the caller asks for none: one per core, at least 1.
 int RowThreadCount();
 
@@ -32,6 +52,8 @@ int RowThreadCount();
 // 1: on the calling thread itself, one row after another). A free worker takes the next row, so rows
 // of uneven cost balance. rowFunction may run on several threads at once: it must write only its own
 // row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
+// The worker threads are started for the call and ended with it, unless a KeptRowThreads lives on
+// the calling thread.
 //
 // Only on the calling thread, while the rows run:
 // - progress(rowsDone, rows) as the rows start (0 done), then every kRowReportPeriod (inline:

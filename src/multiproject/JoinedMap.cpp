@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace nebw {
 
@@ -91,16 +92,27 @@ JoinedCellEntry JoinedCellEntry::FromText(std::string_view text) {
 void JoinedMap::Create(int gridSize) {
     side_ = gridSize < 0 ? 0 : gridSize + 1;
     index_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
-    lists_.clear();
-    lists_.shrink_to_fit();
+    // The rows' room is kept for the next run's map, which is about as large.
+    rows_.resize(static_cast<std::size_t>(side_));
+    for (Row& row : rows_) {
+        row.lists.clear();
+        row.pool.clear();
+    }
+}
+
+std::size_t JoinedMap::FilledCells() const {
+    std::size_t filled = 0;
+    for (const Row& row : rows_) filled += row.lists.size();
+    return filled;
 }
 
 std::span<const JoinedCellEntry> JoinedMap::Cell(int x, int y) const {
     if (!Inside(x, y)) return {};
-    const std::uint32_t at = index_[static_cast<std::size_t>(x) * static_cast<std::size_t>(side_) +
-                                    static_cast<std::size_t>(y)];
+    const std::uint32_t at = index_[CellIndex(x, y)];
     if (at == 0) return {};
-    return lists_[at - 1];
+    const Row& row = rows_[static_cast<std::size_t>(y)];
+    const List& list = row.lists[at - 1];
+    return {row.pool.data() + list.first, list.size};
 }
 
 std::vector<std::string> JoinedMap::CellTexts(int x, int y) const {
@@ -109,25 +121,47 @@ std::vector<std::string> JoinedMap::CellTexts(int x, int y) const {
     return texts;
 }
 
-void JoinedMap::AddNewInArray(int x, int y, const JoinedCellEntry& vl) {
-    std::uint32_t& at =
-        index_.at(static_cast<std::size_t>(x) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(y));
-    if (at == 0) {
-        lists_.push_back({vl});
-        at = static_cast<std::uint32_t>(lists_.size());
+void JoinedMap::Append(Row& row, List& list, const JoinedCellEntry& vl) {
+    std::vector<JoinedCellEntry>& pool = row.pool;
+    if (list.size < list.capacity) {
+        pool[list.first + list.size++] = vl;
         return;
     }
-    std::vector<JoinedCellEntry>& list = lists_[at - 1];
-    bool known = false;
-    for (JoinedCellEntry& e : list) {
-        if (e.StationNo != vl.StationNo) continue;
-        known = true;
-        if (e.Field() < vl.Field()) {
-            e = vl;
-            return;
-        }
+    if (list.first + list.capacity == pool.size()) {
+        pool.push_back(vl);
+        ++list.capacity;
+        ++list.size;
+        return;
     }
-    if (!known) list.push_back(vl);
+    const std::uint32_t first = static_cast<std::uint32_t>(pool.size());
+    const std::uint32_t capacity = 2 * list.capacity;
+    pool.resize(pool.size() + capacity);
+    std::copy_n(pool.begin() + list.first, list.size, pool.begin() + first);
+    list.first = first;
+    list.capacity = capacity;
+    pool[list.first + list.size++] = vl;
+}
+
+void JoinedMap::AddNewInArray(int x, int y, const JoinedCellEntry& vl) {
+    if (!Inside(x, y)) throw std::out_of_range("JoinedMap cell");
+    Row& row = rows_[static_cast<std::size_t>(y)];
+    std::uint32_t& at = index_[CellIndex(x, y)];
+    if (at == 0) {
+        row.lists.push_back({static_cast<std::uint32_t>(row.pool.size()), 1, 1});
+        row.pool.push_back(vl);
+        at = static_cast<std::uint32_t>(row.lists.size());
+        return;
+    }
+    List& list = row.lists[at - 1];
+    JoinedCellEntry* const entries = row.pool.data() + list.first;
+    for (std::uint32_t k = 0; k < list.size; ++k) {
+        JoinedCellEntry& e = entries[k];
+        if (e.StationNo != vl.StationNo) continue;
+        // A station is listed once (only an unknown one is appended).
+        if (e.Field() < vl.Field()) e = vl;
+        return;
+    }
+    Append(row, list, vl);
 }
 
 void UnionExtent::Widen(double w, double e, double s, double n) {
@@ -174,6 +208,12 @@ bool SizeJoinedMap(const UnionExtent& u, double smax, JoinedWindow& window, int&
 GridPoint CellFromLonLat(const JoinedWindow& window, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
     const MercatorPoint m = LonLatToMercator(lon / 3600, lat / 3600);
     return {(m.x - window.JoinedOrigin.x) / window.JoinedCellSize, (m.y - window.JoinedOrigin.y) / window.JoinedCellSize};
+}
+
+bool JoinedIndexOf(double p, int gridSize, int& index) {
+    if (!(p > 0 && p < gridSize)) return false;
+    index = static_cast<int>(p);
+    return true;
 }
 
 bool JoinedCellOf(const GridPoint& p, int gridSize, int& x, int& y) {

@@ -61,20 +61,41 @@ public:
     int Side() const { return side_; }  // gridSize + 1; 0 before the first Create
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < side_ && y < side_; }
 
-    // The cell's entries in order of first arrival; empty for an empty cell or one outside.
+    // The cell's entries in order of first arrival; empty for an empty cell or one outside. The
+    // view holds until the next AddNewInArray to the cell's row, or Create.
     std::span<const JoinedCellEntry> Cell(int x, int y) const;
     std::vector<std::string> CellTexts(int x, int y) const;
-    std::size_t FilledCells() const { return lists_.size(); }
+    std::size_t FilledCells() const;
 
     // Merge rule: an empty cell takes the entry alone; an entry of a station the cell knows
     // replaces the first of that station's entries whose field is strictly lower (an equal or
-    // higher field keeps the stored one); an unknown station is appended. x, y inside the grid.
+    // higher field keeps the stored one); an unknown station is appended. x, y inside the grid
+    // (else std::out_of_range). Each row keeps its cells' entries apart from the other rows': calls
+    // for different rows y may run on different threads at once.
     void AddNewInArray(int x, int y, const JoinedCellEntry& vl);
 
 private:
+    // A cell's list: `size` entries from the row's pool[first], room for `capacity` there. The
+    // list last placed grows in place at the pool's end; any other full list moves to the end
+    // with twice its room, so a pool holds at most about twice the entries stored and a cell
+    // costs no allocation of its own.
+    struct List {
+        std::uint32_t first = 0;
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+    };
+    struct Row {
+        std::vector<List> lists;
+        std::vector<JoinedCellEntry> pool;
+    };
+    static void Append(Row& row, List& list, const JoinedCellEntry& vl);
+    std::size_t CellIndex(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(x);
+    }
+
     int side_ = 0;
-    std::vector<std::uint32_t> index_;  // 0 empty, else 1 + the cell's list
-    std::vector<std::vector<JoinedCellEntry>> lists_;
+    std::vector<std::uint32_t> index_;  // by row, then column: 0 empty, else 1 + the list in its row
+    std::vector<Row> rows_;
 };
 
 // The window of the joined map, set when a run sizes the map.
@@ -119,5 +140,8 @@ GridPoint CellFromLonLat(const JoinedWindow& window, ArcSecondCoordinate lon, Ar
 
 // The cell a point goes to: only when 0 < x < gridSize and 0 < y < gridSize, at the integer parts.
 bool JoinedCellOf(const GridPoint& p, int gridSize, int& x, int& y);
+// One coordinate of JoinedCellOf: true, with its integer part in `index`, when 0 < p < gridSize;
+// else false and `index` left as it was.
+bool JoinedIndexOf(double p, int gridSize, int& index);
 
 }  // namespace nebw

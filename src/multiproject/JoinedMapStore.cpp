@@ -4,6 +4,10 @@
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
 namespace nebw {
 
 bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
@@ -13,18 +17,10 @@ bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
     return true;
 }
 
-namespace {
-
-struct PendingEntry {
-    int x = 0;
-    int y = 0;
-    JoinedCellEntry entry;
-};
-
-}  // namespace
-
 void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& window, int gridSize, JoinedMap& map,
                              int workers, const std::function<void()>& rowDone) {
+    // The parallel steps below are short: one set of threads serves them all.
+    const KeptRowThreads kept;
     const FieldCellContext& cells = in.cells;
     StudyState& studies = in.studies;
     const int s = cells.step;
@@ -50,17 +46,20 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
         }
 
     // The corners the walk's Calcolo_fine calls would compute, then the fine points of every land
-    // block from the caches; a block still needing a corner (a net field of exactly 0 is tried again
-    // at each use) is filled on this thread in the walk's turn.
+    // block from the caches, in any order (each block writes only its own points); a block still
+    // needing a corner (a net field of exactly 0 is tried again at each use) is filled on this
+    // thread in the walk's turn.
     std::vector<std::uint8_t> deferred(sea.size(), 0);
     if (!slots.empty() && !land.empty()) {
         studies.ReserveSlots(slots.back());
         std::vector<std::uint8_t> within;
         PrecomputeCorners(land, slots, cells, studies.TxCornerGrids, workers, {}, {}, &within);
+        // By block columns: a block's fine points lie along its fine columns, which the grids keep
+        // together, so no two workers write to the same stretch of memory.
         RunParallelRows(
-            rows,
-            [&](int r) {
-                for (int b = 0; b < blocksPerRow; ++b) {
+            blocksPerRow,
+            [&](int b) {
+                for (int r = 0; r < rows; ++r) {
                     const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
                                            static_cast<std::size_t>(b);
                     const int block = landIndex[at];
@@ -80,58 +79,125 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
         }
     }
 
-    // Each fine point's joined cell and entries, row by row on all cores.
-    std::vector<std::vector<PendingEntry>> pending(static_cast<std::size_t>(rows));
+    // Each fine point's joined cell. A point's longitude follows from its fine column alone and
+    // its latitude from its fine row alone, and so do the cell's x and y: one column and one row
+    // of values serve the whole window. -1: outside the joined map's interior.
+    const int fine = 2 * s * blocksPerRow;
+    std::vector<int> cellX(static_cast<std::size_t>(fine), -1);
+    std::vector<int> cellY(static_cast<std::size_t>(fine), -1);
+    for (int f = 0; f < fine; ++f) {
+        const ArcSecondPoint g = PixelToGeo(cells.map, f / 2.0, f / 2.0);
+        const GridPoint p = CellFromLonLat(window, g.lon, g.lat);
+        JoinedIndexOf(p.x, gridSize, cellX[static_cast<std::size_t>(f)]);
+        JoinedIndexOf(p.y, gridSize, cellY[static_cast<std::size_t>(f)]);
+    }
+
+    // The merge, by joined rows: each takes the entries of its own fine rows in the walk's order
+    // (rows from the south, blocks from the west, a block's points row by row, a point's stations
+    // in slot order). A cell's entries all come from the fine rows of its joined row, so every
+    // cell meets them in the walk's order and ends as the plain walk leaves it, whichever rows are
+    // merged at once.
+    struct Band {
+        int y = 0;
+        std::vector<int> fineRows;  // increasing
+    };
+    std::vector<Band> bands;
+    std::vector<int> bandOfY(static_cast<std::size_t>(gridSize) + 1, -1);
+    std::vector<int> lastBandOfRow(static_cast<std::size_t>(rows), -1);  // the highest band a block row feeds
+    for (int f = 0; f < fine; ++f) {
+        const int y = cellY[static_cast<std::size_t>(f)];
+        if (y < 0) continue;
+        int& band = bandOfY[static_cast<std::size_t>(y)];
+        if (band < 0) {
+            band = static_cast<int>(bands.size());
+            bands.push_back({y, {}});
+        }
+        bands[static_cast<std::size_t>(band)].fineRows.push_back(f);
+        int& last = lastBandOfRow[static_cast<std::size_t>(f / (2 * s))];
+        last = std::max(last, band);
+    }
+
     const StationSlots& stations = cells.stations;
-    RunParallelRows(
-        rows,
-        [&](int r) {
-            std::vector<PendingEntry>& out = pending[static_cast<std::size_t>(r)];
-            out.clear();
+    struct Wanted {
+        int slot = 0;
+        std::int32_t stationNo = 0;
+        double freqMHz = 0;
+        int polarization = 0;
+    };
+    std::vector<Wanted> wanted;
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+        const StationRecord& st = stations.Slot(slots[n]);
+        wanted.push_back({slots[n], in.firstStationNo + static_cast<int>(n), st.TxFreqMHz, st.TxPolarization});
+    }
+    const JoinedCellEntry seaEntry = JoinedCellEntry::SeaEntry();
+    std::vector<std::atomic<std::uint8_t>> merged(bands.size());
+    const auto mergeBand = [&](std::size_t k, std::vector<const Wanted*>& stored) {
+        const Band& band = bands[k];
+        const int y = band.y;
+        std::size_t i = 0;
+        while (i < band.fineRows.size()) {
+            // The band's fine rows within one block row.
+            const int r = band.fineRows[i] / (2 * s);
+            std::size_t end = i;
+            while (end < band.fineRows.size() && band.fineRows[end] / (2 * s) == r) ++end;
             const int pla = r * s;
             for (int bcol = 0; bcol < blocksPerRow; ++bcol) {
                 const int plo = bcol * s;
-                const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
-                                       static_cast<std::size_t>(bcol);
-                const bool isSea = sea[at] != 0;
-                std::vector<std::size_t> stored;
+                const bool isSea = sea[static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
+                                       static_cast<std::size_t>(bcol)] != 0;
+                stored.clear();
                 if (!isSea)
-                    for (std::size_t n = 0; n < slots.size(); ++n)
-                        if (studies.TxCornerGrids.TxCornerDone.At(slots[n], pla, plo)) stored.push_back(n);
+                    for (const Wanted& station : wanted)
+                        if (studies.TxCornerGrids.TxCornerDone.At(station.slot, pla, plo)) stored.push_back(&station);
                 if (!isSea && stored.empty()) continue;
-                for (int b = 0; b < 2 * s; ++b)
+                for (std::size_t j = i; j < end; ++j) {
+                    const int fy = band.fineRows[j];
                     for (int a = 0; a < 2 * s; ++a) {
                         const int fx = 2 * plo + a;
-                        const int fy = 2 * pla + b;
-                        const ArcSecondPoint g = PixelToGeo(cells.map, fx / 2.0, fy / 2.0);
-                        int x = 0;
-                        int y = 0;
-                        if (!JoinedCellOf(CellFromLonLat(window, g.lon, g.lat), gridSize, x, y)) continue;
+                        const int x = cellX[static_cast<std::size_t>(fx)];
+                        if (x < 0) continue;
                         if (isSea) {
-                            out.push_back({x, y, JoinedCellEntry::SeaEntry()});
+                            map.AddNewInArray(x, y, seaEntry);
                             continue;
                         }
-                        for (const std::size_t n : stored) {
-                            const int t = slots[n];
-                            const StationRecord& st = stations.Slot(t);
-                            const auto entry = in.singleTexts ? JoinedCellEntry::StationSingles
-                                                              : JoinedCellEntry::Station;
-                            out.push_back({x, y,
-                                           entry(in.firstStationNo + static_cast<int>(n),
-                                                 studies.TxFieldGrid.At(t, fx, fy), studies.TxDelayGrid.At(t, fx, fy),
-                                                 st.TxFreqMHz, st.TxPolarization)});
-                        }
+                        const auto entry =
+                            in.singleTexts ? JoinedCellEntry::StationSingles : JoinedCellEntry::Station;
+                        for (const Wanted* station : stored)
+                            map.AddNewInArray(x, y,
+                                              entry(station->stationNo, studies.TxFieldGrid.At(station->slot, fx, fy),
+                                                    studies.TxDelayGrid.At(station->slot, fx, fy), station->freqMHz,
+                                                    station->polarization));
                     }
+                }
             }
-        },
-        {}, {}, workers);
+            i = end;
+        }
+        merged[k].store(1, std::memory_order_release);
+    };
+    // A few neighbouring bands per task: their fine rows share the cache lines of the grids'
+    // columns, which one worker then reads once.
+    constexpr std::size_t kBandsPerTask = 8;
+    const int tasks = static_cast<int>((bands.size() + kBandsPerTask - 1) / kBandsPerTask);
+    const auto mergeTask = [&](int task) {
+        std::vector<const Wanted*> stored;
+        const std::size_t first = static_cast<std::size_t>(task) * kBandsPerTask;
+        for (std::size_t k = first; k < std::min(bands.size(), first + kBandsPerTask); ++k) mergeBand(k, stored);
+    };
 
-    // The merge in the walk's order.
-    for (int r = 0; r < rows; ++r) {
-        for (const PendingEntry& p : pending[static_cast<std::size_t>(r)]) map.AddNewInArray(p.x, p.y, p.entry);
-        pending[static_cast<std::size_t>(r)] = {};
+    // rowDone() after each block row, once every band up to the highest it feeds is merged.
+    int nextRow = 0;
+    std::size_t mergedPrefix = 0;
+    const auto reportRows = [&](int, int) {
+        if (!rowDone) return;
+        while (mergedPrefix < bands.size() && merged[mergedPrefix].load(std::memory_order_acquire)) ++mergedPrefix;
+        while (nextRow < rows && lastBandOfRow[static_cast<std::size_t>(nextRow)] < static_cast<int>(mergedPrefix)) {
+            ++nextRow;
+            rowDone();
+        }
+    };
+    RunParallelRows(tasks, mergeTask, reportRows, {}, workers);
+    for (; nextRow < rows; ++nextRow)
         if (rowDone) rowDone();
-    }
 }
 
 }  // namespace nebw

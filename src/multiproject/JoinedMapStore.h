@@ -1,10 +1,10 @@
 #pragma once
 // Storing one opened project into the joined map: every fine point of the project's window goes
 // to its joined cell, a sea block as the sea entry, a land block as one entry per wanted
-// transmitter whose block corner was computed. The corners and the points are worked out on all
-// cores; the entries are merged on the calling thread in the walk's order (rows from the south,
-// blocks from the west, points row by row), so the joined map is the same for any number of
-// workers.
+// transmitter whose block corner was computed. The corners, the fine points' fields and the merge
+// run on all cores, the merge by joined rows: every cell still takes its entries in the walk's
+// order (rows from the south, blocks from the west, points row by row), so the joined map is the
+// same for any number of workers.
 
 #include "multiproject/JoinedMap.h"
 #include "studies/FieldCells.h"
@@ -32,7 +32,8 @@ struct JoinedStoreInput {
 bool SeaBlock(const StudyState& studies, int plo, int pla, int step);
 
 // Stores the project; rowDone() is called on the calling thread after each block row has been
-// merged (the run yields there). workers 0: every core.
+// merged (the run yields there), while later rows may still be merging on other threads: it must
+// leave the joined map alone. workers 0: every core.
 void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& window, int gridSize, JoinedMap& map,
                              int workers = 0, const std::function<void()>& rowDone = {});
 

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/ParallelRows.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
@@ -88,6 +89,8 @@ std::string RecalculatedProjectName(int row, const std::string& file) {
 
 void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRunHooks& h) {
     RunEnd end(c, h);
+    // One set of worker threads for every project's studies and storing.
+    const KeptRowThreads kept;
     const auto status = [&](const std::string& text) {
         if (h.status) h.status(text);
     };

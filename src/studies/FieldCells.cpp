@@ -26,6 +26,41 @@ bool WithinRadius(const GeodesicEnd& station, double radiusMetres, const Geodesi
     return static_cast<double>(d) <= radiusMetres;
 }
 
+// The radius test without the geodesic, where its answer is beyond doubt. Latitude and longitude
+// taken as a sphere's (radius 6371 km), a length on the ellipsoid is between 0.994 and 1.005 times
+// its length on the sphere, the ellipsoid's radii of curvature lying between 6335 and 6400 km; so
+// are the shortest paths. Beyond 1 % and 1 km either way of the radius the geodesic cannot fall on
+// its other side. Points a quarter of the globe or more apart, and anything not a number, are left
+// to the geodesic.
+struct SphereEnd {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    double lon = 0;  // arc-seconds
+};
+
+SphereEnd SphereEndOf(double lat, double lon) {
+    const double phi = DegToRad(lat / 3600);
+    const double lambda = DegToRad(lon / 3600);
+    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi), lon};
+}
+
+enum class RadiusAnswer { Inside, Outside, Unsure };
+
+RadiusAnswer QuickRadiusTest(const SphereEnd& a, const SphereEnd& b, double radiusMetres) {
+    constexpr double kSphereRadius = 6371000;
+    if (!(std::fabs(a.lon - b.lon) <= 648000)) return RadiusAnswer::Unsure;
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double dz = a.z - b.z;
+    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(chord < 1.4)) return RadiusAnswer::Unsure;
+    const double d = 2 * kSphereRadius * std::asin(chord / 2);
+    if (1.01 * d + 1000 < radiusMetres) return RadiusAnswer::Inside;
+    if (0.99 * d - 1000 > radiusMetres) return RadiusAnswer::Outside;
+    return RadiusAnswer::Unsure;
+}
+
 double RadiusMetres(int ic, const FieldCellContext& ctx) {
     return static_cast<double>(ctx.stations.Slot(ic).TxRadiusKm) * 1000.0;
 }
@@ -197,20 +232,35 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     const std::size_t slotCount = slots.size();
     std::vector<std::uint8_t> inside(blocks.size() * slotCount, 0);
     const int chunks = static_cast<int>((blocks.size() + kBlocksPerChunk - 1) / kBlocksPerChunk);
-    // Each station's end and each block's first corner worked out once, not once a pair.
+    // Each station's end and each block's first corner worked out once, not once a pair; the
+    // geodesic only where the sphere leaves the answer in doubt.
     std::vector<GeodesicEnd> stationEnds;
+    std::vector<SphereEnd> stationSphereEnds;
     std::vector<double> radii;
     for (const int slot : slots) {
         stationEnds.push_back(StationEnd(slot, ctx));
+        const StationRecord& tx = ctx.stations.Slot(slot);
+        stationSphereEnds.push_back(SphereEndOf(tx.TxLat, tx.TxLon));
         radii.push_back(RadiusMetres(slot, ctx));
     }
     const auto testChunk = [&](int chunk) {
         const std::size_t first = static_cast<std::size_t>(chunk) * kBlocksPerChunk;
         const std::size_t last = std::min(blocks.size(), first + kBlocksPerChunk);
         for (std::size_t b = first; b < last; ++b) {
-            const GeodesicEnd corner = CornerEnd(blocks[b].plo, blocks[b].pla, ctx);
-            for (std::size_t k = 0; k < slotCount; ++k)
+            const ArcSecondPoint p = PixelToGeo(ctx.map, blocks[b].plo, blocks[b].pla);
+            const SphereEnd sphere = SphereEndOf(p.lat, p.lon);
+            bool haveCorner = false;
+            GeodesicEnd corner;
+            for (std::size_t k = 0; k < slotCount; ++k) {
+                const RadiusAnswer quick = QuickRadiusTest(stationSphereEnds[k], sphere, radii[k]);
+                if (quick != RadiusAnswer::Unsure) {
+                    inside[b * slotCount + k] = quick == RadiusAnswer::Inside;
+                    continue;
+                }
+                if (!haveCorner) corner = GeodesicEndOf(p.lat, p.lon);
+                haveCorner = true;
                 inside[b * slotCount + k] = WithinRadius(stationEnds[k], radii[k], corner);
+            }
         }
     };
     // A stop asked for is remembered: the question may clear what it reports.

@@ -109,6 +109,80 @@ TEST(ParallelRows, FreeWorkersTakeTheRemainingRows) {
     }
 }
 
+TEST(ParallelRows, KeptThreadsServeCallAfterCallAndLeaveOtherCallsTheirOwn) {
+    // Threads kept between calls serve one call at a time. A call made from inside one of their
+    // rows, from a progress report of a running call, or from a second thread meanwhile, must still
+    // run every row, without waiting for threads busy with the other call; and the threads must
+    // serve the calls after them.
+    const KeptRowThreads kept;
+    const KeptRowThreads inner;  // changes nothing
+    const std::vector<double> expected = SequentialGrid();
+    std::vector<double> fromReport(expected.size(), -1.0);
+    bool reported = false;
+    std::vector<double> outer(expected.size(), -1.0);
+    RunParallelRows(
+        kGridSide, [&](int row) { ComputeRow(outer, row); },
+        [&](int, int) {
+            if (reported) return;
+            reported = true;
+            RunParallelRows(kGridSide, [&](int row) { ComputeRow(fromReport, row); }, {}, {}, 3);
+        },
+        {}, 4);
+    EXPECT_TRUE(outer == expected);
+    EXPECT_TRUE(fromReport == expected);
+
+    constexpr int kOuter = 6;
+    std::vector<std::vector<double>> nested(kOuter, std::vector<double>(expected.size(), -1.0));
+    RunParallelRows(
+        kOuter,
+        [&](int k) {
+            std::vector<double>& grid = nested[static_cast<std::size_t>(k)];
+            RunParallelRows(kGridSide, [&](int row) { ComputeRow(grid, row); }, {}, {}, 3);
+        },
+        {}, {}, kOuter);
+    for (int k = 0; k < kOuter; ++k) EXPECT_TRUE(nested[static_cast<std::size_t>(k)] == expected) << k;
+
+    // Two calls at once, each holding a row until the other call has run one: only two sets of
+    // workers get both past it.
+    Signal firstStarted;
+    Signal secondStarted;
+    std::vector<double> first(expected.size(), -1.0);
+    std::vector<double> second(expected.size(), -1.0);
+    std::atomic<bool> hung{false};
+    std::thread other([&] {
+        RunParallelRows(
+            kGridSide,
+            [&](int row) {
+                if (row == 0) {
+                    firstStarted.Raise();
+                    if (!secondStarted.WaitFor(1)) hung = true;
+                }
+                ComputeRow(first, row);
+            },
+            {}, {}, 4);
+    });
+    RunParallelRows(
+        kGridSide,
+        [&](int row) {
+            if (row == 0) {
+                secondStarted.Raise();
+                if (!firstStarted.WaitFor(1)) hung = true;
+            }
+            ComputeRow(second, row);
+        },
+        {}, {}, 4);
+    other.join();
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(first == expected);
+    EXPECT_TRUE(second == expected);
+
+    for (int round = 0; round < 3; ++round) {
+        std::vector<double> grid(expected.size(), -1.0);
+        EXPECT_EQ(RunParallelRows(kGridSide, [&](int row) { ComputeRow(grid, row); }, {}, {}, 8).rowsDone, kGridSide);
+        EXPECT_TRUE(grid == expected) << round;
+    }
+}
+
 TEST(ParallelRows, ReportsOnTheCallingThreadOnly) {
     constexpr int kRows = 64;
     const std::thread::id caller = std::this_thread::get_id();

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -44,6 +49,83 @@ TEST(JoinedMap, MergesEntriesOfOneCellByStationKeepingTheStrongerField) {
     map.Create(200);
     EXPECT_EQ(map.FilledCells(), 0u);
     EXPECT_TRUE(map.Cell(12, 800).empty());
+}
+
+// The merge rule kept plainly, one list per cell: what the grid must hold whatever the order in
+// which its cells fill up.
+struct PlainCells {
+    std::map<std::pair<int, int>, std::vector<JoinedCellEntry>> cells;
+    void Add(int x, int y, const JoinedCellEntry& vl) {
+        std::vector<JoinedCellEntry>& list = cells[{x, y}];
+        for (JoinedCellEntry& e : list)
+            if (e.StationNo == vl.StationNo) {
+                if (e.FieldTenths < vl.FieldTenths) e = vl;
+                return;
+            }
+        list.push_back(vl);
+    }
+};
+
+std::vector<std::string> AllTexts(const JoinedMap& map) {
+    std::vector<std::string> texts;
+    for (int y = 0; y < map.Side(); ++y)
+        for (int x = 0; x < map.Side(); ++x)
+            for (const JoinedCellEntry& e : map.Cell(x, y))
+                texts.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + e.Text());
+    return texts;
+}
+
+std::vector<std::string> AllTexts(const PlainCells& plain) {
+    std::vector<std::pair<std::pair<int, int>, std::string>> keyed;
+    for (const auto& [at, list] : plain.cells)
+        for (const JoinedCellEntry& e : list) keyed.push_back({{at.second, at.first}, e.Text()});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> texts;
+    for (const auto& [yx, text] : keyed)
+        texts.push_back(std::to_string(yx.second) + "," + std::to_string(yx.first) + ":" + text);
+    return texts;
+}
+
+TEST(JoinedMap, CellsFilledInAnyInterleavingHoldTheirOwnLists) {
+    // Many cells of a few rows growing by turns, so that their lists outgrow their room while
+    // others are placed after them; stations coming back weaker and stronger. Then the same rows
+    // filled on threads of their own, a row to a thread.
+    constexpr int kRows = 6;
+    const auto entryOf = [](int k) {
+        const int station = 1 + (k * 7) % 23;
+        return JoinedCellEntry::Station(station, static_cast<float>((k * 37) % 90) + 0.25f, static_cast<float>(k % 50),
+                                        87.5 + station, station % 3);
+    };
+    const auto cellOf = [](int k, int row) { return std::pair{(k * 13) % 97 + (k % 3) * 100, 10 + row * 40}; };
+    PlainCells plain;
+    JoinedMap map;
+    map.Create(400);
+    for (int k = 0; k < 6000; ++k)
+        for (int row = 0; row < kRows; ++row) {
+            const auto [x, y] = cellOf(k + row, row);
+            plain.Add(x, y, entryOf(k * kRows + row));
+            map.AddNewInArray(x, y, entryOf(k * kRows + row));
+        }
+    const std::vector<std::string> expected = AllTexts(plain);
+    ASSERT_GT(expected.size(), 2000u);
+    EXPECT_EQ(AllTexts(map), expected);
+    EXPECT_EQ(map.FilledCells(), plain.cells.size());
+
+    map.Create(400);
+    EXPECT_EQ(map.FilledCells(), 0u);
+    EXPECT_TRUE(AllTexts(map).empty());
+    std::vector<std::thread> threads;
+    for (int row = 0; row < kRows; ++row)
+        threads.emplace_back([&map, &cellOf, &entryOf, row] {
+            for (int k = 0; k < 6000; ++k) {
+                const auto [x, y] = cellOf(k + row, row);
+                map.AddNewInArray(x, y, entryOf(k * kRows + row));
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(AllTexts(map), expected);
+    EXPECT_THROW(map.AddNewInArray(401, 3, entryOf(1)), std::out_of_range);
+    EXPECT_THROW(map.AddNewInArray(3, -1, entryOf(1)), std::out_of_range);
 }
 
 TEST(JoinedMap, EntriesKeepTheNumbersTheirTextsReadBackAs) {

@@ -583,6 +583,91 @@ TEST_F(PrecomputeTest, ProgressOnTheCallingThreadAndStop) {
     }
 }
 
+TEST(PrecomputeRadiusTest, EveryBlockIsInsideExactlyWhenTheGeodesicSaysSo) {
+    // The radius tests ahead of a walk against the geodesic itself, block by block: circles
+    // crossing the window at several latitudes, a corner exactly at the radius, radii of 0 and
+    // 1 km, and stations far off (a continent away, past a quarter of the globe).
+    struct Case {
+        const char* what;
+        double lon, lat;        // map centre, degrees
+        double txLon, txLat;    // station, degrees
+        std::int32_t radiusKm;  // -1: the whole kilometres from the station to the map centre
+        bool crosses;  // the circle crosses the window
+    };
+    const Case cases[] = {
+        {"Strait", 15.55, 38.2, 15.55, 38.2, 30, true},
+        {"Strait, circle off centre", 15.55, 38.2, 15.2, 38.0, 60, true},
+        {"equator", 0.3, 0.0, 0.3, 0.05, 35, true},
+        {"north cape", 25.8, 71.0, 25.4, 71.1, 25, true},
+        {"near the pole", 10.0, 88.5, 30.0, 88.6, 60, true},
+        {"radius 0", 15.55, 38.2, 15.55, 38.2, 0, false},
+        {"radius 1 km", 15.55, 38.2, 15.55, 38.2, 1, true},
+        {"a continent away", 15.55, 38.2, 2.35, 48.85, -1, true},  // -1: the distance to the centre
+        {"the far side", 15.55, 38.2, -160.0, -30.0, 19000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapWindow map;
+        SetMapWindowGeometry(map, c.lon * kS, c.lat * kS, 400000, 200);
+        StationSlots stations;
+        StationRecord& tx = stations.Slot(1);
+        tx.TxLon = c.txLon * kS;
+        tx.TxLat = c.txLat * kS;
+        tx.TxRadiusKm = c.radiusKm;
+        if (c.radiusKm < 0)
+            tx.TxRadiusKm = static_cast<std::int32_t>(
+                GeodesicDistance(c.lat * kS, tx.TxLat, c.lon * kS, tx.TxLon) / 1000);
+        if (c.radiusKm == 0) {
+            const ArcSecondPoint corner = PixelToGeo(map, 100, 100);
+            tx.TxLon = corner.lon;
+            tx.TxLat = corner.lat;
+        }
+        if (c.radiusKm == 1) {
+            // A corner exactly 1000 m from the station as the geodesic gives it.
+            const ArcSecondPoint corner = PixelToGeo(map, 100, 100);
+            tx.TxLon = corner.lon;
+            double lo = corner.lat;
+            double hi = corner.lat + 60;
+            for (int k = 0; k < 200; ++k) {
+                const double mid = (lo + hi) / 2;
+                (static_cast<float>(GeodesicDistance(mid, corner.lat, corner.lon, corner.lon)) < 1000 ? lo : hi) = mid;
+            }
+            tx.TxLat = hi;
+            ASSERT_EQ(static_cast<float>(GeodesicDistance(tx.TxLat, corner.lat, tx.TxLon, corner.lon)), 1000.0f);
+        }
+        const CornerFieldFunction field = [](ArcSecondCoordinate, ArcSecondCoordinate, int, int) {
+            FieldResult r;
+            r.E = 60;
+            return r;
+        };
+        std::vector<StudyBlock> blocks;
+        for (int pla = 0; pla < 200; ++pla)
+            for (int plo = 0; plo < 200; ++plo) blocks.push_back({plo, pla});
+        auto studies = std::make_unique<StudyState>();
+        std::vector<std::uint8_t> within;
+        ASSERT_TRUE(PrecomputeCorners(blocks, {1}, {map, stations, field, 1}, studies->TxCornerGrids, 4, {}, {},
+                                      &within));
+        ASSERT_EQ(within.size(), blocks.size());
+        int inside = 0;
+        int wrong = 0;
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const ArcSecondPoint p = PixelToGeo(map, blocks[b].plo, blocks[b].pla);
+            const float d = static_cast<float>(GeodesicDistance(p.lat, tx.TxLat, p.lon, tx.TxLon));
+            const bool expected = static_cast<double>(d) <= tx.TxRadiusKm * 1000.0;
+            inside += expected;
+            wrong += (within[b] != 0) != expected;
+        }
+        EXPECT_EQ(wrong, 0);
+        if (c.crosses) {
+            EXPECT_GT(inside, 0);
+            EXPECT_LT(inside, static_cast<int>(blocks.size()));
+        }
+        if (c.radiusKm == 0) {
+            EXPECT_EQ(inside, 1);  // the corner under the station
+        }
+    }
+}
+
 TEST(CornerFieldOfTest, CallsTheCoreWithTheCurrentModel) {
     test::TempFolder folder;  // no tiles: sea everywhere
     TileCache tiles(folder.File("geo"));

@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QFrame>
 #include <QLineEdit>
@@ -171,6 +174,24 @@ void Form09::RunProjectFolder() {
 
     if (!ClearRunFiles()) return;
 
+    // The window's commands wait for the run; Exit alone stays, to ask it to stop.
+    Image6->hide();
+    SelAll->hide();
+    imgOpn->setEnabled(false);
+    imgTable->setEnabled(false);
+    imgOpt->setEnabled(false);
+    VScroll1()->hide();
+    const auto commandsBack = [this] {
+        VScroll1()->setValue(0);
+        VScroll1()->show();
+        Picture1->setEnabled(true);
+        Image6->show();
+        SelAll->show();
+        imgOpn->setEnabled(true);
+        imgTable->setEnabled(true);
+        imgOpt->setEnabled(true);
+    };
+
     mp.MpRecalc = ckRecalc->isChecked();
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
@@ -209,8 +230,11 @@ void Form09::RunProjectFolder() {
         main.ShowPopulationCaption(caption);
         if (!notes.empty()) main.ShowNotes(notes);
     };
-    h.restoreWindow = [this] { Picture1->setEnabled(true); };
-    h.finished = [this] { Picture1->setEnabled(true); };
+    h.restoreWindow = commandsBack;
+    h.finished = [this, commandsBack] {
+        commandsBack();
+        Image3->show();  // hidden by a stop request
+    };
     RunMultiProjectStudy(c, ListedProjects(), h);
 }
 

@@ -5,6 +5,8 @@
 #include "app/AppState.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
+#include "multiproject/JoinedMapDrawing.h"
+#include "multiproject/JoinedMapStore.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -15,6 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -22,7 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace nebw {
 namespace {
@@ -126,6 +137,97 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     state.multiProject.MpQualityMode = 1;
     window.MakeMpMap();
     EXPECT_EQ(state.map.MapGridSize, 200);
+    test::Screenshot(s.main, "mp-quality-fm");
+    window.hide();
+}
+
+// A DAB project built here: three stations of one single-frequency network on 223.936 MHz, half
+// a degree apart from west to east, around `lon`; a stand-in field falling 20 dB a decade of
+// distance, with the arrival delay of the path (0.3 km a microsecond); Fine; a sea strip along the
+// west edge.
+struct DabProject {
+    MapWindow map;
+    StationSlots stations;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    CornerFieldFunction field;
+
+    explicit DabProject(double lon) {
+        constexpr double kS = 3600;
+        SetMapWindowGeometry(map, lon * kS, 38.2 * kS, 400000, 200);
+        for (int t = 0; t < 3; ++t) {
+            StationRecord& tx = stations.Slot(t);
+            tx.TxLon = (lon - 0.5 + 0.5 * t) * kS;
+            tx.TxLat = (38.1 + 0.1 * t) * kS;
+            tx.TxRadiusKm = 150;
+            tx.TxFreqMHz = 223.936;
+            tx.TxPolarization = 0;
+        }
+        stations.TxLast = 2;
+        studies->StudyResolution = 1;
+        for (int c = 0; c < 406; ++c)
+            for (int r = 0; r < 406; ++r) studies->FineHeightGrid.At(c, r) = c < 24 ? 0.0f : 200.0f;
+        const StationSlots& st = stations;
+        field = [&st](ArcSecondCoordinate plon, ArcSecondCoordinate plat, int slot, int) {
+            const StationRecord& tx = st.Slot(slot);
+            const double km =
+                std::max(0.2, std::hypot((plon - tx.TxLon) / 3600 * 87.6, (plat - tx.TxLat) / 3600 * 111.0));
+            FieldResult r;
+            r.E = static_cast<float>(100 - 20 * std::log10(km));
+            r.delay = static_cast<float>(km / 0.3);
+            return r;
+        };
+    }
+};
+
+TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA", "DAB VHF");
+    AppState& state = s.state;
+    ASSERT_EQ(state.project.PrjService, "DAB VHF");
+    MultiProjectState& mp = state.multiProject;
+    // Three projects side by side stored into one joined map, stations numbered on.
+    std::vector<std::unique_ptr<DabProject>> projects;
+    UnionExtent u;
+    for (const double lon : {15.0, 15.6, 16.2}) {
+        projects.push_back(std::make_unique<DabProject>(lon));
+        const MapWindow& w = projects.back()->map;
+        u.Widen(w.MapWest, w.MapEast, w.MapSouth, w.MapNorth);
+    }
+    MapWindow scratch;
+    ASSERT_TRUE(SizeJoinedMap(u, 400000, mp.joined, mp.MpGridSize, mp.JoinedMap, scratch, nullptr, nullptr));
+    ASSERT_GE(mp.MpGridSize, 400);
+    for (std::size_t k = 0; k < projects.size(); ++k) {
+        DabProject& p = *projects[k];
+        const FieldCellContext cells{p.map, p.stations, p.field, 1};
+        StoreProjectInJoinedMap({cells, *p.studies, {0, 1, 2}, 1 + 3 * static_cast<int>(k)}, mp.joined, mp.MpGridSize,
+                                mp.JoinedMap);
+    }
+    mp.MpActive = true;
+    mp.MpQualityMode = 1;
+    mp.MpPopCaption = "Popul.: 0.00% Area: 0.00%";
+    // Near a station the others lie 10 dB below; between them they do not, and arrive within the
+    // guard interval of 150 µs or, from the farthest station, after it.
+    state.options.cofdm.CofdmCN = 10;
+    state.options.cofdm.CofdmGiTime = 150;
+    for (int i = 1; i <= 4; ++i) state.options.levels.LevelScaleValue(i) = 105 - 10 * i;  // 95 .. 65
+
+    Form09& window = s.windows->MultiProject();
+    window.show();
+    QApplication::processEvents();
+    window.MakeMpMap();
+    EXPECT_EQ(state.map.MapGridSize, 200);
+    // Every class shows: the sea, the three quality classes and cells below the lowest threshold.
+    const auto& colours = state.studies.LegendColour;
+    std::map<std::int32_t, int> painted;
+    const StudyImageGrid& image = state.studies.StudyImage;
+    ASSERT_EQ(image.Side(), mp.MpGridSize + 6);
+    for (int x = 0; x < image.Side(); ++x)
+        for (int y = 0; y < image.Side(); ++y) ++painted[image.At(x, y)];
+    for (int cls = 1; cls <= 3; ++cls)
+        EXPECT_GT(painted[colours[static_cast<std::size_t>(cls)]], 1000) << "quality class " << cls;
+    EXPECT_GT(painted[0], 1000);  // the sea strips
+    const JoinedLegend legend = JoinedMapLegend(state.options.levels, 1);
+    EXPECT_EQ(legend.title, "Quality");
     test::Screenshot(s.main, "mp-quality");
     window.hide();
 }
@@ -200,6 +302,83 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     QApplication::processEvents();
     EXPECT_FALSE(state.multiProject.MpActive);
     EXPECT_EQ(state.stations.Slot(0).TxStationName, before.TxStationName);
+TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheCommandsBack) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    test::SampleProgram s("500", "", "MESSINA");
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    ASSERT_EQ(s.state.stations.TxLast, 2);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    // Five projects of 1 to 3 stations: the first three use 3 + 1 + 2 of them.
+    const std::vector<std::vector<bool>> used = {
+        {true, true, true}, {true, false, false}, {false, true, true}, {false, false, true}, {true, true, false}};
+    for (std::size_t k = 0; k < used.size(); ++k)
+        StudyAndSave(s, used[k], projects.File("p" + std::to_string(k + 1) + ".neb"));
+
+    AppState& state = s.state;
+    const std::string app = state.program.AppPath;
+    state.multiProject.MpActive = true;
+    state.settings.DbDemographicPath = JoinPath(app, "istat16.idd");
+    ASSERT_TRUE(SaveFileOption(state.options, app, "option_mp"));
+    Form09& window = s.windows->MultiProject();
+    window.show();
+    QApplication::processEvents();
+    window.PrjDirName->setText(QString::fromStdString(projects.Path()));
+    window.LoadProjectFolder();
+    ASSERT_EQ(window.RowCount(), 5);
+
+    // While the run works: only Exit is offered. It is clicked once the third project's line
+    // shows, and acts at the run's next turn to the window system.
+    bool onlyExitOffered = false;
+    int exits = 0;
+    QObject::connect(window.EvBar, &QLineEdit::textChanged, &window, [&](const QString& text) {
+        if (text.startsWith("Proj. 1 of 5: "))
+            onlyExitOffered = !window.Image6->isVisible() && !window.SelAll->isVisible() &&
+                              !window.imgOpn->isEnabled() && !window.imgTable->isEnabled() &&
+                              !window.imgOpt->isEnabled() && !window.VScroll1()->isVisible() &&
+                              window.Image3->isVisible();
+        if (text.startsWith("Proj. 3 of 5: ") && state.multiProject.MpRunState == 1 && exits == 0) {
+            ++exits;
+            QTimer::singleShot(0, &window, [&window] { window.Image3->click(); });
+        }
+    });
+    const std::string table = projects.File("mp-exit.csv");
+    s.ui.files.push_back(table);
+    window.PerformStudy();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(onlyExitOffered);
+    EXPECT_EQ(window.rowMarks, (std::vector<MpRowMark>{MpRowMark::Done, MpRowMark::Done, MpRowMark::Done,
+                                                       MpRowMark::Plain, MpRowMark::Plain}));
+    EXPECT_EQ(state.multiProject.MpRunState, 0);
+    EXPECT_FALSE(state.studies.StudyRunning);
+    EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::MultiProjectMap);
+    // The map of the three: stations 1 to 6.
+    std::set<int> numbers;
+    const JoinedMap& joined = state.multiProject.JoinedMap;
+    for (int x = 0; x < joined.Side(); ++x)
+        for (int y = 0; y < joined.Side(); ++y)
+            for (const JoinedCellEntry& e : joined.Cell(x, y))
+                if (!e.Sea) numbers.insert(e.StationNo);
+    EXPECT_EQ(numbers, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    // The table of the three, written and opened; the notes count their stations.
+    const auto bytes = ReadFileBytes(table);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Lines(*bytes).size(), 1u + 794u + 1u + 2u + 1u);
+    ASSERT_EQ(s.ui.launched.size(), 1u);
+    EXPECT_NE(s.main->Text4->text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
+        << s.main->Text4->text().toStdString();
+    // Every command back, Exit too.
+    EXPECT_TRUE(window.Image3->isVisible());
+    EXPECT_TRUE(window.Image6->isVisible());
+    EXPECT_TRUE(window.SelAll->isVisible());
+    EXPECT_TRUE(window.imgOpn->isEnabled());
+    EXPECT_TRUE(window.imgOpt->isEnabled());
+    EXPECT_TRUE(window.VScroll1()->isVisible() || window.VScroll1()->maximum() == 0);
+    window.hide();
 }
 
 }  // namespace
