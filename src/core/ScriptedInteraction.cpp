@@ -81,10 +81,13 @@ void ScriptedInteraction::Yield() {
     if (onYield) onYield();
 }
 
-std::vector<std::string> ScriptedInteraction::InstalledPrinters() { return printers; }
+std::vector<std::string> ScriptedInteraction::InstalledPrinters() {
+    return printingSeam ? printingSeam->InstalledPrinters() : printers;
+}
 
 std::optional<PrinterChoice> ScriptedInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
     shown.push_back({"printer", current, showPaperSize ? "size" : ""});
+    if (printingSeam) return printingSeam->ChoosePrinter(current, showPaperSize);
     return Next(printerChoices, std::optional<PrinterChoice>{});
 }
 
@@ -92,12 +95,14 @@ bool ScriptedInteraction::Print(const PrintJob& job) {
     shown.push_back({"print", job.printer, job.title});
     const int asked = printAsked++;
     if (failPrintFrom >= 0 && asked >= failPrintFrom) return false;
+    if (printingSeam && !printingSeam->Print(job)) return false;
     printed.push_back(job);
     return true;
 }
 
 std::optional<PrintableArea> ScriptedInteraction::Printable(const std::string& printer, int paperSize,
                                                             PageOrientation orientation) {
+    if (printingSeam) return printingSeam->Printable(printer, paperSize, orientation);
     bool listed = false;
     for (const std::string& name : printers) listed = listed || name == printer;
     if (!listed) return std::nullopt;
@@ -106,7 +111,10 @@ std::optional<PrintableArea> ScriptedInteraction::Printable(const std::string& p
     return area;
 }
 
-void ScriptedInteraction::EndPrintCommand() { ++printCommandsEnded; }
+void ScriptedInteraction::EndPrintCommand() {
+    ++printCommandsEnded;
+    if (printingSeam) printingSeam->EndPrintCommand();
+}
 
 std::vector<std::string> ScriptedInteraction::Messages() const {
     std::vector<std::string> out;

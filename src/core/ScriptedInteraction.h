@@ -75,6 +75,10 @@ public:
     PrintableArea printableA4{16500, 11400};
     PrintableArea printableA3{23400, 16500};
     int printCommandsEnded = 0;
+    // Printing handed to another seam (a desktop seam printing into a PDF file): when set, the
+    // printer list, the printer choice, the printable area, the printing and the end of a print
+    // command are its answers; they are still recorded here.
+    UserInteraction* printingSeam = nullptr;
 };
 
 }  // namespace nebw

@@ -46,6 +46,13 @@ std::optional<PagePoint> PlaceTownLabel(double centreXPx, double centreYPx, doub
     return dot;
 }
 
+std::optional<PageLine> PlacePolygonEdge(double x1Px, double y1Px, double x2Px, double y2Px, double MapCellPixels,
+                                         int N, double PageCellScale) {
+    const std::optional<PagePoint> from = PlaceMapMarker(x1Px, y1Px, MapCellPixels, N, PageCellScale, 0, 0);
+    if (!from) return std::nullopt;
+    return PageLine{*from, {x2Px / MapCellPixels * PageCellScale, y2Px / MapCellPixels * PageCellScale}};
+}
+
 std::optional<PagePoint> PlaceTxMarker(double x, double y, int N, double PageCellScale, double w, double h,
                                        bool multiProject) {
     if (multiProject) return std::nullopt;

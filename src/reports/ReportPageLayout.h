@@ -52,6 +52,15 @@ std::optional<PagePoint> PlaceMapMarker(double centreXPx, double centreYPx, doub
 // A town name: centred across its dot, its top at the dot's centre; same margin rule.
 std::optional<PagePoint> PlaceTownLabel(double centreXPx, double centreYPx, double MapCellPixels, int N,
                                         double PageCellScale, double w);
+// A polygon edge, both ends in map pixels: each end divided by the map's pixels per cell and
+// scaled to the page (from the frame's corner); reproduced only when its first end lies strictly
+// inside 20 cells around the map, whatever the second end.
+struct PageLine {
+    PagePoint from;
+    PagePoint to;
+};
+std::optional<PageLine> PlacePolygonEdge(double x1Px, double y1Px, double x2Px, double y2Px, double MapCellPixels,
+                                         int N, double PageCellScale);
 // A transmitter at grid position (x east, y north): shown only on the map, edges included, and
 // never in multi-project mode.
 std::optional<PagePoint> PlaceTxMarker(double x, double y, int N, double PageCellScale, double w, double h,

@@ -57,6 +57,32 @@ TEST(ReportPageLayout, MarkersWithinTwentyCellsAroundTheMapAreKept) {
     EXPECT_NEAR(town->top, 20 * scale, 1e-9);
 }
 
+TEST(ReportPageLayout, PolygonEdgesAreKeptByTheirFirstEndOnly) {
+    const double cell = 4;
+    const double scale = 3.59;
+    const struct {
+        double x1, y1, x2, y2;  // cells
+        bool kept;
+    } cases[] = {
+        {10, 20, 30, 40, true},      // on the map
+        {-19.9, 50, 10, 10, true},   // first end in the margin
+        {10, 10, -500, 900, true},   // second end far outside: still drawn to it
+        {-20, 50, 10, 10, false},    // first end on the margin's edge
+        {50, 220.5, 50, 100, false}, // first end below the margin, second on the map
+    };
+    for (const auto& c : cases) {
+        const std::optional<PageLine> edge =
+            PlacePolygonEdge(c.x1 * cell, c.y1 * cell, c.x2 * cell, c.y2 * cell, cell, 200, scale);
+        EXPECT_EQ(edge.has_value(), c.kept) << c.x1 << " " << c.y1;
+        if (edge) {
+            EXPECT_NEAR(edge->from.left, c.x1 * scale, 1e-9);
+            EXPECT_NEAR(edge->from.top, c.y1 * scale, 1e-9);
+            EXPECT_NEAR(edge->to.left, c.x2 * scale, 1e-9);
+            EXPECT_NEAR(edge->to.top, c.y2 * scale, 1e-9);
+        }
+    }
+}
+
 TEST(ReportPageLayout, TransmittersShowOnlyOnTheMapEdgesIncluded) {
     const struct {
         double x, y;

@@ -15,7 +15,10 @@
 
 #include "mapview/ui/CommandScope.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QPointF>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -50,6 +53,30 @@ struct StudyLegend;
 struct StudyRun;
 struct PdvOutcome;
 struct PdvRun;
+
+// A label or text box of the main window as the printed report copies it onto its own controls of
+// the same name: the name without its index, the index within its set (none for a single control),
+// the caption or text, the control's own visibility, and its background colour when it paints one.
+struct MirroredControl {
+    QString name;
+    std::optional<int> index;
+    QString text;
+    bool visible = false;
+    std::optional<QColor> background;
+};
+
+// Which of the side column's panels the main window shows.
+struct SidePanelsShown {
+    bool picTxPar = false;
+    bool picMTxPar = false;
+    bool picMeasure = false;
+};
+
+// A polygon edge as drawn over the map, both ends in map pixels.
+struct MapEdge {
+    QPointF from;
+    QPointF to;
+};
 
 class Form01 : public QMainWindow {
     Q_OBJECT
@@ -145,6 +172,13 @@ public:
     // The side panels hidden and the transmitter labels moved off the picture.
     void HidePanelsForJoinedMap();
     void PrintProject();
+    // ---- What the printed report copies of this window ----
+    // Every named label and text box (the station table's row-number buttons included), the
+    // measurement panel's among them, by name and index.
+    std::vector<MirroredControl> MirroredControls() const;
+    SidePanelsShown SidePanels() const;
+    // The polygon's edges 0..count-1 as drawn (fewer when fewer exist).
+    std::vector<MapEdge> PolygonEdges(int count) const;
     bool FillForm11(int im);
     bool ConvertiImmagine(const std::string& FileNameImg);
     // The start-up loader's resets of this window: the point and transmitter markers numbered

@@ -5,6 +5,7 @@
 #include "core/MapWindow.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
@@ -17,12 +18,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace nebw {
 
@@ -109,6 +112,7 @@ PrintA4::PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* pa
     Element(lblTown, 0);
     Element(lblWorldCity, 0);
     Element(lblP, 0);
+    Edge(0);
     Element(pmpix, 0);
     BuildPanels();
 }
@@ -144,6 +148,17 @@ QLabel* PrintA4::Element(std::vector<QLabel*>& set, int i) {
         set.push_back(label);
     }
     return set[static_cast<std::size_t>(i)];
+}
+
+MapLine* PrintA4::Edge(int i) {
+    while (static_cast<int>(LinP.size()) <= i) {
+        auto* edge = new MapLine(Picture1, 1);
+        edge->setObjectName(Indexed("LinP", static_cast<int>(LinP.size())));
+        edge->SetColour(Qt::black);
+        edge->hide();
+        LinP.push_back(edge);
+    }
+    return LinP[static_cast<std::size_t>(i)];
 }
 
 void PrintA4::BuildPanels() {
@@ -321,7 +336,8 @@ void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwip
         picPdv->setGeometry(Geometry(p.picPdv));
         picPdv->show();
         picPdv->raise();
-        if (auto* source = main_.findChild<QLabel*>("pdvmodprop")) pdvmodprop->setText(source->text());
+        for (const MirroredControl& source : main_.MirroredControls())
+            if (source.name == "pdvmodprop" && !source.index) pdvmodprop->setText(source.text);
     }
     for (int i = 0; i < 20; ++i) {
         for (const char* name : {"Label71", "Label48", "Label51", "Label49", "Label50", "Label52"}) {
@@ -331,9 +347,10 @@ void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwip
     PlaceMapMarkers();
     CopyControlState();
     PlaceTxMarker();
-    picMTxPar->setVisible(!main_.picMTxPar->isHidden());
-    picTxPar->setVisible(!main_.picTxPar->isHidden());
-    picMeasure->setVisible(!main_.picMeasure->isHidden());
+    const SidePanelsShown shown = main_.SidePanels();
+    picMTxPar->setVisible(shown.picMTxPar);
+    picTxPar->setVisible(shown.picTxPar);
+    picMeasure->setVisible(shown.picMeasure);
 }
 
 void PrintA4::PlaceMapMarkers() {
@@ -377,13 +394,27 @@ void PrintA4::PlaceMapMarkers() {
             label->raise();
         }
     }
-    for (std::size_t i = 0; i < main_.lblP.size(); ++i) {
-        const QPointF c = centre(main_.lblP[i]);
-        QLabel* vertex = Element(lblP, static_cast<int>(i));
-        if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, vertex->width(), vertex->height())) {
-            vertex->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-            vertex->hide();
-            vertex->raise();
+    const StudyPolygon& polygon = state_.mapView.polygon;
+    if (polygon.PolygonOn) {
+        const int corners = std::min(polygon.Count(), static_cast<int>(main_.lblP.size()));
+        for (int i = 0; i < corners; ++i) {
+            const QPointF c = centre(main_.lblP[static_cast<std::size_t>(i)]);
+            QLabel* vertex = Element(lblP, i);
+            if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, vertex->width(), vertex->height())) {
+                vertex->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
+                vertex->hide();
+                vertex->raise();
+            }
+        }
+        const std::vector<MapEdge> edges = main_.PolygonEdges(polygon.Count());
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const MapEdge& e = edges[i];
+            const auto at = PlacePolygonEdge(e.from.x(), e.from.y(), e.to.x(), e.to.y(), cell, N, scale);
+            if (!at) continue;
+            MapLine* edge = Edge(static_cast<int>(i));
+            edge->SetEnds({at->from.left, at->from.top}, {at->to.left, at->to.top});
+            edge->show();
+            edge->raise();
         }
     }
     for (int i = 0; i < 20; ++i) {
@@ -399,34 +430,56 @@ void PrintA4::PlaceMapMarkers() {
     }
 }
 
+namespace {
+
+// A page control's name split as the main window's records are: "lav_4" is element 4 of lav.
+std::pair<QString, std::optional<int>> NameAndIndex(const QString& objectName) {
+    static const QRegularExpression element("^(.+)_(\\d+)$");
+    const QRegularExpressionMatch m = element.match(objectName);
+    if (m.hasMatch()) return {m.captured(1), m.captured(2).toInt()};
+    return {objectName, std::nullopt};
+}
+
+// A page control takes a background colour: through its style sheet when it has one (which
+// would paint over its palette), else through its palette.
+void SetBackground(QWidget* w, const QColor& colour) {
+    QString style = w->styleSheet();
+    if (style.isEmpty()) {
+        w->setAutoFillBackground(true);
+        QPalette colours = w->palette();
+        colours.setColor(QPalette::Window, colour);
+        w->setPalette(colours);
+        return;
+    }
+    static const QRegularExpression declared("background(?:-color)?\\s*:[^;}]*;?");
+    style.remove(declared);
+    style += QString(" background-color: rgba(%1, %2, %3, %4);")
+                 .arg(colour.red())
+                 .arg(colour.green())
+                 .arg(colour.blue())
+                 .arg(colour.alpha());
+    w->setStyleSheet(style.trimmed());
+}
+
+}  // namespace
+
 void PrintA4::CopyControlState() {
     // Every label and text box of the main window gives its text, visibility and background to the
-    // page's controls of the same name (elements carry their index in the name).
-    const QList<QWidget*> sources = main_.findChildren<QWidget*>();
+    // page's controls of the same name: an element of a set only to the page's element of the same
+    // index, a single control to every page control of its name.
+    const std::vector<MirroredControl> sources = main_.MirroredControls();
     const QList<QWidget*> targets = findChildren<QWidget*>();
-    for (QWidget* a : sources) {
-        const QString name = a->objectName();
-        auto* aLabel = qobject_cast<QLabel*>(a);
-        auto* aBox = qobject_cast<QLineEdit*>(a);
-        if (name.isEmpty() || (!aLabel && !aBox)) continue;
-        for (QWidget* b : targets) {
-            if (b->objectName() != name) continue;
-            if (auto* bLabel = qobject_cast<QLabel*>(b)) {
-                if (aLabel) bLabel->setText(aLabel->text());
-                else bLabel->setText(aBox->text());
-            } else if (auto* bBox = qobject_cast<QLineEdit*>(b)) {
-                bBox->setText(aLabel ? aLabel->text() : aBox->text());
-            } else {
-                continue;
-            }
-            b->setVisible(!a->isHidden());
-            if (a->autoFillBackground()) {
-                b->setAutoFillBackground(true);
-                QPalette colours = b->palette();
-                colours.setColor(QPalette::Window, a->palette().color(QPalette::Window));
-                b->setPalette(colours);
-            }
-            if (a->styleSheet().contains("background")) b->setStyleSheet(a->styleSheet());
+    for (QWidget* b : targets) {
+        auto* bLabel = qobject_cast<QLabel*>(b);
+        auto* bBox = qobject_cast<QLineEdit*>(b);
+        if (!bLabel && !bBox) continue;
+        const auto [name, index] = NameAndIndex(b->objectName());
+        for (const MirroredControl& a : sources) {
+            if (a.name != name || (a.index && a.index != index)) continue;
+            if (bLabel) bLabel->setText(a.text);
+            else bBox->setText(a.text);
+            b->setVisible(a.visible);
+            if (a.background) SetBackground(b, *a.background);
         }
     }
 }

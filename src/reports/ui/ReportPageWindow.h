@@ -21,6 +21,7 @@ namespace nebw {
 struct AppState;
 class Form01;
 class Form19;
+class MapLine;
 class UserInteraction;
 
 class PrintA4 : public QWidget {
@@ -48,6 +49,7 @@ public:
     std::vector<QLabel*> lblTown;
     std::vector<QLabel*> lblWorldCity;
     std::vector<QLabel*> lblP;
+    std::vector<MapLine*> LinP;  // the polygon's edges
     std::vector<QLabel*> pmpix;
     QFrame* picLogo;
     QLabel* ZezuDU;
@@ -61,6 +63,7 @@ public:
 private:
     void BuildPanels();
     QLabel* Element(std::vector<QLabel*>& set, int i);
+    MapLine* Edge(int i);
     void PlaceMapMarkers();
     void CopyControlState();
     void PlaceTxMarker();

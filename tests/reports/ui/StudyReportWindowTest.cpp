@@ -3,12 +3,14 @@
 
 #include "core/Coordinates.h"
 #include "core/ui/ClickablePicture.h"
+#include "mapview/ui/MapLine.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +173,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     }
     r.main->MapPrinting = false;
     r.main->RemoveTownMarkers();
-    test::Screenshot(&page, "print-preview");
+    test::Screenshot(&page, "print-preview-two-stations");
 
     // A protection-point result puts its panel over the legend.
     r.state.protection.PdvShown = true;
@@ -206,6 +208,113 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     PrintA4 elevation(r.state, r.ui, *r.main);
     EXPECT_FALSE(elevation.FillStationTablePage());
     EXPECT_EQ(elevation.StationTablePage(), nullptr);
+}
+
+TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
+    Report r;
+    r.ui.inputs.push_back(std::string("6"));
+    r.main->vispolig_Click();
+    ASSERT_TRUE(r.state.mapView.polygon.PolygonOn);
+    const double cell = r.state.mapView.MapCellPixels;
+    // Edge 1 starts 30 cells left of the map (beyond the margin), edge 2 ends there (kept).
+    const QPointF outside(-30 * cell, 100 * cell);
+    AsMapLine(r.main->LinP[1])->SetStart(outside);
+    AsMapLine(r.main->LinP[2])->SetEnd(outside);
+
+    PrintA4 page(r.state, r.ui, *r.main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    const double scale = page.Layout().PageCellScale;
+    ASSERT_GE(page.LinP.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const MapLine* edge = page.LinP[static_cast<std::size_t>(i)];
+        EXPECT_EQ(edge->objectName(), QString("LinP_%1").arg(i));
+        EXPECT_EQ(edge->parentWidget(), page.Picture1);
+        if (i == 1) {
+            EXPECT_TRUE(edge->isHidden());
+            continue;
+        }
+        EXPECT_FALSE(edge->isHidden()) << i;
+        const MapLine* source = AsMapLine(r.main->LinP[static_cast<std::size_t>(i)]);
+        EXPECT_NEAR(edge->Start().x(), source->Start().x() / cell * scale, 1e-9) << i;
+        EXPECT_NEAR(edge->Start().y(), source->Start().y() / cell * scale, 1e-9) << i;
+        EXPECT_NEAR(edge->End().x(), source->End().x() / cell * scale, 1e-9) << i;
+        EXPECT_NEAR(edge->End().y(), source->End().y() / cell * scale, 1e-9) << i;
+    }
+    EXPECT_LT(page.LinP[2]->End().x(), 0);
+    // The vertex numbers show as the main window's do.
+    EXPECT_EQ(page.lblP[3]->text(), "4");
+    EXPECT_FALSE(page.lblP[3]->isHidden());
+
+    // Hidden polygon: no edge and no vertex on the page.
+    r.main->hidepolig_Click();
+    ASSERT_FALSE(r.state.mapView.polygon.PolygonOn);
+    PrintA4 hidden(r.state, r.ui, *r.main);
+    hidden.ComposeReportPage(1100 * 15, 760 * 15);
+    for (const MapLine* edge : hidden.LinP) EXPECT_TRUE(edge->isHidden());
+    for (const QLabel* vertex : hidden.lblP) EXPECT_TRUE(vertex->isHidden());
+}
+
+// A label of the main window's measurement panel, as the measurement viewer fills it (made here
+// when the panel has none of that name yet).
+QLabel* MeasureLabel(Form01& main, const char* name) {
+    if (auto* label = main.picMeasure->findChild<QLabel*>(name)) return label;
+    auto* label = new QLabel(main.picMeasure);
+    label->setObjectName(name);
+    return label;
+}
+
+TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
+    Report r;
+    r.main->ShowTransmitters();
+    QLabel* frequency = MeasureLabel(*r.main, "lav_41");
+    frequency->setText("98.10 MHz");
+    frequency->show();
+    QLabel* file = MeasureLabel(*r.main, "lav_25");
+    file->setText("drive-2026.csv");
+    file->hide();
+    r.main->Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
+
+    // The records: name and index apart, text, own visibility, background.
+    const std::vector<MirroredControl> records = r.main->MirroredControls();
+    auto find = [&](const char* name, std::optional<int> index) -> const MirroredControl* {
+        for (const MirroredControl& c : records)
+            if (c.name == name && c.index == index) return &c;
+        return nullptr;
+    };
+    const MirroredControl* lav41 = find("lav", 41);
+    ASSERT_NE(lav41, nullptr);
+    EXPECT_EQ(lav41->text, "98.10 MHz");
+    EXPECT_TRUE(lav41->visible);  // its own visibility, though the panel is hidden
+    ASSERT_NE(find("lav", 25), nullptr);
+    EXPECT_FALSE(find("lav", 25)->visible);
+    ASSERT_NE(find("Label18", std::nullopt), nullptr);
+    EXPECT_EQ(find("Label18_0", std::nullopt), nullptr);
+    const MirroredControl* swatch = find("Label1", 1);
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(swatch->background);
+    EXPECT_EQ(*swatch->background, QColor(0, 192, 0));
+    ASSERT_NE(find("Label71", 0), nullptr);  // the table's row numbers are buttons here
+    EXPECT_EQ(find("Label71", 0)->text, "1");
+
+    for (const bool measuring : {false, true}) {
+        r.main->picMeasure->setVisible(measuring);
+        r.main->picMTxPar->setVisible(!measuring);
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(1100 * 15, 760 * 15);
+        EXPECT_EQ(page.picMeasure->isHidden(), !measuring);
+        EXPECT_EQ(page.picMTxPar->isHidden(), measuring);
+        QLabel* pageFrequency = page.picMeasure->findChild<QLabel*>("lav_41");
+        ASSERT_NE(pageFrequency, nullptr);
+        EXPECT_EQ(pageFrequency->text(), "98.10 MHz");
+        EXPECT_FALSE(pageFrequency->isHidden());
+        EXPECT_TRUE(page.picMeasure->findChild<QLabel*>("lav_25")->isHidden());
+        EXPECT_EQ(page.findChild<QLabel*>("Label1_1")->palette().color(QPalette::Window), QColor(0, 192, 0));
+        // Rows of the table: numbers only where the main window shows them.
+        EXPECT_FALSE(page.findChild<QLabel*>("Label71_0")->isHidden());
+        EXPECT_TRUE(page.findChild<QLabel*>("Label71_3")->isHidden());
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Label71[i]->isHidden()) << i;
+    }
 }
 
 }  // namespace

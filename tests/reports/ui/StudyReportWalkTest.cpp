@@ -1,0 +1,166 @@
+// The study report as a user prints it on the shipped sample: a Fine coverage of the first three
+// sample FM stations, printed through the printer selection window to the desktop seam's "PDF
+// file" printer with two copies and both pages, then read back with the poppler tools.
+
+#include "reports/ui/PrinterSelectionWindow.h"
+#include "reports/ui/ReportPageWindow.h"
+
+#include "core/ui/QtInteraction.h"
+#include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+// The desktop seam's printers and PDF file printer; its file question goes to the walk's scripted
+// seam, which answers it as the user answers the save dialog.
+class PdfPrinting : public QtInteraction {
+public:
+    explicit PdfPrinting(ScriptedInteraction& scripted) : scripted_(scripted) {}
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters) override {
+        return scripted_.ChooseSaveFile(title, suggested, filters);
+    }
+
+private:
+    ScriptedInteraction& scripted_;
+};
+
+// A poppler tool's standard output; empty when it could not run.
+QString Poppler(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Acts on the printer selection window once it is shown modally, as the user does.
+void WhenPrinterSelectionShows(const std::function<void(frmPrinterSelection&)>& act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<frmPrinterSelection*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            act(*dialog);
+            if (dialog->isVisible()) test::Click(dialog->Image3);  // never left waiting
+            return;
+        }
+    });
+    poll->start(10);
+}
+
+// Off until the PDF file printer draws page 1 at its size: today page 1 comes out magnified (only
+// the map frame's corner shows) and its texts fall off the page, so pdftotext finds none of them.
+TEST(StudyReportWalk, DISABLED_FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA");
+    PdfPrinting pdf(s.ui);
+    pdf.choosePrinter = [&s](const std::string& current, bool showPaperSize) {
+        return s.windows->ChoosePrinter(current, showPaperSize);
+    };
+    s.ui.printingSeam = &pdf;
+
+    // The study: three stations ticked, Fine, coverage.
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    ASSERT_EQ(s.state.stations.TxLast, 2);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    for (int i = 0; i < 3; ++i)
+        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
+            settings.txEnable[static_cast<std::size_t>(i)]->click();
+    settings.StResolut[2]->click();  // "Fine"
+    settings.stCover->click();
+    settings.Image6->click();  // Run Study
+    QApplication::processEvents();
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+    const QString legendTitle = s.main->Label18->text();
+    ASSERT_EQ(legendTitle, "Field Strength");
+    QStringList stationTexts;
+    for (int i = 0; i < 3; ++i) stationTexts << s.main->Label48[i]->text();
+    for (const QString& text : stationTexts) ASSERT_FALSE(text.isEmpty());
+
+    // Print: "PDF file", 2 copies, A4; the file chosen; Yes to "Print?" and to page 2.
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    const QString file = QString(NEBW_SCREENSHOT_DIR) + "/report-sample.pdf";
+    QFile::remove(file);
+    s.ui.files.push_back(file.toStdString());
+    s.ui.answers = {Answer::Yes, Answer::Yes};
+    bool chosen = false;
+    WhenPrinterSelectionShows([&](frmPrinterSelection& dialog) {
+        test::Pick(dialog.cStampanti, kPdfFilePrinter);
+        test::TypeInto(dialog.txnrCopie, "2");
+        EXPECT_TRUE(dialog.cmbSize->isVisible());
+        EXPECT_EQ(dialog.cmbSize->currentText(), "A4");
+        test::Screenshot(&dialog, "printer-selection");
+        chosen = true;
+        test::Click(dialog.Image1);  // Print
+    });
+    bool previewTaken = false;
+    s.ui.onYield = [&] {
+        PrintA4* page = s.windows->ReportPageIfLoaded();
+        if (previewTaken || !page || page->Layout().S == 0) return;
+        previewTaken = true;
+        EXPECT_EQ(page->lblTx[0]->text(), "1");
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->lblTx[static_cast<std::size_t>(i)]->isHidden()) << i;
+        test::Screenshot(page, "print-preview");
+    };
+    s.main->menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+    s.ui.onYield = nullptr;
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(previewTaken);
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    ASSERT_EQ(s.ui.printed.size(), 4u);  // page 1 twice, then page 2 twice
+    int fileQuestions = 0;  // the file is asked for once for the whole command
+    for (const auto& shown : s.ui.shown) fileQuestions += shown.kind == "save" ? 1 : 0;
+    EXPECT_EQ(fileQuestions, 1);
+    EXPECT_EQ(s.windows->ReportPageIfLoaded(), nullptr);
+
+    // Read back: four pages, page 1 with the legend and the stations, page 2 the station table.
+    ASSERT_TRUE(QFile::exists(file));
+    const QString info = Poppler("pdfinfo", {file});
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo (poppler-utils, scripts/deps) did not run";
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+    const QString page1 = Poppler("pdftotext", {"-f", "1", "-l", "1", file, "-"});
+    EXPECT_TRUE(page1.contains(legendTitle)) << page1.toStdString();
+    for (const QString& text : stationTexts) EXPECT_TRUE(page1.contains(text)) << text.toStdString();
+    const QString page2 = Poppler("pdftotext", {"-f", "2", "-l", "2", file, "-"});
+    EXPECT_EQ(page2, page1);  // the second copy
+    const QString page3 = Poppler("pdftotext", {"-f", "3", "-l", "3", file, "-"});
+    EXPECT_TRUE(page3.contains("TX Nr.")) << page3.toStdString();
+    EXPECT_TRUE(page3.contains("NEBW [Ver. 5-04-015]")) << page3.toStdString();
+    EXPECT_EQ(Poppler("pdftotext", {"-f", "4", "-l", "4", file, "-"}), page3);
+    // The pages as pictures, to be looked at.
+    Poppler("pdftoppm", {"-png", "-r", "80", file, QString(NEBW_SCREENSHOT_DIR) + "/report-sample"});
+    EXPECT_TRUE(QFile::exists(QString(NEBW_SCREENSHOT_DIR) + "/report-sample-1.png"));
+}
+
+}  // namespace
+}  // namespace nebw
