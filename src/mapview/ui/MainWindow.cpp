@@ -131,8 +131,36 @@ void Form01::BuildFrame() {
     BuildPdvPanel();
     picMeasure = Panel("picMeasure", central);
     picMeasure->setVisible(false);
-    auto* goo = Panel("picLgndGoo", central);
-    goo->setVisible(false);
+    BuildLegendCopy();
+}
+
+void Form01::BuildLegendCopy() {
+    // 4695 x 2055 twips: the title and the model caption on top, two columns of six colour boxes
+    // with their captions, the modulation line at the bottom.
+    picLgndGoo = Panel("picLgndGoo", centralWidget(), QFrame::NoFrame);
+    picLgndGoo->setAutoFillBackground(true);
+    picLgndGoo->setStyleSheet("QFrame#picLgndGoo { background-color: white; }");
+    picLgndGoo->setGeometry(0, 0, 313, 137);
+    picLgndGoo->setVisible(false);
+    lgoo18 = Caption("lgoo18", "", picLgndGoo);
+    QFont bold = lgoo18->font();
+    bold.setBold(true);
+    lgoo18->setFont(bold);
+    lgoo18->setGeometry(4, 2, 200, 16);
+    lgoo65 = Caption("lgoo65", "", picLgndGoo);
+    lgoo65->setGeometry(150, 2, 159, 16);
+    lgoo65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 12; ++i) {
+        const int x = i < 6 ? 4 : 160;
+        const int y = 21 + (i % 6) * 17;
+        lgoo1[i] = Caption(QString("lgoo1_%1").arg(i), "", picLgndGoo);
+        lgoo1[i]->setGeometry(x, y + 1, 22, 14);
+        lgoo1[i]->setAutoFillBackground(true);
+        lgoo1d[i] = Caption(QString("lgoo1d_%1").arg(i), "", picLgndGoo);
+        lgoo1d[i]->setGeometry(x + 26, y, 124, 16);
+    }
+    lgooMod = Caption("lgooMod", "", picLgndGoo);
+    lgooMod->setGeometry(4, 120, 305, 16);
 }
 
 void Form01::BuildTransmitterPanels() {

@@ -179,6 +179,10 @@ public:
     SidePanelsShown SidePanels() const;
     // The polygon's edges 0..count-1 as drawn (fewer when fewer exist).
     std::vector<MapEdge> PolygonEdges(int count) const;
+    // The map as a KMZ archive for a globe viewer ("Export to Google") and as an OpenLayers page
+    // ("Export to OSM"); n is the number of fine cells per side of the picture.
+    void ExportKmz(int n);
+    void ExportOsmPage(int n);
     bool FillForm11(int im);
     bool ConvertiImmagine(const std::string& FileNameImg);
     // The start-up loader's resets of this window: the point and transmitter markers numbered
@@ -345,6 +349,14 @@ public:
     ClickablePicture* lblMod;  // "Modulation:" line; a click shows the COFDM window
     ClickablePicture* Label61;  // version caption
     QLabel* Label65;            // propagation-model caption beside the legend title
+    // The hidden copy of the legend that the KMZ export takes its legend picture from: colour
+    // boxes, captions, title, model caption and modulation line of the legend panel.
+    QFrame* picLgndGoo;
+    ControlArray<QLabel*, 12> lgoo1;
+    ControlArray<QLabel*, 12> lgoo1d;
+    QLabel* lgoo18;
+    QLabel* lgoo65;
+    QLabel* lgooMod;
     // Transmitter panels. One transmitter: its number badge, the broadcaster line, values lav(k)
     // and their captions lac(k) by the indexes the panel uses.
     QLabel* lblTx0;
@@ -432,6 +444,12 @@ private:
     void BuildTransmitterPanels();
     void BuildMapControls();
     void BuildPdvPanel();
+    void BuildLegendCopy();
+    // Fine cells per side of the exported picture: the joined map's side in multi-project mode,
+    // else two per map cell.
+    int ExportCells() const;
+    // The legend copy filled from the legend panel, shown, and saved as a Windows bitmap.
+    void SaveLegendCopy(const std::string& bmpPath);
     // A protection-point check on the map picture with this window's progress and stop button;
     // the end steps (status, overlay refresh, progress hidden) run however it ends.
     PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);

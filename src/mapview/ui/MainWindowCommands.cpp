@@ -465,13 +465,13 @@ void Form01::BuildMenus() {
     entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
         RunCommand(Commands(), UserCommand::ExportGoogle, "Export to Google", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else NotAvailableYet("Export to Google");
+        else ExportKmz(ExportCells());
         });
     });
     entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
         RunCommand(Commands(), UserCommand::ExportOsm, "Export to OSM", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else NotAvailableYet("Export to OSM");
+        else ExportOsmPage(ExportCells());
         });
     });
     entry(exportMenu, {"AMExp", "Export to AM", true, false}, later(UserCommand::ExportAm, "Export to AM"));

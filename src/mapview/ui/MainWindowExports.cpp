@@ -1,0 +1,267 @@
+// Form01: the map exports, "Export to Google" (a KMZ archive) and the hidden "Export to OSM" (an
+// OpenLayers page). Both cut the map picture into tiles (reports/OverlayTiles.h); this file holds
+// the window's side: the save dialog, the legend picture, the logo download, the tile bitmaps,
+// the progress display and the error message.
+
+#include "mapview/ui/MainWindow.h"
+
+#include "app/AppState.h"
+#include "core/KmlFile.h"
+#include "core/TextFile.h"
+#include "core/ui/ClickablePicture.h"
+#include "core/ui/HttpDownload.h"
+#include "core/ui/ImageTransparency.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/StatusStripInteraction.h"
+#include "reports/OsmPage.h"
+#include "reports/OverlayTiles.h"
+#include "reports/StudyKmz.h"
+#include "reports/ZipPacking.h"
+#include "startup/UpdateCheck.h"
+#include "stations/StationSlots.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace nebw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKmzFolderPattern = "kmz-XXXXXX";
+// The page's own folder in the program's temporary folder; the KMZ export never touches it.
+constexpr const char* kPageFolderName = "gtmp";
+
+// The error message of both exports: "Error during export: [<number> - <text>][<step>]". The
+// numbers are those the program has always shown: 75 a file operation, 9 a cell outside the
+// picture, 5 anything else.
+std::string ExportErrorText(const std::exception_ptr& error, const std::string& step) {
+    int number = 5;
+    std::string text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileError& e) {
+        number = 75;
+        text = e.what();
+    } catch (const std::out_of_range& e) {
+        number = 9;
+        text = e.what();
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    return "Error during export: [" + std::to_string(number) + " - " + text + "][" + step + "]";
+}
+
+// A fresh folder of its own under the program's temporary folder.
+std::string FreshWorkFolder(const std::string& appPath) {
+    std::string pattern = JoinPath(ProgramTempFolder(appPath), kKmzFolderPattern);
+    if (!mkdtemp(pattern.data())) throw FileError("Unable to create a working folder [" + pattern + "]");
+    return pattern;
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+}
+
+// Saves a painted tile as "<base>.bmp", makes "<base>.png" with black and white transparent and
+// removes the bitmap.
+bool WriteTileImage(const PixelSurface& tile, const std::string& base) {
+    const QImage image(reinterpret_cast<const uchar*>(tile.Data()), tile.Width(), tile.Height(), tile.Width() * 4,
+                       QImage::Format_RGB32);
+    const std::string bmp = base + ".bmp";
+    if (!image.save(QString::fromStdString(bmp), "BMP")) throw FileError("Unable to save the bitmap [" + bmp + "]");
+    const bool made = SaveTransparentPng(bmp);
+    std::error_code ec;
+    if (!fs::remove(bmp, ec) || ec) throw FileError("Unable to delete the bitmap [" + bmp + "]");
+    return made;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The background colour a legend box shows (its style sheet names it).
+QString BoxColour(const QLabel* box) {
+    const QRegularExpressionMatch m =
+        QRegularExpression("background-color:\\s*(#[0-9a-fA-F]{6})").match(box->styleSheet());
+    return m.hasMatch() ? m.captured(1) : box->palette().color(box->backgroundRole()).name();
+}
+
+}  // namespace
+
+int Form01::ExportCells() const {
+    if (state_.multiProject.MpActive) return state_.multiProject.MpGridSize;
+    return static_cast<std::int16_t>(2 * state_.map.MapGridSize);
+}
+
+void Form01::SaveLegendCopy(const std::string& bmpPath) {
+    picLgndGoo->move(picLgnd->x(), picLgnd->y() + Label18->y());
+    for (int i = 0; i < 12; ++i) {
+        lgoo1[i]->setText(Label1[i]->text());
+        lgoo1[i]->setVisible(Label1[i]->isVisibleTo(picLgnd));
+        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(BoxColour(Label1[i])));
+        lgoo1d[i]->setText(Label1d[i]->text());
+        lgoo1d[i]->setVisible(Label1d[i]->isVisibleTo(picLgnd));
+    }
+    lgoo18->setText(Label18->text());
+    lgoo65->setText(Label65->text());
+    lgooMod->setText(lblMod->text());
+    lgooMod->setVisible(lblMod->isVisibleTo(picLgnd));
+    picLgndGoo->show();
+    picLgndGoo->raise();
+    ui_.Yield();
+    const QPixmap picture = picLgndGoo->grab();
+    picLgndGoo->hide();
+    if (!picture.toImage().convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(bmpPath), "BMP"))
+        throw FileError("Unable to save the legend [" + bmpPath + "]");
+    ui_.Yield();
+}
+
+void Form01::ExportKmz(int n) {
+    ui_.Yield();
+    const std::string& appPath = state_.program.AppPath;
+    const std::optional<std::string> chosen = ui_.ChooseSaveFile(
+        "Export to Google", JoinPath(appPath, state_.project.PrjName + ".KMZ"), {{"File KMZ", {"*.KMZ"}}});
+    if (!chosen) return;
+    const std::string F = *chosen;
+    const std::string Fn = FileNameOf(F);
+    const std::string B = KmzArchiveBase(Fn);
+    const std::string archive = JoinPath(FolderOf(F), B + ".kmz");
+
+    std::string step;
+    std::string work;
+    bool waiting = false;
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [] {});
+    try {
+        std::error_code ec;
+        if (fs::exists(archive, ec)) {
+            if (ui_.AskYesNo("File already exist. Overwrite?", "Warning") != Answer::Yes) return;
+            step = archive;
+            if (!fs::remove(archive, ec) || ec) throw FileError(ec ? ec.message() : "Unable to delete the file");
+            step.clear();
+        }
+        work = FreshWorkFolder(appPath);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+        ShowStatusProgress(0);
+
+        SaveLegendCopy(JoinPath(work, kKmzLegendName));
+        bool logo = false;
+        const UpdateSettings update = ReadUpdateSettings(appPath);
+        if (!update.server.empty()) {
+            HttpDownloader http(ui_);
+            Downloader& downloader = http;
+            logo = downloader.Download(UpdateAreaAddress(update.server) + kKmzLogoFile, JoinPath(work, kKmzLogoName));
+        }
+
+        const OverlayTileLayout layout = MakeOverlayTileLayout(state_.map.MapScale, kKmzTileDivisor, n,
+                                                               state_.map.MapGridSize, MapPictureWidth());
+        StudyKmzInput input;
+        input.documentName = Fn;
+        input.logo = logo;
+        input.PrjName = state_.project.PrjName;
+        input.MpActive = state_.multiProject.MpActive;
+        input.tiles = RenderOverlayTiles(state_.studies.StudyImage, state_.map, layout, JoinPath(work, Fn),
+                                         WriteTileImage, strip, nullptr);
+        for (int i = 0; i <= state_.stations.TxLast; ++i)
+            input.stations.push_back(state_.studies.columns.txEnable.at(static_cast<std::size_t>(i))
+                                      ? &state_.stations.Slot(i)
+                                      : nullptr);
+        ReplaceFileContents(JoinPath(work, B + ".kml"), StudyKmzDocument(input));
+        ShowStatusProgress(-1);
+        Label3->setText("");
+        ui_.Yield();
+
+        for (const OverlayTile& tile : input.tiles) {
+            if (tile.made) continue;
+            step = FileNameOf(tile.png);
+            throw FileError("File not found");
+        }
+        step = "zipper";
+        PackFolderAsZip(work, archive);
+        step = work + " contents";
+        RemoveFolder(work);
+        work.clear();
+        step.clear();
+        QApplication::restoreOverrideCursor();
+        waiting = false;
+        if (fs::exists(archive, ec)) ui_.OpenWithDefaultProgram(archive);
+    } catch (...) {
+        if (waiting) QApplication::restoreOverrideCursor();
+        ShowStatusProgress(-1);
+        Label3->setText("");
+        ui_.Message(ExportErrorText(std::current_exception(), step), "NEBW");
+        RemoveFolder(work);
+    }
+}
+
+void Form01::ExportOsmPage(int n) {
+    ui_.Yield();
+    const std::string& appPath = state_.program.AppPath;
+    std::string step;
+    std::string G;
+    bool waiting = false;
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [] {});
+    try {
+        G = JoinPath(ProgramTempFolder(appPath), kPageFolderName);
+        std::error_code ec;
+        fs::create_directory(G, ec);
+        if (!FolderExists(G)) throw FileError((ec ? ec.message() : "Not a folder") + " [" + G + "]");
+        const std::string H = JoinPath(G, kOsmPageName);
+        if (fs::exists(H, ec)) {
+            step = H;
+            if (!fs::remove(H, ec) || ec) throw FileError(ec ? ec.message() : "Unable to delete the file");
+            step.clear();
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waiting = true;
+        ShowStatusProgress(0);
+
+        const OverlayTileLayout layout = MakeOverlayTileLayout(state_.map.MapScale, kPageTileDivisor, n,
+                                                               state_.map.MapGridSize, MapPictureWidth());
+        OsmPageInput input;
+        input.appPath = appPath;
+        input.centre = {state_.map.MapCentreLon / 3600, state_.map.MapCentreLat / 3600};
+        input.tiles = RenderOverlayTiles(state_.studies.StudyImage, state_.map, layout, H, WriteTileImage, strip,
+                                         nullptr);
+        if (!state_.multiProject.MpActive)
+            for (int i = 0; i <= state_.stations.TxLast; ++i)
+                if (state_.studies.columns.txEnable.at(static_cast<std::size_t>(i)))
+                    input.markers.push_back({state_.stations.Slot(i).TxLon / 3600, state_.stations.Slot(i).TxLat / 3600});
+        ReplaceFileContents(H, OsmPageText(input));
+        ShowStatusProgress(-1);
+        Label3->setText("");
+        ui_.Yield();
+        QApplication::restoreOverrideCursor();
+        waiting = false;
+        if (fs::exists(H, ec)) ui_.OpenWithDefaultProgram(H);
+    } catch (...) {
+        if (waiting) QApplication::restoreOverrideCursor();
+        ShowStatusProgress(-1);
+        Label3->setText("");
+        ui_.Message(ExportErrorText(std::current_exception(), step), "NEBW");
+        RemoveFolder(G);
+    }
+}
+
+}  // namespace nebw
