@@ -451,6 +451,20 @@ void BuiltFolderSeeds(const fs::path& built) {
 
 }  // namespace
 
+// The log merge: the sample logs of misure/, File 1 and File 2 joined by a NUL.
+void LogMergeSeeds(const fs::path& app) {
+    const std::string t = "log_merge";
+    const fs::path misure = app / "misure";
+    if (!fs::exists(misure / "qirx-messina-milazzo-1.txt")) return;
+    const std::string nul(1, '\0');
+    Seed(t, "qirx-halves.txt",
+         Read(misure / "qirx-messina-milazzo-1.txt") + nul + Read(misure / "qirx-messina-milazzo-2.txt"));
+    const std::string stc = Read(misure / "stc-messina-taormina.txt");
+    Seed(t, "stc-twice.txt", stc.substr(0, 4000) + nul + stc.substr(0, 2000));
+    SeedFile(t, misure / "plain-messina-torrefaro.txt");
+    Seed(t, "short.txt", "H\r\n1\t2''\t3''\t4\t5" + std::string(40, 'x') + "\r\n" + nul + "a\r\nb");
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::cerr << "usage: nebw_fuzz_seeds <corpus> <data/app> <shared data> [<built program folder>]\n";
@@ -462,6 +476,7 @@ int main(int argc, char** argv) {
         LinkSeeds(argv[2]);
         PointListSeeds(argv[2]);
         FmLogSeeds();
+        LogMergeSeeds(argv[2]);
         PackageSeeds();
         ProjectSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);

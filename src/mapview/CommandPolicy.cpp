@@ -125,6 +125,9 @@ CommandRule RuleOf(UserCommand command) {
         case C::MultiProjectStop: return {Guard::None, false};
         case C::MultiProjectClose: return {Guard::Busy, true};
         case C::MultiProjectRun: return {Guard::Busy, true};
+        case C::MergeLogPick: return {Guard::None, false};
+        // Not a study input, but refused with the study text like the viewers' load and view.
+        case C::MergeLogRun: return {Guard::Busy, true};
     }
     return {Guard::None, false};
 }

@@ -137,6 +137,9 @@ enum class UserCommand {
     MultiProjectStop,
     MultiProjectClose,
     MultiProjectRun,
+    // Log merge dialog: the three file pickers, and the merge (refused during a study, said so).
+    MergeLogPick,
+    MergeLogRun,
 };
 
 enum class CommandDecision {

@@ -180,6 +180,12 @@ TEST(CommandPolicy, MultiProjectWindow) {
         // The window opens whatever the main window is doing.
         {C::MultiProjectStudy, Busy | Study, D::Run},
         {C::MultiProjectMenu, Mp, D::Run},
+        // The log merge: never during a study, nor inside another command; its pickers always.
+        {C::MergeLogRun, Idle, D::Run},
+        {C::MergeLogRun, Mp, D::Run},
+        {C::MergeLogRun, Busy, D::Refuse},
+        {C::MergeLogRun, Study, D::RefuseDuringStudy},
+        {C::MergeLogPick, Study | Busy, D::Run},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)

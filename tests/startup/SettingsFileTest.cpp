@@ -584,6 +584,7 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheStraitOfMessinaSampleArea) {
     EXPECT_TRUE(near(s.Link.RxLongitude, 15.92) && near(s.Link.RxLatitude, 38.16));
     EXPECT_EQ(s.Link.FrequencyMHz, "10370.000");
     EXPECT_EQ(s.PrjFolder, app.File("projects"));
+    EXPECT_EQ(s.MeasFolder, app.File("misure"));  // the sample measurement logs
     for (const std::string* folder : {&s.MeasFolder, &s.PolygonFolder})
         EXPECT_EQ(folder->rfind(app.Path() + "/", 0), 0u) << *folder;
     EXPECT_EQ(s.LinkFolder, "");  // the program folder, where the sample link file lies

@@ -13,6 +13,7 @@
 #include "measurements/ui/MeasurementViewers.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "protection/ui/TenderWindow.h"
+#include "measurements/ui/LogMergeWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
@@ -83,6 +84,7 @@ AppWindows::~AppWindows() {
     Drop(form11_);
     Drop(form02_);
     Drop(form13_);
+    Drop(form14_);
     Drop(form16_);
     Drop(form24_);
     Drop(form26_);
@@ -427,6 +429,32 @@ Form21& AppWindows::MapMenu() {
 Form21* AppWindows::MapMenuIfLoaded() const { return form21_; }
 Form13* AppWindows::MeasurementFmIfLoaded() const { return form13_; }
 FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
+
+Form14& AppWindows::MergeLogFiles() {
+    if (!form14_) {
+        form14_ = new Form14(state, ui);
+        form14_->runCommand = Runner();
+        form14_->saveSettings = [this] { SaveINI(); };
+        form14_->merged = [this](LogMergeKind kind) {
+            QWidget* viewer = nullptr;
+            if (kind == LogMergeKind::Fm) viewer = MeasurementFmIfLoaded();
+            if (kind == LogMergeKind::Dab) viewer = MeasurementDabIfLoaded();
+            if (!viewer) return;
+            viewer->show();
+            viewer->raise();
+        };
+    }
+    return *form14_;
+}
+
+Form14* AppWindows::MergeLogFilesIfLoaded() const { return form14_; }
+
+void AppWindows::ShowMergeLogFiles() {
+    Form14& window = MergeLogFiles();
+    window.ClearPaths();
+    window.show();
+    window.raise();
+}
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);

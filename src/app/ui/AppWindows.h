@@ -23,6 +23,7 @@ class UserInteraction;
 class Form01;
 class Form02;
 class Form13;
+class Form14;
 class Form16;
 class Form21;
 class Form24;
@@ -141,6 +142,13 @@ public:
     // The measurement viewers, when the measurement commands have loaded them.
     Form13* MeasurementFmIfLoaded() const;
     FormQirx* MeasurementDabIfLoaded() const;
+    // The log merge dialog Form14, made on first use and afterwards only hidden and shown. After a
+    // merge it brings the viewer of the merged logs to the front: the FM viewer when it is
+    // loaded, the DAB viewer likewise.
+    Form14& MergeLogFiles();
+    Form14* MergeLogFilesIfLoaded() const;
+    // The viewers' File menu entry: shows the dialog with its three path labels emptied.
+    void ShowMergeLogFiles();
 
     // Clears the five site lists and fills them with the names of the site file in use
     // (DbSitePath) that the rule lists, so that every window shows the same names in the same
@@ -175,6 +183,7 @@ private:
     QPointer<Form01> form01_;
     QPointer<Form02> form02_;
     QPointer<Form13> form13_;
+    QPointer<Form14> form14_;
     QPointer<Form16> form16_;
     QPointer<Form21> form21_;
     QPointer<Form24> form24_;

@@ -1,0 +1,125 @@
+#include "measurements/LogMerge.h"
+
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::size_t kShortestFmLine = 50;
+constexpr int kDabHeaderLines = 5;
+
+void Append(std::string& out, std::string_view line) {
+    out.append(line);
+    out += "\r\n";
+}
+
+void AppendFmLines(std::string& out, const std::vector<std::string_view>& lines, FmMergeCounter& counter) {
+    counter.last = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (const std::optional<std::string> line = MergedFmLine(lines[i], counter)) Append(out, *line);
+}
+
+std::string ReadInput(const std::string& path, const char* which) {
+    if (path.empty()) throw LogMergeError(std::string(which) + " not chosen");
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) throw LogMergeError("Unable to read " + path);
+    return std::move(*bytes);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ec);
+    if (ec) return false;
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && pa == pb;
+}
+
+}  // namespace
+
+std::vector<std::string_view> LogMergeLines(std::string_view text) {
+    std::vector<std::string_view> lines = SplitCrLf(text);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::optional<std::string> MergedFmLine(std::string_view line, FmMergeCounter& counter) {
+    if (line.size() < kShortestFmLine) return std::nullopt;
+    // Positions from 0: the two coordinates' "''" marks, then the TAB that ends the sample number.
+    const std::size_t first = line.find("''");
+    if (first == std::string_view::npos) return std::nullopt;
+    const std::size_t second = line.find("''", first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const std::size_t tab = line.find('\t', second + 3);
+    if (tab == std::string_view::npos) return std::nullopt;
+
+    const std::string_view head = line.substr(0, second + 2);
+    const double value = LeadingNumber(line.substr(second + 2, tab - second - 1));
+    if (value > counter.last) {
+        ++counter.counter;
+        counter.last = value;
+    }
+    if (!(value > 0)) return std::string(head);
+    std::string merged(head);
+    merged += '\t';
+    merged += std::to_string(counter.counter);
+    merged += '\t';
+    merged.append(line.substr(tab + 1));
+    return merged;
+}
+
+std::string MergeFmLogs(std::string_view file1, std::string_view file2) {
+    const std::vector<std::string_view> first = LogMergeLines(file1);
+    const std::vector<std::string_view> second = LogMergeLines(file2);
+    if (first.empty()) throw LogMergeError("File 1 is empty");
+    if (second.empty()) throw LogMergeError("File 2 is empty");
+    std::string out;
+    Append(out, first[0]);
+    FmMergeCounter counter;
+    AppendFmLines(out, first, counter);
+    AppendFmLines(out, second, counter);
+    return out;
+}
+
+std::string MergeDabLogs(std::string_view file1, std::string_view file2) {
+    const std::vector<std::string_view> second = LogMergeLines(file2);
+    if (second.size() < static_cast<std::size_t>(kDabHeaderLines))
+        throw LogMergeError("File 2 has fewer than " + std::to_string(kDabHeaderLines) + " lines");
+    std::string out;
+    for (std::string_view line : LogMergeLines(file1)) Append(out, line);
+    for (std::size_t i = kDabHeaderLines; i < second.size(); ++i) Append(out, second[i]);
+    return out;
+}
+
+LogMergeKind LogMergeKindOf(const std::string& service) {
+    if (service == "RADIO") return LogMergeKind::Fm;
+    if (service == "DAB VHF") return LogMergeKind::Dab;
+    return LogMergeKind::None;
+}
+
+void MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
+                   const std::string& merged) {
+    const std::string first = ReadInput(file1, "File 1");
+    const std::string second = ReadInput(file2, "File 2");
+    if (merged.empty()) throw LogMergeError("Merged File not chosen");
+    if (SameFile(merged, file1) || SameFile(merged, file2))
+        throw LogMergeError("The merged file is one of the files to merge");
+    std::string text;
+    switch (LogMergeKindOf(service)) {
+        case LogMergeKind::Fm: text = MergeFmLogs(first, second); break;
+        case LogMergeKind::Dab: text = MergeDabLogs(first, second); break;
+        case LogMergeKind::None: break;
+    }
+    try {
+        ReplaceFileContents(merged, text);
+    } catch (const std::exception& e) {
+        throw LogMergeError(e.what());
+    }
+}
+
+}  // namespace nebw

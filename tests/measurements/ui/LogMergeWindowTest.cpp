@@ -1,0 +1,129 @@
+// The log merge dialog on the sample program folder: its pickers fill the path labels and move
+// MeasFolder, the merge writes the file of the project's service and hides the dialog, a failure
+// says why, a study refuses it, and the viewers' menu entry shows it with empty labels.
+
+#include "measurements/ui/LogMergeWindow.h"
+
+#include "core/TextFile.h"
+#include "support/SampleProgram.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw {
+namespace {
+
+std::string Qirx(const std::string& first, const std::vector<std::string>& data) {
+    std::string text = first + "\r\nh2\r\nh3\r\nh4\r\nh5\r\n";
+    for (const std::string& line : data) text += line + "\r\n";
+    return text;
+}
+
+struct MergeDialog {
+    test::SampleProgram s;
+    std::string folder, a, b, out;
+    Form14* w = nullptr;
+
+    explicit MergeDialog(const char* service) : s("200", "", nullptr, service) {
+        folder = s.app.Path() + "/logs";
+        a = s.app.Write("logs/a.txt", Qirx("QIRX A", {"t1\tx", "t2\ty"}));
+        b = s.app.Write("logs/b.txt", Qirx("QIRX B", {"t3\tz"}));
+        out = folder + "/merged.txt";
+        s.windows->ShowMergeLogFiles();
+        QApplication::processEvents();
+        w = &s.windows->MergeLogFiles();
+    }
+    void Choose(const std::string& first, const std::string& second, const std::string& merged) {
+        s.ui.files = {first, second, merged};
+        w->Image3->click();
+        w->Image1->click();
+        w->Image2->click();
+    }
+};
+
+TEST(LogMergeWindow, MergesTheChosenDabLogs) {
+    MergeDialog d("DAB VHF");
+    Form14& w = *d.w;
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Merge Log Files");
+    EXPECT_EQ(w.Label10->text(), "Merge Log Files");
+    EXPECT_EQ(w.Label4->text(), "File 1");
+    EXPECT_EQ(w.Label5->text(), "File 2");
+    EXPECT_EQ(w.Label6->text(), "Merged File");
+    EXPECT_TRUE(w.Label1->text().isEmpty());
+
+    d.Choose(d.a, d.b, d.out);
+    test::Screenshot(&w, "Form14");
+    EXPECT_EQ(w.Label1->text().toStdString(), d.a);
+    EXPECT_EQ(w.Label2->text().toStdString(), d.b);
+    EXPECT_EQ(w.Label3->text().toStdString(), d.out);
+    EXPECT_EQ(d.s.state.settings.MeasFolder, d.folder);  // the folder of the last file chosen
+    ASSERT_EQ(d.s.ui.shown.size(), 3u);
+    EXPECT_EQ(d.s.ui.shown[0].kind, "open");
+    EXPECT_EQ(d.s.ui.shown[2].kind, "save");
+
+    w.Image4->click();
+    EXPECT_EQ(ReadFileBytes(d.out), Qirx("QIRX A", {"t1\tx", "t2\ty", "t3\tz"}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(d.s.ui.Messages().empty());
+
+    // Shown again from a viewer: the labels start empty.
+    d.s.windows->ShowMergeLogFiles();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Label1->text().isEmpty() && w.Label2->text().isEmpty() && w.Label3->text().isEmpty());
+}
+
+TEST(LogMergeWindow, FailuresAndRefusals) {
+    MergeDialog d("RADIO");
+    Form14& w = *d.w;
+    d.s.app.Write("logs/merged.txt", "older");
+
+    // An existing merged file: No hides the dialog, the path kept.
+    d.s.ui.answers = {Answer::No};
+    d.Choose(d.a, d.folder + "/none.txt", d.out);
+    EXPECT_EQ(d.s.ui.shown.back().text, "File already existing. Overwrite?");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.Label3->text().toStdString(), d.out);
+
+    // During a study the merge is refused with the study text; nothing is written.
+    w.show();
+    d.s.state.studies.StudyRunning = true;
+    w.Image4->click();
+    d.s.state.studies.StudyRunning = false;
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_FALSE(d.s.ui.statusTexts.empty());
+    EXPECT_EQ(d.s.ui.statusTexts.back(), "Command not available while a study is running");
+    EXPECT_EQ(ReadFileBytes(d.out), "older");
+
+    // A missing File 2: the reason told, the dialog hidden, the older output whole.
+    w.Image4->click();
+    ASSERT_FALSE(d.s.ui.Messages().empty());
+    EXPECT_EQ(d.s.ui.Messages().back(), "Unione File Misure...Unable to read " + d.folder + "/none.txt");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ReadFileBytes(d.out), "older");
+
+    // The output chosen as File 1: refused, File 1 whole.
+    w.Label3->setText(QString::fromStdString(d.a));
+    w.Label2->setText(QString::fromStdString(d.b));
+    w.Image4->click();
+    EXPECT_EQ(d.s.ui.Messages().back(), "Unione File Misure...The merged file is one of the files to merge");
+    EXPECT_EQ(ReadFileBytes(d.a), Qirx("QIRX A", {"t1\tx", "t2\ty"}));
+}
+
+TEST(LogMergeWindow, OtherServicesWriteAnEmptyFile) {
+    MergeDialog d("DVBT");
+    d.Choose(d.a, d.b, d.out);
+    d.w->Image4->click();
+    EXPECT_EQ(ReadFileBytes(d.out), "");
+    EXPECT_FALSE(d.w->isVisible());
+    EXPECT_TRUE(d.s.ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace nebw
