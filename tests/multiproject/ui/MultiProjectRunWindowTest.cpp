@@ -302,6 +302,8 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     QApplication::processEvents();
     EXPECT_FALSE(state.multiProject.MpActive);
     EXPECT_EQ(state.stations.Slot(0).TxStationName, before.TxStationName);
+}
+
 TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheCommandsBack) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::TempFolder projects;
