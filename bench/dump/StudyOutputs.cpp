@@ -1,6 +1,7 @@
 // What every area study leaves on the sample terrain, as one line of digests per study: the map
-// picture, StudyImage (colours, or export codes in export mode), the cell classes, the per-station
-// corner fields and the covered population ("Draft" and "Detailed" counts, their popol.csv).
+// picture, StudyImage (colours; in export mode with the export codes of StudyCodes), the cell
+// classes, the per-station corner fields and the covered population ("Draft" and "Detailed"
+// counts, their popol.csv).
 // Two builds that must compute the same thing print the same lines, so that a change meant to be
 // faster only is checked by comparing the outputs of the two builds:
 //
@@ -204,6 +205,9 @@ int main() {
                                                     static_cast<std::size_t>(surface.Height()));
                     for (int c = 0; c < FineGrid<float>::kSize; ++c)
                         for (int r = 0; r < FineGrid<float>::kSize; ++r) image.Add(studies->StudyImage.At(c, r));
+                    if (exportMode)
+                        for (int c = 0; c < FineGrid<float>::kSize; ++c)
+                            for (int r = 0; r < FineGrid<float>::kSize; ++r) image.Add(studies->StudyCodes.At(c, r));
                     for (int r = 0; r < CornerGrid<float>::kSize; ++r)
                         for (int c = 0; c < CornerGrid<float>::kSize; ++c) cells.Add(studies->CellClassGrid.At(r, c));
                     for (int k = 0; k < kStations; ++k)

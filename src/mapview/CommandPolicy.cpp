@@ -74,7 +74,8 @@ CommandRule RuleOf(UserCommand command) {
         case C::ProtectionTender: return {Guard::Command, true};
         case C::ExportGoogle: return {Guard::Busy, false};
         case C::ExportOsm: return {Guard::Busy, false};
-        case C::ExportAm: return {Guard::None, false};
+        // The grid export runs a study of its own.
+        case C::ExportAm: return {Guard::Busy, true};
         case C::Help: return {Guard::None, false};
         case C::About: return {Guard::None, false};
         case C::SetUpdateFiles: return {Guard::None, false};

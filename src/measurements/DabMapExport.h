@@ -37,7 +37,15 @@ bool ExportDabKml(const DabMapRows& rows, const std::string& path, const std::st
 bool ExportDabGeoJson(const DabMapRows& rows, const std::string& path, const std::string& label,
                       std::string& error);
 
-// "#RRGGBB" (red first) to the KML colour text.
+// The two documents as the writers write them (UTF-8, CRLF): the KML one with a style per colour in
+// the order the colours first occur and folders of 2000 placemarks ("Layer 1", "Layer 2", ...),
+// the GeoJSON one a FeatureCollection with one point feature per row. Each point is named
+// label + ": " + value ("#0.0") + " dB".
+std::string DabMapKmlText(const DabMapRows& rows, const std::string& label);
+std::string DabMapGeoJsonText(const DabMapRows& rows, const std::string& label);
+
+// "#RRGGBB" (red first) to the KML colour text "ff" + blue + green + red; a shorter text gives
+// shorter pieces.
 std::string HexColourToKml(const std::string& colour);
 
 }  // namespace nebw

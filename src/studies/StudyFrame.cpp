@@ -31,6 +31,7 @@ constexpr std::int32_t kLegendShadowGrey = 50 + 256 * 50 + 65536 * 50;
 constexpr float kShadowedFromDb = 6.0f;
 constexpr float kNotComputed = -1.0f;     // the fine grids' mark beyond a station's radius
 constexpr std::int32_t kLosNotComputedImage = 128;
+constexpr std::int32_t kLosNotComputedCode = 128;
 constexpr std::int32_t kLosInSightCode = 1;
 constexpr std::int32_t kLosShadowedCode = 0;
 
@@ -241,10 +242,8 @@ bool Frame::StopBeforeBlock(double t0) {
 void Frame::CornerLine() { run_.surface.FillRect(0, 0, 0, 0, foreColour_); }
 
 void Frame::PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
-    if (studies_.StudyForAmExport)
-        studies_.StudyImage.At(c, r) = ExportByte(code);
-    else
-        studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    if (studies_.StudyForAmExport) studies_.StudyCodes.At(c, r) = static_cast<std::int16_t>(ExportByte(code));
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
     Paint(x, y, shown);
@@ -378,10 +377,12 @@ bool Study_LoS(StudyRun& run) {
     Frame frame(run, false);
     const int tx = run.stations.TxCurrent;
     const bool exportMode = studies.StudyForAmExport;
-    // Each fine point's picture colour and stored value, worked out on any thread ahead of painting.
+    // Each fine point's picture colour, StudyImage colour and export code, worked out on any thread
+    // ahead of painting.
     struct Outcome {
         std::int32_t shown = 0;
-        std::int32_t stored = 0;
+        std::int32_t image = 0;
+        std::int16_t code = 0;
     };
     study_frame::FinePointOutcomes<Outcome> outcomes;
     const auto compute = [&](int P2, int P3, bool) {
@@ -391,7 +392,8 @@ bool Study_LoS(StudyRun& run) {
             std::int32_t shown, image, code;
             if (v == kNotComputed) {
                 shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
-                image = code = kLosNotComputedImage;
+                image = kLosNotComputedImage;
+                code = kLosNotComputedCode;
             } else if (v < kShadowedFromDb) {
                 shown = BlendColours(elevation, kWhite, 0.1f);
                 image = kWhite;
@@ -401,13 +403,14 @@ bool Study_LoS(StudyRun& run) {
                 image = kRed;
                 code = kLosShadowedCode;
             }
-            outcomes.At(c, r) = {shown, exportMode ? code : image};
+            outcomes.At(c, r) = {shown, image, static_cast<std::int16_t>(code)};
         });
     };
     const auto apply = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
             const Outcome& o = outcomes.At(c, r);
-            studies.StudyImage.At(c, r) = o.stored;
+            studies.StudyImage.At(c, r) = o.image;
+            if (exportMode) studies.StudyCodes.At(c, r) = o.code;
             frame.Paint(c, r, o.shown);
         });
     };

@@ -103,7 +103,7 @@ std::string StudyProgressText(int row, int N);
 int FieldStrengthClass(float F, const LevelScaleTable& levels, int previous);
 // Class 10..17 of a field difference, likewise.
 int FieldDifferenceClass(float d, const LevelScaleTable& levels, int previous);
-// An export code as StudyImage stores it: rounded down to a whole number, clamped to -128..127,
+// An export code as StudyCodes stores it: rounded down to a whole number, clamped to -128..127,
 // negatives + 256.
 std::int32_t ExportByte(double code);
 // A number joined into a legend caption: one leading blank when zero or positive (" 54", "-3").

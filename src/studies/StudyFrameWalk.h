@@ -189,10 +189,11 @@ public:
             for (int i = 0; i < 2 * s_; ++i) f(2 * P3 + i, 2 * P2 + j, i, j);
     }
 
-    // The common point steps: StudyImage at (c, r), the blend into the elevation colour, grey
-    // when not served, and the half-cell square at fine position (x, y).
+    // The common point steps: the colour into StudyImage at (c, r) (and in export mode the code
+    // into StudyCodes), the blend into the elevation colour, grey when not served, and the
+    // half-cell square at fine position (x, y).
     void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
-    // StudyImage keeps the colour even in export mode (a study without export codes).
+    // The same for a study without export codes: StudyCodes is left as it is.
     void PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour);
     void Paint(double x, double y, std::int32_t colour);
     // The short line at the picture's top-left corner, in the last colour painted.

@@ -240,22 +240,22 @@ RunStudyPlan PlanRunStudy(const StudyColumns& columns, const StudyOptions& o, co
             }
         }
     }
-    if (o.vistaottica.value) {
-        plan.study = StudyToRun::LoS;
-        return plan;  // the previous snapshot waits for the next activation
-    }
-    plan.SetPreviousValueAfter = true;
-    if (o.stCover.value && !o.stRapProt.enabled && !o.stQuality.enabled && !o.stDiffDB.enabled)
-        plan.study = StudyToRun::Coverage;
-    else if (o.stRapProt.value && o.stRapProt.enabled)
-        plan.study = StudyToRun::FmInterference;
-    else if (o.stQuality.value && o.stQuality.enabled)
-        plan.study = IsCofdmService(PrjService) ? StudyToRun::CofdmQuality : StudyToRun::FmQuality;
-    else if (o.stDiffDB.value && o.stDiffDB.enabled)
-        plan.study = StudyToRun::Coverage;
-    else if (o.stBestSvr.value && o.stBestSvr.enabled)
-        plan.study = StudyToRun::Coverage;
+    plan.study = ChosenStudy(o, PrjService);
+    // After line of sight the previous snapshot waits for the next activation.
+    plan.SetPreviousValueAfter = !o.vistaottica.value;
     return plan;
+}
+
+StudyToRun ChosenStudy(const StudyOptions& o, const std::string& PrjService) {
+    if (o.vistaottica.value) return StudyToRun::LoS;
+    if (o.stCover.value && !o.stRapProt.enabled && !o.stQuality.enabled && !o.stDiffDB.enabled)
+        return StudyToRun::Coverage;
+    if (o.stRapProt.value && o.stRapProt.enabled) return StudyToRun::FmInterference;
+    if (o.stQuality.value && o.stQuality.enabled)
+        return IsCofdmService(PrjService) ? StudyToRun::CofdmQuality : StudyToRun::FmQuality;
+    if (o.stDiffDB.value && o.stDiffDB.enabled) return StudyToRun::Coverage;
+    if (o.stBestSvr.value && o.stBestSvr.enabled) return StudyToRun::Coverage;
+    return StudyToRun::None;
 }
 
 }  // namespace nebw

@@ -140,5 +140,8 @@ bool IsCofdmService(const std::string& PrjService);
 // selected options and the service call for. An option that is selected but disabled runs nothing.
 RunStudyPlan PlanRunStudy(const StudyColumns& columns, const StudyOptions& options, const StationSlots& stations,
                           int TxLast, const std::string& PrjService);
+// The study the selected options and the service call for, without the colour check; None when
+// the selected option is disabled (or nothing is selected).
+StudyToRun ChosenStudy(const StudyOptions& options, const std::string& PrjService);
 
 }  // namespace nebw

@@ -26,6 +26,7 @@ public:
     T& At(int column, int row) { return cells_.at(Slot(column, row)); }
     T At(int column, int row) const { return cells_.at(Slot(column, row)); }
     void Clear() { cells_.assign(cells_.size(), T{}); }
+    void Fill(T value) { cells_.assign(cells_.size(), value); }
     // Indices 0..side-1 in both directions, every value T{}.
     void Resize(int side) {
         side_ = side < 0 ? 0 : side;
@@ -81,6 +82,10 @@ struct StudyColumns {
 
 // Colours are red + 256 green + 65536 blue.
 using StudyImageGrid = FineGrid<std::int32_t>;
+// The export code of every fine point (0..255, the study's value as a two's-complement byte), or
+// kNoStudyCode where the last export run wrote none.
+using StudyCodeGrid = FineGrid<std::int16_t>;
+inline constexpr std::int16_t kNoStudyCode = -1;
 inline constexpr int kLegendColours = 21;
 
 // One value per coarse cell of the map (0..205 in both directions), the row from the south first,
@@ -120,7 +125,10 @@ struct StudyState {
     StudySelection previousSelection;             // snapshot before the last change
     StudySelection newSelection;                  // snapshot of the last refresh
     int StudyResolution = 2;                      // study step: 2 Draft, 1 Fine
-    bool StudyForAmExport = false;                // studies store export codes in StudyImage
+    // While set, the studies also store each fine point's export code in StudyCodes (StudyImage
+    // keeps its colours); the grid export clears StudyCodes to kNoStudyCode before its run.
+    bool StudyForAmExport = false;
+    StudyCodeGrid StudyCodes;
     float CalcLevel = 0;                          // strongest counted field of the last point
     std::string StudyDate;  // when the project's study settings were made, as text
     std::string StudyTime;

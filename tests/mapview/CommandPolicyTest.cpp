@@ -82,6 +82,10 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::BoundaryLess, Mp, D::Run},
         {C::BoundaryMore, Study, D::RefuseDuringStudy},
         {C::ExportGoogle, Busy, D::Refuse},
+        // The grid export runs a study: refused in another command and during a study.
+        {C::ExportAm, Busy, D::Refuse},
+        {C::ExportAm, Study, D::RefuseDuringStudy},
+        {C::ExportAm, Mp, D::Run},
         // Commands without a guard of their own: menu Print, Option, About, the stop button.
         {C::PrintMenu, Study | Busy | Mp, D::Run},
         {C::OptionMenu, Study | Busy, D::Run},

@@ -86,6 +86,7 @@ protected:
         s.StudyRunning = false;
         s.StudyResolution = step;
         s.StudyForAmExport = exportMode;
+        s.StudyCodes.Fill(kNoStudyCode);
         s.options = {};
         switch (kind) {
         case Kind::FieldStrength:
@@ -228,6 +229,9 @@ std::string Differences(const Side& a, const Side& b, int N) {
     for (int c = 0; c < fine; ++c)
         for (int r = 0; r < fine; ++r)
             if (x.StudyImage.At(c, r) != y.StudyImage.At(c, r)) note("StudyImage", 0, c, r);
+    for (int c = 0; c < fine; ++c)
+        for (int r = 0; r < fine; ++r)
+            if (x.StudyCodes.At(c, r) != y.StudyCodes.At(c, r)) note("StudyCodes", 0, c, r);
     for (int r = 0; r < corners; ++r)
         for (int c = 0; c < corners; ++c)
             if (x.CellClassGrid.At(r, c) != y.CellClassGrid.At(r, c)) note("CellClassGrid", 0, r, c);

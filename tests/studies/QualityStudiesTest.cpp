@@ -420,6 +420,7 @@ protected:
         s.options.stCover.value = false;  // Run Study selects the interference study instead
         s.StudyResolution = 1;
         s.StudyForAmExport = false;
+        s.StudyCodes.Fill(kNoStudyCode);
         s.StudyRunning = false;
         s.StudyDate.clear();
         for (int c = 0; c < FineGrid<float>::kSize; ++c) {
@@ -502,6 +503,7 @@ bool SameGrids(const StudyState& a, const StudyState& b) {
     for (int c = 0; c < 2 * N + 1; ++c)
         for (int r = 0; r < 2 * N + 1; ++r) {
             if (a.StudyImage.At(c, r) != b.StudyImage.At(c, r)) return false;
+            if (a.StudyCodes.At(c, r) != b.StudyCodes.At(c, r)) return false;
             for (int k = 0; k < kStudySlots; ++k)
                 if (a.TxClassGrid.At(k, c, r) != b.TxClassGrid.At(k, c, r)) return false;
         }
@@ -564,9 +566,11 @@ TEST_F(QualityStudyRun, FmInterferenceLegendSeaAndExportCodes) {
     EXPECT_EQ(legend.captions[7], "> 60 dB");
     EXPECT_TRUE(legend.visible[7]);
     EXPECT_FALSE(legend.visible[8]);
-    // A lone transmitter: no value anywhere; sea keeps 1000 too.
-    EXPECT_EQ(one->StudyImage.At(150, 150), 128);
-    EXPECT_EQ(one->StudyImage.At(10, 10), 128);
+    // A lone transmitter: no value anywhere; sea keeps 1000 too. StudyImage keeps the colours.
+    EXPECT_EQ(one->StudyCodes.At(150, 150), 128);
+    EXPECT_EQ(one->StudyCodes.At(10, 10), 128);
+    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
+    EXPECT_EQ(one->StudyImage.At(10, 10), 0);
     EXPECT_EQ(one->CellClassGrid.At(5, 5), 1000);
     EXPECT_EQ(one->CellClassGrid.At(75, 75), 1000);
     EXPECT_EQ(one->TxClassGrid.At(3, 7, 9), 1000);
@@ -583,7 +587,8 @@ TEST_F(QualityStudyRun, FmQualityLoneWantedAndTheNetworkUnderFieldStrength) {
     one->StudyForAmExport = true;
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(Study_FM_Quality(run));
-    EXPECT_EQ(one->StudyImage.At(150, 150), 128);
+    EXPECT_EQ(one->StudyCodes.At(150, 150), 128);
+    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
     EXPECT_EQ(one->CellClassGrid.At(75, 75), 0);
     EXPECT_EQ(one->CellClassGrid.At(5, 5), 0);  // sea
     one->StudyForAmExport = false;
@@ -616,6 +621,7 @@ TEST_F(QualityStudyRun, IsofrequencyStoresColoursEvenForExport) {
     bool legendColour = false;
     for (int n = 1; n <= 6; ++n) legendColour = legendColour || v == one->LegendColour[static_cast<std::size_t>(n)];
     EXPECT_TRUE(legendColour) << v;
+    EXPECT_EQ(one->StudyCodes.At(150, 150), kNoStudyCode);  // no code written
 }
 
 TEST_F(QualityStudyRun, CofdmExportCodesAndCellClasses) {
@@ -629,7 +635,7 @@ TEST_F(QualityStudyRun, CofdmExportCodesAndCellClasses) {
     EXPECT_EQ(contentKind, MapContentKind::CofdmQuality);
     std::array<int, 256> codes{};
     for (int c = 0; c < 2 * N; ++c)
-        for (int r = 0; r < 2 * N; ++r) ++codes.at(static_cast<std::size_t>(one->StudyImage.At(c, r)));
+        for (int r = 0; r < 2 * N; ++r) ++codes.at(static_cast<std::size_t>(one->StudyCodes.At(c, r)));
     EXPECT_GT(codes[1], 0);
     EXPECT_GT(codes[2] + codes[3], 0);
     EXPECT_GT(codes[128], 0);  // sea

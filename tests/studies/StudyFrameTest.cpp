@@ -85,6 +85,7 @@ void Reset(StudyState& s) {
     s.newSelection = {};
     s.StudyResolution = 2;
     s.StudyForAmExport = false;
+    s.StudyCodes.Fill(kNoStudyCode);
     s.CalcLevel = 0;
     s.StudyDate.clear();
     s.StudyTime.clear();
@@ -223,7 +224,7 @@ TEST(StudyFrameHelpers, ExportBytesAreClampedWholeCodesWithNegativesPlus256) {
         std::int32_t stored;
     } cases[] = {{-3, 253}, {130.6, 127}, {45.9, 45}, {-128, 128}, {-3.5, 252}, {21, 21},
                  {9999, 127}, {200, 127}, {-200, 128}, {0, 0}, {-1, 255}, {127, 127},
-                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+                 {std::numeric_limits<double>::quiet_NaN(), 0}, {150, 127}, {-5.5, 250}};
     for (const auto& c : cases) EXPECT_EQ(ExportByte(c.code), c.stored) << c.code;
 }
 
@@ -505,9 +506,18 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
 
     studies->StudyForAmExport = true;
     ASSERT_TRUE(Study_LoS(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), 0);
-    EXPECT_EQ(studies->StudyImage.At(250, 200), 1);
-    EXPECT_EQ(studies->StudyImage.At(10, 10), 128);
+    EXPECT_EQ(studies->StudyCodes.At(150, 200), 0);
+    EXPECT_EQ(studies->StudyCodes.At(250, 200), 1);
+    EXPECT_EQ(studies->StudyCodes.At(10, 10), 128);
+    // The colours stay in StudyImage, the map painted as before; every cell has its own code.
+    EXPECT_EQ(studies->StudyImage.At(150, 200), kRed);
+    EXPECT_EQ(studies->StudyImage.At(250, 200), kWhite);
+    EXPECT_EQ(Pixel(150, 200), BlendColours(kLand, 0, 0.82f));
+    for (int c = 0; c < 2 * N; ++c)
+        for (int r = 0; r < 2 * N; ++r) {
+            const std::int16_t code = studies->StudyCodes.At(c, r);
+            ASSERT_TRUE(code == 0 || code == 1 || code == 128) << c << "," << r << ": " << code;
+        }
 }
 
 TEST_F(StudyFrameTest, LineOfSightRunsTheItuModelsAsFreeSpaceAndPutsThemBack) {
@@ -612,14 +622,21 @@ TEST_F(StudyFrameTest, ExportCodesOfFieldStrengthAndSea) {
     const struct {
         float field;
         std::int32_t stored;
-    } cases[] = {{45.9f, 45}, {130.6f, 127}};
+        std::int32_t colour;
+    } cases[] = {{45.9f, 45, kWhite},
+                 {65.9f, 65, levels.LevelScaleColour(3)},
+                 {140, 127, levels.LevelScaleColour(1)},
+                 {130.6f, 127, levels.LevelScaleColour(1)}};
     for (const auto& c : cases) {
         studies->TxCornerGrids.ClearAllButAzimuth();
         fieldAt = [&c](int, int, int) { return c.field; };
         StudyRun run = Run();
         ASSERT_TRUE(Study_Coverage(run));
-        EXPECT_EQ(studies->StudyImage.At(200, 200), c.stored) << c.field;
-        EXPECT_EQ(studies->StudyImage.At(1, 1), 128);
+        EXPECT_EQ(studies->StudyCodes.At(200, 200), c.stored) << c.field;
+        EXPECT_EQ(studies->StudyCodes.At(1, 1), 128);
+        // StudyImage keeps the colours: the class of the field, 0 for sea.
+        EXPECT_EQ(studies->StudyImage.At(200, 200), c.colour) << c.field;
+        EXPECT_EQ(studies->StudyImage.At(1, 1), 0);
         EXPECT_EQ(studies->TxFieldGrid.At(0, 1, 1), 77);
         EXPECT_EQ(Pixel(1, 1), BlendColours(kLand, kSeaColour, 0.95f));  // sea, never grey
     }
@@ -696,9 +713,11 @@ TEST_F(StudyFrameTest, BestServerTakesTheStrongestLowestSlotOrTwentyOne) {
 
     studies->StudyForAmExport = true;
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), 2);
-    EXPECT_EQ(studies->StudyImage.At(250, 200), 1);
-    EXPECT_EQ(studies->StudyImage.At(5, 5), 21);
+    EXPECT_EQ(studies->StudyCodes.At(150, 200), 2);
+    EXPECT_EQ(studies->StudyCodes.At(250, 200), 1);
+    EXPECT_EQ(studies->StudyCodes.At(5, 5), 21);
+    EXPECT_EQ(studies->StudyImage.At(150, 200), Rgb(0, 10, 0));
+    EXPECT_EQ(studies->StudyImage.At(5, 5), kWhite);
 }
 
 TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
@@ -713,8 +732,9 @@ TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
     };
     StudyRun run = Run();
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), 252);  // -3.5 rounds down to -4
-    EXPECT_EQ(studies->StudyImage.At(250, 200), 249);  // -7: still wanted minus other
+    EXPECT_EQ(studies->StudyCodes.At(150, 200), 252);  // -3.5 rounds down to -4
+    EXPECT_EQ(studies->StudyCodes.At(250, 200), 249);  // -7: still wanted minus other
+    EXPECT_EQ(studies->StudyImage.At(150, 200), levels.LevelScaleColour(38));  // class 13: colours stay
     EXPECT_EQ(legend.title, "Field Difference");
     EXPECT_EQ(legend.captions[0], "<-20 dB");
     EXPECT_EQ(legend.captions[3], "-5 to 0 dB");
@@ -727,8 +747,8 @@ TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
     // The other as an interferer no longer serves a point: below threshold 4, 9999 (stored 127).
     studies->columns.txInterf[1] = true;
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), 252);
-    EXPECT_EQ(studies->StudyImage.At(250, 200), 127);
+    EXPECT_EQ(studies->StudyCodes.At(150, 200), 252);
+    EXPECT_EQ(studies->StudyCodes.At(250, 200), 127);
     studies->StudyForAmExport = false;
     ASSERT_TRUE(Study_Coverage(run));
     EXPECT_EQ(studies->StudyImage.At(150, 200), levels.LevelScaleColour(38));  // class 13

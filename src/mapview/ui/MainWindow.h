@@ -129,6 +129,9 @@ public:
     // The town names a printing run left over the map removed (Run Study does it before a study).
     void RemoveTownMarkers();
     void vista_Click();
+    // "Export to AM": the chosen study run again in export mode and its codes written to
+    // AM_exp.txt in the program folder.
+    void AMExp_Click();
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
     // The other public operations of the window, by the names other windows call.

@@ -320,10 +320,6 @@ void Form01::BuildMenus() {
         menuEntries[e.name] = action;
         return action;
     };
-    auto later = [this](UserCommand command, const char* what) {
-        return [this, command, what] { RunCommand(Commands(), command, what, [this, what] { NotAvailableYet(what); }); };
-    };
-
     mnufile = menuBar()->addMenu("File");
     mnufile->setObjectName("mnufile");
     entry(mnufile, {"nuovo", "New Project", false, false}, [this] {
@@ -474,7 +470,9 @@ void Form01::BuildMenus() {
         else ExportOsmPage(ExportCells());
         });
     });
-    entry(exportMenu, {"AMExp", "Export to AM", true, false}, later(UserCommand::ExportAm, "Export to AM"));
+    entry(exportMenu, {"AMExp", "Export to AM", true, false}, [this] {
+        RunCommand(Commands(), UserCommand::ExportAm, "Export to AM", [this] { AMExp_Click(); });
+    });
 
     QMenu* punto = menuBar()->addMenu("?");
     punto->setObjectName("punto");
