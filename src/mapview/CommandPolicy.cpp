@@ -125,6 +125,10 @@ CommandRule RuleOf(UserCommand command) {
         case C::MultiProjectStop: return {Guard::None, false};
         case C::MultiProjectClose: return {Guard::Busy, true};
         case C::MultiProjectRun: return {Guard::Busy, true};
+        case C::MeasureLoad: return {Guard::Busy, true};
+        case C::MeasureView: return {Guard::Busy, true};
+        case C::MeasureSettings: return {Guard::None, false};
+        case C::MeasureClose: return {Guard::Busy, false};
     }
     return {Guard::None, false};
 }

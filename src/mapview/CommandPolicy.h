@@ -137,6 +137,12 @@ enum class UserCommand {
     MultiProjectStop,
     MultiProjectClose,
     MultiProjectRun,
+    // DAB measurement viewer: loading a log and drawing it (both move or repaint the map), the
+    // settings boxes' colour choice and the export button, and its exit.
+    MeasureLoad,
+    MeasureView,
+    MeasureSettings,
+    MeasureClose,
 };
 
 enum class CommandDecision {

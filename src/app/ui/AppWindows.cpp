@@ -428,6 +428,17 @@ Form21* AppWindows::MapMenuIfLoaded() const { return form21_; }
 Form13* AppWindows::MeasurementFmIfLoaded() const { return form13_; }
 FormQirx* AppWindows::MeasurementDabIfLoaded() const { return formQirx_; }
 
+FormQirx& AppWindows::MeasurementDab() {
+    if (!formQirx_) {
+        formQirx_ = new FormQirx(state, this, &Main());
+        formQirx_->setAttribute(Qt::WA_DeleteOnClose);
+        formQirx_->Form_Load();
+    }
+    return *formQirx_;
+}
+
+void AppWindows::ShowMergeLogFiles() { ui.Message("Merge Log Files: not available yet", "NEBW", MessageIcon::Information); }
+
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);
     try {

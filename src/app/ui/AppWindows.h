@@ -141,6 +141,11 @@ public:
     // The measurement viewers, when the measurement commands have loaded them.
     Form13* MeasurementFmIfLoaded() const;
     FormQirx* MeasurementDabIfLoaded() const;
+    // The DAB viewer FormQirx ("Measure Viewer"), loaded (its defaults and saved options) when it
+    // is not; its exit button and its close box unload it.
+    FormQirx& MeasurementDab();
+    // The log merge dialog Form14 ("Merge Log Files"), opened from the viewers' File menus.
+    void ShowMergeLogFiles();
 
     // Clears the five site lists and fills them with the names of the site file in use
     // (DbSitePath) that the rule lists, so that every window shows the same names in the same
