@@ -449,6 +449,24 @@ void BuiltFolderSeeds(const fs::path& built) {
     for (const char* tile : {"E015N38.ad4", "E015N38.ad3", "E015N38.coa", "E015N37.ad4"}) SeedFile("geodata_tiles", built / "geo" / tile);
 }
 
+// Small DAB receiver logs of both layouts and a viewer options line.
+void DabSeeds() {
+    std::string qirx = "QIRX log\r\nh2\r\nh3\r\nh4\r\nPC_TIME\r\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string lat = std::to_string(38.2 + i * 0.001), lon = std::to_string(15.6 - i * 0.001);
+        for (int t = 1; t <= 2; ++t)
+            qirx += "10:00:0" + std::to_string(i) + "\tx\tE1\t(ENS) ONE\t-60\t20\t15\tx\tx\t" + std::to_string(t) +
+                    "\t12\t" + std::to_string(10 - 3 * t) + "\tTX " + std::to_string(t) + "\tx\tx\tx\tx\t" + lat + "\t" +
+                    lon + "\r\n";
+    }
+    Seed("dab_log", "qirx.txt", qirx);
+    std::string plain;
+    for (int i = 0; i < 6; ++i)
+        plain += "1\t" + std::to_string(38.2 + i * 0.001) + "\t15.6\tx\t50\t3\t-1\tx\tx\t223.936\r\n";
+    Seed("dab_log", "plain.txt", plain);
+    Seed("dab_log", "option_dabmap.txt", "1;400;16.3;90;80;70;60;60;255;65535;65280;16711680;0;90;80;70;60;60;\r\n");
+}
+
 }  // namespace
 
 // The log merge: the sample logs of misure/, File 1 and File 2 joined by a NUL.
@@ -479,6 +497,7 @@ int main(int argc, char** argv) {
         LogMergeSeeds(argv[2]);
         PackageSeeds();
         ProjectSeeds();
+        DabSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "nebw_fuzz_seeds: " << e.what() << "\n";

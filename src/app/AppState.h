@@ -10,6 +10,7 @@
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 #include "mapview/MapViewState.h"
+#include "measurements/MeasurementState.h"
 #include "multiproject/MultiProjectState.h"
 #include "pointstudy/PointStudyState.h"
 #include "project/ProjectState.h"
@@ -63,6 +64,7 @@ struct AppState {
     MultiProjectState multiProject;
     RadioLinkState radioLink;
     PointStudyState pointStudy;
+    MeasurementState measurements;
     NewProjectSetting newProject;  // what the new-project dialog shows
 };
 

@@ -129,6 +129,10 @@ CommandRule RuleOf(UserCommand command) {
         case C::MergeLogPick: return {Guard::None, false};
         // Not a study input, but refused with the study text like the viewers' load and view.
         case C::MergeLogRun: return {Guard::Busy, true};
+        case C::MeasureLoad: return {Guard::Busy, true};
+        case C::MeasureView: return {Guard::Busy, true};
+        case C::MeasureSettings: return {Guard::None, false};
+        case C::MeasureClose: return {Guard::Busy, false};
     }
     return {Guard::None, false};
 }

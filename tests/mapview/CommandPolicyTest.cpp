@@ -196,5 +196,24 @@ TEST(CommandPolicy, MultiProjectWindow) {
             << "command " << static_cast<int>(c.command) << ", modes " << c.modes;
 }
 
+TEST(CommandPolicy, DabViewer) {
+    const Case cases[] = {
+        // Loading a log moves the map and drawing repaints it: never under a study, nor inside
+        // another command.
+        {C::MeasureLoad, Idle, D::Run},
+        {C::MeasureLoad, Study, D::RefuseDuringStudy},
+        {C::MeasureLoad, Busy, D::Refuse},
+        {C::MeasureView, Study, D::RefuseDuringStudy},
+        {C::MeasureView, Busy, D::Refuse},
+        {C::MeasureView, Idle, D::Run},
+        {C::MeasureSettings, Busy | Study, D::Run},
+        {C::MeasureClose, Study, D::Refuse},
+        {C::MeasureClose, Idle, D::Run},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)
+            << "command " << static_cast<int>(c.command) << ", modes " << c.modes;
+}
+
 }  // namespace
 }  // namespace nebw

@@ -438,7 +438,7 @@ Form14& AppWindows::MergeLogFiles() {
         form14_->merged = [this](LogMergeKind kind) {
             QWidget* viewer = nullptr;
             if (kind == LogMergeKind::Fm) viewer = MeasurementFmIfLoaded();
-            if (kind == LogMergeKind::Dab) viewer = MeasurementDabIfLoaded();
+            if (kind == LogMergeKind::Dab) viewer = &MeasurementDab();
             if (!viewer) return;
             viewer->show();
             viewer->raise();
@@ -455,6 +455,16 @@ void AppWindows::ShowMergeLogFiles() {
     window.show();
     window.raise();
 }
+
+FormQirx& AppWindows::MeasurementDab() {
+    if (!formQirx_) {
+        formQirx_ = new FormQirx(state, this, &Main());
+        formQirx_->setAttribute(Qt::WA_DeleteOnClose);
+        formQirx_->Form_Load();
+    }
+    return *formQirx_;
+}
+
 
 void AppWindows::SaveINI() {
     if (form03_) form03_->TakeSettings(state.settings);

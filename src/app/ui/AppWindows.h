@@ -142,6 +142,9 @@ public:
     // The measurement viewers, when the measurement commands have loaded them.
     Form13* MeasurementFmIfLoaded() const;
     FormQirx* MeasurementDabIfLoaded() const;
+    // The DAB viewer FormQirx ("Measure Viewer"), loaded (its defaults and saved options) when it
+    // is not; its exit button and its close box unload it.
+    FormQirx& MeasurementDab();
     // The log merge dialog Form14, made on first use and afterwards only hidden and shown. After a
     // merge it brings the viewer of the merged logs to the front: the FM viewer when it is
     // loaded, the DAB viewer likewise.

@@ -129,8 +129,7 @@ void Form01::BuildFrame() {
     picPdv->setFrameShape(QFrame::Box);
     picPdv->setVisible(false);
     BuildPdvPanel();
-    picMeasure = Panel("picMeasure", central);
-    picMeasure->setVisible(false);
+    BuildMeasurePanel();
     BuildLegendCopy();
 }
 
@@ -250,6 +249,37 @@ void Form01::BuildTransmitterPanels() {
     }
 }
 
+void Form01::BuildMeasurePanel() {
+    picMeasure = Panel("picMeasure", centralWidget());
+    picMeasure->setVisible(false);
+    QFont small = font();
+    small.setPointSizeF(8);
+    QFont title = font();
+    title.setPointSizeF(9.75);
+    title.setBold(true);
+    Label8 = Caption("Label8", "TRAVEL CHECK MEASURES", QRect(2, 2, 306, 18), picMeasure);
+    Label8->setFont(title);
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setStyleSheet("color: blue; background: rgb(255,255,225);");
+    Label6 = Caption("Label6", "Measures File", QRect(4, 25, 200, 16), picMeasure);
+    Label6->setFont(small);
+    QLabel* name = Caption("lav_25", "", QRect(5, 44, 300, 16), picMeasure);
+    name->setFont(small);
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet("color: blue;");
+    lavMeasure[25] = name;
+    for (int r = 0; r < 4; ++r) {
+        QLabel* caption = Caption(QString("lac_%1").arg(41 + r), "", QRect(5, 68 + 22 * r, 145, 20), picMeasure);
+        caption->setFont(small);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lac[41 + r] = caption;
+        QLabel* value = Caption(QString("lav_%1").arg(41 + r), "", QRect(155, 68 + 22 * r, 150, 20), picMeasure);
+        value->setFont(small);
+        value->setStyleSheet("color: blue;");
+        lavMeasure[41 + r] = value;
+    }
+}
+
 void Form01::BuildLegend() {
     picLgnd = Panel("picLgnd", centralWidget());
     Text4 = new QLineEdit(picLgnd);
@@ -361,6 +391,7 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     place(picTxPar, layout.picTxPar);
     place(picMTxPar, layout.picMTxPar);
     picPdv->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
+    picMeasure->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
     const MainWindowPanels panels;
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
     Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);

@@ -7,6 +7,7 @@
 #include "mapview/GeoLayers.h"
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
+#include "measurements/DabMapDrawing.h"
 #include "core/OwnCurves.h"
 #include "core/PixelSurface.h"
 #include "studies/FieldCells.h"
@@ -224,6 +225,13 @@ public:
     void RestoreMapCursor();
     // The "PDV" menu and its commands for the service.
     void ShowServiceMenus(const ServiceSetup& setup);
+    // The DAB measurement map: its legend (title and rows), its track drawn into the map picture
+    // with a pen of the given width, and the measurement panel picMeasure shown where the
+    // transmitter panel stands, or hidden.
+    void ShowMeasureLegend(const DabLegend& legend);
+    void DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth);
+    void ShowMeasurePanel(const DabMeasurePanel& panel);
+    void HideMeasurePanel();
     // The menu entry "Measure", shown once the program is loaded.
     void ShowMeasureMenu();
     // Recent-project entry `index` (1..4) shown with its path.
@@ -328,6 +336,11 @@ public:
     QFrame* picPdv;       // protection-point results, hidden at start
     QLabel* pdvmodprop;   // the model of the last DAB check, in picPdv
     QWidget* picMeasure;
+    // Its title Label8 ("TRAVEL CHECK MEASURES" until a drawing names it), the caption Label6
+    // ("Measures File"), the log name lav(25) and the rows lac(41..44) / lav(41..44).
+    QLabel* Label8;
+    QLabel* Label6;
+    std::map<int, QLabel*> lavMeasure;  // lav(25), lav(41..44); lac(41..44) are in lac
     QLabel* Label3;       // status text
     QFrame* pgc;          // progress outline
     QFrame* pg;           // progress bar inside it
@@ -453,6 +466,7 @@ private:
     int ExportCells() const;
     // The legend copy filled from the legend panel, shown, and saved as a Windows bitmap.
     void SaveLegendCopy(const std::string& bmpPath);
+    void BuildMeasurePanel();
     // A protection-point check on the map picture with this window's progress and stop button;
     // the end steps (status, overlay refresh, progress hidden) run however it ends.
     PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);

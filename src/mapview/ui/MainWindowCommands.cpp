@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "mapview/ToolbarState.h"
 #include "mapview/ZoomPan.h"
+#include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "pointstudy/ui/NamedPointsWindow.h"
 #include "mapview/ui/MapPicture.h"
@@ -729,8 +730,17 @@ void Form01::scaluser_Click() {
 void Form01::misure_Click() {
     RunCommand(Commands(), UserCommand::Measure, "Measure", [this] {
     const std::string& service = state_.project.PrjService;
-    if (service == "RADIO") NotAvailableYet("FM measurements");
-    else if (service == "DAB VHF") NotAvailableYet("DAB measurements");
+    if (service == "RADIO") {
+        NotAvailableYet("FM measurements");
+    } else if (service == "DAB VHF") {
+        if (!windows_) {
+            NotAvailableYet("DAB measurements");
+            return;
+        }
+        FormQirx& viewer = windows_->MeasurementDab();
+        viewer.show();
+        viewer.raise();
+    }
     });
 }
 

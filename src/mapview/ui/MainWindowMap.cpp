@@ -11,6 +11,7 @@
 #include "mapview/ToolbarState.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
+#include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "app/ui/AppWindows.h"
 
@@ -142,9 +143,12 @@ void Form01::RefreshView() {
         case RefreshAction::StudyFmInterference: Study_FM_Interfernce(); break;
         case RefreshAction::StudyCofdmQuality: Study_COFDM_Quality(); break;
         case RefreshAction::StudyFmQuality: Study_FM_Quality(); break;
-        // The measurement viewers redraw their own logs; they come with the measurements.
-        case RefreshAction::ViewMisFm:
+        // The DAB viewer redraws its log, loaded again when it was closed; the FM viewer comes
+        // with the FM measurements.
         case RefreshAction::ViewMisDab:
+            if (windows_) windows_->MeasurementDab().ViewMis();
+            break;
+        case RefreshAction::ViewMisFm:
         default: break;
     }
 }

@@ -2,6 +2,33 @@
 
 #include "measurements/ui/MeasurementViewers.h"
 
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "core/Interaction.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "core/ui/ClickablePicture.h"
+#include "core/ui/QtColour.h"
+#include "core/ui/WindowKit.h"
+#include "mapview/ui/CommandScope.h"
+#include "mapview/ui/MainWindow.h"
+#include "measurements/DabLogReader.h"
+#include "measurements/DabMapOptions.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <filesystem>
+
 namespace nebw {
 
 Form13::Form13(QWidget* parent) : QWidget(parent) {
@@ -10,10 +37,445 @@ Form13::Form13(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool);
 }
 
-FormQirx::FormQirx(QWidget* parent) : QWidget(parent) {
+namespace {
+
+QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    auto* b = new QRadioButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(where);
+    return b;
+}
+
+QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    auto* b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(where);
+    return b;
+}
+
+QComboBox* List(const QString& name, QRect where, QWidget* parent) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(name);
+    b->setGeometry(where);
+    return b;
+}
+
+void Swatch(QLabel* box, std::int32_t colour) {
+    box->setStyleSheet(QString("background-color: %1; border: 1px solid black;").arg(ToQColor(colour).name()));
+}
+
+constexpr std::int32_t kWindowBackground = 0xFFFFFF;
+
+}  // namespace
+
+FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state), windows_(windows) {
     setObjectName("FormQirx");
-    setWindowTitle("DAB Measurements");
-    setWindowFlags(Qt::Tool);
+    setWindowTitle("Measure Viewer");
+    setFixedSize(340, 610);
+
+    menu = new QMenuBar(this);
+    menu->setObjectName("menu");
+    menu->setGeometry(0, 0, 340, 22);
+    QMenu* f = menu->addMenu("File");
+    f->setObjectName("f");
+    apri = f->addAction("Load LogFile");
+    apri->setObjectName("apri");
+    bl1 = f->addAction("---------------------");
+    bl1->setObjectName("bl1");
+    bl1->setEnabled(false);
+    Joint = f->addAction("Merge Files");
+    Joint->setObjectName("Joint");
+
+    Label2 = Caption("Label2", "DAB Measure Map Viewer", QRect(10, 26, 320, 22), this);
+    QFont title = Label2->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    Label2->setFont(title);
+    Label2->setAlignment(Qt::AlignCenter);
+
+    btn_load = Picture("btn_load", "Load LogFile", QStyle::SP_DialogOpenButton, QRect(10, 52, 40, 36), this, 28);
+    btn_view = Picture("btn_view", "View", QStyle::SP_MediaPlay, QRect(56, 52, 40, 36), this, 28);
+    btn_expgoo = Picture("btn_expgoo", "Export to GoogleEarth", QStyle::SP_DriveNetIcon, QRect(102, 52, 40, 36), this, 28);
+    Image1 = Picture("Image1", "", QStyle::SP_FileIcon, QRect(148, 52, 40, 36), this, 28);
+    Image4 = Picture("Image4", "", QStyle::SP_FileIcon, QRect(194, 52, 40, 36), this, 28);
+    btn_exit = Picture("btn_exit", "Exit", QStyle::SP_DialogCloseButton, QRect(290, 52, 40, 36), this, 28);
+
+    fileloaded = PlainCaption("fileloaded", "", QRect(10, 94, 320, 20), this);
+    fileloaded->setFrameShape(QFrame::Box);
+    Caption("Label3", "Samples", QRect(10, 120, 60, 20), this);
+    samples = ReadOnlyBox("samples", QRect(72, 120, 70, 20), this);
+    samples->setMaxLength(6);
+
+    lbl_Eid = Caption("lbl_Eid", "EID Filter", QRect(10, 146, 70, 20), this);
+    cmb_Eid = List("cmb_Eid", QRect(82, 144, 248, 24), this);
+    lbl_Tii = Caption("lbl_Tii", "TII Filter", QRect(10, 174, 70, 20), this);
+    cmb_Tii = List("cmb_Tii", QRect(82, 172, 248, 24), this);
+
+    Frame1 = Frame("Frame1", "View on Map", QRect(10, 202, 150, 118), this);
+    PWR = Option("PWR", "FIELD", QRect(10, 20, 130, 22), Frame1);
+    CNR = Option("CNR", "CNR", QRect(10, 44, 130, 22), Frame1);
+    MER = Option("MER", "MER", QRect(10, 68, 130, 22), Frame1);
+    TII = Option("TII", "TII CNR", QRect(10, 92, 130, 22), Frame1);
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : {PWR, CNR, MER, TII}) group->addButton(b);
+
+    reloadmap = Check("reloadmap", "Reload Map", QRect(172, 206, 150, 22), this);
+    Caption("Label5", "Dist.Sensib", QRect(172, 236, 90, 20), this);
+    sens = Box("sens", QRect(264, 234, 66, 22), this, true);
+    sens->setMaxLength(6);
+    kc_lbl = Caption("kc_lbl", "Kc Antenna", QRect(172, 264, 90, 20), this);
+    kc = Box("kc", QRect(264, 262, 66, 22), this, true);
+    kc->setMaxLength(6);
+
+    // Level colours: the thresholds of C/N, MER and TII C/N and of the field, and the class colours.
+    Caption("Label6", "Level Colors", QRect(10, 328, 150, 20), this);
+    Caption("Label7", "CNR", QRect(40, 348, 60, 18), this)->setAlignment(Qt::AlignCenter);
+    Caption("Label8", "Field", QRect(106, 348, 60, 18), this)->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i) {
+        const int y = 368 + 24 * i;
+        if (i < 4) Caption(QString("Label1_%1").arg(i), ">", QRect(26, y, 12, 20), this);
+        Tv[i] = Box(QString("Tv_%1").arg(i), QRect(40, y, 60, 20), this, true);
+        TvL[i] = Box(QString("TvL_%1").arg(i), QRect(106, y, 60, 20), this, true);
+        Tc[i] = new ClickablePicture(this);
+        Tc[i]->setObjectName(QString("Tc_%1").arg(i));
+        Tc[i]->setGeometry(172, y, 28, 20);
+        connect(Tc[i], &ClickablePicture::clicked, this, [this, i] { Tc_Click(i); });
+    }
+    Tv[4]->hide();
+    TvL[4]->hide();
+
+    Caption("Label9", "Best Server", QRect(210, 328, 120, 20), this);
+    BsEna = Check("BsEna", "Enabled", QRect(210, 346, 120, 20), this);
+    for (int i = 0; i < 10; ++i) {
+        const int y = 368 + 22 * i;
+        Bsc[i] = Caption(QString("Bsc_%1").arg(i), "", QRect(210, y + 2, 16, 16), this);
+        Swatch(Bsc[i], kDabBestServerColours[static_cast<std::size_t>(i)]);
+        Bsn[i] = PlainCaption(QString("Bsn_%1").arg(i), "", QRect(230, y, 104, 20), this);
+        Bsc[i]->hide();
+        Bsn[i]->hide();
+    }
+
+    connect(apri, &QAction::triggered, this, [this] { apri_Click(); });
+    connect(Joint, &QAction::triggered, this, [this] { Joint_Click(); });
+    connect(btn_load, &QToolButton::clicked, this, [this] { btn_load_Click(); });
+    connect(btn_view, &QToolButton::clicked, this, [this] { btn_view_Click(); });
+    connect(btn_expgoo, &QToolButton::clicked, this, [this] { btn_expgoo_Click(); });
+    connect(btn_exit, &QToolButton::clicked, this, [this] { btn_exit_Click(); });
+    connect(PWR, &QRadioButton::clicked, this, [this] { PWR_Click(); });
+    connect(CNR, &QRadioButton::clicked, this, [this] { CNR_Click(); });
+    connect(MER, &QRadioButton::clicked, this, [this] { MER_Click(); });
+    connect(TII, &QRadioButton::clicked, this, [this] { TII_Click(); });
+    connect(kc, &QLineEdit::textChanged, this, [this] { kc_Change(); });
+}
+
+void FormQirx::Form_Load() {
+    const DabMapOptions defaults;
+    sens->setText("10");
+    kc_Ant = 16.3;
+    kc->setText(Qs(NumberText(kc_Ant)));
+    kc_lbl->hide();
+    kc->hide();
+    reloadmap->setCheckState(Qt::Unchecked);
+    Frame1->hide();
+    PWR->setChecked(true);
+    lbl_Eid->hide();
+    cmb_Eid->hide();
+    lbl_Tii->hide();
+    cmb_Tii->hide();
+    Image1->hide();
+    Image4->hide();
+    btn_expgoo->hide();
+    btn_view->hide();
+    for (int i = 0; i < 5; ++i) {
+        Tv[i]->setText(Qs(defaults.Tv[static_cast<std::size_t>(i)]));
+        TvL[i]->setText(Qs(defaults.TvL[static_cast<std::size_t>(i)]));
+        SetTcColour(i, kWindowBackground);
+    }
+    BsEna->setChecked(true);
+    LoadDabMapOptions();
+}
+
+void FormQirx::SetTcColour(int i, std::int32_t colour) {
+    TcColours_[static_cast<std::size_t>(i)] = colour;
+    Swatch(Tc[i], colour);
+}
+
+void FormQirx::ShowStatus(const std::string& text) {
+    if (windows_) windows_->Main().ShowStatusText(text);
+}
+
+// ---- Options file ----
+
+void FormQirx::SaveDabMapOptions() {
+    DabMapOptions o;
+    o.reloadmap = reloadmap->checkState() == Qt::Checked ? 1 : reloadmap->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    o.sens = Text(sens);
+    o.kc = Text(kc);
+    for (int j = 0; j < 5; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        o.Tv[k] = Text(Tv[j]);
+        o.Tc[k] = TcColours_[k];
+        o.TvL[k] = Text(TvL[j]);
+    }
+    const std::string path = JoinPath(state_.program.AppPath, kDabMapOptionsFile);
+    try {
+        ReplaceFileContents(path, Utf8ToCp1252(DabMapOptionsLine(o)));
+    } catch (const FileError& e) {
+        ShowStatus("Unable to write " + path + ": " + e.what());
+    }
+}
+
+void FormQirx::LoadDabMapOptions() {
+    const std::optional<std::string> bytes = ReadFileBytes(JoinPath(state_.program.AppPath, kDabMapOptionsFile));
+    if (!bytes) return;
+    const std::optional<DabMapOptions> o = ParseDabMapOptions(Cp1252ToUtf8(*bytes));
+    if (!o) return;
+    reloadmap->setCheckState(o->reloadmap == 1 ? Qt::Checked : o->reloadmap == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    sens->setText(Qs(o->sens));
+    kc->setText(Qs(o->kc));
+    for (int j = 0; j < 5; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        Tv[j]->setText(Qs(o->Tv[k]));
+        SetTcColour(j, o->Tc[k]);
+        TvL[j]->setText(Qs(o->TvL[k]));
+    }
+}
+
+// ---- Settings handlers ----
+
+void FormQirx::kc_Change() { kc_Ant = LeadingNumber(Text(kc)); }
+
+void FormQirx::HideTiiFilter() {
+    lbl_Tii->hide();
+    cmb_Tii->hide();
+}
+
+void FormQirx::PWR_Click() { HideTiiFilter(); }
+void FormQirx::CNR_Click() { HideTiiFilter(); }
+void FormQirx::MER_Click() { HideTiiFilter(); }
+
+void FormQirx::TII_Click() {
+    lbl_Tii->show();
+    cmb_Tii->show();
+}
+
+void FormQirx::Tc_Click(int index) {
+    if (!windows_ || !windows_->chooseColour) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Level Colors", [this, index] {
+        const std::optional<std::int32_t> chosen = windows_->chooseColour(TcColour(index));
+        if (!chosen) return;
+        SetTcColour(index, *chosen);
+        Tc[index]->repaint();
+    });
+}
+
+// ---- Commands ----
+
+void FormQirx::apri_Click() { btn_load_Click(); }
+
+void FormQirx::btn_load_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureLoad, "Load LogFile", [this] { OpenFileMeasures(); });
+}
+
+void FormQirx::btn_view_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureView, "View", [this] { ViewMis(); });
+}
+
+void FormQirx::btn_expgoo_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Export to GoogleEarth", [this] {
+        windows_->ui.Message("Export to GoogleEarth: not available yet", "NEBW", MessageIcon::Information);
+    });
+}
+
+void FormQirx::Joint_Click() {
+    if (windows_) windows_->ShowMergeLogFiles();
+}
+
+void FormQirx::btn_exit_Click() {
+    if (!windows_) {
+        close();
+        return;
+    }
+    RunCommand(windows_->Commands(), UserCommand::MeasureClose, "Exit", [this] {
+        Form01& main = windows_->Main();
+        main.HideMeasurePanel();
+        state_.mapView.MapContentKind = MapContentKind::Nothing;
+        main.Comuni(main.MapPrinting, false);
+        close();
+    });
+}
+
+// ---- Loading a log ----
+
+void FormQirx::OpenFileMeasures() {
+    if (!windows_) return;
+    UserInteraction& ui = windows_->ui;
+    btn_view->hide();
+    btn_expgoo->hide();
+    kc_lbl->hide();
+    kc->hide();
+    Frame1->hide();
+    DabSampleSet& store = state_.measurements.dab;
+    store.ClearSamples();
+
+    const std::optional<std::string> chosen = ui.ChooseOpenFile(
+        "Load LogFile", state_.settings.MeasFolder,
+        {FileFilter{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, FileFilter{"*.csv", {"*.csv"}}});
+    if (!chosen || chosen->empty()) return;
+    const std::string& path = *chosen;
+    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
+    windows_->SaveINI();
+    setWindowTitle(Qs("Misure - " + path));
+    fileloaded->setText(Qs(path));
+
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
+        return;
+    }
+    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
+    state_.measurements.FileCk = load.FileCk;
+    if (load.ensembleEntries) {
+        cmb_Eid->clear();
+        for (const std::string& e : *load.ensembleEntries) cmb_Eid->addItem(Qs(e));
+    }
+    if (load.tiiEntries) {
+        cmb_Tii->clear();
+        const std::vector<std::string>& tii = *load.tiiEntries;
+        for (const std::string& t : tii) cmb_Tii->addItem(Qs(t));
+        for (int i = 0; i < 10; ++i) {
+            const bool listed = i < static_cast<int>(tii.size());
+            Bsn[i]->setText(listed ? Qs(tii[static_cast<std::size_t>(i)]) : QString());
+            Bsn[i]->setVisible(listed);
+            Bsc[i]->setVisible(listed);
+        }
+    }
+    if (load.outcome == DabLoadOutcome::NoEnsemble || load.outcome == DabLoadOutcome::ReadError) {
+        ui.Message(load.message, "NEBW");
+        return;
+    }
+    if (load.qirxLayout) {
+        lbl_Eid->show();
+        cmb_Eid->show();
+        TII->show();
+        CNR->setText("CNR");
+    } else {
+        lbl_Eid->hide();
+        cmb_Eid->hide();
+        lbl_Tii->hide();
+        cmb_Tii->hide();
+        TII->hide();
+        CNR->setText("FIELD");
+    }
+    kc->show();
+    kc_lbl->show();
+
+    const int n = load.sampleCount.value_or(0);
+    if (cmb_Eid->count() > 0) cmb_Eid->setCurrentIndex(0);
+    if (cmb_Tii->count() > 0) cmb_Tii->setCurrentIndex(0);
+    samples->setText(QString::number(n));
+    if (n > 0) btn_view->show();
+    if (load.outcome == DabLoadOutcome::Unusable) {
+        ui.Message(load.message, "NEBW");
+        btn_view->hide();
+        return;
+    }
+    if (!load.centred) return;
+
+    btn_view->show();
+    Form01& main = windows_->Main();
+    MapWindow& map = state_.map;
+    map.MapCentreLat = load.centreLat;
+    map.MapCentreLon = load.centreLon;
+    map.MapScale = load.MapScale;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+    main.ShowZoomCaption("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0"));
+    main.ToolBarCk();
+    Frame1->show();
+    main.show();
+    main.LoadDEM();
+    state_.mapView.TownDensityLevel = 7;
+    main.ToolBarCk();
+    main.ShowMap();
+    show();
+    raise();
+}
+
+// ---- Drawing ----
+
+DabViewControls FormQirx::Controls() const {
+    DabViewControls c;
+    c.display = TII->isChecked() ? DabDisplay::TII
+                : MER->isChecked() ? DabDisplay::MER
+                : CNR->isChecked() ? DabDisplay::CNR
+                                   : DabDisplay::PWR;
+    c.BsEna = BsEna->isChecked();
+    for (int i = 0; i < 4; ++i) {
+        c.Tv[static_cast<std::size_t>(i)] = Text(Tv[i]);
+        c.TvL[static_cast<std::size_t>(i)] = Text(TvL[i]);
+    }
+    c.Tc = TcColours_;
+    for (int i = 0; i < 10; ++i) c.Bsn[static_cast<std::size_t>(i)] = Std(Bsn[i]->text());
+    for (int i = 0; i < cmb_Eid->count(); ++i) c.eidEntries.push_back(Std(cmb_Eid->itemText(i)));
+    c.eidIndex = cmb_Eid->currentIndex();
+    for (int i = 0; i < cmb_Tii->count(); ++i) c.tiiEntries.push_back(Std(cmb_Tii->itemText(i)));
+    c.tiiIndex = cmb_Tii->currentIndex();
+    c.sens = Text(sens);
+    c.kc_Ant = kc_Ant;
+    c.FileCk = state_.measurements.FileCk;
+    c.fileloaded = Std(fileloaded->text());
+    return c;
+}
+
+void FormQirx::ViewMis() {
+    if (!windows_) return;
+    Form01& main = windows_->Main();
+    MapViewState& view = state_.mapView;
+    view.MapContentKind = MapContentKind::Nothing;
+    main.ToolBarCk();
+    SaveDabMapOptions();
+    if (reloadmap->checkState() == Qt::Checked) {
+        main.ClearMap();
+        if (!view.MapDemLoaded) main.LoadDEM();
+        main.ShowMap();
+    }
+
+    const DabDrawing d =
+        DrawDabMeasurements(state_.measurements.dab, Controls(), state_.map, view.MapCellPixels, DabClassColours_);
+    main.ShowMeasureLegend(d.legend);
+    if (d.selectEid >= 0) cmb_Eid->setCurrentIndex(d.selectEid);
+    DabClassColours_ = d.DabClassColours;
+    repaint();
+    view.MapContentKind = MapContentKind::Measurements;
+    main.ToolBarCk();
+
+    const std::string access = JoinPath(state_.program.AppPath, "misureaccess.txt");
+    try {
+        ReplaceFileContents(access, d.misureaccess);
+    } catch (const FileError& e) {
+        ShowStatus("Unable to write " + access + ": " + e.what());
+    }
+    main.DrawMeasureTrack(d.segments, kDabTrackPenWidth);
+
+    DabExportRecords_ = d.rows;
+    DabDrawnCount_ = d.DabDrawnCount;
+    DabValueLabel_ = d.DabValueLabel;
+    std::string error;
+    const std::string kml = JoinPath(state_.program.AppPath, "dabmap.kml");
+    const std::string geojson = JoinPath(state_.program.AppPath, "dabmap.geojson");
+    if (!ExportDabKml(DabExportRecords_, kml, DabValueLabel_, error)) ShowStatus("Unable to write " + kml + ": " + error);
+    else if (!ExportDabGeoJson(DabExportRecords_, geojson, DabValueLabel_, error))
+        ShowStatus("Unable to write " + geojson + ": " + error);
+    btn_expgoo->show();
+    main.ToolBarCk();
+    main.Comuni(main.MapPrinting, false);
+    main.ShowMeasurePanel(d.panel);
 }
 
 }  // namespace nebw

@@ -1,0 +1,17 @@
+#pragma once
+// What the measurement viewers keep for the whole run, apart from their windows: the DAB sample
+// store and the layout marker of the last DAB log, which outlive the viewer's window.
+
+#include "measurements/DabSamples.h"
+
+#include <string>
+
+namespace nebw {
+
+struct MeasurementState {
+    DabSampleSet dab;
+    // FileCk: the place of "QIRX" in the last DAB log's first line; "0" for the plain layout.
+    std::string FileCk = "0";
+};
+
+}  // namespace nebw

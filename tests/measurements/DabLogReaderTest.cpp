@@ -1,0 +1,251 @@
+// The DAB receiver log reader on small logs of both layouts.
+
+#include "measurements/DabLogReader.h"
+
+#include "measurements/DabLogFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nebw {
+namespace {
+
+using test::PlainLine;
+using test::QirxLine;
+using test::QirxLog;
+
+std::vector<std::string> Keys(const std::vector<DabTallyEntry>& v) {
+    std::vector<std::string> out;
+    for (const auto& e : v) out.push_back(e.key);
+    return out;
+}
+
+TEST(DabLogReader, RankingExchangesOnlyOnStrictlyHigherCounts) {
+    struct Case {
+        std::vector<int> counts;
+        std::vector<std::string> ranked;
+    } const cases[] = {
+        {{1, 1, 2}, {"C", "B", "A"}},
+        {{1, 2, 2}, {"B", "C", "A"}},
+        {{3, 2, 1}, {"A", "B", "C"}},
+        {{2, 2, 2}, {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DabTallyEntry> t{{"A", c.counts[0], ""}, {"B", c.counts[1], ""}, {"C", c.counts[2], ""}};
+        RankTally(t);
+        EXPECT_EQ(Keys(t), c.ranked) << c.counts[0] << c.counts[1] << c.counts[2];
+    }
+}
+
+TEST(DabLogReader, EnsemblesRankedByLinesAndCutToFour) {
+    // Lines of E1 1, E2 1, E3 2 ranked C, B, A as the tally exchanges them; a fifth EID with the
+    // fewest lines is dropped: its lines make no samples and add no TII entries.
+    std::vector<QirxLine> lines;
+    int second = 0;
+    auto add = [&](const char* eid, int copies, int main) {
+        for (int i = 0; i < copies; ++i) {
+            QirxLine l;
+            l.time = "t" + std::to_string(++second);
+            l.eid = eid;
+            l.ensemble = std::string("(") + eid + ") LONG ENSEMBLE NAME";
+            l.main = main;
+            l.lat = 38.2 + second * 1e-3;
+            l.tx = std::string("TX ") + eid;
+            lines.push_back(l);
+        }
+    };
+    add("E1", 2, 1);
+    add("E2", 3, 2);
+    add("E3", 4, 3);
+    add("E4", 5, 4);
+    add("E5", 1, 5);
+    DabSampleSet store;
+    const DabLogLoad load = ReadDabLog(QirxLog(lines), store);
+    ASSERT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;
+    EXPECT_EQ(load.FileCk, "1");
+    ASSERT_TRUE(load.ensembleEntries);
+    EXPECT_EQ(*load.ensembleEntries, (std::vector<std::string>{"E4 - E4 LONG ENSEMBL", "E3 - E3 LONG ENSEMBL",
+                                                                "E2 - E2 LONG ENSEMBL", "E1 - E1 LONG ENSEMBL"}));
+    // Every TII code is tallied (the fifth ensemble's too); the list shows "00:00" codes.
+    ASSERT_TRUE(load.tiiEntries);
+    EXPECT_EQ(load.tiiEntries->front(), "04:12 - TX E4");
+    EXPECT_EQ(load.sampleCount, 14);  // the E5 line makes no sample
+    EXPECT_EQ(store.SampleCount, 14);
+    // Sample 1 is E1's first line, ensemble index 3 (its rank), position in that column only.
+    EXPECT_DOUBLE_EQ(store.SampleLat(1, 3), 38.201);
+    EXPECT_DOUBLE_EQ(store.SampleLat(1, 0), 0);
+    EXPECT_DOUBLE_EQ(store.SampleField(1, 3), -60);
+}
+
+TEST(DabLogReader, OneTimeStampMakesOneSampleWithEveryTransmitterHeard) {
+    QirxLine a;
+    QirxLine b = a;
+    b.main = 7;
+    b.sub = 3;
+    b.tiiCnr = -4;
+    b.level = -99;  // the levels of the second line are not stored
+    b.tx = "TX B";
+    QirxLine c = a;
+    c.time = "10:00:01";
+    c.lat = 38.21;
+    DabSampleSet store;
+    const DabLogLoad load = ReadDabLog(QirxLog({a, b, a, c}), store);
+    ASSERT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;
+    EXPECT_EQ(store.SampleCount, 2);
+    ASSERT_TRUE(load.tiiEntries);
+    EXPECT_EQ(*load.tiiEntries, (std::vector<std::string>{"05:12 - TX A", "07:03 - TX B"}));
+    EXPECT_DOUBLE_EQ(store.SampleField(1, 0), -60);
+    EXPECT_EQ(store.SampleTiiCode(1, 0, 0), "0512");
+    EXPECT_EQ(store.SampleTiiCode(1, 0, 1), "0703");
+    EXPECT_DOUBLE_EQ(store.SampleTiiValue(1, 0, 1), -4);
+    EXPECT_EQ(store.SampleTiiCode(2, 0, 1), "");
+    EXPECT_EQ(store.SampleTiiCode(1, 0, 10), "");
+    EXPECT_THROW((void)store.SampleTiiCode(1, 0, 11), std::out_of_range);
+}
+
+TEST(DabLogReader, TimeStampWhoseFirstLineIsOutsideMakesNoSample) {
+    QirxLine a;
+    QirxLine outside = a;
+    outside.time = "10:00:05";
+    outside.lat = 50;
+    QirxLine late = a;  // same time stamp, inside: no new sample; its transmitter goes to sample 1
+    late.time = "10:00:05";
+    late.main = 9;
+    late.tx = "TX C";
+    DabSampleSet store;
+    const DabLogLoad load = ReadDabLog(QirxLog({a, outside, late}), store);
+    EXPECT_EQ(store.SampleCount, 1);
+    EXPECT_EQ(store.SampleTiiCode(1, 0, 1), "0912") << (*load.tiiEntries)[1];
+}
+
+TEST(DabLogReader, MeasurementBoxIsStrict) {
+    struct Case {
+        double lat, lon;
+        bool inside;
+    } const cases[] = {{34, 15, false},   {49, 15, false},    {38, 5, false},        {38, 20, false},
+                       {34.0001, 15, true}, {48.999, 19.999, true}, {38, 5.0001, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(InMeasurementBox(c.lat, c.lon), c.inside) << c.lat << " " << c.lon;
+        QirxLine l;
+        l.lat = c.lat;
+        l.lon = c.lon;
+        DabSampleSet store;
+        (void)ReadDabLog(QirxLog({l}), store);
+        EXPECT_EQ(store.SampleCount, c.inside ? 1 : 0) << c.lat << " " << c.lon;
+    }
+}
+
+TEST(DabLogReader, LayoutAndLineEnds) {
+    DabSampleSet store;
+    // "qirx" in lower case is the plain layout.
+    DabLogLoad load = ReadDabLog("qirx log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.3, 15.6), store);
+    EXPECT_FALSE(load.qirxLayout);
+    EXPECT_EQ(load.FileCk, "0");
+    EXPECT_EQ(*load.ensembleEntries, std::vector<std::string>{"223.936 MHz"});
+    EXPECT_EQ(store.SampleCount, 2);
+    EXPECT_DOUBLE_EQ(store.SampleCnr(1, 0), 50);
+    // "QIRX" anywhere in the first line; a file without CR LF is one unread line.
+    load = ReadDabLog("my QIRX log", store);
+    EXPECT_EQ(load.FileCk, "4");
+    EXPECT_EQ(load.outcome, DabLoadOutcome::NoEnsemble);
+    EXPECT_EQ(load.message, "Nessun EID trovato.");
+    // The last line without CR LF is not read.
+    QirxLine unended;
+    unended.time = "10:00:09";
+    unended.lat = 38.3;
+    store.SampleCount = 7;
+    load = ReadDabLog(QirxLog({QirxLine{}}) + test::QirxText(unended), store);
+    EXPECT_EQ(store.SampleCount, 1);
+}
+
+TEST(DabLogReader, PlainLayoutKeepsAtMostNineThousandNineHundredNinetyEight) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += PlainLine(38 + i * 1e-4, 15.5, 40, 2, i % 2 ? 5 : -2);
+    DabSampleSet store;
+    const DabLogLoad load = ReadDabLog(text, store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded);
+    EXPECT_EQ(store.SampleCount, 9999);
+    EXPECT_GT(store.SampleLat(9998, 0), 0);
+    EXPECT_EQ(store.SampleLat(9999, 0), 0);
+    // The factor: above 0 counts as 1, otherwise as read.
+    EXPECT_DOUBLE_EQ(store.SampleMer(1, 0), -4);
+    EXPECT_DOUBLE_EQ(store.SampleMer(2, 0), 2);
+    EXPECT_TRUE(load.centred);
+}
+
+TEST(DabLogReader, CentreAndScale) {
+    DabSampleSet store;
+    // All at one point: unusable, but the count and lists are set.
+    DabLogLoad load = ReadDabLog(QirxLog({QirxLine{}}), store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::Unusable);
+    EXPECT_EQ(load.message, "File inutilizzabile");
+    EXPECT_EQ(load.sampleCount, 1);
+    EXPECT_FALSE(load.centred);
+    // Two points 0.02 degrees of latitude apart: centred between them, the window 1.1 times the
+    // half extent from the centre.
+    QirxLine a, b;
+    b.time = "10:00:01";
+    b.lat = 38.22;
+    load = ReadDabLog(QirxLog({a, b}), store);
+    ASSERT_TRUE(load.centred);
+    EXPECT_NEAR(load.centreLat, 38.21 * 3600, 1e-6);
+    EXPECT_NEAR(load.centreLon, 15.6 * 3600, 1e-6);
+    EXPECT_NEAR(load.MapScale, 11100 * 1.1, 30);  // 0.01 degrees of latitude: about 1110 m
+    // Far apart: capped.
+    a.lat = 34.5;
+    a.lon = 5.5;
+    b.lat = 48.5;
+    b.lon = 19.5;
+    load = ReadDabLog(QirxLog({a, b}), store);
+    EXPECT_EQ(load.MapScale, 5000000);
+}
+
+TEST(DabLogReader, MissingFieldsEndTheLoadWithItsMessage) {
+    DabSampleSet store;
+    store.SampleCount = 5;
+    // A data line with four fields must reach field 12.
+    DabLogLoad load = ReadDabLog(QirxLog({}) + "t\tx\tE1\tENS\r\n", store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
+    EXPECT_EQ(load.message.rfind("Apertura file misure..9: ", 0), 0u) << load.message;
+    EXPECT_EQ(store.SampleCount, 5);
+    EXPECT_TRUE(load.ensembleEntries);
+    EXPECT_FALSE(load.tiiEntries);
+    // A line of a listed ensemble must reach field 18.
+    std::string line = test::QirxText(QirxLine{});
+    line = line.substr(0, line.rfind('\t'));
+    load = ReadDabLog(QirxLog({}) + line + "\r\n", store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
+    // The plain layout's first line must reach field 9.
+    load = ReadDabLog("1\t38\t15\r\n", store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
+    EXPECT_EQ(store.SampleCount, 5);
+}
+
+TEST(DabLogReader, TwentyThousandSamplesAtMost) {
+    std::vector<QirxLine> lines(20001);
+    for (int i = 0; i < 20001; ++i) {
+        lines[static_cast<std::size_t>(i)].time = std::to_string(i);
+        lines[static_cast<std::size_t>(i)].lat = 38 + i * 1e-5;
+    }
+    DabSampleSet store;
+    const std::string text = QirxLog(lines);
+    DabLogLoad load = ReadDabLog(text, store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
+    lines.pop_back();
+    load = ReadDabLog(QirxLog(lines), store);
+    EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded);
+    EXPECT_EQ(store.SampleCount, 20000);
+}
+
+TEST(DabLogReader, TiiCodes) {
+    EXPECT_EQ(DabTiiCode("5", "12"), "0512");
+    EXPECT_EQ(DabTiiCode(" 4.6", "0"), "0500");
+    EXPECT_EQ(DabTiiCodeCaption("0512"), "05:12");
+    EXPECT_EQ(DabTiiCodeCaption("1203"), "12:03");
+    EXPECT_EQ(DabTiiCodeCaption(""), "");
+}
+
+}  // namespace
+}  // namespace nebw

@@ -1,0 +1,266 @@
+// The DAB viewer as a user works with it on the sample program folder: a DAB VHF project,
+// "Measure", a receiver log loaded and drawn by field and by best server.
+
+#include "measurements/ui/MeasurementViewers.h"
+
+#include "core/PixelSurface.h"
+#include "core/TextFile.h"
+#include "measurements/DabLogFixture.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace nebw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSamples = 110;
+constexpr int kGapFrom = 60, kGapTo = 72;  // samples left out: a 1.3 km hole in the track
+
+// A drive north-west from Messina: a sample every 100 m, heard from two transmitters, the first
+// fading and the second rising along the road, the level falling from -35 to -65 dBm.
+std::string SyntheticDrive() {
+    std::vector<test::QirxLine> lines;
+    for (int i = 0; i < kSamples; ++i) {
+        if (i >= kGapFrom && i < kGapTo) continue;
+        const double f = static_cast<double>(i) / (kSamples - 1);
+        test::QirxLine a;
+        a.time = "10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60);
+        a.eid = "E001";
+        a.ensemble = "(DAB) SAMPLE MUX";
+        a.level = -35 - 30 * f;
+        a.cnr = 25 - 10 * f;
+        a.lat = 38.19 + 0.07 * f;
+        a.lon = 15.555 - 0.1 * f;
+        a.main = 1;
+        a.sub = 1;
+        a.tx = "DINNAMMARE";
+        a.tiiCnr = 20 - 25 * f;
+        test::QirxLine b = a;
+        b.main = 2;
+        b.sub = 3;
+        b.tx = "CAMARO";
+        b.tiiCnr = -5 + 25 * f;
+        lines.push_back(a);
+        lines.push_back(b);
+    }
+    return test::QirxLog(lines);
+}
+
+std::map<std::int32_t, int> Colours(const PixelSurface& p) {
+    std::map<std::int32_t, int> n;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) ++n[p.ColourAt(x, y)];
+    return n;
+}
+
+int CountOf(const std::map<std::int32_t, int>& m, std::int32_t c) {
+    const auto it = m.find(c);
+    return it == m.end() ? 0 : it->second;
+}
+
+std::string LabelText(QWidget* main, const char* name) {
+    const auto* label = main->findChild<QLabel*>(name);
+    return label ? label->text().toStdString() : "<missing " + std::string(name) + ">";
+}
+
+// A DAB VHF project on DINNAMMARE with the viewer's options saved before (red, yellow, green,
+// blue, black; C/N thresholds 30, 20, 10, 5 dB, so a C/N above 5 dB takes part in the best-server
+// choice; a gap limit of 30 arc-seconds) and the drive in the measurement folder.
+struct DabViewerProgram {
+    test::SampleProgram s{"200", "", "DINNAMMARE", "DAB VHF"};
+    std::string log;
+
+    DabViewerProgram() {
+        WriteTextLines(s.app.File("option_dabmap.txt"),
+                       {"0;30;16.3;30;20;10;5;5;255;65535;65280;16711680;0;90;80;70;60;60;"});
+        fs::create_directories(s.app.File("misure"));
+        log = s.app.File("misure/tour1.txt");
+        ReplaceFileContents(log, SyntheticDrive());
+    }
+    FormQirx& Open() {
+        s.main->misure->trigger();
+        QApplication::processEvents();
+        FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
+        if (!viewer) throw std::runtime_error("the viewer did not open");
+        return *viewer;
+    }
+    void Load(FormQirx& viewer) {
+        s.ui.files.push_back(log);
+        viewer.btn_load->click();
+        QApplication::processEvents();
+    }
+};
+
+TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    DabViewerProgram p;
+    test::SampleProgram& s = p.s;
+    FormQirx& viewer = p.Open();
+    EXPECT_EQ(viewer.windowTitle(), "Measure Viewer");
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_FALSE(viewer.btn_view->isVisible());
+    EXPECT_FALSE(viewer.Frame1->isVisible());
+    EXPECT_EQ(viewer.TcColour(0), 255);  // the saved options
+    EXPECT_EQ(viewer.sens->text(), "30");
+
+    p.Load(viewer);
+    const int loaded = kSamples - (kGapTo - kGapFrom);
+    EXPECT_EQ(s.state.measurements.dab.SampleCount, loaded);
+    EXPECT_EQ(viewer.samples->text().toInt(), loaded);
+    EXPECT_EQ(viewer.windowTitle().toStdString(), "Misure - " + p.log);
+    EXPECT_EQ(s.state.settings.MeasFolder, s.app.File("misure"));
+    EXPECT_EQ(viewer.cmb_Eid->count(), 1);
+    EXPECT_EQ(viewer.cmb_Eid->currentText(), "E001 - DAB SAMPLE MUX");
+    ASSERT_EQ(viewer.cmb_Tii->count(), 2);
+    EXPECT_EQ(viewer.Bsn[1]->text(), "02:03 - CAMARO");
+    EXPECT_TRUE(viewer.Bsn[1]->isVisible());
+    EXPECT_FALSE(viewer.Bsn[2]->isVisible());
+    EXPECT_TRUE(viewer.btn_view->isVisible());
+    EXPECT_TRUE(viewer.Frame1->isVisible());
+    EXPECT_TRUE(viewer.TII->isVisible());
+    EXPECT_TRUE(viewer.kc->isVisible());
+    EXPECT_FALSE(viewer.btn_expgoo->isVisible());
+    // The map is centred on the drive and zoomed to it: about 11 km across with the margin.
+    EXPECT_NEAR(s.state.map.MapCentreLat / 3600, 38.225, 0.01);
+    EXPECT_GT(s.state.map.MapScale, 40000);
+    EXPECT_LT(s.state.map.MapScale, 80000);
+
+    // By field: the level classes on the map, the legend and the panel.
+    viewer.BsEna->setChecked(false);
+    viewer.btn_view->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_EQ(s.main->Label18->text(), "Field");
+    EXPECT_EQ(s.main->Label1d[3]->text(), "60 to 70 dB");
+    EXPECT_FALSE(s.main->Label1d[5]->isVisible());
+    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(LabelText(s.main, "Label8"), "DAB Map Measure");
+    EXPECT_EQ(LabelText(s.main, "lav_25"), "tour1");
+    EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Ensamble ID");
+    EXPECT_EQ(LabelText(s.main, "lav_41"), "E001 - DAB SAMPLE MUX");
+    EXPECT_FALSE(s.main->findChild<QLabel*>("lac_42")->isVisible());
+    EXPECT_TRUE(viewer.btn_expgoo->isVisible());
+    const std::vector<std::string> access = *ReadTextLines(s.app.File("misureaccess.txt"));
+    ASSERT_EQ(access.size(), static_cast<std::size_t>(loaded));
+    EXPECT_EQ(access[0].rfind(" 88.3\t", 0), 0u) << access[0];  // -35 dBm + 107 + 16.3
+    EXPECT_EQ(viewer.DabDrawnCount(), loaded);
+    EXPECT_EQ(viewer.DabExportRecords().DabMapRowCount(), loaded);
+    EXPECT_EQ(viewer.DabValueLabel(), "PWR");
+    std::map<std::int32_t, int> colours = Colours(s.main->picMain->Surface());
+    for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(CountOf(colours, c), 500) << c;
+    EXPECT_EQ(*ReadFileBytes(s.app.File("option_dabmap.txt")),
+              "0;30;16.3;30;20;10;5;5;255;65535;65280;16711680;0;90;80;70;60;60;\r\n");
+    test::Screenshot(s.main, "dab-field");
+
+    // By best server: the first transmitter near Messina, the second further on.
+    viewer.BsEna->setChecked(true);
+    viewer.btn_view->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.main->Label18->text(), "Best Server");
+    EXPECT_EQ(s.main->Label1d[0]->text(), "01:01 - DINNAMMARE");
+    EXPECT_TRUE(s.main->Label1[1]->isVisible());
+    EXPECT_FALSE(s.main->Label1[2]->isVisible());
+    colours = Colours(s.main->picMain->Surface());
+    EXPECT_GT(CountOf(colours, kDabBestServerColours[0]), 500);
+    EXPECT_GT(CountOf(colours, kDabBestServerColours[1]), 500);
+    EXPECT_EQ(CountOf(colours, 65535), 0);  // the best-server track covers the field track
+    const std::vector<std::string> servers = *ReadTextLines(s.app.File("misureaccess.txt"));
+    EXPECT_EQ(servers.front().rfind(" 0\t", 0), 0u);
+    EXPECT_EQ(servers.back().rfind(" 1\t", 0), 0u);
+    test::Screenshot(s.main, "dab-bestserver");
+}
+
+TEST(DabViewer, SettingsClosingAndRefusals) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    DabViewerProgram p;
+    test::SampleProgram& s = p.s;
+    FormQirx* viewer = &p.Open();
+    p.Load(*viewer);
+
+    // Kc is read up to the first character that cannot continue the number.
+    viewer->kc->setText("16,3");
+    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 16);
+    viewer->kc->setText("abc");
+    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 0);
+    // The TII filter follows the display option.
+    viewer->TII->click();
+    EXPECT_TRUE(viewer->cmb_Tii->isVisible());
+    viewer->MER->click();
+    EXPECT_FALSE(viewer->cmb_Tii->isVisible());
+    viewer->TII->click();
+    viewer->CNR->click();
+    EXPECT_FALSE(viewer->lbl_Tii->isVisible());
+    // A class colour through the colour dialog; a cancel changes nothing.
+    s.windows->chooseColour = [](std::int32_t) { return std::optional<std::int32_t>(0x123456); };
+    viewer->Tc_Click(2);
+    EXPECT_EQ(viewer->TcColour(2), 0x123456);
+    s.windows->chooseColour = [](std::int32_t) { return std::optional<std::int32_t>(); };
+    viewer->Tc_Click(2);
+    EXPECT_EQ(viewer->TcColour(2), 0x123456);
+    // Export and merge are not there yet.
+    viewer->btn_expgoo->click();
+    viewer->Joint->trigger();
+    ASSERT_EQ(s.ui.Messages().size(), 2u);
+    EXPECT_EQ(s.ui.Messages()[0], "Export to GoogleEarth: not available yet");
+    EXPECT_EQ(s.ui.Messages()[1], "Merge Log Files: not available yet");
+
+    // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
+    fs::create_directories(s.app.File("misureaccess.txt/held"));
+    viewer->btn_view->click();
+    QApplication::processEvents();
+    EXPECT_NE(s.main->Label3->text().toStdString().find("misureaccess.txt"), std::string::npos)
+        << s.main->Label3->text().toStdString();
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    fs::remove_all(s.app.File("misureaccess.txt"));
+
+    // While a study runs neither load nor view starts.
+    s.state.studies.StudyRunning = true;
+    viewer->btn_view->click();
+    EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
+    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    s.state.studies.StudyRunning = false;
+
+    // Closed by its close box, the viewer is loaded again by the next map refresh and draws
+    // there: the map still shows measurements, the new window has no ensemble list.
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
+    s.main->RefreshView();
+    viewer = s.windows->MeasurementDabIfLoaded();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->TcColour(2), 0x123456);  // the options of the last drawing
+    EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
+    EXPECT_EQ(viewer->DabDrawnCount(), s.state.measurements.dab.SampleCount);
+
+    // Exit: the panel goes, the map shows no measurements, the window unloads.
+    viewer->btn_exit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
+    EXPECT_FALSE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
+    // Opened again: the defaults and the saved options, the samples still loaded.
+    FormQirx& again = p.Open();
+    EXPECT_FALSE(again.btn_view->isVisible());
+    EXPECT_EQ(again.cmb_Eid->count(), 0);
+    EXPECT_GT(s.state.measurements.dab.SampleCount, 0);
+}
+
+}  // namespace
+}  // namespace nebw
