@@ -288,7 +288,9 @@ void FormQirx::btn_view_Click() {
 void FormQirx::btn_expgoo_Click() {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Export to GoogleEarth", [this] {
-        windows_->ui.Message("Export to GoogleEarth: not available yet", "NEBW", MessageIcon::Information);
+        // The globe viewer gets the file the last drawing wrote.
+        const std::string kml = JoinPath(state_.program.AppPath, "dabmap.kml");
+        if (!windows_->ui.OpenWithDefaultProgram(kml)) windows_->ui.Message("Unable to open " + kml);
     });
 }
 

@@ -1,6 +1,7 @@
 // The DAB viewer as a user works with it on the sample program folder: a DAB VHF project,
 // "Measure", a receiver log loaded and drawn by field and by best server.
 
+#include "measurements/ui/LogMergeWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
 
 #include "core/PixelSurface.h"
@@ -214,12 +215,22 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     s.windows->chooseColour = [](std::int32_t) { return std::optional<std::int32_t>(); };
     viewer->Tc_Click(2);
     EXPECT_EQ(viewer->TcColour(2), 0x123456);
-    // Export and merge are not there yet.
+    // Export to GoogleEarth opens the program folder's dabmap.kml; Merge Files shows the merge
+    // dialog with its three path labels emptied.
     viewer->btn_expgoo->click();
+    ASSERT_FALSE(s.ui.launched.empty());
+    EXPECT_EQ(s.ui.launched.back(), s.app.File("dabmap.kml"));
+    Form14& merge = s.windows->MergeLogFiles();
+    merge.Label1->setText("old File 1");
+    merge.Label3->setText("old merged file");
+    merge.hide();
     viewer->Joint->trigger();
-    ASSERT_EQ(s.ui.Messages().size(), 2u);
-    EXPECT_EQ(s.ui.Messages()[0], "Export to GoogleEarth: not available yet");
-    EXPECT_EQ(s.ui.Messages()[1], "Merge Log Files: not available yet");
+    EXPECT_TRUE(merge.isVisible());
+    EXPECT_TRUE(merge.Label1->text().isEmpty());
+    EXPECT_TRUE(merge.Label2->text().isEmpty());
+    EXPECT_TRUE(merge.Label3->text().isEmpty());
+    merge.hide();
+    EXPECT_TRUE(s.ui.Messages().empty());
 
     // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
     fs::create_directories(s.app.File("misureaccess.txt/held"));

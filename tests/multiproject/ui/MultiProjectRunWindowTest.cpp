@@ -203,7 +203,6 @@ TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
                                 mp.JoinedMap);
     }
     mp.MpActive = true;
-    mp.MpQualityMode = 1;
     mp.MpPopCaption = "Popul.: 0.00% Area: 0.00%";
     // Near a station the others lie 10 dB below; between them they do not, and arrive within the
     // guard interval of 150 µs or, from the farthest station, after it.
@@ -214,6 +213,10 @@ TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
     Form09& window = s.windows->MultiProject();
     window.show();
     QApplication::processEvents();
+    // Quality as the user asks for it: the window opens in field-strength mode.
+    window.ckQlt->setChecked(true);
+    window.ckQlt_Click();
+    ASSERT_EQ(mp.MpQualityMode, 1);
     window.MakeMpMap();
     EXPECT_EQ(state.map.MapGridSize, 200);
     // Every class shows: the sea, the three quality classes and cells below the lowest threshold.
