@@ -85,12 +85,15 @@ void DrawPage(QPainter& painter, PageContent& page) {
         return;
     }
     // The drawing is played in its own pixels, scaled onto the printer's: lines and texts are
-    // rendered by the printer at its resolution.
+    // rendered by the printer at its resolution. Playing a recorded drawing already scales it by
+    // the device's resolution over the recording's, so only the rest of the fit is ours.
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / page.size.width(),
-                  static_cast<double>(target.height()) / page.size.height());
-    painter.setClipRect(QRect(QPoint(0, 0), page.size));
+    const double dpiX = static_cast<double>(painter.device()->logicalDpiX()) / page.drawing.logicalDpiX();
+    const double dpiY = static_cast<double>(painter.device()->logicalDpiY()) / page.drawing.logicalDpiY();
+    painter.scale(static_cast<double>(target.width()) / page.size.width() / dpiX,
+                  static_cast<double>(target.height()) / page.size.height() / dpiY);
+    painter.setClipRect(QRectF(0, 0, page.size.width() * dpiX, page.size.height() * dpiY));
     page.drawing.play(&painter);
     painter.restore();
 }

@@ -77,7 +77,7 @@ void WhenPrinterSelectionShows(const std::function<void(frmPrinterSelection&)>& 
 
 // Off until the PDF file printer draws page 1 at its size: today page 1 comes out magnified (only
 // the map frame's corner shows) and its texts fall off the page, so pdftotext finds none of them.
-TEST(StudyReportWalk, DISABLED_FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
+TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     PdfPrinting pdf(s.ui);
