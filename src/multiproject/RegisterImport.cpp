@@ -130,7 +130,14 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
         DefaultText(DecimalColumns(line, 417, 420)),
     };
     ImportedStation out;
-    for (const std::string& f : fields) out.record += f + ";";
+    // A field that held the separator or a line break would shift every column after it or split
+    // the record: they become "," and blanks.
+    for (std::string f : fields) {
+        std::replace(f.begin(), f.end(), ';', ',');
+        std::replace(f.begin(), f.end(), '\r', ' ');
+        std::replace(f.begin(), f.end(), '\n', ' ');
+        out.record += f + ";";
+    }
 
     PatternFileLines pattern;
     pattern.name = "File_daV";

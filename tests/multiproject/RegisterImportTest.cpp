@@ -66,6 +66,18 @@ TEST(RegisterImport, OmnidirectionalFactorOneGivesGainZeroAndAFlatPattern) {
     EXPECT_EQ(lines[74], "");
 }
 
+// Texts of the register that hold the table's separator or a line break keep the record at its
+// 22 fields: the separator becomes "," and a break a blank.
+TEST(RegisterImport, SeparatorsAndBreaksInTextsKeepTheRecordWhole) {
+    Line l = Station();
+    l.At(29, "RADIO;STRETTO\nFM").At(83, "MONTE;CI\rCCIA");
+    const std::vector<std::string> f = Fields(ImportRegisterLine(l.text, 1, "/app/antenne").record);
+    ASSERT_EQ(f.size(), 23u);
+    EXPECT_EQ(f[2], "CNF00123-MONTE,CI CCIA");
+    EXPECT_EQ(f[7], "RADIO,STRETTO FM");
+    EXPECT_EQ(f[8], "98.5");
+}
+
 TEST(RegisterImport, GainFactorsOfNonDirectionalAntennas) {
     struct Case {
         const char* factor;
