@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -346,8 +347,20 @@ void Form09::FolderTree() {
     for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid()) Dir1_Change(folders_->filePath(current));
+                if (!current.isValid()) return;
+                if (folders_->filePath(current) != shownFolder_) shownFolder_.clear();
+                Dir1_Change(folders_->filePath(current));
             });
+    // The model reads folders in the background: the chosen folder's row exists at once, but the
+    // tree can scroll to it only after its parents were read.
+    // Rows read arrive after the signal, hence the deferred scroll; a folder the user picks ends it.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (shownFolder_.isEmpty()) return;
+            const QModelIndex at = folders_->index(shownFolder_);
+            if (at.isValid()) Dir1->scrollTo(at, QAbstractItemView::PositionAtCenter);
+        });
+    });
 }
 
 void Form09::imgOpn_Click() {
@@ -360,8 +373,15 @@ void Form09::imgOpn_Click() {
         const QFileInfo info(folder);
         if (info.exists() && !info.isDir()) folder = info.absolutePath();
         if (!QFileInfo(folder).isDir()) folder = Qs(state_.settings.PrjFolder);
+        // A projects folder not made yet opens the tree on the nearest folder above it.
+        while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+            const QString parent = QFileInfo(folder).absolutePath();
+            if (parent == folder) break;
+            folder = parent;
+        }
         const QModelIndex at = folders_->index(folder);
         if (at.isValid()) {
+            shownFolder_ = folders_->filePath(at);
             Dir1->setCurrentIndex(at);
             Dir1->scrollTo(at);
             Dir1->expand(at);

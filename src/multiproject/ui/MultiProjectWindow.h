@@ -162,6 +162,7 @@ private:
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
     QFileSystemModel* folders_ = nullptr;
+    QString shownFolder_;  // the folder the tree brings into view once its parents are read
     bool loaded_ = false;
     bool FolderListArmed = false;  // a folder chosen in Dir1 is listed at once
     bool listing_ = false;         // a listing is being built: no run starts on it

@@ -338,6 +338,16 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     QApplication::processEvents();
     EXPECT_EQ(w->RowCount(), 3);
     EXPECT_TRUE(w->Image6->isVisible());
+    // A projects folder that was never made opens the tree on the nearest folder above it.
+    const std::string savedFolder = st.settings.PrjFolder;
+    st.settings.PrjFolder = JoinPath(projects.Path(), "not-made/deeper");
+    w->PrjDirName->setText(QString::fromStdString(st.settings.PrjFolder));
+    w->imgOpn->click();
+    QApplication::processEvents();
+    EXPECT_EQ(folders->filePath(w->Dir1->currentIndex()).toStdString(), projects.Path());
+    w->DirSel->click();
+    EXPECT_EQ(w->RowCount(), 3);
+    st.settings.PrjFolder = savedFolder;
 
     // What a run leaves: another project's view, stations, layers and options.
     st.map.MapCentreLon += 3600;
