@@ -436,6 +436,7 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     s.main->RefreshView();
     EXPECT_EQ(s.ui.Messages().size(), 3u);
     EXPECT_FALSE(viewer->Image1->isVisible());
+    EXPECT_EQ(s.main->Label3->text(), "No frequency to draw");
     EXPECT_TRUE(p.Access().empty());
     // A cancelled dialog: silent, the store emptied, the draw button hidden.
     p.Load(*viewer, p.log);
@@ -461,6 +462,16 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
     EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
+
+    // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
+    fs::create_directories(s.app.File("misureaccess.txt/held"));
+    p.View(*viewer);
+    EXPECT_NE(s.main->Label3->text().toStdString().find("misureaccess.txt"), std::string::npos)
+        << s.main->Label3->text().toStdString();
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_TRUE(viewer->Image1->isVisible());
+    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    fs::remove_all(s.app.File("misureaccess.txt"));
 
     // The merge entry shows the merge dialog with its three labels emptied.
     test::ExpectMergeShownEmpty(*s.windows, viewer->Joint);
