@@ -131,6 +131,8 @@ CommandRule RuleOf(UserCommand command) {
         case C::MergeLogRun: return {Guard::Busy, true};
         case C::MeasureLoad: return {Guard::Busy, true};
         case C::MeasureView: return {Guard::Busy, true};
+        // The exports write files only; refused with the study text like load and view.
+        case C::MeasureExport: return {Guard::Busy, true};
         case C::MeasureSettings: return {Guard::None, false};
         case C::MeasureClose: return {Guard::Busy, false};
     }

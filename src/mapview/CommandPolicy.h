@@ -140,10 +140,12 @@ enum class UserCommand {
     // Log merge dialog: the three file pickers, and the merge (refused during a study, said so).
     MergeLogPick,
     MergeLogRun,
-    // DAB measurement viewer: loading a log and drawing it (both move or repaint the map), the
-    // settings boxes' colour choice and the export button, and its exit.
+    // Measurement viewers: loading a log and drawing it (both move or repaint the map), the FM
+    // viewer's file exports, the settings boxes' colour choice and the DAB export button, and the
+    // exit.
     MeasureLoad,
     MeasureView,
+    MeasureExport,
     MeasureSettings,
     MeasureClose,
 };

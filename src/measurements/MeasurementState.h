@@ -1,14 +1,16 @@
 #pragma once
-// What the measurement viewers keep for the whole run, apart from their windows: the DAB sample
-// store and the layout marker of the last DAB log, which outlive the viewer's window.
+// What the measurement viewers keep for the whole run, apart from their windows: the FM and DAB
+// sample stores and the layout marker of the last DAB log, which outlive the viewers' windows.
 
 #include "measurements/DabSamples.h"
+#include "measurements/FmSampleStore.h"
 
 #include <string>
 
 namespace nebw {
 
 struct MeasurementState {
+    FmSampleStore fm;
     DabSampleSet dab;
     // FileCk: the place of "QIRX" in the last DAB log's first line; "0" for the plain layout.
     std::string FileCk = "0";

@@ -206,6 +206,11 @@ TEST(CommandPolicy, DabViewer) {
         {C::MeasureView, Study, D::RefuseDuringStudy},
         {C::MeasureView, Busy, D::Refuse},
         {C::MeasureView, Idle, D::Run},
+        // The FM viewer's exports: not during a study (said so), nor inside another command.
+        {C::MeasureExport, Idle, D::Run},
+        {C::MeasureExport, Study, D::RefuseDuringStudy},
+        {C::MeasureExport, Busy, D::Refuse},
+        {C::MeasureExport, Mp, D::Run},
         {C::MeasureSettings, Busy | Study, D::Run},
         {C::MeasureClose, Study, D::Refuse},
         {C::MeasureClose, Idle, D::Run},

@@ -456,6 +456,15 @@ void AppWindows::ShowMergeLogFiles() {
     window.raise();
 }
 
+Form13& AppWindows::MeasurementFm() {
+    if (!form13_) {
+        form13_ = new Form13(state, this, &Main());
+        form13_->setAttribute(Qt::WA_DeleteOnClose);
+        form13_->Form_Load();
+    }
+    return *form13_;
+}
+
 FormQirx& AppWindows::MeasurementDab() {
     if (!formQirx_) {
         formQirx_ = new FormQirx(state, this, &Main());

@@ -142,6 +142,9 @@ public:
     // The measurement viewers, when the measurement commands have loaded them.
     Form13* MeasurementFmIfLoaded() const;
     FormQirx* MeasurementDabIfLoaded() const;
+    // The FM viewer Form13 ("Measure"), loaded with its initial control values when it is not;
+    // its exit button and its close box unload it.
+    Form13& MeasurementFm();
     // The DAB viewer FormQirx ("Measure Viewer"), loaded (its defaults and saved options) when it
     // is not; its exit button and its close box unload it.
     FormQirx& MeasurementDab();

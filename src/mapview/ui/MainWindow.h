@@ -8,6 +8,7 @@
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
 #include "measurements/DabMapDrawing.h"
+#include "measurements/FmMeasureMap.h"
 #include "core/OwnCurves.h"
 #include "core/PixelSurface.h"
 #include "studies/FieldCells.h"
@@ -225,12 +226,16 @@ public:
     void RestoreMapCursor();
     // The "PDV" menu and its commands for the service.
     void ShowServiceMenus(const ServiceSetup& setup);
-    // The DAB measurement map: its legend (title and rows), its track drawn into the map picture
-    // with a pen of the given width, and the measurement panel picMeasure shown where the
-    // transmitter panel stands, or hidden.
+    // The measurement maps of the DAB and FM viewers: the legend (title and rows), the track drawn
+    // into the map picture, and the measurement panel picMeasure shown where the transmitter
+    // panel stands, or hidden. The DAB track is one line per segment with a pen of the given
+    // width; the FM track is a dot or a line per sample in the colour LegendColour gives its class.
     void ShowMeasureLegend(const DabLegend& legend);
+    void ShowMeasureLegend(const FmLegend& legend);
     void DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth);
+    void DrawMeasureTrack(const FmDrawingResult& drawing);
     void ShowMeasurePanel(const DabMeasurePanel& panel);
+    void ShowMeasurePanel(const FmPanelTexts& panel);
     void HideMeasurePanel();
     // The menu entry "Measure", shown once the program is loaded.
     void ShowMeasureMenu();

@@ -731,7 +731,13 @@ void Form01::misure_Click() {
     RunCommand(Commands(), UserCommand::Measure, "Measure", [this] {
     const std::string& service = state_.project.PrjService;
     if (service == "RADIO") {
-        NotAvailableYet("FM measurements");
+        if (!windows_) {
+            NotAvailableYet("FM measurements");
+            return;
+        }
+        Form13& viewer = windows_->MeasurementFm();
+        viewer.show();
+        viewer.raise();
     } else if (service == "DAB VHF") {
         if (!windows_) {
             NotAvailableYet("DAB measurements");

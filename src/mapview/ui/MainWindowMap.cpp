@@ -143,12 +143,14 @@ void Form01::RefreshView() {
         case RefreshAction::StudyFmInterference: Study_FM_Interfernce(); break;
         case RefreshAction::StudyCofdmQuality: Study_COFDM_Quality(); break;
         case RefreshAction::StudyFmQuality: Study_FM_Quality(); break;
-        // The DAB viewer redraws its log, loaded again when it was closed; the FM viewer comes
-        // with the FM measurements.
+        // The viewer of the service redraws its log, loaded again (with its initial settings)
+        // when it was closed.
         case RefreshAction::ViewMisDab:
             if (windows_) windows_->MeasurementDab().ViewMis();
             break;
         case RefreshAction::ViewMisFm:
+            if (windows_) windows_->MeasurementFm().ViewMis();
+            break;
         default: break;
     }
 }

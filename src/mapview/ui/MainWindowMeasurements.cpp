@@ -2,6 +2,7 @@
 
 #include "mapview/ui/MainWindow.h"
 
+#include "app/AppState.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"
 
@@ -9,7 +10,59 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace nebw {
+
+namespace {
+
+// The rows lac(41..44) / lav(41..44) of the measurement panel.
+struct MeasurePanelRow {
+    std::string caption;
+    std::string value;
+    bool shown = false;
+};
+
+struct MeasurePanelContent {
+    std::string title;    // Label8
+    std::string logName;  // lav(25)
+    std::array<MeasurePanelRow, 4> rows;
+};
+
+void ShowPanel(Form01& w, const MeasurePanelContent& c) {
+    w.picMeasure->move(w.picTxPar->pos());
+    w.Label8->setText(QString::fromStdString(c.title));
+    w.lavMeasure[25]->setText(QString::fromStdString(c.logName));
+    for (int r = 0; r < 4; ++r) {
+        const MeasurePanelRow& row = c.rows[static_cast<std::size_t>(r)];
+        QLabel* caption = w.lac[41 + r];
+        QLabel* value = w.lavMeasure[41 + r];
+        caption->setText(QString::fromStdString(row.caption));
+        value->setText(QString::fromStdString(row.value));
+        caption->setVisible(row.shown);
+        value->setVisible(row.shown);
+    }
+    w.picMeasure->show();
+    w.picMeasure->raise();
+}
+
+// Paints into the map picture's pixels as the measurement tracks look (no smoothing, round ends)
+// and shows the result.
+template <class Paint>
+void PaintTrack(MapPicture* picture, Paint paint) {
+    {
+        QPainter p(&picture->Image());
+        p.setRenderHint(QPainter::Antialiasing, false);
+        paint(p);
+    }
+    picture->update();
+}
+
+QPen TrackPen(std::int32_t colour, int width) {
+    return QPen(ToQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+}  // namespace
 
 void Form01::ShowMeasureLegend(const DabLegend& legend) {
     Label18->setText(QString::fromStdString(legend.title));
@@ -22,37 +75,60 @@ void Form01::ShowMeasureLegend(const DabLegend& legend) {
     }
 }
 
+void Form01::ShowMeasureLegend(const FmLegend& legend) {
+    DabLegend rows;
+    rows.title = legend.title;
+    const std::size_t n = std::min(legend.rows.size(), rows.captions.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        rows.captions[i] = legend.rows[i];
+        rows.colours[i] = i < legend.swatches.size() ? legend.swatches[i] : 0xFFFFFF;
+        rows.visible[i] = true;
+    }
+    ShowMeasureLegend(rows);
+}
+
 void Form01::DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth) {
     if (segments.empty()) return;
-    {
-        QPainter p(&picMain->Image());
-        p.setRenderHint(QPainter::Antialiasing, false);
+    PaintTrack(picMain, [&](QPainter& p) {
         for (const DabTrackSegment& s : segments) {
-            p.setPen(QPen(ToQColor(s.colour), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(TrackPen(s.colour, penWidth));
             p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
         }
-    }
-    picMain->update();
+    });
+}
+
+void Form01::DrawMeasureTrack(const FmDrawingResult& drawing) {
+    const std::array<std::int32_t, kLegendColours>& colours = state_.studies.LegendColour;
+    const double radius = state_.mapView.MapCellPixels;
+    PaintTrack(picMain, [&](QPainter& p) {
+        for (const FmDrawnSample& d : drawing.samples) {
+            if (d.mark == FmMark::Nothing) continue;
+            const std::int32_t colour = colours.at(static_cast<std::size_t>(d.colourClass));
+            p.setPen(TrackPen(colour, d.lineWidth));
+            if (d.mark == FmMark::Dot) {
+                p.setBrush(ToQColor(colour));
+                p.drawEllipse(QPointF(d.x, d.y), radius, radius);
+            } else {
+                p.drawLine(QPointF(d.fromX, d.fromY), QPointF(d.x, d.y));
+            }
+        }
+    });
 }
 
 void Form01::ShowMeasurePanel(const DabMeasurePanel& panel) {
-    picMeasure->move(picTxPar->pos());
-    Label8->setText(QString::fromStdString(panel.title));
-    lavMeasure[25]->setText(QString::fromStdString(panel.logName));
-    lac[41]->setText(QString::fromStdString(panel.eidCaption));
-    lavMeasure[41]->setText(QString::fromStdString(panel.eidText));
-    lac[41]->show();
-    lavMeasure[41]->show();
-    lac[42]->setText(QString::fromStdString(panel.tiiCaption));
-    lavMeasure[42]->setText(QString::fromStdString(panel.tiiText));
-    lac[42]->setVisible(panel.tiiShown);
-    lavMeasure[42]->setVisible(panel.tiiShown);
-    for (const int k : {43, 44}) {
-        lac[k]->hide();
-        lavMeasure[k]->hide();
-    }
-    picMeasure->show();
-    picMeasure->raise();
+    MeasurePanelContent c{panel.title, panel.logName, {}};
+    c.rows[0] = {panel.eidCaption, panel.eidText, true};
+    c.rows[1] = {panel.tiiCaption, panel.tiiText, panel.tiiShown};
+    ShowPanel(*this, c);
+}
+
+void Form01::ShowMeasurePanel(const FmPanelTexts& panel) {
+    MeasurePanelContent c{"TRAVEL CHECK MEASURES", panel.logFile, {}};
+    c.rows[0] = {"Selected Frequency :", panel.frequency, true};
+    c.rows[1] = {"Selected RDS-PI :", panel.pi, true};
+    c.rows[2] = {"Filter on Center :", panel.centreFilter, true};
+    c.rows[3] = {"Offset Field (K Rx Ant) :", panel.offset, true};
+    ShowPanel(*this, c);
 }
 
 void Form01::HideMeasurePanel() { picMeasure->hide(); }

@@ -14,6 +14,8 @@
 #include "mapview/ui/MainWindow.h"
 #include "measurements/DabLogReader.h"
 #include "measurements/DabMapOptions.h"
+#include "measurements/FmDriveTestLog.h"
+#include "measurements/FmMeasureExport.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -27,15 +29,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace nebw {
-
-Form13::Form13(QWidget* parent) : QWidget(parent) {
-    setObjectName("Form13");
-    setWindowTitle("FM Measurements");
-    setWindowFlags(Qt::Tool);
-}
 
 namespace {
 
@@ -66,6 +64,69 @@ void Swatch(QLabel* box, std::int32_t colour) {
 
 constexpr std::int32_t kWindowBackground = 0xFFFFFF;
 
+// The viewers' frame: the File menu (open, a disabled separator, merge) as menu, apri, bl1 and
+// Joint, and the bold title line.
+std::tuple<QMenuBar*, QAction*, QAction*, QAction*> FileMenu(QWidget* window, int width, const QString& open,
+                                                              const QString& merge) {
+    auto* menu = new QMenuBar(window);
+    menu->setObjectName("menu");
+    menu->setGeometry(0, 0, width, 22);
+    QMenu* f = menu->addMenu("File");
+    f->setObjectName("f");
+    QAction* apri = f->addAction(open);
+    apri->setObjectName("apri");
+    QAction* bl1 = f->addAction("---------------------");
+    bl1->setObjectName("bl1");
+    bl1->setEnabled(false);
+    QAction* Joint = f->addAction(merge);
+    Joint->setObjectName("Joint");
+    return {menu, apri, bl1, Joint};
+}
+
+QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* window) {
+    QLabel* label = Caption(name, text, QRect(10, 26, width, 22), window);
+    QFont title = label->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    label->setFont(title);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The map window of a loaded log: centred and zoomed on its route, the terrain loaded and painted
+// with only the large towns named, the viewer in front.
+void ShowRoute(AppState& state, Form01& main, double centreLat, double centreLon, double MapScale) {
+    MapWindow& map = state.map;
+    map.MapCentreLat = centreLat;
+    map.MapCentreLon = centreLon;
+    map.MapScale = MapScale;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
+                 state.terrain.refractivity);
+    main.ShowZoomCaption(ZoomLevelText(map.MapScale));
+    main.ToolBarCk();
+    main.show();
+    main.LoadDEM();
+    state.mapView.TownDensityLevel = 7;
+    main.ToolBarCk();
+    main.ShowMap();
+}
+
+// A viewer's Exit: the measurement panel hidden, the map out of the measurement view and its
+// overlays redrawn, the viewer unloaded.
+void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows) {
+    if (!windows) {
+        viewer->close();
+        return;
+    }
+    RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
+        Form01& main = windows->Main();
+        main.HideMeasurePanel();
+        state.mapView.MapContentKind = MapContentKind::Nothing;
+        main.Comuni(main.MapPrinting, false);
+        viewer->close();
+    });
+}
+
 }  // namespace
 
 FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
@@ -75,25 +136,8 @@ FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
     setWindowTitle("Measure Viewer");
     setFixedSize(340, 610);
 
-    menu = new QMenuBar(this);
-    menu->setObjectName("menu");
-    menu->setGeometry(0, 0, 340, 22);
-    QMenu* f = menu->addMenu("File");
-    f->setObjectName("f");
-    apri = f->addAction("Load LogFile");
-    apri->setObjectName("apri");
-    bl1 = f->addAction("---------------------");
-    bl1->setObjectName("bl1");
-    bl1->setEnabled(false);
-    Joint = f->addAction("Merge Files");
-    Joint->setObjectName("Joint");
-
-    Label2 = Caption("Label2", "DAB Measure Map Viewer", QRect(10, 26, 320, 22), this);
-    QFont title = Label2->font();
-    title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.2);
-    Label2->setFont(title);
-    Label2->setAlignment(Qt::AlignCenter);
+    std::tie(menu, apri, bl1, Joint) = FileMenu(this, 340, "Load LogFile", "Merge Files");
+    Label2 = TitleLine("Label2", "DAB Measure Map Viewer", 320, this);
 
     btn_load = Picture("btn_load", "Load LogFile", QStyle::SP_DialogOpenButton, QRect(10, 52, 40, 36), this, 28);
     btn_view = Picture("btn_view", "View", QStyle::SP_MediaPlay, QRect(56, 52, 40, 36), this, 28);
@@ -298,19 +342,7 @@ void FormQirx::Joint_Click() {
     if (windows_) windows_->ShowMergeLogFiles();
 }
 
-void FormQirx::btn_exit_Click() {
-    if (!windows_) {
-        close();
-        return;
-    }
-    RunCommand(windows_->Commands(), UserCommand::MeasureClose, "Exit", [this] {
-        Form01& main = windows_->Main();
-        main.HideMeasurePanel();
-        state_.mapView.MapContentKind = MapContentKind::Nothing;
-        main.Comuni(main.MapPrinting, false);
-        close();
-    });
-}
+void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_); }
 
 // ---- Loading a log ----
 
@@ -390,21 +422,8 @@ void FormQirx::OpenFileMeasures() {
     if (!load.centred) return;
 
     btn_view->show();
-    Form01& main = windows_->Main();
-    MapWindow& map = state_.map;
-    map.MapCentreLat = load.centreLat;
-    map.MapCentreLon = load.centreLon;
-    map.MapScale = load.MapScale;
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
-                 state_.terrain.refractivity);
-    main.ShowZoomCaption("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0"));
-    main.ToolBarCk();
     Frame1->show();
-    main.show();
-    main.LoadDEM();
-    state_.mapView.TownDensityLevel = 7;
-    main.ToolBarCk();
-    main.ShowMap();
+    ShowRoute(state_, windows_->Main(), load.centreLat, load.centreLon, load.MapScale);
     show();
     raise();
 }
@@ -478,6 +497,347 @@ void FormQirx::ViewMis() {
     main.ToolBarCk();
     main.Comuni(main.MapPrinting, false);
     main.ShowMeasurePanel(d.panel);
+}
+
+// ---- Form13: the FM drive-test viewer ----
+
+namespace {
+
+// The system's numbers of the failures the FM viewer reports with their description.
+constexpr int kErrFileNotFound = 53;
+constexpr int kErrPathFileAccess = 75;
+
+constexpr const char* kOverwriteQuestion = "File already existing. Overwrite?";
+
+// A saved export without an extension gets the dialog's default one.
+std::string WithTxtExtension(const std::string& chosen) {
+    if (std::filesystem::path(chosen).has_extension()) return chosen;
+    return chosen + ".TXT";
+}
+
+}  // namespace
+
+Form13::Form13(AppState& state, AppWindows* windows, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state), windows_(windows) {
+    setObjectName("Form13");
+    setWindowTitle("Measure");
+    setFixedSize(330, 422);
+
+    std::tie(menu, apri, bl1, Joint) = FileMenu(this, 330, "Apri file misure", "Unisci File Misure");
+    Label1 = TitleLine("Label1", "Visualizzazione misure", 310, this);
+
+    // One row: open, draw, KML, text, second text, exit.
+    Image5 = Picture("Image5", "Apri file misure", QStyle::SP_DialogOpenButton, QRect(10, 52, 40, 36), this, 28);
+    Image6 = Picture("Image6", "Visualizza", QStyle::SP_MediaPlay, QRect(56, 52, 40, 36), this, 28);
+    Image2 = Picture("Image2", "Export to GoogleEarth", QStyle::SP_DriveNetIcon, QRect(102, 52, 40, 36), this, 28);
+    Image1 = Picture("Image1", "Export TXT", QStyle::SP_FileIcon, QRect(148, 52, 40, 36), this, 28);
+    Image4 = Picture("Image4", "Export XYZ", QStyle::SP_FileDialogDetailedView, QRect(194, 52, 40, 36), this, 28);
+    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(280, 52, 40, 36), this, 28);
+
+    tx1 = PlainCaption("tx1", "", QRect(10, 94, 310, 20), this);
+    tx1->setFrameShape(QFrame::Box);
+
+    Frame2 = Frame("Frame2", "", QRect(10, 120, 310, 150), this);
+    Check6 = Check("Check6", "Filtro su Frequenza", QRect(10, 22, 160, 22), Frame2);
+    Combo2 = List("Combo2", QRect(176, 20, 124, 24), Frame2);
+    Check5 = Check("Check5", "Filtro su PI", QRect(10, 50, 160, 22), Frame2);
+    Combo1 = List("Combo1", QRect(176, 48, 124, 24), Frame2);
+    Check3 = Check("Check3", "Filtro su Center", QRect(10, 78, 160, 22), Frame2);
+    Frame1 = Frame("Frame1", "Visualizza", QRect(176, 76, 124, 66), Frame2);
+    LIV = Option("LIV", "Livello", QRect(10, 20, 104, 20), Frame1);
+    QUA = Option("QUA", "Qualità", QRect(10, 42, 104, 20), Frame1);
+    auto* view = new QButtonGroup(this);
+    view->addButton(LIV);
+    view->addButton(QUA);
+
+    Frame3 = Frame("Frame3", "", QRect(10, 276, 310, 136), this);
+    Check4 = Check("Check4", "Reset Cartina", QRect(10, 22, 200, 22), Frame3);
+    Caption("Label2", "Sample", QRect(10, 54, 110, 20), Frame3);
+    Caption("Label3", "K Aggiuntivo", QRect(10, 80, 110, 20), Frame3);
+    Caption("Label4", "dB", QRect(200, 80, 40, 20), Frame3);
+    Caption("Label5", "Sens.Pallino", QRect(10, 106, 110, 20), Frame3);
+    Caption("Label6", "\u2033", QRect(200, 106, 40, 20), Frame3);
+    for (int i = 0; i < 3; ++i) {
+        posta[i] = Box(QString("posta_%1").arg(i), QRect(124, 52 + 26 * i, 70, 22), Frame3, true);
+        posta[i]->setMaxLength(6);
+    }
+    posta[0]->setReadOnly(true);
+    posta[0]->setEnabled(false);
+    posta[1]->setText("17");
+    // The difference pair: read by the drawing and the exports, never shown.
+    Check1 = Check("Check1", "Somma", QRect(220, 22, 80, 22), Frame3);
+    Check2 = Check("Check2", "Differenza", QRect(220, 46, 80, 22), Frame3);
+    Check1->hide();
+    Check2->hide();
+
+    for (QCheckBox* b : {Check6, Check5, Check3, Check4}) b->setChecked(true);
+
+    connect(apri, &QAction::triggered, this, [this] { apri_Click(); });
+    connect(Joint, &QAction::triggered, this, [this] { Joint_Click(); });
+    connect(Image5, &QToolButton::clicked, this, [this] { Image5_Click(); });
+    connect(Image6, &QToolButton::clicked, this, [this] { Image6_Click(); });
+    connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
+    connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
+    connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
+    connect(Image3, &QToolButton::clicked, this, [this] { Image3_Click(); });
+    connect(Check6, &QCheckBox::clicked, this, [this] { Check6_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+}
+
+void Form13::Form_Load() {
+    posta[2]->setText("400");
+    LIV->setChecked(true);
+    QUA->setChecked(false);
+    Image1->hide();
+    Image2->hide();
+    Image4->hide();
+    Image6->hide();
+}
+
+void Form13::ShowStatus(const std::string& text) {
+    if (windows_) windows_->Main().ShowStatusText(text);
+}
+
+FmViewSettings Form13::Settings() const {
+    FmViewSettings s;
+    s.posta1 = Text(posta[1]);
+    s.posta2 = Text(posta[2]);
+    s.Check1 = Check1->isChecked();
+    s.Check2 = Check2->isChecked();
+    s.Check3 = Check3->isChecked();
+    s.Check4 = Check4->isChecked();
+    s.Check5 = Check5->isChecked();
+    s.Check6 = Check6->isChecked();
+    s.QUA = QUA->isChecked();
+    s.Combo1 = Text(Combo1);
+    s.Combo2 = Text(Combo2);
+    s.tx1 = Std(tx1->text());
+    s.NFreMis = NFreMis;
+    return s;
+}
+
+// ---- Frequency and code choices ----
+
+void Form13::ShowSampleCount() {
+    const float count = state_.measurements.fm.SampleCount(static_cast<int>(NFreMis));
+    posta[0]->setText(Qs(NumberText(count, 7)));
+    if (count > 0) Image6->show();
+}
+
+void Form13::FillCombo1(const std::vector<std::string>& codes) {
+    Combo1->clear();
+    for (const std::string& code : codes) Combo1->addItem(Qs(code));
+    Combo1->setCurrentIndex(Combo1->count() > 0 ? 0 : -1);
+}
+
+void Form13::Check6_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Filtro su Frequenza", [this] {
+        const FmSampleStore& store = state_.measurements.fm;
+        if (Check6->isChecked()) {
+            const int at = Combo2->currentIndex();
+            MsgS = at >= 0 ? Std(Combo2->itemText(at)) : std::string();
+            // No entry chosen reads as slot 0, which has no samples before a log is read.
+            NFreMis = std::max<std::int64_t>(0, FrequencySlot(LeadingNumber(MsgS)));
+            ShowSampleCount();
+            FillCombo1(PiCodesOfSlot(store, static_cast<int>(NFreMis)));
+            Combo2->setEnabled(true);
+        } else {
+            // Leaves NFreMis and "Sample" on the highest slot with samples; the all-frequency
+            // drawing does not read them.
+            for (const int k : store.SlotsWithSamples()) {
+                NFreMis = k;
+                ShowSampleCount();
+            }
+            FillCombo1(PiCodesOfAllFrequencies(store));
+            Combo2->setEnabled(false);
+        }
+    });
+}
+
+void Form13::Combo2_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Frequency", [this] {
+        MsgS = Text(Combo2);
+        NFreMis = FrequencySlot(LeadingNumber(MsgS));
+        ShowSampleCount();
+        FillCombo1(PiCodesOfPickedFrequency(state_.measurements.fm, static_cast<int>(NFreMis)));
+    });
+}
+
+void Form13::Check1_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Somma", [this] {
+        if (Check2->isChecked()) Check2->setChecked(false);
+    });
+}
+
+void Form13::Check2_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Differenza", [this] {
+        if (Check1->isChecked()) Check1->setChecked(false);
+    });
+}
+
+// ---- Commands ----
+
+void Form13::apri_Click() { Image5_Click(); }
+
+void Form13::Image5_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureLoad, "Apri file misure", [this] { OpenFileMeasures(); });
+}
+
+void Form13::Image6_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureView, "Visualizza", [this] { ViewMis(); });
+}
+
+void Form13::Image1_Click() { ExportText(TextExport::Txt); }
+void Form13::Image4_Click() { ExportText(TextExport::Xyz); }
+
+void Form13::Joint_Click() {
+    if (windows_) windows_->ShowMergeLogFiles();
+}
+
+void Form13::Image3_Click() { ExitViewer(this, state_, windows_); }
+
+// ---- Loading a log ----
+
+void Form13::OpenFileMeasures() {
+    if (!windows_) return;
+    UserInteraction& ui = windows_->ui;
+    Check2->setEnabled(false);
+    Image6->hide();
+    Image1->hide();
+    Image2->hide();
+    Image4->hide();
+    FmSampleStore& store = state_.measurements.fm;
+    store.Clear();
+    MisRefLevel.Clear();
+
+    const std::optional<std::string> chosen = ui.ChooseOpenFile("Apri file misure", state_.settings.MeasFolder,
+                                                                {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
+    if (!chosen || chosen->empty()) return;
+    const std::string& path = *chosen;
+    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
+    windows_->SaveINI();
+    setWindowTitle(Qs("Misure - " + path));
+    tx1->setText(Qs(path));
+
+    RouteFit fit;
+    try {
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        if (!bytes) throw DriveTestLogError(kErrFileNotFound, "File not found");
+        const DriveTestLogRead read = ReadDriveTestLog(*bytes, store);
+        NFreMis = read.NFreMis;
+        Combo2->clear();
+        for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
+        Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
+        fit = FitRoute(read.extent);
+    } catch (const DriveTestLogError& error) {
+        ui.Message(DriveTestLogMessage(error), "NEBW");
+        return;
+    }
+
+    ShowRoute(state_, windows_->Main(), fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
+    show();
+    raise();
+}
+
+// ---- Drawing ----
+
+void Form13::ViewMis() {
+    if (!windows_) return;
+    Form01& main = windows_->Main();
+    MapViewState& view = state_.mapView;
+    const FmViewSettings settings = Settings();
+    view.MapContentKind = MapContentKind::Nothing;
+    main.ToolBarCk();
+    if (settings.Check4) {
+        main.ClearMap();
+        if (!view.MapDemLoaded) main.LoadDEM();
+        main.ShowMap();
+    }
+
+    const LevelScaleTable& levels = state_.options.levels;
+    const FmDrawingKind kind = DrawingKindOf(settings);
+    main.ShowMeasureLegend(FmLegendOf(kind, levels));
+    SetFmLegendColours(state_.studies.LegendColour, kind, levels);
+    view.MapContentKind = MapContentKind::Measurements;
+    main.ToolBarCk();
+
+    const FmDrawingResult drawing =
+        FmDrawing(state_.measurements.fm, settings, MisRefLevel, levels, state_.map, view.MapCellPixels);
+    try {
+        WriteMisureAccess(state_.program.AppPath, drawing);
+    } catch (const FileError& e) {
+        ShowStatus("Unable to write " + JoinPath(state_.program.AppPath, kMisureAccessFileName) + ": " + e.what());
+    }
+    main.DrawMeasureTrack(drawing);
+
+    Check2->setEnabled(drawing.Check2Enabled);
+    Check2->setChecked(drawing.Check2Value);
+    if (drawing.drawn) {
+        Image1->show();
+        Image2->show();
+        Image4->show();
+    } else {
+        ShowStatus("No frequency to draw");
+    }
+    main.ToolBarCk();
+    main.Comuni(main.MapPrinting, false);
+    main.ShowMeasurePanel(FmPanelTextsOf(settings));
+}
+
+// ---- Exports ----
+
+void Form13::ExportText(TextExport kind) {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export", [this, kind] {
+        UserInteraction& ui = windows_->ui;
+        std::string& MeasFolder = state_.settings.MeasFolder;
+        const std::optional<std::string> chosen =
+            ui.ChooseSaveFile("", JoinPath(MeasFolder, "Misura"), {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
+        if (!chosen || chosen->empty()) return;
+        const std::string path = WithTxtExtension(*chosen);
+        // A No below keeps the folder for the next dialog, not in the settings file.
+        MeasFolder = std::filesystem::path(path).parent_path().string();
+        if (FileExists(path) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return;
+        windows_->SaveINI();
+        const std::vector<MeasureExportRow> rows =
+            MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Text);
+        try {
+            if (kind == TextExport::Txt) WriteMeasureTxtExport(path, rows);
+            else WriteMeasureXyzExport(path, rows);
+        } catch (const FileError& e) {
+            ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
+            return;
+        }
+        Check2->setEnabled(true);
+    });
+}
+
+void Form13::Image2_Click() {
+    if (!windows_) return;
+    RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export to GoogleEarth", [this] {
+        const std::vector<MeasureExportRow> rows =
+            MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Kml);
+        const std::string& MeasFolder = state_.settings.MeasFolder;
+        const std::string& appPath = state_.program.AppPath;
+        std::string kml;
+        try {
+            kml = WriteMeasureKml(MeasFolder.empty() ? appPath : MeasFolder, rows, appPath);
+        } catch (const FileError& e) {
+            windows_->ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
+            return;
+        }
+        windows_->ui.OpenWithDefaultProgram(kml);
+    });
 }
 
 }  // namespace nebw

@@ -7,6 +7,7 @@
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
 #include "measurements/DabLogFixture.h"
+#include "support/ViewerChecks.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 
@@ -64,22 +65,9 @@ std::string SyntheticDrive() {
     return test::QirxLog(lines);
 }
 
-std::map<std::int32_t, int> Colours(const PixelSurface& p) {
-    std::map<std::int32_t, int> n;
-    for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x) ++n[p.ColourAt(x, y)];
-    return n;
-}
-
-int CountOf(const std::map<std::int32_t, int>& m, std::int32_t c) {
-    const auto it = m.find(c);
-    return it == m.end() ? 0 : it->second;
-}
-
-std::string LabelText(QWidget* main, const char* name) {
-    const auto* label = main->findChild<QLabel*>(name);
-    return label ? label->text().toStdString() : "<missing " + std::string(name) + ">";
-}
+using test::Colours;
+using test::CountOf;
+using test::LabelText;
 
 // A DAB VHF project on DINNAMMARE with the viewer's options saved before (red, yellow, green,
 // blue, black; C/N thresholds 30, 20, 10, 5 dB, so a C/N above 5 dB takes part in the best-server
@@ -220,16 +208,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     viewer->btn_expgoo->click();
     ASSERT_FALSE(s.ui.launched.empty());
     EXPECT_EQ(s.ui.launched.back(), s.app.File("dabmap.kml"));
-    Form14& merge = s.windows->MergeLogFiles();
-    merge.Label1->setText("old File 1");
-    merge.Label3->setText("old merged file");
-    merge.hide();
-    viewer->Joint->trigger();
-    EXPECT_TRUE(merge.isVisible());
-    EXPECT_TRUE(merge.Label1->text().isEmpty());
-    EXPECT_TRUE(merge.Label2->text().isEmpty());
-    EXPECT_TRUE(merge.Label3->text().isEmpty());
-    merge.hide();
+    test::ExpectMergeShownEmpty(*s.windows, viewer->Joint);
     EXPECT_TRUE(s.ui.Messages().empty());
 
     // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.

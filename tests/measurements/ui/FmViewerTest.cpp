@@ -1,0 +1,509 @@
+// The FM drive-test viewer as a user works with it on the sample program folder: a RADIO project,
+// "Measure", the shipped STC log of the coast road Messina - Taormina opened, filtered, drawn by
+// level and by quality and exported; small logs written here for the code lists and the failures.
+
+#include "measurements/ui/MeasurementViewers.h"
+
+#include "core/Coordinates.h"
+#include "core/NumberText.h"
+#include "core/PixelSurface.h"
+#include "core/TextFile.h"
+#include "measurements/FmLogFixture.h"
+#include "support/SampleProgram.h"
+#include "support/ViewerChecks.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace nebw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLogSamples = 447;          // sample numbers of the shipped log
+constexpr const char* kLogName = "stc-messina-taormina";
+
+using test::Colours;
+using test::CountOf;
+using test::LabelText;
+
+std::vector<std::string> Items(const QComboBox* box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    return items;
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = line.find(separator, from);
+        fields.push_back(line.substr(from, at - from));
+        if (at == std::string::npos) return fields;
+        from = at + 1;
+    }
+}
+
+// A RADIO project on the sample program folder with the shipped log in its measurement folder.
+struct FmViewerProgram {
+    test::SampleProgram s{"200", "", nullptr, "RADIO"};
+    std::string folder;
+    std::string log;
+
+    FmViewerProgram() {
+        folder = s.app.File("misure");
+        fs::create_directories(folder);
+        log = JoinPath(folder, std::string(kLogName) + ".txt");
+        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / "misure" / (std::string(kLogName) + ".txt"), log);
+    }
+    Form13& Open() {
+        s.main->misure->trigger();
+        QApplication::processEvents();
+        Form13* viewer = s.windows->MeasurementFmIfLoaded();
+        if (!viewer) throw std::runtime_error("the viewer did not open");
+        return *viewer;
+    }
+    void Load(Form13& viewer, const std::optional<std::string>& path) {
+        s.ui.files.push_back(path);
+        viewer.Image5->click();
+        QApplication::processEvents();
+    }
+    void View(Form13& viewer) {
+        viewer.Image6->click();
+        QApplication::processEvents();
+    }
+    std::vector<std::string> Access() { return ReadTextLines(s.app.File("misureaccess.txt")).value_or(std::vector<std::string>{}); }
+};
+
+// Per class, the samples of the last drawing that misureaccess.txt gives (field 1 the level,
+// field 5 the S/N), classed by `classOf`.
+template <class ClassOf>
+std::map<int, int> SamplesByClass(const std::vector<std::string>& access, std::size_t field, ClassOf classOf) {
+    std::map<int, int> n;
+    for (const std::string& line : access) {
+        const std::vector<std::string> f = Fields(line, '\t');
+        if (f.size() != 5) continue;
+        const double v = LeadingNumber(f[field]);
+        ++n[v == 0 ? kFmZeroClass : classOf(v)];
+    }
+    return n;
+}
+
+// Every class with a good share of the samples shows on the map picture in its LegendColour,
+// counted against the same map repainted without the track.
+void ExpectTrackColours(FmViewerProgram& p, const std::map<int, int>& byClass, const char* what) {
+    test::SampleProgram& s = p.s;
+    const std::map<std::int32_t, int> drawn = Colours(s.main->picMain->Surface());
+    const std::array<std::int32_t, kLegendColours> legend = s.state.studies.LegendColour;
+    s.main->ShowMap();
+    const std::map<std::int32_t, int> plain = Colours(s.main->picMain->Surface());
+    int checked = 0;
+    for (const auto& [cls, samples] : byClass) {
+        if (cls == kFmZeroClass || samples < 30) continue;
+        const std::int32_t colour = legend.at(static_cast<std::size_t>(cls));
+        if (colour == 0xFFFFFF) continue;  // the picture's own white
+        EXPECT_GT(CountOf(drawn, colour) - CountOf(plain, colour), 3 * samples)
+            << what << ": class " << cls << " of " << samples << " samples, colour " << colour;
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << what;
+}
+
+TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13& viewer = p.Open();
+    EXPECT_EQ(viewer.windowTitle(), "Measure");
+    EXPECT_EQ(viewer.Label1->text(), "Visualizzazione misure");
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_TRUE(viewer.Image5->isVisible());
+    EXPECT_TRUE(viewer.Image3->isVisible());
+    for (QToolButton* b : {viewer.Image6, viewer.Image1, viewer.Image2, viewer.Image4}) EXPECT_FALSE(b->isVisible());
+    EXPECT_EQ(viewer.posta[1]->text(), "17");
+    EXPECT_EQ(viewer.posta[2]->text(), "400");
+    EXPECT_FALSE(viewer.posta[0]->isEnabled());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(viewer.posta[i]->maxLength(), 6);
+        EXPECT_TRUE(viewer.posta[i]->alignment() & Qt::AlignRight);
+    }
+    EXPECT_TRUE(viewer.LIV->isChecked());
+    for (QCheckBox* b : {viewer.Check6, viewer.Check5, viewer.Check3, viewer.Check4}) EXPECT_TRUE(b->isChecked());
+    EXPECT_FALSE(viewer.Check1->isVisibleTo(&viewer));
+    EXPECT_FALSE(viewer.Check2->isVisibleTo(&viewer));
+    EXPECT_EQ(viewer.Frame1->title(), "Visualizza");
+    test::Screenshot(&viewer, "form13-new");
+
+    // Opening: the frequencies listed, the caption and path, the map centred on the route (Messina
+    // to Taormina, about 46 km) and showing the terrain.
+    const double scaleBefore = s.state.map.MapScale;
+    p.Load(viewer, p.log);
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(viewer.windowTitle().toStdString(), "Misure - " + p.log);
+    EXPECT_EQ(viewer.tx1->text().toStdString(), p.log);
+    EXPECT_EQ(s.state.settings.MeasFolder, p.folder);
+    EXPECT_EQ(Items(viewer.Combo2), (std::vector<std::string>{"089.60", "095.20", "101.40", "104.70", "107.10"}));
+    EXPECT_EQ(viewer.Combo2->currentText(), "089.60");
+    EXPECT_EQ(viewer.NFreMis, 392);  // the slot of the last accepted line, 107.10 MHz
+    EXPECT_EQ(s.state.measurements.fm.MisLastSample, kLogSamples);
+    EXPECT_NE(s.state.map.MapScale, scaleBefore);
+    EXPECT_GT(s.state.map.MapScale, 100000);
+    EXPECT_LT(s.state.map.MapScale, 400000);
+    EXPECT_GT(s.state.map.MapCentreLat / 3600, 37.85);
+    EXPECT_LT(s.state.map.MapCentreLat / 3600, 38.19);
+    EXPECT_GT(s.state.map.MapCentreLon / 3600, 15.28);
+    EXPECT_LT(s.state.map.MapCentreLon / 3600, 15.56);
+    EXPECT_EQ(s.main->lblZL->text().toStdString(), ZoomLevelText(s.state.map.MapScale));
+    EXPECT_EQ(s.state.mapView.TownDensityLevel, 7);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
+    EXPECT_FALSE(viewer.Image6->isVisible());
+    EXPECT_FALSE(viewer.Check2->isEnabled());
+
+    // Picking a frequency: its count, the draw button, its codes beginning with "5".
+    test::Pick(viewer.Combo2, "095.20");
+    EXPECT_EQ(viewer.NFreMis, 154);
+    EXPECT_EQ(viewer.MsgS, "095.20");
+    EXPECT_EQ(viewer.posta[0]->text(), "447");
+    EXPECT_TRUE(viewer.Image6->isVisible());
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A12"}));
+    EXPECT_EQ(viewer.Combo1->currentText(), "5A12");
+    // All frequencies: every code once, the frequency list off; back to the picked frequency.
+    viewer.Check6->click();
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A11", "5A12", "5A13", "5A14", "5A15"}));
+    EXPECT_FALSE(viewer.Combo2->isEnabled());
+    EXPECT_EQ(viewer.NFreMis, 392);
+    viewer.Check6->click();
+    EXPECT_TRUE(viewer.Combo2->isEnabled());
+    EXPECT_EQ(viewer.NFreMis, 154);
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A12"}));
+
+    // By level, 95.20 MHz with its code: the track in the level classes over the terrain.
+    p.View(viewer);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_EQ(s.main->Label18->text(), "Field Strength");
+    // The thresholds of the RADIO option set: 74, 66, 54, 34 dBµV/m.
+    EXPECT_EQ(s.main->Label1d[0]->text(), "> 74 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Label1d[1]->text(), " 66 to 74 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Label1d[3]->text(), " 34 to 54 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Label1d[4]->text(), "< 34 dB\u00B5V/m");
+    EXPECT_TRUE(s.main->Label1[4]->isVisible());
+    EXPECT_FALSE(s.main->Label1[5]->isVisible());
+    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(LabelText(s.main, "Label8"), "TRAVEL CHECK MEASURES");
+    EXPECT_EQ(LabelText(s.main, "lav_25"), kLogName);
+    EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Frequency :");
+    EXPECT_EQ(LabelText(s.main, "lav_41"), "95.200 MHz");
+    EXPECT_EQ(LabelText(s.main, "lac_42"), "Selected RDS-PI :");
+    EXPECT_EQ(LabelText(s.main, "lav_42"), "5A12 Hex");
+    EXPECT_EQ(LabelText(s.main, "lav_43"), "ON");
+    EXPECT_EQ(LabelText(s.main, "lac_44"), "Offset Field (K Rx Ant) :");
+    EXPECT_EQ(LabelText(s.main, "lav_44"), "17.0 dB");
+    EXPECT_TRUE(s.main->findChild<QLabel*>("lav_44")->isVisible());
+    for (QToolButton* b : {viewer.Image1, viewer.Image2, viewer.Image4}) EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(viewer.Check2->isEnabled());
+    std::vector<std::string> access = p.Access();
+    ASSERT_EQ(access.size(), static_cast<std::size_t>(kLogSamples));
+    // Sample 1 at 95.20 MHz: 68.9 dBµV/m + K 17, N 38°11'33.0'' E 15°33'16.9'', S/N 40.
+    EXPECT_EQ(access[0], " 85.9\t 137493\t 55996.9\t 1\t 40");
+    const LevelScaleTable& levels = s.state.options.levels;
+    const std::map<int, int> byLevel =
+        SamplesByClass(access, 0, [&](double v) { return FmLevelClass(v, levels); });
+    EXPECT_GT(byLevel.count(kFmZeroClass) ? byLevel.at(kFmZeroClass) : 0, 20);  // no code: filtered out
+    test::Screenshot(s.main, "measure-fm-level");
+    test::Screenshot(&viewer, "form13");
+    ExpectTrackColours(p, byLevel, "level");
+
+    // By quality: the S/N classes, the same samples.
+    viewer.QUA->click();
+    p.View(viewer);
+    EXPECT_EQ(s.main->Label18->text(), "Quality");
+    EXPECT_EQ(s.main->Label1d[0]->text(), "Excellent");
+    EXPECT_EQ(s.main->Label1d[4]->text(), "Bad");
+    EXPECT_EQ(s.state.studies.LegendColour[1], levels.LevelScaleColour(26));
+    access = p.Access();
+    ASSERT_EQ(access.size(), static_cast<std::size_t>(kLogSamples));
+    test::Screenshot(s.main, "measure-fm-quality");
+    ExpectTrackColours(p, SamplesByClass(access, 4, [](double v) { return FmQualityClass(v); }), "quality");
+
+    // A difference drawing after it: its own legend, no misureaccess.txt lines, "Differenza"
+    // cleared and disabled afterwards.
+    viewer.Check2->click();
+    EXPECT_TRUE(viewer.Check2->isChecked());
+    p.View(viewer);
+    EXPECT_EQ(s.main->Label18->text(), "Difference (dB)");
+    EXPECT_EQ(s.main->Label1d[8]->text(), "< -15");
+    EXPECT_TRUE(p.Access().empty());
+    EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
+    EXPECT_FALSE(viewer.Check2->isChecked());
+    EXPECT_FALSE(viewer.Check2->isEnabled());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+TEST(FmViewer, CodeListsOfTheFrequencyChoicesAndTheDifferencePair) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13& viewer = p.Open();
+
+    // Before any log: the frequency filter lists nothing and finds no samples.
+    viewer.Check6->click();
+    EXPECT_EQ(viewer.Combo1->count(), 0);
+    EXPECT_FALSE(viewer.Combo2->isEnabled());
+    viewer.Check6->click();
+    EXPECT_EQ(viewer.Combo1->count(), 0);
+    EXPECT_EQ(viewer.Combo1->currentText(), "");
+    EXPECT_EQ(viewer.posta[0]->text(), "0");
+    EXPECT_EQ(viewer.NFreMis, 0);
+    EXPECT_TRUE(viewer.Combo2->isEnabled());
+    EXPECT_FALSE(viewer.Image6->isVisible());
+
+    // Two frequencies near Messina; codes that begin with "5" or not, of 3, 4 and 5 characters.
+    test::FmLog log(true);
+    const auto line = [](const char* mhz, const char* pi, int n) {
+        test::FmLogLine l;
+        l.mhz = mhz;
+        l.pi = pi;
+        l.sample = n;
+        l.lat = 137000 + 30 * n;
+        return l;
+    };
+    log.Add(line("98.5", "5201", 1)).Add(line("98.5", "1234", 2)).Add(line("98.5", "5201", 3));
+    log.Add(line("100", "5201", 1)).Add(line("100", "ABC", 2)).Add(line("100", "52011", 3));
+    p.Load(viewer, s.app.Write("misure/small.txt", log.Bytes()));
+    ASSERT_EQ(Items(viewer.Combo2), (std::vector<std::string>{"098.50", "100.00"}));
+
+    // Ticking the filter lists the chosen slot's codes as stored; picking lists those with "5".
+    viewer.Check6->click();
+    viewer.Check6->click();
+    EXPECT_EQ(viewer.NFreMis, 220);
+    EXPECT_EQ(viewer.posta[0]->text(), "3");
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"1234", "5201"}));
+    test::Pick(viewer.Combo2, "098.50");
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5201"}));
+    test::Pick(viewer.Combo2, "100.00");
+    EXPECT_EQ(viewer.NFreMis, 250);
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5201", "52011"}));
+    EXPECT_TRUE(viewer.Image6->isVisible());
+    // All frequencies: four-character codes, each once.
+    viewer.Check6->click();
+    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"1234", "5201"}));
+    EXPECT_EQ(viewer.Combo1->currentText(), "1234");
+
+    // "Somma" and "Differenza" clear each other ("Differenza" enabled, as a drawing leaves it).
+    viewer.Check2->setEnabled(true);
+    viewer.Check2->setChecked(true);
+    viewer.Check1->click();
+    EXPECT_TRUE(viewer.Check1->isChecked());
+    EXPECT_FALSE(viewer.Check2->isChecked());
+    viewer.Check2->click();
+    EXPECT_TRUE(viewer.Check2->isChecked());
+    EXPECT_FALSE(viewer.Check1->isChecked());
+    viewer.Check2->click();
+    viewer.Check1->click();
+    EXPECT_TRUE(viewer.Check1->isChecked());
+    EXPECT_FALSE(viewer.Check2->isChecked());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+TEST(FmViewer, TextAndKmlExports) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13& viewer = p.Open();
+    p.Load(viewer, p.log);
+    test::Pick(viewer.Combo2, "095.20");
+    p.View(viewer);
+    ASSERT_TRUE(viewer.Image1->isVisible());
+    const std::string out = s.app.File("exports");
+    fs::create_directories(out);
+
+    // Five fields per sample into the chosen name with the default extension; MeasFolder follows
+    // the file into the settings file; "Differenza" enabled afterwards.
+    viewer.Check2->setEnabled(false);
+    s.ui.files.push_back(JoinPath(out, "tour"));
+    viewer.Image1->click();
+    const std::string txt = JoinPath(out, "tour.TXT");
+    const std::vector<std::string> rows = ReadTextLines(txt).value_or(std::vector<std::string>{});
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLogSamples));
+    EXPECT_EQ(rows[0], "+015.554694;+038.192500;086;040;095.200");
+    EXPECT_EQ(s.state.settings.MeasFolder, out);
+    EXPECT_NE(ReadFileBytes(s.app.File("neb.ini")).value_or("").find(out), std::string::npos);
+    EXPECT_TRUE(viewer.Check2->isEnabled());
+
+    // Three fields after the line "4"; then the same name again, No to the question keeps it.
+    s.ui.files.push_back(JoinPath(out, "tour.xyz"));
+    viewer.Image4->click();
+    const std::string xyz = JoinPath(out, "tour.xyz");
+    const std::vector<std::string> points = ReadTextLines(xyz).value_or(std::vector<std::string>{});
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(kLogSamples) + 1);
+    EXPECT_EQ(points[0], "4");
+    EXPECT_EQ(points[1], "015.554694;38.1925;086");
+    const std::string before = *ReadFileBytes(xyz);
+    s.ui.files.push_back(xyz);
+    s.ui.answers.push_back(Answer::No);
+    viewer.Image4->click();
+    ASSERT_EQ(s.ui.shown.back().kind, "yesno");
+    EXPECT_EQ(s.ui.shown.back().text, "File already existing. Overwrite?");
+    EXPECT_EQ(*ReadFileBytes(xyz), before);
+    // A cancelled dialog writes nothing.
+    s.ui.files.push_back(std::nullopt);
+    viewer.Image1->click();
+    EXPECT_EQ(s.ui.shown.back().kind, "save");
+
+    // misure.kml in the measurement folder, one placemark per sample, opened through the seam.
+    viewer.Image2->click();
+    const std::string kml = JoinPath(out, "misure.kml");
+    ASSERT_FALSE(s.ui.launched.empty());
+    EXPECT_EQ(s.ui.launched.back(), kml);
+    const std::string doc = ReadFileBytes(kml).value_or("");
+    EXPECT_NE(doc.find("<name>MISURE STC</name>"), std::string::npos);
+    EXPECT_NE(doc.find(JoinPath(s.app.Path(), "") + "1.png"), std::string::npos) << doc.substr(0, 600);
+    std::size_t placemarks = 0;
+    for (std::size_t at = doc.find("<Placemark>"); at != std::string::npos; at = doc.find("<Placemark>", at + 1))
+        ++placemarks;
+    EXPECT_EQ(placemarks, static_cast<std::size_t>(kLogSamples));
+    EXPECT_NE(doc.find("Freq. <b>95.200 MHz"), std::string::npos);
+    EXPECT_TRUE(s.ui.Messages().empty());
+
+    // A file that cannot be written is said, and the KML is then not opened.
+    fs::remove(kml);
+    fs::create_directories(JoinPath(kml, "held"));
+    const std::size_t launches = s.ui.launched.size();
+    viewer.Image2->click();
+    ASSERT_EQ(s.ui.Messages().size(), 1u);
+    EXPECT_EQ(s.ui.Messages()[0].rfind("75: ", 0), 0u) << s.ui.Messages()[0];
+    EXPECT_EQ(s.ui.launched.size(), launches);
+
+    // During a study no export starts.
+    s.state.studies.StudyRunning = true;
+    const std::size_t shown = s.ui.shown.size();
+    viewer.Image1->click();
+    viewer.Image2->click();
+    EXPECT_EQ(s.ui.shown.size(), shown);
+    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    s.state.studies.StudyRunning = false;
+}
+
+TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13* viewer = &p.Open();
+    p.Load(*viewer, p.log);
+    const MapWindow map = s.state.map;
+    const auto sameMap = [&] {
+        EXPECT_EQ(s.state.map.MapCentreLat, map.MapCentreLat);
+        EXPECT_EQ(s.state.map.MapCentreLon, map.MapCentreLon);
+        EXPECT_EQ(s.state.map.MapScale, map.MapScale);
+    };
+
+    // A log of one line, a missing file: the message, the map where it was.
+    p.Load(*viewer, s.app.Write("misure/short.txt", "STC only a header\r\n"));
+    ASSERT_EQ(s.ui.Messages().size(), 1u);
+    EXPECT_EQ(s.ui.Messages()[0].rfind("Apertura file misure..62: ", 0), 0u) << s.ui.Messages()[0];
+    sameMap();
+    p.Load(*viewer, s.app.File("misure/none.txt"));
+    ASSERT_EQ(s.ui.Messages().size(), 2u);
+    EXPECT_EQ(s.ui.Messages()[1].rfind("Apertura file misure..53: ", 0), 0u) << s.ui.Messages()[1];
+    // A plain log whose only line (200 MHz) is refused: the frequency list emptied, the map
+    // unchanged.
+    test::FmLogLine far;
+    far.mhz = "200";
+    p.Load(*viewer, s.app.Write("misure/far.txt", test::FmLog(false).Add(far).Bytes()));
+    ASSERT_EQ(s.ui.Messages().size(), 3u);
+    EXPECT_EQ(s.ui.Messages()[2].rfind("Apertura file misure..11: ", 0), 0u) << s.ui.Messages()[2];
+    EXPECT_EQ(viewer->Combo2->count(), 0);
+    sameMap();
+    // Its slot lies beyond 108 MHz: a map refresh while the map shows measurements draws nothing.
+    EXPECT_GT(viewer->NFreMis, 410);
+    s.state.mapView.MapContentKind = MapContentKind::Measurements;
+    s.main->RefreshView();
+    EXPECT_EQ(s.ui.Messages().size(), 3u);
+    EXPECT_FALSE(viewer->Image1->isVisible());
+    EXPECT_EQ(s.main->Label3->text(), "No frequency to draw");
+    EXPECT_TRUE(p.Access().empty());
+    // A cancelled dialog: silent, the store emptied, the draw button hidden.
+    p.Load(*viewer, p.log);
+    test::Pick(viewer->Combo2, "089.60");
+    ASSERT_TRUE(viewer->Image6->isVisible());
+    p.Load(*viewer, std::nullopt);
+    EXPECT_EQ(s.ui.Messages().size(), 3u);
+    EXPECT_TRUE(s.state.measurements.fm.SlotsWithSamples().empty());
+    EXPECT_FALSE(s.state.measurements.fm.HasSamples(42));
+    EXPECT_FALSE(viewer->Image6->isVisible());
+    EXPECT_EQ(viewer->Combo2->count(), 5);
+
+    // While a study runs neither open nor view starts.
+    p.Load(*viewer, p.log);
+    test::Pick(viewer->Combo2, "089.60");
+    s.state.studies.StudyRunning = true;
+    const std::size_t dialogs = s.ui.shown.size();
+    viewer->Image5->click();
+    viewer->apri->trigger();
+    EXPECT_EQ(s.ui.shown.size(), dialogs);
+    fs::remove(s.app.File("misureaccess.txt"));
+    viewer->Image6->click();
+    EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
+    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    s.state.studies.StudyRunning = false;
+
+    // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
+    fs::create_directories(s.app.File("misureaccess.txt/held"));
+    p.View(*viewer);
+    EXPECT_NE(s.main->Label3->text().toStdString().find("misureaccess.txt"), std::string::npos)
+        << s.main->Label3->text().toStdString();
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_TRUE(viewer->Image1->isVisible());
+    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    fs::remove_all(s.app.File("misureaccess.txt"));
+
+    // The merge entry shows the merge dialog with its three labels emptied.
+    test::ExpectMergeShownEmpty(*s.windows, viewer->Joint);
+
+    // Closed by its close box, the viewer is made again by the next map refresh, with its initial
+    // values: the single-frequency drawing of slot 0, which has no samples.
+    p.View(*viewer);
+    ASSERT_EQ(p.Access().size(), static_cast<std::size_t>(kLogSamples));
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
+    s.main->RefreshView();
+    viewer = s.windows->MeasurementFmIfLoaded();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->NFreMis, 0);
+    EXPECT_EQ(viewer->posta[2]->text(), "400");
+    EXPECT_EQ(p.Access().size(), static_cast<std::size_t>(kLogSamples));
+    EXPECT_TRUE(s.main->picMeasure->isVisible());
+
+    // Exit: the panel hidden, the map out of the measurement view, the window unloaded.
+    viewer->Image3->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
+    EXPECT_FALSE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
+    // Opened again: the initial controls, the samples still loaded.
+    Form13& again = p.Open();
+    EXPECT_FALSE(again.Image6->isVisible());
+    EXPECT_EQ(again.Combo2->count(), 0);
+    EXPECT_TRUE(s.state.measurements.fm.HasSamples(42));
+    EXPECT_EQ(s.ui.Messages().size(), 3u);
+}
+
+}  // namespace
+}  // namespace nebw
