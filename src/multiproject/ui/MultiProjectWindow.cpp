@@ -382,6 +382,8 @@ void Form09::imgOpn_Click() {
         const QModelIndex at = folders_->index(folder);
         if (at.isValid()) {
             shownFolder_ = folders_->filePath(at);
+            // The listing reads the folder the tree shows, also when it was current already.
+            PrjDirName->setText(shownFolder_);
             Dir1->setCurrentIndex(at);
             Dir1->scrollTo(at);
             Dir1->expand(at);
