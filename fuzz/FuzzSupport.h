@@ -15,6 +15,25 @@ inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// The input as the two files a reader takes together: the bytes before the first NUL, and those
+// after it (empty without a NUL).
+struct TwoTexts {
+    std::string first;
+    std::string second;
+};
+inline TwoTexts SplitAtNul(const std::string& bytes) {
+    const std::size_t nul = bytes.find('\0');
+    return {bytes.substr(0, nul), nul == std::string::npos ? std::string() : bytes.substr(nul + 1)};
+}
+
+// How often `what` (not empty) stands in `text`, counted without overlaps: the CR LF line ends
+// of a file, for example.
+inline std::size_t Occurrences(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // A folder of this process, created on first use and removed when the process ends.
 const std::string& ScratchFolder();
 // A fresh, empty sub-folder of the scratch folder (emptied again on every call).

@@ -445,6 +445,7 @@ void BuiltFolderSeeds(const fs::path& built) {
     if (!fs::is_directory(built, ec)) return;
     SeedFile("terrain_tile", built / "geo" / "E015N37.dem");
     SeedFile("demographic_table", built / "istat16.idd");
+    SeedFile("municipality_table", built / "istat16.idd");
     SeedFile("own_curves", built / "nebcrv.txt");
     for (const char* tile : {"E015N38.ad4", "E015N38.ad3", "E015N38.coa", "E015N37.ad4"}) SeedFile("geodata_tiles", built / "geo" / tile);
 }
@@ -465,6 +466,66 @@ void DabSeeds() {
         plain += "1\t" + std::to_string(38.2 + i * 0.001) + "\t15.6\tx\t50\t3\t-1\tx\tx\t223.936\r\n";
     Seed("dab_log", "plain.txt", plain);
     Seed("dab_log", "option_dabmap.txt", "1;400;16.3;90;80;70;60;60;255;65535;65280;16711680;0;90;80;70;60;60;\r\n");
+}
+
+// The multi-project municipality table: a demographic base and a population file, joined by a NUL.
+void MunicipalitySeeds() {
+    const std::string t = "municipality_table";
+    std::string idd = "IdTown\tReg\tProv\r\n";
+    for (int id = 1; id <= 3; ++id) {
+        std::string line = std::to_string(id) + "\tSicilia\tME\t" + std::to_string(id % 2) + "\tx\tx\tx\tx\tTOWN " + std::to_string(id);
+        for (int k = 9; k <= 19; ++k) line += "\t" + std::to_string(k * id);
+        idd += line + "\t" + std::to_string(1000 * id) + "\t" + std::to_string(10 * id) + ".5\r\n";
+    }
+    std::string popol = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n";
+    for (const char* line : {"1;98.5;ST A;T;R;P;0;0;60.5", "2;101.1;ST B;T;R;P;0;0;70", "1;104;ST C;T;R;P;0;0;72",
+                             "2;98.5;ST A;T;R;P;0;0;50", "3;87.6;ST D;T;R;P;0;0;40", "9;90;ST E;T;R;P;0;0;99"})
+        popol += std::string(line) + "\r\n";
+    const std::string nul(1, '\0');
+    Seed(t, "base-and-population.txt", idd + nul + popol);
+    Seed(t, "base-only.idd", idd);
+    Seed(t, "population-only.csv", nul + popol);
+}
+
+// The maintenance converters: the two texts of one program folder's inputs, joined by a NUL.
+void ConverterSeeds() {
+    const std::string t = "data_converters";
+    const std::string nul(1, '\0');
+    std::string base = "IdTown\tReg\tProv\r\n";
+    for (const char* town : {"MESSINA", "ALI", "SHORT"}) {
+        std::string line = "1\tSicilia\tME\t0\tx\tx\tx\tx\t" + std::string(town);
+        for (int k = 9; k <= 21; ++k) line += "\t" + std::to_string(k);
+        base += line + "\r\n";
+    }
+    Seed(t, "residents.txt", base + nul + "MESSINA\tx\tx\t220000\r\n ALI \tx\tx\t750\r\nshort\r\n");
+
+    const auto listLine = [](const char* lon, const char* lat, const char* record) {
+        std::string l(133, ' ');
+        l.replace(107, 9, lon);
+        l.replace(116, 9, lat);
+        l.replace(126, 7, record);
+        return l;
+    };
+    const auto point = [](const char* lon, const char* lat) {
+        std::string r(40, ' ');
+        r.replace(8, std::string(lon).size(), lon);
+        r.replace(23, std::string(lat).size(), lat);
+        return r;
+    };
+    std::string end(40, ' ');
+    end.replace(0, 3, "END");
+    Seed(t, "boundaries.txt",
+         listLine("012029051", "045001000", "      1") + "\r\n" + listLine("013000000", "044000000", "      5") + "\r\n" +
+             listLine("014000000", "043000000", "      6") + nul + end + point("  7.50000", "45") + point("8", "45.5") +
+             point("8.25", "46") + end + end + point("9", "44"));
+
+    Seed(t, "coverage.txt",
+         "Laz\tx\tROMA\tRM\t1\r\nLaz\tx\tTIVOLI\tRM\t2\r\n" + nul +
+             "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n98.5;ROMA;Laz;RM;1;1;9;20\r\n"
+             "98.5;TIVOLI;Laz;RM;1;1;60;20\r\n");
+    Seed(t, "stations.txt",
+         "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\nshort;line\r\n"
+         "SUD;MARE;38000;155000;x;101.1;0.5;DIP;0;90;1;10\r\nlast\r\n");
 }
 
 }  // namespace
@@ -498,6 +559,8 @@ int main(int argc, char** argv) {
         PackageSeeds();
         ProjectSeeds();
         DabSeeds();
+        MunicipalitySeeds();
+        ConverterSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "nebw_fuzz_seeds: " << e.what() << "\n";

@@ -1,17 +1,57 @@
-// The demographic table (.idd): the town overlay, the residents inside a polygon and the town
+// The demographic table (.idd): the town overlay, the residents inside a polygon, the covered
+// population a finished study counts (one popol.csv line per served municipality) and the town
 // base the settings derive from the file.
 #include "FuzzSupport.h"
 #include "core/MapWindow.h"
 #include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/StudyPolygon.h"
 #include "startup/GeodataSettings.h"
+#include "startup/OptionFiles.h"
 #include "startup/TownBase.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace nebw;
+
+namespace {
+
+// A finished two-transmitter study over the map: the stored fields and the cell classes vary
+// from cell to cell, so that every verdict of every study kind is met.
+struct FinishedStudy {
+    std::unique_ptr<CellGrid<std::int16_t>> cells = std::make_unique<CellGrid<std::int16_t>>();
+    std::unique_ptr<TxCornerGrids> corners = std::make_unique<TxCornerGrids>();
+    LevelScaleTable levels;
+    StationSlots stations;
+    StudyColumns columns;
+
+    explicit FinishedStudy(const MapWindow& map) {
+        levels.LevelScaleValue(kScaleFieldDemographic) = 40;
+        levels.LevelScaleValue(kScaleQualityDemographic) = 3;
+        levels.LevelScaleValue(kScaleInterferenceDemographic) = 6;
+        stations.TxLast = 1;
+        for (int t = 0; t < 2; ++t) {
+            stations.Slot(t).TxLon = map.MapCentreLon;
+            stations.Slot(t).TxLat = map.MapCentreLat;
+            stations.Slot(t).TxFreqMHz = 98.5 + t;
+            stations.Slot(t).TxSiteName = t ? "CAMARO" : "monte soro";
+        }
+        columns.txEnable = {true, true};
+        for (int row = 0; row < CellGrid<std::int16_t>::kSize; ++row)
+            for (int col = 0; col < CellGrid<std::int16_t>::kSize; ++col) {
+                cells->At(row, col) = static_cast<std::int16_t>((row + col) % 12 - 2);
+                corners->TxCornerField.At(0, row, col) = static_cast<float>((row * 7 + col) % 90);
+                corners->TxCornerField.At(1, row, col) = static_cast<float>((col * 5 + row) % 80);
+            }
+    }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static MapWindow map = [] {
@@ -41,6 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double residents = PolygonPopulation(bytes, polygon, map);
     fuzz::Check(!std::isnan(residents), "the residents inside are a number");
     (void)PolygonPopulationMessage(residents, "table.idd");
+
+    static const FinishedStudy study(map);
+    for (const MapContentKind kind : {MapContentKind::Coverage, MapContentKind::Interference,
+                                      MapContentKind::CofdmQuality, MapContentKind::FmQuality}) {
+        for (const bool MpActive : {false, true}) {
+            const PopulationCountInput in{map,           2,        *study.cells,   *study.corners, study.levels,
+                                          study.stations, study.columns, kind,   MpActive,       54,
+                                          true};
+            bool PopStale = true, PopStop = false;
+            StudyOptions options;
+            ScriptedInteraction ui;
+            const PopulationCount count = CountCoveredPopulation(bytes, in, {PopStale, PopStop, options}, {}, ui);
+            fuzz::Check(count.rows >= 0 && fuzz::Occurrences(count.csv, "\r\n") == static_cast<std::size_t>(count.rows) + 2,
+                        "popol.csv holds its header, one line per served municipality and an empty line");
+            fuzz::Check(count.writeFile, "a stale count is due to be written");
+        }
+    }
 
     fuzz::FreshFolder("demo");
     const std::string path = fuzz::WriteScratch("demo/table.idd", bytes);

@@ -1,7 +1,9 @@
 // Site files and site lists (site.sit): every list the program fills from one, the search by
-// name, and a rewrite of its lines that reads back the same.
+// name, the site markers of the map, and a rewrite of its lines that reads back the same.
 #include "FuzzSupport.h"
+#include "core/MapWindow.h"
 #include "core/TextFile.h"
+#include "mapview/MapMarkers.h"
 #include "stations/SiteFile.h"
 
 using namespace nebw;
@@ -20,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = ReadSiteFileLines(path);
     if (const auto first = FindSiteLine(lines, names.empty() ? "" : names.front()); first)
         fuzz::Check(*first < lines.size(), "the line found is a line of the file");
+
+    static const MapWindow map = [] {
+        MapWindow m;
+        SetMapWindowGeometry(m, 15.5 * 3600, 38.2 * 3600, 2000000, 200);
+        return m;
+    }();
+    for (const SiteMarker& marker : SiteMarkersOfFile(path, true, map)) {
+        fuzz::Check(SiteMarkerWanted({marker.x, marker.y}, map.MapGridSize), "a marker lies near the map");
+        fuzz::Check(marker.fullName.compare(0, marker.name.size(), marker.name) == 0,
+                    "a marker's tip is the start of the site's name");
+    }
 
     // Rewritten, the file keeps every non-empty line.
     WriteSiteFileLines(path, lines);

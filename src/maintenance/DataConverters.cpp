@@ -132,6 +132,8 @@ bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress&
             const double lat = column(line, 117, 119) + column(line, 120, 122) / 60 + column(line, 123, 125) / 3600;
             const double r = column(line, 127, 133);
             if (r <= 0 || !std::isfinite(r)) continue;
+            // A run starting beyond the point file has no point (and its number no record index).
+            if (r >= static_cast<double>(points.size())) continue;
             std::string text = NumberText(lon, 15, true) + "|" + NumberText(lat, 15, true);
             int vertices = 0;
             for (std::size_t k = static_cast<std::size_t>(r);; ++k) {

@@ -41,6 +41,21 @@ long RowIndex(double value, std::size_t size) {
     return static_cast<long>(value);
 }
 
+// Calls merge(row, p, field) for every line of a population file text whose municipality number
+// names a row of the table: p holds the line's fields, field its field strength (field 8).
+template <typename Merge>
+void ForEachPopulationLine(std::vector<std::string>& rows, std::string_view popolText, Merge merge) {
+    for (const std::string& line : Split(popolText, "\r\n")) {
+        if (line.empty()) continue;
+        const std::vector<std::string> p = Split(line, ";");
+        const double number = LeadingNumber(FieldOr(p, 0));
+        if (number == 0) continue;
+        const long at = RowIndex(number, rows.size());
+        if (at < 0 || rows[static_cast<std::size_t>(at)].empty()) continue;
+        merge(rows[static_cast<std::size_t>(at)], p, LeadingNumber(FieldOr(p, 8)));
+    }
+}
+
 }  // namespace
 
 MunicipalityTable MunicipalityTable::FromDemographicText(std::string_view text) {
@@ -62,16 +77,8 @@ MunicipalityTable MunicipalityTable::FromDemographicText(std::string_view text) 
 }
 
 void MunicipalityTable::MergePopulation(std::string_view popolText, double threshold) {
-    for (const std::string& line : Split(popolText, "\r\n")) {
-        if (line.empty()) continue;
-        const std::vector<std::string> p = Split(line, ";");
-        const double number = LeadingNumber(FieldOr(p, 0));
-        if (number == 0) continue;
-        const long at = RowIndex(number, rows_.size());
-        if (at < 0 || rows_[static_cast<std::size_t>(at)].empty()) continue;
-        std::string& row = rows_[static_cast<std::size_t>(at)];
-        const double field = LeadingNumber(FieldOr(p, 8));
-        if (!(field >= threshold)) continue;
+    ForEachPopulationLine(rows_, popolText, [&](std::string& row, const std::vector<std::string>& p, double field) {
+        if (!(field >= threshold)) return;
         const std::vector<std::string> r = Split(row, ";");
         if (LeadingNumber(FieldOr(r, 6)) < field) {
             std::string next = Join(r, 0, 6) + ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1) + ";" +
@@ -83,27 +90,19 @@ void MunicipalityTable::MergePopulation(std::string_view popolText, double thres
         } else {
             row += ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1);
         }
-    }
+    });
 }
 
 void MunicipalityTable::MergeStationPopulation(std::string_view popolText, double threshold) {
-    for (const std::string& line : Split(popolText, "\r\n")) {
-        if (line.empty()) continue;
-        const std::vector<std::string> p = Split(line, ";");
-        const double number = LeadingNumber(FieldOr(p, 0));
-        if (number == 0) continue;
-        const long at = RowIndex(number, rows_.size());
-        if (at < 0 || rows_[static_cast<std::size_t>(at)].empty()) continue;
-        std::string& row = rows_[static_cast<std::size_t>(at)];
-        const double field = LeadingNumber(FieldOr(p, 8));
+    ForEachPopulationLine(rows_, popolText, [&](std::string& row, const std::vector<std::string>& p, double field) {
         const std::vector<std::string> r = Split(row, ";");
-        if (!(LeadingNumber(FieldOr(r, 6)) < field && field >= threshold)) continue;
+        if (!(LeadingNumber(FieldOr(r, 6)) < field && field >= threshold)) return;
         std::string next = Join(r, 0, 3) + ";" + std::string(TrimBlanks(FieldOr(r, 3))) + ";" + FieldOr(r, 4) + ";" +
                            FieldOr(r, 5) + ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1) + ";" +
                            FieldOr(r, 4) + ";" + FieldOr(r, 5);
         for (std::size_t k = 11; k <= 22; ++k) next += ";" + FieldOr(r, k);
         row = std::move(next);
-    }
+    });
 }
 
 std::size_t MunicipalityTable::DataRows() const {

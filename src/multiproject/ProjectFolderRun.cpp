@@ -1,13 +1,11 @@
 #include "multiproject/ProjectFolderRun.h"
 
-#include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ParallelRows.h"
 #include "core/TextFile.h"
-#include "mapview/CoveredPopulation.h"
-#include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
+#include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
@@ -18,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 
 namespace nebw {
 
@@ -37,47 +36,6 @@ std::string WithoutExtension(const std::string& file) {
     return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
-// The run's end, whichever way it goes: the commands back, the run state idle.
-class RunEnd {
-public:
-    RunEnd(MpRunContext& c, const MpRunHooks& h) : c_(c), h_(h) {}
-    ~RunEnd() {
-        c_.mp.MpRunState = 0;
-        c_.studies.StudyRunning = false;
-        if (h_.finished) h_.finished();
-    }
-    RunEnd(const RunEnd&) = delete;
-    RunEnd& operator=(const RunEnd&) = delete;
-
-private:
-    MpRunContext& c_;
-    const MpRunHooks& h_;
-};
-
-// LogError.txt, rewritten whole at each line through a temporary file.
-class ErrorLog {
-public:
-    explicit ErrorLog(std::string path) : path_(std::move(path)) {}
-    void Add(const std::string& line) {
-        text_ += line + "\r\n";
-        try {
-            ReplaceFileContents(path_, text_);
-        } catch (const std::exception&) {
-            // A log held by another program stays as it was; the run goes on.
-        }
-    }
-    bool Written() const { return !text_.empty() && FileExists(path_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string text_;
-};
-
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 }  // namespace
 
 std::string RecalculatedProjectName(int row, const std::string& file) {
@@ -88,16 +46,13 @@ std::string RecalculatedProjectName(int row, const std::string& file) {
 }
 
 void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRunHooks& h) {
-    RunEnd end(c, h);
+    MpRunEnd end(c, h, false);
     // One set of worker threads for every project's studies and storing.
     const KeptRowThreads kept;
-    const auto status = [&](const std::string& text) {
-        if (h.status) h.status(text);
-    };
-    const auto yield = [&] { Call(h.yield); };
-    const auto mark = [&](int row, MpRowMark m) {
-        if (h.markRow) h.markRow(row, m);
-    };
+    const MpRunCalls run(h);
+    const auto status = [&](const std::string& text) { run.Status(text); };
+    const auto yield = [&] { run.Yield(); };
+    const auto mark = [&](int row, MpRowMark m) { run.Mark(row, m); };
     const int count = static_cast<int>(rows.files.size());
     if (count <= 1) return;
     const auto checked = [&](int i) {
@@ -107,24 +62,17 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         return JoinPath(std::string(TrimBlanks(rows.folder)), rows.files[static_cast<std::size_t>(i)]);
     };
 
-    c.view.MapContentKind = MapContentKind::Nothing;
-    status("Perform Initial Setting...");
-    if (!FileExists(c.DbDemographicPath)) {
-        c.ui.Message(kNoDemographicFileMessage);
-        return;
-    }
-    const auto demographic = ReadFileBytes(c.DbDemographicPath);
-    MunicipalityTable table = MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string());
+    std::optional<MunicipalityTable> start = StartMunicipalityTable(c, run);
+    if (!start) return;
+    MunicipalityTable& table = *start;
 
-    if (h.listEnabled) h.listEnabled(false);
+    run.ListEnabled(false);
     for (int i = 0; i < count; ++i) mark(i, MpRowMark::Plain);
     status("Projects Analysis in progress...");
     yield();
 
-    ErrorLog log(JoinPath(c.appPath, kLogErrorFileName));
-    const auto logLine = [&](int i, const std::string& what) {
-        log.Add("PROJECT: " + Lower(pathOf(i)) + "\t " + what);
-    };
+    MpErrorLog log(c.appPath);
+    const auto logLine = [&](int i, const std::string& what) { log.Add(Lower(pathOf(i)), what); };
 
     // The union of the checked projects' windows and the largest scale.
     UnionExtent extent;
@@ -145,23 +93,20 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
             continue;
         }
         readable[static_cast<std::size_t>(i)] = true;
-        MapWindow window;
-        const int N = c.map.MapGridSize;
-        SetMapWindowGeometry(window, header.map.MapCentreLon, header.map.MapCentreLat, header.map.MapScale, N);
-        extent.Widen(PixelToGeo(window, 0, N).lon, PixelToGeo(window, N, N).lon, PixelToGeo(window, N / 2.0, 0).lat,
-                     PixelToGeo(window, N / 2.0, N).lat);
+        WidenByMapWindow(extent, header.map.MapCentreLon, header.map.MapCentreLat, header.map.MapScale,
+                         c.map.MapGridSize);
         smax = std::max(smax, header.map.MapScale);
     }
     if (selected == 0 || std::none_of(readable.begin(), readable.end(), [](bool r) { return r; })) {
         status("");
-        if (h.listEnabled) h.listEnabled(true);
+        run.ListEnabled(true);
         return;
     }
 
     if (!SizeJoinedMap(extent, smax, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.map, c.tiles,
                        c.refractivity)) {
         c.ui.Message(kMapTooBigMessage);
-        if (h.listEnabled) h.listEnabled(true);
+        run.ListEnabled(true);
         return;
     }
 
@@ -198,13 +143,13 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
             yield();
             continue;
         }
-        Call(h.loadRunOptions);
+        MpRunCalls::Call(h.loadRunOptions);
 
         const std::size_t failuresBefore = c.project.MpSaveFailures.size();
         if (c.mp.MpRecalc) {
             c.studies.StudyResolution = c.mp.MpFineRes ? 1 : 2;
             c.studies.TxCornerGrids.ClearAllButAzimuth();
-            Call(h.runStudy);
+            MpRunCalls::Call(h.runStudy);
             if (h.saveProject) h.saveProject(RecalculatedProjectName(i, file));
         }
 
@@ -222,62 +167,21 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
 
         status(head + "Demographic analysis...");
         yield();
-        bool fault = false;
-        const auto popol = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
-        if (popol) {
-            table.MergePopulation(*popol, c.mp.PopThreshold);
-        } else {
-            fault = true;
-            logLine(i, std::string("Unable to find demographic file ") + kPopulationFileName);
-        }
-        for (std::size_t f = failuresBefore; f < c.project.MpSaveFailures.size(); ++f) {
-            fault = true;
-            logLine(i, "Save failed: " + c.project.MpSaveFailures[f]);
-        }
-        if (!c.stations.AntLoadError.empty()) {
-            mark(i, MpRowMark::AntennaError);
-            logLine(i, "Unable to find Antenna file " + c.stations.AntLoadError);
-        } else {
-            mark(i, fault ? MpRowMark::Failed : MpRowMark::Done);
-        }
+        MergeProjectPopulation(
+            c, table, false, failuresBefore, c.stations.AntLoadError, [&](MpRowMark result) { mark(i, result); },
+            [&](const std::string& what) { logLine(i, what); });
         yield();
     }
 
-    // The joined map on the main map.
-    c.studies.StudyRunning = true;
-    Call(h.closeMapState);
-    c.studies.StudyRunning = false;
-    Call(h.drawJoinedMap);
-    c.view.MapShown = false;
-    c.view.MapDemLoaded = false;
-    c.studies.TxCornerGrids.ClearAllButAzimuth();
-    c.view.PopStale = true;
-    c.view.MapContentKind = MapContentKind::MultiProjectMap;
+    ShowJoinedMapOnMain(c, h);
 
     // The table, the captions and the file.
     status("Creating total demographic array...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish();
-    c.mp.MpPopCaption = finished.caption;
-    const std::string notes = "Demographic reference: " + c.DbDemographicPath + "\r\nCoverd Population: " +
-                              NumberText(finished.servedPopulation) + "\r\nNr. of Stations: " +
-                              std::to_string(stationCount);
-    if (h.showTotals) h.showTotals(finished.caption, notes);
-    yield();
-    Call(h.restoreWindow);
-    status("Study completed !!");
+    ShowRunTotals(c, h, finished, "Nr. of Stations: " + std::to_string(stationCount));
 
-    const auto chosen = c.ui.ChooseSaveFile("", JoinPath(std::string(TrimBlanks(rows.folder)), "*.CSV"),
-                                            {{"File CSV", {"*.csv"}}});
-    if (!chosen || chosen->empty()) return;
-    try {
-        ReplaceFileContents(*chosen, finished.text);
-    } catch (const std::exception&) {
-        // A table held open by another program is left unwritten without a message.
-        return;
-    }
-    c.ui.OpenWithDefaultProgram(*chosen);
-    if (log.Written()) c.ui.OpenWithDefaultProgram(log.Path());
+    SaveRunTable(c, std::string(TrimBlanks(rows.folder)), finished.text, log);
 }
 
 }  // namespace nebw

@@ -1,12 +1,9 @@
 #include "multiproject/StationTableRun.h"
 
-#include "core/FileHelpers.h"
 #include "core/Interaction.h"
-#include "core/NumberText.h"
 #include "core/TextFile.h"
-#include "mapview/CoveredPopulation.h"
-#include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
+#include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
 #include "multiproject/PlantsTable.h"
 #include "project/ProjectIO.h"
@@ -23,28 +20,6 @@ namespace nebw {
 
 namespace {
 
-// Every end of the run: the station run over, the commands back, the run state idle.
-class StationRunEnd {
-public:
-    StationRunEnd(MpRunContext& c, const MpRunHooks& h) : c_(c), h_(h) { c_.mp.MpStationRun = true; }
-    ~StationRunEnd() {
-        c_.mp.MpStationRun = false;
-        c_.mp.MpRunState = 0;
-        c_.studies.StudyRunning = false;
-        if (h_.finished) h_.finished();
-    }
-    StationRunEnd(const StationRunEnd&) = delete;
-    StationRunEnd& operator=(const StationRunEnd&) = delete;
-
-private:
-    MpRunContext& c_;
-    const MpRunHooks& h_;
-};
-
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 bool At(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
 }  // namespace
@@ -54,40 +29,24 @@ double StationWindowScale(const StationRecord& station, int PopThreshold) {
 }
 
 void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
-    StationRunEnd end(c, h);
-    const auto status = [&](const std::string& text) {
-        if (h.status) h.status(text);
-    };
-    const auto yield = [&] { Call(h.yield); };
-    const auto mark = [&](int row, MpRowMark m) {
-        if (h.markRow) h.markRow(row, m);
-    };
-    const auto listEnabled = [&](bool enabled) {
-        if (h.listEnabled) h.listEnabled(enabled);
-    };
+    MpRunEnd end(c, h, true);
+    const MpRunCalls run(h);
+    const auto status = [&](const std::string& text) { run.Status(text); };
+    const auto yield = [&] { run.Yield(); };
+    const auto mark = [&](int row, MpRowMark m) { run.Mark(row, m); };
+    const auto listEnabled = [&](bool enabled) { run.ListEnabled(enabled); };
 
-    c.view.MapContentKind = MapContentKind::Nothing;
-    status("Perform Initial Setting...");
-    if (!FileExists(c.DbDemographicPath)) {
-        c.ui.Message(kNoDemographicFileMessage);
-        return;
-    }
-    const auto demographic = ReadFileBytes(c.DbDemographicPath);
-    MunicipalityTable table = MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string());
+    std::optional<MunicipalityTable> start = StartMunicipalityTable(c, run);
+    if (!start) return;
+    MunicipalityTable& table = *start;
 
     listEnabled(false);
     const std::vector<std::string_view> lines = PlantsTableLines(rows.text);
     yield();
 
-    std::string logText;
-    const std::string logPath = JoinPath(c.appPath, kLogErrorFileName);
+    MpErrorLog log(c.appPath);
     const auto logLine = [&](std::size_t i, const std::string& what) {
-        logText += "PROJECT: " + (i < rows.entries.size() ? rows.entries[i] : std::string()) + "\t " + what + "\r\n";
-        try {
-            ReplaceFileContents(logPath, logText);
-        } catch (const std::exception&) {
-            // A log held by another program stays as it was; the run goes on.
-        }
+        log.Add(i < rows.entries.size() ? rows.entries[i] : std::string(), what);
     };
 
     // The stations: a listed, checked line of at least two fields whose numbers fit the slot.
@@ -110,11 +69,7 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
         LoadAntenna(c.stations, 0, c.appPath, true, c.ui);
         const StationRecord& s = c.stations.Slot(0);
         c.map.MapScale = StationWindowScale(s, c.mp.PopThreshold);
-        MapWindow window;
-        const int N = c.map.MapGridSize;
-        SetMapWindowGeometry(window, s.TxLon, s.TxLat, c.map.MapScale, N);
-        extent.Widen(PixelToGeo(window, 0, N).lon, PixelToGeo(window, N, N).lon, PixelToGeo(window, N / 2.0, 0).lat,
-                     PixelToGeo(window, N / 2.0, N).lat);
+        WidenByMapWindow(extent, s.TxLon, s.TxLat, c.map.MapScale, c.map.MapGridSize);
         smax = std::max(smax, c.map.MapScale);
         mark(static_cast<int>(i), MpRowMark::Plain);
     }
@@ -161,73 +116,34 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
         const std::size_t failuresBefore = c.project.MpSaveFailures.size();
         // The study sets StudyRunning itself and refuses to start while it is set.
         c.studies.StudyRunning = false;
-        Call(h.runStudy);
+        MpRunCalls::Call(h.runStudy);
         if (h.saveProject) h.saveProject(c.stations.Slot(0).TxStationName);
         c.studies.StudyRunning = true;
-        Call(h.loadRunOptions);
+        MpRunCalls::Call(h.loadRunOptions);
 
         const CornerFieldFunction field = h.cornerField ? h.cornerField() : CornerFieldFunction{};
         const FieldCellContext cells{c.map, c.stations, field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, {0}, StationNo, true};
         StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
 
-        bool fault = false;
-        const auto popol = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
-        if (popol) {
-            table.MergeStationPopulation(*popol, c.mp.PopThreshold);
-        } else {
-            fault = true;
-            logLine(i, std::string("Unable to find demographic file ") + kPopulationFileName);
-        }
-        for (std::size_t k = failuresBefore; k < c.project.MpSaveFailures.size(); ++k) {
-            fault = true;
-            logLine(i, "Save failed: " + c.project.MpSaveFailures[k]);
-        }
-        if (!antennaError.empty()) {
-            mark(row, MpRowMark::AntennaError);
-            logLine(i, "Unable to find Antenna file " + antennaError);
-        } else {
-            mark(row, fault ? MpRowMark::Failed : MpRowMark::Done);
-        }
+        MergeProjectPopulation(
+            c, table, true, failuresBefore, antennaError, [&](MpRowMark m) { mark(row, m); },
+            [&](const std::string& what) { logLine(i, what); });
         yield();
     }
 
-    // The joined map on the main map.
-    c.studies.StudyRunning = true;
-    Call(h.closeMapState);
-    c.studies.StudyRunning = false;
-    Call(h.drawJoinedMap);
-    c.view.MapShown = false;
-    c.view.MapDemLoaded = false;
-    c.studies.TxCornerGrids.ClearAllButAzimuth();
-    c.view.PopStale = true;
-    c.view.MapContentKind = MapContentKind::MultiProjectMap;
+    ShowJoinedMapOnMain(c, h);
 
     status("Creating demographic matrix...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
-    c.mp.MpPopCaption = finished.caption;
-    const std::string notes = "Demographic reference: " + c.DbDemographicPath + "\r\nCoverd Population: " +
-                              NumberText(finished.servedPopulation) + "\r\nStation n. : " + std::to_string(StationNo);
-    if (h.showTotals) h.showTotals(finished.caption, notes);
-    yield();
-    Call(h.restoreWindow);
-    status("Study completed !!");
+    ShowRunTotals(c, h, finished, "Station n. : " + std::to_string(StationNo));
     yield();
 
     // The save dialog starts beside the table.
     std::string folder = rows.path;
     if (const std::size_t slash = folder.find_last_of("/\\"); slash != std::string::npos) folder.resize(slash);
-    const auto chosen = c.ui.ChooseSaveFile("", JoinPath(folder, "*.CSV"), {{"File CSV", {"*.csv"}}});
-    if (!chosen || chosen->empty()) return;
-    try {
-        ReplaceFileContents(*chosen, finished.text);
-    } catch (const std::exception&) {
-        // A table held open by another program is left unwritten without a message.
-        return;
-    }
-    c.ui.OpenWithDefaultProgram(*chosen);
-    if (!logText.empty() && FileExists(logPath)) c.ui.OpenWithDefaultProgram(logPath);
+    SaveRunTable(c, folder, finished.text, log);
 }
 
 }  // namespace nebw

@@ -340,15 +340,7 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
 }
 
 StudyToRun StoredStudyToRepaint(const StudyOptions& o, const std::string& PrjService) {
-    if (o.vistaottica.value) return StudyToRun::LoS;
-    if (o.stCover.value && !o.stRapProt.enabled && !o.stQuality.enabled && !o.stDiffDB.enabled)
-        return StudyToRun::Coverage;
-    if (o.stRapProt.value && o.stRapProt.enabled) return StudyToRun::FmInterference;
-    if (o.stQuality.value && o.stQuality.enabled)
-        return IsCofdmService(PrjService) ? StudyToRun::CofdmQuality : StudyToRun::FmQuality;
-    if (o.stDiffDB.value && o.stDiffDB.enabled) return StudyToRun::Coverage;
-    if (o.stBestSvr.value && o.stBestSvr.enabled) return StudyToRun::Coverage;
-    return StudyToRun::None;
+    return ChosenStudy(o, PrjService);
 }
 
 double OneStationMapScale(double TxGain, double TxPowerW, int PopThreshold) {

@@ -140,7 +140,7 @@ LoadedProject ReadProjectForOpening(const std::string& path);
 void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s);
 
 // The study the opening repaints from the settings as the study settings refresh left them, by
-// the choice of Run Study; None when no option qualifies.
+// the choice of Run Study (ChosenStudy); None when no option qualifies.
 StudyToRun StoredStudyToRepaint(const StudyOptions& options, const std::string& PrjService);
 
 // ---- One-station project (station-table runs) ----

@@ -107,6 +107,27 @@ TEST(MunicipalBoundaries, ReferencePointAndRuns) {
     EXPECT_EQ(boxes.text[2], "Comune n. 3");
 }
 
+TEST(MunicipalBoundaries, ARunBeyondThePointFileDrawsNothing) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    auto listLine = [](const char* record) {
+        std::string l(133, ' ');
+        l.replace(107, 9, "012000000");
+        l.replace(116, 9, "045000000");
+        l.replace(126, 7, record);
+        return l;
+    };
+    std::string point(40, ' ');
+    point.replace(8, 1, "8");
+    point.replace(23, 2, "45");
+    app.Write("geo/gr-TOT.sin", point + point);
+    app.Write("istat99.txt", listLine("  1e300") + "\r\n" + listLine("9999999") + "\r\n" + listLine("      2") +
+                                 "\r\n" + listLine("      1"));
+    ASSERT_TRUE(ConvertMunicipalBoundaries(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("geo/itctybound.ctb")), (std::vector<std::string>{"12|45|8|45", ""}));
+}
+
 std::string NepLine(const std::string& name, const std::string& region, const std::string& area) {
     std::string l(127, ' ');
     l.replace(0, 5, "98.50");

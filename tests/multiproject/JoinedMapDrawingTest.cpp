@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ TEST(JoinedMapDrawing, QualityClasses) {
     EXPECT_EQ(JoinedCellColour({}, s, colours), 0xFFFFFF);
 }
 
-TEST(JoinedMapDrawing, OneWorkerAndAllCoresClassifyAlike) {
+TEST(JoinedMapDrawing, OneWorkerAndAllCoresClassifyAsThePlainWalk) {
     JoinedMap map;
     const int n = 400;
     map.Create(n);
@@ -161,6 +162,27 @@ TEST(JoinedMapDrawing, OneWorkerAndAllCoresClassifyAlike) {
         EXPECT_EQ(one, all);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) ASSERT_EQ(imageOne.At(x, y), imageAll.At(x, y));
+
+        // The plain walk on this thread: every cell's colour in row order, the study image 0
+        // where the colour is legend colour 0 or 5.
+        std::vector<std::int32_t> plain;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) plain.push_back(JoinedCellColour(map.Cell(x, y), s, colours));
+        EXPECT_EQ(all, plain) << "mode " << mode;
+        int imageDifferences = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const std::int32_t c = plain[static_cast<std::size_t>(y) * n + static_cast<std::size_t>(x)];
+                imageDifferences += imageAll.At(x, y) != (c == colours[0] || c == colours[5] ? 0 : c);
+            }
+        EXPECT_EQ(imageDifferences, 0) << "mode " << mode;
+        // Empty cells and cells the study image keeps both occur.
+        EXPECT_NE(std::count(plain.begin(), plain.end(), kJoinedEmptyColour), 0);
+        EXPECT_NE(std::count_if(plain.begin(), plain.end(),
+                                [&](std::int32_t c) {
+                                    return c != kJoinedEmptyColour && c != colours[0] && c != colours[5];
+                                }),
+                  0);
     }
 }
 

@@ -59,7 +59,8 @@ struct Project {
 
 // The storing as the plain walk does it: block after block, Calcolo_fine, then the points.
 void PlainStore(Project& p, const std::vector<int>& slots, int firstNo, const JoinedWindow& w, int gridSize,
-                JoinedMap& out) {
+                JoinedMap& out, bool singleTexts = false) {
+    const auto entry = singleTexts ? JoinedCellEntry::StationSingles : JoinedCellEntry::Station;
     const FieldCellContext cells = p.Context();
     const int s = cells.step;
     const int N = p.map.MapGridSize;
@@ -85,13 +86,23 @@ void PlainStore(Project& p, const std::vector<int>& slots, int firstNo, const Jo
                         if (!p.studies->TxCornerGrids.TxCornerDone.At(t, pla, plo)) continue;
                         const StationRecord& st = p.stations.Slot(t);
                         out.AddNewInArray(x, y,
-                                          JoinedCellEntry::Station(firstNo + static_cast<int>(n),
-                                                                   p.studies->TxFieldGrid.At(t, fx, fy),
-                                                                   p.studies->TxDelayGrid.At(t, fx, fy), st.TxFreqMHz,
-                                                                   st.TxPolarization));
+                                          entry(firstNo + static_cast<int>(n), p.studies->TxFieldGrid.At(t, fx, fy),
+                                                p.studies->TxDelayGrid.At(t, fx, fy), st.TxFreqMHz,
+                                                st.TxPolarization));
                     }
                 }
         }
+}
+
+// The joined map over the windows of projects centred at `lons`, at the projects' scale.
+void SizeJoinedMapOver(const std::vector<double>& lons, JoinedWindow& w, int& gridSize, JoinedMap& map) {
+    UnionExtent u;
+    for (const double lon : lons) {
+        Project p(lon, 2);
+        u.Widen(p.map.MapWest, p.map.MapEast, p.map.MapSouth, p.map.MapNorth);
+    }
+    MapWindow scratch;
+    ASSERT_TRUE(SizeJoinedMap(u, 200000, w, gridSize, map, scratch, nullptr, nullptr));
 }
 
 std::vector<std::string> AllTexts(const JoinedMap& map) {
@@ -108,16 +119,10 @@ std::vector<std::string> AllTexts(const JoinedMap& map) {
 TEST(JoinedMapStore, AnyNumberOfWorkersStoresWhatThePlainWalkStores) {
     for (const int step : {1, 2}) {
         // Two overlapping projects into one joined map, the second's stations numbered on.
-        UnionExtent u;
-        for (const double lon : {15.5, 15.8}) {
-            Project p(lon, step);
-            u.Widen(p.map.MapWest, p.map.MapEast, p.map.MapSouth, p.map.MapNorth);
-        }
         JoinedWindow w;
         int gridSize = 0;
         JoinedMap reference;
-        MapWindow scratch;
-        ASSERT_TRUE(SizeJoinedMap(u, 200000, w, gridSize, reference, scratch, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(SizeJoinedMapOver({15.5, 15.8}, w, gridSize, reference));
         ASSERT_EQ(gridSize, 600);  // the union 3.3 times as wide as a window
         {
             Project a(15.5, step);
@@ -140,6 +145,27 @@ TEST(JoinedMapStore, AnyNumberOfWorkersStoresWhatThePlainWalkStores) {
             EXPECT_EQ(AllTexts(joined), expected) << "step " << step << ", " << workers << " workers";
         }
     }
+}
+
+TEST(JoinedMapStore, AllCoresStoreTheStationTableRunsSinglesAsThePlainWalk) {
+    JoinedWindow w;
+    int gridSize = 0;
+    JoinedMap reference;
+    ASSERT_NO_FATAL_FAILURE(SizeJoinedMapOver({15.5}, w, gridSize, reference));
+    ASSERT_GT(gridSize, 0);
+    {
+        Project a(15.5, 2);
+        PlainStore(a, {0, 1, 2}, 3, w, gridSize, reference, true);
+    }
+    const std::vector<std::string> expected = AllTexts(reference);
+    ASSERT_GT(expected.size(), 1000u);
+    JoinedMap joined;
+    joined.Create(gridSize);
+    Project a(15.5, 2);
+    JoinedStoreInput in{a.Context(), *a.studies, {0, 1, 2}, 3};
+    in.singleTexts = true;
+    StoreProjectInJoinedMap(in, w, gridSize, joined, 8);
+    EXPECT_EQ(AllTexts(joined), expected);
 }
 
 TEST(JoinedMapStore, SeaBlocksStoreTheSeaEntryAndUnwantedStationsNothing) {

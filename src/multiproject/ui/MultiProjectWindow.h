@@ -34,6 +34,7 @@ namespace nebw {
 
 struct AppState;
 class AppWindows;
+class Form01;
 class UserInteraction;
 
 class Form09 : public QWidget {
@@ -157,6 +158,11 @@ private:
     void RunStationTable();
     // LogError.txt removed and tempPrj emptied; false (told) when a file stays.
     bool ClearRunFiles();
+    // What both runs read and write of the program state.
+    MpRunContext RunContext();
+    // The hooks both runs give alike: the status line, the rows and the list, the main window's
+    // field, save, joined-map layers and totals, the drawing of the joined map.
+    MpRunHooks SharedRunHooks(Form01& main);
     void AddHiddenRow();
 
     UserInteraction& ui_;

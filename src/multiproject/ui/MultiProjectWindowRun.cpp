@@ -166,6 +166,39 @@ bool Form09::ClearRunFiles() {
     return true;
 }
 
+MpRunContext Form09::RunContext() {
+    return MpRunContext{state_.multiProject,
+                        state_.map,
+                        state_.mapView,
+                        state_.studies,
+                        state_.stations,
+                        state_.project,
+                        state_.options,
+                        state_.program.AppPath,
+                        state_.settings.DbDemographicPath,
+                        state_.terrain.tiles.get(),
+                        &state_.terrain.refractivity,
+                        windows_->ui};
+}
+
+MpRunHooks Form09::SharedRunHooks(Form01& main) {
+    Form01* const m = &main;
+    MpRunHooks h;
+    h.status = [this](const std::string& text) { EvBar->setText(QString::fromStdString(text)); };
+    h.yield = [] { Yield(); };
+    h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
+    h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
+    h.saveProject = [m](const std::string& name) { m->SaveProject(name); };
+    h.cornerField = [m] { return m->CurrentCornerField(); };
+    h.closeMapState = [m] { m->JoinedMapLayers(); };
+    h.drawJoinedMap = [this] { MakeMpMap(); };
+    h.showTotals = [m](const std::string& caption, const std::string& notes) {
+        m->ShowPopulationCaption(caption);
+        if (!notes.empty()) m->ShowNotes(notes);
+    };
+    return h;
+}
+
 void Form09::RunProjectFolder() {
     MultiProjectState& mp = state_.multiProject;
     if (!windows_ || mp.MpRunState != 0) return;
@@ -197,23 +230,8 @@ void Form09::RunProjectFolder() {
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
     Form01& main = windows_->Main();
-    MpRunContext c{mp,
-                   state_.map,
-                   state_.mapView,
-                   state_.studies,
-                   state_.stations,
-                   state_.project,
-                   state_.options,
-                   app,
-                   state_.settings.DbDemographicPath,
-                   state_.terrain.tiles.get(),
-                   &state_.terrain.refractivity,
-                   ui};
-    MpRunHooks h;
-    h.status = [this](const std::string& text) { EvBar->setText(QString::fromStdString(text)); };
-    h.yield = [] { Yield(); };
-    h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
-    h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
+    MpRunContext c = RunContext();
+    MpRunHooks h = SharedRunHooks(main);
     h.openProject = [&main] { return main.OpenMultiProject(); };
     h.loadRunOptions = [this, &ui, &app] { LoadFileOption(state_.options, app, "option_mp", std::nullopt, ui); };
     h.runStudy = [this] {
@@ -221,14 +239,6 @@ void Form09::RunProjectFolder() {
         Form20& settings = windows_->StudySettings();
         settings.chkf7();
         settings.Image6_Click();
-    };
-    h.saveProject = [&main](const std::string& name) { main.SaveProject(name); };
-    h.cornerField = [&main] { return main.CurrentCornerField(); };
-    h.closeMapState = [&main] { main.JoinedMapLayers(); };
-    h.drawJoinedMap = [this] { MakeMpMap(); };
-    h.showTotals = [&main](const std::string& caption, const std::string& notes) {
-        main.ShowPopulationCaption(caption);
-        if (!notes.empty()) main.ShowNotes(notes);
     };
     h.restoreWindow = commandsBack;
     h.finished = [this, commandsBack] {

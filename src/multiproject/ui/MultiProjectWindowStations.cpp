@@ -11,7 +11,6 @@
 #include "multiproject/PlantsTable.h"
 #include "multiproject/StationTableRun.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,34 +44,11 @@ void Form09::RunStationTable() {
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
     Form01& main = windows_->Main();
-    MpRunContext c{mp,
-                   state_.map,
-                   state_.mapView,
-                   state_.studies,
-                   state_.stations,
-                   state_.project,
-                   state_.options,
-                   app,
-                   state_.settings.DbDemographicPath,
-                   state_.terrain.tiles.get(),
-                   &state_.terrain.refractivity,
-                   ui};
-    MpRunHooks h;
-    h.status = [this](const std::string& t) { EvBar->setText(QString::fromStdString(t)); };
-    h.yield = [] { QApplication::processEvents(); };
-    h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
-    h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
+    MpRunContext c = RunContext();
+    MpRunHooks h = SharedRunHooks(main);
     h.runStudy = [this, &main] { main.MprjAGCOM(state_.multiProject.MpFineRes); };
-    h.saveProject = [&main](const std::string& name) { main.SaveProject(name); };
     h.loadRunOptions = [this, &ui, &app] {
         LoadFileOption(state_.options, app, "option", state_.project.PrjService, ui);
-    };
-    h.cornerField = [&main] { return main.CurrentCornerField(); };
-    h.closeMapState = [&main] { main.JoinedMapLayers(); };
-    h.drawJoinedMap = [this] { MakeMpMap(); };
-    h.showTotals = [&main](const std::string& caption, const std::string& notes) {
-        main.ShowPopulationCaption(caption);
-        if (!notes.empty()) main.ShowNotes(notes);
     };
     h.restoreWindow = [this] { Picture1->setEnabled(true); };
     h.finished = [this] { Picture1->setEnabled(true); };

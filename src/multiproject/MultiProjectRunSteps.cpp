@@ -1,0 +1,124 @@
+#include "multiproject/MultiProjectRunSteps.h"
+
+#include "core/FileHelpers.h"
+#include "core/Interaction.h"
+#include "core/MapWindow.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
+#include "mapview/MapViewState.h"
+#include "multiproject/JoinedMap.h"
+#include "project/ProjectState.h"
+#include "studies/StudyState.h"
+
+#include <exception>
+
+namespace nebw {
+
+MpRunEnd::MpRunEnd(MpRunContext& c, const MpRunHooks& h, bool stationRun) : c_(c), h_(h), stationRun_(stationRun) {
+    if (stationRun_) c_.mp.MpStationRun = true;
+}
+
+MpRunEnd::~MpRunEnd() {
+    if (stationRun_) c_.mp.MpStationRun = false;
+    c_.mp.MpRunState = 0;
+    c_.studies.StudyRunning = false;
+    if (h_.finished) h_.finished();
+}
+
+MpErrorLog::MpErrorLog(const std::string& appPath) : path_(JoinPath(appPath, kLogErrorFileName)) {}
+
+void MpErrorLog::Add(const std::string& project, const std::string& what) {
+    text_ += "PROJECT: " + project + "\t " + what + "\r\n";
+    try {
+        ReplaceFileContents(path_, text_);
+    } catch (const std::exception&) {
+        // A log held by another program stays as it was; the run goes on.
+    }
+}
+
+bool MpErrorLog::Written() const { return !text_.empty() && FileExists(path_); }
+
+std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run) {
+    c.view.MapContentKind = MapContentKind::Nothing;
+    run.Status("Perform Initial Setting...");
+    if (!FileExists(c.DbDemographicPath)) {
+        c.ui.Message(kNoDemographicFileMessage);
+        return std::nullopt;
+    }
+    const auto demographic = ReadFileBytes(c.DbDemographicPath);
+    return MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string());
+}
+
+void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N) {
+    MapWindow window;
+    SetMapWindowGeometry(window, lon, lat, scale, N);
+    extent.Widen(PixelToGeo(window, 0, N).lon, PixelToGeo(window, N, N).lon, PixelToGeo(window, N / 2.0, 0).lat,
+                 PixelToGeo(window, N / 2.0, N).lat);
+}
+
+void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
+                            std::size_t failuresBefore, const std::string& antennaError,
+                            const std::function<void(MpRowMark)>& mark,
+                            const std::function<void(const std::string&)>& logLine) {
+    bool fault = false;
+    const auto popol = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
+    if (popol) {
+        if (stationRows)
+            table.MergeStationPopulation(*popol, c.mp.PopThreshold);
+        else
+            table.MergePopulation(*popol, c.mp.PopThreshold);
+    } else {
+        fault = true;
+        logLine(std::string("Unable to find demographic file ") + kPopulationFileName);
+    }
+    for (std::size_t k = failuresBefore; k < c.project.MpSaveFailures.size(); ++k) {
+        fault = true;
+        logLine("Save failed: " + c.project.MpSaveFailures[k]);
+    }
+    if (!antennaError.empty()) {
+        mark(MpRowMark::AntennaError);
+        logLine("Unable to find Antenna file " + antennaError);
+    } else {
+        mark(fault ? MpRowMark::Failed : MpRowMark::Done);
+    }
+}
+
+void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h) {
+    c.studies.StudyRunning = true;
+    MpRunCalls::Call(h.closeMapState);
+    c.studies.StudyRunning = false;
+    MpRunCalls::Call(h.drawJoinedMap);
+    c.view.MapShown = false;
+    c.view.MapDemLoaded = false;
+    c.studies.TxCornerGrids.ClearAllButAzimuth();
+    c.view.PopStale = true;
+    c.view.MapContentKind = MapContentKind::MultiProjectMap;
+}
+
+void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable::Finished& finished,
+                   const std::string& stationsLine) {
+    const MpRunCalls run(h);
+    c.mp.MpPopCaption = finished.caption;
+    const std::string notes = "Demographic reference: " + c.DbDemographicPath + "\r\nCoverd Population: " +
+                              NumberText(finished.servedPopulation) + "\r\n" + stationsLine;
+    if (h.showTotals) h.showTotals(finished.caption, notes);
+    run.Yield();
+    MpRunCalls::Call(h.restoreWindow);
+    run.Status("Study completed !!");
+}
+
+void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string& tableText, const MpErrorLog& log) {
+    const auto chosen = c.ui.ChooseSaveFile("", JoinPath(folder, "*.CSV"), {{"File CSV", {"*.csv"}}});
+    if (!chosen || chosen->empty()) return;
+    try {
+        ReplaceFileContents(*chosen, tableText);
+    } catch (const std::exception&) {
+        // A table held open by another program is left unwritten without a message.
+        return;
+    }
+    c.ui.OpenWithDefaultProgram(*chosen);
+    if (log.Written()) c.ui.OpenWithDefaultProgram(log.Path());
+}
+
+}  // namespace nebw

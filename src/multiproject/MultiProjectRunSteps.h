@@ -1,0 +1,99 @@
+#pragma once
+// The steps the project-folder run and the station-table run share: the hooks called when set,
+// the run's end, LogError.txt, the municipality table they start from, a project's window in the
+// union of windows, the population merge and mark after a project is stored, and the joined map,
+// totals and table file at the end.
+
+#include "multiproject/MunicipalityTable.h"
+#include "multiproject/ProjectFolderRun.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace nebw {
+
+struct UnionExtent;
+
+// The run's hooks, each called only when the window set it.
+class MpRunCalls {
+public:
+    explicit MpRunCalls(const MpRunHooks& h) : h_(h) {}
+    void Status(const std::string& text) const {
+        if (h_.status) h_.status(text);
+    }
+    void Yield() const { Call(h_.yield); }
+    void Mark(int row, MpRowMark mark) const {
+        if (h_.markRow) h_.markRow(row, mark);
+    }
+    void ListEnabled(bool enabled) const {
+        if (h_.listEnabled) h_.listEnabled(enabled);
+    }
+    static void Call(const std::function<void()>& f) {
+        if (f) f();
+    }
+
+private:
+    const MpRunHooks& h_;
+};
+
+// Every end of a run, whichever way it goes: the station run over (for a station-table run, which
+// it marks as running from the start), the commands back, the run state idle.
+class MpRunEnd {
+public:
+    MpRunEnd(MpRunContext& c, const MpRunHooks& h, bool stationRun);
+    ~MpRunEnd();
+    MpRunEnd(const MpRunEnd&) = delete;
+    MpRunEnd& operator=(const MpRunEnd&) = delete;
+
+private:
+    MpRunContext& c_;
+    const MpRunHooks& h_;
+    bool stationRun_;
+};
+
+// LogError.txt in the program folder, rewritten whole at each line through a temporary file.
+class MpErrorLog {
+public:
+    explicit MpErrorLog(const std::string& appPath);
+    // "PROJECT: <project>\t <what>"; a log held by another program stays as it was.
+    void Add(const std::string& project, const std::string& what);
+    bool Written() const;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string text_;
+};
+
+// The start of a run: no map content, "Perform Initial Setting..." and the municipality table of
+// the demographic base; nothing (the user told) when the base is missing.
+std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run);
+
+// Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
+void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
+
+// After a project's study and storing: its population file merged into `table` (the station-table
+// merge for `stationRows`), the save failures since `failuresBefore`, a missing population file
+// and `antennaError` written to the log through `logLine`, and the row marked: antenna error
+// first, else failed on any fault, else done.
+void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
+                            std::size_t failuresBefore, const std::string& antennaError,
+                            const std::function<void(MpRowMark)>& mark,
+                            const std::function<void(const std::string&)>& logLine);
+
+// The joined map drawn on the main map, which then shows the multi-project map.
+void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h);
+
+// The table's totals: MpPopCaption, the caption and notes on the main window (`stationsLine`, the
+// stations' count line, ends the notes), the window restored and "Study completed !!".
+void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable::Finished& finished,
+                   const std::string& stationsLine);
+
+// The table file saved where the user chooses (the dialog starts in `folder`), then opened with
+// its default program, and the log too when the run wrote one. A table that cannot be written is
+// left without a message.
+void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string& tableText, const MpErrorLog& log);
+
+}  // namespace nebw
