@@ -262,8 +262,8 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     const double cell = r.state.mapView.MapCellPixels;
     // Point marker 4 shown with its centre on cell (50, 120), marker 5 placed but hidden.
     QLabel* shown = r.main->pmpix[4];
+    shown->show();  // sized to its number when first shown
     shown->move(static_cast<int>(50 * cell) - shown->width() / 2, static_cast<int>(120 * cell) - shown->height() / 2);
-    shown->show();
     QLabel* hidden = r.main->pmpix[5];
     hidden->move(shown->pos() + QPoint(20, 20));
     hidden->hide();
