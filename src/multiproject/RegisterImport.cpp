@@ -3,11 +3,14 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "stations/AntennaPatterns.h"
 #include "stations/PatternFileText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace nebw {
 
@@ -165,6 +168,24 @@ ImportedRegister ImportRegister(std::string_view text, const std::string& antenn
         else out.patterns.push_back(std::move(station.pattern));
     }
     return out;
+}
+
+void WriteImportedRegister(const ImportedRegister& imported, const std::string& antennaFolder,
+                           const std::string& tablePath) {
+    std::filesystem::create_directories(antennaFolder);
+    std::vector<std::pair<std::string, std::string>> files;
+    try {
+        for (const ImportedPattern& p : imported.patterns) {
+            const std::string path = AntennaPatternPath(antennaFolder, p.name);
+            files.emplace_back(WriteTemporaryFile(path, p.text), path);
+        }
+        files.emplace_back(WriteTemporaryFile(tablePath, imported.table), tablePath);
+    } catch (...) {
+        std::error_code ec;
+        for (const auto& f : files) std::filesystem::remove(f.first, ec);
+        throw;
+    }
+    ReplaceFilesTogether(files);
 }
 
 }  // namespace nebw

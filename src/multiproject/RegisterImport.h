@@ -1,7 +1,7 @@
 #pragma once
 // "Import TD": the regulator's fixed-column FM register turned into a plants table
 // (AgcomImported.csv) and one antenna pattern file per station. Everything is formed from the
-// register text before anything is written; the window writes the files together.
+// register text before anything is written; then the files are written together.
 //
 // Register columns (1-based): 1-2 "FM", 20-28 station code (beginning "CNF"), 29-48 name, 83-102
 // site, 235-240 longitude and 241-246 latitude (packed DDMMSS, degrees in 235-236), 254-260
@@ -69,5 +69,12 @@ struct ImportedRegister {
     std::vector<ImportedPattern> patterns;  // one per name, the last line's text for a repeated code
 };
 ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder);
+
+// Writes an imported register: each pattern as "<name>.pat" in antennaFolder (created when
+// missing) and the table as tablePath. Every file is written whole beside its place first, then
+// all are put in place together: when any cannot be written, no file is changed and FileError is
+// thrown.
+void WriteImportedRegister(const ImportedRegister& imported, const std::string& antennaFolder,
+                           const std::string& tablePath);
 
 }  // namespace nebw

@@ -3,8 +3,10 @@
 #include "core/Interaction.h"
 #include "core/Numeric.h"
 #include "core/NumberText.h"
+#include "core/TextFile.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace nebw {
 
@@ -107,6 +109,23 @@ std::vector<OverlayTile> RenderOverlayTiles(const StudyImageGrid& image, const M
         }
     }
     return tiles;
+}
+
+std::string OverlayExportErrorText(const std::exception_ptr& error, const std::string& step) {
+    int number = 5;
+    std::string text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileError& e) {
+        number = 75;
+        text = e.what();
+    } catch (const std::out_of_range& e) {
+        number = 9;
+        text = e.what();
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    return "Error during export: [" + std::to_string(number) + " - " + text + "][" + step + "]";
 }
 
 }  // namespace nebw

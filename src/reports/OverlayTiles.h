@@ -11,6 +11,7 @@
 #include "studies/StudyState.h"
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,5 +83,12 @@ std::vector<OverlayTile> RenderOverlayTiles(const StudyImageGrid& image, const M
                                             const OverlayTileLayout& layout, const std::string& P,
                                             const OverlayTileImageWriter& write, UserInteraction& ui,
                                             const std::function<void(const OverlayTile&)>& onTile);
+
+// The error message of both exports: "Error during export: [<number> - <text>][<step>]", where
+// step names what was being done (a file, "zipper"; empty when none). The numbers are those the
+// program has always shown: 75 a file operation (FileError), 9 a cell outside the picture
+// (std::out_of_range), 5 any other std::exception; text is the error's description. An error of
+// another type is thrown again.
+std::string OverlayExportErrorText(const std::exception_ptr& error, const std::string& step);
 
 }  // namespace nebw

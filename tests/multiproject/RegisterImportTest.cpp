@@ -1,9 +1,13 @@
 #include "multiproject/RegisterImport.h"
 
 #include "core/TextFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,36 @@ TEST(RegisterImport, WholeRegisterNumbersLinesAndSkipsTheTextAfterTheLastLineEnd
     const ImportedRegister twice = ImportRegister(omni.text + "\r\n" + dir.text + "\r\n", "a");
     ASSERT_EQ(twice.patterns.size(), 1u);
     EXPECT_EQ(twice.patterns[0].text, ImportRegisterLine(dir.text, 2, "a").pattern.text);
+}
+
+// The names in a folder, temporary files included.
+std::set<std::string> FolderNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(RegisterImport, WritesThePatternsAndTheTableAllOrNone) {
+    test::TempFolder app;
+    const std::string antenne = app.File("antenne");  // made by the write
+    const std::string table = app.File("AgcomImported.csv");
+    ImportedRegister first;
+    first.table = "1;CNF00123;\r\n";
+    first.patterns = {{"AGCOM_SR-CNF00123", "pattern 123\r\n"}, {"AGCOM_SR-CNF00456", "pattern 456\r\n"}};
+    WriteImportedRegister(first, antenne, table);
+    EXPECT_EQ(ReadFileBytes(antenne + "/AGCOM_SR-CNF00123.pat"), std::optional<std::string>("pattern 123\r\n"));
+    EXPECT_EQ(ReadFileBytes(antenne + "/AGCOM_SR-CNF00456.pat"), std::optional<std::string>("pattern 456\r\n"));
+    EXPECT_EQ(ReadFileBytes(table), std::optional<std::string>(first.table));
+
+    // The table cannot be written (its folder is missing): the patterns written before it are
+    // taken back, the old files stay as they were and no temporary file is left.
+    ImportedRegister second;
+    second.table = "1;CNF00789;\r\n";
+    second.patterns = {{"AGCOM_SR-CNF00123", "changed\r\n"}, {"AGCOM_SR-CNF00789", "pattern 789\r\n"}};
+    EXPECT_THROW(WriteImportedRegister(second, antenne, app.File("missing/AgcomImported.csv")), FileError);
+    EXPECT_EQ(FolderNames(antenne), (std::set<std::string>{"AGCOM_SR-CNF00123.pat", "AGCOM_SR-CNF00456.pat"}));
+    EXPECT_EQ(ReadFileBytes(antenne + "/AGCOM_SR-CNF00123.pat"), std::optional<std::string>("pattern 123\r\n"));
+    EXPECT_EQ(FolderNames(app.Path()), (std::set<std::string>{"AgcomImported.csv", "antenne"}));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "core/MapWindow.h"
 #include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace nebw {
 namespace {
@@ -166,6 +170,22 @@ TEST(OverlayTiles, TilesGoRowByRowFromTheSouthWithProgress) {
     EXPECT_EQ(ui.statusTexts.front(), "Exporting to GoogleEarth...: 25 %");
     EXPECT_EQ(ui.statusTexts.back(), "Exporting to GoogleEarth...: 100 %");
     EXPECT_EQ(ui.yields, 4);
+}
+
+TEST(OverlayExportErrorText, NumbersTheErrorByItsKindAndNamesTheStep) {
+    const struct {
+        std::exception_ptr error;
+        const char* step;
+        const char* text;
+    } cases[] = {
+        {std::make_exception_ptr(FileError("Unable to save the bitmap [/t/a.bmp]")), "a_0_0.png",
+         "Error during export: [75 - Unable to save the bitmap [/t/a.bmp]][a_0_0.png]"},
+        {std::make_exception_ptr(std::out_of_range("cell 400 outside 0..399")), "",
+         "Error during export: [9 - cell 400 outside 0..399][]"},
+        {std::make_exception_ptr(std::runtime_error("zip failed")), "zipper", "Error during export: [5 - zip failed][zipper]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OverlayExportErrorText(c.error, c.step), c.text) << c.text;
+    EXPECT_THROW(OverlayExportErrorText(std::make_exception_ptr(42), "x"), int);
 }
 
 }  // namespace

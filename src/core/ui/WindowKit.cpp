@@ -47,6 +47,25 @@ QLabel* PlainCaption(const QString& name, const QString& text, QRect where, QWid
     return label;
 }
 
+QLabel* TitleCaption(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    QLabel* label = Caption(name, text, where, parent);
+    QFont title = label->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.3);
+    label->setFont(title);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    QLabel* label = PlainCaption(name, text, where, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    label->setStyleSheet("background-color: white;");
+    return label;
+}
+
 QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);

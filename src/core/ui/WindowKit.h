@@ -29,6 +29,10 @@ QLabel* Caption(const QString& text, QWidget* parent, int x, int y, int width, i
 QLabel* HeaderCaption(const QString& text, QWidget* parent);
 // Shows its text as it is, never as markup: for names that come from files and users.
 QLabel* PlainCaption(const QString& name, const QString& text, QRect where, QWidget* parent);
+// A dialog's title line: bold, a third larger than the window's font, centred.
+QLabel* TitleCaption(const QString& name, const QString& text, QRect where, QWidget* parent);
+// A sunken white field showing a chosen file's path as plain text, beside its picker button.
+QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget* parent);
 
 // Text boxes; a right-aligned one holds a number.
 QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false);

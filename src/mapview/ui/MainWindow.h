@@ -18,6 +18,7 @@
 #include "mapview/ui/CommandScope.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointF>
 #include <QString>
@@ -78,6 +79,15 @@ struct SidePanelsShown {
 struct MapEdge {
     QPointF from;
     QPointF to;
+};
+
+// A marker or caption over the map as the printed report places it again: its centre in map
+// pixels, its caption and the point size of its font, and its own visibility.
+struct MapMarkerShown {
+    QPointF centre;
+    QString text;
+    double pointSize = 0;
+    bool visible = false;
 };
 
 class Form01 : public QMainWindow {
@@ -184,6 +194,18 @@ public:
     SidePanelsShown SidePanels() const;
     // The polygon's edges 0..count-1 as drawn (fewer when fewer exist).
     std::vector<MapEdge> PolygonEdges(int count) const;
+    // The markers over the map, each set in its own order: the site marks (shSite), the town
+    // names (lblTown), the polygon's corner numbers 0..count-1 (lblP, fewer when fewer exist), the
+    // 20 point markers (pmpix) and the 20 transmitter markers (lblTx).
+    std::vector<MapMarkerShown> SiteMarkers() const;
+    std::vector<MapMarkerShown> TownMarkers() const;
+    std::vector<MapMarkerShown> PolygonCorners(int count) const;
+    std::vector<MapMarkerShown> PointMarkers() const;
+    std::vector<MapMarkerShown> TxMarkers() const;
+    // The style sheet the transmitter markers are drawn with.
+    QString TxMarkerStyle() const;
+    // The map picture's pixels as they are now.
+    QImage MapImage();
     // The map as a KMZ archive for a globe viewer ("Export to Google") and as an OpenLayers page
     // ("Export to OSM"); n is the number of fine cells per side of the picture.
     void ExportKmz(int n);

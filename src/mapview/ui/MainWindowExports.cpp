@@ -41,26 +41,6 @@ constexpr const char* kKmzFolderPattern = "kmz-XXXXXX";
 // The page's own folder in the program's temporary folder; the KMZ export never touches it.
 constexpr const char* kPageFolderName = "gtmp";
 
-// The error message of both exports: "Error during export: [<number> - <text>][<step>]". The
-// numbers are those the program has always shown: 75 a file operation, 9 a cell outside the
-// picture, 5 anything else.
-std::string ExportErrorText(const std::exception_ptr& error, const std::string& step) {
-    int number = 5;
-    std::string text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const FileError& e) {
-        number = 75;
-        text = e.what();
-    } catch (const std::out_of_range& e) {
-        number = 9;
-        text = e.what();
-    } catch (const std::exception& e) {
-        text = e.what();
-    }
-    return "Error during export: [" + std::to_string(number) + " - " + text + "][" + step + "]";
-}
-
 // A fresh folder of its own under the program's temporary folder.
 std::string FreshWorkFolder(const std::string& appPath) {
     std::string pattern = JoinPath(ProgramTempFolder(appPath), kKmzFolderPattern);
@@ -208,7 +188,7 @@ void Form01::ExportKmz(int n) {
         if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);
         Label3->setText("");
-        ui_.Message(ExportErrorText(std::current_exception(), step), "NEBW");
+        ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");
         RemoveFolder(work);
     }
 }
@@ -259,7 +239,7 @@ void Form01::ExportOsmPage(int n) {
         if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);
         Label3->setText("");
-        ui_.Message(ExportErrorText(std::current_exception(), step), "NEBW");
+        ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");
         RemoveFolder(G);
     }
 }

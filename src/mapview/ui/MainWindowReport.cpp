@@ -4,6 +4,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "mapview/ui/MapLine.h"
+#include "mapview/ui/MapPicture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace nebw {
 
@@ -53,6 +55,22 @@ std::optional<QColor> OwnBackground(const QWidget* w) {
     return std::nullopt;
 }
 
+MapMarkerShown MarkerShown(const QLabel* label) {
+    return {QPointF(label->x() + label->width() / 2.0, label->y() + label->height() / 2.0), label->text(),
+            label->font().pointSizeF(), !label->isHidden()};
+}
+
+// The first `most` labels of a set.
+template <typename Labels>
+std::vector<MapMarkerShown> MarkersShown(const Labels& labels, std::size_t most = SIZE_MAX) {
+    std::vector<MapMarkerShown> markers;
+    for (const QLabel* label : labels) {
+        if (markers.size() >= most) break;
+        markers.push_back(MarkerShown(label));
+    }
+    return markers;
+}
+
 }  // namespace
 
 std::vector<MirroredControl> Form01::MirroredControls() const {
@@ -85,5 +103,21 @@ std::vector<MapEdge> Form01::PolygonEdges(int count) const {
     }
     return edges;
 }
+
+std::vector<MapMarkerShown> Form01::SiteMarkers() const { return MarkersShown(shSite); }
+
+std::vector<MapMarkerShown> Form01::TownMarkers() const { return MarkersShown(lblTown); }
+
+std::vector<MapMarkerShown> Form01::PolygonCorners(int count) const {
+    return MarkersShown(lblP, static_cast<std::size_t>(std::max(count, 0)));
+}
+
+std::vector<MapMarkerShown> Form01::PointMarkers() const { return MarkersShown(pmpix); }
+
+std::vector<MapMarkerShown> Form01::TxMarkers() const { return MarkersShown(lblTx); }
+
+QString Form01::TxMarkerStyle() const { return lblTx[0]->styleSheet(); }
+
+QImage Form01::MapImage() { return picMain->Image(); }
 
 }  // namespace nebw

@@ -6,7 +6,6 @@
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
 
-#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -26,15 +25,6 @@ const std::vector<FileFilter>& TextFilters() {
     return filters;
 }
 
-QLabel* PathLabel(const QString& name, QRect where, QWidget* parent) {
-    QLabel* label = PlainCaption(name, "", where, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet("background-color: white;");
-    return label;
-}
-
 }  // namespace
 
 Form14::Form14(AppState& state, UserInteraction& ui, QWidget* parent)
@@ -43,18 +33,13 @@ Form14::Form14(AppState& state, UserInteraction& ui, QWidget* parent)
     setWindowTitle("Merge Log Files");
     setFixedSize(480, 212);
 
-    Label10 = Caption("Label10", "Merge Log Files", QRect(16, 10, 448, 26), this);
-    QFont title = Label10->font();
-    title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.3);
-    Label10->setFont(title);
-    Label10->setAlignment(Qt::AlignCenter);
+    Label10 = TitleCaption("Label10", "Merge Log Files", QRect(16, 10, 448, 26), this);
 
     const auto row = [this](const char* caption, const char* captionName, const char* pathName,
                             const char* imageName, const char* tip, int y, QLabel*& captionOut,
                             QLabel*& pathOut, QToolButton*& imageOut) {
         captionOut = Caption(captionName, caption, QRect(16, y + 2, 90, 22), this);
-        pathOut = PathLabel(pathName, QRect(108, y, 318, 24), this);
+        pathOut = PathField(pathName, "", QRect(108, y, 318, 24), this);
         imageOut = Picture(imageName, tip, QStyle::SP_DialogOpenButton, QRect(432, y - 1, 28, 26), this, 20);
     };
     row("File 1", "Label4", "Label1", "Image3", "Choose File 1", 50, Label4, Label1, Image3);

@@ -534,22 +534,7 @@ void Form09::import_agcom_Click() {
             ui_.Message(e.what());
             return;
         }
-        // Every file written whole beside its place first, then all put in place together.
-        std::filesystem::create_directories(antenne);
-        std::vector<std::pair<std::string, std::string>> files;
-        try {
-            for (const ImportedPattern& p : imported.patterns) {
-                const std::string path = AntennaPatternPath(antenne, p.name);
-                files.emplace_back(WriteTemporaryFile(path, p.text), path);
-            }
-            const std::string table = JoinPath(app, kAgcomTableName);
-            files.emplace_back(WriteTemporaryFile(table, imported.table), table);
-        } catch (...) {
-            std::error_code ec;
-            for (const auto& f : files) std::filesystem::remove(f.first, ec);
-            throw;
-        }
-        ReplaceFilesTogether(files);
+        WriteImportedRegister(imported, antenne, JoinPath(app, kAgcomTableName));
         ui_.Message(std::string("Completed!!.\nFile ") + kAgcomTableName + " is been saved in directory " + app);
     });
 }

@@ -7,7 +7,6 @@
 #include "protection/PdvFolders.h"
 #include "protection/TenderFiles.h"
 
-#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +36,6 @@ private:
     bool before_;
 };
 
-QLabel* PathLabel(const QString& name, QRect where, QWidget* parent) {
-    QLabel* label = PlainCaption(name, ".csv", where, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    label->setStyleSheet("background-color: white;");
-    return label;
-}
-
 }  // namespace
 
 FormPDVB::FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent)
@@ -54,12 +44,7 @@ FormPDVB::FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent)
     setWindowTitle("PDVB");
     setFixedSize(520, 300);
 
-    Label10 = Caption("Label10", "File per bandi DVBT-2 Italia", QRect(16, 12, 488, 24), this);
-    QFont title = Label10->font();
-    title.setBold(true);
-    title.setPointSizeF(title.pointSizeF() * 1.3);
-    Label10->setFont(title);
-    Label10->setAlignment(Qt::AlignCenter);
+    Label10 = TitleCaption("Label10", "File per bandi DVBT-2 Italia", QRect(16, 12, 488, 24), this);
 
     Label1 = Caption("Label1", "Max RdC (Km)", QRect(16, 52, 130, 22), this);
     pvrdc = Box("pvrdc", QRect(150, 50, 70, 24), this, true);
@@ -68,7 +53,7 @@ FormPDVB::FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent)
     const auto row = [this](const char* caption, const char* label, const char* path, const char* image, int y,
                             QLabel*& captionOut, QLabel*& pathOut, QToolButton*& imageOut) {
         captionOut = Caption(label, caption, QRect(16, y, 130, 22), this);
-        pathOut = PathLabel(path, QRect(150, y, 318, 24), this);
+        pathOut = PathField(path, ".csv", QRect(150, y, 318, 24), this);
         imageOut = Picture(image, "Scegli il file", QStyle::SP_DialogOpenButton, QRect(474, y - 1, 28, 26), this, 20);
     };
     row("File PDV Nazionali", "Label4", "pdvnaz", "Image3", 92, Label4, pdvnaz, Image3);

@@ -6,7 +6,6 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapLine.h"
-#include "mapview/ui/MapPicture.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
 #include "reports/ui/WindowPage.h"
@@ -324,7 +323,7 @@ void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwip
     Picture1->setGeometry(p.XM, p.YM, p.S, p.S);
     imgMain->setGeometry(Geometry(p.imgMain));
     // The map picture itself, stretched to the frame; the clipboard is never used.
-    imgMain->setPixmap(QPixmap::fromImage(main_.picMain->Image()));
+    imgMain->setPixmap(QPixmap::fromImage(main_.MapImage()));
 
     picLogo->move(p.picLogo.left, p.picLogo.top);
     ZezuDU->setPixmap(LoadLogo(state_.program.AppLogoPath));
@@ -357,11 +356,11 @@ void PrintA4::PlaceMapMarkers() {
     const double cell = state_.mapView.MapCellPixels;
     const int N = state_.map.MapGridSize;
     const double scale = layout_.PageCellScale;
-    auto centre = [](const QWidget* w) { return QPointF(w->x() + w->width() / 2.0, w->y() + w->height() / 2.0); };
 
     if (state_.settings.MapShowSites) {
-        for (std::size_t i = 0; i < main_.shSite.size() && i < state_.mapView.MapSiteMarkerName.size(); ++i) {
-            const QPointF c = centre(main_.shSite[i]);
+        const std::vector<MapMarkerShown> sites = main_.SiteMarkers();
+        for (std::size_t i = 0; i < sites.size() && i < state_.mapView.MapSiteMarkerName.size(); ++i) {
+            const QPointF c = sites[i].centre;
             QLabel* site = Element(shSite, static_cast<int>(i));
             if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, site->width(), site->height())) {
                 site->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
@@ -370,17 +369,18 @@ void PrintA4::PlaceMapMarkers() {
             }
         }
     }
-    for (std::size_t i = 0; i < main_.lblTown.size(); ++i) {
-        const QLabel* source = main_.lblTown[i];
-        const QPointF c = centre(source);
+    const std::vector<MapMarkerShown> towns = main_.TownMarkers();
+    for (std::size_t i = 0; i < towns.size(); ++i) {
+        const MapMarkerShown& source = towns[i];
+        const QPointF c = source.centre;
         QLabel* town = Element(lblTown, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, town->width(), town->height())) {
-            town->setText(source->text());
+            town->setText(source.text);
             QFont font = town->font();
-            font.setPointSizeF(std::max(4.0, source->font().pointSizeF() * 6.75 / 8.0));
+            font.setPointSizeF(std::max(4.0, source.pointSize * 6.75 / 8.0));
             town->setFont(font);
             town->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-            town->setVisible(!source->isHidden());
+            town->setVisible(source.visible);
             town->raise();
         }
     }
@@ -396,10 +396,10 @@ void PrintA4::PlaceMapMarkers() {
     }
     const StudyPolygon& polygon = state_.mapView.polygon;
     if (polygon.PolygonOn) {
-        const int corners = std::min(polygon.Count(), static_cast<int>(main_.lblP.size()));
-        for (int i = 0; i < corners; ++i) {
-            const QPointF c = centre(main_.lblP[static_cast<std::size_t>(i)]);
-            QLabel* vertex = Element(lblP, i);
+        const std::vector<MapMarkerShown> corners = main_.PolygonCorners(polygon.Count());
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const QPointF c = corners[i].centre;
+            QLabel* vertex = Element(lblP, static_cast<int>(i));
             if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, vertex->width(), vertex->height())) {
                 vertex->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
                 vertex->hide();
@@ -417,11 +417,11 @@ void PrintA4::PlaceMapMarkers() {
             edge->raise();
         }
     }
-    for (int i = 0; i < 20; ++i) {
-        const QLabel* source = main_.pmpix[i];
-        if (source->isHidden()) continue;
-        const QPointF c = centre(source);
-        QLabel* point = Element(pmpix, i);
+    const std::vector<MapMarkerShown> points = main_.PointMarkers();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].visible) continue;
+        const QPointF c = points[i].centre;
+        QLabel* point = Element(pmpix, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, point->width(), point->height())) {
             point->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
             point->show();
@@ -487,7 +487,8 @@ void PrintA4::CopyControlState() {
 void PrintA4::PlaceTxMarker() {
     const int N = state_.map.MapGridSize;
     const bool multi = state_.multiProject.MpActive || state_.multiProject.MpStationRun;
-    const QString look = main_.lblTx[0]->styleSheet();
+    const QString look = main_.TxMarkerStyle();
+    const std::vector<MapMarkerShown> shown = main_.TxMarkers();
     for (int i = 0; i < 20; ++i) {
         QLabel* marker = Element(lblTx, i);
         marker->setText(QString::number(i + 1));
@@ -503,7 +504,7 @@ void PrintA4::PlaceTxMarker() {
         const auto at = nebw::PlaceTxMarker(g.x, g.y, N, layout_.PageCellScale, marker->width(), marker->height(), multi);
         if (!at) continue;
         marker->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-        marker->setVisible(!main_.lblTx[i]->isHidden());
+        marker->setVisible(shown[static_cast<std::size_t>(i)].visible);
         marker->raise();
     }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,59 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     hidden.ComposeReportPage(1100 * 15, 760 * 15);
     for (const MapLine* edge : hidden.LinP) EXPECT_TRUE(edge->isHidden());
     for (const QLabel* vertex : hidden.lblP) EXPECT_TRUE(vertex->isHidden());
+}
+
+TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
+    Report r;
+    r.main->MapPrinting = true;
+    r.main->RefreshView();
+    const double cell = r.state.mapView.MapCellPixels;
+    // Point marker 4 shown with its centre on cell (50, 120), marker 5 placed but hidden.
+    QLabel* shown = r.main->pmpix[4];
+    shown->show();  // sized to its number when first shown
+    shown->move(static_cast<int>(50 * cell) - shown->width() / 2, static_cast<int>(120 * cell) - shown->height() / 2);
+    QLabel* hidden = r.main->pmpix[5];
+    hidden->move(shown->pos() + QPoint(20, 20));
+    hidden->hide();
+    const QString look = "color: white; background: blue; border: 1px solid black;";
+    r.main->lblTx[0]->setStyleSheet(look);
+    // A town name hidden and one in a larger font.
+    const std::size_t towns = r.main->lblTown.size();
+    if (towns > 1) {
+        r.main->lblTown[0]->hide();
+        QFont large = r.main->lblTown[1]->font();
+        large.setPointSizeF(12);
+        r.main->lblTown[1]->setFont(large);
+    }
+    const std::vector<MapMarkerShown> points = r.main->PointMarkers();
+    ASSERT_EQ(points.size(), 20u);
+
+    PrintA4 page(r.state, r.ui, *r.main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    const double scale = page.Layout().PageCellScale;
+    ASSERT_GT(page.pmpix.size(), 4u);
+    const QLabel* point = page.pmpix[4];
+    EXPECT_FALSE(point->isHidden());
+    EXPECT_NEAR(point->x() + point->width() / 2.0, points[4].centre.x() / cell * scale, 1.0);
+    EXPECT_NEAR(point->y() + point->height() / 2.0, points[4].centre.y() / cell * scale, 1.0);
+    EXPECT_NEAR(points[4].centre.x(), 50 * cell, 1.0);
+    EXPECT_NEAR(points[4].centre.y(), 120 * cell, 1.0);
+    // Only the markers the main window shows are on the page.
+    EXPECT_TRUE(points[4].visible);
+    EXPECT_FALSE(points[5].visible);
+    const auto shownOnMain = std::count_if(points.begin(), points.end(), [](const MapMarkerShown& m) { return m.visible; });
+    const auto shownOnPage = std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
+    EXPECT_EQ(shownOnPage, shownOnMain);
+    for (const QLabel* marker : page.lblTx) EXPECT_EQ(marker->styleSheet(), look);
+    if (towns > 1) {
+        ASSERT_GE(page.lblTown.size(), 2u);
+        EXPECT_TRUE(page.lblTown[0]->isHidden());
+        EXPECT_FALSE(page.lblTown[1]->isHidden());
+        EXPECT_EQ(page.lblTown[1]->text(), r.main->lblTown[1]->text());
+        EXPECT_DOUBLE_EQ(page.lblTown[1]->font().pointSizeF(), 12 * 6.75 / 8.0);
+    }
+    r.main->MapPrinting = false;
+    r.main->RemoveTownMarkers();
 }
 
 // A label of the main window's measurement panel, as the measurement viewer fills it (made here
