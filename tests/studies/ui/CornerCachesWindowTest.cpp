@@ -404,7 +404,9 @@ TEST(CornerCachesSample, StartUpWithAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
         for (const auto& entry : fs::directory_iterator(app.Path())) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("option", 0) != 0 || name.rfind("optiongeo", 0) == 0) continue;
+            // The option sets (option.txt, option0.txt ..), not the geodata or viewer settings.
+            if (name.rfind("option", 0) != 0 || name.rfind("optiongeo", 0) == 0 || name.rfind("option_", 0) == 0)
+                continue;
             std::string text = *ReadFileBytes(entry.path().string());
             const std::size_t at = text.find("ITU-R1546-6|");
             ASSERT_NE(at, std::string::npos) << name;
