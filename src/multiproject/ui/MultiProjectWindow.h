@@ -163,6 +163,11 @@ private:
     // The hooks both runs give alike: the status line, the rows and the list, the main window's
     // field, save, joined-map layers and totals, the drawing of the joined map.
     MpRunHooks SharedRunHooks(Form01& main);
+    // The window's commands wait for a run, Exit alone staying to ask it to stop; back, they show
+    // as before the run.
+    void PutAwayRunCommands();
+    void GiveBackRunCommands();
+    bool selAllBeforeRun_ = false;
     void AddHiddenRow();
 
     UserInteraction& ui_;

@@ -181,6 +181,27 @@ MpRunContext Form09::RunContext() {
                         windows_->ui};
 }
 
+void Form09::PutAwayRunCommands() {
+    selAllBeforeRun_ = !SelAll->isHidden();
+    Image6->hide();
+    SelAll->hide();
+    imgOpn->setEnabled(false);
+    imgTable->setEnabled(false);
+    imgOpt->setEnabled(false);
+    VScroll1()->hide();
+}
+
+void Form09::GiveBackRunCommands() {
+    VScroll1()->setValue(0);
+    VScroll1()->show();
+    Picture1->setEnabled(true);
+    Image6->show();
+    SelAll->setVisible(selAllBeforeRun_);
+    imgOpn->setEnabled(true);
+    imgTable->setEnabled(true);
+    imgOpt->setEnabled(true);
+}
+
 MpRunHooks Form09::SharedRunHooks(Form01& main) {
     Form01* const m = &main;
     MpRunHooks h;
@@ -207,23 +228,8 @@ void Form09::RunProjectFolder() {
 
     if (!ClearRunFiles()) return;
 
-    // The window's commands wait for the run; Exit alone stays, to ask it to stop.
-    Image6->hide();
-    SelAll->hide();
-    imgOpn->setEnabled(false);
-    imgTable->setEnabled(false);
-    imgOpt->setEnabled(false);
-    VScroll1()->hide();
-    const auto commandsBack = [this] {
-        VScroll1()->setValue(0);
-        VScroll1()->show();
-        Picture1->setEnabled(true);
-        Image6->show();
-        SelAll->show();
-        imgOpn->setEnabled(true);
-        imgTable->setEnabled(true);
-        imgOpt->setEnabled(true);
-    };
+    PutAwayRunCommands();
+    const auto commandsBack = [this] { GiveBackRunCommands(); };
 
     mp.MpRecalc = ckRecalc->isChecked();
     mp.MpFineRes = ckRes->isChecked();

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -40,6 +41,7 @@ void Form09::RunStationTable() {
     }
     if (!ClearRunFiles()) return;
 
+    PutAwayRunCommands();
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
@@ -50,8 +52,11 @@ void Form09::RunStationTable() {
     h.loadRunOptions = [this, &ui, &app] {
         LoadFileOption(state_.options, app, "option", state_.project.PrjService, ui);
     };
-    h.restoreWindow = [this] { Picture1->setEnabled(true); };
-    h.finished = [this] { Picture1->setEnabled(true); };
+    h.restoreWindow = [this] { GiveBackRunCommands(); };
+    h.finished = [this] {
+        GiveBackRunCommands();
+        Image3->show();  // hidden by a stop request
+    };
     Agcom(c, rows, h);
 }
 

@@ -269,7 +269,14 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     const std::string table = JoinPath(app, "mp-stations.csv");
     s.ui.files.push_back(table);
     bool stationRunSeen = false;
-    s.ui.onYield = [&] { stationRunSeen = stationRunSeen || state.multiProject.MpStationRun; };
+    bool commandsOfferedDuringRun = false;
+    s.ui.onYield = [&] {
+        stationRunSeen = stationRunSeen || state.multiProject.MpStationRun;
+        if (state.multiProject.MpStationRun)
+            commandsOfferedDuringRun = commandsOfferedDuringRun || window.Image6->isVisible() ||
+                                       window.SelAll->isVisible() || window.imgOpn->isEnabled() ||
+                                       window.imgTable->isEnabled() || window.imgOpt->isEnabled();
+    };
     window.Image6->click();
     QApplication::processEvents();
     s.ui.onYield = {};
@@ -277,6 +284,13 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     ASSERT_EQ(s.ui.Messages().size(), 1u) << s.ui.Messages().back();
     EXPECT_EQ(window.rowMarks, std::vector<MpRowMark>(6, MpRowMark::Done));
     EXPECT_TRUE(stationRunSeen);
+    // The window's commands waited for the run and are back, Exit among them.
+    EXPECT_FALSE(commandsOfferedDuringRun);
+    EXPECT_TRUE(window.Image6->isVisible());
+    EXPECT_TRUE(window.SelAll->isVisible());
+    EXPECT_TRUE(window.imgOpn->isEnabled());
+    EXPECT_TRUE(window.imgTable->isEnabled());
+    EXPECT_TRUE(window.Image3->isVisible());
     EXPECT_FALSE(state.multiProject.MpStationRun);
     EXPECT_EQ(state.multiProject.MpRunState, 0);
     EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::MultiProjectMap);
