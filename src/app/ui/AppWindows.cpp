@@ -25,6 +25,7 @@
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
+#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/StationSettings.h"
@@ -461,6 +462,7 @@ Form13& AppWindows::MeasurementFm() {
         form13_ = new Form13(state, this, &Main());
         form13_->setAttribute(Qt::WA_DeleteOnClose);
         form13_->Form_Load();
+        CentreOnScreen(*form13_);
     }
     return *form13_;
 }
