@@ -4,6 +4,7 @@
 #include "core/TextFile.h"
 #include "core/ui/QtInteraction.h"
 #include "dav/DavWindow.h"
+#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     nebw::QtInteraction ui;
     nebw::dav::Form1 window(nebw::JoinPath(nebw::ResolveAppPath(argc > 0 ? argv[0] : nullptr), "antenne"), ui);
     ui.SetParent(&window);
+    nebw::CentreOnScreen(window);
     window.show();
     return app.exec();
 }

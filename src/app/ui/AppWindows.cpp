@@ -403,7 +403,10 @@ Form16& AppWindows::PathFinder() {
 }
 
 Form24& AppWindows::PointStudy() {
-    if (!form24_) form24_ = new Form24(state, ui, *this);
+    if (!form24_) {
+        form24_ = new Form24(state, ui, *this);
+        CentreOnScreen(*form24_);  // a thousand pixels wide: where the desktop puts it, it may not fit
+    }
     return *form24_;
 }
 
