@@ -2,10 +2,12 @@
 
 #include "core/TextFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace nebw {
@@ -108,6 +110,29 @@ QGroupBox* Frame(const QString& name, const QString& caption, QRect where, QWidg
     frame->setObjectName(name);
     frame->setGeometry(where);
     return frame;
+}
+
+namespace {
+
+template <typename Control>
+Control* Placed(Control* control, const QString& name, QRect where) {
+    control->setObjectName(name);
+    control->setGeometry(where);
+    return control;
+}
+
+}  // namespace
+
+QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    return Placed(new QRadioButton(text, parent), name, where);
+}
+
+QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    return Placed(new QCheckBox(text, parent), name, where);
+}
+
+QComboBox* List(const QString& name, QRect where, QWidget* parent) {
+    return Placed(new QComboBox(parent), name, where);
 }
 
 void SetBoxText(QLineEdit* box, const std::string& text) {

@@ -10,10 +10,12 @@
 
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -46,6 +48,10 @@ QToolButton* Picture(const QString& name, const QString& tip, QStyle::StandardPi
 // A panel (framed by default) placed later, and a titled frame around a group of controls.
 QFrame* Panel(const QString& name, QWidget* parent, QFrame::Shape shape = QFrame::StyledPanel);
 QGroupBox* Frame(const QString& name, const QString& caption, QRect where, QWidget* parent);
+// Option buttons, check boxes and drop-down lists.
+QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent);
+QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent);
+QComboBox* List(const QString& name, QRect where, QWidget* parent);
 
 // Sets the text only when it differs, so an unchanged box raises no change.
 void SetBoxText(QLineEdit* box, const std::string& text);

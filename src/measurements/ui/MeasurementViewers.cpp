@@ -37,27 +37,6 @@ namespace nebw {
 
 namespace {
 
-QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent) {
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-}
-
-QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent) {
-    auto* b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-}
-
-QComboBox* List(const QString& name, QRect where, QWidget* parent) {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-}
-
 void Swatch(QLabel* box, std::int32_t colour) {
     box->setStyleSheet(QString("background-color: %1; border: 1px solid black;").arg(ToQColor(colour).name()));
 }

@@ -21,17 +21,6 @@
 
 namespace nebw {
 
-namespace {
-
-QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent) {
-    auto* b = new QRadioButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-}
-
-}  // namespace
-
 frmPDV::frmPDV(AppState& state, AppWindows* windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state), windows_(windows) {
