@@ -473,6 +473,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The legend's title Label18 and its twelve rows: caption Label1d, swatch Label1, both shown or not.
+    void ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
+                        const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible);
     // The core's field computation over the program's terrain, stations and settings.
     FieldContext StudyFieldContext();
     // The caches of a project just read take its inputs, now that they are in place.

@@ -65,14 +65,7 @@ QPen TrackPen(std::int32_t colour, int width) {
 }  // namespace
 
 void Form01::ShowMeasureLegend(const DabLegend& legend) {
-    Label18->setText(QString::fromStdString(legend.title));
-    for (std::size_t i = 0; i < Label1.size(); ++i) {
-        Label1d[i]->setText(QString::fromStdString(legend.captions[i]));
-        Label1[i]->setStyleSheet(QString("background-color: %1; border: 1px solid black;")
-                                     .arg(ToQColor(legend.colours[i]).name()));
-        Label1[i]->setVisible(legend.visible[i]);
-        Label1d[i]->setVisible(legend.visible[i]);
-    }
+    ShowLegendRows(legend.title, legend.captions, legend.colours, legend.visible);
 }
 
 void Form01::ShowMeasureLegend(const FmLegend& legend) {
