@@ -110,6 +110,7 @@ P1812Result P1812BasicLoss(const P1812BasicInputs& in, P1812Workspace& ws) {
         in.zone.size() < in.d.size())
         throw std::invalid_argument("P.1812 profile needs at least two points with h, R and zone");
     if (!(in.f > 0)) throw std::invalid_argument("P.1812 frequency must be above 0");
+    P1812CheckDistances(n, [&](int i) { return in.d[static_cast<std::size_t>(i)]; });
     const P1812ZoneLengths zones = P1812LoadBasicProfile(in, ws);
 
     P1812Result r;

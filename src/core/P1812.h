@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "core/FieldResult.h"
@@ -200,6 +201,19 @@ void P1812CombineLosses(double p, int polarization, double N0, double Act, doubl
 double P1812HeightShare(double hrg, double R);
 // Lb = max(Lb0p, Lbu - uh σL I(pL/100)).
 double P1812LocationLoss(double Lb0p, double Lbu, double uh, double sigmaL, double pL);
+
+// Refuses, with std::invalid_argument, a profile whose distances go back (or are no numbers) or
+// that has no length: the formulas divide by the spans to the ends and by the length. One pass,
+// cheap beside the geometry's.
+template <typename DistanceAt>
+void P1812CheckDistances(int n, DistanceAt distanceAt) {
+    for (int i = 1; i < n; ++i) {
+        if (!(distanceAt(i) >= distanceAt(i - 1)))
+            throw std::invalid_argument("P.1812 profile distances must not decrease");
+    }
+    if (n < 2 || !(distanceAt(n - 1) > distanceAt(0)))
+        throw std::invalid_argument("P.1812 profile needs two or more points and a length");
+}
 
 // --- The Recommendation's own computation ------------------------------------------------------
 

@@ -477,6 +477,7 @@ P1812PathParameters P1812AnalysePath(const P1812Settings& settings, const Terrai
     const int n = static_cast<int>(profile.size());
     if (n < 2 || !(profile.back().distance > profile.front().distance))
         throw std::invalid_argument("P.1812 path analysis needs a profile of two or more points");
+    P1812CheckDistances(n, [&](int i) { return profile[static_cast<std::size_t>(i)].distance; });
     ws.Resize(n);
     const double R = P1812ClutterHeight(settings.PropClutter);
     // Sea is terrain at exactly 0 m.

@@ -406,6 +406,87 @@ TEST(P1812PathLoss, UnusableInputsGiveSoundResults) {
     EXPECT_EQ(r.path.dlr, 3);
 }
 
+TEST(P1812PathLoss, DegenerateProfilesGiveAFiniteLossOrAreRefusedThroughBothEntries) {
+    // Distances in km, heights in m; each profile goes through the program's model and the
+    // Recommendation's entry at 50 % and 1 % of time. Repeated distances anywhere (the last two
+    // points at one distance among them, with the point before the receiver above its antenna,
+    // below it, level with it), zero-length spans, two points: a finite loss in every term.
+    // Distances that go back and paths without length: refused by both.
+    struct Case {
+        const char* name;
+        std::vector<double> d, h;
+        bool refused;
+    } cases[] = {
+        {"last two at one distance, the one before above the receiver", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
+         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 300, 100}, false},
+        {"last two at one distance, the one before below", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
+         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 50, 100}, false},
+        {"last two at one distance, level with the antenna", {0, 1, 2, 3, 10, 10}, {100, 100, 100, 100, 110, 100}, false},
+        {"last two at one distance over sea", {0, 1, 2, 3, 10, 10}, {0, 0, 0, 0, 0, 0}, false},
+        {"last two at one distance, 100 km", {0, 20, 40, 60, 80, 100, 100}, {100, 900, 100, 100, 100, 300, 100}, false},
+        {"first two at one distance", {0, 0, 1, 2, 3, 4, 5, 10}, {100, 300, 100, 100, 100, 100, 100, 100}, false},
+        {"a repeated distance inside", {0, 1, 2, 3, 3, 4, 5, 10}, {100, 100, 200, 400, 100, 100, 100, 100}, false},
+        {"zero-length spans", {0, 2, 2, 2, 5, 5, 10}, {100, 150, 300, 150, 100, 500, 100}, false},
+        {"every point but the last at the start", {0, 0, 0, 10}, {100, 200, 300, 100}, false},
+        {"three points, the middle one at the receiver", {0, 10, 10}, {100, 400, 100}, false},
+        {"two points", {0, 10}, {100, 100}, false},
+        {"two points at one distance", {0, 0}, {100, 100}, true},
+        {"every point at one distance", {3, 3, 3}, {100, 200, 100}, true},
+        {"a distance going back", {0, 5, 3, 10}, {100, 200, 300, 100}, true},
+        {"a point beyond the receiver", {0, 12, 10}, {100, 300, 100}, true},
+        {"a distance that is no number", {0, std::nan(""), 10}, {100, 200, 100}, true},
+    };
+    P1812Workspace ws;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t n = c.d.size();
+        TerrainProfile profile(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            profile[i].distance = c.d[i] * 1000;
+            profile[i].height = c.h[i];
+        }
+        const std::vector<double> R(n, 10);
+        const std::vector<int> zone(n, 4);
+        for (int p : {50, 1}) {
+            P1812Settings s = Settings(600, p);
+            s.PropClutter = 3;
+            P1812BasicInputs in;
+            in.f = 0.6;
+            in.p = p;
+            in.d = c.d;
+            in.h = c.h;
+            in.R = R;
+            in.zone = zone;
+            in.htg = s.TxHeightAgl;
+            in.hrg = s.PropRxHeight;
+            in.latT = 45;
+            in.latR = 45.05;
+            in.lonT = 9;
+            in.lonR = 9.1;
+            in.sigmaL = kP1812LocationSigma;
+            const bool noLength = !(c.d.back() > c.d.front());
+            if (c.refused) {
+                EXPECT_THROW(P1812BasicLoss(in, ws), std::invalid_argument);
+                // The model gives free space for a path without length, as documented.
+                if (noLength) {
+                    EXPECT_EQ(P1812PathLoss(s, profile, 0, ws).loss1, 0);
+                } else {
+                    EXPECT_THROW(P1812PathLoss(s, profile, 0, ws), std::invalid_argument);
+                }
+                continue;
+            }
+            P1812Result model;
+            const FieldResult field = P1812PathLoss(s, profile, 0, ws, &model);
+            EXPECT_TRUE(std::isfinite(field.E) && std::isfinite(field.loss1)) << p;
+            const P1812Result basic = P1812BasicLoss(in, ws);
+            for (const P1812Result* r : {&model, &basic}) {
+                for (double term : {r->Lb, r->Lbu, r->Lbfs, r->Ld50, r->Lbs, r->Lba, r->Lbd, r->path.theta})
+                    EXPECT_TRUE(std::isfinite(term)) << p << " " << (r == &model ? "model" : "recommendation");
+            }
+        }
+    }
+}
+
 TEST(P1812PathLoss, ThreadsGiveTheSameResults) {
     const TerrainProfile hills = MakeProfile(
         30000, 105, [](double x) { return 300 + 120 * std::sin(x / 2300.0); });
