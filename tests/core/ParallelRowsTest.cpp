@@ -310,15 +310,29 @@ struct RowFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A row's failure that raises a signal when it is destroyed. The helper keeps the first failure
+// it catches for the caller and drops any other at the end of its handler, after that handler has
+// ended the handout: the drop is a moment the test can wait for that comes after the helper has
+// seen a failure.
+struct DroppedFailure : RowFailure {
+    DroppedFailure(const char* what, Signal& dropped) : RowFailure(what), dropped_(&dropped) {}
+    DroppedFailure(const DroppedFailure&) = default;
+    ~DroppedFailure() override { dropped_->Raise(); }
+    Signal* dropped_;
+};
+
 TEST(ParallelRowsErrors, RowExceptionReachesTheCallerAfterTheRunningRowsFinish) {
-    // Row 0 fails; the other rows are held until a report has come after the throw. Rows then
-    // finish no sooner than that, so the only reports near the throw are the interval ones, and a
-    // helper that kept handing out rows after the failure would start all of them.
+    // Rows 0 and 1 fail once rows 2 and 3 have started; rows 2 and 3 are held until one of the
+    // two failures has been dropped, that is until the helper has caught both. Every worker is
+    // then busy with one of the first four rows, and no row may start after them: a helper that
+    // kept handing out rows after a failure would start all the others once rows 2 and 3 finish.
+    // The held rows are still running when the failures are caught, so the exception must wait
+    // for them.
     constexpr int kRows = 200;
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        Signal reportAfterThrow;
-        std::atomic<bool> thrown{false};
+        Signal heldStarted;
+        Signal dropped;
         std::atomic<bool> hung{false};
         std::atomic<int> starts{0};
         std::atomic<int> running{0};
@@ -327,29 +341,24 @@ TEST(ParallelRowsErrors, RowExceptionReachesTheCallerAfterTheRunningRowsFinish) 
                 kRows,
                 [&](int row) {
                     starts.fetch_add(1);
-                    if (row == 0) {
-                        thrown = true;
-                        throw RowFailure("row 0 failed");
+                    if (row < 2) {
+                        if (threads > 1 && !heldStarted.WaitFor(2)) hung = true;
+                        throw DroppedFailure(row == 0 ? "row 0 failed" : "row 1 failed", dropped);
                     }
                     running.fetch_add(1);
-                    if (!reportAfterThrow.WaitFor(1)) hung = true;
+                    if (row < 4) heldStarted.Raise();
+                    if (!dropped.WaitFor(1)) hung = true;
                     running.fetch_sub(1);
                 },
-                [&](int, int) {
-                    if (thrown) reportAfterThrow.Raise();
-                },
-                {}, threads);
+                {}, {}, threads);
             ADD_FAILURE() << "no exception";
         } catch (const RowFailure& e) {
-            EXPECT_STREQ(e.what(), "row 0 failed");
+            const std::string what = e.what();
+            EXPECT_TRUE(what == "row 0 failed" || (threads > 1 && what == "row 1 failed")) << what;
             EXPECT_EQ(running.load(), 0);
         }
         EXPECT_FALSE(hung);
-        if (threads == 1) {
-            EXPECT_EQ(starts.load(), 1);
-        } else {
-            EXPECT_LT(starts.load(), kRows);
-        }
+        EXPECT_EQ(starts.load(), threads == 1 ? 1 : 4);
     }
 }
 
