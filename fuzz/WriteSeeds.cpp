@@ -286,6 +286,16 @@ void TextSeeds(const fs::path& app, const fs::path& shared) {
 
     SeedFile("site_file", app / "site.sit");
     Seed("site_file", "written.sit", SiteRecordLine({"ROMA M.MARIO", "E 12\xC2\xB0" "26'44.0''", "N 41\xC2\xB0" "55'06.0''", "139.0", "255"}) + "\r\n");
+    // The path finder's scan: the sample site file, sites near and far from its origin, and
+    // positions off the globe or damaged.
+    SeedFile("path_finder_sites", app / "site.sit");
+    Seed("path_finder_sites", "near-far-off.sit",
+         SiteRecordLine({"MONTALTO", "E 15\xC2\xB0" "55'00.0''", "N 38\xC2\xB0" "09'36.0''", "1300.0", "0"}) + "\r\n" +
+             SiteRecordLine({"ROMA M.MARIO", "E 12\xC2\xB0" "26'44.0''", "N 41\xC2\xB0" "55'06.0''", "139.0", "255"}) + "\r\n" +
+             SiteRecordLine({"FAR EAST", "E 15444444444444444444444\xC2\xB0" "00'00.0''", "N 38\xC2\xB0" "09'30.0''", "0", "0"}) +
+             "\r\n" + SiteRecordLine({"POLE", "E 15\xC2\xB0" "27'42.0''", "N 90\xC2\xB0" "00'00.1''", "0", "0"}) + "\r\n" +
+             SiteRecordLine({"ORIGIN", "E 15\xC2\xB0" "27'42.0''", "N 38\xC2\xB0" "09'30.0''", "0", "0"}) + "\r\n" +
+             "short\tline\r\n");
     SeedFile("stations_file", app / "stations.sta");
     SeedFile("plants_table", app / "plants-sample.csv");
     SeedFile("register_text", app / "agcom-sample.txt");

@@ -54,6 +54,9 @@ double ProfileAtan2(double y, double x) {
 
 double WrapAngle(double a) {
     constexpr double kTurn = 6.28318530717958;
+    // Far out (a longitude off the globe), whole turns at once, exactly: a subtraction there would
+    // leave the angle as it was. An infinite angle becomes NaN and stays.
+    if (!(std::abs(a) <= 8 * kTurn)) a = std::fmod(a, kTurn);
     while (a > kPi) a -= kTurn;
     while (a < -kPi) a += kTurn;
     return a;
@@ -331,7 +334,7 @@ inline void PlaceExactly(double x, double y, double z, double& latitude, double&
 
 int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double lat2, double lon2, double step,
                             TerrainProfile& profile) {
-    if (step <= 0) step = kProfileDefaultStep;
+    if (!(step > 0)) step = kProfileDefaultStep;
     const double phi1 = ProfileDegToRad(lat1);
     const double lambda1 = ProfileDegToRad(lon1);
     const double phi2 = ProfileDegToRad(lat2);
@@ -345,7 +348,7 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     const double sinHalfPhi = std::sin(dPhi / 2);
     const double sinHalfLambda = std::sin(dLambda / 2);
     double a = sinHalfPhi * sinHalfPhi + sinHalfLambda * sinHalfLambda * cosPhi2 * cosPhi1;
-    if (a < 0) a = 0;
+    if (!(a > 0)) a = 0;  // NaN too (an end that is no number): one point
     if (a > 1) a = 1;
     const double w = 2 * ProfileAtan2(std::sqrt(a), std::sqrt(1 - a));
 
@@ -358,6 +361,8 @@ int BuildGreatCircleProfile(TileCache& tiles, double lat1, double lon1, double l
     const double d = w * kProfileEarthRadius;
     const double p1[3] = {cosPhi1 * std::cos(lambda1), cosPhi1 * std::sin(lambda1), std::sin(phi1)};
     const double p2[3] = {cosPhi2 * std::cos(lambda2), cosPhi2 * std::sin(lambda2), std::sin(phi2)};
+    // The count is known before the walk: a step too short for kMaxProfilePoints is widened.
+    if (d / step > kMaxProfilePoints) step = d / kMaxProfilePoints;
     double nd = Fix(d / step);
     if (nd < 1) nd = 1;
     const int n = static_cast<int>(nd);

@@ -12,7 +12,9 @@ namespace nebw {
 class TileCache;
 
 inline constexpr double kProfileEarthRadius = 6371000;  // metres
-inline constexpr double kProfileDefaultStep = 90;       // metres, for a step <= 0
+inline constexpr double kProfileDefaultStep = 90;       // metres, for a step <= 0 (or no number)
+// The most intervals one profile takes: half the globe at 5 m. A shorter step is widened to it.
+inline constexpr double kMaxProfilePoints = 1 << 22;
 
 // Ends in arc-seconds, latitude before longitude for each end; step in metres. Fills `profile`
 // (its previous content is discarded) and returns the number of points.

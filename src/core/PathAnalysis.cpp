@@ -33,7 +33,11 @@ PathAnalysisResult PathAnalysis(TileCache& tiles, ArcSecondCoordinate lat1, ArcS
     const double deltaLon = lon2 - lon1;
     // Length in coordinate space: longitude seconds are not scaled by the cosine of the latitude.
     const double length = std::sqrt(deltaLat * deltaLat + deltaLon * deltaLon);
-    if (length == 0 || !(step > 0)) return result;  // a zero step would never advance
+    if (!(length > 0) || !(step > 0) || !std::isfinite(length)) return result;  // a zero step would never advance
+    // The walk's length in steps is known before it starts: a step that would take more than
+    // kMaxWalkSteps (ends far off the globe, a step near 0) is widened to take that many.
+    if (length / step > kMaxWalkSteps) step = length / kMaxWalkSteps;
+    const auto lastSample = static_cast<long long>(std::ceil(length / step));
 
     const double dLat = deltaLat * step / length;
     const double dLon = deltaLon * step / length;
@@ -52,7 +56,7 @@ PathAnalysisResult PathAnalysis(TileCache& tiles, ArcSecondCoordinate lat1, ArcS
     long long farCount = 0;
     double nearSum = 0;
     long long nearCount = 0;
-    while (total > d + k * ds) {
+    while (i + k <= lastSample && total > d + k * ds) {
         i += k;
         const double d1 = i * ds;
         d = d1;

@@ -15,6 +15,8 @@ class TileCache;
 inline constexpr double kBulgeDivisor = 16965844.42;     // 2 x effective earth radius (k = 4/3), m
 inline constexpr double kEdgeThreshold = -0.78;          // below this v an edge costs nothing
 inline constexpr double kPathHeightSumCap = 1000000000;  // the height sums stop growing here
+// The most steps one walk takes: the longest line on the globe at 0.75 arc-seconds.
+inline constexpr double kMaxWalkSteps = 2000000;
 
 struct PathAnalysisResult {
     float loss = 0;                        // dB; 0 when no edge was found
@@ -39,6 +41,8 @@ double EarthBulge(double d1, double d2);
 // Walks the straight line (in coordinate space) between two ends given in the order of
 // GeodesicDistance (both latitudes, then both longitudes, arc-seconds), with end heights h1, h2 in
 // metres above sea level, every `step` arc-seconds, and judges the worst edge. Ends are not sampled.
+// The walk takes at most kMaxWalkSteps steps (a shorter step is widened); ends that coincide, a
+// step that is no positive number or a non-finite length give the empty result.
 PathAnalysisResult PathAnalysis(TileCache& tiles, ArcSecondCoordinate lat1, ArcSecondCoordinate lat2,
                                 ArcSecondCoordinate lon1, ArcSecondCoordinate lon2, double h1, double h2,
                                 double freqMHz, double step);

@@ -10,6 +10,7 @@
 #include "stations/SiteFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace nebw {
@@ -34,6 +35,16 @@ bool CellNumber(const std::string& cell, double& value) {
 }
 
 }  // namespace
+
+bool PathFinderOnGlobe(double lon, double lat) {
+    return std::abs(lon) <= kPathFinderLonLimit && std::abs(lat) <= kPathFinderLatLimit;
+}
+
+std::string PathFinderOffGlobeNote(int sites) {
+    if (sites <= 0) return {};
+    return sites == 1 ? "1 site left out: position off the globe"
+                      : std::to_string(sites) + " sites left out: position off the globe";
+}
 
 const std::array<std::string, kPathFinderColumns>& PathFinderHeader() {
     static const std::array<std::string, kPathFinderColumns> header{
@@ -68,6 +79,11 @@ PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const st
         row.LatText = std::string(fields[2]);
         const double probeLon = ParseCoord(row.LonText);
         const double probeLat = ParseCoord(row.LatText);
+        if (!PathFinderOnGlobe(probeLon, probeLat)) {
+            if (hooks.offGlobe) hooks.offGlobe(i);
+            ui.Yield();
+            continue;
+        }
         const bool origin = probeLon == input.OriginLon && probeLat == input.OriginLat;
         if (!origin) {
             const double siteHeight = TerrainHeight(tiles, probeLon, probeLat) + kPathFinderSiteAntenna;

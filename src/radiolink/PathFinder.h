@@ -5,6 +5,7 @@
 // hands on and moves its bar with the progress.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,11 +21,18 @@ inline constexpr double kPathFinderMaxLoss = 6.0;         // dB; a loss this hig
 inline constexpr double kPathFinderSiteAntenna = 10;      // m above ground at every site examined
 inline constexpr double kPathFinderWalkStep = 3;          // arc-seconds between terrain samples
 inline constexpr int kPathFinderColumns = 6;
+inline constexpr double kPathFinderLonLimit = 180 * 3600;  // arc-seconds east or west
+inline constexpr double kPathFinderLatLimit = 90 * 3600;   // arc-seconds north or south
 
 // A site is examined further (the terrain walk) only closer than kPathFinderMaxDistance, and
 // listed only with a loss below kPathFinderMaxLoss.
 inline bool PathFinderWithinReach(float distance) { return distance < kPathFinderMaxDistance; }
 inline bool PathFinderClearPath(float loss) { return loss < kPathFinderMaxLoss; }
+
+// A site's position read from the file lies on the globe (NaN does not).
+bool PathFinderOnGlobe(double lon, double lat);
+// What the window adds to the list's caption for the sites left out off the globe; empty for 0.
+std::string PathFinderOffGlobeNote(int sites);
 
 // The list's header texts, column 0 to 5.
 const std::array<std::string, kPathFinderColumns>& PathFinderHeader();
@@ -53,6 +61,7 @@ struct PathFinderScanInput {
 struct PathFinderScanHooks {
     std::function<void(const PathFinderRow&)> row;  // each listed site, as found
     std::function<void(double)> progress;           // 0..1 at the start of every line
+    std::function<void(std::size_t)> offGlobe;      // index of each line left out: position off the globe
     const bool* stop = nullptr;                     // read at the start of every line
 };
 
@@ -60,7 +69,8 @@ enum class PathFinderScanEnd { Complete, Stopped };
 
 // The scan over the site file's lines (split at CR LF, the piece after the last line end
 // included), in file order. Lines with fewer than five TAB-separated fields are passed over; the
-// origin's own position is passed over. It yields through the seam after every line of five
+// origin's own position is passed over; a site whose position lies off the globe is left out and
+// reported through offGlobe (a damaged line would otherwise send the terrain walk far away). It yields through the seam after every line of five
 // fields and once more after each listed site, and reports the share of lines begun (a file of
 // one line begins at full progress) through the seam and the hook. Stopped: the stop flag was
 // found set at the start of a line, and nothing further was examined.

@@ -279,5 +279,35 @@ TEST(GreatCircleProfileHeights, AreTerrainHeightAtTheStoredPositions) {
                             [](const std::string& p) { return p.find("E010N46.dem") != std::string::npos; }));
 }
 
+TEST(ProfileAngles, WrapEndsFarOffTheGlobe) {
+    // A longitude off the globe: subtracting whole turns one at a time would never get there.
+    for (double a : {1e22, -5.5e22, 1e300, 9 * 6.28318530717958 + 1}) {
+        const double w = WrapAngle(a);
+        EXPECT_GE(w, -kPi) << a;
+        EXPECT_LE(w, kPi) << a;
+        EXPECT_NEAR(std::remainder(a - w, 6.28318530717958), 0, 1e-6 * std::max(1.0, std::abs(a) * 1e-15)) << a;
+    }
+    EXPECT_TRUE(std::isnan(WrapAngle(INFINITY)));
+    EXPECT_TRUE(std::isnan(WrapAngle(-INFINITY)));
+}
+
+TEST_F(GreatCircleProfileTest, DamagedEndsAndStepsKeepTheCountBounded) {
+    // An end far off the globe gives a path of at most half the globe, at the step asked.
+    const int far = GreatCircleProfile(tiles, 38 * kS, 15 * kS, 38 * kS, 15444444444444444444444.0 * kS, 105, profile);
+    EXPECT_GE(far, 1);
+    EXPECT_LE(far, static_cast<int>(kPi * kProfileEarthRadius / 105) + 1);
+    // Ends that are no numbers: one point.
+    for (double bad : {std::nan(""), INFINITY}) {
+        EXPECT_EQ(BuildGreatCircleProfile(tiles, 45.1, 9.2, bad, 9.2, 105, profile), 1);
+        EXPECT_EQ(BuildGreatCircleProfile(tiles, 45.1, 9.2, 45.2, bad, 105, profile), 1);
+    }
+    // A step near 0 (or no number) is widened to kMaxProfilePoints intervals (or the default).
+    EXPECT_EQ(BuildGreatCircleProfile(tiles, 45.1, 9.2, North(1000), 9.2, std::nan(""), profile), 12);
+    const int widened = BuildGreatCircleProfile(tiles, 45.1, 9.2, North(1000), 9.2, 1e-300, profile);
+    EXPECT_GE(widened, static_cast<int>(kMaxProfilePoints));
+    EXPECT_LE(widened, static_cast<int>(kMaxProfilePoints) + 1);
+    EXPECT_NEAR(profile.back().distance, 1000, 1e-6);
+}
+
 }  // namespace
 }  // namespace nebw

@@ -229,5 +229,37 @@ TEST_F(PathAnalysisTest, RidgeIsTheWorstEdge) {
     EXPECT_GT(r.obstacleHeight, 400);
 }
 
+TEST_F(PathAnalysisTest, EveryWalkEndsWithinItsStepCount) {
+    // Over sea every sample adds its span to CalcSeaPath, so the sum shows how far the walk went;
+    // ends a damaged site line can give (15444444444444444444444 degrees east), a step near 0
+    // and overflowing lengths must all end, the first two within kMaxWalkSteps steps.
+    folder.Write("geo/E009N45.dem", test::FlatTileBytes(0));
+    TileCache tiles(geo);
+    const double far = 15444444444444444444444.0 * kS;
+    const PathAnalysisResult offGlobe = PathAnalysis(tiles, 38 * kS, 38 * kS, 15 * kS, far, 35, 10, 7000, 3);
+    EXPECT_TRUE(std::isfinite(offGlobe.loss));
+    EXPECT_TRUE(std::isfinite(offGlobe.CalcSeaPath));
+
+    // A step near 0 walks as at the widest step that keeps to kMaxWalkSteps.
+    const double length = 0.3 * kS;
+    const PathAnalysisResult tiny =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, 9.4 * kS, 100, 100, 100, 1e-300);
+    const PathAnalysisResult widest =
+        PathAnalysis(tiles, 45.5 * kS, 45.5 * kS, 9.1 * kS, 9.4 * kS, 100, 100, 100, length / kMaxWalkSteps);
+    EXPECT_EQ(tiny.CalcSeaPath, widest.CalcSeaPath);
+    EXPECT_GT(tiny.CalcSeaPath, 0.99 * GeodesicDistance(45.5 * kS, 45.5 * kS, 9.1 * kS, 9.4 * kS));
+
+    // Lengths beyond every number, steps that are none: nothing walked.
+    struct Case {
+        double lat2, lon2, step;
+    } refused[] = {{1e300, 1e300, 3}, {-1e300, 9.4 * kS, 3}, {45.5 * kS, 9.4 * kS, 0},
+                   {45.5 * kS, 9.4 * kS, -3}, {45.5 * kS, 9.4 * kS, std::nan("")}};
+    for (const Case& c : refused) {
+        const PathAnalysisResult r = PathAnalysis(tiles, 45.5 * kS, c.lat2, 9.1 * kS, c.lon2, 100, 100, 100, c.step);
+        EXPECT_EQ(r.CalcSeaPath, 0) << c.lat2 << " " << c.step;
+        EXPECT_EQ(r.loss, 0) << c.lat2 << " " << c.step;
+    }
+}
+
 }  // namespace
 }  // namespace nebw

@@ -4,6 +4,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "core/TileFixture.h"
+#include "stations/SiteFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,73 @@ TEST_F(PathFinderScanTest, StopEndsTheScanBeforeTheNextLineAndOneLineReachesFull
     EXPECT_EQ(ScanPathFinderSites(input, {lines[0]}, tiles, once, one), PathFinderScanEnd::Complete);
     EXPECT_EQ(bar, (std::vector<double>{1}));
     EXPECT_EQ(once.progress, (std::vector<double>{1}));
+}
+
+TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
+    // Each case: a line's longitude and latitude texts; whether the site is listed, and whether it
+    // is left out as off the globe. Everything else is passed over as too far.
+    struct Case {
+        const char* lon;
+        const char* lat;
+        bool listed;
+        bool offGlobe;
+    } cases[] = {
+        {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''", true, false},  // a good site, 4.7 km east
+        {"E 15444444444444444444444\u00B000'00.0''", "N 45\u00B030'00.0''", false, true},
+        {"W 15444444444444444444444\u00B000'00.0''", "N 45\u00B030'00.0''", false, true},
+        {"E 09\u00B033'36.0''", "N 91\u00B000'00.0''", false, true},
+        {"E 09\u00B033'36.0''", "S 90\u00B000'00.1''", false, true},
+        {"E 180\u00B000'00.1''", "N 45\u00B030'00.0''", false, true},
+        {"E 09\u00B033'1e30''", "N 45\u00B030'00.0''", false, true},         // seconds beyond the globe
+        {"E 180\u00B000'00.0''", "S 90\u00B000'00.0''", false, false},       // the globe's edges: far
+        {"E 1e999\u00B000'00.0''", "N 45\u00B030'00.0''", false, false},    // no number: read as 0
+        {"E 09\u00B099999'00.0''", "N 45\u00B030'00.0''", false, false},    // minutes too many: 0
+        {"E 09\u00B033'36.0", "N 45\u00B030'00.0''", false, false},         // unfinished: 0
+        {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''\r\x01\xff", true, false},  // trailing bytes
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lon << " " << c.lat);
+        int listed = 0;
+        std::vector<std::size_t> offGlobe;
+        PathFinderScanHooks hooks;
+        hooks.row = [&](const PathFinderRow&) { ++listed; };
+        hooks.offGlobe = [&](std::size_t line) { offGlobe.push_back(line); };
+        ScriptedInteraction lineUi;
+        const std::vector<std::string> lines = {"damaged", Line("SITE" + std::to_string(row++), c.lon, c.lat)};
+        EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, lineUi, hooks), PathFinderScanEnd::Complete);
+        EXPECT_EQ(listed, c.listed ? 1 : 0);
+        EXPECT_EQ(offGlobe, c.offGlobe ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
+        EXPECT_EQ(lineUi.yields, 1 + listed);  // a line left out yields as any other
+    }
+    EXPECT_EQ(PathFinderOffGlobeNote(0), "");
+    EXPECT_EQ(PathFinderOffGlobeNote(1), "1 site left out: position off the globe");
+    EXPECT_EQ(PathFinderOffGlobeNote(3), "3 sites left out: position off the globe");
+}
+
+TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsOffGlobeSiteCounted) {
+    // The file a fuzz run left: the scan from DINNAMMARE (E 15 27'42" N 38 09'30", 35 m, 7000 MHz)
+    // never ended. Line 4 reads 1.5e70 degrees east, which the geodesy puts 277 km away, within
+    // reach, and the terrain walk toward it overflowed. It is now left out and counted; lines 1
+    // and 3 read as a place 125 km north, hidden by the earth's bulge over this terrain; line 0
+    // reads as 0/0, far away; lines 2 and 5 have one field.
+    test::TempFolder folder;
+    folder.Write("geo/E015N38.dem", test::FlatTileBytes(50));
+    TileCache tiles(folder.Path() + "/geo");
+    ScriptedInteraction ui;
+    const std::vector<std::string> lines =
+        ReadSiteFileLines(std::string(NEBW_SOURCE_DIR) + "/fuzz/regressions/path_finder_sites/pathfinder-site-file-hang");
+    ASSERT_EQ(lines.size(), 6u);
+    const PathFinderScanInput input{(38 * 3600) + (9 * 60) + 30, (15 * 3600) + (27 * 60) + 42, 35, 7000};
+    std::vector<std::size_t> offGlobe;
+    int listed = 0;
+    PathFinderScanHooks hooks;
+    hooks.row = [&](const PathFinderRow&) { ++listed; };
+    hooks.offGlobe = [&](std::size_t line) { offGlobe.push_back(line); };
+    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Complete);
+    EXPECT_EQ(offGlobe, (std::vector<std::size_t>{4}));
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(ui.yields, 4);  // the four lines of five fields
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         pg->resize(static_cast<int>((pgc->width() - 2) * fraction), pg->height());
     };
     hooks.stop = &RequestToStop;
+    int offGlobe = 0;
+    hooks.offGlobe = [&offGlobe](std::size_t) { ++offGlobe; };
     lastFrame_ = {};
     PathFinderScanEnd end = PathFinderScanEnd::Stopped;
     {
@@ -234,7 +236,8 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         Unload();
         return;
     }
-    EndScan(caption);
+    const std::string note = PathFinderOffGlobeNote(offGlobe);
+    EndScan(note.empty() ? caption : caption + " (" + note + ")");
 }
 
 void Form16::PaceRepaint() {
