@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <iterator>
 #include "core/TextFile.h"
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -192,6 +193,24 @@ TEST(PathFinderWindow, ExitOrTheWindowCloseDuringAScanClosesTheWindowAfterTheLin
         EXPECT_FALSE(s.windows->LinkResult().isVisible());
         EXPECT_TRUE(s.ui.Messages().empty());
     }
+}
+
+TEST(PathFinderWindow, TheDamagedSiteFileEndsItsScanAndTheCaptionCountsTheSiteOffTheGlobe) {
+    // The site file that once kept the scan from DINNAMMARE (35 m, 7000 MHz) running for ever.
+    test::SampleProgram s;
+    std::ifstream damaged(std::string(NEBW_SHARED_DATA_DIR) + "/regression/pathfinder-site-file-hang", std::ios::binary);
+    ASSERT_TRUE(damaged);
+    const std::string bytes((std::istreambuf_iterator<char>(damaged)), std::istreambuf_iterator<char>());
+    s.state.settings.DbSitePath = s.app.Write("damaged.sit", bytes);
+    s.state.settings.Link.FrequencyMHz = "7000";
+    Form16& finder = s.windows->PathFinder();
+    finder.calcolatratte_pathfinder(38 * kS + 9 * 60 + 30, 15 * kS + 27 * 60 + 42, 35, "DINNAMMARE");
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_FALSE(finder.RunningCalc);
+    EXPECT_EQ(Label(finder, "Label1"), "All possible link from DINNAMMARE (1 site left out: position off the globe)");
+    EXPECT_EQ(finder.Riga, 0);
+    EXPECT_TRUE(AllButtonsShown(finder));
+    test::Screenshot(&finder, "Form16-off-globe");
 }
 
 TEST(PathFinderWindow, WithoutASiteFileTheMapScanShowsTheMessageAnEmptyListAndEveryButton) {
