@@ -202,9 +202,11 @@ double P1812HeightShare(double hrg, double R);
 // Lb = max(Lb0p, Lbu - uh σL I(pL/100)).
 double P1812LocationLoss(double Lb0p, double Lbu, double uh, double sigmaL, double pL);
 
-// Refuses, with std::invalid_argument, a profile whose distances go back (or are no numbers) or
-// that has no length: the formulas divide by the spans to the ends and by the length. One pass,
-// cheap beside the geometry's.
+// Refuses, with std::invalid_argument, a profile whose distances go back (or are no numbers), that
+// has no length, or whose inner points do not all lie strictly between the ends: the formulas
+// divide by each inner point's spans to the two ends, and an inner point at an end's distance
+// made the diffraction loss NaN (hidden in the combination behind the troposcatter term). One
+// pass, cheap beside the geometry's.
 template <typename DistanceAt>
 void P1812CheckDistances(int n, DistanceAt distanceAt) {
     for (int i = 1; i < n; ++i) {
@@ -213,6 +215,8 @@ void P1812CheckDistances(int n, DistanceAt distanceAt) {
     }
     if (n < 2 || !(distanceAt(n - 1) > distanceAt(0)))
         throw std::invalid_argument("P.1812 profile needs two or more points and a length");
+    if (n > 2 && !(distanceAt(1) > distanceAt(0) && distanceAt(n - 2) < distanceAt(n - 1)))
+        throw std::invalid_argument("P.1812 profile has an inner point at the distance of an end");
 }
 
 // --- The Recommendation's own computation ------------------------------------------------------

@@ -408,28 +408,29 @@ TEST(P1812PathLoss, UnusableInputsGiveSoundResults) {
 
 TEST(P1812PathLoss, DegenerateProfilesGiveAFiniteLossOrAreRefusedThroughBothEntries) {
     // Distances in km, heights in m; each profile goes through the program's model and the
-    // Recommendation's entry at 50 % and 1 % of time. Repeated distances anywhere (the last two
-    // points at one distance among them, with the point before the receiver above its antenna,
-    // below it, level with it), zero-length spans, two points: a finite loss in every term.
-    // Distances that go back and paths without length: refused by both.
+    // Recommendation's entry at 50 % and 1 % of time. Repeated distances inside and zero-length
+    // spans between inner points, two points: a finite loss in every term. An inner point at the
+    // distance of an end (the last two points at one distance among them) made the diffraction
+    // loss NaN or infinite, which the combination then hid behind the troposcatter term; such
+    // profiles, distances that go back and paths without length are refused by both entries.
     struct Case {
         const char* name;
         std::vector<double> d, h;
         bool refused;
     } cases[] = {
-        {"last two at one distance, the one before above the receiver", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
-         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 300, 100}, false},
-        {"last two at one distance, the one before below", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
-         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 50, 100}, false},
-        {"last two at one distance, level with the antenna", {0, 1, 2, 3, 10, 10}, {100, 100, 100, 100, 110, 100}, false},
-        {"last two at one distance over sea", {0, 1, 2, 3, 10, 10}, {0, 0, 0, 0, 0, 0}, false},
-        {"last two at one distance, 100 km", {0, 20, 40, 60, 80, 100, 100}, {100, 900, 100, 100, 100, 300, 100}, false},
-        {"first two at one distance", {0, 0, 1, 2, 3, 4, 5, 10}, {100, 300, 100, 100, 100, 100, 100, 100}, false},
         {"a repeated distance inside", {0, 1, 2, 3, 3, 4, 5, 10}, {100, 100, 200, 400, 100, 100, 100, 100}, false},
-        {"zero-length spans", {0, 2, 2, 2, 5, 5, 10}, {100, 150, 300, 150, 100, 500, 100}, false},
-        {"every point but the last at the start", {0, 0, 0, 10}, {100, 200, 300, 100}, false},
-        {"three points, the middle one at the receiver", {0, 10, 10}, {100, 400, 100}, false},
+        {"zero-length spans inside", {0, 2, 2, 2, 5, 5, 10}, {100, 150, 300, 150, 100, 500, 100}, false},
         {"two points", {0, 10}, {100, 100}, false},
+        {"last two at one distance, the one before above the receiver", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
+         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 300, 100}, true},
+        {"last two at one distance, the one before below", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10},
+         {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 50, 100}, true},
+        {"last two at one distance, level with the antenna", {0, 1, 2, 3, 10, 10}, {100, 100, 100, 100, 110, 100}, true},
+        {"last two at one distance over sea", {0, 1, 2, 3, 10, 10}, {0, 0, 0, 0, 0, 0}, true},
+        {"last two at one distance, 100 km", {0, 20, 40, 60, 80, 100, 100}, {100, 900, 100, 100, 100, 300, 100}, true},
+        {"first two at one distance", {0, 0, 1, 2, 3, 4, 5, 10}, {100, 300, 100, 100, 100, 100, 100, 100}, true},
+        {"every point but the last at the start", {0, 0, 0, 10}, {100, 200, 300, 100}, true},
+        {"three points, the middle one at the receiver", {0, 10, 10}, {100, 400, 100}, true},
         {"two points at one distance", {0, 0}, {100, 100}, true},
         {"every point at one distance", {3, 3, 3}, {100, 200, 100}, true},
         {"a distance going back", {0, 5, 3, 10}, {100, 200, 300, 100}, true},
@@ -479,9 +480,12 @@ TEST(P1812PathLoss, DegenerateProfilesGiveAFiniteLossOrAreRefusedThroughBothEntr
             const FieldResult field = P1812PathLoss(s, profile, 0, ws, &model);
             EXPECT_TRUE(std::isfinite(field.E) && std::isfinite(field.loss1)) << p;
             const P1812Result basic = P1812BasicLoss(in, ws);
-            for (const P1812Result* r : {&model, &basic}) {
-                for (double term : {r->Lb, r->Lbu, r->Lbfs, r->Ld50, r->Lbs, r->Lba, r->Lbd, r->path.theta})
-                    EXPECT_TRUE(std::isfinite(term)) << p << " " << (r == &model ? "model" : "recommendation");
+            for (const P1812Result* r : {const_cast<const P1812Result*>(&model), &basic}) {
+                const double terms[] = {r->Lb, r->Lbu, r->Lbfs, r->Ld50, r->Lbs, r->Lba, r->Lbd, r->path.theta};
+                const char* names[] = {"Lb", "Lbu", "Lbfs", "Ld50", "Lbs", "Lba", "Lbd", "theta"};
+                for (std::size_t t = 0; t < std::size(terms); ++t)
+                    EXPECT_TRUE(std::isfinite(terms[t]))
+                        << names[t] << " " << terms[t] << " at " << p << " % in the " << (r == &model ? "model" : "recommendation");
             }
         }
     }
