@@ -554,19 +554,23 @@ TEST(Form03, EnterInACoordinateBoxMovesToTheNextField) {
     EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 12\u00b026'44.0''"));
 }
 
-// A site without an elevation (0) on the sample terrain: the transmitter panel shows the height
-// of the ground under it as soon as the map opens, not 0 until the first study.
-TEST(Form03, GoToMapShowsTheTerrainHeightOfASiteWithoutElevation) {
+// "New" forgets the site's elevation (0, not given); "Go to Map" on the same site then takes the
+// height of the ground under it from the terrain, so the transmitter panel shows it at once and
+// not "Elev 0.0 m" until the first study.
+TEST(Form03, GoToMapAfterNewShowsTheTerrainHeightOfTheSite) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain";
-    test::SampleProgram s("200", "", "MESSINA");
+    test::SampleProgram s("200", "", "CASALVECCHIO SICULO");
+    s.main->OpenNewProject();  // the empty answer queue says Yes
+    Form03& dialog = s.windows->NewProject();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(dialog.Image6_Click());
     const StationRecord& slot0 = s.state.stations.Slot(0);
-    ASSERT_EQ(slot0.TxSiteName, "MESSINA");
     EXPECT_EQ(slot0.TxGroundElev, 0.0f);
     const float ground = TerrainHeight(*s.state.terrain.tiles, slot0.TxLon, slot0.TxLat);
-    ASSERT_GT(ground, 0.0f);
+    ASSERT_GT(ground, 100.0f);
     EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + ground);
     EXPECT_EQ(s.main->lav[4]->text().toStdString(), ElevationCaption(ground));
-    Screenshot(s.main, "Form01-new-project-site-without-elevation");
+    Screenshot(s.main, "Form01-go-to-map-after-new");
 }
 
 }  // namespace
