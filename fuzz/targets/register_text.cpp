@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RegisterNotValid&) {
         return 0;
     }
+    fuzz::Check(!imported.table.empty(), "an imported register has a line");
     const std::vector<std::string_view> table = PlantsTableLines(imported.table);
     for (const std::string_view line : table)
         fuzz::Check(SplitText(line, ';').size() == 23, "a record has 22 fields, each followed by ;");

@@ -155,6 +155,8 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
 ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder) {
     std::vector<std::string_view> lines = SplitCrLf(text);
     if (!lines.empty()) lines.pop_back();
+    // A text with no line (empty, or without any CRLF) would write an empty table over the old one.
+    if (lines.empty()) throw RegisterNotValid();
     for (const std::string_view line : lines)
         if (!RegisterLineValid(line)) throw RegisterNotValid();
     ImportedRegister out;

@@ -63,7 +63,7 @@ RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW);
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder);
 
 // The whole register: every line before the last CRLF checked first, then formed. Throws
-// RegisterNotValid at the first line that is not valid.
+// RegisterNotValid at the first line that is not valid, and when there is no such line at all.
 struct ImportedRegister {
     std::string table;  // AgcomImported.csv: one record per line, each ended by CRLF
     std::vector<ImportedPattern> patterns;  // one per name, the last line's text for a repeated code

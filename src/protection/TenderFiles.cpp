@@ -7,8 +7,10 @@
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -78,6 +80,16 @@ bool RemoveFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return !ec;
+}
+
+// A folder that takes no new file is said as such before anything in it is removed or computed;
+// otherwise the first file touched would be blamed.
+void CheckFolderWritable(const std::string& folder) {
+    const std::string probe = folder + ".write-check.~tmp";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) throw FileError("Folder " + folder + " cannot be written: " + std::strerror(errno));
+    std::fclose(file);
+    RemoveFile(probe);
 }
 
 }  // namespace
@@ -212,6 +224,7 @@ TenderRunResult RunTender(const TenderRunInput& input) {
     std::error_code ec;
     std::filesystem::create_directories(input.outputFolder, ec);
     if (!FolderExists(input.outputFolder)) throw FileError(input.outputFolder + ": " + ec.message());
+    if (!input.transmitters.empty()) CheckFolderWritable(input.outputFolder);
 
     // The merged files of an earlier run go first; one held open leaves its list unmerged.
     std::array<bool, kTenderLists> mergeable{};

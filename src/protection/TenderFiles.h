@@ -113,7 +113,9 @@ struct TenderRunResult {
 // The whole production: lists read first, then per transmitter the three station files written
 // and merged. Merged files of an earlier run are removed first, and the first-transmitter role of
 // the merge passes to the first transmitter whose station file was written, so no line of an
-// earlier run survives and no station file in use is merged stale.
+// earlier run survives and no station file in use is merged stale. Throws FileError when the
+// output folder cannot be made, or cannot be written (said before anything in it changes), or a
+// file cannot be written.
 TenderRunResult RunTender(const TenderRunInput& input);
 
 // The end message: the output folder, then the files in use and the lines skipped, if any.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,6 +161,30 @@ TEST(RegisterImport, ValidatesEveryLineBeforeFormingAny) {
     EXPECT_NO_THROW(ImportRegisterLine(zero.text, 1, "a"));
     zero.At(460, "D");
     EXPECT_THROW(ImportRegisterLine(zero.text, 1, "a"), RegisterNotValid);
+}
+
+TEST(RegisterImport, ATextWithNoLineIsRefused) {
+    // Bytes of no register and without a line end: no line to check, nothing to import.
+    std::mt19937 random(55);
+    std::string noise(2000, ' ');
+    for (char& c : noise) c = static_cast<char>(random() % 256);
+    std::replace(noise.begin(), noise.end(), '\n', ' ');
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"random bytes without a line break", noise},
+        {"one valid line without its CRLF", Station().text},
+    };
+    for (const auto& c : cases) {
+        try {
+            ImportRegister(c.text, "a");
+            ADD_FAILURE() << c.name << ": imported";
+        } catch (const RegisterNotValid& e) {
+            EXPECT_STREQ(e.what(), "Selected file is not valid") << c.name;
+        }
+    }
 }
 
 TEST(RegisterImport, WholeRegisterNumbersLinesAndSkipsTheTextAfterTheLastLineEnd) {

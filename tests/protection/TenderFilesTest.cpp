@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 namespace nebw {
@@ -267,6 +269,28 @@ TEST_F(TenderRunFixture, AMergedFileHeldIsNamedAndItsListLeftUnmerged) {
     EXPECT_EQ(TenderEndMessage(out, result),
               "I file csv sono stati salvati nella cartella\r\n" + out + "\r\n\r\nFile in uso, non scritti:\r\n" + out +
                   "pdvEst.csv");
+}
+
+TEST_F(TenderRunFixture, AFolderThatCannotBeWrittenIsSaidBeforeAnythingChanges) {
+    app.Write("pdv/pdvelaborati/pdvNaz.csv", "OLD MERGED\r\n");
+    // Without search rights no file in it can be named; without write rights none made.
+    for (const fs::perms rights : {fs::perms::owner_read | fs::perms::owner_exec, fs::perms::owner_read}) {
+        fs::permissions(out, rights);
+        if (std::FILE* f = std::fopen((out + "probe").c_str(), "wb")) {
+            std::fclose(f);
+            fs::permissions(out, fs::perms::owner_all);
+            GTEST_SKIP() << "running with rights that write any folder";
+        }
+        try {
+            RunTender(Input({Tx(0)}));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Folder " + out + " cannot be written: ", 0), 0u) << e.what();
+        }
+        fs::permissions(out, fs::perms::owner_all);
+        EXPECT_EQ(Read(out + "pdvNaz.csv"), "OLD MERGED\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(TenderRunFixture, ProgressFollowsThePasses) {

@@ -159,6 +159,8 @@ Form06& AppWindows::OptionSettings() {
                                                              state.multiProject.MpActive, state.multiProject.PopThreshold);
             Form01& main = Main();
             if (effects.dropProtectionResult) main.DropProtectionResult();
+            // The status label names the model and the percentages the next study uses.
+            if (changes.setChanged) main.ShowTransmitters();
             if (effects.relayout) {
                 main.SetForm1Dimension();
                 main.ClearMap();

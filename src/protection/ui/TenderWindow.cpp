@@ -3,9 +3,11 @@
 #include "app/AppState.h"
 #include "core/FieldStrength.h"
 #include "core/Interaction.h"
+#include "core/NumberText.h"
 #include "core/ui/WindowKit.h"
 #include "protection/PdvFolders.h"
 #include "protection/TenderFiles.h"
+#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -35,6 +38,16 @@ private:
     bool& flag_;
     bool before_;
 };
+
+// The radius box holds a number of at least 1 (its whole km are the radius): letters, an empty
+// box or a radius under 1 km would put every point out of reach and write -200.00 throughout.
+// Kept here until the windows share one check of number boxes.
+bool RadiusBoxValid(const QLineEdit& box, UserInteraction& ui) {
+    double km = 0;
+    if (ParseWholeNumber(Std(box.text()), km) && std::isfinite(km) && km >= 1) return true;
+    ui.Message("Max RdC (Km): a number of 1 or more is needed");
+    return false;
+}
 
 }  // namespace
 
@@ -79,6 +92,7 @@ FormPDVB::FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent)
     connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    CentreOnScreen(*this);
 }
 
 void FormPDVB::Image3_Click() { Pick(pdvnaz); }
@@ -111,6 +125,10 @@ void FormPDVB::ShowIdle() {
 }
 
 void FormPDVB::Run() {
+    if (!RadiusBoxValid(*pvrdc, ui_)) {
+        pvrdc->setFocus();
+        return;
+    }
     Command1->hide();
     pg->resize(0, pg->height());
     pg->show();

@@ -11,6 +11,7 @@
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/NewProgram.h"
+#include "project/ProjectFlows.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ChannelPlans.h"
@@ -622,8 +623,10 @@ bool Form03::Image6_Click() {
     map.MapCentreLat = ParseCoord(Text(posta[10]));
 
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
-    slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
+    // The site's height is known from the terrain now: a site without an elevation (0) would
+    // show "Elev 0.0 m" until the first study loads the map's terrain.
+    SetStationHeightsAboveSea(state_.stations, 0, *state_.terrain.tiles, state_.terrain.dem);
+    main.ShowPanelValue(4, ElevationCaption(slot0.TxHeightAsl - slot0.TxHeightAgl));
     main.ClearMap();
     map.MapScale = LeadingNumber(Text(scala));
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,27 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     dialog.Command3->click();
     EXPECT_FALSE(std::filesystem::exists(w.app.File("option_mp0.txt")));
     EXPECT_EQ(w.ui.Messages().size(), 1u);
+}
+
+// A time percentage changed and saved shows at once in the status label that the studies' legend
+// carries, not only after the next study.
+TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
+    test::SampleProgram s;
+    Form01& main = *s.main;
+    main.ShowTransmitters();
+    const std::string before = main.Label65->text().toStdString();
+    ASSERT_NE(before.find(" T50% "), std::string::npos) << before;
+    Form06& dialog = s.windows->OptionSettings();
+    dialog.show();
+    QApplication::processEvents();
+    // The user's choice in the time list.
+    dialog.itu_tim->setCurrentIndex(dialog.itu_tim->findText("10"));
+    emit dialog.itu_tim->textActivated("10");
+    dialog.Command3->click();
+    EXPECT_EQ(s.state.options.propagation.PropTimePercent, 10);
+    std::string expected = before;
+    expected.replace(expected.find(" T50% "), 6, " T10% ");
+    EXPECT_EQ(main.Label65->text().toStdString(), expected);
 }
 
 TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {

@@ -181,6 +181,20 @@ TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
     window.LoadPlantsTable(app.File("AgcomImported.csv"));
     EXPECT_EQ(window.RowCount(), 6);
     EXPECT_EQ(window.Picture1->topLevelItem(3)->text(0), "CNF90004-CAPO MILAZZO");
+
+    // 2000 bytes of no register without a line break, and an empty file: refused, the table kept.
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) {
+        const char c = static_cast<char>((i * 131 + 7) % 256);
+        noise += c == '\n' ? ' ' : c;
+    }
+    ui.files = {app.Write("noise.txt", noise), app.Write("empty.txt", "")};
+    window.import_agcom->trigger();
+    window.import_agcom->trigger();
+    ASSERT_EQ(ui.Messages().size(), 4u);
+    EXPECT_EQ(ui.Messages()[2], "Selected file is not valid");
+    EXPECT_EQ(ui.Messages()[3], "Selected file is not valid");
+    EXPECT_EQ(ReadFileBytes(app.File("AgcomImported.csv")), imported);
     window.Form_Unload();
 }
 

@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 namespace nebw {
 namespace {
@@ -129,6 +131,41 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     const std::vector<std::string> cut = Lines(out + "pdvEst.csv");
     ASSERT_EQ(cut.size(), 5u);
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(cut[i].substr(cut[i].rfind(';') + 1), "-200.00") << cut[i];
+}
+
+TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten) {
+    test::SampleProgram s("200", "", nullptr, "DVBT-2");
+    PutTransmitter(s, 0, "SAMPLE T2");
+    s.state.stations.TxLast = 0;
+    s.state.studies.columns.txEnable[0] = true;
+    const std::string out = s.app.Path() + "/pdv/pdvelaborati/";
+    s.app.Write("pdv/pdvelaborati/pdvNaz.csv", "EARLIER RUN\r\n");
+    FormPDVB& w = s.windows->Tender();
+    s.windows->ShowTender();
+    for (const char* radius : {"abc", "", "  ", "100 km", "0.5", "-300", "1e999"}) {
+        SCOPED_TRACE(radius);
+        s.ui.shown.clear();
+        w.pvrdc->setText(radius);
+        w.Command1->click();
+        ASSERT_EQ(s.ui.Messages().size(), 1u);
+        EXPECT_EQ(s.ui.Messages()[0], "Max RdC (Km): a number of 1 or more is needed");
+        EXPECT_TRUE(w.Command1->isVisible());
+        EXPECT_FALSE(s.state.studies.StudyRunning);
+        EXPECT_EQ(ReadFileBytes(out + "pdvNaz.csv"), "EARLIER RUN\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    }
+    test::Screenshot(&w, "FormPDVB-radius-refused");
+}
+
+// The window lies wholly inside the screen, centred on it.
+TEST(TenderWindow, OpensCentredOnTheScreen) {
+    test::SampleProgram s("200", "", nullptr, "DVBT-2");
+    s.windows->ShowTender();
+    QApplication::processEvents();
+    const FormPDVB& w = s.windows->Tender();
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    EXPECT_LE((w.frameGeometry().center() - area.center()).manhattanLength(), 2);
 }
 
 TEST(TenderWindow, OtherServicesDoNotShowIt) {

@@ -3,14 +3,18 @@
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
 #include "core/NumberText.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "startup/NewProject.h"
 #include "stations/ui/StationEditor.h"
 #include "support/ProgramFolder.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
@@ -548,6 +552,25 @@ TEST(Form03, EnterInACoordinateBoxMovesToTheNextField) {
     EXPECT_TRUE(dialog.posta[1]->hasFocus());
     // Leaving the box normalised it.
     EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 12\u00b026'44.0''"));
+}
+
+// "New" forgets the site's elevation (0, not given); "Go to Map" on the same site then takes the
+// height of the ground under it from the terrain, so the transmitter panel shows it at once and
+// not "Elev 0.0 m" until the first study.
+TEST(Form03, GoToMapAfterNewShowsTheTerrainHeightOfTheSite) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain";
+    test::SampleProgram s("200", "", "CASALVECCHIO SICULO");
+    s.main->OpenNewProject();  // the empty answer queue says Yes
+    Form03& dialog = s.windows->NewProject();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(dialog.Image6_Click());
+    const StationRecord& slot0 = s.state.stations.Slot(0);
+    EXPECT_EQ(slot0.TxGroundElev, 0.0f);
+    const float ground = TerrainHeight(*s.state.terrain.tiles, slot0.TxLon, slot0.TxLat);
+    ASSERT_GT(ground, 100.0f);
+    EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + ground);
+    EXPECT_EQ(s.main->lav[4]->text().toStdString(), ElevationCaption(ground));
+    Screenshot(s.main, "Form01-go-to-map-after-new");
 }
 
 }  // namespace
