@@ -9,15 +9,19 @@
 #include "app/ui/AppWindows.h"
 #include "radiolink/LinkChart.h"
 #include "radiolink/LinkComputation.h"
+#include "radiolink/LinkWindow.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/SettingsFile.h"
 #include "support/OffscreenApplication.h"
+#include "support/SilentInteraction.h"
 
 #include <QApplication>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,7 +59,9 @@ void BM_LinkModel(benchmark::State& state) {
         return;
     }
     nebw::TileCache tiles(kGeo);
-    const nebw::LinkParameters link = Link(state.range(0) != 0);
+    nebw::LinkParameters link = Link(state.range(0) != 0);
+    nebw::bench::SilentInteraction ui;
+    nebw::NormaliseLinkCoordinates(link, ui);
     // The result window's chart frame on a 1280 x 1000 screen.
     nebw::LinkChartFrame frame;
     frame.x0 = 33.3;
@@ -108,6 +114,9 @@ void BM_LinkWindow(benchmark::State& state) {
             QApplication::processEvents();
         }
         if (!windows.LinkResult().isVisible()) state.SkipWithError("no result window");
+        // NEBW_BENCH_SHOTS=folder: the result window as the last run left it, to look at.
+        if (const char* shots = std::getenv("NEBW_BENCH_SHOTS"))
+            windows.LinkResult().grab().save(QString("%1/link-%2.png").arg(shots).arg(state.range(0)));
         windows.LinkResult().hide();
     }
     std::filesystem::remove_all(folder);
