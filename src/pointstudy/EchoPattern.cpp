@@ -4,7 +4,6 @@
 
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "core/ParallelRows.h"
 #include "pointstudy/MapPointStudy.h"
 #include "startup/NewProject.h"
 #include "stations/StationSlots.h"
@@ -177,17 +176,14 @@ std::vector<EchoSlot> EchoSlotsAt(const FieldContext& ctx, const StationSlots& s
         s.channel = tx.TxChannel;
         s.polarization = tx.TxPolarization;
         s.freqMHz = tx.TxFreqMHz;
+        if (s.takesPart) {
+            const FieldResult r = FieldStrengthAt(ctx, lon, lat, i, 2).result;
+            s.level = r.E - r.loss1 - r.loss2;
+            s.delay = r.delay;
+            s.reverseAzimuth = r.reverseAzimuth;
+        }
         txSlots.push_back(std::move(s));
     }
-    // One field computation over the terrain per slot, on all cores.
-    RunParallelRows(static_cast<int>(txSlots.size()), [&](int i) {
-        EchoSlot& s = txSlots[static_cast<std::size_t>(i)];
-        if (!s.takesPart) return;
-        const FieldResult r = FieldStrengthAt(ctx, lon, lat, i, 2).result;
-        s.level = r.E - r.loss1 - r.loss2;
-        s.delay = r.delay;
-        s.reverseAzimuth = r.reverseAzimuth;
-    });
     return txSlots;
 }
 

@@ -5,13 +5,11 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "core/ParallelRows.h"
 #include "core/TerrainTiles.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 namespace nebw {
 
@@ -29,15 +27,6 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
     table.kind = figure == Figure::Level ? PointTable::Field : PointTable::Delay;
     table.points = study.points;
     const int last = std::clamp(in.TxLast, -1, kPointTableSlots - 1);
-    // The rows in order on this thread (a bad coordinate shows its message), then the cells on
-    // all cores: each is a field computation over the terrain, and a full table has 400.
-    struct Cell {
-        int index;
-        ArcSecondCoordinate lon;
-        ArcSecondCoordinate lat;
-        int slot;
-    };
-    std::vector<Cell> cells;
     for (int k = 0; k < kStudyPointCount; ++k) {
         StudyPoint& point = table.points[static_cast<std::size_t>(k)];
         if (!PointRowUsable(point)) continue;
@@ -46,15 +35,13 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
         const ArcSecondCoordinate lon = ParseCoord(point.Longitude);
         const ArcSecondCoordinate lat = ParseCoord(point.Latitude);
         table.markers[static_cast<std::size_t>(k)] = PointMarkerPlaceAt(in.field.map, lon, lat);
-        for (int t = 0; t <= last; ++t)
-            if (in.txEnable[static_cast<std::size_t>(t)]) cells.push_back({kPointTableSlots * k + t, lon, lat, t});
+        for (int t = 0; t <= last; ++t) {
+            if (!in.txEnable[static_cast<std::size_t>(t)]) continue;
+            std::string& cell = table.cells[static_cast<std::size_t>(kPointTableSlots * k + t)];
+            cell = figure == Figure::Level ? FieldCellText(NamedPointLevel(in.field, lon, lat, t))
+                                           : DelayCellText(NamedPointDelay(in.field, lon, lat, t));
+        }
     }
-    RunParallelRows(static_cast<int>(cells.size()), [&](int i) {
-        const Cell& c = cells[static_cast<std::size_t>(i)];
-        table.cells[static_cast<std::size_t>(c.index)] = figure == Figure::Level
-                                                             ? FieldCellText(NamedPointLevel(in.field, c.lon, c.lat, c.slot))
-                                                             : DelayCellText(NamedPointDelay(in.field, c.lon, c.lat, c.slot));
-    });
     return table;
 }
 
