@@ -12,6 +12,7 @@
 #include "app/ui/AppWindows.h"
 #include "radiolink/PathFinder.h"
 #include "radiolink/ui/PathFinderWindow.h"
+#include "support/OffscreenApplication.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -78,23 +79,12 @@ void BM_PathFinderScan(benchmark::State& state) {
 }
 BENCHMARK(BM_PathFinderScan)->Unit(benchmark::kMillisecond);
 
-QApplication& OffscreenApplication() {
-    static int argc = 1;
-    static char name[] = "PathFinderBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
-
 void BM_PathFinderWindow(benchmark::State& state) {
     if (!SampleTerrainBuilt()) {
         state.SkipWithError("sample terrain not built");
         return;
     }
-    OffscreenApplication();
+    nebw::bench::OffscreenApplication("PathFinderBench");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("nebw-pathfinder-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

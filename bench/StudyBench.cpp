@@ -1,10 +1,11 @@
 // Speed of a whole coverage study on the sample terrain of the Strait of Messina: a 1:200 000 map
 // window, stations spread in and around it with a 100 km study radius, "Study on Sea" on, caches
 // cold at every iteration, no window (the map picture is an off-screen surface). The argument is
-// the number of worker threads of the corner computation and of the walk's points; the painting
-// runs on the calling thread. The cost grows with corners x stations: 20 stations Fine, 5 stations
-// Fine and Draft. Then the serial part of a walk on cached corners, and the repaint of the
-// interference and quality studies, whose cost is the pairs per point.
+// the number of worker threads of the corner computation and of the walk's points (the program's
+// threads, kept from one run to the next); the painting runs on the calling thread. The cost grows
+// with corners x stations: 20 stations Fine, 5 stations Fine and Draft. Then the serial part of a
+// walk on cached corners, and the repaint of the interference and quality studies, whose cost is
+// the pairs per point.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 
 #include "core/FieldStrength.h"
 #include "core/MapWindow.h"
+#include "core/ParallelRows.h"
 #include "core/PixelSurface.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
@@ -52,6 +54,8 @@ struct Strait {
 };
 
 Strait& SharedStrait() {
+    // The studies run on the program's kept worker threads, as in the program.
+    static const ProgramRowThreads programThreads;
     static Strait strait;
     return strait;
 }

@@ -1,6 +1,7 @@
 // NEBW: broadcast network planning on real terrain.
 
 #include "app/AppState.h"
+#include "core/ParallelRows.h"
 #include "core/TextFile.h"
 #include "core/ui/QtInteraction.h"
 #include "startup/StartupSequence.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Every parallel run of the program (studies, checks, multi-project runs) on one set of
+    // threads, started here and ended after the windows and the state.
+    const nebw::ProgramRowThreads rowThreads;
     nebw::AppState state;
     nebw::QtInteraction ui;
     nebw::AppWindows windows(state, ui);

@@ -131,7 +131,7 @@ private:
 
 }  // namespace
 
-// The threads of a KeptRowThreads, waiting for the runs of the thread that made it.
+// The threads of a KeptRowThreads or of the ProgramRowThreads, waiting for the runs that take them.
 class KeptRowThreads::Pool {
 public:
     Pool() = default;
@@ -208,6 +208,8 @@ namespace {
 
 // The pool of the KeptRowThreads alive on this thread, if any.
 thread_local KeptRowThreads::Pool* tKeptPool = nullptr;
+// The pool of the ProgramRowThreads, if one lives.
+std::atomic<KeptRowThreads::Pool*> gProgramPool{nullptr};
 
 // The kept threads on one run; on every way out the handout ends and the run waits for its
 // workers before the threads are given back.
@@ -238,13 +240,25 @@ private:
 }  // namespace
 
 KeptRowThreads::KeptRowThreads() {
-    if (tKeptPool) return;  // an outer one on this thread serves
+    if (tKeptPool || gProgramPool.load()) return;  // an outer one on this thread, or the program's, serves
     pool_ = std::make_unique<Pool>();
     tKeptPool = pool_.get();
 }
 
 KeptRowThreads::~KeptRowThreads() {
     if (pool_) tKeptPool = nullptr;
+}
+
+ProgramRowThreads::ProgramRowThreads() : pool_(std::make_unique<KeptRowThreads::Pool>()) {
+    pool_->Grow(RowThreadCount());
+    KeptRowThreads::Pool* none = nullptr;
+    if (!gProgramPool.compare_exchange_strong(none, pool_.get()))
+        throw std::logic_error("ProgramRowThreads: one already lives");
+}
+
+ProgramRowThreads::~ProgramRowThreads() {
+    KeptRowThreads::Pool* mine = pool_.get();
+    gProgramPool.compare_exchange_strong(mine, nullptr);
 }
 
 int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
@@ -261,8 +275,14 @@ ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, con
     const int workers = std::min(threads, rows);
     RowRun run(rows, workers, rowFunction);
     bool stopped = false;
+    KeptRowThreads::Pool* kept = nullptr;
     if (tKeptPool && tKeptPool->Acquire()) {
-        KeptThreadsOnRun on(*tKeptPool, run);
+        kept = tKeptPool;
+    } else if (KeptRowThreads::Pool* program = gProgramPool.load(); program && program->Acquire()) {
+        kept = program;
+    }
+    if (kept) {
+        KeptThreadsOnRun on(*kept, run);
         on.Start(workers);
         stopped = run.Supervise(progress, stopRequested);
     } else {

@@ -45,6 +45,24 @@ private:
     std::unique_ptr<Pool> pool_;
 };
 
+// The program's worker threads: started with the object (one per core) and ended with it, at
+// program end. While it lives, every RunParallelRows call from any thread (studies, checks,
+// multi-project runs) runs its rows on these threads whenever no other call holds them; a call
+// made meanwhile, from a callback or a row of a running call or from another thread, starts
+// threads of its own (or uses a KeptRowThreads of its thread), so no call waits for another.
+// One object at a time; it must outlive every call that may use it. A KeptRowThreads made while
+// it lives adds no threads of its own.
+class ProgramRowThreads {
+public:
+    ProgramRowThreads();
+    ~ProgramRowThreads();
+    ProgramRowThreads(const ProgramRowThreads&) = delete;
+    ProgramRowThreads& operator=(const ProgramRowThreads&) = delete;
+
+private:
+    std::unique_ptr<KeptRowThreads::Pool> pool_;
+};
+
 // Worker threads used when the caller asks for none: one per core, at least 1.
 int RowThreadCount();
 
@@ -53,7 +71,7 @@ int RowThreadCount();
 // of uneven cost balance. rowFunction may run on several threads at once: it must write only its own
 // row's cells and read only data that nothing modifies during the call. Nothing is allocated per row.
 // The worker threads are started for the call and ended with it, unless a KeptRowThreads lives on
-// the calling thread.
+// the calling thread or a ProgramRowThreads lives and is free.
 //
 // Only on the calling thread, while the rows run:
 // - progress(rowsDone, rows) as the rows start (0 done), then every kRowReportPeriod (inline:

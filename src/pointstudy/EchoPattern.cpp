@@ -113,6 +113,10 @@ EchoPatternChart EchoPattern(const EchoInputs& in) {
     const std::int64_t spread = static_cast<std::int64_t>(p.Dmax) - p.Dmin;
     p.S = spread > in.CofdmGiTime ? static_cast<double>(spread) : static_cast<double>(in.CofdmGiTime);
     p.k = kPlotSpan / (kDelayStep * (Int(p.S / kDelayStep) + 1));
+    // The widest spans have close to a million delay lines: room for all at once.
+    const std::size_t delayLines = static_cast<std::size_t>(8100 / (kDelayStep * p.k)) + 2;
+    p.grid.reserve(21 + delayLines);
+    p.texts.reserve(22 + delayLines + 1);
     for (int y = 0; y <= 8000; y += 400) {
         p.grid.push_back({kPlotLeft, kPlotTop + y, kPlotRight, kPlotTop + y});
         p.texts.push_back({700, 900.0 + y, std::to_string(y / 200)});

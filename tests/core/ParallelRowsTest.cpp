@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -404,6 +405,57 @@ TEST(ParallelRowsErrors, CallbackExceptionWaitsForTheRunningRows) {
         EXPECT_EQ(finished.load(), started.load());
         EXPECT_GE(started.load(), 1);
     }
+}
+
+
+// Whether a row runs on a thread that an earlier call's rows already ran on.
+thread_local int tCallsSeen = 0;
+
+TEST(ParallelRowsProgramThreads, EveryCallFromAnyThreadRunsOnTheThreadsStartedOnce) {
+    const ProgramRowThreads program;
+    const KeptRowThreads kept;  // adds no threads while the program's live
+    const std::vector<double> expected = SequentialGrid();
+    for (int threads : {2, 3, 8, 0}) {
+        std::vector<double> grid(expected.size(), -1.0);
+        EXPECT_EQ(RunParallelRows(kGridSide, [&](int row) { ComputeRow(grid, row); }, {}, {}, threads).rowsDone,
+                  kGridSide);
+        EXPECT_TRUE(grid == expected) << "threads " << threads;
+    }
+
+    // Each call holds every row until all have started, so each thread runs exactly one: a row
+    // finds its thread's mark of the calls before only on threads kept from them, whichever thread
+    // makes the call. Threads started per call would come fresh, with no mark.
+    const int n = std::max(2, RowThreadCount());
+    const auto call = [n](std::vector<int>& seen) {
+        Signal started;
+        RunParallelRows(
+            n,
+            [&](int row) {
+                started.Raise();
+                started.WaitFor(n);
+                seen[static_cast<std::size_t>(row)] = tCallsSeen++;
+            },
+            {}, {}, n);
+    };
+    std::vector<int> first(static_cast<std::size_t>(n), -1);
+    call(first);
+    std::vector<int> fromOtherThread(static_cast<std::size_t>(n), -1);
+    std::thread([&] { call(fromOtherThread); }).join();
+    std::vector<int> third(static_cast<std::size_t>(n), -1);
+    call(third);
+    EXPECT_EQ(first, std::vector<int>(first.size(), 0));
+    EXPECT_EQ(fromOtherThread, std::vector<int>(first.size(), 1));
+    EXPECT_EQ(third, std::vector<int>(first.size(), 2));
+    EXPECT_EQ(tCallsSeen, 0);  // the calling thread ran no row
+
+    // A call from inside a row, while the program's threads are all taken, still runs every row.
+    constexpr int kOuter = 4;
+    std::vector<std::vector<double>> nested(kOuter, std::vector<double>(expected.size(), -1.0));
+    RunParallelRows(kOuter, [&](int k) {
+        std::vector<double>& grid = nested[static_cast<std::size_t>(k)];
+        RunParallelRows(kGridSide, [&](int row) { ComputeRow(grid, row); }, {}, {}, 3);
+    });
+    for (int k = 0; k < kOuter; ++k) EXPECT_TRUE(nested[static_cast<std::size_t>(k)] == expected) << k;
 }
 
 }  // namespace

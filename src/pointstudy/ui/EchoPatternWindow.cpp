@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +31,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace nebw {
 
@@ -184,26 +187,57 @@ void Form28::Draw(double x, double y, std::optional<int> TxC) {
         label->show();
         label->raise();
     }
+    DrawPicture();
     update();
+}
+
+void Form28::DrawPicture() {
+    const qreal ratio = devicePixelRatioF();
+    picture_ = QImage(size() * ratio, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    // Texts as large as on the window itself.
+    constexpr double kInchesPerMetre = 100 / 2.54;
+    picture_.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() * kInchesPerMetre)));
+    picture_.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() * kInchesPerMetre)));
+    picture_.fill(Qt::white);
+    QPainter painter(&picture_);
+    const auto P = [](double twips) { return twips / kTwipsPerPixel; };
+    // The widest delay spans put hundreds of thousands of delay lines and numbers on a few hundred
+    // pixels: a line or a number whose pixel column already has one adds nothing to be seen.
+    const auto column = [ratio](double px) { return std::lround(px * ratio); };
+    painter.setPen(QPen(Qt::black, 0));
+    std::optional<long> lastVertical;
+    for (const EchoLine& line : chart_.grid) {
+        if (line.x1 == line.x2) {
+            const long at = column(P(line.x1));
+            if (lastVertical == at) continue;
+            lastVertical = at;
+        }
+        painter.drawLine(QPointF(P(line.x1), P(line.y1)), QPointF(P(line.x2), P(line.y2)));
+    }
+    QFont font("Tahoma");
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &picture_);
+    std::optional<std::pair<double, long>> lastText;  // row and column of the last number drawn
+    for (const EchoText& text : chart_.texts) {
+        const std::pair<double, long> place{text.y, column(P(text.x))};
+        if (lastText == place) continue;
+        lastText = place;
+        painter.drawText(QPointF(P(text.x), P(text.y) + metrics.ascent()), Qs(text.text));
+    }
+    for (const EchoBar& bar : chart_.bars) {
+        if (!bar.shown || bar.height <= 0) continue;
+        painter.fillRect(QRectF(P(bar.left), P(bar.top), P(kEchoBarWidth), P(bar.height)), Colour(bar.colour));
+    }
 }
 
 void Form28::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!drawn_) return;
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture_);
     const auto P = [](double twips) { return twips / kTwipsPerPixel; };
-    painter.setPen(QPen(Qt::black, 0));
-    for (const EchoLine& line : chart_.grid) painter.drawLine(QPointF(P(line.x1), P(line.y1)), QPointF(P(line.x2), P(line.y2)));
-    QFont font("Tahoma");
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    for (const EchoText& text : chart_.texts)
-        painter.drawText(QPointF(P(text.x), P(text.y) + metrics.ascent()), Qs(text.text));
-    for (const EchoBar& bar : chart_.bars) {
-        if (!bar.shown || bar.height <= 0) continue;
-        painter.fillRect(QRectF(P(bar.left), P(bar.top), P(kEchoBarWidth), P(bar.height)), Colour(bar.colour));
-    }
     if (!chart_.bandsShown) return;
     // On screen the bands invert what lies under them (not-xor); on paper they are plain.
     if (!onPaper_) painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

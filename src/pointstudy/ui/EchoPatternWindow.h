@@ -6,6 +6,7 @@
 
 #include "pointstudy/EchoPattern.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -49,6 +50,9 @@ protected:
 
 private:
     void Draw(double x, double y, std::optional<int> TxC);
+    // The grid, the numbers and the bars of chart_ into picture_, at the window's size; the paint
+    // events show the picture and put the bands over it.
+    void DrawPicture();
     void PrepareLabels(int TxLast);
     QLabel* NewLabel(int i);
     void Print();
@@ -57,6 +61,7 @@ private:
     UserInteraction& ui_;
     AppWindows& windows_;
     EchoPatternChart chart_;
+    QImage picture_;
     bool drawn_ = false;
     bool onPaper_ = false;  // painting the printed page: bands plain, not inverted
 };

@@ -24,12 +24,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QLineF>
+#include <QPointF>
 #include <QPolygonF>
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace nebw {
 
@@ -107,6 +112,95 @@ QPixmap SmallLogo(QSize size) {
     p.setPen(QColor(0, 0, 128));
     p.drawText(pixmap.rect(), Qt::AlignCenter, "NEBW");
     return pixmap;
+}
+
+// A fill with a vertical left and right side: the four corners left-bottom, left-top, right-top,
+// right-bottom, as each profile step's fills are.
+bool IsStep(const ChartShape& shape) {
+    const std::vector<ChartPoint>& c = shape.points;
+    return shape.kind == ChartShape::Kind::FilledPolygon && c.size() == 4 && c[0].x == c[1].x && c[2].x == c[3].x;
+}
+
+// A run of step fills, each beginning where the one before ends, as one polygon: the tops left to
+// right, then the bottoms back.
+struct StepStrip {
+    std::vector<QPointF> tops;
+    std::vector<QPointF> bottoms;
+    bool Continues(const ChartShape& step) const {
+        const std::vector<ChartPoint>& c = step.points;
+        return !tops.empty() && tops.back() == QPointF(c[1].x, c[1].y) && bottoms.back() == QPointF(c[0].x, c[0].y);
+    }
+    QPolygonF Outline() const {
+        QPolygonF outline;
+        outline.reserve(static_cast<qsizetype>(tops.size() + bottoms.size()));
+        outline << bottoms.front();
+        for (const QPointF& top : tops) outline << top;
+        for (auto bottom = bottoms.rbegin(); bottom + 1 != bottoms.rend(); ++bottom) outline << *bottom;
+        return outline;
+    }
+};
+
+// The chart's shapes in groups of one kind, colour and pen width, each group painted where its
+// first shape stands in the drawing order: the two-point lines of one pen in one call, the fills
+// of the profile steps joined into one polygon for each unbroken run. A long link has some seventy
+// thousand shapes in a dozen groups, and a call per shape cost most of the run (one path for all
+// the fills of a colour costs far more still: the raster engine fills such a path slowly). The
+// shapes of a group stand side by side, so their order within it is not seen; each line is now
+// painted over every fill, also over those of the next profile step.
+void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
+    struct Group {
+        ChartShape::Kind kind;
+        std::uint32_t rgb;
+        int width;
+        std::vector<StepStrip> strips;
+        std::vector<QPolygonF> fills;  // other fills
+        std::vector<QLineF> lines;
+        std::vector<QPolygonF> polylines;  // lines of more than two points
+    };
+    std::vector<Group> groups;
+    for (const ChartShape& shape : shapes) {
+        if (shape.points.empty()) continue;
+        const auto same = [&shape](const Group& g) {
+            return g.kind == shape.kind && g.rgb == shape.rgb && g.width == shape.width;
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), same);
+        if (group == groups.end()) {
+            groups.push_back({shape.kind, shape.rgb, shape.width, {}, {}, {}, {}});
+            group = groups.end() - 1;
+        }
+        const std::vector<ChartPoint>& c = shape.points;
+        if (IsStep(shape)) {
+            if (group->strips.empty() || !group->strips.back().Continues(shape))
+                group->strips.push_back({{QPointF(c[1].x, c[1].y)}, {QPointF(c[0].x, c[0].y)}});
+            group->strips.back().tops.emplace_back(c[2].x, c[2].y);
+            group->strips.back().bottoms.emplace_back(c[3].x, c[3].y);
+            continue;
+        }
+        QPolygonF points;
+        for (const ChartPoint& point : c) points << QPointF(point.x, point.y);
+        if (shape.kind == ChartShape::Kind::FilledPolygon)
+            group->fills.push_back(std::move(points));
+        else if (points.size() == 2)
+            group->lines.emplace_back(points[0], points[1]);
+        else
+            group->polylines.push_back(std::move(points));
+    }
+    QPainter p(&image);
+    for (const Group& group : groups) {
+        const QColor colour = Rgb(group.rgb);
+        QPen pen(colour, group.width);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        if (group.kind == ChartShape::Kind::FilledPolygon) {
+            p.setBrush(colour);
+            for (const StepStrip& strip : group.strips) p.drawPolygon(strip.Outline());
+            for (const QPolygonF& fill : group.fills) p.drawPolygon(fill);
+            continue;
+        }
+        p.setBrush(Qt::NoBrush);
+        p.drawLines(group.lines.data(), static_cast<int>(group.lines.size()));
+        for (const QPolygonF& line : group.polylines) p.drawPolyline(line);
+    }
 }
 
 }  // namespace
@@ -380,8 +474,16 @@ void Form08::WriteLinkLabels(const std::vector<std::pair<std::string, std::strin
 }
 
 void Form08::RemoveScaleLabels() {
+    // Put aside hidden and nameless, for the next chart to take up again: making them anew at
+    // every run cost more than the painting.
     for (std::vector<QLabel*>* array : {&lblHSx, &lblHDx, &lblD}) {
-        for (std::size_t i = 1; i < array->size(); ++i) delete (*array)[i];
+        for (std::size_t i = 1; i < array->size(); ++i) {
+            QLabel* label = (*array)[i];
+            if (!label) continue;
+            label->hide();
+            label->setObjectName(QString());
+            spareLabels_.push_back(label);
+        }
         array->resize(1);
         (*array)[0]->hide();
     }
@@ -393,9 +495,15 @@ QLabel* Form08::NewScaleLabel(std::vector<QLabel*>& array, int index) {
     QLabel*& label = array[static_cast<std::size_t>(index)];
     if (!label) {
         const QLabel* model = array[0];
-        const QString base = model->objectName().section('_', 0, 0);
-        label = Caption(QString("%1_%2").arg(base).arg(index), "", Picture2);
-        label->setTextFormat(Qt::PlainText);
+        const QString name = QString("%1_%2").arg(model->objectName().section('_', 0, 0)).arg(index);
+        if (spareLabels_.empty()) {
+            label = Caption(name, "", Picture2);
+            label->setTextFormat(Qt::PlainText);
+        } else {
+            label = spareLabels_.back();
+            spareLabels_.pop_back();
+            label->setObjectName(name);
+        }
         label->setFont(model->font());
         label->setAlignment(model->alignment());
         label->resize(model->size());
@@ -411,24 +519,7 @@ void Form08::ClearChart() {
 
 void Form08::PaintChart(const LinkChartDrawing& drawing) {
     if (Picture2->kept.size() != Picture2->size()) Picture2->kept = WhiteImage(Picture2->size());
-    {
-        QPainter p(&Picture2->kept);
-        for (const ChartShape& shape : drawing.shapes) {
-            const QColor colour = Rgb(shape.rgb);
-            QPen pen(colour, shape.width);
-            pen.setCapStyle(Qt::FlatCap);
-            p.setPen(pen);
-            QPolygonF points;
-            for (const ChartPoint& point : shape.points) points << QPointF(point.x, point.y);
-            if (shape.kind == ChartShape::Kind::FilledPolygon) {
-                p.setBrush(colour);
-                p.drawPolygon(points);
-            } else {
-                p.setBrush(Qt::NoBrush);
-                p.drawPolyline(points);
-            }
-        }
-    }
+    PaintShapes(Picture2->kept, drawing.shapes);
 
     Picture2->setFont(ChartFont());
     RemoveScaleLabels();

@@ -133,6 +133,7 @@ private:
     std::vector<QLabel*> lblHSx;  // height scale, left; element 0 the template
     std::vector<QLabel*> lblHDx;  // height scale, right
     std::vector<QLabel*> lblD;    // distance scale; element 0 the "Km" caption
+    std::vector<QLabel*> spareLabels_;  // scale labels put aside, hidden and nameless
     LinkChartFrame frame_;
 };
 
