@@ -58,7 +58,7 @@ bool IsCoordinateLine(std::string_view line) {
 
 bool IsPointListText(std::string_view text) {
     const std::vector<std::string> lines = SplitLines(text);
-    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < kStudyPointCount; ++i) {
+    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < static_cast<std::size_t>(kStudyPointCount); ++i) {
         const std::string& line = lines[i];
         if (i % kRecordLines == 0) {
             // A name is one line of text: control characters mark a file of another kind.

@@ -192,37 +192,32 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
     StudyPointRows before{};
     for (int k = 0; k < 11; ++k)
         before[static_cast<std::size_t>(k)] = {"P" + std::to_string(k), FormatCoord(41400 + k, 0), FormatCoord(156600, 1)};
-    const std::pair<const char*, std::string> refused[] = {
-        {"random bytes", RandomBytes()},
-        {"a table", "NAME;LON;LAT\r\nSiena;11.5;43.5\r\nPisa;10.4;43.7\r\n"},
-        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
-        {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n"},
-        {"a number that overflows", "A\r\nS1e999\r\nS0\r\n"},
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool taken;
     };
-    for (const auto& [what, bytes] : refused) {
+    const Case cases[] = {
+        {"random bytes", RandomBytes(), false},
+        {"a table", "NAME;LON;LAT\r\nSiena;11.5;43.5\r\nPisa;10.4;43.7\r\n", false},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
+        {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n", false},
+        {"a number that overflows", "A\r\nS1e999\r\nS0\r\n", false},
+        // What a point list may be still loads: cut inside a record, 25 records, "S0" and packed rows.
+        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", true},
+        {"25 records", Records(25), true},
+        {"empty rows", "\r\nS0\r\nS0\r\nC\r\nS0\r\nS-.5\r\n", true},
+        {"packed lines", " Messina \r\n0153317\r\n-0381133.5\r\n", true},
+        {"an empty file", "", true},
+    };
+    for (const Case& c : cases) {
         ScriptedInteraction ui;
         StudyPointRows rows = before;
-        ui.files.push_back(folder.Write("other.pdm", bytes));
-        EXPECT_FALSE(OpenPointList(rows, folder.Path(), ui)) << what;
-        EXPECT_EQ(rows, before) << what;
-        EXPECT_EQ(ui.Messages(), std::vector<std::string>{kPointListNotCorrectMessage}) << what;
-    }
-
-    // What a point list may be still loads: cut inside a record, 25 records, "S0" and packed rows.
-    const std::pair<const char*, std::string> accepted[] = {
-        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200"},
-        {"25 records", Records(25)},
-        {"empty rows", "\r\nS0\r\nS0\r\nC\r\nS0\r\nS-.5\r\n"},
-        {"packed lines", " Messina \r\n0153317\r\n-0381133.5\r\n"},
-        {"an empty file", ""},
-    };
-    for (const auto& [what, bytes] : accepted) {
-        ScriptedInteraction ui;
-        StudyPointRows rows = before;
-        ui.files.push_back(folder.Write("points.pdm", bytes));
-        EXPECT_TRUE(OpenPointList(rows, folder.Path(), ui)) << what;
-        EXPECT_EQ(rows, DecodePointList(bytes)) << what;
-        EXPECT_TRUE(ui.Messages().empty()) << what;
+        ui.files.push_back(folder.Write("points.pdm", c.bytes));
+        EXPECT_EQ(OpenPointList(rows, folder.Path(), ui), c.taken) << c.what;
+        EXPECT_EQ(rows, c.taken ? DecodePointList(c.bytes) : before) << c.what;
+        EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{kPointListNotCorrectMessage})
+            << c.what;
     }
 }
 
