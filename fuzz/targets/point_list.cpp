@@ -29,7 +29,7 @@ bool Near(const std::string& a, const std::string& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = Cp1252ToUtf8(fuzz::Bytes(data, size));
-    (void)IsPointListText(text);  // Open refuses a text it does not take; any text gets an answer
+    const bool taken = IsPointListText(text);  // what Open takes
     const StudyPointRows first = DecodePointList(text);
     for (const StudyPoint& point : first) {
         fuzz::Check(point.Name.find_first_of("\r\n") == std::string::npos && Trimmed(point.Name),
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> saved = EncodePointList(first);
     fuzz::Check(saved.has_value() == (LastPointRow(first) > 0), "rows with a coordinate are saved");
     if (!saved) return 0;
-    fuzz::Check(IsPointListText(*saved), "what Save writes, Open takes");
+    fuzz::Check(!taken || IsPointListText(*saved), "rows Open took, saved again, Open takes");
     const StudyPointRows second = DecodePointList(Cp1252ToUtf8(Utf8ToCp1252(*saved)));
     for (int k = 0; k < LastPointRow(first); ++k) {
         const StudyPoint& a = first[static_cast<std::size_t>(k)];

@@ -25,7 +25,8 @@ bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string app = fuzz::FreshFolder("editor");
     const std::string path = fuzz::WriteScratch("editor/stations.sta", fuzz::Bytes(data, size));
-    for (const std::string service : {"RADIO", "DVBT", "DAB VHF"}) {
+    for (const char* kind : {"RADIO", "DVBT", "DAB VHF"}) {
+        const std::string service = kind;
         StationSlots stations;
         stations.SetStartValues(app);
         bool popStale = false, demLoaded = false, pdvShown = false, mpActive = false;
