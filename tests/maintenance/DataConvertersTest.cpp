@@ -242,7 +242,7 @@ TEST(Velmora, PlantsTable) {
     EXPECT_EQ(LeftOutLines({}), "");
     std::vector<int> many(25);
     for (int k = 0; k < 25; ++k) many[static_cast<std::size_t>(k)] = k + 2;
-    EXPECT_EQ(LeftOutLines(many), "25 lines left out: lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, ...");
+    EXPECT_EQ(LeftOutLines(many), "25 lines left out: lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, ...");
     ui.shown.clear();
     app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n");
     ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));

@@ -455,10 +455,11 @@ TEST_F(ComputeLinkTest, TiltsOfUnequalEndsLookDownFromTheHigherEnd) {
 
 TEST_F(ComputeLinkTest, SecondaryEdgesAreTakenOnPathsEndingTwoMetresAboveTheMainObstacle) {
     // Flat land at 100 m, 40 m antennas, a 10 km link due north. The main ridge (row 325, 160 m)
-    // takes far more than 6 dB; a lower ridge on the TX side (row 312, 150 m) stands just under the
-    // path from the TX antenna to 2 m above the main ridge, inside its first Fresnel zone, so its
-    // loss depends on where that path ends.
-    folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int) { return r == 325 ? 160 : r == 312 ? 150 : 100; }));
+    // takes far more than 6 dB; a lower ridge on the TX side (row 310, 147 m, where the sub-path's
+    // 10 arc-second samples meet a tile row) stands just under the path from the TX antenna to 2 m
+    // above the main ridge, inside its first Fresnel zone, so its loss depends on where that path
+    // ends: about 2.9 dB there, 4.5 dB on the ridge itself, none from 12 m above it.
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int) { return r == 325 ? 160 : r == 310 ? 147 : 100; }));
     TileCache tiles(geo);
     const double latTx = 45.5 * kS, latRx = latTx + 324, lon = 9.5 * kS, f = 10370;
     LinkParameters link = Link(latTx, lon, latRx, lon);
