@@ -8,6 +8,7 @@
 #include "dav/DavWindow.h"
 #include "protection/ui/PdvDialog.h"
 #include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/PathFinderWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
