@@ -14,6 +14,7 @@
 #include "core/OwnCurves.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "maintenance/OldProjectFiles.h"
 #include "mapview/StudyPolygon.h"
 #include "pointstudy/PointListFile.h"
 #include "project/ProjectCodec.h"
@@ -214,7 +215,7 @@ void ProjectSeeds() {
             std::string bytes = current;
             bytes.replace(0, 10, marker);
             const std::string name = std::string(marker) + "-" + std::to_string(slots) + ".neb";
-            for (const char* t : {"project_decode", "project_open"}) Seed(t, name, bytes);
+            for (const char* t : {"project_decode", "project_open", "project_header"}) Seed(t, name, bytes);
             ++n;
         }
         // Without a marker: the oldest layout from byte 0.
@@ -538,6 +539,64 @@ void ConverterSeeds() {
          "SUD;MARE;38000;155000;x;101.1;0.5;DIP;0;90;1;10\r\nlast\r\n");
 }
 
+// Old-format project files: 20-byte records under each generation's mark, with the population
+// flag, the last transmitter and the first transmitter's frequency, broadcaster and site where
+// that generation keeps them; and a population file.
+void OldProjectSeeds() {
+    const struct {
+        const char* mark;
+        int flag, last, frequency, broadcaster, site;
+    } layouts[] = {{"**t", 4, 5, 9, 12, 13},  {"** ", 5, 6, 13, 16, 17}, {"***", 5, 6, 15, 18, 19},
+                   {"**n", 5, 6, 15, 18, 19}, {"**o", 5, 6, 15, 18, 19}, {"**q", 5, 6, 16, 19, 20},
+                   {"**s", 5, 6, 16, 19, 20}};
+    for (const auto& l : layouts) {
+        std::string bytes(static_cast<std::size_t>(213) * kOldRecordSize, ' ');
+        const auto put = [&bytes](int record, const std::string& text) {
+            bytes.replace(static_cast<std::size_t>(record) * kOldRecordSize, text.size(), text);
+        };
+        put(0, l.mark);
+        put(l.flag, "3");
+        put(l.last, "0");
+        put(l.frequency, "  98.50");
+        put(l.broadcaster, " RAI ");
+        put(l.site, "Monte Cammarata");
+        std::string name = l.mark;
+        for (char& c : name)
+            if (c == '*' || c == ' ') c = '_';
+        Seed("old_project_files", "P" + name + ".NEB", bytes);
+    }
+    Seed("old_project_files", "population.NEP",
+         "MESSINA             ME  SICILIA      220000   75.5\r\nALI                 ME  SICILIA         750    1.2\r\n");
+}
+
+// The protection-point and tender lists shipped in the program folder.
+void ProtectionListSeeds(const fs::path& app) {
+    std::error_code ec;
+    if (!fs::is_directory(app / "pdv", ec)) return;
+    for (const auto& e : fs::recursive_directory_iterator(app / "pdv", ec))
+        if (e.is_regular_file()) SeedFile("protection_lists", e.path());
+}
+
+// The site pick, the report lines, the marker items and the station editor's load.
+void NewTargetSeeds(const fs::path& app) {
+    const std::string nul(1, '\0');
+    std::error_code ec;
+    if (fs::is_regular_file(app / "site.sit", ec)) {
+        const std::string sites = Read(app / "site.sit");
+        Seed("link_site_pick", "site-and-entry.sit", sites + nul + " dinnammare ");
+        Seed("link_site_pick", "site-only.sit", sites);
+    }
+    Seed("link_site_pick", "small.sit", "MESSINA\tE 15\xB0" "33'17.0''\tN 38\xB0" "11'33.0''\t120\t0\r\n ali \t0153000\t0380000\t5\t0\r\n" + nul + "ali");
+    // Level, summed level and best level (raw bytes of the provider), then site, model and line.
+    const std::string numbers(16, '\x42');
+    Seed("pdv_report_lines", "national.bin",
+         numbers + ProviderString("DINNAMMARE") + ProviderString("ITU-R1812-6") + "1\t21\tMESSINA\t15,55\t38,19\tSIC\t45");
+    Seed("pdv_markers", "markers.txt", "55800|137400|255|\n55900|137500|65280|\nbroken|1|2\n1e999|0|0|\n0|0|16777216|\n");
+    SeedFile("station_fields", app / "stations.sta");
+    Seed("station_fields", "short.sta", "RADIO;ST A;SITE;55800;137400;0;50;RAI;98.5;FM;0;1000;0;1;0;antenne;ISO;0;0;0;0;30\r\n"
+                                        "RADIO;ST B;SITE\r\nDVBT;ST C;SITE;55800;137400;0;50;RAI;0;21;0;1000;0;1;0;;;0;0;0;0;30\r\n");
+}
+
 }  // namespace
 
 // The log merge: the sample logs of misure/, File 1 and File 2 joined by a NUL.
@@ -571,6 +630,11 @@ int main(int argc, char** argv) {
         DabSeeds();
         MunicipalitySeeds();
         ConverterSeeds();
+        OldProjectSeeds();
+        ProtectionListSeeds(argv[2]);
+        // The kept station line of the multi-project window is a stations-file line.
+        SeedFile("project_header", fs::path(argv[2]) / "stations.sta");
+        NewTargetSeeds(argv[2]);
         if (argc > 4) BuiltFolderSeeds(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "nebw_fuzz_seeds: " << e.what() << "\n";

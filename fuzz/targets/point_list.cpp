@@ -28,7 +28,9 @@ bool Near(const std::string& a, const std::string& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const StudyPointRows first = DecodePointList(Cp1252ToUtf8(fuzz::Bytes(data, size)));
+    const std::string text = Cp1252ToUtf8(fuzz::Bytes(data, size));
+    const bool taken = IsPointListText(text);  // what Open takes
+    const StudyPointRows first = DecodePointList(text);
     for (const StudyPoint& point : first) {
         fuzz::Check(point.Name.find_first_of("\r\n") == std::string::npos && Trimmed(point.Name),
                     "a name is one trimmed line");
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> saved = EncodePointList(first);
     fuzz::Check(saved.has_value() == (LastPointRow(first) > 0), "rows with a coordinate are saved");
     if (!saved) return 0;
+    fuzz::Check(!taken || IsPointListText(*saved), "rows Open took, saved again, Open takes");
     const StudyPointRows second = DecodePointList(Cp1252ToUtf8(Utf8ToCp1252(*saved)));
     for (int k = 0; k < LastPointRow(first); ++k) {
         const StudyPoint& a = first[static_cast<std::size_t>(k)];

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     nebw::QtInteraction ui;
     nebw::AppWindows windows(state, ui);
     windows.programEnd = [&state] { nebw::FinePGM(state.startup); };
+    // What the model says on the seam's status strip (the file an export wrote) shows on the main window's.
+    ui.statusSink = [&windows](const std::string& text) {
+        if (const auto strip = windows.Commands().statusStrip) strip(text);
+    };
     ui.choosePrinter = [&windows](const std::string& current, bool showPaperSize) {
         return windows.ChoosePrinter(current, showPaperSize);
     };

@@ -18,7 +18,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Parses the longest number at the start of s (no blanks inside); returns characters used.
 // std::from_chars, not strtod: the reading must not follow the process locale (a GUI toolkit
 // may have set the user's, with "," as decimal point).
-std::size_t ScanNumber(const std::string& s, double& value) {
+// outOfRange, when given, is set for a number beyond the range of a Double ("1e999").
+std::size_t ScanNumber(const std::string& s, double& value, bool* outOfRange = nullptr) {
     std::size_t i = 0;
     std::string buf;
     bool negative = false;
@@ -49,6 +50,7 @@ std::size_t ScanNumber(const std::string& s, double& value) {
     auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
     (void)end;
     if (ec != std::errc()) v = 0;  // beyond the range of a Double: read as 0, never a failure
+    if (outOfRange) *outOfRange = ec != std::errc();
     value = negative ? -v : v;
     return i;
 }
@@ -65,6 +67,8 @@ double LeadingNumber(std::string_view text) {
     return std::isfinite(v) ? v : 0;
 }
 
+// A number beyond the range of a Double ("1e999") is no number here: read as 0 it would pass every
+// range check made on it afterwards.
 bool ParseWholeNumber(std::string_view text, double& out) {
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
@@ -72,8 +76,9 @@ bool ParseWholeNumber(std::string_view text, double& out) {
     std::string s(text.substr(b, e - b));
     if (s.empty()) return false;
     double v = 0;
-    std::size_t used = ScanNumber(s, v);
-    if (used != s.size() || !std::isfinite(v)) return false;
+    bool outOfRange = false;
+    std::size_t used = ScanNumber(s, v, &outOfRange);
+    if (used != s.size() || outOfRange || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -24,9 +24,9 @@ struct WrittenPoint {
 
 // The points of one block. Real KML separates points by any white space, so runs of blanks, tabs
 // and line breaks count as one separator instead of making empty points; a point without "," has
-// no latitude and is left out, which joins its neighbours. So is a point off the globe (beyond
-// 180 degrees of longitude or 90 of latitude): its tile is one nothing reads, and beyond 2^31
-// degrees it has no tile index at all; `dropped` counts those.
+// no latitude and is left out, which joins its neighbours. So is a point whose values are not both
+// numbers, and a point off the globe (beyond 180 degrees of longitude or 90 of latitude): its tile
+// is one nothing reads, and beyond 2^31 degrees it has no tile index at all; `dropped` counts those.
 std::vector<WrittenPoint> BlockPoints(std::string_view block, int& dropped) {
     std::vector<WrittenPoint> points;
     std::size_t at = 0;
@@ -41,9 +41,10 @@ std::vector<WrittenPoint> BlockPoints(std::string_view block, int& dropped) {
         if (comma == std::string_view::npos) continue;
         std::string_view rest = point.substr(comma + 1);
         rest = rest.substr(0, rest.find(','));  // a third value is the height, not used
-        const double lon = LeadingNumber(point.substr(0, comma));
-        const double lat = LeadingNumber(rest);
-        if (!(std::fabs(lon) <= 180 && std::fabs(lat) <= 90)) {
+        // Both values whole numbers: "abc,def", a lone "," or "1e999" is no position, never 0 degrees.
+        double lon = 0, lat = 0;
+        if (!ParseWholeNumber(point.substr(0, comma), lon) || !ParseWholeNumber(rest, lat) ||
+            !(std::fabs(lon) <= 180 && std::fabs(lat) <= 90)) {
             ++dropped;
             continue;
         }

@@ -25,9 +25,10 @@ std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view
 // BoundaryTileName plus `extension` (".ad4", ".ad3", ".coa"), appending to tiles already there.
 // Every touched tile is written once, as its old bytes followed by the new lines, through a
 // complete temporary file, so a failing write never leaves half a tile. `progress(remaining)` is
-// called after every block with the number of blocks still to do. A point off the globe (longitude
-// beyond +-180 or latitude beyond +-90 degrees) is left out like a point without latitude, its
-// neighbours joining; `droppedPoints`, when given, receives how many were left out. Returns the
+// called after every block with the number of blocks still to do. A point whose longitude or
+// latitude is no number ("abc,def", a lone ",", "1e999") or off the globe (beyond +-180 or +-90
+// degrees) is left out like a point without latitude, its neighbours joining; `droppedPoints`, when
+// given, receives how many were left out. Returns the
 // number of segments written. Throws FileError when a tile cannot be written.
 int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,
                             const std::function<void(int)>& progress = {}, int* droppedPoints = nullptr);

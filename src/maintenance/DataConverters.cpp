@@ -274,7 +274,19 @@ std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const
     return line;
 }
 
+std::string LeftOutLines(const std::vector<int>& lineNumbers) {
+    if (lineNumbers.empty()) return "";
+    constexpr std::size_t kListed = 20;  // a longer list would not fit the message
+    std::string text = std::to_string(lineNumbers.size()) + (lineNumbers.size() == 1 ? " line" : " lines") +
+                       " left out: " + (lineNumbers.size() == 1 ? "line " : "lines ");
+    for (std::size_t k = 0; k < lineNumbers.size() && k < kListed; ++k)
+        text += (k ? ", " : "") + std::to_string(lineNumbers[k]);
+    if (lineNumbers.size() > kListed) text += ", ...";
+    return text;
+}
+
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    std::string leftOut;
     const bool ok = Guarded(ui, "IMPORTA VELMORA", [&] {
         const std::string folder = JoinPath(appPath, "velmora");
         const std::string table = JoinPath(folder, "velmora.csv");
@@ -286,31 +298,42 @@ bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, Us
         }
         const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
         std::string out;
-        int skipped = 0;
+        std::vector<int> skipped;  // line numbers in the list, the title being line 1
         for (std::size_t i = 1; i + 1 < list.size(); ++i) {
             if (SplitText(list[i], ';').size() < 12) {
-                ++skipped;
+                skipped.push_back(static_cast<int>(i) + 1);
                 continue;
             }
             out += VelmoraPlantLine(static_cast<int>(i), list[i], antennaFolder) + "\r\n";
         }
-        progress(1, skipped ? std::to_string(skipped) : "");
+        leftOut = LeftOutLines(skipped);
+        progress(1, leftOut);
         if (!out.empty()) WriteOutput(table, out);
     });
-    if (ok) ui.Message("FINITO...!!", "IMPORTA VELMORA");
+    if (ok) ui.Message(leftOut.empty() ? "FINITO...!!" : "FINITO...!!\n" + leftOut + " (fewer than 12 fields)",
+                       "IMPORTA VELMORA");
     return ok;
 }
 
 bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    int dropped = 0;
     const bool ok = Guarded(ui, "KML Limiti Comunali", [&] {
         const std::string folder = JoinPath(appPath, "swiss");
         const std::string source = ReadInput(JoinPath(folder, "francelimcom.csv"));
-        ConvertKmlBoundaryTiles(source, folder, ".ad4", [&](int remaining) {
-            progress(1, std::to_string(remaining));
-            ui.Yield();
-        });
+        ConvertKmlBoundaryTiles(
+            source, folder, ".ad4",
+            [&](int remaining) {
+                progress(1, std::to_string(remaining));
+                ui.Yield();
+            },
+            &dropped);
     });
-    if (ok) ui.Message("FINITO", "KML Limiti Comunali");
+    if (ok)
+        ui.Message(dropped ? "FINITO\n" + std::to_string(dropped) +
+                                 (dropped == 1 ? " point left out" : " points left out") +
+                                 " (no longitude,latitude pair of numbers, or off the globe)"
+                           : "FINITO",
+                   "KML Limiti Comunali");
     return ok;
 }
 

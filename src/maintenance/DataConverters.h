@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -42,8 +43,11 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
 
 // One plants-table line of the customer's station list line (at least 12 ";" fields).
 std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder);
+// How many lines were left out and which: "2 lines left out: lines 3, 7" (at most 20 numbers, then
+// "..."); empty for none.
+std::string LeftOutLines(const std::vector<int>& lineNumbers);
 // "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); lines
-// under 12 fields are skipped and counted in box 1; "FINITO...!!".
+// under 12 fields are left out, named in box 1 and after "FINITO...!!" (LeftOutLines).
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 // "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines

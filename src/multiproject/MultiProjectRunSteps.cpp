@@ -1,5 +1,6 @@
 #include "multiproject/MultiProjectRunSteps.h"
 
+#include "core/ExportedFile.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
@@ -117,7 +118,7 @@ void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string&
         // A table held open by another program is left unwritten without a message.
         return;
     }
-    c.ui.OpenWithDefaultProgram(*chosen);
+    OpenExportedFile(c.ui, *chosen);
     if (log.Written()) c.ui.OpenWithDefaultProgram(log.Path());
 }
 

@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "pointstudy/NamedPoints.h"
@@ -37,6 +38,39 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points) {
     return text;
 }
 
+namespace {
+
+// A coordinate line either form reads: "S" and one number, or the packed form (an optional minus
+// sign, up to seven digits, optional decimals).
+bool IsCoordinateLine(std::string_view line) {
+    const std::string_view text = TrimBlanks(line, " ");
+    if (!text.empty() && text[0] == 'S') return BoxNumber(text.substr(1)).has_value();
+    std::string_view digits = text;
+    if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+    const std::size_t dot = digits.find('.');
+    const std::string_view whole = digits.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    const auto allDigits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+    return !whole.empty() && whole.size() <= 7 && allDigits(whole) && allDigits(fraction);
+}
+
+}  // namespace
+
+bool IsPointListText(std::string_view text) {
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < static_cast<std::size_t>(kStudyPointCount); ++i) {
+        const std::string& line = lines[i];
+        if (i % kRecordLines == 0) {
+            // A name is one line of text: control characters mark a file of another kind.
+            for (const char c : line)
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+        } else if (!line.empty() && !IsCoordinateLine(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 StudyPointRows DecodePointList(std::string_view text) {
     StudyPointRows rows{};
     const std::vector<std::string> lines = SplitLines(text);
@@ -67,8 +101,9 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
     if (!text) return false;
     try {
         ReplaceFileContents(path, Utf8ToCp1252(*text));
-    } catch (const std::exception&) {
-        return false;  // the file keeps its old content; the command reports nothing
+    } catch (const std::exception& e) {
+        ui.Message(std::string(kSavePointListErrorPrefix) + e.what());  // the old file is whole
+        return false;
     }
     return true;
 }
@@ -78,7 +113,12 @@ bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInter
     if (!chosen || chosen->empty()) return false;
     const std::optional<std::string> bytes = ReadFileBytes(*chosen);
     if (!bytes) return false;
-    points = DecodePointList(Cp1252ToUtf8(*bytes));
+    const std::string text = Cp1252ToUtf8(*bytes);
+    if (!IsPointListText(text)) {
+        ui.Message(kPointListNotCorrectMessage);
+        return false;
+    }
+    points = DecodePointList(text);
     return true;
 }
 

@@ -23,6 +23,8 @@ inline constexpr const char* kPointListFilterText = "File pdm";  // shown as "Fi
 inline constexpr const char* kPointListOverwriteQuestion = "File already existing. Overwrite?";
 inline constexpr const char* kOpenPointListTitle = "Open";
 inline constexpr const char* kSavePointListTitle = "Save";
+inline constexpr const char* kPointListNotCorrectMessage = "File not correct...";
+inline constexpr const char* kSavePointListErrorPrefix = "Save PointList error... ";
 
 // A coordinate line: "S" and the number of seconds of arc.
 std::string PointListCoordinate(double seconds);
@@ -38,18 +40,26 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points);
 // ignored.
 StudyPointRows DecodePointList(std::string_view text);
 
+// True when the text reads as a point list: within the records the reader takes, every name line
+// is one line of text (no control character) and every non-empty coordinate line is one that
+// either form reads. A file that ends inside a record, holds more than 20 records or "S0" rows is
+// one; random bytes, a table or a picture are not.
+bool IsPointListText(std::string_view text);
+
 // The name Save writes: ".pdm" appended to a chosen name without an extension.
 std::string WithPointListExtension(const std::string& chosen);
 
 // The Save command: the save dialog in the program folder; the overwrite question for an existing
 // file; then, when some row has a coordinate text, the whole file written through a complete
-// temporary file renamed into place. Cancel, No, nothing to write or a failed write end it without
-// a message, an existing file unchanged. True when the file was written.
+// temporary file renamed into place. Cancel, No or nothing to write end it without a message; a
+// failed write shows "Save PointList error... " and the reason. An existing file is whole unless
+// written. True when the file was written.
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
 
 // The Open command: the open dialog in the program folder, then the whole file read before any
 // row changes. Cancel, or a file that cannot be read, ends it without a message and the rows stay
-// as they were; otherwise every row is replaced by the file's (DecodePointList). True when the rows
+// as they were; a file that is no point list (IsPointListText) gives "File not correct..." and the
+// rows stay; otherwise every row is replaced by the file's (DecodePointList). True when the rows
 // were replaced. The grid is not computed again.
 bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
 

@@ -1,5 +1,6 @@
 #include "protection/PdvReport.h"
 
+#include "core/ExportedFile.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -67,7 +68,7 @@ PdvDelivery DeliverPdvReport(const std::string& path, std::string_view text, Use
         return PdvDelivery::InUse;
     }
     ReplaceFileContents(path, Utf8ToCp1252(text));
-    ui.OpenWithDefaultProgram(path);
+    OpenExportedFile(ui, path);
     return PdvDelivery::Opened;
 }
 

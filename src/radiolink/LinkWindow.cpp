@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "stations/SiteFile.h"
@@ -39,7 +40,8 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 std::string FormatLinkNumber(std::string_view text, const char* format) {
-    return FormatNumber(LeadingNumber(text), format);
+    const std::optional<double> value = BoxNumber(text);
+    return value ? FormatNumber(*value, format) : std::string(text);
 }
 
 std::string NormaliseLinkCoordinate(std::string_view text, bool latitude, UserInteraction& ui) {

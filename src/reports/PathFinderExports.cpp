@@ -1,6 +1,7 @@
 #include "reports/PathFinderExports.h"
 
 #include "core/Coordinates.h"
+#include "core/ExportedFile.h"
 #include "core/KmlFile.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -179,7 +180,7 @@ std::string ExportPathFinderSheet(UserInteraction& ui, const PathFinderGridList&
         ui.Message(std::string(kSheetNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
     }
-    if (!ui.OpenWithDefaultProgram(path))
+    if (!OpenExportedFile(ui, path))
         ui.Message("Unable to open the spreadsheet\r\n" + path, "NEBW", MessageIcon::Warning);
     return path;
 }
@@ -242,7 +243,7 @@ std::string ExportPathFinderKml(UserInteraction& ui, const PathFinderGridList& l
         ui.Message(std::string(kKmlNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
     }
-    ui.OpenWithDefaultProgram(path);  // the viewer's own failures are not reported, as for every KML view
+    OpenExportedFile(ui, path);  // the viewer's own failures are not reported, as for every KML view
     return path;
 }
 

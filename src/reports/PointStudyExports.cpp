@@ -1,6 +1,7 @@
 #include "reports/PointStudyExports.h"
 
 #include "core/Coordinates.h"
+#include "core/ExportedFile.h"
 #include "core/KmlFile.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -113,7 +114,7 @@ std::string ExportPointsSheet(UserInteraction& ui, PointStudyState& study, const
         ui.Message(std::string(kSheetNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
     }
-    if (!ui.OpenWithDefaultProgram(path))
+    if (!OpenExportedFile(ui, path))
         ui.Message("Unable to open the spreadsheet\r\n" + path, "NEBW", MessageIcon::Warning);
     return path;
 }
@@ -174,7 +175,7 @@ std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, c
         ui.Message(std::string(kKmlNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
     }
-    ui.OpenWithDefaultProgram(path);  // the viewer's own failures are not reported, as for every KML view
+    OpenExportedFile(ui, path);  // the viewer's own failures are not reported, as for every KML view
     return path;
 }
 

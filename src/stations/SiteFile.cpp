@@ -190,6 +190,10 @@ std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wan
         if (fields.size() < kPickFields || UpperCaseName(TrimName(fields[0])) != key) continue;
         // A short record (only the writers' fault) gives empty fields rather than a failure.
         fields.resize(std::max(fields.size(), kSiteFields));
+        // Lines end at CR LF only: a lone line break inside a field goes no further than this
+        // reader, or the boxes and the files it reaches would gain lines.
+        for (std::string& field : fields)
+            std::replace_if(field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         return SiteRecord{fields[0], fields[1], fields[2], fields[3], fields[4]};
     }
     return std::nullopt;

@@ -184,6 +184,10 @@ StationPick PickStation(const std::string& path, std::string_view entry, std::st
         if (line.empty()) continue;
         std::vector<std::string> fields = SplitText(line, kSeparator);
         if (fields.size() < 2 || fields[1] != key) continue;
+        // Lines end at CR LF only: a lone line break inside a field becomes a blank here, or the
+        // editor's boxes and the files written from them would gain lines.
+        for (std::string& field : fields)
+            std::replace_if(field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         if (fields[0] != service) {
             pick.kind = StationPick::OtherService;
             pick.fields = std::move(fields);

@@ -108,7 +108,8 @@ TEST(ConvertKmlBoundaryTiles, LooseBlocksAndBadPoints) {
 }
 
 // A point off the globe has no tile anything reads, and beyond 2^31 degrees no tile index at all:
-// it is left out like a point without latitude, and counted. Points on the edges stay.
+// it is left out like a point without latitude, and counted; so is one whose values are no numbers.
+// Points on the edges stay.
 TEST(ConvertKmlBoundaryTiles, PointsOffTheGlobeAreLeftOutAndCounted) {
     const struct {
         const char* block;
@@ -118,6 +119,11 @@ TEST(ConvertKmlBoundaryTiles, PointsOffTheGlobeAreLeftOutAndCounted) {
         {"15.1,38.1 15.5,5D43 15.2,38.2", 1},
         {"15.1,38.1 15,645 15.2,38.2", 1},
         {"15.1,38.1 -1e300,-5D43 -180.5,0 0,90.001 -2147483649,1 15.2,38.2", 4},
+        // Values that are no numbers are no position: never a point at 0 degrees, 0 degrees.
+        {"15.1,38.1 abc,def 15.2,38.2", 1},
+        {"15.1,38.1 15.7 , 38.7 15.2,38.2", 1},  // the lone "," counted; the two halves have no ","
+        {"15.1,38.1 1e999,38.5 15.5,1e999 15.2,38.2", 2},
+        {"15.1,38.1 15.5x,38.5 15.5,38.5y ,38.5 15.5, 15.2,38.2", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);

@@ -207,6 +207,13 @@ TEST(Velmora, PlantsTable) {
               "1;NORD;COLLE;45000.0;150000.0;0;200;VELMORA;98.5;FM;0;2500;0;1;0;" + folder + ";DIP;0;1;120;0;30");
     EXPECT_EQ(VelmoraPlantLine(2, "A;B;1;2;ignored;98,5;abc;P;0;0;0;10", folder),
               "2;A;B;1.0;2.0;0;200;VELMORA;98;FM;0;0;0;1;0;" + folder + ";P;0;0;0;0;10");
+    // Watts are rounded half to the even neighbour: 2.5 W down, 3.5 W up.
+    const auto watts = [&folder](const char* kw) {
+        return SplitText(VelmoraPlantLine(1, std::string("A;B;1;2;x;100;") + kw + ";P;0;0;0;10", folder), ';').at(11);
+    };
+    EXPECT_EQ(watts("0.0025"), "2");
+    EXPECT_EQ(watts("0.0035"), "4");
+    EXPECT_EQ(watts("0.0015"), "2");
 
     Boxes boxes;
     ScriptedInteraction ui;
@@ -221,8 +228,26 @@ TEST(Velmora, PlantsTable) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 6), "3;SUD;");
     EXPECT_FALSE(FileExists(app.File("velmora.sta")));
-    EXPECT_EQ(boxes.text[1], "1");
-    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"FINITO...!!", "FINITO...!!"}));
+    EXPECT_EQ(boxes.text[1], "1 line left out: line 3");
+    const std::string told = "FINITO...!!\n1 line left out: line 3 (fewer than 12 fields)";
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{told, told}));
+
+    // Every short line is named by its line number in the list; none named, none said.
+    ui.shown.clear();
+    app.Write("velmora/velmora.txt", "title\r\na;b\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n\r\n"
+                                     "c;d;e;f;g;h;i;j;k;l;m\r\n");
+    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!\n3 lines left out: lines 2, 4, 5 (fewer than 12 fields)"});
+    EXPECT_EQ(SplitCrLf(*ReadFileBytes(app.File("velmora/velmora.csv"))).size(), 2u);
+    EXPECT_EQ(LeftOutLines({}), "");
+    std::vector<int> many(25);
+    for (int k = 0; k < 25; ++k) many[static_cast<std::size_t>(k)] = k + 2;
+    EXPECT_EQ(LeftOutLines(many), "25 lines left out: lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, ...");
+    ui.shown.clear();
+    app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n");
+    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!"});
+    EXPECT_EQ(boxes.text[1], "");
 
     app.Write("velmora/velmora.txt", "title only\r\n");
     ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
@@ -245,6 +270,16 @@ TEST(KmlBoundaries, TilesInSwiss) {
     EXPECT_FALSE(ConvertKmlBoundaryFile(empty.Path(), boxes.Progress(), ui));
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find("francelimcom.csv"), std::string::npos);
+
+    // Malformed points are left out, counted, and the count is shown at the end; no tile at 0, 0.
+    TempFolder bad;
+    bad.Write("swiss/FranceLimCom.csv", "<coordinates>15.1,38.1 abc,def 15.7 , 38.7 1e999,38.5 15.2,38.2</coordinates>");
+    ui.shown.clear();
+    ASSERT_TRUE(ConvertKmlBoundaryFile(bad.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO\n3 points left out (no longitude,latitude pair of "
+                                                      "numbers, or off the globe)"});
+    EXPECT_FALSE(FileExists(bad.File("swiss/E000N00.ad4")));
+    EXPECT_EQ(*ReadFileBytes(bad.File("swiss/E015N38.ad4")), "15.1000000\t38.1000000\t15.2000000\t38.2000000\r\n");
 }
 
 }  // namespace

@@ -161,6 +161,15 @@ TEST(EchoPattern, TopLevelFirstArrivalAndTheInterferer) {
     EXPECT_EQ(r.bars[0].top, 1000);
 }
 
+TEST(EchoPattern, FirstArrivalNeedsALevelAboveTopLessCNAndAStrictlyEarlierDelay) {
+    // Exactly C/N (20 dB) below the top: not a first arrival; a tenth of a dB above: it is.
+    EXPECT_EQ(EchoPattern(Inputs({Slot(60, 50), Slot(40, 10)})).F, 0);
+    EXPECT_EQ(EchoPattern(Inputs({Slot(60, 50), Slot(40.1f, 10)})).F, 1);
+    // As early as the reference: the reference stays; of two equally early ones, the first.
+    EXPECT_EQ(EchoPattern(Inputs({Slot(60, 50), Slot(55, 50)})).F, 0);
+    EXPECT_EQ(EchoPattern(Inputs({Slot(60, 50), Slot(55, 20), Slot(50, 20), Slot(45, 30)})).F, 1);
+}
+
 TEST(EchoPattern, BarsAndLabels) {
     // Reference horizontal at 60 dB, 224 µs guard: axis 240 µs, k = 33.33 twips per µs.
     const std::vector<EchoSlot> slots{Slot(60, 100), Slot(50, 160, "40", 0), Slot(48, 130, "40", 1, true),

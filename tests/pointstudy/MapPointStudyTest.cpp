@@ -164,6 +164,18 @@ TEST_F(MapPointStudyTest, EffectiveHeightOfThePathAnalysisWithNCForZeroAndItsSig
     }
 }
 
+TEST_F(MapPointStudyTest, EffectiveHeightWalksTheTerrainEveryTenArcSeconds) {
+    // Ridges of 700 m on every fifth tile row (30 arc-seconds apart, one on the station's row)
+    // over land at 100 m. A walk of 10 arc-seconds meets every ridge at its top on every third
+    // step and nothing else: 7 of its 23 samples between 3 and 10 km, a mean near 283 m. Walks of
+    // 3 or 6 seconds meet them less often (a mean near 213 m).
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int) { return r % 5 == 0 ? 700 : 100; }));
+    tiles = std::make_unique<TileCache>(folder.File("geo"));
+    const double lon = 9.5 * kS;
+    const PointStudyRow row = Row(lon, NorthOf(lon, 45.1 * kS, 10000));
+    EXPECT_EQ(row.figures.effectiveHeight, static_cast<std::int32_t>(std::floor(110 - (100 + 600.0 * 7 / 23))));
+}
+
 TEST_F(MapPointStudyTest, SeaShareOfTheRowsOwnPathUnderEveryModel) {
     const double lon = 9.5 * kS, lat0 = 45.1 * kS;
     const struct {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,10 +144,13 @@ TEST(PointListFile, SaveAsksBeforeOverwritingAndWritesWholeFilesOnly) {
     for (const auto& shown : ui.shown) questions += shown.kind == "yesno" && shown.text == kPointListOverwriteQuestion;
     EXPECT_EQ(questions, 2);
 
-    // A folder that cannot take the file: nothing written, nothing said.
+    // A folder that cannot take the file: nothing written, and the user is told why.
     ui.files.push_back(folder.File("missing/points.pdm"));
     EXPECT_FALSE(SavePointList(rows, folder.Path(), ui));
-    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind(kSavePointListErrorPrefix, 0), 0u) << ui.Messages()[0];
+    EXPECT_GT(ui.Messages()[0].size(), std::string(kSavePointListErrorPrefix).size()) << "the reason follows";
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 
 TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
@@ -167,6 +172,53 @@ TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
     EXPECT_EQ(rows, Rows({{0, {"Città", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}));
     EXPECT_EQ(ui.folders, (std::vector<std::string>{folder.Path(), folder.Path(), folder.Path()}));
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// 2 000 bytes of a fixed pseudo-random sequence: what a user gets by opening some other file.
+std::string RandomBytes() {
+    std::string bytes;
+    std::uint32_t x = 2463534242u;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes += static_cast<char>(x & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
+    test::TempFolder folder;
+    StudyPointRows before{};
+    for (int k = 0; k < 11; ++k)
+        before[static_cast<std::size_t>(k)] = {"P" + std::to_string(k), FormatCoord(41400 + k, 0), FormatCoord(156600, 1)};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"random bytes", RandomBytes(), false},
+        {"a table", "NAME;LON;LAT\r\nSiena;11.5;43.5\r\nPisa;10.4;43.7\r\n", false},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
+        {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n", false},
+        {"a number that overflows", "A\r\nS1e999\r\nS0\r\n", false},
+        // What a point list may be still loads: cut inside a record, 25 records, "S0" and packed rows.
+        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", true},
+        {"25 records", Records(25), true},
+        {"empty rows", "\r\nS0\r\nS0\r\nC\r\nS0\r\nS-.5\r\n", true},
+        {"packed lines", " Messina \r\n0153317\r\n-0381133.5\r\n", true},
+        {"an empty file", "", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedInteraction ui;
+        StudyPointRows rows = before;
+        ui.files.push_back(folder.Write("points.pdm", c.bytes));
+        EXPECT_EQ(OpenPointList(rows, folder.Path(), ui), c.taken) << c.what;
+        EXPECT_EQ(rows, c.taken ? DecodePointList(c.bytes) : before) << c.what;
+        EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{kPointListNotCorrectMessage})
+            << c.what;
+    }
 }
 
 }  // namespace

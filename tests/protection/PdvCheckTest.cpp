@@ -7,6 +7,7 @@
 #include "protection/PdvReport.h"
 
 #include "core/Colours.h"
+#include "core/ExportedFile.h"
 #include "core/NumberText.h"
 #include "core/PixelSurface.h"
 #include "core/ScriptedInteraction.h"
@@ -525,6 +526,7 @@ TEST(PdvReport, AReportInUseIsNeitherWrittenNorOpened) {
     EXPECT_EQ(DeliverPdvReport(path, "PDV NAZIONALI\r\nè\r\n", ui), PdvDelivery::Opened);
     EXPECT_EQ(*ReadFileBytes(path), "PDV NAZIONALI\r\n\xE8\r\n");
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     app.Write(".~lock.pdvtableout.csv#", "x");
     EXPECT_EQ(DeliverPdvReport(path, "NEW\r\n", ui), PdvDelivery::InUse);
     EXPECT_EQ(*ReadFileBytes(path), "PDV NAZIONALI\r\n\xE8\r\n");

@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
+#include "core/PathAnalysis.h"
 #include "core/TerrainTiles.h"
 #include "core/TileFixture.h"
 #include "support/TempFolder.h"
@@ -432,6 +433,56 @@ TEST_F(ComputeLinkTest, RidgeLossIsTheKnifeEdgeOfItsGeometry) {
     EXPECT_DOUBLE_EQ(run.Budget.RxLevel, run.Budget.LoS - run.Budget.TL);
     EXPECT_EQ(LabelText(run, "Label18"), "Terrain Loss " + FormatNumber(run.Budget.TL, "##,##0.0") + " dB");
     EXPECT_EQ(LabelText(run, "Label5"), "RX Level " + FormatNumber(run.Budget.RxLevel, "##,##0.0") + " dBm");
+}
+
+TEST_F(ComputeLinkTest, TiltsOfUnequalEndsLookDownFromTheHigherEnd) {
+    // Flat land at 100 m, 20 km due north; the RX antenna 1000 m higher than the TX one. Each tilt
+    // is the angle below the horizontal towards the other end, plus 3.28e-6 degrees per metre.
+    Terrain(100);
+    TileCache tiles(geo);
+    LinkParameters link = Northward(647.5);
+    link.TxAntennaHeight = "25";
+    link.RxAntennaHeight = "1025";
+    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    ASSERT_EQ(run.End, LinkRunEnd::Shown);
+    const double d = SphereMetres(45.5 * kS, 9.5 * kS, 45.5 * kS + 647.5, 9.5 * kS);
+    const double rise = std::atan(1000 / d) * 180 / kPiRef, curvature = d * 3.28e-6;
+    EXPECT_NEAR(run.Budget.TiltTxRx, -rise + curvature, 0.002);  // the TX looks up
+    EXPECT_NEAR(run.Budget.TiltRxTx, rise + curvature, 0.002);   // the RX looks down
+    EXPECT_EQ(LabelText(run, "Label11"), "-2.8 \xC2\xB0");
+    EXPECT_EQ(LabelText(run, "Label60"), "2.9 \xC2\xB0");
+}
+
+TEST_F(ComputeLinkTest, SecondaryEdgesAreTakenOnPathsEndingTwoMetresAboveTheMainObstacle) {
+    // Flat land at 100 m, 40 m antennas, a 10 km link due north. The main ridge (row 325, 160 m)
+    // takes far more than 6 dB; a lower ridge on the TX side (row 310, 147 m, where the sub-path's
+    // 10 arc-second samples meet a tile row) stands just under the path from the TX antenna to 2 m
+    // above the main ridge, inside its first Fresnel zone, so its loss depends on where that path
+    // ends: about 2.9 dB there, 4.5 dB on the ridge itself, none from 12 m above it.
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int) { return r == 325 ? 160 : r == 310 ? 147 : 100; }));
+    TileCache tiles(geo);
+    const double latTx = 45.5 * kS, latRx = latTx + 324, lon = 9.5 * kS, f = 10370;
+    LinkParameters link = Link(latTx, lon, latRx, lon);
+    link.TxAntennaHeight = "40";
+    link.RxAntennaHeight = "40";
+    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    ASSERT_EQ(run.End, LinkRunEnd::Shown);
+
+    const PathAnalysisResult main = PathAnalysis(tiles, latTx, latRx, lon, lon, 140, 140, f, 3);
+    ASSERT_GT(main.loss, kSecondaryEdgeThreshold);
+    ASSERT_EQ(main.obstacleHeight, 160);
+    const auto txSide = [&](double top) {
+        return PathAnalysis(tiles, latTx, main.obstacleLat, lon, main.obstacleLon, 140, top, f, 10).loss;
+    };
+    const auto rxSide = [&](double top) {
+        return PathAnalysis(tiles, main.obstacleLat, latRx, main.obstacleLon, lon, top, 140, f, 10).loss;
+    };
+    // The lower ridge matters: ending on the main ridge itself, or 10 m above it, gives another loss.
+    ASSERT_GT(txSide(162), 0.5f);
+    ASSERT_GT(std::fabs(txSide(160) - txSide(162)), 0.5f);
+    ASSERT_GT(std::fabs(txSide(172) - txSide(162)), 0.5f);
+    EXPECT_NEAR(run.Budget.MainEdgeLoss, main.loss, 1e-4);
+    EXPECT_NEAR(run.Budget.TL, CombineTerrainLoss(main.loss, txSide(162), rxSide(162), run.Budget.D), 0.01);
 }
 
 TEST_F(ComputeLinkTest, SeaShareOfTheWholePath) {

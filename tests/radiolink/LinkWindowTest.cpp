@@ -20,16 +20,17 @@ TEST(LinkWindow, BoxesLeftTakeTheirFormat) {
     };
     const Case cases[] = {
         {"10370", kLinkFrequencyFormat, "10370.000"},
-        {"", kLinkFrequencyFormat, "0.000"},
-        {"1,5", kLinkFrequencyFormat, "1.000"},    // "," ends the number
+        {"", kLinkFrequencyFormat, ""},         // no number: kept for the run to refuse, never 0
+        {"1,5", kLinkFrequencyFormat, "1,5"},
+        {"1e999", kLinkFrequencyFormat, "1e999"},
         {" 1 0 3 7 0", kLinkFrequencyFormat, "10370.000"},  // blanks are skipped
         {"41", kLinkGainLossFormat, "41.00"},
         {"1.005", kLinkGainLossFormat, "1.01"},
         {"-3.5", kLinkGainLossFormat, "-3.50"},
-        {"abc", kLinkGainLossFormat, "0.00"},
+        {"abc", kLinkGainLossFormat, "abc"},
         {"25", kLinkHeightFormat, "25.0"},
         {".25", kLinkHeightFormat, "0.3"},
-        {"25m", kLinkHeightFormat, "25.0"},
+        {"25m", kLinkHeightFormat, "25m"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatLinkNumber(c.typed, c.format), c.shown) << c.typed;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,47 @@ TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsOffGlobeSiteCounted) {
     EXPECT_EQ(offGlobe, (std::vector<std::size_t>{4}));
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(ui.yields, 4);  // the four lines of five fields
+}
+
+// Each site is looked at from 10 m above its ground: the zenith column is the angle from the
+// origin's antenna down to that point, plus 3.28e-6 degrees per metre.
+TEST(PathFinderScan, SitesAreSeenFromTenMetresAboveTheirGround) {
+    test::TempFolder folder;
+    folder.Write("geo/E009N45.dem", test::FlatTileBytes(100));
+    TileCache tiles(folder.Path() + "/geo");
+    ScriptedInteraction ui;
+    std::vector<PathFinderRow> rows;
+    PathFinderScanHooks hooks;
+    hooks.row = [&](const PathFinderRow& row) { rows.push_back(row); };
+    const PathFinderScanInput input{45.5 * kS, 9.5 * kS, 25, 10370};
+    ScanPathFinderSites(input, {"SOUTH\tE 09\u00B030'00.0''\tN 45\u00B027'00.0''\t100.0\t0"}, tiles, ui, hooks);
+    ASSERT_EQ(rows.size(), 1u);
+    const double d = rows[0].Distance;
+    ASSERT_NEAR(d, 5559, 30);
+    EXPECT_NEAR(rows[0].Depression, std::atan((125.0 - 110.0) / d) * 180 / 3.14159265358979 + d * 3.28e-6, 1e-4);
+}
+
+// The walk samples the terrain every 3 arc-seconds: a one-sample spike that only a walk of that
+// step meets at its top blocks the site; beside the spike the same site is listed.
+TEST(PathFinderScan, TheWalkMeetsEveryThreeArcSecondSample) {
+    test::TempFolder folder;
+    // Flat at 100 m; a 125 m spike one tile row wide (row 325, 6 arc-seconds a row) under the
+    // meridian 9.5 E only. From 3 arc-seconds north of row 300 the walk stands on a tile row every
+    // second step, on row 325 at its 49th; walks of 6 or 10 seconds meet it only half-way up.
+    folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int c) { return r == 325 && c >= 295 && c <= 305 ? 125 : 100; }));
+    TileCache tiles(folder.Path() + "/geo");
+    ScriptedInteraction ui;
+    std::vector<std::string> listed;
+    PathFinderScanHooks hooks;
+    hooks.row = [&](const PathFinderRow& row) { listed.push_back(row.SiteName); };
+    const double lat0 = 45.5 * kS + 3;
+    const PathFinderScanInput input{lat0, 9.5 * kS, 25, 10370};
+    const std::string north = FormatCoord(lat0 + 324, 1);
+    ScanPathFinderSites(input,
+                        {"BEHIND\t" + FormatCoord(9.5 * kS, 0) + "\t" + north + "\t100.0\t0",
+                         "BESIDE\t" + FormatCoord(9.5 * kS + 300, 0) + "\t" + north + "\t100.0\t0"},
+                        tiles, ui, hooks);
+    EXPECT_EQ(listed, std::vector<std::string>{"BESIDE"});
 }
 
 }  // namespace

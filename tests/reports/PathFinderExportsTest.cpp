@@ -1,5 +1,6 @@
 #include "reports/PathFinderExports.h"
 
+#include "core/ExportedFile.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "startup/StartupSequence.h"
@@ -85,6 +86,7 @@ TEST(PathFinderKml, ThreeSitesGiveNinePlacemarksInAValidDocument) {
     const std::string path = ExportPathFinderKml(ui, List({kMessina, kScilla, kEtna}), folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_EQ(ReadFileBytes(path).value_or(""), kml + "\r\n");
     EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + path + "'").c_str()), 0);
 }
@@ -120,6 +122,7 @@ TEST(PathFinderSheet, TheWorksheetReadBack) {
         ExportPathFinderSheet(ui, List({kMessina, kScilla}, "DINNAMMARE\r\nSICILY"), folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path}) << "opened with the default program";
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_TRUE(ui.Messages().empty());
     const Xlsx book(path);
     EXPECT_NE(book.sheet.find("<mergeCell ref=\"A1:F1\"/>"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "reports/PointStudyExports.h"
 
 #include "core/Coordinates.h"
+#include "core/ExportedFile.h"
 #include "core/FileHelpers.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
@@ -64,6 +65,7 @@ TEST(PointStudySheet, RowsOneAndThreeGiveThreePointRowsAfterTwoMessagesForTheEmp
     const std::string path = ExportPointsSheet(ui, study, stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Invalid Coodinates", "Invalid Coodinates"}));
     // The typed longitude became its CoordinateText in the rows themselves.
     EXPECT_EQ(study.Point(0).Longitude, "E 15\u00B033'17.0''");
@@ -186,6 +188,7 @@ TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSpli
     const std::string path = ExportPointsKml(ui, study, stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_EQ(ReadFileBytes(path).value_or(""), kml);
     EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + path + "'").c_str()), 0);
 }

@@ -53,6 +53,16 @@ TEST(SiteFile, StartupListTakesTrimmedNamesOfFiveFieldLinesOnly) {
     EXPECT_THROW(ReadStartupSiteNames(dir.File("missing.sit")), FileError);
 }
 
+// Lines end at CR LF: a lone line break inside a record reaches no box as a line break.
+TEST(SiteFile, FindSiteTurnsALoneLineBreakInAFieldIntoABlank) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("site.sit", "ETNA\tE 14\xB0" "59'30.\n''\tN 37\xB0\r" "45'06.0''\t3293.0\t0\r\n");
+    const auto etna = FindSite(path, "etna");
+    ASSERT_TRUE(etna);
+    EXPECT_EQ(etna->Longitude, "E 14\xC2\xB0" "59'30. ''");
+    EXPECT_EQ(etna->Latitude, "N 37\xC2\xB0 45'06.0''");
+}
+
 TEST(SiteFile, FindSiteTrimsIgnoresCaseAndTakesTheFirstRecord) {
     test::TempFolder dir;
     const std::string path = dir.Write("site.sit", kSites);

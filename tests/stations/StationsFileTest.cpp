@@ -133,6 +133,12 @@ TEST(StationsFile, PickTakesTheFirstLineOfTheExactName) {
     EXPECT_EQ(PickStation(path, "SHARED", "RADIO").fields[0], "TV");
     EXPECT_EQ(PickStation(path, "GOOD", "RADIO").fields[21], "t");
     EXPECT_EQ(PickStation(dir.File("missing.sta"), "GOOD", "RADIO").kind, StationPick::NotFound);
+    // A lone line break inside a field (lines end at CR LF) comes to the editor as a blank.
+    const std::string broken = dir.Write("broken.sta", "RADIO;BROKEN;SITE\rTWO;55800;137400;0;50;RAI\n1;98.5;FM;0;1000;0;1;0;a;ISO;0;0;0;0;30\r\n");
+    const StationPick pick = PickStation(broken, "BROKEN", "RADIO");
+    ASSERT_EQ(pick.kind, StationPick::Found);
+    EXPECT_EQ(pick.fields[2], "SITE TWO");
+    EXPECT_EQ(pick.fields[7], "RAI 1");
 }
 
 TEST(StationsFile, ListShowsTheServiceSortedWithDuplicates) {

@@ -46,6 +46,7 @@ enum class DavWriteResult {
     KeptOldFile, // No to the overwrite question
     Written,
     Failed,      // shown as "Errore su creazione file PAT..." and the description
+    NotNumbers,  // a box holds text that is no number: named, nothing asked or written
 };
 
 // "Crea file PAT": boxes 0..campi of boxTexts are read; the file is chosen through the seam's save

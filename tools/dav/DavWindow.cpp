@@ -1,5 +1,6 @@
 #include "dav/DavWindow.h"
 
+#include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
 
 #include <QEvent>
@@ -96,6 +97,13 @@ void Form1::Command1_Click() { ShowTable(kLast30Degrees, 30); }
 void Form1::Command2_Click() { ShowTable(kLast10Degrees, 10); }
 
 DavWriteResult Form1::Command3_Click() {
+    // Every box shown feeds the pattern: an empty one is 0, any other text must be a number.
+    std::vector<NumberBox> shown;
+    for (int i = 0; i <= campi_ && campi_ >= 10; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        shown.push_back({dav[n], Std(gr[n]->text()), true});
+    }
+    if (!BoxesHoldNumbers(ui_, shown, "dAv")) return DavWriteResult::NotNumbers;
     std::vector<std::string> texts;
     for (const QLineEdit* box : dav) texts.push_back(Text(box));
     return WriteDavPatternFile(campi_, texts, antennaFolder_, ui_);

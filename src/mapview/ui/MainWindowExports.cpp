@@ -6,6 +6,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
+#include "core/ExportedFile.h"
 #include "core/KmlFile.h"
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
@@ -183,7 +184,7 @@ void Form01::ExportKmz(int n) {
         step.clear();
         QApplication::restoreOverrideCursor();
         waiting = false;
-        if (fs::exists(archive, ec)) ui_.OpenWithDefaultProgram(archive);
+        if (fs::exists(archive, ec)) OpenExportedFile(ui_, archive);
     } catch (...) {
         if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);
@@ -234,7 +235,7 @@ void Form01::ExportOsmPage(int n) {
         ui_.Yield();
         QApplication::restoreOverrideCursor();
         waiting = false;
-        if (fs::exists(H, ec)) ui_.OpenWithDefaultProgram(H);
+        if (fs::exists(H, ec)) OpenExportedFile(ui_, H);
     } catch (...) {
         if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);

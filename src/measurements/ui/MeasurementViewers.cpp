@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -313,7 +314,7 @@ void FormQirx::btn_expgoo_Click() {
     RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Export to GoogleEarth", [this] {
         // The globe viewer gets the file the last drawing wrote.
         const std::string kml = JoinPath(state_.program.AppPath, "dabmap.kml");
-        if (!windows_->ui.OpenWithDefaultProgram(kml)) windows_->ui.Message("Unable to open " + kml);
+        if (!OpenExportedFile(windows_->ui, kml)) windows_->ui.Message("Unable to open " + kml);
     });
 }
 
@@ -815,7 +816,7 @@ void Form13::Image2_Click() {
             windows_->ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
             return;
         }
-        windows_->ui.OpenWithDefaultProgram(kml);
+        OpenExportedFile(windows_->ui, kml);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/OnExit.h"
+#include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
@@ -107,7 +108,10 @@ PdvDialogChoice frmPDV::Choice() const {
 
 void frmPDV::goo_Click() {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::ProtectionPoints, "PDV", [this] {
+    const CommandEnv env = windows_->Commands();
+    RunCommand(env, UserCommand::ProtectionPoints, "PDV", [this, &env] {
+        // Letters in the radius would run the check over no point at all and report nothing violated.
+        if (!BoxesHoldNumbers(env.ui, {{rdcpdv, "Raggio di Calcolo PDV (Km)"}}, "PDV")) return;
         Form01& main = windows_->Main();
         main.ProtectionCheckRunning(true);
         // The check sets the model, height, clutter and time of its passes: all five come back

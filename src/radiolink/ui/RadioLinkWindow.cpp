@@ -2,8 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/ui/ClickablePicture.h"
+#include "core/ui/NumberBoxes.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
@@ -404,8 +406,23 @@ void Form04::ViewSite(LinkSide side) {
 void Form04::Command3_Click() { PathFinder(LinkSide::Tx); }
 void Form04::Command1_Click() { PathFinder(LinkSide::Rx); }
 
+bool Form04::BoxesHoldNumbers() {
+    // A typed elevation may be left empty: the terrain's is taken.
+    return nebw::BoxesHoldNumbers(ui_, {{tr_freq, "Frequency"},
+                                        {tr_ptx, "TX Power"},
+                                        {tr_altslmtx, "TX Elevation", true},
+                                        {tr_altantx, "TX Antenna Height"},
+                                        {tr_gatx, "TX Antenna Gain"},
+                                        {tr_attx, "TX Misc Loss"},
+                                        {tr_altslmrx, "RX Elevation", true},
+                                        {tr_altanrx, "RX Antenna Height"},
+                                        {tr_garx, "RX Antenna Gain"},
+                                        {tr_atrx, "RX Misc Loss"}});
+}
+
 void Form04::PathFinder(LinkSide side) {
     Command(UserCommand::LinkPathFinder, "PathFinder", [&] {
+        if (!BoxesHoldNumbers()) return;
         NormaliseCoordinates();
         const PathFinderOrigin origin = PathFinderOriginOf(state_.settings.Link, side);
         if (windows_) windows_->PathFinder().calcolatratte_pathfinder(origin.Lat, origin.Lon, origin.AntennaHeight, origin.Name);
@@ -414,6 +431,7 @@ void Form04::PathFinder(LinkSide side) {
 
 void Form04::Image6_Click() {
     Command(UserCommand::LinkRunStudy, "Run Study", [&] {
+        if (!BoxesHoldNumbers()) return;
         HiddenWhileRunning hidden(Image6);
         NormaliseCoordinates();
         if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
@@ -466,11 +484,11 @@ void Form04::SaveRadioLink() {
 }
 
 void Form04::ExportLinkKml() {
-    ui_.OpenWithDefaultProgram(WriteLinkExport(state_.settings.Link, state_.program.AppPath));
+    OpenExportedFile(ui_, WriteLinkExport(state_.settings.Link, state_.program.AppPath));
 }
 
 void Form04::ShowSiteView(LinkSide side) {
-    ui_.OpenWithDefaultProgram(WriteLinkSiteView(state_.settings.Link, side, state_.program.AppPath));
+    OpenExportedFile(ui_, WriteLinkSiteView(state_.settings.Link, side, state_.program.AppPath));
 }
 
 void Form04::OpenLinkFile() {

@@ -119,6 +119,8 @@ private:
     void NormaliseCoordinates();
     // A box left: its text in the box's format.
     void BoxLeft(QLineEdit* box);
+    // The number boxes hold numbers, or the first that does not is named and nothing runs.
+    bool BoxesHoldNumbers();
     // The boxes into Settings::Link.
     void TakeBoxes();
 

@@ -544,6 +544,33 @@ TEST(Form08Window, PaintedScreenshot) {
     window.show();
     QApplication::processEvents();
     Screenshot(&window, "Form08-painted");
+
+    // What the chart shows, read back from its picture at the middle of the path (t = 0.5):
+    // land from the bulge up to the terrain, the area under the bulge, the line of sight between
+    // the two antennas, the terrain outline in black; the scale labels beside and under it.
+    const QImage& image = window.ChartImage();
+    const int xm = static_cast<int>(std::lround(f.x0 + f.W / 2));
+    const double groundMid = terrain(0.5) + bulge(0.5), bulgeMid = bulge(0.5);
+    const auto at = [&](double z) { return static_cast<int>(std::lround(y(z))); };
+    EXPECT_EQ(image.pixel(xm, at(560)), Rgb(kLand)) << "between the grid lines at 460 and 660 m";
+    EXPECT_EQ(image.pixel(xm, (at(bulgeMid) + static_cast<int>(f.H)) / 2 + 5), Rgb(kBelow));
+    EXPECT_EQ(image.pixel(xm, at(groundMid + 150)), qRgb(255, 255, 255)) << "the sky above the terrain";
+    const auto near = [&](int x, int yy, std::uint32_t colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            if (image.pixel(x, yy + dy) == Rgb(colour)) return true;
+        return false;
+    };
+    EXPECT_TRUE(near(xm, at((hTx + hRx) / 2), kSight)) << "the line of sight half-way between the antennas";
+    EXPECT_TRUE(near(xm, at(groundMid), 0x000000)) << "the terrain outline";
+    EXPECT_TRUE(near(xm, at(bulgeMid), kCurve)) << "the earth's bulge";
+    EXPECT_TRUE(near(xm, at((hTx + hRx) / 2 + 60 * 0.5), kGreen)) << "the Fresnel zone above the sight";
+    QWidget* box = window.findChild<QWidget*>("Picture2");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Named(*box, "lblD_5")->text(), "10");
+    EXPECT_EQ(Named(*box, "lblD_0")->text(), "Km");
+    EXPECT_EQ(Named(*box, "lblHSx_2")->text(), "0");
+    EXPECT_EQ(Named(*box, "lblHDx_2")->text(), "0");
+    EXPECT_TRUE(Named(*box, "lblD_10")->isVisibleTo(box));
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The window side of number boxes that feed a computation: every window checks its boxes through
+// this one helper before it runs anything.
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+namespace nebw {
+
+class UserInteraction;
+
+struct NumberBox {
+    const QLineEdit* box;
+    std::string caption;        // as the window shows it beside the box
+    bool emptyAllowed = false;  // an empty box means "not given" to the computation
+};
+
+// True when every box holds a number (BoxNumber); otherwise the refusal naming the first that does
+// not is shown and false returned: nothing may run.
+bool BoxesHoldNumbers(UserInteraction& ui, const std::vector<NumberBox>& boxes, const std::string& title = "NEBW");
+
+}  // namespace nebw
