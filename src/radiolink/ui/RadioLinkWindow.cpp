@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
+#include "core/MissingTerrain.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
@@ -12,6 +13,7 @@
 #include "radiolink/LinkComputation.h"
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkKmlFiles.h"
+#include "radiolink/LinkMissingTerrain.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
@@ -58,10 +60,32 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
     return box;
 }
 
+// Eats Enter in a site list's typed text: the list would otherwise take it as a choice of the
+// entry matching (or first after) the text and replace that side's name, coordinates and
+// elevation. A site is picked only by choosing an entry in the open list.
+class EnterPicksNothing : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 SortedComboBox* SiteList(const char* name, QWidget* side) {
     auto* list = new SortedComboBox(side);
     list->setObjectName(name);
     list->setEditable(true);
+    // What is typed stays as typed: no completion into a site's name, no new entry from it.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    // The list passes its keys on to its typed text itself: both are watched.
+    auto* filter = new EnterPicksNothing(list);
+    list->installEventFilter(filter);
+    list->lineEdit()->installEventFilter(filter);
     list->setGeometry(kRightLeft, RowY(0) - 1, kWidth - 20 - kRightLeft - 10, 22);
     return list;
 }
@@ -440,6 +464,9 @@ void Form04::TrattaSingola_GPT() {
     const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
                           StationSaveTime(now)};
     const LinkRunResult run = ComputeLink(state_.settings.Link, pathFinder, clock, *state_.terrain.tiles);
+    const std::vector<std::string> missingTiles =
+        run.End == LinkRunEnd::Refused ? std::vector<std::string>{}
+                                       : LinkMissingTiles(state_.settings.Link, pathFinder, *state_.terrain.tiles);
     if (run.End == LinkRunEnd::Refused) {
         ui_.Message(run.Message);
         return;
@@ -449,12 +476,16 @@ void Form04::TrattaSingola_GPT() {
     link.StudyTime = run.StudyTime;
     link.CalcLevel = static_cast<float>(run.Budget.LoS);
     link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
-    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) return;
+    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) {
+        TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
+        return;
+    }
     target.PaintChart(DrawLinkChart(*run.Chart, target.ChartFrame()));
     link.LinkDateFromFile = false;
     target.show();
     target.raise();
     hide();
+    TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
 }
 void Form04::SaveRadioLink() {
     const RadioLinkState& link = state_.radioLink;
