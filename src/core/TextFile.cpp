@@ -286,10 +286,11 @@ void RollBack(Journal& j) {
 }
 
 // Each new file still waiting put in place; ends the journal. A file that cannot be put in place
-// turns it into a roll back.
-void RollForward(Journal& j, const std::function<void(int)>& afterStep, int& step) {
+// turns it into a roll back. A recovery takes a missing temporary file as one already in place;
+// the replacement itself, which knows, puts every one.
+void RollForward(Journal& j, const std::function<void(int)>& afterStep, int& step, bool recovery) {
     for (const ReplacedFile& f : j.files) {
-        if (!Exists(f.tmp)) continue;  // already in place
+        if (recovery && !Exists(f.tmp)) continue;  // already in place
         if (::rename(f.tmp.c_str(), f.path.c_str()) != 0) {
             const int err = errno;
             RollBack(j);
@@ -353,7 +354,7 @@ void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>
         RemoveJournal(j);
         throw;
     }
-    RollForward(j, afterStep, step);
+    RollForward(j, afterStep, step, false);
 }
 
 void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -371,7 +372,7 @@ bool FinishInterruptedReplacement(const std::string& lastPath) {
     Journal j = ReadJournal(journal);
     if (j.stage == Stage::Forward) {
         int step = 0;
-        RollForward(j, {}, step);
+        RollForward(j, {}, step, true);
     } else if (j.stage == Stage::Back) {
         RollBack(j);
     } else {

@@ -154,8 +154,10 @@ namespace {
 // never began its replacement goes too.
 void RecoverProjectFiles(const std::string& path) {
     if (FinishInterruptedReplacement(path)) return;
+    const std::string csvTemp = PopulationCsvPathFor(path) + ".~tmp";
     std::error_code ignored;
-    std::filesystem::remove(PopulationCsvPathFor(path) + ".~tmp", ignored);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(csvTemp, ignored)))
+        std::filesystem::remove(csvTemp, ignored);
 }
 
 }  // namespace

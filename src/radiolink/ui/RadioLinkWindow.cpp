@@ -19,6 +19,7 @@
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -60,20 +61,40 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
     return box;
 }
 
-// Eats Enter in a site list's typed text: the list would otherwise take it as a choice of the
-// entry matching (or first after) the text and replace that side's name, coordinates and
-// elevation. A site is picked only by choosing an entry in the open list.
-class EnterPicksNothing : public QObject {
+// A site list picks a site only when an entry of its open list is chosen. QComboBox also takes
+// Enter in the typed text, and leaving a typed text that names a site, as a choice ("activated"),
+// which replaced that side's name, coordinates and elevation: Enter is eaten here, and a choice
+// counts only when the open list has just closed on it.
+class SitePickGuard : public QObject {
 public:
-    using QObject::QObject;
+    explicit SitePickGuard(QComboBox* list) : QObject(list) {
+        list->installEventFilter(this);  // the list passes its keys on to its typed text itself
+        list->lineEdit()->installEventFilter(this);
+        list->view()->window()->installEventFilter(this);
+    }
+    // True when the list's "activated" comes from a choice in its open list.
+    bool ChosenFromList() const { return listClosed_; }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+                   static_cast<QWidget*>(watched)->isWindow()) {
+            // The open list closes just before it reports the entry chosen in it.
+            listClosed_ = true;
+            QTimer::singleShot(0, this, [this] { listClosed_ = false; });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool listClosed_ = false;
 };
+
+bool ChosenFromList(QComboBox* list) {
+    const auto* guard = list->findChild<SitePickGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    return guard && guard->ChosenFromList();
+}
 
 SortedComboBox* SiteList(const char* name, QWidget* side) {
     auto* list = new SortedComboBox(side);
@@ -82,10 +103,7 @@ SortedComboBox* SiteList(const char* name, QWidget* side) {
     // What is typed stays as typed: no completion into a site's name, no new entry from it.
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setCompleter(nullptr);
-    // The list passes its keys on to its typed text itself: both are watched.
-    auto* filter = new EnterPicksNothing(list);
-    list->installEventFilter(filter);
-    list->lineEdit()->installEventFilter(filter);
+    new SitePickGuard(list);
     list->setGeometry(kRightLeft, RowY(0) - 1, kWidth - 20 - kRightLeft - 10, 22);
     return list;
 }
@@ -227,8 +245,12 @@ Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidge
     Image6 = Picture("Image6", "Run Study", QStyle::SP_MediaPlay, QRect(kWidth - 100, barTop, 40, 40), this, 30);
     Image5 = Picture("Image5", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - 50, barTop, 40, 40), this, 30);
 
-    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    connect(combo2, &QComboBox::activated, this, [this] { combo2_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] {
+        if (ChosenFromList(Combo1)) Combo1_Click();
+    });
+    connect(combo2, &QComboBox::activated, this, [this] {
+        if (ChosenFromList(combo2)) combo2_Click();
+    });
     connect(Image8, &QToolButton::clicked, this, [this] { Image8_Click(); });
     connect(Image9, &QToolButton::clicked, this, [this] { Image9_Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });

@@ -143,8 +143,8 @@ TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks)
     };
     const std::vector<QString> typed = side();
     const int entries = link.combo2->count();
-    // No site's name, a site's beginning, a site's name in other letter case.
-    for (const QString text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla")}) {
+    // No site's name, a site's beginning, a site's name in other letter case and as it is.
+    for (const QString text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla"), QString("PEAK SCILLA")}) {
         link.combo2->setFocus();
         QApplication::processEvents();
         link.combo2->lineEdit()->selectAll();
@@ -154,6 +154,7 @@ TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks)
         }
         KeyEnter(link.combo2);
         KeyEnter(link.combo2->lineEdit());
+        Focus(link.tr_altanrx);  // and the list left
         EXPECT_EQ(link.combo2->currentText(), text) << "the typed text stays";
         EXPECT_EQ(side(), typed) << text.toStdString();
         EXPECT_EQ(link.combo2->count(), entries) << "no entry made of it";
