@@ -9,6 +9,7 @@
 //     municipal table and the own-curve table.
 // Every seed goes to <corpus>/<target>/. Nothing here comes from outside the program's own files.
 #include "core/Coordinates.h"
+#include "core/FileReplacement.h"
 #include "core/NumberText.h"
 #include "core/P1546Curves.h"
 #include "core/OwnCurves.h"
@@ -613,6 +614,32 @@ void LogMergeSeeds(const fs::path& app) {
     Seed(t, "short.txt", "H\r\n1\t2''\t3''\t4\t5" + std::string(40, 'x') + "\r\n" + nul + "a\r\nb");
 }
 
+// The journals a save of a project pair leaves when it is cut short after each of its steps.
+void JournalSeeds() {
+    const fs::path folder = fs::temp_directory_path() / "nebw-journal-seeds";
+    struct Stop {};
+    for (int step = 0; step < 10; ++step) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string neb = (folder / "Rete.NEB").string();
+        const std::string csv = (folder / "Rete.csv").string();
+        ReplaceFileContents(neb, "old project");
+        ReplaceFileContents(csv, "old population");
+        std::string journal;
+        try {
+            ReplaceFilesTogether({{WriteTemporaryFile(csv, "new population"), csv}, {WriteTemporaryFile(neb, "new"), neb}},
+                                 [&](int at) {
+                                     if (at != step) return;
+                                     journal = Read(neb + ".~rep");
+                                     throw Stop{};
+                                 });
+        } catch (const Stop&) {
+            Seed("replacement_journal", "step-" + std::to_string(step) + ".rep", journal);
+        }
+    }
+    fs::remove_all(folder);
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::cerr << "usage: nebw_fuzz_seeds <corpus> <data/app> <shared data> [<built program folder>]\n";
@@ -635,6 +662,7 @@ int main(int argc, char** argv) {
         // The kept station line of the multi-project window is a stations-file line.
         SeedFile("project_header", fs::path(argv[2]) / "stations.sta");
         NewTargetSeeds(argv[2]);
+        JournalSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "nebw_fuzz_seeds: " << e.what() << "\n";

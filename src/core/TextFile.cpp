@@ -1,8 +1,10 @@
 #include "core/TextFile.h"
+#include "core/FileReplacement.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -119,10 +121,12 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
     return lines;
 }
 
-std::string WriteTemporaryFile(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".~tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError(ErrorText(errno) + " [" + path + "]");
+namespace {
+
+// Writes the bytes whole into `target` and flushes them to disk; a failed write removes it.
+void WriteWholeFile(const std::string& target, std::string_view bytes, const std::string& named) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError(ErrorText(errno) + " [" + named + "]");
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -130,16 +134,38 @@ std::string WriteTemporaryFile(const std::string& path, std::string_view bytes) 
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            throw FileError(ErrorText(err) + " [" + path + "]");
+            ::unlink(target.c_str());
+            throw FileError(ErrorText(err) + " [" + named + "]");
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         int err = errno;
-        ::unlink(tmp.c_str());
-        throw FileError(ErrorText(err) + " [" + path + "]");
+        ::unlink(target.c_str());
+        throw FileError(ErrorText(err) + " [" + named + "]");
     }
+}
+
+// Renames are durable only once the folder that holds them is flushed.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string WriteTemporaryFile(const std::string& path, std::string_view bytes) {
+    const std::string tmp = path + ".~tmp";
+    WriteWholeFile(tmp, bytes, path);
     return tmp;
 }
 
@@ -152,43 +178,230 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     }
 }
 
-void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
-    struct Replaced {
-        std::string path;
-        std::string backup;  // empty: there was no file before
-    };
-    std::vector<Replaced> replaced;
-    const auto undo = [&](std::size_t from) {
-        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
-            if (it->backup.empty())
-                ::unlink(it->path.c_str());
-            else
-                ::rename(it->backup.c_str(), it->path.c_str());
-        }
-        for (std::size_t k = from; k < files.size(); ++k) ::unlink(files[k].first.c_str());
-    };
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const auto& [tmp, path] = files[k];
-        Replaced r{path, {}};
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) == 0) {
-            r.backup = path + ".~old";
-            if (::rename(path.c_str(), r.backup.c_str()) != 0) {
-                const int err = errno;
-                undo(k);
-                throw FileError(ErrorText(err) + " [" + path + "]");
-            }
-        }
-        if (::rename(tmp.c_str(), path.c_str()) != 0) {
+namespace {
+
+constexpr const char* kJournalSuffix = ".~rep";
+constexpr const char* kKeptSuffix = ".~old";
+constexpr const char* kJournalHead = "NEBW file replacement";
+
+// The journal of one replacement. Its stage says what a recovery does: Keeping (old files are
+// being linked aside, nothing replaced yet) and Back (being undone) end with the old files,
+// Forward (every old file kept aside) with the new ones.
+enum class Stage { Keeping, Forward, Back };
+
+struct ReplacedFile {
+    std::string tmp;
+    std::string path;
+    bool existed = false;
+    std::string Kept() const { return path + kKeptSuffix; }
+};
+
+struct Journal {
+    std::string path;
+    Stage stage = Stage::Keeping;
+    std::vector<ReplacedFile> files;
+};
+
+const char* StageName(Stage s) { return s == Stage::Keeping ? "keeping" : s == Stage::Forward ? "forward" : "back"; }
+
+namespace fs = std::filesystem;
+
+// A file's name as the journal holds it: relative to the journal's folder, at or below it. A
+// journal found in a folder (a project copied from elsewhere) can so touch nothing outside it.
+std::optional<std::string> NameInJournal(const std::string& journal, const std::string& path) {
+    fs::path folder = fs::path(journal).parent_path().lexically_normal();
+    if (folder.empty()) folder = ".";
+    const fs::path relative = fs::path(path).lexically_normal().lexically_relative(folder);
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    const std::string name = relative.string();
+    if (name.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+    return name;
+}
+
+std::optional<std::string> PathFromJournal(const std::string& journal, std::string_view name) {
+    const fs::path relative(name);
+    if (name.empty() || relative.is_absolute()) return std::nullopt;
+    for (const fs::path& part : relative)
+        if (part == "..") return std::nullopt;
+    return (fs::path(journal).parent_path() / relative).string();
+}
+
+void WriteJournal(const Journal& j) {
+    std::string bytes = std::string(kJournalHead) + "\r\n" + StageName(j.stage) + "\r\n" +
+                        std::to_string(j.files.size()) + "\r\n";
+    for (const ReplacedFile& f : j.files)
+        bytes += (f.existed ? "1\r\n" : "0\r\n") + *NameInJournal(j.path, f.tmp) + "\r\n" +
+                 *NameInJournal(j.path, f.path) + "\r\n";
+    ReplaceFileContents(j.path, bytes);
+    SyncFolderOf(j.path);
+}
+
+// The whole journal, or FileError when it is not one this program wrote.
+Journal ReadJournal(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) throw FileError("cannot read [" + path + "]");
+    const std::vector<std::string_view> lines = SplitCrLf(*bytes);
+    const FileError damaged("damaged replacement journal [" + path + "]");
+    if (lines.size() < 4 || lines[0] != kJournalHead || !lines.back().empty()) throw damaged;
+    Journal j{path, {}, {}};
+    if (lines[1] == "keeping") j.stage = Stage::Keeping;
+    else if (lines[1] == "forward") j.stage = Stage::Forward;
+    else if (lines[1] == "back") j.stage = Stage::Back;
+    else throw damaged;
+    const std::string count(lines[2]);
+    if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos) throw damaged;
+    const std::size_t n = std::stoul(count);
+    if (n == 0 || lines.size() != 4 + 3 * n) throw damaged;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view existed = lines[3 + 3 * k];
+        const auto tmp = PathFromJournal(path, lines[4 + 3 * k]);
+        const auto file = PathFromJournal(path, lines[5 + 3 * k]);
+        if ((existed != "0" && existed != "1") || !tmp || !file) throw damaged;
+        j.files.push_back({*tmp, *file, existed == "1"});
+    }
+    return j;
+}
+
+void RemoveJournal(const Journal& j) {
+    for (const ReplacedFile& f : j.files) {
+        ::unlink(f.tmp.c_str());
+        ::unlink(f.Kept().c_str());
+    }
+    ::unlink(j.path.c_str());
+    SyncFolderOf(j.path);
+}
+
+// Each old file back in its place (a file that did not exist removed); ends the journal.
+void RollBack(Journal& j) {
+    if (j.stage != Stage::Back) {
+        j.stage = Stage::Back;
+        WriteJournal(j);
+    }
+    for (const ReplacedFile& f : j.files) {
+        if (!f.existed) ::unlink(f.path.c_str());
+        else if (Exists(f.Kept()) && ::rename(f.Kept().c_str(), f.path.c_str()) != 0)
+            throw FileError(ErrorText(errno) + " [" + f.path + "]");
+    }
+    RemoveJournal(j);
+}
+
+// Each new file still waiting put in place; ends the journal. A file that cannot be put in place
+// turns it into a roll back. A recovery takes a missing temporary file as one already in place;
+// the replacement itself, which knows, puts every one.
+void RollForward(Journal& j, const std::function<void(int)>& afterStep, int& step, bool recovery) {
+    for (const ReplacedFile& f : j.files) {
+        if (recovery && !Exists(f.tmp)) continue;  // already in place
+        if (::rename(f.tmp.c_str(), f.path.c_str()) != 0) {
             const int err = errno;
-            if (!r.backup.empty()) ::rename(r.backup.c_str(), path.c_str());
-            undo(k);
+            RollBack(j);
+            throw FileError(ErrorText(err) + " [" + f.path + "]");
+        }
+        if (afterStep) afterStep(step++);
+    }
+    SyncFolderOf(j.path);
+    for (const ReplacedFile& f : j.files) {
+        ::unlink(f.Kept().c_str());
+        if (afterStep) afterStep(step++);
+    }
+    ::unlink(j.path.c_str());
+    SyncFolderOf(j.path);
+}
+
+// Keeps the old file under a second name: a hard link, or a copy where the file system has none.
+void KeepAside(const ReplacedFile& f) {
+    ::unlink(f.Kept().c_str());
+    if (::link(f.path.c_str(), f.Kept().c_str()) == 0) return;
+    const auto bytes = ReadFileBytes(f.path);
+    if (!bytes) throw FileError("cannot read [" + f.path + "]");
+    WriteWholeFile(f.Kept(), *bytes, f.path);
+}
+
+}  // namespace
+
+void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files,
+                          const std::function<void(int)>& afterStep) {
+    if (files.empty()) return;
+    Journal j{files.back().second + kJournalSuffix, Stage::Keeping, {}};
+    const auto removeTemporaries = [&] {
+        for (const auto& f : files) ::unlink(f.first.c_str());
+    };
+    for (const auto& [tmp, path] : files) {
+        // A missing temporary file, or a name the journal cannot hold (outside the last file's
+        // folder), fails before anything moves.
+        const bool unusable = !NameInJournal(j.path, path) || !NameInJournal(j.path, tmp);
+        struct stat st {};
+        const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (unusable || folder || ::lstat(tmp.c_str(), &st) != 0) {
+            const int err = unusable ? EINVAL : folder ? EISDIR : errno;
+            removeTemporaries();
             throw FileError(ErrorText(err) + " [" + path + "]");
         }
-        replaced.push_back(std::move(r));
+        j.files.push_back({tmp, path, Exists(path)});
     }
-    for (const Replaced& r : replaced)
-        if (!r.backup.empty()) ::unlink(r.backup.c_str());
+    int step = 0;
+    try {
+        WriteJournal(j);
+        if (afterStep) afterStep(step++);
+        for (const ReplacedFile& f : j.files) {
+            if (!f.existed) continue;
+            KeepAside(f);
+            if (afterStep) afterStep(step++);
+        }
+        j.stage = Stage::Forward;
+        WriteJournal(j);
+        if (afterStep) afterStep(step++);
+    } catch (const FileError&) {
+        RemoveJournal(j);
+        throw;
+    }
+    RollForward(j, afterStep, step, false);
+}
+
+void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files) {
+    ReplaceFilesTogether(files, {});
+}
+
+bool FinishInterruptedReplacement(const std::string& lastPath) {
+    const std::string journal = lastPath + kJournalSuffix;
+    // A journal cut short while it was being written: nothing had moved yet.
+    ::unlink((journal + ".~tmp").c_str());
+    if (!Exists(journal)) {
+        ::unlink((lastPath + ".~tmp").c_str());
+        return false;
+    }
+    Journal j = ReadJournal(journal);
+    if (j.stage == Stage::Forward) {
+        int step = 0;
+        RollForward(j, {}, step, true);
+    } else if (j.stage == Stage::Back) {
+        RollBack(j);
+    } else {
+        RemoveJournal(j);  // nothing was replaced yet
+    }
+    return true;
+}
+
+std::vector<std::string> FinishInterruptedReplacementsIn(const std::string& folder) noexcept {
+    std::vector<std::string> problems;
+    try {
+        const std::string suffix = kJournalSuffix;
+        std::vector<std::string> journals;  // listed first: finishing one removes files of the folder
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().string();
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                journals.push_back(name);
+        }
+        for (const std::string& name : journals) {
+            try {
+                FinishInterruptedReplacement(name.substr(0, name.size() - suffix.size()));
+            } catch (const std::exception& e) {
+                problems.push_back(e.what());
+            }
+        }
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
+    }
+    return problems;
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -2,12 +2,20 @@
 
 #include "core/TextFile.h"
 #include "startup/ProgramRevision.h"
+#include "startup/UpdateCheck.h"
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 namespace nebw {
 
@@ -47,6 +55,38 @@ std::string Three(int n) {
 }
 
 std::string Trim(const std::string& s) { return std::string(TrimBlanks(s, " \t")); }
+
+constexpr const char* kMakerTitle = "Crea File Aggiornamento";
+
+std::string Base64(const unsigned char* bytes, std::size_t size) {
+    std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
+    text.pop_back();  // the terminating NUL
+    return text;
+}
+
+// Exactly crypto_sign_SECRETKEYBYTES bytes from base64 text, or nothing.
+std::optional<std::array<unsigned char, crypto_sign_SECRETKEYBYTES>> SecretKeyBytes(std::string_view text) {
+    std::array<unsigned char, crypto_sign_SECRETKEYBYTES + 1> buffer{};  // room to see a longer one
+    std::size_t length = 0;
+    if (sodium_base642bin(buffer.data(), buffer.size(), text.data(), text.size(), " \t", &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        length != crypto_sign_SECRETKEYBYTES)
+        return std::nullopt;
+    std::array<unsigned char, crypto_sign_SECRETKEYBYTES> out{};
+    std::copy_n(buffer.begin(), out.size(), out.begin());
+    sodium_memzero(buffer.data(), buffer.size());
+    return out;
+}
+
+// Whether the path lies in the folder or below it (both as the file system resolves them).
+bool Inside(const std::string& path, const std::string& folder) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path), ec);
+    const fs::path f = fs::weakly_canonical(fs::absolute(folder), ec);
+    const auto end = std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first;
+    return end == f.end() || (std::next(end) == f.end() && end->empty());
+}
 
 }  // namespace
 
@@ -88,11 +128,71 @@ PublishedFile PublishedNameOf(const std::string& source) {
     return p;
 }
 
+UpdateSigningKey MakeUpdateSigningKey() {
+    if (sodium_init() < 0) throw FileError("the signing library cannot start");
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    UpdateSigningKey key{Base64(pk, sizeof pk), Base64(sk, sizeof sk)};
+    sodium_memzero(sk, sizeof sk);
+    return key;
+}
+
+void WriteUpdateKeyFile(const std::string& path, const UpdateSigningKey& key, const std::string& appPath) {
+    if (Inside(path, appPath))
+        throw FileError("the key file must be kept outside the program folder " + appPath + " [" + path + "]");
+    const std::string bytes = "publickey=" + key.publicKey + "\r\nsecretkey=" + key.secretKey + "\r\n";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw FileError(std::strerror(errno) + std::string(" [") + path + "]");
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(path.c_str());
+        throw FileError(std::strerror(err) + std::string(" [") + path + "]");
+    }
+}
+
+std::optional<UpdateSigningKey> ReadUpdateKeyFile(const std::string& path) {
+    if (sodium_init() < 0) return std::nullopt;
+    const auto lines = ReadTextLines(path);
+    if (!lines) return std::nullopt;
+    std::optional<std::array<unsigned char, crypto_sign_SECRETKEYBYTES>> secret;
+    for (const std::string& line : *lines) {
+        const std::string_view l = TrimBlanks(line, " \t");
+        if (l.substr(0, 10) == "secretkey=") secret = SecretKeyBytes(TrimBlanks(l.substr(10), " \t"));
+    }
+    if (!secret) return std::nullopt;
+    // The key's second half is its public key: it must be the one its seed gives.
+    unsigned char seed[crypto_sign_SEEDBYTES];
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_ed25519_sk_to_seed(seed, secret->data());
+    crypto_sign_seed_keypair(pk, sk, seed);
+    const bool whole = sodium_memcmp(sk, secret->data(), sizeof sk) == 0;
+    std::optional<UpdateSigningKey> key;
+    if (whole) key = UpdateSigningKey{Base64(pk, sizeof pk), Base64(sk, sizeof sk)};
+    sodium_memzero(seed, sizeof seed);
+    sodium_memzero(sk, sizeof sk);
+    sodium_memzero(secret->data(), secret->size());
+    return key;
+}
+
+std::string SignUpdater(std::string_view bytes, const UpdateSigningKey& key) {
+    auto secret = SecretKeyBytes(key.secretKey);
+    if (!secret) throw FileError("unusable signing key");
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                         secret->data());
+    sodium_memzero(secret->data(), secret->size());
+    return Base64(signature, sizeof signature);
+}
+
 bool UpdatePackage::AddNote(const std::string& note, UserInteraction& ui) {
     const std::string t = Trim(note);
     if (t.empty()) return false;
     if (static_cast<int>(notes_.size()) >= kMostUpdateNotes) {
-        ui.Message("At most " + std::to_string(kMostUpdateNotes) + " notes", "Crea File Aggiornamento");
+        ui.Message("At most " + std::to_string(kMostUpdateNotes) + " notes", kMakerTitle);
         return false;
     }
     notes_.push_back(t);
@@ -103,22 +203,47 @@ bool UpdatePackage::AddFile(const std::string& path, UserInteraction& ui) {
     const std::string t = Trim(path);
     if (t.empty()) return false;
     if (static_cast<int>(files_.size()) >= kMostUpdateFiles) {
-        ui.Message("At most " + std::to_string(kMostUpdateFiles) + " files", "Crea File Aggiornamento");
+        ui.Message("At most " + std::to_string(kMostUpdateFiles) + " files", kMakerTitle);
         return false;
     }
     const std::string name = PublishedNameOf(t).name;
     for (const std::string& earlier : files_) {
         if (PublishedNameOf(earlier).name != name) continue;
-        ui.Message(t + " would be published as " + name + ", as " + earlier + " already is", "Crea File Aggiornamento");
+        ui.Message(t + " would be published as " + name + ", as " + earlier + " already is", kMakerTitle);
         return false;
     }
     files_.push_back(t);
     return true;
 }
 
-bool UpdatePackage::Publish(const std::string& appPath, const std::string& date, UserInteraction& ui) const {
+bool UpdatePackage::Publish(const std::string& appPath, const std::string& date, const std::string& keyFile,
+                            UserInteraction& ui) const {
     if (notes_.empty() || files_.empty()) return false;
     const std::string folder = JoinPath(appPath, "nebuser");
+    // Checked before anything is written: a package without a signed updater can never be installed.
+    const std::optional<UpdateSigningKey> key = Trim(keyFile).empty() ? std::nullopt : ReadUpdateKeyFile(Trim(keyFile));
+    if (!key) {
+        ui.Message("SALVA: no usable signing key" + (Trim(keyFile).empty() ? std::string() : " in " + Trim(keyFile)) +
+                       ". Choose the key file, or make a new key pair.",
+                   kMakerTitle, MessageIcon::Critical);
+        return false;
+    }
+    for (const std::string& f : files_) {
+        std::error_code ec;
+        if (!fs::equivalent(f, Trim(keyFile), ec)) continue;
+        ui.Message("SALVA: " + f + " is the signing key file: it is never published.", kMakerTitle,
+                   MessageIcon::Critical);
+        return false;
+    }
+    const std::string updaterPath = JoinPath(folder, kUpdaterName);
+    const bool updaterChosen = std::any_of(files_.begin(), files_.end(), [](const std::string& f) {
+        return PublishedNameOf(f).name == kUpdaterName;
+    });
+    if (!updaterChosen && !FileExists(updaterPath)) {
+        ui.Message(std::string("SALVA: the package has no updater ") + kUpdaterName + ": add it to the files.",
+                   kMakerTitle, MessageIcon::Critical);
+        return false;
+    }
     struct Done {
         PublishedFile published;
         std::string crc;
@@ -139,6 +264,11 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
             d.crc = CrcText(Crc32File(copy));
             done.push_back(d);
         }
+        step = "signature of " + updaterPath;
+        const auto updater = ReadFileBytes(updaterPath);
+        if (!updater) throw FileError("cannot read it");
+        ReplaceFileContents(JoinPath(folder, kSignatureName), SignUpdater(*updater, *key) + "\r\n");
+
         const std::string revision = std::to_string(ProgramRevision);
         std::vector<std::string> manifest{"Ver|" + revision + "||", "UpdateTime|" + date + "||",
                                           "NoFile|" + Three(static_cast<int>(done.size())) + "||"};
@@ -176,7 +306,7 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
         ReplaceFileContents(logPath, old + block);
         ui.OpenWithDefaultProgram(manifestPath);
     } catch (const std::exception& e) {
-        ui.Message("SALVA: " + step + " failed: " + e.what(), "Crea File Aggiornamento", MessageIcon::Critical);
+        ui.Message("SALVA: " + step + " failed: " + e.what(), kMakerTitle, MessageIcon::Critical);
         return false;
     }
     return true;

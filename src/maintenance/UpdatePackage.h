@@ -1,11 +1,13 @@
 #pragma once
 // The update-package maker: change notes and files chosen one by one, then published into the
-// program folder's nebuser/ with a CRC-32 manifest (nebwupd.txt) and an appended log
-// (log_update.txt).
+// program folder's nebuser/ with a CRC-32 manifest (nebwupd.txt), an appended log
+// (log_update.txt) and the updater's Ed25519 signature (nebw_update.upd.sig), which the program's
+// update check demands before it starts an updater.
 
 #include "core/Interaction.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,22 @@ struct PublishedFile {
 };
 PublishedFile PublishedNameOf(const std::string& source);
 
+// The administrator's signing key pair as base64 texts (standard alphabet, padded): the 32-byte
+// public key that update.ini's publickey holds and the 64-byte secret key that signs.
+struct UpdateSigningKey {
+    std::string publicKey;
+    std::string secretKey;
+};
+UpdateSigningKey MakeUpdateSigningKey();
+// Writes a new key file, "publickey=..." and "secretkey=..." lines, readable by its owner only.
+// Never over an existing file (the key it holds would be lost) nor inside the program folder
+// (which is handed out); throws FileError saying why.
+void WriteUpdateKeyFile(const std::string& path, const UpdateSigningKey& key, const std::string& appPath);
+// The key of a key file: nullopt unless its secret key is whole and its public half matches.
+std::optional<UpdateSigningKey> ReadUpdateKeyFile(const std::string& path);
+// The detached Ed25519 signature of the bytes, base64, as the update check verifies it.
+std::string SignUpdater(std::string_view bytes, const UpdateSigningKey& key);
+
 class UpdatePackage {
 public:
     // Adds a note (trimmed); an empty one is ignored, an 11th refused with a message. True when added.
@@ -43,12 +61,16 @@ public:
     const std::vector<std::string>& Notes() const { return notes_; }
     const std::vector<std::string>& Files() const { return files_; }
 
-    // "SALVA": nothing without a note or a file. Copies every file into appPath/nebuser/ under its
-    // published name and sums the copy (once), then replaces the manifest, appends the log block
-    // and opens the manifest with its default program. `date` is today in the user's short form.
-    // A failure is shown naming the file and the step and ends the publication (the manifest
-    // is written only after every copy succeeded). True when everything was written.
-    bool Publish(const std::string& appPath, const std::string& date, UserInteraction& ui) const;
+    // "SALVA": nothing without a note or a file. Refused with a message, before anything is
+    // written, without a usable key in keyFile or without an updater (nebw_update.upd among the
+    // files or already in nebuser/). Copies every file into appPath/nebuser/ under its published
+    // name and sums the copy (once), signs nebuser/nebw_update.upd into nebw_update.upd.sig, then
+    // replaces the manifest, appends the log block and opens the manifest with its default
+    // program. `date` is today in the user's short form. A failure is shown naming the file and
+    // the step and ends the publication (the manifest is written only after every copy and the
+    // signature succeeded). True when everything was written.
+    bool Publish(const std::string& appPath, const std::string& date, const std::string& keyFile,
+                 UserInteraction& ui) const;
 
 private:
     std::vector<std::string> notes_;

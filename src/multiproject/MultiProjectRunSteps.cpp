@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
+#include "core/MissingTerrain.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
@@ -73,6 +74,11 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
         fault = true;
         logLine(std::string("Unable to find demographic file ") + kPopulationFileName);
     }
+    // Missing terrain of the project's window and of its study's reads goes into the log, never
+    // into a box that would stop the run (the map's terrain loading holds it back while a run goes).
+    if (c.tiles)
+        for (const std::string& missing : MissingTilesWithUnreported(MissingTilesIn(*c.tiles, c.map.DemTileWindow()), *c.tiles))
+            logLine(missing);
     for (std::size_t k = failuresBefore; k < c.project.MpSaveFailures.size(); ++k) {
         fault = true;
         logLine("Save failed: " + c.project.MpSaveFailures[k]);

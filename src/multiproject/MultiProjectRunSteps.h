@@ -75,9 +75,9 @@ std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const M
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
 // After a project's study and storing: its population file merged into `table` (the station-table
-// merge for `stationRows`), the save failures since `failuresBefore`, a missing population file
-// and `antennaError` written to the log through `logLine`, and the row marked: antenna error
-// first, else failed on any fault, else done.
+// merge for `stationRows`), the save failures since `failuresBefore`, a missing population file,
+// the missing terrain tiles of its window and its reads, and `antennaError` written to the log through
+// `logLine`, and the row marked: antenna error first, else failed on any fault, else done.
 void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
                             std::size_t failuresBefore, const std::string& antennaError,
                             const std::function<void(MpRowMark)>& mark,

@@ -1,6 +1,7 @@
 #include "project/ProjectIO.h"
 
 #include "core/FileHelpers.h"
+#include "core/FileReplacement.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -146,8 +147,24 @@ void EmbedPatternFiles(ProjectRecord& record) {
     }
 }
 
+namespace {
+
+// A save of the pair cut short is finished or undone before the project is read or written
+// again, so the two files always belong together; a population file written for a save that
+// never began its replacement goes too.
+void RecoverProjectFiles(const std::string& path) {
+    if (FinishInterruptedReplacement(path)) return;
+    const std::string csvTemp = PopulationCsvPathFor(path) + ".~tmp";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(csvTemp, ignored)))
+        std::filesystem::remove(csvTemp, ignored);
+}
+
+}  // namespace
+
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation) {
+    RecoverProjectFiles(path);
     const std::string bytes = EncodeProject(record);
     const std::string csv = PopulationCsvPathFor(path);
     if (!copyPopulation) {
@@ -225,6 +242,7 @@ void CheckProjectStations(const ProjectHeader& h) {
 LoadedProject ReadProjectForOpening(const std::string& path) {
     LoadedProject loaded;
     loaded.path = WithoutQuotes(path);
+    RecoverProjectFiles(loaded.path);
     const auto bytes = ReadFileBytes(loaded.path);
     if (!bytes) throw FileError("File not found");
     loaded.record = DecodeProject(*bytes);

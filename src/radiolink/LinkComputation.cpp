@@ -1,8 +1,10 @@
 #include "radiolink/LinkComputation.h"
+#include "radiolink/LinkMissingTerrain.h"
 
 #include "core/Coordinates.h"
 #include "core/Geodesy.h"
 #include "core/GreatCircleProfile.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/PathAnalysis.h"
@@ -227,6 +229,12 @@ std::string LabelText(const LinkRunResult& run, const std::string& name) {
         if (label == name) return text;
     }
     return {};
+}
+
+std::vector<std::string> LinkMissingTiles(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
+                                          const TileCache& tiles) {
+    const LinkEnds e = EndsOf(link, pathFinder);
+    return MissingTilesAlong(tiles, e.latTx, e.lonTx, e.latRx, e.lonRx);
 }
 
 }  // namespace nebw

@@ -1,9 +1,14 @@
+#include "core/FileReplacement.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace nebw {
 namespace {
@@ -68,6 +73,131 @@ TEST(TextFile, ReplaceLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(FileExists(path));
     EXPECT_FALSE(FileExists(dir.Path()));  // a folder is not a file
     EXPECT_TRUE(FolderExists(dir.Path()));
+}
+
+// ---- Files replaced together, cut short ----
+
+struct Killed {};
+
+// Every name in the folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FilesReplacedTogether, KilledBetweenAnyTwoStepsTheNextRecoveryLeavesAWholeOldOrNewPair) {
+    struct Case {
+        const char* what;
+        bool csvBefore;      // the population file existed before the save
+        bool wholeFolder;    // recovered by the start-up's look through the folder
+    } cases[] = {
+        {"both files there before", true, false},
+        {"population file new", false, false},
+        {"recovered by the folder's look", true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> outcomes;  // 'o' old pair, 'n' new pair, per step killed after
+        for (int killAt = 0;; ++killAt) {
+            test::TempFolder folder;
+            const std::string neb = folder.Write("Rete.NEB", "old project");
+            const std::string csv = folder.File("Rete.csv");
+            if (c.csvBefore) folder.Write("Rete.csv", "old population");
+            const std::vector<std::string> before = Listing(folder.Path());
+            const std::string csvTemp = WriteTemporaryFile(csv, "new population");
+            const std::string nebTemp = WriteTemporaryFile(neb, "new project");
+            bool killed = false;
+            try {
+                ReplaceFilesTogether({{csvTemp, csv}, {nebTemp, neb}}, [&](int step) {
+                    // No moment without the project or, when there was one, its population file.
+                    EXPECT_TRUE(FileExists(neb)) << c.what << " step " << step;
+                    if (c.csvBefore) {
+                        EXPECT_TRUE(FileExists(csv)) << c.what << " step " << step;
+                    }
+                    if (step == killAt) throw Killed{};
+                });
+            } catch (const Killed&) {
+                killed = true;
+            }
+            if (!killed) {
+                EXPECT_EQ(ReadFileBytes(neb), "new project") << c.what;
+                EXPECT_FALSE(FinishInterruptedReplacement(neb)) << c.what;  // nothing left to do
+                break;
+            }
+            if (c.wholeFolder) EXPECT_TRUE(FinishInterruptedReplacementsIn(folder.Path()).empty()) << c.what;
+            else EXPECT_TRUE(FinishInterruptedReplacement(neb)) << c.what;
+            const auto project = ReadFileBytes(neb);
+            const auto population = ReadFileBytes(csv);
+            ASSERT_TRUE(project) << c.what << " killed after step " << killAt;
+            if (project == "old project") {
+                outcomes.push_back('o');
+                EXPECT_EQ(population, c.csvBefore ? std::optional<std::string>("old population") : std::nullopt)
+                    << c.what << " killed after step " << killAt;
+                EXPECT_EQ(Listing(folder.Path()), before) << c.what << " killed after step " << killAt;
+            } else {
+                outcomes.push_back('n');
+                EXPECT_EQ(project, "new project") << c.what;
+                EXPECT_EQ(population, "new population") << c.what << " killed after step " << killAt;
+                EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"Rete.NEB", "Rete.csv"}))
+                    << c.what << " killed after step " << killAt;
+            }
+            EXPECT_FALSE(FinishInterruptedReplacement(neb)) << c.what;  // the journal is gone
+            ASSERT_LT(killAt, 20) << c.what;
+        }
+        // Cut short before every old file was kept aside it is undone, after that finished.
+        const std::string seen(outcomes.begin(), outcomes.end());
+        EXPECT_EQ(seen.find("no"), std::string::npos) << c.what << ": " << seen;
+        EXPECT_NE(seen.find('o'), std::string::npos) << c.what << ": " << seen;
+        EXPECT_NE(seen.find('n'), std::string::npos) << c.what << ": " << seen;
+    }
+}
+
+TEST(FilesReplacedTogether, AFileThatCannotBePutInPlaceBringsTheOldOnesBack) {
+    for (const bool folderInPlace : {true, false}) {
+        test::TempFolder folder;
+        const std::string a = folder.Write("a.txt", "old a");
+        const std::string b = folder.File("b");
+        if (folderInPlace) std::filesystem::create_directories(JoinPath(b, "inside"));
+        const std::string ta = WriteTemporaryFile(a, "new a");
+        const std::string tb = WriteTemporaryFile(b, "new b");
+        // Otherwise the second temporary file goes missing once the first file is in place.
+        const auto hook = [&](int) {
+            if (!folderInPlace && ReadFileBytes(a) == "new a") std::filesystem::remove(tb);
+        };
+        EXPECT_THROW(ReplaceFilesTogether({{ta, a}, {tb, b}}, hook), FileError) << folderInPlace;
+        EXPECT_EQ(ReadFileBytes(a), "old a") << folderInPlace;
+        const std::vector<std::string> left =
+            folderInPlace ? std::vector<std::string>{"a.txt", "b"} : std::vector<std::string>{"a.txt"};
+        EXPECT_EQ(Listing(folder.Path()), left);
+    }
+}
+
+TEST(FilesReplacedTogether, ADamagedJournalOrOneNamingFilesOutsideItsFolderIsReportedAndTouchesNothing) {
+    test::TempFolder folder;
+    const std::string victim = folder.Write("victim.txt", "keep me");
+    const std::string neb = folder.Write("project/Rete.NEB", "project");
+    const std::string head = "NEBW file replacement\r\nback\r\n1\r\n0\r\n";
+    const std::string journals[] = {
+        "",
+        "NEBW file replacement\r\nforward\r\n1\r\n",
+        "NEBW file replacement\r\nlater\r\n1\r\n0\r\nx.~tmp\r\nx\r\n",
+        head + "../victim.txt.~tmp\r\n../victim.txt\r\n",
+        head + victim + ".~tmp\r\n" + victim + "\r\n",
+    };
+    for (const std::string& journal : journals) {
+        folder.Write("project/Rete.NEB.~rep", journal);
+        EXPECT_THROW(FinishInterruptedReplacement(neb), FileError) << journal;
+        EXPECT_EQ(FinishInterruptedReplacementsIn(folder.File("project")).size(), 1u) << journal;
+        EXPECT_TRUE(FileExists(neb + ".~rep"));
+        EXPECT_EQ(ReadFileBytes(neb), "project");
+        EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    }
+    // Files outside the last one's folder are refused before anything moves.
+    const std::string tmp = WriteTemporaryFile(victim, "new");
+    EXPECT_THROW(ReplaceFilesTogether({{tmp, victim}, {WriteTemporaryFile(neb, "new project"), neb}}), FileError);
+    EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    EXPECT_EQ(ReadFileBytes(neb), "project");
 }
 
 TEST(JoinPath, OneSeparator) {

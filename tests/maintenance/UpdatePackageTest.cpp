@@ -1,16 +1,47 @@
 #include "maintenance/UpdatePackage.h"
 
+#include "core/Download.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "startup/ProgramRevision.h"
 #include "startup/UpdateCheck.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace nebw {
 namespace {
 
 using test::TempFolder;
+
+// A key pair made as the maker's window makes it, its key file in the folder.
+std::string AdminKeyFile(const TempFolder& folder, const char* name = "admin.key") {
+    const std::string path = folder.File(name);
+    WriteUpdateKeyFile(path, MakeUpdateSigningKey(), folder.File("app"));
+    return path;
+}
+
+// Serves the published folder at the update area's address (the network seam).
+class PublishedArea : public Downloader {
+public:
+    PublishedArea(std::string folder, std::string area) : folder_(std::move(folder)), area_(std::move(area)) {}
+    bool Download(const std::string& url, const std::string& path, const std::string&, const std::string&,
+                  const std::string&) override {
+        if (url.rfind(area_, 0) != 0) return false;
+        const auto body = ReadFileBytes(JoinPath(folder_, url.substr(area_.size())));
+        if (body) ReplaceFileContents(path, *body);
+        return body.has_value();
+    }
+
+private:
+    std::string folder_, area_;
+};
 
 TEST(UpdateCrc, StandardValues) {
     TempFolder dir;
@@ -64,15 +95,17 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
     TempFolder app, src;
     ScriptedInteraction ui;
     UpdatePackage package;
-    EXPECT_FALSE(package.Publish(app.Path(), "14/12/2026", ui)) << "nothing without notes and files";
+    const std::string key = AdminKeyFile(src);
+    app.Write("nebuser/nebw_update.upd", "updater published earlier");
+    EXPECT_FALSE(package.Publish(app.Path(), "14/12/2026", key, ui)) << "nothing without notes and files";
     const std::string a = src.Write("Geo/Map.DEM", "123456789");
     const std::string b = src.Write("Out/Geo.ZIP", "");
     const std::string c = src.Write("Out/x.txt", "abc");
     for (const std::string& f : {a, b, c}) ASSERT_TRUE(package.AddFile(f, ui));
     package.AddNote("first", ui);
     package.AddNote("second", ui);
-    ASSERT_TRUE(package.Publish(app.Path(), "14/12/2026", ui));
-    ASSERT_TRUE(package.Publish(app.Path(), "14/12/2026", ui));  // the manifest replaced, the log extended
+    ASSERT_TRUE(package.Publish(app.Path(), "14/12/2026", key, ui));
+    ASSERT_TRUE(package.Publish(app.Path(), "14/12/2026", key, ui));  // the manifest replaced, the log extended
 
     const std::string manifest = *ReadFileBytes(app.File("nebuser/nebwupd.txt"));
     const auto lines = SplitCrLf(manifest);
@@ -109,12 +142,132 @@ TEST(UpdatePublish, AFailedCopyNamesTheFileAndLeavesTheManifest) {
     package.AddFile(src.File("gone.txt"), ui);
     package.AddNote("n", ui);
     app.Write("nebuser/nebwupd.txt", "old");
-    EXPECT_FALSE(package.Publish(app.Path(), "d", ui));
+    app.Write("nebuser/nebw_update.upd", "updater published earlier");
+    EXPECT_FALSE(package.Publish(app.Path(), "d", AdminKeyFile(src), ui));
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find(src.File("gone.txt")), std::string::npos);
     EXPECT_NE(ui.Messages()[0].find("copy"), std::string::npos);
     EXPECT_EQ(*ReadFileBytes(app.File("nebuser/nebwupd.txt")), "old");
     EXPECT_FALSE(FileExists(app.File("nebuser/log_update.txt")));
+}
+
+// ---- Signing ----
+
+TEST(UpdateSigning, APackageMadeByTheMakerIsStartedByTheProgramsOwnCheck) {
+    TempFolder maker, admin, user;
+    ScriptedInteraction ui;
+    const std::string key = AdminKeyFile(admin);
+    const auto pair = ReadUpdateKeyFile(key);
+    ASSERT_TRUE(pair);
+    UpdatePackage package;
+    const std::string updater = "#!/bin/sh\n# updater\n\x01\xff";
+    package.AddFile(admin.Write("build/NEBW_Update.UPD", updater), ui);
+    package.AddFile(admin.Write("build/Map.DEM", "123"), ui);
+    package.AddNote("new maps", ui);
+    ASSERT_TRUE(package.Publish(maker.Path(), "15/12/2026", key, ui)) << ui.Messages()[0];
+    EXPECT_FALSE(ReadFileBytes(maker.File("nebuser/nebw_update.upd.sig"))->empty());
+    // Nothing of the secret key is handed out with the package.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(maker.Path())) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(ReadFileBytes(entry.path())->find(pair->secretKey.substr(0, 40)), std::string::npos)
+            << entry.path();
+    }
+
+    // A user's program with the public key the window shows, the package on the server; the
+    // manifest announces a revision past this build's, as a release made by a newer build does.
+    std::string manifest = *ReadFileBytes(maker.File("nebuser/nebwupd.txt"));
+    manifest.replace(manifest.find("Ver|") + 4, 6, std::to_string(ProgramRevision + 1));
+    ReplaceFileContents(maker.File("nebuser/nebwupd.txt"), manifest);
+    user.Write(kUpdateSettingsFileName, "server=https://u.test\r\npublickey=" + pair->publicKey + "\r\n");
+    PublishedArea area(maker.File("nebuser"), "https://u.test/nebuser/");
+    std::vector<UpdaterLaunch> started;
+    EXPECT_EQ(CheckForUpdate(user.Path(), area, ui,
+                             [&](const UpdaterLaunch& launch) {
+                                 started.push_back(launch);
+                                 return true;
+                             }),
+              UpdateCheckResult::UpdaterStarted);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(started[0].program), updater);
+}
+
+TEST(UpdateSigning, SalvaRefusesBeforeWritingAnythingWithoutAUsableKeyOrUpdater) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const TempFolder&)> keyFile;
+        bool withUpdater;
+        const char* message;
+    } cases[] = {
+        {"no key file named", [](const TempFolder&) { return std::string(); }, true, "no usable signing key"},
+        {"key file missing", [](const TempFolder& f) { return f.File("none.key"); }, true, "no usable signing key"},
+        {"secret key cut short",
+         [](const TempFolder& f) {
+             const std::string path = AdminKeyFile(f);
+             std::string text = *ReadFileBytes(path);
+             text.erase(text.size() - 10, 8);
+             return f.Write("short.key", text);
+         },
+         true, "no usable signing key"},
+        {"public half not the seed's",
+         [](const TempFolder& f) {
+             const auto one = ReadUpdateKeyFile(AdminKeyFile(f, "one.key"));
+             const auto two = ReadUpdateKeyFile(AdminKeyFile(f, "two.key"));
+             unsigned char a[crypto_sign_SECRETKEYBYTES], b[crypto_sign_SECRETKEYBYTES];
+             sodium_base642bin(a, sizeof a, one->secretKey.data(), one->secretKey.size(), nullptr, nullptr, nullptr,
+                               sodium_base64_VARIANT_ORIGINAL);
+             sodium_base642bin(b, sizeof b, two->secretKey.data(), two->secretKey.size(), nullptr, nullptr, nullptr,
+                               sodium_base64_VARIANT_ORIGINAL);
+             std::copy(b + 32, b + 64, a + 32);
+             char text[sodium_base64_ENCODED_LEN(64, sodium_base64_VARIANT_ORIGINAL)];
+             sodium_bin2base64(text, sizeof text, a, sizeof a, sodium_base64_VARIANT_ORIGINAL);
+             return f.Write("mixed.key", std::string("secretkey=") + text + "\r\n");
+         },
+         true, "no usable signing key"},
+        {"no updater", [](const TempFolder& f) { return AdminKeyFile(f); }, false, "no updater nebw_update.upd"},
+    };
+    for (const Case& c : cases) {
+        TempFolder app, src;
+        ScriptedInteraction ui;
+        UpdatePackage package;
+        package.AddNote("n", ui);
+        package.AddFile(src.Write("a.txt", "x"), ui);
+        if (c.withUpdater) package.AddFile(src.Write("nebw_update.upd", "updater"), ui);
+        EXPECT_FALSE(package.Publish(app.Path(), "d", c.keyFile(src), ui)) << c.what;
+        ASSERT_EQ(ui.Messages().size(), 1u) << c.what;
+        EXPECT_NE(ui.Messages()[0].find(c.message), std::string::npos) << c.what << ": " << ui.Messages()[0];
+        EXPECT_FALSE(std::filesystem::exists(app.File("nebuser"))) << c.what;
+    }
+}
+
+TEST(UpdateSigning, TheKeyFileStaysTheOwnersAndOutsideTheProgramFolder) {
+    TempFolder app, home;
+    const UpdateSigningKey key = MakeUpdateSigningKey();
+    EXPECT_TRUE(IsUpdatePublicKey(key.publicKey));
+    for (const std::string& inside : {app.File("admin.key"), app.File("nebuser/admin.key"),
+                                      app.Path() + "/sub/../admin.key"}) {
+        EXPECT_THROW(WriteUpdateKeyFile(inside, key, app.Path()), FileError) << inside;
+        EXPECT_FALSE(FileExists(app.File("admin.key")));
+    }
+    const std::string path = home.File("admin.key");
+    WriteUpdateKeyFile(path, key, app.Path());
+    EXPECT_EQ((std::filesystem::status(path).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_THROW(WriteUpdateKeyFile(path, MakeUpdateSigningKey(), app.Path()), FileError) << "never over a key";
+    const auto read = ReadUpdateKeyFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->publicKey, key.publicKey);
+    EXPECT_EQ(read->secretKey, key.secretKey);
+    EXPECT_TRUE(VerifyUpdaterSignature("bytes", SignUpdater("bytes", *read), key.publicKey));
+    EXPECT_FALSE(VerifyUpdaterSignature("bytes!", SignUpdater("bytes", *read), key.publicKey));
+
+    // The key file itself is never published.
+    ScriptedInteraction ui;
+    UpdatePackage package;
+    package.AddNote("n", ui);
+    package.AddFile(home.Write("nebw_update.upd", "u"), ui);
+    package.AddFile(path, ui);
+    EXPECT_FALSE(package.Publish(app.Path(), "d", path, ui));
+    EXPECT_FALSE(std::filesystem::exists(app.File("nebuser")));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "multiproject/ProjectFolderRun.h"
 
 #include "core/ScriptedInteraction.h"
+#include "core/MissingTerrain.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
@@ -259,6 +261,53 @@ TEST(ProjectFolderRun, ARecalculatedProjectWhoseSaveFailedIsStoredAndLogged) {
         for (int x = 0; x < f.mp.JoinedMap.Side(); ++x)
             for (const JoinedCellEntry& e : f.mp.JoinedMap.Cell(x, y)) highest = std::max(highest, e.StationNo);
     EXPECT_EQ(highest, 6);
+}
+
+TEST(ProjectFolderRun, MissingTerrainOfEachProjectGoesIntoTheLogNotIntoABox) {
+    Fixture f;
+    f.WriteProject("alpha.neb", 0);
+    f.WriteProject("beta.neb", 1);
+    f.mp.MpRecalc = true;
+    TileCache tiles(f.app.File("geo"));  // no tile at all: everything reads as sea
+    const MpProjectRows rows = f.Rows({"alpha.neb", "beta.neb"}, {true, true});
+    MpRunContext c{f.mp, f.map, f.view, *f.studies, f.stations, f.project, f.options, f.app.Path(), f.demographic,
+                   &tiles, nullptr, f.ui, 2};
+    MpRunHooks h;
+    int opened = 0;
+    h.openProject = [&] {
+        // Each project's window: one tile, E015N38 for both.
+        f.Open(opened++);
+        f.map.DemTileWest = f.map.DemTileEast = 15;
+        f.map.DemTileSouth = f.map.DemTileNorth = 38;
+        return true;
+    };
+    // The second study also reads a tile outside its window.
+    h.runStudy = [&] {
+        if (opened == 2) (void)TerrainHeight(tiles, 20.5 * kS, 38.2 * kS);
+    };
+    h.cornerField = [&] { return f.field; };
+    std::vector<MpRowMark> marks(2, MpRowMark::Plain);
+    h.markRow = [&](int row, MpRowMark mark) { marks[static_cast<std::size_t>(row)] = mark; };
+    f.mp.MpRunState = 1;
+    f.ui.files.push_back(f.projects.File("table.csv"));
+    RunMultiProjectStudy(c, rows, h);
+
+    for (const std::string& m : f.ui.Messages()) EXPECT_EQ(m.find("Terrain tile"), std::string::npos) << m;
+    const auto log = ReadFileBytes(JoinPath(f.app.Path(), kLogErrorFileName));
+    ASSERT_TRUE(log.has_value());
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (auto at = log->find(text); at != std::string::npos; at = log->find(text, at + 1)) ++n;
+        return n;
+    };
+    const auto line = [&](const char* project, int tx) {
+        return project + std::string("\t ") + MissingTileMessage(tiles, tx, 38) + "\r\n";
+    };
+    EXPECT_EQ(count(line("alpha.neb", 15)), 1) << *log;
+    EXPECT_EQ(count(line("beta.neb", 15)), 1) << *log;
+    EXPECT_EQ(count(line("beta.neb", 20)), 1) << *log;
+    EXPECT_EQ(count("E020N38.dem"), 1) << *log;
+    EXPECT_EQ(marks, (std::vector<MpRowMark>{MpRowMark::Done, MpRowMark::Done}));
 }
 
 TEST(ProjectFolderRun, ExitInTheThirdOfFiveGivesTheMapAndTableOfTheThree) {

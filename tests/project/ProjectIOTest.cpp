@@ -1,5 +1,6 @@
 #include "project/ProjectIO.h"
 
+#include "core/FileReplacement.h"
 #include "core/MapWindow.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
@@ -225,6 +226,41 @@ TEST(ProjectSave, FilesReplacedTogetherAreAllOldWhenOneCannotBeReplaced) {
     EXPECT_EQ(ReadFileBytes(a), "new a");
     EXPECT_EQ(ReadFileBytes(b), "new b");
     EXPECT_FALSE(std::filesystem::exists(a + ".~old"));
+}
+
+TEST(ProjectSave, ASaveKilledMidwayIsFinishedOrUndoneByTheNextOpen) {
+    struct Case {
+        int killAfter;  // step of the replacement: 0 journal, 1-2 old files kept, 3 committed
+        const char* name;
+        const char* population;
+    } cases[] = {{1, "Old", "old;2;3;4;5;6;7\r\n"}, {3, "New", "new;2;3;4;5;6;8\r\n"}};
+    for (const Case& c : cases) {
+        test::TempFolder app;
+        Pieces p;
+        FillProject(p, app.Path());
+        const std::string path = app.File("Rete.NEB");
+        p.project.PrjName = "Old";
+        app.Write("popol.csv", "old;2;3;4;5;6;7\r\n");
+        WriteProjectFiles(ProjectRecordFromState(p.Refs()), path, app.Path(), true);
+        p.project.PrjName = "New";
+        const std::string csv = PopulationCsvPathFor(path);
+        const std::string csvTemp = WriteTemporaryFile(csv, "new;2;3;4;5;6;8\r\n");
+        const std::string nebTemp = WriteTemporaryFile(path, EncodeProject(ProjectRecordFromState(p.Refs())));
+        struct Killed {};
+        EXPECT_THROW(ReplaceFilesTogether({{csvTemp, csv}, {nebTemp, path}},
+                                          [&](int step) {
+                                              if (step == c.killAfter) throw Killed{};
+                                          }),
+                     Killed);
+        const LoadedProject loaded = ReadProjectForOpening(path);
+        EXPECT_EQ(loaded.record.header.PrjName, c.name);
+        ASSERT_TRUE(loaded.population) << c.name;
+        EXPECT_EQ(loaded.population->bytes, c.population);
+        for (const char* left : {".~rep", ".~old", ".~tmp"}) {
+            EXPECT_FALSE(std::filesystem::exists(path + left)) << left;
+            EXPECT_FALSE(std::filesystem::exists(csv + left)) << left;
+        }
+    }
 }
 
 TEST(ProjectSave, SavedWithoutPopulationTheOldPopulationBesideItGoes) {

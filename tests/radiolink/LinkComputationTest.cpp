@@ -1,4 +1,5 @@
 #include "radiolink/LinkComputation.h"
+#include "radiolink/LinkMissingTerrain.h"
 
 #include "core/Coordinates.h"
 #include "core/Geodesy.h"
@@ -358,6 +359,32 @@ TEST_F(ComputeLinkTest, SevenHundredKilometresIsTheLastLengthComputed) {
     EXPECT_GT(run.Budget.SeaShare, 0.9998f);  // all but the stretch after the last sample
     EXPECT_GT(run.Budget.TL, run.Budget.MainEdgeLoss);  // far beyond the horizon: secondary edges too
     EXPECT_EQ(LabelText(run, "Label46"), "Sea Path: 100.0 %");
+}
+
+TEST_F(ComputeLinkTest, TheRunNamesTheMissingTilesUnderItsPathEveryTime) {
+    Terrain(100);  // E009N45 only: a link north past 46 N leaves it
+    TileCache tiles(geo);
+    const auto missing = [&](int tx, int ty) {
+        return "Terrain tile [" + tiles.TilePath(tx, ty) + "] is missing or incomplete: its area reads as sea level (0 m).";
+    };
+    // The cache names a tile once; the link names it with every result that stands on it.
+    for (int run = 0; run < 2; ++run) {
+        const LinkRunResult across = ComputeLink(Northward(1.0 * kS), std::nullopt, clock, tiles);
+        ASSERT_EQ(across.End, LinkRunEnd::Shown);
+        EXPECT_EQ(LinkMissingTiles(Northward(1.0 * kS), std::nullopt, tiles), std::vector<std::string>{missing(9, 46)})
+            << "run " << run;
+    }
+    // Eastward across the 10 E line into E010N45, then a short one in the tile.
+    EXPECT_EQ(LinkMissingTiles(Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), std::nullopt, tiles),
+              std::vector<std::string>{missing(10, 45)});
+    EXPECT_TRUE(LinkMissingTiles(Northward(0.3 * kS), std::nullopt, tiles).empty());
+    // The path finder's pick is the path when there is one.
+    PathFinderLink pick;
+    pick.SpanLatA = 45.5 * kS;
+    pick.SpanLonA = 9.5 * kS;
+    pick.SpanLatB = 46.2 * kS;
+    pick.SpanLonB = 9.5 * kS;
+    EXPECT_EQ(LinkMissingTiles(Northward(0.3 * kS), pick, tiles), std::vector<std::string>{missing(9, 46)});
 }
 
 TEST_F(ComputeLinkTest, ZeroLengthWritesTheFiguresAndDrawsNothing) {

@@ -1,6 +1,7 @@
 #pragma once
-// Form31 "Crea File Aggiornamento": change notes and files to publish, and "SALVA", which
-// publishes them into the program folder's nebuser/ with the update manifest and log.
+// Form31 "Crea File Aggiornamento": change notes and files to publish, the administrator's
+// signing key file (chosen, or made here with its key pair), and "SALVA", which publishes them
+// into the program folder's nebuser/ with the update manifest, log and updater signature.
 
 #include "maintenance/UpdatePackage.h"
 #include "mapview/ui/CommandScope.h"
@@ -27,6 +28,8 @@ public:
     void Command3_Click();  // "SALVA"
     void Command4_Click();  // "Clear" notes
     void Command5_Click();  // "Clear" files
+    void Command6_Click();  // "..." chooses the key file
+    void Command7_Click();  // "Nuove Chiavi" makes a key pair and its key file
     const UpdatePackage& Package() const { return package_; }
 
     QLabel* Label1;
@@ -38,9 +41,16 @@ public:
     QPlainTextEdit* t_file;
     QPushButton* Command5;
     QPushButton* Command2;
+    QLabel* Label3;
+    QLineEdit* t_key;       // the key file's path
+    QPushButton* Command6;
+    QLabel* Label4;
+    QLineEdit* t_pub;       // "publickey=..." for update.ini, read-only, to copy
+    QPushButton* Command7;
     QPushButton* Command3;
 
 private:
+    void ShowPublicKey();
     void Run(const char* name, const std::function<void()>& work);
     void ShowLists();
 

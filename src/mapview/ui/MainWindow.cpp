@@ -1,6 +1,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
+#include "core/MissingTerrain.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "mapview/MainWindowLayout.h"
@@ -562,6 +563,7 @@ bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
         view.DemPointHeight = fill.chart.DemPointHeight;
     }
     window.ShowProfile(fill.panel, fill.chart);
+    TellMissingTiles({}, tiles, ui_);
     return true;
 }
 void Form01::PrintProject() {

@@ -15,6 +15,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "app/ui/AppWindows.h"
 
+#include <memory>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -41,10 +42,26 @@ void Form01::ShowStatusProgress(double fraction) {
     pg->setGeometry(1, 1, static_cast<int>((pgc->width() - 2) * std::min(fraction, 1.0)), pgc->height() - 2);
 }
 
+namespace {
+
+// The status strip of a multi-project run: the run writes each project's missing terrain into its
+// log, so the terrain loading shows no box that would stop it.
+class RunStatusStrip : public StatusStripInteraction {
+public:
+    using StatusStripInteraction::StatusStripInteraction;
+    void Message(const std::string&, const std::string&, MessageIcon) override {}
+};
+
+}  // namespace
+
 void Form01::LoadDEM() {
-    StatusStripInteraction strip(
-        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+    auto status = [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); };
+    auto progress = [this](double f) { ShowStatusProgress(f); };
+    auto repaint = [this] { picMain->ShowNow(); };
+    std::unique_ptr<StatusStripInteraction> shown;
+    if (state_.multiProject.MpRunState != 0) shown = std::make_unique<RunStatusStrip>(ui_, status, progress, repaint);
+    else shown = std::make_unique<StatusStripInteraction>(ui_, status, progress, repaint);
+    StatusStripInteraction& strip = *shown;
     std::vector<DemStationSite> sites;
     StationSlots& stations = state_.stations;
     for (int i = 0; i <= stations.TxLast; ++i) {

@@ -4,6 +4,8 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/TerrainTiles.h"
+#include "core/MissingTerrain.h"
 #include "core/OnExit.h"
 #include "core/FieldStrength.h"
 #include "core/NumberText.h"
@@ -79,7 +81,10 @@ PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, 
         picMain->update();
     });
     const WaitCursor wait;
-    return check(run);
+    const PdvOutcome out = check(run);
+    if (TileCache* tiles = state_.terrain.tiles.get())
+        TellMissingTiles(MissingTilesIn(*tiles, state_.map.DemTileWindow()), *tiles, ui_);
+    return out;
 }
 
 void Form01::pdvt() {

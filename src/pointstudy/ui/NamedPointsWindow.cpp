@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
+#include "core/MissingTerrain.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
@@ -225,6 +226,7 @@ void Form24::RunTable(bool field) {
         ApplyNamedPointsTable(state_.pointStudy, *table);
         ShowPoints();
         windows_.Main().ShowPointMarkers(table->markers);
+        TellMissingTiles({}, *state_.terrain.tiles, ui_);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
+#include "core/MissingTerrain.h"
 #include "core/MapWindow.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/CommandScope.h"
@@ -188,6 +189,13 @@ void Form26::calcolopuntuale() {
         for (QToolButton* button : {Image3, Image5, Image1}) button->show();
 
         for (std::size_t k = 0; k < txSlots.size(); ++k) calcolo(point.lon, point.lat, txSlots[k], rows[k]);
+        std::vector<std::string> missing;
+        for (const int slot : txSlots) {
+            const StationRecord& tx = state_.stations.Slot(slot);
+            for (std::string& m : MissingTilesAlong(*state_.terrain.tiles, tx.TxLat, tx.TxLon, point.lat, point.lon))
+                missing.push_back(std::move(m));
+        }
+        TellMissingTiles(std::move(missing), *state_.terrain.tiles, ui_);
     });
 }
 

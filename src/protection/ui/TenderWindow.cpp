@@ -1,6 +1,7 @@
 #include "protection/ui/TenderWindow.h"
 
 #include "app/AppState.h"
+#include "core/MissingTerrain.h"
 #include "core/FieldStrength.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -172,6 +173,7 @@ void FormPDVB::Run() {
     ShowIdle();
     ui_.Yield();
     ui_.Message(TenderEndMessage(input.outputFolder, result), "Fine elaborazione");
+    TellMissingTiles({}, *state_.terrain.tiles, ui_);
 }
 
 }  // namespace nebw

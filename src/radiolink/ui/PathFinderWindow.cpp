@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "core/MissingTerrain.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
@@ -238,6 +239,7 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
     }
     const std::string note = PathFinderOffGlobeNote(offGlobe);
     EndScan(note.empty() ? caption : caption + " (" + note + ")");
+    TellMissingTiles({}, *state_.terrain.tiles, ui_);
 }
 
 void Form16::PaceRepaint() {

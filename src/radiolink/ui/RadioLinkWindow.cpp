@@ -4,6 +4,7 @@
 #include "app/ui/AppWindows.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
+#include "core/MissingTerrain.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/SortedComboBox.h"
@@ -14,11 +15,13 @@
 #include "radiolink/LinkComputation.h"
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkKmlFiles.h"
+#include "radiolink/LinkMissingTerrain.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
 #include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -60,10 +63,49 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
     return box;
 }
 
+// A site list picks a site only when an entry of its open list is chosen. QComboBox also takes
+// Enter in the typed text, and leaving a typed text that names a site, as a choice ("activated"),
+// which replaced that side's name, coordinates and elevation: Enter is eaten here, and a choice
+// counts only when the open list has just closed on it.
+class SitePickGuard : public QObject {
+public:
+    explicit SitePickGuard(QComboBox* list) : QObject(list) {
+        list->installEventFilter(this);  // the list passes its keys on to its typed text itself
+        list->lineEdit()->installEventFilter(this);
+        list->view()->window()->installEventFilter(this);
+    }
+    // True when the list's "activated" comes from a choice in its open list.
+    bool ChosenFromList() const { return listClosed_; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+                   static_cast<QWidget*>(watched)->isWindow()) {
+            // The open list closes just before it reports the entry chosen in it.
+            listClosed_ = true;
+            QTimer::singleShot(0, this, [this] { listClosed_ = false; });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool listClosed_ = false;
+};
+
+bool ChosenFromList(QComboBox* list) {
+    const auto* guard = list->findChild<SitePickGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    return guard && guard->ChosenFromList();
+}
+
 SortedComboBox* SiteList(const char* name, QWidget* side) {
     auto* list = new SortedComboBox(side);
     list->setObjectName(name);
     list->setEditable(true);
+    // What is typed stays as typed: no completion into a site's name, no new entry from it.
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    new SitePickGuard(list);
     list->setGeometry(kRightLeft, RowY(0) - 1, kWidth - 20 - kRightLeft - 10, 22);
     return list;
 }
@@ -205,8 +247,12 @@ Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidge
     Image6 = Picture("Image6", "Run Study", QStyle::SP_MediaPlay, QRect(kWidth - 100, barTop, 40, 40), this, 30);
     Image5 = Picture("Image5", "Exit", QStyle::SP_DialogCloseButton, QRect(kWidth - 50, barTop, 40, 40), this, 30);
 
-    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    connect(combo2, &QComboBox::activated, this, [this] { combo2_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] {
+        if (ChosenFromList(Combo1)) Combo1_Click();
+    });
+    connect(combo2, &QComboBox::activated, this, [this] {
+        if (ChosenFromList(combo2)) combo2_Click();
+    });
     connect(Image8, &QToolButton::clicked, this, [this] { Image8_Click(); });
     connect(Image9, &QToolButton::clicked, this, [this] { Image9_Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2_Click(); });
@@ -458,6 +504,9 @@ void Form04::TrattaSingola_GPT() {
     const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
                           StationSaveTime(now)};
     const LinkRunResult run = ComputeLink(state_.settings.Link, pathFinder, clock, *state_.terrain.tiles);
+    const std::vector<std::string> missingTiles =
+        run.End == LinkRunEnd::Refused ? std::vector<std::string>{}
+                                       : LinkMissingTiles(state_.settings.Link, pathFinder, *state_.terrain.tiles);
     if (run.End == LinkRunEnd::Refused) {
         ui_.Message(run.Message);
         return;
@@ -467,12 +516,16 @@ void Form04::TrattaSingola_GPT() {
     link.StudyTime = run.StudyTime;
     link.CalcLevel = static_cast<float>(run.Budget.LoS);
     link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
-    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) return;
+    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) {
+        TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
+        return;
+    }
     target.PaintChart(DrawLinkChart(*run.Chart, target.ChartFrame()));
     link.LinkDateFromFile = false;
     target.show();
     target.raise();
     hide();
+    TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
 }
 void Form04::SaveRadioLink() {
     const RadioLinkState& link = state_.radioLink;

@@ -2,9 +2,11 @@
 #include "startup/ui/UpdateRunner.h"
 
 #include "app/AppState.h"
+#include "core/FileReplacement.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
+#include "core/TextFile.h"
 #include "startup/DataPackages.h"
 #include "startup/ProgramRevision.h"
 #include "startup/StartupSequence.h"
@@ -160,6 +162,10 @@ void frmSplash::StartupCompletion() {
     QPointer<frmSplash> self(this);
     try {
         RemoveLeftOverUpdater(state_.program.AppPath);
+        // Files of the program folder replaced together (an imported register) whose
+        // replacement was cut short are finished or put back before anything reads them.
+        for (const std::string& problem : FinishInterruptedReplacementsIn(state_.program.AppPath))
+            ui_.Message("Unable to finish an interrupted save: " + problem, "NEBW", MessageIcon::Warning);
         SetDecimalSeparator(true, startup_.separators);
         SavePrinter();
         ApplyStartMapDefaults(state_.map);

@@ -6,6 +6,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
+#include "startup/UpdateCheck.h"
 #include "support/ProgramFolder.h"
 
 #include <QAction>
@@ -59,7 +60,30 @@ TEST(Form31, NotesFilesAndSalva) {
     EXPECT_EQ(window.t_file->toPlainText(), QString::fromStdString(src.File("Geo/Map.DEM")));
     Screenshot(window, "Form31");
 
+    app.Write("nebuser/nebw_update.upd", "updater");  // published earlier
+    window.Command3->click();  // no key file named: refused, nothing published
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_NE(ui.Messages()[1].find("no usable signing key"), std::string::npos);
+    EXPECT_FALSE(FileExists(app.File("nebuser/nebwupd.txt")));
+
+    // A key pair made in the window: its key file named, its public key shown and copied.
+    ui.files.push_back(app.File("inside.key"));  // in the program folder: refused
+    window.Command7->click();
+    ASSERT_EQ(ui.Messages().size(), 3u);
+    EXPECT_FALSE(FileExists(app.File("inside.key")));
+    EXPECT_TRUE(window.t_key->text().isEmpty());
+    ui.files.push_back(src.File("admin.key"));
+    window.Command7->click();
+    EXPECT_EQ(window.t_key->text(), QString::fromStdString(src.File("admin.key")));
+    const QString shown = window.t_pub->text();
+    ASSERT_TRUE(shown.startsWith("publickey="));
+    EXPECT_TRUE(IsUpdatePublicKey(shown.mid(10).toStdString()));
+    EXPECT_NE(ui.Messages().back().find(shown.toStdString()), std::string::npos);
+    Screenshot(window, "Form31-key");
+
     window.Command3->click();
+    EXPECT_TRUE(VerifyUpdaterSignature("updater", *ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")),
+                                       shown.mid(10).toStdString()));
     const auto manifest = ReadFileBytes(app.File("nebuser/nebwupd.txt"));
     ASSERT_TRUE(manifest);
     EXPECT_NE(manifest->find("SF001|map.dem||"), std::string::npos);

@@ -185,6 +185,32 @@ void FourSiteNetwork(test::SampleProgram& s) {
     s.state.mapView.MapMenuY = s.state.map.MapGridSize - g.y;
 }
 
+TEST(PointStudyWindow, AStudyOverMissingTerrainNamesItsTilesWithTheTableEveryTime) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA");
+    test::PickThreeSampleFmStations(s);
+    s.windows->StationEditor().hide();
+    s.Button("imgDta")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.state.mapView.MapShown);
+    // The first station moved to Lecce, outside the sample terrain; it alone takes part.
+    s.state.stations.Slot(0).TxLon = 18.17 * kS;
+    s.state.stations.Slot(0).TxLat = 40.35 * kS;
+    s.state.studies.columns.txEnable = {};
+    s.state.studies.columns.txEnable[0] = true;
+    for (int run = 0; run < 2; ++run) {
+        const std::size_t before = s.ui.Messages().size();
+        PopupEntry(s, 15.55, 38.19, MapMenuEntry::PointStudy);
+        Form26* study = s.windows->MapPointStudyIfLoaded();
+        ASSERT_NE(study, nullptr);
+        EXPECT_EQ(study->ShownRows().size(), 2u);
+        ASSERT_EQ(s.ui.Messages().size(), before + 1) << "run " << run;
+        const std::string& told = s.ui.Messages().back();
+        EXPECT_NE(told.find("E018N40.dem] is missing or incomplete"), std::string::npos) << told;
+        EXPECT_EQ(told.find("E015N38"), std::string::npos) << told;
+    }
+}
+
 TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");

@@ -12,8 +12,11 @@
 #include "support/SampleProgram.h"
 #include "support/WindowClicks.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace nebw {
 namespace {
@@ -125,6 +129,55 @@ TEST(LinkWindowCommands, ASitePickFillsItsSideAndPathFinderStartsFromTheSideAske
     EXPECT_DOUBLE_EQ(finder.originLat, 38 * 3600 + 14 * 60 + 6);
     EXPECT_DOUBLE_EQ(finder.originLon, 15 * 3600 + 43 * 60 + 36);
     EXPECT_DOUBLE_EQ(finder.originHeight, 12.5);
+}
+
+TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    link.activateWindow();
+    QApplication::processEvents();
+    const auto side = [&] {
+        return std::vector<QString>{link.tr_nomerx->text(), link.tr_lorx->text(), link.tr_larx->text(),
+                                    link.tr_altslmrx->text()};
+    };
+    const std::vector<QString> typed = side();
+    const int entries = link.combo2->count();
+    // No site's name, a site's beginning, a site's name in other letter case and as it is.
+    for (const QString text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla"), QString("PEAK SCILLA")}) {
+        link.combo2->setFocus();
+        QApplication::processEvents();
+        link.combo2->lineEdit()->selectAll();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(link.combo2, &press);
+        }
+        KeyEnter(link.combo2);
+        KeyEnter(link.combo2->lineEdit());
+        Focus(link.tr_altanrx);  // and the list left
+        EXPECT_EQ(link.combo2->currentText(), text) << "the typed text stays";
+        EXPECT_EQ(side(), typed) << text.toStdString();
+        EXPECT_EQ(link.combo2->count(), entries) << "no entry made of it";
+    }
+
+    // A click on an entry of the open list picks it.
+    const int row = link.combo2->findText("PEAK SCILLA");
+    ASSERT_GE(row, 0);
+    link.combo2->showPopup();
+    QAbstractItemView* list = link.combo2->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex entry = list->model()->index(row, link.combo2->modelColumn());
+    list->scrollTo(entry);
+    const QPoint at = list->visualRect(entry).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &click);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(link.tr_nomerx->text(), "PEAK SCILLA");
+    EXPECT_EQ(link.tr_altslmrx->text(), "712.0");
 }
 
 TEST(LinkWindowCommands, AddSiteWritesTheSiteFileButNothingWhileAStudyRuns) {
