@@ -31,6 +31,27 @@ void MapPicture::Recreate() {
                     surface_.Width() * 4, QImage::Format_RGB32);
 }
 
+QImage& MapPicture::Image() {
+    SyncSize();
+    Reattach();
+    return image_;
+}
+
+QImage MapPicture::Snapshot() {
+    SyncSize();
+    return QImage(reinterpret_cast<const uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                  surface_.Width() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+void MapPicture::Reattach() {
+    // A shared copy (a pixmap made from the image, say) makes the next QPainter detach image_
+    // onto a buffer of its own; wrap the surface afresh so that painters keep drawing into it.
+    if (!image_.isDetached() || image_.constBits() != reinterpret_cast<const uchar*>(surface_.Data()))
+        image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                        surface_.Width() * 4, QImage::Format_RGB32);
+}
+
 void MapPicture::SyncSize() {
     // A hidden widget gets its resize event only when shown; painters may draw before that.
     if (size() != QSize(surface_.Width(), surface_.Height())) Recreate();
@@ -47,8 +68,11 @@ void MapPicture::ShowNow() {
 
 void MapPicture::paintEvent(QPaintEvent* event) {
     SyncSize();
+    // Always from the surface's pixels, whatever happened to image_.
+    const QImage shown(reinterpret_cast<const uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                       surface_.Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(event->rect(), image_, event->rect());
+    painter.drawImage(event->rect(), shown, event->rect());
 }
 
 void MapPicture::resizeEvent(QResizeEvent* event) {
