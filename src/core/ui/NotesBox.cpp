@@ -1,6 +1,9 @@
 #include "core/ui/NotesBox.h"
 
+#include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace nebw {
 

@@ -1,7 +1,5 @@
 #include "mapview/ui/MainWindow.h"
 
-#include "core/ui/NotesBox.h"
-
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
@@ -284,47 +282,47 @@ void Form01::BuildMeasurePanel() {
 
 void Form01::BuildLegend() {
     picLgnd = Panel("picLgnd", centralWidget());
-    // Notes of several lines: the multi-project runs write three, a user up to 400 characters.
-    Text4 = new NotesBox(400, picLgnd);
+    Text4 = new QLineEdit(picLgnd);
     Text4->setObjectName("Text4");
-    Text4->setGeometry(6, 4, 302, 42);
+    Text4->setMaxLength(400);
+    Text4->setGeometry(6, 4, 302, 20);
     lblZL = Caption("lblZL", "Zoom Lev: ", picLgnd);
-    lblZL->setGeometry(6, 48, 150, 16);
+    lblZL->setGeometry(6, 28, 150, 16);
     lblData = Caption("lblData", "", picLgnd);
-    lblData->setGeometry(160, 48, 80, 16);
+    lblData->setGeometry(160, 28, 80, 16);
     lblOra = Caption("lblOra", "", picLgnd);
-    lblOra->setGeometry(240, 48, 70, 16);
+    lblOra->setGeometry(240, 28, 70, 16);
     Label29 = Caption("Label29", "", picLgnd);
-    Label29->setGeometry(6, 64, 222, 16);
+    Label29->setGeometry(6, 46, 222, 16);
     Label7 = Caption("Label7", "", picLgnd);
-    Label7->setGeometry(228, 64, 82, 16);
+    Label7->setGeometry(228, 46, 82, 16);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label18 = Caption("Label18", "", picLgnd);
     QFont bold = Label18->font();
     bold.setBold(true);
     Label18->setFont(bold);
-    Label18->setGeometry(6, 82, 300, 16);
+    Label18->setGeometry(6, 66, 300, 16);
     for (int i = 0; i < 12; ++i) {
         Label1[i] = Caption(QString("Label1_%1").arg(i), "", picLgnd);
-        Label1[i]->setGeometry(10, 100 + i * 16, 22, 14);
+        Label1[i]->setGeometry(10, 86 + i * 17, 22, 14);
         Label1[i]->setFrameShape(QFrame::Box);
         Label1[i]->setAutoFillBackground(true);
         Label1d[i] = Caption(QString("Label1d_%1").arg(i), "", picLgnd);
-        Label1d[i]->setGeometry(38, 99 + i * 16, 270, 16);
+        Label1d[i]->setGeometry(38, 85 + i * 17, 270, 16);
     }
     lblMod = new ClickablePicture("Modulation:", picLgnd);
     lblMod->setObjectName("lblMod");
-    lblMod->setGeometry(6, 292, 240, 16);
+    lblMod->setGeometry(6, 294, 240, 16);
     lblMod->setCursor(Qt::PointingHandCursor);
     connect(lblMod, &ClickablePicture::clicked, this, [this] {
         if (windows_) windows_->ShowCofdm();
     });
     Label61 = new ClickablePicture("NEBW", picLgnd);
     Label61->setObjectName("Label61");
-    Label61->setGeometry(160, 310, 150, 16);
+    Label61->setGeometry(160, 306, 150, 16);
     Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label65 = Caption("Label65", "", picLgnd);
-    Label65->setGeometry(150, 82, 158, 16);
+    Label65->setGeometry(150, 66, 158, 16);
     Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

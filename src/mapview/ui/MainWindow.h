@@ -5,7 +5,6 @@
 // MainWindow.cpp), the toolbars and menus (MainWindowCommands.cpp) and the map (MainWindowMap.cpp).
 
 #include "mapview/GeoLayers.h"
-#include "mapview/MainViewShown.h"
 #include "mapview/MapPopupMenu.h"
 #include "mapview/MouseReadout.h"
 #include "measurements/DabMapDrawing.h"
@@ -14,7 +13,6 @@
 #include "core/PixelSurface.h"
 #include "studies/FieldCells.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/NotesBox.h"
 #include "pointstudy/NamedPoints.h"
 
 #include "mapview/ui/CommandScope.h"
@@ -58,6 +56,39 @@ struct StudyLegend;
 struct StudyRun;
 struct PdvOutcome;
 struct PdvRun;
+
+// A label or text box of the main window as the printed report copies it onto its own controls of
+// the same name: the name without its index, the index within its set (none for a single control),
+// the caption or text, the control's own visibility, and its background colour when it paints one.
+struct MirroredControl {
+    QString name;
+    std::optional<int> index;
+    QString text;
+    bool visible = false;
+    std::optional<QColor> background;
+};
+
+// Which of the side column's panels the main window shows.
+struct SidePanelsShown {
+    bool picTxPar = false;
+    bool picMTxPar = false;
+    bool picMeasure = false;
+};
+
+// A polygon edge as drawn over the map, both ends in map pixels.
+struct MapEdge {
+    QPointF from;
+    QPointF to;
+};
+
+// A marker or caption over the map as the printed report places it again: its centre in map
+// pixels, its caption and the point size of its font, and its own visibility.
+struct MapMarkerShown {
+    QPointF centre;
+    QString text;
+    double pointSize = 0;
+    bool visible = false;
+};
 
 class Form01 : public QMainWindow {
     Q_OBJECT
@@ -156,11 +187,24 @@ public:
     // The side panels hidden and the transmitter labels moved off the picture.
     void HidePanelsForJoinedMap();
     void PrintProject();
-    // ---- What the printed report reproduces of this window ----
-    // The side column's captions, its panels and the markers over the map, from this window's own
-    // controls.
-    MainViewShown Shown() const;
-    // The map picture's pixels as they are now, a copy of its own.
+    // ---- What the printed report copies of this window ----
+    // Every named label and text box (the station table's row-number buttons included), the
+    // measurement panel's among them, by name and index.
+    std::vector<MirroredControl> MirroredControls() const;
+    SidePanelsShown SidePanels() const;
+    // The polygon's edges 0..count-1 as drawn (fewer when fewer exist).
+    std::vector<MapEdge> PolygonEdges(int count) const;
+    // The markers over the map, each set in its own order: the site marks (shSite), the town
+    // names (lblTown), the polygon's corner numbers 0..count-1 (lblP, fewer when fewer exist), the
+    // 20 point markers (pmpix) and the 20 transmitter markers (lblTx).
+    std::vector<MapMarkerShown> SiteMarkers() const;
+    std::vector<MapMarkerShown> TownMarkers() const;
+    std::vector<MapMarkerShown> PolygonCorners(int count) const;
+    std::vector<MapMarkerShown> PointMarkers() const;
+    std::vector<MapMarkerShown> TxMarkers() const;
+    // The style sheet the transmitter markers are drawn with.
+    QString TxMarkerStyle() const;
+    // The map picture's pixels as they are now.
     QImage MapImage();
     // The map as a KMZ archive for a globe viewer ("Export to Google") and as an OpenLayers page
     // ("Export to OSM"); n is the number of fine cells per side of the picture.
@@ -336,7 +380,7 @@ public:
     QLabel* Label56;
     QLabel* Label66;
     // Legend panel.
-    NotesBox* Text4;      // project notes, several lines
+    QLineEdit* Text4;     // project notes
     QLabel* lblZL;        // "Zoom Lev: ..."
     QLabel* Label29;      // covered-population caption
     QLabel* Label7;       // receiving-antenna caption / population figure

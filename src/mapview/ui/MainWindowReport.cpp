@@ -1,15 +1,17 @@
 // Form01: what the printed report reproduces of the main window, gathered here into one record
 // from this window's own controls, so that the page never reaches into any window's controls.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MainWindowShown.h"
 
-#include "app/AppState.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
+#include "mapview/StudyPolygon.h"
+#include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -91,62 +93,63 @@ std::vector<ShownMarker> MarkersShown(const Labels& labels, std::size_t most = S
 
 }  // namespace
 
-MainViewShown Form01::Shown() const {
+MainViewShown MainWindowShown(const Form01& main, const StudyPolygon& polygon) {
     MainViewShown shown;
-    shown.picTxPar = !picTxPar->isHidden();
-    shown.picMTxPar = !picMTxPar->isHidden();
-    shown.picMeasure = !picMeasure->isHidden();
+    shown.picTxPar = !main.picTxPar->isHidden();
+    shown.picMTxPar = !main.picMTxPar->isHidden();
+    shown.picMeasure = !main.picMeasure->isHidden();
 
     Captions c(shown.captions);
     // One station.
-    c.AddSet("Label23", Label23);
-    for (std::size_t k = 0; k < lav.size(); ++k) c.Add("lav", lav[k], static_cast<int>(k));
-    for (const auto& [k, label] : lac) c.Add("lac", label, k);
-    c.Add("lblTx0", lblTx0);
+    c.AddSet("Label23", main.Label23);
+    for (std::size_t k = 0; k < main.lav.size(); ++k) c.Add("lav", main.lav[k], static_cast<int>(k));
+    for (const auto& [k, label] : main.lac) c.Add("lac", label, k);
+    c.Add("lblTx0", main.lblTx0);
     // The list.
-    for (const QLabel* header : listHeaders) c.Add(header->objectName().toLatin1().constData(), header);
-    for (std::size_t r = 0; r < Label71.size(); ++r) c.Add("Label71", Label71[r], static_cast<int>(r));
-    c.AddSet("Label48", Label48);
-    c.AddSet("Label51", Label51);
-    c.AddSet("Label49", Label49);
-    c.AddSet("Label50", Label50);
-    c.AddSet("Label52", Label52);
+    for (const QLabel* header : main.listHeaders) c.Add(header->objectName().toLatin1().constData(), header);
+    for (std::size_t r = 0; r < main.Label71.size(); ++r) c.Add("Label71", main.Label71[r], static_cast<int>(r));
+    c.AddSet("Label48", main.Label48);
+    c.AddSet("Label51", main.Label51);
+    c.AddSet("Label49", main.Label49);
+    c.AddSet("Label50", main.Label50);
+    c.AddSet("Label52", main.Label52);
     // The measurement panel.
-    c.Add("Label8", Label8);
-    c.Add("Label6", Label6);
-    for (const auto& [k, label] : lavMeasure) c.Add("lav", label, k);
+    c.Add("Label8", main.Label8);
+    c.Add("Label6", main.Label6);
+    for (const auto& [k, label] : main.lavMeasure) c.Add("lav", label, k);
     // The legend, population, zoom, date, version and notes.
-    c.Add("Label18", Label18);
-    c.Add("Label65", Label65);
-    c.AddSet("Label1", Label1);
-    c.AddSet("Label1d", Label1d);
-    c.Add("lblMod", lblMod);
-    c.Add("Label29", Label29);
-    c.Add("Label7", Label7);
-    c.Add("lblZL", lblZL);
-    c.Add("lblData", lblData);
-    c.Add("lblOra", lblOra);
-    c.Add("Label61", Label61);
-    shown.captions.push_back({"Text4", std::nullopt, Text4->text().toStdString(), !Text4->isHidden(), std::nullopt});
-    c.Add("pdvmodprop", pdvmodprop);
+    c.Add("Label18", main.Label18);
+    c.Add("Label65", main.Label65);
+    c.AddSet("Label1", main.Label1);
+    c.AddSet("Label1d", main.Label1d);
+    c.Add("lblMod", main.lblMod);
+    c.Add("Label29", main.Label29);
+    c.Add("Label7", main.Label7);
+    c.Add("lblZL", main.lblZL);
+    c.Add("lblData", main.lblData);
+    c.Add("lblOra", main.lblOra);
+    c.Add("Label61", main.Label61);
+    shown.captions.push_back({"Text4", std::nullopt, main.Text4->text().toStdString(), !main.Text4->isHidden(), std::nullopt});
+    c.Add("pdvmodprop", main.pdvmodprop);
 
     // The markers.
-    shown.sites = MarkersShown(shSite);
-    shown.towns = MarkersShown(lblTown);
-    shown.worldCities = lblWorldCity;
-    const int corners = std::max(state_.mapView.polygon.Count(), 0);
-    shown.corners = MarkersShown(lblP, static_cast<std::size_t>(corners));
-    const int edges = std::min(corners, static_cast<int>(LinP.size()));
+    shown.sites = MarkersShown(main.shSite);
+    shown.towns = MarkersShown(main.lblTown);
+    shown.worldCities = main.lblWorldCity;
+    const int corners = std::max(polygon.Count(), 0);
+    shown.corners = MarkersShown(main.lblP, static_cast<std::size_t>(corners));
+    const int edges = std::min(corners, static_cast<int>(main.LinP.size()));
     for (int i = 0; i < edges; ++i) {
-        const MapLine* edge = AsMapLine(LinP[static_cast<std::size_t>(i)]);
+        const MapLine* edge = AsMapLine(main.LinP[static_cast<std::size_t>(i)]);
         shown.edges.push_back({edge->Start().x(), edge->Start().y(), edge->End().x(), edge->End().y()});
     }
-    shown.points = MarkersShown(pmpix);
-    shown.transmitters = MarkersShown(lblTx);
-    shown.txMarkerStyle = lblTx[0]->styleSheet().toStdString();
+    shown.points = MarkersShown(main.pmpix);
+    shown.transmitters = MarkersShown(main.lblTx);
+    shown.txMarkerStyle = main.lblTx[0]->styleSheet().toStdString();
     return shown;
 }
 
-QImage Form01::MapImage() { return picMain->Snapshot(); }
+// A copy of its own: one that shared the picture's image would let the next painter detach it.
+QImage Form01::MapImage() { return picMain->Image().copy(); }
 
 }  // namespace nebw

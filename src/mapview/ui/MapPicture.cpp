@@ -31,30 +31,18 @@ void MapPicture::Recreate() {
                     surface_.Width() * 4, QImage::Format_RGB32);
 }
 
-QImage& MapPicture::Image() {
-    SyncSize();
-    Reattach();
-    return image_;
-}
-
-QImage MapPicture::Snapshot() {
-    SyncSize();
-    return QImage(reinterpret_cast<const uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                  surface_.Width() * 4, QImage::Format_RGB32)
-        .copy();
-}
-
-void MapPicture::Reattach() {
-    // A shared copy (a pixmap made from the image, say) makes the next QPainter detach image_
-    // onto a buffer of its own; wrap the surface afresh so that painters keep drawing into it.
+void MapPicture::SyncSize() {
+    // A hidden widget gets its resize event only when shown; painters may draw before that.
+    if (size() != QSize(surface_.Width(), surface_.Height())) {
+        Recreate();
+        return;
+    }
+    // A copy of image_ kept somewhere (a pixmap made from it, say) shares it, and the next QPainter
+    // on image_ would detach it onto a buffer of its own that the picture never shows: image_ is
+    // wrapped round the surface afresh instead, so that painters keep drawing into the surface.
     if (!image_.isDetached() || image_.constBits() != reinterpret_cast<const uchar*>(surface_.Data()))
         image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
                         surface_.Width() * 4, QImage::Format_RGB32);
-}
-
-void MapPicture::SyncSize() {
-    // A hidden widget gets its resize event only when shown; painters may draw before that.
-    if (size() != QSize(surface_.Width(), surface_.Height())) Recreate();
 }
 
 void MapPicture::Clear() {

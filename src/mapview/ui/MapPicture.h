@@ -1,6 +1,6 @@
 #pragma once
 // picMain: the map picture. It keeps one image of its size that the painters draw into (the
-// model's PixelSurface, shown without copying) and repaints from those pixels; markers and labels are child
+// model's PixelSurface, shown without copying) and repaints from it; markers and labels are child
 // controls over it.
 
 #include "core/PixelSurface.h"
@@ -20,12 +20,11 @@ public:
         SyncSize();
         return surface_;
     }
-    // The same pixels as an image, for drawing text with QPainter. Never keep a copy of it: a
-    // copy shares the image, and the next painter would then draw into a private buffer that the
-    // picture no longer shows. Snapshot() is the copy to keep.
-    QImage& Image();
-    // The picture as it is now, detached from the painters' pixels.
-    QImage Snapshot();
+    // The same pixels as an image, for drawing text with QPainter.
+    QImage& Image() {
+        SyncSize();
+        return image_;
+    }
     // Erases everything drawn: the picture white again. Child controls stay.
     void Clear();
     // Shows what has been drawn so far at once (painters call it before they yield).
@@ -47,8 +46,6 @@ protected:
 private:
     void SyncSize();
     void Recreate();
-    // image_ over the surface's pixels again when something detached it.
-    void Reattach();
     PixelSurface surface_;
     QImage image_;
 };

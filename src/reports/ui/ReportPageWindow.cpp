@@ -7,6 +7,7 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
@@ -321,7 +322,8 @@ void PrintA4::BuildPanels() {
 }
 
 void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwips) {
-    ComposeReportPage(main_.Shown(), main_.MapImage(), printableWidthTwips, printableHeightTwips);
+    ComposeReportPage(MainWindowShown(main_, state_.mapView.polygon), main_.MapImage(), printableWidthTwips,
+                      printableHeightTwips);
 }
 
 void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, int printableWidthTwips,

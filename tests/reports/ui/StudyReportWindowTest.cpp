@@ -4,6 +4,7 @@
 #include "core/Coordinates.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
+#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -268,17 +270,23 @@ TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName)
     delete viewer;
 }
 
-TEST(StudyReport, LongNotesShowWholeOnThePageAndOnSeveralLinesInTheMainWindow) {
+TEST(StudyReport, LongNotesShowWholeOnThePage) {
     Report r;
     QString note;
     while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
     note = note.left(240);
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
+    r.main->Text4->setText(note);
+    const MainViewShown shown = MainWindowShown(*r.main, r.state.mapView.polygon);
+    ASSERT_NE(shown.Caption("Text4"), nullptr);
+    EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
     for (const QString& text : {note, lines}) {
-        r.main->Text4->setText(text);
-        EXPECT_EQ(r.main->Text4->text(), text);
+        // The page from the record, with these notes (the multi-project runs write three lines).
+        MainViewShown notes = shown;
+        for (ShownCaption& c : notes.captions)
+            if (c.name == "Text4") c.text = text.toStdString();
         PrintA4 page(r.state, r.ui, *r.main);
-        page.ComposeReportPage(1100 * 15, 760 * 15);
+        page.ComposeReportPage(notes, r.main->MapImage(), 1100 * 15, 760 * 15);
         ASSERT_NE(page.Text4, nullptr);
         EXPECT_EQ(page.Text4->text(), text);
         EXPECT_EQ(page.Text4->geometry(), QRect(2, 2, 310, 86));
@@ -289,15 +297,6 @@ TEST(StudyReport, LongNotesShowWholeOnThePageAndOnSeveralLinesInTheMainWindow) {
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
         if (text == lines) test::Screenshot(&page, "print-preview-three-line-notes");
     }
-    // The main window's box holds the runs' three lines at once.
-    r.main->Text4->setText(lines);
-    const QRect room = r.main->Text4->viewport()->contentsRect();
-    EXPECT_GE(room.height(), 3 * QFontMetrics(r.main->Text4->font()).lineSpacing());
-    EXPECT_LE(r.main->Text4->geometry().bottom(), r.main->lblZL->geometry().top());
-    // At most 400 characters, as the project file keeps.
-    r.main->Text4->setText(QString(450, 'x'));
-    EXPECT_EQ(r.main->Text4->text().size(), 400);
-    test::Screenshot(r.main->picLgnd, "legend-three-line-notes");
 }
 
 TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
@@ -366,7 +365,7 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
         large.setPointSizeF(12);
         r.main->lblTown[1]->setFont(large);
     }
-    const std::vector<ShownMarker> points = r.main->Shown().points;
+    const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state.mapView.polygon).points;
     ASSERT_EQ(points.size(), 20u);
 
     PrintA4 page(r.state, r.ui, *r.main);
@@ -409,7 +408,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     r.main->Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
 
     // The records: name and index apart, text, own visibility, background.
-    const MainViewShown records = r.main->Shown();
+    const MainViewShown records = MainWindowShown(*r.main, r.state.mapView.polygon);
     auto find = [&](const char* name, std::optional<int> index) { return records.Caption(name, index); };
     const ShownCaption* lav41 = find("lav", 41);
     ASSERT_NE(lav41, nullptr);
