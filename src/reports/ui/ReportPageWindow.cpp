@@ -411,7 +411,9 @@ void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {
             QLabel* vertex = Element(lblP, static_cast<int>(i));
             if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, vertex->width(), vertex->height())) {
                 vertex->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-                vertex->hide();
+                // Numbered and shown exactly as on the main window.
+                vertex->setText(Qs(corners[i].text));
+                vertex->setVisible(corners[i].visible);
                 vertex->raise();
             }
         }
@@ -433,6 +435,7 @@ void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {
         QLabel* point = Element(pmpix, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, point->width(), point->height())) {
             point->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
+            point->setText(Qs(points[i].text));
             point->show();
             point->raise();
         }

@@ -48,14 +48,15 @@ struct PrintedStudies : test::SampleProgram {
         ui.printers = {"Office"};
         state.startup.CurrentPrinter = "Office";
     }
-    void RunStudy(QRadioButton* Form20::*study) {
+    // A coverage of the ticked transmitters (bit i: slot i).
+    void RunStudy(int stations) {
         Form20& settings = windows->StudySettings();
         settings.show();
         for (int i = 0; i < 3; ++i)
-            if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
+            if (settings.txEnable[static_cast<std::size_t>(i)]->isChecked() != (((stations >> i) & 1) != 0))
                 settings.txEnable[static_cast<std::size_t>(i)]->click();
         settings.StResolut[1]->click();  // "Draft"
-        (settings.*study)->click();
+        settings.stCover->click();
         settings.Image6->click();  // Run Study
         QApplication::processEvents();
     }
@@ -83,19 +84,21 @@ struct PrintedStudies : test::SampleProgram {
 TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     PrintedStudies s;
-    s.RunStudy(&Form20::stCover);
+    s.RunStudy(0b111);
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     const QImage coverage = Drawn(*s.main->picMain);
     ASSERT_TRUE(s.Print());
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
-    s.RunStudy(&Form20::vistaottica);
-    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
-    const QImage lineOfSight = Drawn(*s.main->picMain);
-    EXPECT_NE(lineOfSight, coverage);  // the study drew something else
+    s.RunStudy(0b100);  // PEAK SCILLA alone
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+    ASSERT_FALSE(s.state.studies.columns.txEnable[0]);
+    const QImage oneStation = Drawn(*s.main->picMain);
+    EXPECT_NE(oneStation, coverage);  // the study drew something else
     const QImage shown = OnScreen(*s.main->picMain);
     test::Screenshot(s.main, "map-after-print-then-study");
-    EXPECT_EQ(shown, lineOfSight) << "the screen shows another picture than the one drawn";
+    EXPECT_EQ(shown, oneStation) << "the screen shows another picture than the one drawn";
 
     // Zoom and the elevation map reach the screen too.
     s.main->ShowMap();
@@ -105,10 +108,10 @@ TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
 TEST(StudyReportPicture, EachPrintedPageCarriesItsOwnStudy) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     PrintedStudies s;
-    s.RunStudy(&Form20::stCover);
+    s.RunStudy(0b111);
     const std::optional<PrintedStudies::Page> first = s.Print();
     ASSERT_TRUE(first);
-    s.RunStudy(&Form20::vistaottica);
+    s.RunStudy(0b100);  // PEAK SCILLA alone
     const std::optional<PrintedStudies::Page> second = s.Print();
     ASSERT_TRUE(second);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];

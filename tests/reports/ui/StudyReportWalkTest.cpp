@@ -177,15 +177,16 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
     editor.Image4->click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
-    for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
-            settings.txEnable[static_cast<std::size_t>(i)]->click();
     settings.StResolut[2]->click();  // "Fine"
 
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     const QString dir = QString(NEBW_SCREENSHOT_DIR);
-    auto study = [&](QRadioButton* kind) {
-        kind->click();
+    // A coverage of the ticked transmitters (bit i: slot i).
+    auto study = [&](int stations) {
+        for (int i = 0; i < 3; ++i)
+            if (settings.txEnable[static_cast<std::size_t>(i)]->isChecked() != (((stations >> i) & 1) != 0))
+                settings.txEnable[static_cast<std::size_t>(i)]->click();
+        settings.stCover->click();
         settings.Image6->click();  // Run Study
         QApplication::processEvents();
     };
@@ -204,11 +205,11 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
         Poppler("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", file, dir + "/" + name});
         return QImage(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);
     };
-    study(settings.stCover);
+    study(0b111);
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     const QImage first = print("report-walk-first");
-    study(settings.vistaottica);
-    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
+    study(0b100);  // PEAK SCILLA alone
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     const QImage second = print("report-walk-second");
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_FALSE(first.isNull());

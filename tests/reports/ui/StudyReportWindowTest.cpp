@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,9 +293,10 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
         EXPECT_EQ(page.Text4->text(), text);
         EXPECT_EQ(page.Text4->geometry(), QRect(2, 2, 310, 86));
         // All of it inside the box: wrapped at the box's width, its lines within its height.
-        const QRect room = page.Text4->viewport()->contentsRect();
-        const QRect needed = QFontMetrics(page.Text4->font())
-                                 .boundingRect(QRect(0, 0, room.width() - 2, 10000), Qt::TextWordWrap, text);
+        const int margin = static_cast<int>(std::ceil(page.Text4->document()->documentMargin()));
+        const QRect room = page.Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const QRect needed =
+            QFontMetrics(page.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
         if (text == lines) test::Screenshot(&page, "print-preview-three-line-notes");
     }
