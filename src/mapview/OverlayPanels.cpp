@@ -284,7 +284,8 @@ PdvMarkerPlan PdvMarkerPlanOf(bool PdvShown, const std::vector<PdvMarker>& marke
                               double MapCellPixels) {
     PdvMarkerPlan plan;
     if (!PdvShown) return plan;
-    plan.clearPicture = true;
+    // Over the map as it is drawn (the elevation map, a measurement track): clearing it would
+    // leave the markers alone on white.
     plan.yieldAfter = true;
     // Half sizes in map cells; the marker keeps its size on the ground whatever the zoom.
     const double a = 1000000.0 / map.MapScale;

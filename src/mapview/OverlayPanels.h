@@ -160,12 +160,12 @@ struct PdvMarkerRect {
 };
 
 struct PdvMarkerPlan {
-    bool clearPicture = false;  // clear picMain first: the painted map goes, only overlays remain
+    bool clearPicture = false;  // clear picMain first (never now: the markers go over the map)
     std::vector<PdvMarkerRect> rects;
     bool yieldAfter = false;    // yield to the window system once after the last marker
 };
 
-// The markers are drawn only while a check result is shown. Each is centred on its point, half
+// The markers are drawn only while a check result is shown, over the picture as it is. Each is centred on its point, half
 // 1 000 000 / MapScale cells wide and 1 400 000 / MapScale cells high (5 by 7 cells at 1:200 000),
 // corners converted to pixels with MapCellPixels and rounded half to even.
 PdvMarkerPlan PdvMarkerPlanOf(bool PdvShown, const std::vector<PdvMarker>& markers, const MapWindow& map,

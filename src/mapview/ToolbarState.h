@@ -48,7 +48,7 @@ SwitchLook LayerSwitchLook(bool on);
 enum class RefreshAction {
     Nothing,
     MakeMpMap,           // the multi-project window's joined map
-    OverlaysWithPdv,     // clear, then the overlays with the protection-point markers
+    OverlaysWithPdv,     // the map under a protection-point result redrawn, its markers over it
     OverlaysOnly,        // Comuni without the population count
     ShowMap,
     StudyLoS,

@@ -59,6 +59,9 @@ void PaintOverlayTile(const StudyImageGrid& image, const OverlayTileLayout& layo
         const double dy = c - i;  // c − (r − c·ty)
         const int top = Rounded(k * (dy - 1));
         const int bottom = Rounded(k * dy);
+        // A step that starts on the tile's top edge holds the row beyond the tile: painted, its
+        // rectangle's last pixel row would put that row's colour along the top of the tile.
+        if (bottom <= 0) continue;
         const int row = Rounded(r);
         for (int j = 0; j <= steps; ++j) {
             const int column = Rounded(c * tx + j);

@@ -550,7 +550,7 @@ TEST(PdvMarkers, RectanglesAtOneToTwoHundredThousand) {
     const MapWindow map = Map();
     // At the centre: 5 cells either side and 7 above and below, 4 pixels a cell.
     const PdvMarkerPlan plan = PdvMarkerPlanOf(true, {{15.5 * kS, 38.2 * kS, 255}}, map, 4.0);
-    EXPECT_TRUE(plan.clearPicture);
+    EXPECT_FALSE(plan.clearPicture);  // the markers go over the map as it is
     EXPECT_TRUE(plan.yieldAfter);
     ASSERT_EQ(plan.rects.size(), 1u);
     const PdvMarkerRect& r = plan.rects[0];
@@ -587,31 +587,30 @@ TEST(PdvMarkers, NothingDrawnWhileNoCheckIsShown) {
     EXPECT_FALSE(plan.yieldAfter);
     EXPECT_TRUE(plan.rects.empty());
 
-    // A shown result with no markers still clears the map; a broken scale draws none.
+    // A shown result with no markers leaves the map; a broken scale draws none.
     const PdvMarkerPlan empty = PdvMarkerPlanOf(true, {}, Map(), 4.0);
-    EXPECT_TRUE(empty.clearPicture);
+    EXPECT_FALSE(empty.clearPicture);
     EXPECT_TRUE(empty.rects.empty());
     MapWindow zero = Map();
     zero.MapScale = 0;
     EXPECT_TRUE(PdvMarkerPlanOf(true, {{15.5 * kS, 38.2 * kS, 255}}, zero, 4.0).rects.empty());
 }
 
-TEST(PdvMarkers, PaintingClearsTheMapAndFillsEachRectangle) {
+TEST(PdvMarkers, PaintingKeepsTheMapAndFillsEachRectangle) {
     constexpr std::int32_t kMap = 100 + 256 * 150 + 65536 * 50;
-    constexpr std::int32_t kWhite = 0xFFFFFF;
     constexpr std::int32_t kMarker = 0x00FF00;
     PixelSurface picture(800, 800);
     picture.Fill(kMap);
     const PdvMarkerPlan plan = PdvMarkerPlanOf(true, {{15.5 * kS, 38.2 * kS, kMarker}}, Map(), 4.0);
     PaintPdvMarkers(plan, picture);
-    EXPECT_EQ(picture.ColourAt(0, 0), kWhite);  // the painted map is gone
+    EXPECT_EQ(picture.ColourAt(0, 0), kMap);  // the painted map stays under the markers
     EXPECT_EQ(picture.ColourAt(380, 372), kMarker);
     EXPECT_EQ(picture.ColourAt(420, 428), kMarker);
     EXPECT_EQ(picture.ColourAt(400, 400), kMarker);
-    EXPECT_EQ(picture.ColourAt(379, 400), kWhite);
-    EXPECT_EQ(picture.ColourAt(421, 400), kWhite);
-    EXPECT_EQ(picture.ColourAt(400, 371), kWhite);
-    EXPECT_EQ(picture.ColourAt(400, 429), kWhite);
+    EXPECT_EQ(picture.ColourAt(379, 400), kMap);
+    EXPECT_EQ(picture.ColourAt(421, 400), kMap);
+    EXPECT_EQ(picture.ColourAt(400, 371), kMap);
+    EXPECT_EQ(picture.ColourAt(400, 429), kMap);
 
     PixelSurface untouched(10, 10);
     untouched.Fill(kMap);

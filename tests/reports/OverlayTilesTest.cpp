@@ -121,6 +121,28 @@ TEST(OverlayTiles, OneTilePaintsEveryCellNorthUp) {
     EXPECT_EQ(tile.ColourAt(799, 1), 399 + 512 * 399);
 }
 
+TEST(OverlayTiles, TheTopPixelRowIsTheTilesOwnTopRow) {
+    // The row beyond the tiles (the image holds a few more) is red; no tile may show it.
+    StudyImageGrid image = NamedCells();
+    for (int q = 0; q < image.Side(); ++q)
+        for (int r = 400; r < image.Side(); ++r) image.At(q, r) = 255;
+    const OverlayTileLayout one = MakeOverlayTileLayout(200000, kKmzTileDivisor, 400, 200, 800);
+    PixelSurface tile;
+    PaintOverlayTile(image, one, 0, 0, tile);
+    for (const int x : {0, 400, 799}) {
+        EXPECT_EQ(RowOf(tile.ColourAt(x, 0)), 399) << x;
+        EXPECT_EQ(tile.ColourAt(x, 0), tile.ColourAt(x, 1)) << x;
+    }
+    // Two tiles a side (c = 200): the lower tile's top row is its own row 199, not the upper's 200.
+    const OverlayTileLayout two = MakeOverlayTileLayout(2000000, kKmzTileDivisor, 400, 200, 800);
+    ASSERT_EQ(two.c, 200);
+    PaintOverlayTile(image, two, 1, 0, tile);
+    EXPECT_EQ(RowOf(tile.ColourAt(100, 0)), 199);
+    EXPECT_EQ(ColumnOf(tile.ColourAt(100, 0)), 200 + 25);
+    PaintOverlayTile(image, two, 1, 1, tile);
+    EXPECT_EQ(RowOf(tile.ColourAt(100, 0)), 399);
+}
+
 TEST(OverlayTiles, ThreeTilesPerSideShareTheirBorderCells) {
     // c = 133.33: the second row of tiles reads rows 133.33, 134.33 ... 266.33, that is 133 to 266.
     const StudyImageGrid image = NamedCells();

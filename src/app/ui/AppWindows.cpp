@@ -477,6 +477,7 @@ FormQirx& AppWindows::MeasurementDab() {
         formQirx_ = new FormQirx(state, this, &Main());
         formQirx_->setAttribute(Qt::WA_DeleteOnClose);
         formQirx_->Form_Load();
+        CentreOnScreen(*formQirx_);
     }
     return *formQirx_;
 }

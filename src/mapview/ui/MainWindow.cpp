@@ -128,6 +128,7 @@ void Form01::BuildFrame() {
     picPdv = new QFrame(central);
     picPdv->setObjectName("picPdv");
     picPdv->setFrameShape(QFrame::Box);
+    picPdv->setAutoFillBackground(true);  // it covers the legend's rows after a check
     picPdv->setVisible(false);
     BuildPdvPanel();
     BuildMeasurePanel();

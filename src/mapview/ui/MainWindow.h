@@ -57,39 +57,6 @@ struct StudyRun;
 struct PdvOutcome;
 struct PdvRun;
 
-// A label or text box of the main window as the printed report copies it onto its own controls of
-// the same name: the name without its index, the index within its set (none for a single control),
-// the caption or text, the control's own visibility, and its background colour when it paints one.
-struct MirroredControl {
-    QString name;
-    std::optional<int> index;
-    QString text;
-    bool visible = false;
-    std::optional<QColor> background;
-};
-
-// Which of the side column's panels the main window shows.
-struct SidePanelsShown {
-    bool picTxPar = false;
-    bool picMTxPar = false;
-    bool picMeasure = false;
-};
-
-// A polygon edge as drawn over the map, both ends in map pixels.
-struct MapEdge {
-    QPointF from;
-    QPointF to;
-};
-
-// A marker or caption over the map as the printed report places it again: its centre in map
-// pixels, its caption and the point size of its font, and its own visibility.
-struct MapMarkerShown {
-    QPointF centre;
-    QString text;
-    double pointSize = 0;
-    bool visible = false;
-};
-
 class Form01 : public QMainWindow {
     Q_OBJECT
 public:
@@ -187,24 +154,8 @@ public:
     // The side panels hidden and the transmitter labels moved off the picture.
     void HidePanelsForJoinedMap();
     void PrintProject();
-    // ---- What the printed report copies of this window ----
-    // Every named label and text box (the station table's row-number buttons included), the
-    // measurement panel's among them, by name and index.
-    std::vector<MirroredControl> MirroredControls() const;
-    SidePanelsShown SidePanels() const;
-    // The polygon's edges 0..count-1 as drawn (fewer when fewer exist).
-    std::vector<MapEdge> PolygonEdges(int count) const;
-    // The markers over the map, each set in its own order: the site marks (shSite), the town
-    // names (lblTown), the polygon's corner numbers 0..count-1 (lblP, fewer when fewer exist), the
-    // 20 point markers (pmpix) and the 20 transmitter markers (lblTx).
-    std::vector<MapMarkerShown> SiteMarkers() const;
-    std::vector<MapMarkerShown> TownMarkers() const;
-    std::vector<MapMarkerShown> PolygonCorners(int count) const;
-    std::vector<MapMarkerShown> PointMarkers() const;
-    std::vector<MapMarkerShown> TxMarkers() const;
-    // The style sheet the transmitter markers are drawn with.
-    QString TxMarkerStyle() const;
-    // The map picture's pixels as they are now.
+    // ---- What the printed report copies of this window (the rest: MainWindowShown.h) ----
+    // The map picture's pixels as they are now, a copy of its own.
     QImage MapImage();
     // The map as a KMZ archive for a globe viewer ("Export to Google") and as an OpenLayers page
     // ("Export to OSM"); n is the number of fine cells per side of the picture.

@@ -145,14 +145,17 @@ void Form01::RefreshView() {
         if (windows_) windows_->MultiProject().MakeMpMap();
         return;
     }
+    // With a protection-point result the map under it is drawn again as it was (its routine ends
+    // with the overlay refresh, which paints the markers over it); the result's panel stays.
+    RefreshAction redraw = action;
     if (action == RefreshAction::OverlaysWithPdv) {
-        ClearMap();
-        Comuni(MapPrinting, false);
-        return;
+        redraw = RefreshActionFor(false, false, state_.mapView.MapContentKind, state_.project.PrjService);
+        if (redraw == RefreshAction::OverlaysOnly) ClearMap();
+    } else {
+        picPdv->hide();
+        Label7->show();
     }
-    picPdv->hide();
-    Label7->show();
-    switch (action) {
+    switch (redraw) {
         case RefreshAction::OverlaysOnly: Comuni(MapPrinting, false); break;
         case RefreshAction::ShowMap: ShowMap(); break;
         case RefreshAction::StudyLoS: Study_LoS(); break;

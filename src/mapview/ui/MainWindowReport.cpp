@@ -1,8 +1,12 @@
-// Form01: what the printed report copies of the main window, read here so that the report's page
-// never reaches into this window's controls.
+// Form01: what the printed report reproduces of the main window, gathered here into one record
+// from this window's own controls, so that the page never reaches into any window's controls.
 
+#include "mapview/ui/MainWindowShown.h"
+
+#include "core/ui/ClickablePicture.h"
+#include "core/ui/QtColour.h"
+#include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindow.h"
-
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 
@@ -19,16 +23,9 @@ namespace nebw {
 
 namespace {
 
-// "Label48_3" is element 3 of the set Label48; a name without a numeric suffix is a single control.
-void SplitIndex(const QString& objectName, MirroredControl& record) {
-    static const QRegularExpression element("^(.+)_(\\d+)$");
-    const QRegularExpressionMatch m = element.match(objectName);
-    if (m.hasMatch()) {
-        record.name = m.captured(1);
-        record.index = m.captured(2).toInt();
-    } else {
-        record.name = objectName;
-    }
+std::optional<ShownCaption::Colour> Colour(const QColor& colour) {
+    if (!colour.isValid()) return std::nullopt;
+    return ShownCaption::Colour{FromQColor(colour), colour.alpha()};
 }
 
 // A colour as a style sheet writes it: "#rrggbb", a colour name, rgb(r, g, b) or rgba(r, g, b, a).
@@ -47,77 +44,112 @@ std::optional<QColor> StyleColour(const QString& value) {
 
 // The background a control paints: its style sheet's, else its palette's when it fills its
 // background; none when it paints none of its own.
-std::optional<QColor> OwnBackground(const QWidget* w) {
+std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w) {
     static const QRegularExpression declared("background(?:-color)?\\s*:\\s*([^;}]+)");
     const QRegularExpressionMatch m = declared.match(w->styleSheet());
-    if (m.hasMatch()) return StyleColour(m.captured(1).trimmed());
-    if (w->autoFillBackground()) return w->palette().color(QPalette::Window);
+    if (m.hasMatch()) {
+        const std::optional<QColor> colour = StyleColour(m.captured(1).trimmed());
+        return colour ? Colour(*colour) : std::nullopt;
+    }
+    if (w->autoFillBackground()) return Colour(w->palette().color(QPalette::Window));
     return std::nullopt;
 }
 
-MapMarkerShown MarkerShown(const QLabel* label) {
-    return {QPointF(label->x() + label->width() / 2.0, label->y() + label->height() / 2.0), label->text(),
+// The captions gathered under their names, an element of a set with its index.
+class Captions {
+public:
+    explicit Captions(std::vector<ShownCaption>& out) : out_(out) {}
+    void Add(const char* name, const QLabel* label, std::optional<int> index = std::nullopt) {
+        Push(name, index, label->text(), label);
+    }
+    void Add(const char* name, const QPushButton* button, int index) { Push(name, index, button->text(), button); }
+    template <typename Set>
+    void AddSet(const char* name, const Set& set) {
+        for (std::size_t i = 0; i < set.size(); ++i) Add(name, set[i], static_cast<int>(i));
+    }
+
+private:
+    void Push(const char* name, std::optional<int> index, const QString& text, const QWidget* w) {
+        out_.push_back({name, index, text.toStdString(), !w->isHidden(), OwnBackground(w)});
+    }
+    std::vector<ShownCaption>& out_;
+};
+
+ShownMarker MarkerShown(const QWidget* label, const QString& text = {}) {
+    return {label->x() + label->width() / 2.0, label->y() + label->height() / 2.0, text.toStdString(),
             label->font().pointSizeF(), !label->isHidden()};
 }
 
 // The first `most` labels of a set.
 template <typename Labels>
-std::vector<MapMarkerShown> MarkersShown(const Labels& labels, std::size_t most = SIZE_MAX) {
-    std::vector<MapMarkerShown> markers;
+std::vector<ShownMarker> MarkersShown(const Labels& labels, std::size_t most = SIZE_MAX) {
+    std::vector<ShownMarker> markers;
     for (const QLabel* label : labels) {
         if (markers.size() >= most) break;
-        markers.push_back(MarkerShown(label));
+        markers.push_back(MarkerShown(label, label->text()));
     }
     return markers;
 }
 
 }  // namespace
 
-std::vector<MirroredControl> Form01::MirroredControls() const {
-    std::vector<MirroredControl> records;
-    for (const QWidget* w : findChildren<QWidget*>()) {
-        if (w->objectName().isEmpty()) continue;
-        MirroredControl record;
-        if (const auto* label = qobject_cast<const QLabel*>(w)) record.text = label->text();
-        else if (const auto* box = qobject_cast<const QLineEdit*>(w)) record.text = box->text();
-        else if (const auto* button = qobject_cast<const QPushButton*>(w)) record.text = button->text();
-        else continue;
-        SplitIndex(w->objectName(), record);
-        record.visible = !w->isHidden();
-        record.background = OwnBackground(w);
-        records.push_back(std::move(record));
+MainViewShown MainWindowShown(const Form01& main, const StudyPolygon& polygon) {
+    MainViewShown shown;
+    shown.picTxPar = !main.picTxPar->isHidden();
+    shown.picMTxPar = !main.picMTxPar->isHidden();
+    shown.picMeasure = !main.picMeasure->isHidden();
+
+    Captions c(shown.captions);
+    // One station.
+    c.AddSet("Label23", main.Label23);
+    for (std::size_t k = 0; k < main.lav.size(); ++k) c.Add("lav", main.lav[k], static_cast<int>(k));
+    for (const auto& [k, label] : main.lac) c.Add("lac", label, k);
+    c.Add("lblTx0", main.lblTx0);
+    // The list.
+    for (const QLabel* header : main.listHeaders) c.Add(header->objectName().toLatin1().constData(), header);
+    for (std::size_t r = 0; r < main.Label71.size(); ++r) c.Add("Label71", main.Label71[r], static_cast<int>(r));
+    c.AddSet("Label48", main.Label48);
+    c.AddSet("Label51", main.Label51);
+    c.AddSet("Label49", main.Label49);
+    c.AddSet("Label50", main.Label50);
+    c.AddSet("Label52", main.Label52);
+    // The measurement panel.
+    c.Add("Label8", main.Label8);
+    c.Add("Label6", main.Label6);
+    for (const auto& [k, label] : main.lavMeasure) c.Add("lav", label, k);
+    // The legend, population, zoom, date, version and notes.
+    c.Add("Label18", main.Label18);
+    c.Add("Label65", main.Label65);
+    c.AddSet("Label1", main.Label1);
+    c.AddSet("Label1d", main.Label1d);
+    c.Add("lblMod", main.lblMod);
+    c.Add("Label29", main.Label29);
+    c.Add("Label7", main.Label7);
+    c.Add("lblZL", main.lblZL);
+    c.Add("lblData", main.lblData);
+    c.Add("lblOra", main.lblOra);
+    c.Add("Label61", main.Label61);
+    shown.captions.push_back({"Text4", std::nullopt, main.Text4->text().toStdString(), !main.Text4->isHidden(), std::nullopt});
+    c.Add("pdvmodprop", main.pdvmodprop);
+
+    // The markers.
+    shown.sites = MarkersShown(main.shSite);
+    shown.towns = MarkersShown(main.lblTown);
+    shown.worldCities = main.lblWorldCity;
+    const int corners = std::max(polygon.Count(), 0);
+    shown.corners = MarkersShown(main.lblP, static_cast<std::size_t>(corners));
+    const int edges = std::min(corners, static_cast<int>(main.LinP.size()));
+    for (int i = 0; i < edges; ++i) {
+        const MapLine* edge = AsMapLine(main.LinP[static_cast<std::size_t>(i)]);
+        shown.edges.push_back({edge->Start().x(), edge->Start().y(), edge->End().x(), edge->End().y()});
     }
-    return records;
+    shown.points = MarkersShown(main.pmpix);
+    shown.transmitters = MarkersShown(main.lblTx);
+    shown.txMarkerStyle = main.lblTx[0]->styleSheet().toStdString();
+    return shown;
 }
 
-SidePanelsShown Form01::SidePanels() const {
-    return {!picTxPar->isHidden(), !picMTxPar->isHidden(), !picMeasure->isHidden()};
-}
-
-std::vector<MapEdge> Form01::PolygonEdges(int count) const {
-    std::vector<MapEdge> edges;
-    const int n = std::min(count, static_cast<int>(LinP.size()));
-    for (int i = 0; i < n; ++i) {
-        const MapLine* edge = AsMapLine(LinP[static_cast<std::size_t>(i)]);
-        edges.push_back({edge->Start(), edge->End()});
-    }
-    return edges;
-}
-
-std::vector<MapMarkerShown> Form01::SiteMarkers() const { return MarkersShown(shSite); }
-
-std::vector<MapMarkerShown> Form01::TownMarkers() const { return MarkersShown(lblTown); }
-
-std::vector<MapMarkerShown> Form01::PolygonCorners(int count) const {
-    return MarkersShown(lblP, static_cast<std::size_t>(std::max(count, 0)));
-}
-
-std::vector<MapMarkerShown> Form01::PointMarkers() const { return MarkersShown(pmpix); }
-
-std::vector<MapMarkerShown> Form01::TxMarkers() const { return MarkersShown(lblTx); }
-
-QString Form01::TxMarkerStyle() const { return lblTx[0]->styleSheet(); }
-
-QImage Form01::MapImage() { return picMain->Image(); }
+// A copy of its own: one that shared the picture's image would let the next painter detach it.
+QImage Form01::MapImage() { return picMain->Image().copy(); }
 
 }  // namespace nebw

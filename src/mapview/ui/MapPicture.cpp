@@ -33,7 +33,16 @@ void MapPicture::Recreate() {
 
 void MapPicture::SyncSize() {
     // A hidden widget gets its resize event only when shown; painters may draw before that.
-    if (size() != QSize(surface_.Width(), surface_.Height())) Recreate();
+    if (size() != QSize(surface_.Width(), surface_.Height())) {
+        Recreate();
+        return;
+    }
+    // A copy of image_ kept somewhere (a pixmap made from it, say) shares it, and the next QPainter
+    // on image_ would detach it onto a buffer of its own that the picture never shows: image_ is
+    // wrapped round the surface afresh instead, so that painters keep drawing into the surface.
+    if (!image_.isDetached() || image_.constBits() != reinterpret_cast<const uchar*>(surface_.Data()))
+        image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                        surface_.Width() * 4, QImage::Format_RGB32);
 }
 
 void MapPicture::Clear() {
@@ -47,8 +56,11 @@ void MapPicture::ShowNow() {
 
 void MapPicture::paintEvent(QPaintEvent* event) {
     SyncSize();
+    // Always from the surface's pixels, whatever happened to image_.
+    const QImage shown(reinterpret_cast<const uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
+                       surface_.Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(event->rect(), image_, event->rect());
+    painter.drawImage(event->rect(), shown, event->rect());
 }
 
 void MapPicture::resizeEvent(QResizeEvent* event) {

@@ -76,6 +76,9 @@ QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* 
 // The map window of a loaded log: centred and zoomed on its route, the terrain loaded and painted
 // with only the large towns named, the viewer in front.
 void ShowRoute(AppState& state, Form01& main, double centreLat, double centreLon, double MapScale) {
+    // A protection-point result belongs to the map it was checked on; left shown, the closing
+    // refresh of the drawing would paint it over the log's route.
+    main.DropProtectionResult();
     MapWindow& map = state.map;
     map.MapCentreLat = centreLat;
     map.MapCentreLon = centreLon;
@@ -336,6 +339,16 @@ void FormQirx::OpenFileMeasures() {
     Frame1->hide();
     DabSampleSet& store = state_.measurements.dab;
     store.ClearSamples();
+    // The previous log is gone from the store: its count, ensembles and transmitters go too, so
+    // that a log that then fails to load shows nothing of the one before.
+    samples->setText("0");
+    cmb_Eid->clear();
+    cmb_Tii->clear();
+    for (int i = 0; i < 10; ++i) {
+        Bsn[i]->setText(QString());
+        Bsn[i]->hide();
+        Bsc[i]->hide();
+    }
 
     const std::optional<std::string> chosen = ui.ChooseOpenFile(
         "Load LogFile", state_.settings.MeasFolder,

@@ -212,47 +212,47 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
     pgc->show();
     PathFinderScanHooks hooks;
     hooks.row = [this](const PathFinderRow& row) {
+        pendingRows_.push_back(row);
         PaceRepaint();
-        AddRow(row);
     };
     hooks.progress = [this](double fraction) {
+        pendingProgress_ = fraction;
         PaceRepaint();
-        pg->resize(static_cast<int>((pgc->width() - 2) * fraction), pg->height());
     };
     hooks.stop = &RequestToStop;
     int offGlobe = 0;
     hooks.offGlobe = [&offGlobe](std::size_t) { ++offGlobe; };
     lastFrame_ = {};
-    PathFinderScanEnd end = PathFinderScanEnd::Stopped;
-    {
-        struct Painting {
-            QWidget& window;
-            ~Painting() { window.setUpdatesEnabled(true); }
-        } painting{*this};
-        end = ScanPathFinderSites(input, lines, *state_.terrain.tiles, ui_, hooks);
-    }
+    pendingRows_.clear();
+    pendingProgress_ = 0;
+    const PathFinderScanEnd end = ScanPathFinderSites(input, lines, *state_.terrain.tiles, ui_, hooks);
     if (end == PathFinderScanEnd::Stopped) {
+        pendingRows_.clear();
         ui_.HideProgress();
         RunningCalc = false;
         Unload();
         return;
     }
+    ShowPending();
     const std::string note = PathFinderOffGlobeNote(offGlobe);
     EndScan(note.empty() ? caption : caption + " (" + note + ")");
     TellMissingTiles({}, *state_.terrain.tiles, ui_);
 }
 
 void Form16::PaceRepaint() {
-    // The scan yields at every line; painting the list and the bar each time would cost more than
-    // the scan itself. Changes made between frames are painted together at the next one.
+    // The scan yields at every line; putting each row and bar step on the window then would cost
+    // more than the scan itself. What came between frames is shown together at the next one.
     constexpr auto kFrame = std::chrono::milliseconds(16);
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastFrame_ >= kFrame) {
-        lastFrame_ = now;
-        setUpdatesEnabled(true);
-    } else if (updatesEnabled()) {
-        setUpdatesEnabled(false);
-    }
+    if (now - lastFrame_ < kFrame) return;
+    lastFrame_ = now;
+    ShowPending();
+}
+
+void Form16::ShowPending() {
+    for (const PathFinderRow& row : pendingRows_) AddRow(row);
+    pendingRows_.clear();
+    pg->resize(static_cast<int>((pgc->width() - 2) * pendingProgress_), pg->height());
 }
 
 void Form16::PrepareGrid() {
@@ -326,6 +326,7 @@ void Form16::EndScan(const std::string& caption) {
 
 void Form16::Unload() {
     hide();
+    pendingRows_.clear();
     fg1->clearContents();
     fg1->setRowCount(0);
     Riga = 0;

@@ -81,8 +81,10 @@ protected:
 private:
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
     void Scan(double lat, double lon, double height, const std::string& name);
-    // During a scan: lets the window paint at most once a frame.
+    // During a scan: the rows and the bar reach the window at most once a frame (ShowPending), so
+    // that the yields paint only what changed; the window's updates are never switched off.
     void PaceRepaint();
+    void ShowPending();
     void PrepareGrid();
     void AddRow(const PathFinderRow& row);
     void WriteRow(int row, const std::array<std::string, kPathFinderColumns>& cells);
@@ -98,6 +100,8 @@ private:
     void Image2_Click();
 
     std::chrono::steady_clock::time_point lastFrame_{};
+    std::vector<PathFinderRow> pendingRows_;  // found since the last frame
+    double pendingProgress_ = 0;
     AppState& state_;
     UserInteraction& ui_;
     AppWindows& windows_;

@@ -3,8 +3,11 @@
 #include "app/AppState.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
+#include "core/ui/NotesBox.h"
+#include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
@@ -14,7 +17,6 @@
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -172,8 +174,10 @@ void PrintA4::BuildPanels() {
     QLabel* title = PageLabel("Label23_0", "", QRect(2, 2, 314, 17), PageFont(8.25, true), picTxPar);
     title->setStyleSheet("color: rgb(128,0,0); background: transparent;");
     PageLabel("lav_1", "", QRect(2, 23, 314, 17), PageFont(8.25, true), picTxPar);
-    PageLabel("lav_2", "", QRect(2, 40, 212, 14), PageFont(8.25, true), picTxPar);
-    PageLabel("lav_4", "", QRect(212, 40, 104, 14), PageFont(8.25, true), picTxPar);
+    // The position line is long ("Lon E 15°31'54.0''  Lat N 38°14'18.0''"): in a smaller font, and
+    // the elevation right-aligned beside it, so that neither runs into the other.
+    PageLabel("lav_2", "", QRect(2, 40, 236, 14), PageFont(7), picTxPar);
+    PageLabel("lav_4", "", QRect(240, 40, 74, 14), PageFont(7, true), picTxPar, Qt::AlignRight | Qt::AlignVCenter);
     PageLabel("lav_3", "", QRect(146, 40, 77, 14), PageFont(8.25, true), picTxPar, Qt::AlignCenter);
     PageLabel("lac_0", "", QRect(96, 41, 20, 14), PageFont(8.25), picTxPar);
     PageLabel("lac_25", "", QRect(200, 41, 20, 14), PageFont(8.25), picTxPar);
@@ -187,10 +191,12 @@ void PrintA4::BuildPanels() {
         int y, lac, lav;
     } rows[] = {{56, 8, 5},    {71, 9, 6},     {86, 23, 14},  {101, 10, 7},  {116, 22, 13},
                 {131, 13, 10}, {146, 11, 8},   {161, 12, 9},  {176, 14, 11}, {191, 21, 12}};
+    // Captions between the badge's rule and the values, in a font that fits the longest of them
+    // ("Offset Rotation") whole.
     for (const auto& r : rows) {
-        PageLabel(Indexed("lac", r.lac), "", QRect(32, r.y, 80, 14), PageFont(8.25), picTxPar,
+        PageLabel(Indexed("lac", r.lac), "", QRect(27, r.y, 92, 14), PageFont(7), picTxPar,
                   Qt::AlignRight | Qt::AlignVCenter);
-        QLabel* value = PageLabel(Indexed("lav", r.lav), "", QRect(116, r.y, 190, 14), PageFont(8.25, true), picTxPar);
+        QLabel* value = PageLabel(Indexed("lav", r.lav), "", QRect(122, r.y, 192, 14), PageFont(8.25, true), picTxPar);
         value->setWordWrap(r.lav == 8);
     }
 
@@ -252,13 +258,12 @@ void PrintA4::BuildPanels() {
     // The legend.
     picLgnd = PagePanel("picLgnd", this);
     picLgnd->resize(kReportColumnWidth, kReportLegendHeight);
-    auto* notes = new QLineEdit(picLgnd);
-    notes->setObjectName("Text4");
-    notes->setFrame(false);
-    notes->setMaxLength(400);
-    notes->setGeometry(2, 2, 310, 86);
-    notes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notes->setFont(PageFont(8.25));
+    Text4 = new NotesBox(400, picLgnd);
+    Text4->setObjectName("Text4");
+    Text4->setFrameShape(QFrame::NoFrame);
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text4->setGeometry(2, 2, 310, 86);
+    Text4->setFont(PageFont(8.25));
     Rule(picLgnd, 0, 90, 316, 90);
     PageLabel("Label18", "", QRect(4, 92, 152, 17), PageFont(8.25, true), picLgnd);
     PageLabel("Label65", "", QRect(160, 92, 153, 15), PageFont(8.25), picLgnd, Qt::AlignRight | Qt::AlignVCenter);
@@ -317,13 +322,19 @@ void PrintA4::BuildPanels() {
 }
 
 void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwips) {
+    ComposeReportPage(MainWindowShown(main_, state_.mapView.polygon), main_.MapImage(), printableWidthTwips,
+                      printableHeightTwips);
+}
+
+void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, int printableWidthTwips,
+                                int printableHeightTwips) {
     layout_ = LayOutReportPage(printableWidthTwips, printableHeightTwips, state_.map.MapGridSize);
     const ReportPageLayout& p = layout_;
     setFixedSize(p.W, p.H);
     Picture1->setGeometry(p.XM, p.YM, p.S, p.S);
     imgMain->setGeometry(Geometry(p.imgMain));
     // The map picture itself, stretched to the frame; the clipboard is never used.
-    imgMain->setPixmap(QPixmap::fromImage(main_.MapImage()));
+    imgMain->setPixmap(QPixmap::fromImage(map));
 
     picLogo->move(p.picLogo.left, p.picLogo.top);
     ZezuDU->setPixmap(LoadLogo(state_.program.AppLogoPath));
@@ -335,32 +346,30 @@ void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwip
         picPdv->setGeometry(Geometry(p.picPdv));
         picPdv->show();
         picPdv->raise();
-        for (const MirroredControl& source : main_.MirroredControls())
-            if (source.name == "pdvmodprop" && !source.index) pdvmodprop->setText(source.text);
+        if (const ShownCaption* model = shown.Caption("pdvmodprop")) pdvmodprop->setText(Qs(model->text));
     }
     for (int i = 0; i < 20; ++i) {
         for (const char* name : {"Label71", "Label48", "Label51", "Label49", "Label50", "Label52"}) {
             if (auto* row = picMTxPar->findChild<QLabel*>(Indexed(name, i))) row->move(row->x(), 50 + 17 * i);
         }
     }
-    PlaceMapMarkers();
-    CopyControlState();
-    PlaceTxMarker();
-    const SidePanelsShown shown = main_.SidePanels();
+    PlaceMapMarkers(shown);
+    CopyControlState(shown);
+    PlaceTxMarker(shown);
     picMTxPar->setVisible(shown.picMTxPar);
     picTxPar->setVisible(shown.picTxPar);
     picMeasure->setVisible(shown.picMeasure);
 }
 
-void PrintA4::PlaceMapMarkers() {
+void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {
     const double cell = state_.mapView.MapCellPixels;
     const int N = state_.map.MapGridSize;
     const double scale = layout_.PageCellScale;
 
     if (state_.settings.MapShowSites) {
-        const std::vector<MapMarkerShown> sites = main_.SiteMarkers();
+        const std::vector<ShownMarker>& sites = shown.sites;
         for (std::size_t i = 0; i < sites.size() && i < state_.mapView.MapSiteMarkerName.size(); ++i) {
-            const QPointF c = sites[i].centre;
+            const QPointF c(sites[i].x, sites[i].y);
             QLabel* site = Element(shSite, static_cast<int>(i));
             if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, site->width(), site->height())) {
                 site->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
@@ -369,13 +378,13 @@ void PrintA4::PlaceMapMarkers() {
             }
         }
     }
-    const std::vector<MapMarkerShown> towns = main_.TownMarkers();
+    const std::vector<ShownMarker>& towns = shown.towns;
     for (std::size_t i = 0; i < towns.size(); ++i) {
-        const MapMarkerShown& source = towns[i];
-        const QPointF c = source.centre;
+        const ShownMarker& source = towns[i];
+        const QPointF c(source.x, source.y);
         QLabel* town = Element(lblTown, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, town->width(), town->height())) {
-            town->setText(source.text);
+            town->setText(Qs(source.text));
             QFont font = town->font();
             font.setPointSizeF(std::max(4.0, source.pointSize * 6.75 / 8.0));
             town->setFont(font);
@@ -384,8 +393,8 @@ void PrintA4::PlaceMapMarkers() {
             town->raise();
         }
     }
-    for (std::size_t i = 0; i < main_.lblWorldCity.size(); ++i) {
-        const GeoCityLabel& city = main_.lblWorldCity[i];
+    for (std::size_t i = 0; i < shown.worldCities.size(); ++i) {
+        const GeoCityLabel& city = shown.worldCities[i];
         QLabel* label = Element(lblWorldCity, static_cast<int>(i));
         if (auto at = PlaceMapMarker(city.gx * cell, city.gy * cell, cell, N, scale, label->width(), 0)) {
             label->setText(Qs(city.caption));
@@ -396,20 +405,22 @@ void PrintA4::PlaceMapMarkers() {
     }
     const StudyPolygon& polygon = state_.mapView.polygon;
     if (polygon.PolygonOn) {
-        const std::vector<MapMarkerShown> corners = main_.PolygonCorners(polygon.Count());
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            const QPointF c = corners[i].centre;
+        const std::vector<ShownMarker>& corners = shown.corners;
+        for (std::size_t i = 0; i < corners.size() && i < static_cast<std::size_t>(polygon.Count()); ++i) {
+            const QPointF c(corners[i].x, corners[i].y);
             QLabel* vertex = Element(lblP, static_cast<int>(i));
             if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, vertex->width(), vertex->height())) {
                 vertex->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-                vertex->hide();
+                // Numbered and shown exactly as on the main window.
+                vertex->setText(Qs(corners[i].text));
+                vertex->setVisible(corners[i].visible);
                 vertex->raise();
             }
         }
-        const std::vector<MapEdge> edges = main_.PolygonEdges(polygon.Count());
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            const MapEdge& e = edges[i];
-            const auto at = PlacePolygonEdge(e.from.x(), e.from.y(), e.to.x(), e.to.y(), cell, N, scale);
+        const std::vector<ShownEdge>& edges = shown.edges;
+        for (std::size_t i = 0; i < edges.size() && i < static_cast<std::size_t>(polygon.Count()); ++i) {
+            const ShownEdge& e = edges[i];
+            const auto at = PlacePolygonEdge(e.x1, e.y1, e.x2, e.y2, cell, N, scale);
             if (!at) continue;
             MapLine* edge = Edge(static_cast<int>(i));
             edge->SetEnds({at->from.left, at->from.top}, {at->to.left, at->to.top});
@@ -417,13 +428,14 @@ void PrintA4::PlaceMapMarkers() {
             edge->raise();
         }
     }
-    const std::vector<MapMarkerShown> points = main_.PointMarkers();
+    const std::vector<ShownMarker>& points = shown.points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].visible) continue;
-        const QPointF c = points[i].centre;
+        const QPointF c(points[i].x, points[i].y);
         QLabel* point = Element(pmpix, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, point->width(), point->height())) {
             point->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
+            point->setText(Qs(points[i].text));
             point->show();
             point->raise();
         }
@@ -463,32 +475,36 @@ void SetBackground(QWidget* w, const QColor& colour) {
 
 }  // namespace
 
-void PrintA4::CopyControlState() {
-    // Every label and text box of the main window gives its text, visibility and background to the
-    // page's controls of the same name: an element of a set only to the page's element of the same
-    // index, a single control to every page control of its name.
-    const std::vector<MirroredControl> sources = main_.MirroredControls();
+void PrintA4::CopyControlState(const MainViewShown& shown) {
+    // Each caption the main window shows gives its text, visibility and background to the page's
+    // controls of the same name: an element of a set only to the page's element of the same index,
+    // a single control to every page control of its name.
     const QList<QWidget*> targets = findChildren<QWidget*>();
     for (QWidget* b : targets) {
         auto* bLabel = qobject_cast<QLabel*>(b);
-        auto* bBox = qobject_cast<QLineEdit*>(b);
-        if (!bLabel && !bBox) continue;
+        auto* bNotes = qobject_cast<NotesBox*>(b);
+        if (!bLabel && !bNotes) continue;
         const auto [name, index] = NameAndIndex(b->objectName());
-        for (const MirroredControl& a : sources) {
-            if (a.name != name || (a.index && a.index != index)) continue;
-            if (bLabel) bLabel->setText(a.text);
-            else bBox->setText(a.text);
+        const std::string key = name.toStdString();
+        for (const ShownCaption& a : shown.captions) {
+            if (a.name != key || (a.index && a.index != index)) continue;
+            if (bLabel) bLabel->setText(Qs(a.text));
+            else bNotes->setText(Qs(a.text));
             b->setVisible(a.visible);
-            if (a.background) SetBackground(b, *a.background);
+            if (a.background) {
+                QColor colour = ToQColor(a.background->rgb);
+                colour.setAlpha(a.background->alpha);
+                SetBackground(b, colour);
+            }
         }
     }
 }
 
-void PrintA4::PlaceTxMarker() {
+void PrintA4::PlaceTxMarker(const MainViewShown& record) {
     const int N = state_.map.MapGridSize;
     const bool multi = state_.multiProject.MpActive || state_.multiProject.MpStationRun;
-    const QString look = main_.TxMarkerStyle();
-    const std::vector<MapMarkerShown> shown = main_.TxMarkers();
+    const QString look = Qs(record.txMarkerStyle);
+    const std::vector<ShownMarker>& shown = record.transmitters;
     for (int i = 0; i < 20; ++i) {
         QLabel* marker = Element(lblTx, i);
         marker->setText(QString::number(i + 1));
@@ -504,7 +520,7 @@ void PrintA4::PlaceTxMarker() {
         const auto at = nebw::PlaceTxMarker(g.x, g.y, N, layout_.PageCellScale, marker->width(), marker->height(), multi);
         if (!at) continue;
         marker->move(static_cast<int>(std::lround(at->left)), static_cast<int>(std::lround(at->top)));
-        marker->setVisible(shown[static_cast<std::size_t>(i)].visible);
+        marker->setVisible(static_cast<std::size_t>(i) < shown.size() && shown[static_cast<std::size_t>(i)].visible);
         marker->raise();
     }
 }

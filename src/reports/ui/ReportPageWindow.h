@@ -4,7 +4,10 @@
 // a page sized from the chosen printer's printable area, previewed and printed as a drawing. The
 // print command itself (Print1stPage) runs here, with the second page (Form19) it offers.
 
+#include "mapview/MainViewShown.h"
 #include "reports/ReportPageLayout.h"
+
+#include <QImage>
 
 #include <QWidget>
 
@@ -14,7 +17,6 @@
 
 class QFrame;
 class QLabel;
-class QLineEdit;
 
 namespace nebw {
 
@@ -22,6 +24,7 @@ struct AppState;
 class Form01;
 class Form19;
 class MapLine;
+class NotesBox;
 class UserInteraction;
 
 class PrintA4 : public QWidget {
@@ -34,8 +37,12 @@ public:
     // redraw, page 1 composed, previewed and printed, page 2 offered; every way out puts the
     // printer, the map and the flags back. Errors end it with their description as one message.
     void Print1stPage();
-    // Page 1 for a printable area in twips (reads the main window, writes this page).
+    // Page 1 for a printable area in twips, from what the main window shows now.
     void ComposeReportPage(int printableWidthTwips, int printableHeightTwips);
+    // Page 1 from a record of what the main window shows and a copy of its map picture; this
+    // page is all it writes.
+    void ComposeReportPage(const MainViewShown& shown, const QImage& map, int printableWidthTwips,
+                           int printableHeightTwips);
     // Fills page 2 (Form19, created on first use); false when there is nothing to print.
     bool FillStationTablePage();
     Form19* StationTablePage() const { return form19_.get(); }
@@ -59,14 +66,15 @@ public:
     QFrame* picPdv;
     QFrame* picLgnd;
     QLabel* pdvmodprop;
+    NotesBox* Text4;  // the project notes, several lines
 
 private:
     void BuildPanels();
     QLabel* Element(std::vector<QLabel*>& set, int i);
     MapLine* Edge(int i);
-    void PlaceMapMarkers();
-    void CopyControlState();
-    void PlaceTxMarker();
+    void PlaceMapMarkers(const MainViewShown& shown);
+    void CopyControlState(const MainViewShown& shown);
+    void PlaceTxMarker(const MainViewShown& shown);
     void Cleanup();
 
     AppState& state_;

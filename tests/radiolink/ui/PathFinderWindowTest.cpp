@@ -243,5 +243,34 @@ TEST(PathFinderWindow, WithoutASiteFileTheMapScanShowsTheMessageAnEmptyListAndEv
     EXPECT_FALSE(finder.isVisible());
 }
 
+TEST(PathFinderWindow, TheWindowKeepsPaintingThroughTheScanAndShowsEveryRowAtItsEnd) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    link.tr_altantx->setText("25.0");
+    link.tr_freq->setText("10370");
+    Form16& finder = s.windows->PathFinder();
+    // Updates switched off at a yield may never be switched on in time for the last paint: the
+    // list then shows only after a resize.
+    int yields = 0;
+    int paintingOff = 0;
+    s.ui.onYield = [&] {
+        ++yields;
+        if (!finder.updatesEnabled() || !finder.fg1->viewport()->updatesEnabled()) ++paintingOff;
+    };
+    link.Command3->click();  // PathFinder from the TX side
+    s.ui.onYield = nullptr;
+    ASSERT_TRUE(finder.isVisible());
+    ASSERT_GT(yields, 10);
+    EXPECT_EQ(paintingOff, 0);
+    EXPECT_TRUE(finder.updatesEnabled());
+    ASSERT_GT(finder.Riga, 0);
+    EXPECT_EQ(finder.fg1->rowCount(), finder.Riga + 1);
+    EXPECT_EQ(finder.ListedRows().size(), static_cast<std::size_t>(finder.Riga));
+    test::Screenshot(&finder, "path-finder-after-scan");
+}
+
 }  // namespace
 }  // namespace nebw

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -160,6 +161,65 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     // The pages as pictures, to be looked at.
     Poppler("pdftoppm", {"-png", "-r", "80", file, QString(NEBW_SCREENSHOT_DIR) + "/report-sample"});
     EXPECT_TRUE(QFile::exists(QString(NEBW_SCREENSHOT_DIR) + "/report-sample-1.png"));
+}
+
+// Two prints to "PDF file" with a study between, as the user tried them: each first page shows the
+// map of its own study. The pages as pictures are kept to be looked at.
+TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("200", "", "MESSINA");
+    PdfPrinting pdf(s.ui);
+    pdf.choosePrinter = [&s](const std::string& current, bool showPaperSize) {
+        return s.windows->ChoosePrinter(current, showPaperSize);
+    };
+    s.ui.printingSeam = &pdf;
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    settings.StResolut[2]->click();  // "Fine"
+
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    const QString dir = QString(NEBW_SCREENSHOT_DIR);
+    // A coverage of the ticked transmitters (bit i: slot i).
+    auto study = [&](int stations) {
+        for (int i = 0; i < 3; ++i)
+            if (settings.txEnable[static_cast<std::size_t>(i)]->isChecked() != (((stations >> i) & 1) != 0))
+                settings.txEnable[static_cast<std::size_t>(i)]->click();
+        settings.stCover->click();
+        settings.Image6->click();  // Run Study
+        QApplication::processEvents();
+    };
+    auto print = [&](const QString& name) {
+        const QString file = dir + "/" + name + ".pdf";
+        QFile::remove(file);
+        s.ui.files.push_back(file.toStdString());
+        s.ui.answers = {Answer::Yes, Answer::No};  // print page 1, not page 2
+        WhenPrinterSelectionShows([&](frmPrinterSelection& dialog) {
+            test::Pick(dialog.cStampanti, kPdfFilePrinter);
+            test::TypeInto(dialog.txnrCopie, "1");
+            test::Click(dialog.Image1);  // Print
+        });
+        s.main->menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        Poppler("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", file, dir + "/" + name});
+        return QImage(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);
+    };
+    study(0b111);
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+    const QImage first = print("report-walk-first");
+    study(0b100);  // PEAK SCILLA alone
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+    const QImage second = print("report-walk-second");
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(first.size(), second.size());
+    // The maps differ over the studied area, not only in the legend's captions.
+    int differing = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, first.width() * first.height() / 30);
+    test::Screenshot(s.main, "map-after-two-prints");
 }
 
 }  // namespace

@@ -3,19 +3,26 @@
 
 #include "core/Coordinates.h"
 #include "core/ui/ClickablePicture.h"
+#include "core/ui/NotesBox.h"
+#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -211,6 +218,90 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     EXPECT_EQ(elevation.StationTablePage(), nullptr);
 }
 
+TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
+    Report r;
+    r.state.studies.columns.txEnable = {true, false, false};
+    r.main->ShowTransmitters();
+    // The longest position and elevation the panel can show.
+    r.main->lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    r.main->lav[4]->setText("Elev 4807.0 m");
+    PrintA4 page(r.state, r.ui, *r.main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    auto label = [&](const char* name) { return page.picTxPar->findChild<QLabel*>(name); };
+    auto advance = [](const QLabel* l) { return QFontMetrics(l->font()).horizontalAdvance(l->text()); };
+    const QLabel* position = label("lav_2");
+    const QLabel* elevation = label("lav_4");
+    ASSERT_TRUE(position && elevation);
+    EXPECT_LE(advance(position), position->width()) << position->text().toStdString();
+    EXPECT_LE(advance(elevation), elevation->width());
+    EXPECT_LE(position->x() + advance(position), elevation->x() + elevation->width() - advance(elevation) - 2);
+    // Every caption whole, right of the badge and its rule.
+    const QLabel* badge = page.picTxPar->findChild<QLabel*>("lblTx0");
+    ASSERT_NE(badge, nullptr);
+    for (const int k : {8, 9, 23, 10, 22, 13, 11, 12, 14, 21}) {
+        const QLabel* caption = label(QString("lac_%1").arg(k).toLatin1().constData());
+        ASSERT_NE(caption, nullptr) << k;
+        EXPECT_FALSE(caption->text().isEmpty()) << k;
+        EXPECT_LE(advance(caption), caption->width()) << caption->text().toStdString();
+        EXPECT_GT(caption->x(), badge->x() + badge->width() + 2) << k;
+    }
+    test::Screenshot(page.picTxPar, "print-station-panel");
+}
+
+TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName) {
+    Report r;
+    r.main->ShowTransmitters();
+    r.main->Label29->setText("Population (>= 54 dBuV/m)");
+    r.main->Label18->setText("Field Strength");
+    r.main->lavMeasure.at(41)->setText("98.10 MHz");
+    // A viewer over the main window (the measurement viewers are its children) with labels of the
+    // same names as the legend's and the measurement panel's.
+    auto* viewer = new QWidget(r.main, Qt::Tool);
+    for (const auto& [name, text] : {std::pair{"Label29", "CNR"}, std::pair{"Label18", "Level Colors"},
+                                     std::pair{"lav_41", "Field"}, std::pair{"Text4", "viewer notes"}}) {
+        auto* label = new QLabel(text, viewer);
+        label->setObjectName(name);
+    }
+    viewer->show();
+    PrintA4 page(r.state, r.ui, *r.main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
+    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label18")->text(), "Field Strength");
+    EXPECT_EQ(page.picMeasure->findChild<QLabel*>("lav_41")->text(), "98.10 MHz");
+    EXPECT_NE(page.Text4->text(), "viewer notes");
+    delete viewer;
+}
+
+TEST(StudyReport, LongNotesShowWholeOnThePage) {
+    Report r;
+    QString note;
+    while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
+    note = note.left(240);
+    const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
+    r.main->Text4->setText(note);
+    const MainViewShown shown = MainWindowShown(*r.main, r.state.mapView.polygon);
+    ASSERT_NE(shown.Caption("Text4"), nullptr);
+    EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
+    for (const QString& text : {note, lines}) {
+        // The page from the record, with these notes (the multi-project runs write three lines).
+        MainViewShown notes = shown;
+        for (ShownCaption& c : notes.captions)
+            if (c.name == "Text4") c.text = text.toStdString();
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(notes, r.main->MapImage(), 1100 * 15, 760 * 15);
+        ASSERT_NE(page.Text4, nullptr);
+        EXPECT_EQ(page.Text4->text(), text);
+        EXPECT_EQ(page.Text4->geometry(), QRect(2, 2, 310, 86));
+        // All of it inside the box: wrapped at the box's width, its lines within its height.
+        const int margin = static_cast<int>(std::ceil(page.Text4->document()->documentMargin()));
+        const QRect room = page.Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const QRect needed =
+            QFontMetrics(page.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+        if (text == lines) test::Screenshot(&page, "print-preview-three-line-notes");
+    }
+}
+
 TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     Report r;
     r.ui.inputs.push_back(std::string("6"));
@@ -277,7 +368,7 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
         large.setPointSizeF(12);
         r.main->lblTown[1]->setFont(large);
     }
-    const std::vector<MapMarkerShown> points = r.main->PointMarkers();
+    const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state.mapView.polygon).points;
     ASSERT_EQ(points.size(), 20u);
 
     PrintA4 page(r.state, r.ui, *r.main);
@@ -286,14 +377,14 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     ASSERT_GT(page.pmpix.size(), 4u);
     const QLabel* point = page.pmpix[4];
     EXPECT_FALSE(point->isHidden());
-    EXPECT_NEAR(point->x() + point->width() / 2.0, points[4].centre.x() / cell * scale, 1.0);
-    EXPECT_NEAR(point->y() + point->height() / 2.0, points[4].centre.y() / cell * scale, 1.0);
-    EXPECT_NEAR(points[4].centre.x(), 50 * cell, 1.0);
-    EXPECT_NEAR(points[4].centre.y(), 120 * cell, 1.0);
+    EXPECT_NEAR(point->x() + point->width() / 2.0, points[4].x / cell * scale, 1.0);
+    EXPECT_NEAR(point->y() + point->height() / 2.0, points[4].y / cell * scale, 1.0);
+    EXPECT_NEAR(points[4].x, 50 * cell, 1.0);
+    EXPECT_NEAR(points[4].y, 120 * cell, 1.0);
     // Only the markers the main window shows are on the page.
     EXPECT_TRUE(points[4].visible);
     EXPECT_FALSE(points[5].visible);
-    const auto shownOnMain = std::count_if(points.begin(), points.end(), [](const MapMarkerShown& m) { return m.visible; });
+    const auto shownOnMain = std::count_if(points.begin(), points.end(), [](const ShownMarker& m) { return m.visible; });
     const auto shownOnPage = std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     EXPECT_EQ(shownOnPage, shownOnMain);
     for (const QLabel* marker : page.lblTx) EXPECT_EQ(marker->styleSheet(), look);
@@ -308,34 +399,21 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     r.main->RemoveTownMarkers();
 }
 
-// A label of the main window's measurement panel, as the measurement viewer fills it (made here
-// when the panel has none of that name yet).
-QLabel* MeasureLabel(Form01& main, const char* name) {
-    if (auto* label = main.picMeasure->findChild<QLabel*>(name)) return label;
-    auto* label = new QLabel(main.picMeasure);
-    label->setObjectName(name);
-    return label;
-}
-
 TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     Report r;
     r.main->ShowTransmitters();
-    QLabel* frequency = MeasureLabel(*r.main, "lav_41");
+    QLabel* frequency = r.main->lavMeasure.at(41);
     frequency->setText("98.10 MHz");
     frequency->show();
-    QLabel* file = MeasureLabel(*r.main, "lav_25");
+    QLabel* file = r.main->lavMeasure.at(25);
     file->setText("drive-2026.csv");
     file->hide();
     r.main->Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
 
     // The records: name and index apart, text, own visibility, background.
-    const std::vector<MirroredControl> records = r.main->MirroredControls();
-    auto find = [&](const char* name, std::optional<int> index) -> const MirroredControl* {
-        for (const MirroredControl& c : records)
-            if (c.name == name && c.index == index) return &c;
-        return nullptr;
-    };
-    const MirroredControl* lav41 = find("lav", 41);
+    const MainViewShown records = MainWindowShown(*r.main, r.state.mapView.polygon);
+    auto find = [&](const char* name, std::optional<int> index) { return records.Caption(name, index); };
+    const ShownCaption* lav41 = find("lav", 41);
     ASSERT_NE(lav41, nullptr);
     EXPECT_EQ(lav41->text, "98.10 MHz");
     EXPECT_TRUE(lav41->visible);  // its own visibility, though the panel is hidden
@@ -343,10 +421,11 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     EXPECT_FALSE(find("lav", 25)->visible);
     ASSERT_NE(find("Label18", std::nullopt), nullptr);
     EXPECT_EQ(find("Label18_0", std::nullopt), nullptr);
-    const MirroredControl* swatch = find("Label1", 1);
+    const ShownCaption* swatch = find("Label1", 1);
     ASSERT_NE(swatch, nullptr);
     ASSERT_TRUE(swatch->background);
-    EXPECT_EQ(*swatch->background, QColor(0, 192, 0));
+    EXPECT_EQ(swatch->background->rgb, 192 * 256);
+    EXPECT_EQ(swatch->background->alpha, 255);
     ASSERT_NE(find("Label71", 0), nullptr);  // the table's row numbers are buttons here
     EXPECT_EQ(find("Label71", 0)->text, "1");
 
