@@ -69,28 +69,29 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
 // counts only when the open list has just closed on it.
 class SitePickGuard : public QObject {
 public:
-    explicit SitePickGuard(QComboBox* list) : QObject(list) {
+    explicit SitePickGuard(QComboBox* list) : QObject(list), list_(list) {
         list->installEventFilter(this);  // the list passes its keys on to its typed text itself
         list->lineEdit()->installEventFilter(this);
         list->view()->window()->installEventFilter(this);
     }
     // True when the list's "activated" comes from a choice in its open list.
-    bool ChosenFromList() const { return listClosed_; }
+    bool ChosenFromList() const { return listOpen_; }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        if (watched == list_->view()->window()) {
+            // The open list closes just before it reports the entry chosen in it: a choice counts
+            // while the list is open and until the events of its closing are done.
+            if (event->type() == QEvent::Show) listOpen_ = true;
+            if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { listOpen_ = false; });
+        } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-        } else if (event->type() == QEvent::Hide && watched->isWidgetType() &&
-                   static_cast<QWidget*>(watched)->isWindow()) {
-            // The open list closes just before it reports the entry chosen in it.
-            listClosed_ = true;
-            QTimer::singleShot(0, this, [this] { listClosed_ = false; });
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;  // in the typed text
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool listClosed_ = false;
+    QComboBox* list_;
+    bool listOpen_ = false;
 };
 
 bool ChosenFromList(QComboBox* list) {
