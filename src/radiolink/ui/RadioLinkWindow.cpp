@@ -37,6 +37,7 @@
 
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace nebw {
 
@@ -66,23 +67,32 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
 // A site list picks a site only when an entry of its open list is chosen. QComboBox also takes
 // Enter in the typed text, and leaving a typed text that names a site, as a choice ("activated"),
 // which replaced that side's name, coordinates and elevation: Enter is eaten here, and a choice
-// counts only when the open list has just closed on it.
+// counts only when a click or Enter inside the open list has just made it.
 class SitePickGuard : public QObject {
 public:
     explicit SitePickGuard(QComboBox* list) : QObject(list), list_(list) {
         list->installEventFilter(this);  // the list passes its keys on to its typed text itself
         list->lineEdit()->installEventFilter(this);
+        list->view()->installEventFilter(this);
+        list->view()->viewport()->installEventFilter(this);
         list->view()->window()->installEventFilter(this);
     }
-    // True when the list's "activated" comes from a choice in its open list.
-    bool ChosenFromList() const { return listOpen_; }
+    // True, once, when the list's "activated" comes from a choice in its open list.
+    bool ChosenFromList() { return std::exchange(chosen_, false); }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
         if (watched == list_->view()->window()) {
-            // The open list closes just before it reports the entry chosen in it: a choice counts
-            // while the list is open and until the events of its closing are done.
-            if (event->type() == QEvent::Show) listOpen_ = true;
-            if (event->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { listOpen_ = false; });
-        } else if (event->type() == QEvent::KeyPress) {
+            // A list closed without a choice leaves nothing armed for a later leaving of the text;
+            // the choice itself is reported before the closing's queued events run.
+            if (type == QEvent::Show) chosen_ = false;
+            if (type == QEvent::Hide) QTimer::singleShot(0, this, [this] { chosen_ = false; });
+        } else if (watched == list_->view() || watched == list_->view()->viewport()) {
+            if (type == QEvent::MouseButtonRelease) chosen_ = true;
+            if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) chosen_ = true;
+            }
+        } else if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;  // in the typed text
         }
@@ -91,11 +101,11 @@ public:
 
 private:
     QComboBox* list_;
-    bool listOpen_ = false;
+    bool chosen_ = false;
 };
 
 bool ChosenFromList(QComboBox* list) {
-    const auto* guard = list->findChild<SitePickGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* guard = list->findChild<SitePickGuard*>(QString(), Qt::FindDirectChildrenOnly);
     return guard && guard->ChosenFromList();
 }
 
