@@ -297,7 +297,7 @@ TEST_F(GreatCircleProfileTest, DamagedEndsAndStepsKeepTheCountBounded) {
     EXPECT_GE(far, 1);
     EXPECT_LE(far, static_cast<int>(kPi * kProfileEarthRadius / 105) + 1);
     // Ends that are no numbers: one point.
-    for (double bad : {std::nan(""), INFINITY}) {
+    for (double bad : {std::nan(""), static_cast<double>(INFINITY)}) {
         EXPECT_EQ(BuildGreatCircleProfile(tiles, 45.1, 9.2, bad, 9.2, 105, profile), 1);
         EXPECT_EQ(BuildGreatCircleProfile(tiles, 45.1, 9.2, 45.2, bad, 105, profile), 1);
     }
