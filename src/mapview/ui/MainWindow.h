@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace nebw {
 
+struct ViewChanges;
+
 struct AppState;
 class AppWindows;
 class ClickablePicture;
@@ -170,6 +172,8 @@ public:
     void SaveProject(const std::string& ProgName);
     // ---- For the multi-project window's runs and drawing ----
     // OpenProject without a message: false when PrjPath could not be read (the run notes it).
+    // Repaints what a project flow changed.
+    void Refresh(const ViewChanges& changes);
     bool OpenMultiProject();
     // The field computation of the opened project, as Calcolo_fine uses it.
     CornerFieldFunction CurrentCornerField();

@@ -4,9 +4,12 @@
 
 #include "app/AppState.h"
 #include "core/FileHelpers.h"
+#include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MapPicture.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
+#include "studies/StudyFrame.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,6 +28,22 @@ bool Form01::OpenMultiProject() {
     }
     OpenCheckedProject(loaded);
     return true;
+}
+
+void Form01::Refresh(const ViewChanges& changes) {
+    if (changes.Has(ViewChange::ProtectionResult)) {
+        picPdv->hide();
+        Label7->show();
+    }
+    if (changes.Has(ViewChange::Notes)) Text4->setText(QString::fromStdString(state_.project.PrjNotes));
+    if (changes.Has(ViewChange::RecentList)) ShowRecentProjects();
+    if (changes.Has(ViewChange::MapWindow))
+        lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
+    if (changes.Has(ViewChange::Toolbar)) ToolBarCk();
+    if (changes.Has(ViewChange::Stations)) PlaceTxLabels();
+    if (changes.legend) ShowStudyLegend(*changes.legend);
+    if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
+    if (changes.Has(ViewChange::StudyMap)) picMain->update();
 }
 
 CornerFieldFunction Form01::CurrentCornerField() {
