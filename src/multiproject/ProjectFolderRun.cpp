@@ -73,14 +73,17 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
         return outcome;
     };
     if (!c.mp.MpRecalc) {
-        steps.population = open.population;
-        if (!steps.population) {
-            const StudyToRun stored = StoredStudyToRepaint(c.studies.options, c.project.PrjService);
-            if (stored != StudyToRun::None) TakeStudy(steps, study(stored, 0));
-            // The reopened study keeps the date and time of the run that was saved.
-            c.studies.StudyDate = open.loaded.record.header.StudyDate;
-            c.studies.StudyTime = open.loaded.record.header.StudyTime;
+        // The stored study repainted as the opening does (the storing reads its fine heights);
+        // the population stored with the project is the one taken, else the rerun's count.
+        const StudyToRun stored = StoredStudyToRepaint(c.studies.options, c.project.PrjService);
+        if (stored != StudyToRun::None) TakeStudy(steps, study(stored, 0));
+        if (open.population) {
+            steps.population = open.population;
+            RestoreProjectPopulation(open.loaded, c.appPath, c.view);
         }
+        // The reopened study keeps the date and time of the run that was saved.
+        c.studies.StudyDate = open.loaded.record.header.StudyDate;
+        c.studies.StudyTime = open.loaded.record.header.StudyTime;
     }
     LoadFileOption(f.refs.options, c.appPath, "option_mp", std::nullopt, c.ui);
     if (c.mp.MpRecalc) {

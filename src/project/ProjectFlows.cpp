@@ -10,6 +10,7 @@
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
+#include "mapview/ElevationMap.h"
 #include "mapview/MapViewState.h"
 #include "mapview/OverlayPanels.h"
 #include "project/ProjectState.h"
@@ -221,6 +222,27 @@ void LoadMapTerrain(ProjectFlowState& s) {
     for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
         stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
     s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;
+
+    // The elevation map: the fine heights the studies and the joined map's sea test read.
+    MapViewState& view = s.refs.view;
+    ElevationMapInput input;
+    input.MapHeightGrid = &s.dem.MapHeightGrid;
+    input.MapGridSize = map.MapGridSize;
+    input.MapCellPixels = view.MapCellPixels;
+    input.MapDtmAuto = s.refs.settings.MapDtmAuto;
+    input.MapElevBottom = s.dem.MapElevBottom;
+    input.MapElevTop = s.dem.MapElevTop;
+    input.DemMinHeight = s.dem.DemMinHeight;
+    input.DemMaxHeight = s.dem.DemMaxHeight;
+    input.levels = &s.refs.options.levels;
+    input.MpActive = s.MpActive;
+    input.MpStationRun = s.MpStationRun;
+    const int side = static_cast<int>(std::lround(map.MapGridSize * view.MapCellPixels));
+    PixelSurface own;
+    if (!s.surface) own = PixelSurface(side, side);
+    PaintElevationMap(input, s.refs.studies, s.surface ? *s.surface : own, s.ui);
+    view.MapContentKind = MapContentKind::Elevation;
+    view.MapShown = true;
 }
 
 }  // namespace

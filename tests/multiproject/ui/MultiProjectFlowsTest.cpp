@@ -59,6 +59,15 @@ ReadTable ReadRunTable(const std::string& path) {
     return t;
 }
 
+// The station numbers of the joined map's entries (0: the sea).
+std::set<int> JoinedStations(const JoinedMap& joined) {
+    std::set<int> numbers;
+    for (int x = 0; x < joined.Side(); ++x)
+        for (int y = 0; y < joined.Side(); ++y)
+            for (const JoinedCellEntry& e : joined.Cell(x, y)) numbers.insert(e.StationNo);
+    return numbers;
+}
+
 class MultiProjectFlows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +159,7 @@ TEST_F(MultiProjectFlows, FolderRunWithAndWithoutRecalculateGivesTheStationTable
     EXPECT_EQ(restored.rows, stations.rows);
     EXPECT_EQ(restored.sums, stations.sums);
     EXPECT_EQ(restored.served, stations.served);
+    EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2, 3}));
 
     ReplaceFileContents(JoinPath(app, kPopulationFileName),
                         "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n"
@@ -160,7 +170,9 @@ TEST_F(MultiProjectFlows, FolderRunWithAndWithoutRecalculateGivesTheStationTable
     EXPECT_EQ(window->rowMarks, (std::vector<MpRowMark>(3, MpRowMark::Done)));
     EXPECT_EQ(recomputed.rows, stations.rows);
     EXPECT_EQ(recomputed.sums, stations.sums);
+    EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2, 3}));
     EXPECT_FALSE(s->state.studies.StudyRunning);
+    EXPECT_EQ(s->state.multiProject.MpPopCaption.rfind("Popul.: ", 0), 0u);
 
     // Each recomputed project, saved to tempPrj as PRJ<row>-<NAME>, carries the population the
     // project shows opened alone.
@@ -214,19 +226,14 @@ TEST_F(MultiProjectFlows, AStopAfterTheSecondProjectGivesTheMapAndTableOfTwo) {
     EXPECT_EQ(marks, (std::vector<MpRowMark>{MpRowMark::Done, MpRowMark::Done, MpRowMark::Plain}));
     EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::MultiProjectMap);
     // The joined map holds the two projects' stations, numbered 1 and 2.
-    std::set<int> numbers;
-    const JoinedMap& joined = state.multiProject.JoinedMap;
-    for (int x = 0; x < joined.Side(); ++x)
-        for (int y = 0; y < joined.Side(); ++y)
-            for (const JoinedCellEntry& e : joined.Cell(x, y)) numbers.insert(e.StationNo);
-    EXPECT_EQ(numbers, (std::set<int>{1, 2}));
+    EXPECT_EQ(JoinedStations(state.multiProject.JoinedMap), (std::set<int>{0, 1, 2}));
     // The table: the municipalities the first two stations serve, as the full run gives them.
     const ReadTable stopped = ReadRunTable(table);
     ASSERT_EQ(stopped.rows.size(), 794u);
     std::set<std::string> servers;
     for (const auto& [id, row] : stopped.rows)
         if (!row[1].empty()) servers.insert(row[1]);
-    EXPECT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers, (std::set<std::string>{"DINNAMMARE"}));  // the third station stands on PEAK MESSINA
     EXPECT_GT(stopped.served, 0);
     EXPECT_LE(stopped.served, stations.served);
     EXPECT_EQ(state.multiProject.MpRunState, 0);
