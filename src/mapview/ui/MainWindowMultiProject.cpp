@@ -17,19 +17,6 @@
 
 namespace nebw {
 
-bool Form01::OpenMultiProject() {
-    const std::string path = WithoutQuotes(state_.project.PrjPath);
-    if (!FileExists(path)) return false;
-    LoadedProject loaded;
-    try {
-        loaded = ReadProjectForOpening(path);
-    } catch (const std::exception&) {
-        return false;
-    }
-    OpenCheckedProject(loaded);
-    return true;
-}
-
 void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::ProtectionResult)) {
         picPdv->hide();
@@ -44,11 +31,6 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.legend) ShowStudyLegend(*changes.legend);
     if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
-}
-
-CornerFieldFunction Form01::CurrentCornerField() {
-    // The function keeps its own copy of the context, which refers to the program's state only.
-    return CornerFieldOf(StudyFieldContext());
 }
 
 void Form01::JoinedMapLayers() {
