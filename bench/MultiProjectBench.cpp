@@ -8,10 +8,21 @@
 //   FM stations and three of them moved to ETNA, MONTE SORO and PIZZO CARBONARA), Fine: each
 //   station's window set and its corners computed by a stand-in field while it is stored, its
 //   population merged, the table written.
+// - BM_MpFolderRecalcRun: the project-folder run with Recalculate over ten one-station projects of
+//   the sample stations (the five of the plants sample and five moved inland), through the real
+//   project flows on the sample terrain: each file opened and set up, its coverage recomputed
+//   (Draft, ITU-R P.1546 of the shipped options), counted, saved to tempPrj, stored and merged.
+//   The projects are made once by the station-table run, outside the timing.
 
 #include <benchmark/benchmark.h>
 
+#include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/OwnCurves.h"
+#include "core/P1546Curves.h"
+#include "core/ProtectionState.h"
+#include "core/Refractivity.h"
+#include "core/TerrainTiles.h"
 #include "core/ParallelRows.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
@@ -20,8 +31,11 @@
 #include "multiproject/ProjectFolderRun.h"
 #include "multiproject/StationTableRun.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectState.h"
+#include "startup/NewProject.h"
 #include "startup/OptionFiles.h"
+#include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -254,5 +268,146 @@ void BM_MpStationRun(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_MpStationRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A program folder of its own (the shipped patterns and option files) and the program state the
+// project flows work on, with the shipped terrain, curves and demographic base.
+struct SampleFlows {
+    std::filesystem::path folder;
+    std::string app;
+    std::unique_ptr<TileCache> tiles;
+    RefractivityMaps refractivity;
+    DemLoadResult dem;
+    std::shared_ptr<const P1546CurveTable> p1546;
+    OwnCurveTable ownCurves;
+    std::uint64_t ownCurveLoads = 0;
+    RxDiscriminationTable rx = ComputeRxDiscriminationTable();
+    ProtectionState protection;
+    OptionSet options;
+    StationSlots stations;
+    MapWindow map;
+    MapViewState view;
+    Settings settings;
+    ProjectState project;
+    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
+    MultiProjectState mp;
+    ScriptedInteraction ui;
+    bool ready = false;
+
+    explicit SampleFlows(const std::string& name) {
+        namespace fs = std::filesystem;
+        const fs::path built = NEBW_BUILT_APP_DIR;
+        if (!fs::exists(built / "geo" / "E015N38.dem")) return;
+        folder = fs::temp_directory_path() / name;
+        fs::remove_all(folder);
+        fs::create_directories(folder / "tempPrj");
+        app = folder.string();
+        fs::copy(built / "antenne", folder / "antenne", fs::copy_options::recursive);
+        for (const auto& entry : fs::directory_iterator(built))
+            if (entry.path().filename().string().rfind("option", 0) == 0) fs::copy_file(entry.path(), folder / entry.path().filename());
+        tiles = std::make_unique<TileCache>((built / "geo").string());
+        refractivity = RefractivityMaps::Load(built.string(), ui);
+        p1546 = LoadP1546CurveTable(built.string());
+        stations.SetStartValues(app);
+        settings.DbDemographicPath = (built / "istat16.idd").string();
+        map.MapGridSize = 200;
+        project.PrjService = "RADIO";
+        LoadFileOption(options, app, "option", project.PrjService, ui);
+        SaveFileOption(options, app, "option_mp");
+        mp.MpActive = true;
+        mp.PopThreshold = 60;
+        ready = true;
+    }
+    ~SampleFlows() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+    ProjectFlowState Flows(int workers) {
+        return ProjectFlowState{{options, stations, map, view, settings, project, *studies},
+                                *tiles,
+                                refractivity,
+                                dem,
+                                p1546.get(),
+                                ownCurves,
+                                ownCurveLoads,
+                                &rx,
+                                protection,
+                                app,
+                                mp.MpActive,
+                                mp.MpStationRun,
+                                mp.PopThreshold,
+                                ui,
+                                nullptr,
+                                workers};
+    }
+    MpRunContext Context(ProjectFlowState& flows, int workers) {
+        MpRunContext c{mp,      map, view, *studies, stations, project, options, app, settings.DbDemographicPath,
+                       tiles.get(), &refractivity, ui, workers};
+        c.flows = &flows;
+        return c;
+    }
+};
+
+void BM_MpFolderRecalcRun(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const int workers = static_cast<int>(state.range(0));
+    SampleFlows p("nebw-mp-recalc-bench-" + std::to_string(workers));
+    if (!p.ready) {
+        state.SkipWithError("no sample terrain in the built program folder");
+        return;
+    }
+    ProjectFlowState flows = p.Flows(workers);
+
+    // The ten projects: the station-table run over ten plants lines, Draft.
+    const char* sites[][4] = {
+        {"SAMPLE FM 1", "DINNAMMARE", "152742.0", "380930.0"},  {"SAMPLE FM 2", "DINNAMMARE", "152742.0", "380930.0"},
+        {"SAMPLE FM 3", "PEAK MESSINA", "153154.0", "381418.0"}, {"SAMPLE FM 4", "PEAK SCILLA", "154336.0", "381406.0"},
+        {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0"},    {"SAMPLE FM 6", "ETNA", "150000.0", "374500.0"},
+        {"SAMPLE FM 7", "MONTE SORO", "144100.0", "375600.0"},  {"SAMPLE FM 8", "CARBONARA", "140200.0", "375300.0"},
+        {"SAMPLE FM 9", "SERRA SAN BRUNO", "161900.0", "383500.0"}, {"SAMPLE FM 10", "SILA", "163000.0", "391500.0"},
+    };
+    StationTableRows plants;
+    plants.path = JoinPath(p.app, "plants.csv");
+    int k = 0;
+    for (const auto& s : sites) {
+        plants.text += std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] + ";1000;100;SAMPLE;" +
+                       std::to_string(88 + 2 * k++) + ".0;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n";
+        plants.listed.push_back(true);
+        plants.checked.push_back(true);
+        plants.entries.push_back("RADIO");
+    }
+    {
+        p.mp.MpRunState = 1;
+        MpRunContext c = p.Context(flows, workers);
+        Agcom(c, plants, {});
+    }
+    const fs::path projects = p.folder / "projects";
+    fs::create_directories(projects);
+    MpProjectRows rows;
+    rows.folder = projects.string();
+    for (const auto& entry : fs::directory_iterator(p.folder / "tempPrj")) {
+        fs::copy(entry.path(), projects / entry.path().filename());
+        if (entry.path().extension() != ".neb") continue;
+        rows.files.push_back(entry.path().filename().string());
+        rows.checked.push_back(true);
+        rows.txCounts.push_back(1);
+    }
+    std::sort(rows.files.begin(), rows.files.end());
+    if (rows.files.size() != 10) state.SkipWithError("the station-table run did not save ten projects");
+
+    const std::string table = JoinPath(p.app, "table.csv");
+    std::string status;
+    for (auto _ : state) {
+        p.mp.MpRunState = 1;
+        p.mp.MpRecalc = true;
+        p.mp.MpFineRes = false;
+        p.ui.files.push_back(table);
+        MpRunContext c = p.Context(flows, workers);
+        MpRunHooks h;
+        h.status = [&status](const std::string& text) { status = text; };
+        RunMultiProjectStudy(c, rows, h);
+    }
+    if (status != kMpRunCompletedStatus || !fs::exists(table)) state.SkipWithError(("run ended: " + status).c_str());
+}
+BENCHMARK(BM_MpFolderRecalcRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

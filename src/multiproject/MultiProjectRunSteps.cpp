@@ -42,6 +42,8 @@ void MpErrorLog::Add(const std::string& project, const std::string& what) {
 bool MpErrorLog::Written() const { return !text_.empty() && FileExists(path_); }
 
 std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run) {
+    // A protection-point result would be painted over every project and the joined map.
+    if (c.flows) run.Refresh(DropProtectionResult(c.flows->protection));
     c.view.MapContentKind = MapContentKind::Nothing;
     run.Status("Perform Initial Setting...");
     if (!FileExists(c.DbDemographicPath)) {
@@ -60,11 +62,16 @@ void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale,
 }
 
 void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
+                            const std::optional<std::string>& population, const std::string& failure,
                             std::size_t failuresBefore, const std::string& antennaError,
                             const std::function<void(MpRowMark)>& mark,
                             const std::function<void(const std::string&)>& logLine) {
     bool fault = false;
-    const auto popol = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
+    if (!failure.empty()) {
+        fault = true;
+        logLine(failure);
+    }
+    const std::optional<std::string>& popol = population;
     if (popol) {
         if (stationRows)
             table.MergeStationPopulation(*popol, c.mp.PopThreshold);
@@ -104,7 +111,7 @@ void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h) {
 }
 
 void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable::Finished& finished,
-                   const std::string& stationsLine) {
+                   const std::string& stationsLine, const std::string& endStatus) {
     const MpRunCalls run(h);
     c.mp.MpPopCaption = finished.caption;
     const std::string notes = "Demographic reference: " + c.DbDemographicPath + "\r\nCoverd Population: " +
@@ -112,7 +119,7 @@ void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable
     if (h.showTotals) h.showTotals(finished.caption, notes);
     run.Yield();
     MpRunCalls::Call(h.restoreWindow);
-    run.Status("Study completed !!");
+    run.Status(endStatus);
 }
 
 void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string& tableText, const MpErrorLog& log) {

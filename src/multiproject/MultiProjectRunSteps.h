@@ -30,6 +30,9 @@ public:
     void ListEnabled(bool enabled) const {
         if (h_.listEnabled) h_.listEnabled(enabled);
     }
+    void Refresh(const ViewChanges& changes) const {
+        if (h_.refresh && !changes.Empty()) h_.refresh(changes);
+    }
     static void Call(const std::function<void()>& f) {
         if (f) f();
     }
@@ -67,18 +70,21 @@ private:
     std::string text_;
 };
 
-// The start of a run: no map content, "Perform Initial Setting..." and the municipality table of
+// The start of a run: the protection-point result off the map, no map content, "Perform Initial Setting..." and the municipality table of
 // the demographic base; nothing (the user told) when the base is missing.
 std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run);
 
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
-// After a project's study and storing: its population file merged into `table` (the station-table
-// merge for `stationRows`), the save failures since `failuresBefore`, a missing population file,
-// the missing terrain tiles of its window and its reads, and `antennaError` written to the log through
-// `logLine`, and the row marked: antenna error first, else failed on any fault, else done.
+// After a project's study and storing: its population (popol.csv's bytes of this project's own
+// study, restored or counted in this run) merged into `table` (the station-table merge for
+// `stationRows`), the save failures since `failuresBefore`, `fault` (a step that failed), a missing
+// population, the missing terrain tiles of its window and its reads, and `antennaError` written to
+// the log through `logLine`, and the row marked: antenna error first, else failed on any fault, else
+// done.
 void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
+                            const std::optional<std::string>& population, const std::string& fault,
                             std::size_t failuresBefore, const std::string& antennaError,
                             const std::function<void(MpRowMark)>& mark,
                             const std::function<void(const std::string&)>& logLine);
@@ -87,9 +93,9 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
 void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h);
 
 // The table's totals: MpPopCaption, the caption and notes on the main window (`stationsLine`, the
-// stations' count line, ends the notes), the window restored and "Study completed !!".
+// stations' count line, ends the notes), the window restored and `endStatus` on the status line.
 void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable::Finished& finished,
-                   const std::string& stationsLine);
+                   const std::string& stationsLine, const std::string& endStatus);
 
 // The table file saved where the user chooses (the dialog starts in `folder`), then opened with
 // its default program, and the log too when the run wrote one. A table that cannot be written is

@@ -130,7 +130,7 @@ MunicipalityTable::Finished MunicipalityTable::Finish(const std::string& header)
     f.text += "\r\n";
     f.text += " ;;;SUM;=somma(e2:e" + K + ");=somma(f2:f" + K + ");;;;=somma(j2:j" + K + ");=somma(k2:k" + K + ")";
     f.text += "\r\n";
-    f.text += " ;;;%;;;;;=j" + P + "/E" + P + "*100;=k" + P + "/F" + P + "*100";
+    f.text += " ;;;%;;;;;;=j" + P + "/E" + P + "*100;=k" + P + "/F" + P + "*100";
     f.text += "\r\n";
     if (f.residents > 0) {
         f.caption = "Popul.: " + FormatNumber(f.servedPopulation / f.residents, "#0.00%");

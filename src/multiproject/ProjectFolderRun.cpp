@@ -4,17 +4,21 @@
 #include "core/NumberText.h"
 #include "core/ParallelRows.h"
 #include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
+#include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 #include "startup/OptionFiles.h"
+#include "studies/StudySettings.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <exception>
 #include <optional>
 
@@ -27,16 +31,86 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string WithoutExtension(const std::string& file) {
     return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
+// What became of one project's open, study and count.
+struct ProjectSteps {
+    bool opened = true;
+    std::optional<std::string> population;  // popol.csv's bytes of this project's own study
+    std::string failure;                    // a step that failed, for the log
+    CornerFieldFunction field;
+};
+
+void TakeStudy(ProjectSteps& steps, const StudyFlowOutcome& study) {
+    if (study.error == ProjectFlowError::StudyStopped) steps.failure = "Study stopped";
+    else if (study.error == ProjectFlowError::StudyRefused) steps.failure = "Study refused: another study is running";
+    if (study.population && study.population->count.writeFile) steps.population = study.population->count.csv;
+}
+
+// One project through the flows: opened and set up; without Recalculate its population restored
+// from the file, or its stored study rerun and counted; the run's option set; with Recalculate
+// the study at the run's resolution, counted and saved to tempPrj. The run keeps StudyRunning set
+// and clears it only around the studies it starts.
+ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, const std::string& file,
+                             const std::string& path) {
+    ProjectFlowState& f = *c.flows;
+    ProjectSteps steps;
+    OpenFlowOutcome open = OpenProjectFlow(f, path);
+    if (open.error != ProjectFlowError::None) {
+        steps.opened = false;
+        steps.failure = "Unable to open the project" + (open.message.empty() ? std::string() : ": " + open.message);
+        return steps;
+    }
+    run.Refresh(open.changes);
+    run.Refresh(SetUpOpenedProject(f));
+    const auto study = [&](StudyToRun kind, int resolution) {
+        c.studies.StudyRunning = false;
+        const StudyFlowOutcome outcome = RunAreaStudyFlow(f, kind, resolution);
+        c.studies.StudyRunning = true;
+        run.Refresh(outcome.changes);
+        return outcome;
+    };
+    if (!c.mp.MpRecalc) {
+        // The stored study repainted as the opening does (the storing reads its fine heights);
+        // the population stored with the project is the one taken, else the rerun's count.
+        const StudyToRun stored = StoredStudyToRepaint(c.studies.options, c.project.PrjService);
+        if (stored != StudyToRun::None) TakeStudy(steps, study(stored, 0));
+        if (open.population) {
+            steps.population = open.population;
+            RestoreProjectPopulation(open.loaded, c.appPath, c.view);
+        }
+        // The reopened study keeps the date and time of the run that was saved.
+        c.studies.StudyDate = open.loaded.record.header.StudyDate;
+        c.studies.StudyTime = open.loaded.record.header.StudyTime;
+    }
+    LoadFileOption(f.refs.options, c.appPath, "option_mp", std::nullopt, c.ui);
+    if (c.mp.MpRecalc) {
+        c.studies.TxCornerGrids.ClearAllButAzimuth();
+        StudySettingsContext ctx{c.studies.columns, c.studies.options, c.studies.previousSelection,
+                                 c.studies.newSelection, c.studies.StudyResolution, c.stations.TxCurrent,
+                                 c.view.PopStale, c.stations.TxLast, c.project.PrjService, {}};
+        chkf7(ctx);
+        const RunStudyPlan plan =
+            PlanRunStudy(c.studies.columns, c.studies.options, c.stations, c.stations.TxLast, c.project.PrjService);
+        if (plan.colourMissing) {
+            steps.failure = kSetColourMessage;
+        } else {
+            TakeStudy(steps, study(plan.study, c.mp.MpFineRes ? 1 : 2));
+            if (plan.SetPreviousValueAfter) SetPreviousValue(ctx);
+            SaveMultiProjectFile(f.refs, c.appPath, RecalculatedProjectName(row, file));
+        }
+    }
+    steps.field = ProjectCornerField(f);
+    return steps;
+}
+
 }  // namespace
+
+std::string MpRunStoppedStatus(int done, int total) {
+    return "Study stopped after " + std::to_string(done) + " of " + std::to_string(total) + " projects";
+}
 
 std::string RecalculatedProjectName(int row, const std::string& file) {
     std::string name = Upper(file);
@@ -72,7 +146,8 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     yield();
 
     MpErrorLog log(c.appPath);
-    const auto logLine = [&](int i, const std::string& what) { log.Add(Lower(pathOf(i)), what); };
+    // The file as found: on a case-sensitive file system another case names another file.
+    const auto logLine = [&](int i, const std::string& what) { log.Add(pathOf(i), what); };
 
     // The union of the checked projects' windows and the largest scale.
     UnionExtent extent;
@@ -116,14 +191,16 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     int processed = 0;
     int stationCount = 0;
     int nextStation = 1;
+    bool stopped = false;
     c.studies.StudyRunning = true;
 
     for (int i = 0; i < count; ++i) {
+        if (!readable[static_cast<std::size_t>(i)]) continue;
         if (c.mp.MpRunState >= 2) {
             c.mp.MpRunState = 1;
+            stopped = true;
             break;
         }
-        if (!readable[static_cast<std::size_t>(i)]) continue;
         const std::string& file = rows.files[static_cast<std::size_t>(i)];
         const std::string name = WithoutExtension(file);
         ++processed;
@@ -137,20 +214,29 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         c.project.PrjPath = pathOf(i);
         c.studies.StudyRunning = true;
         c.stations.AntLoadError.clear();
-        if (!h.openProject || !h.openProject()) {
+        const std::size_t failuresBefore = c.project.MpSaveFailures.size();
+        ProjectSteps steps;
+        if (c.flows) {
+            steps = RunProjectFlows(c, run, i, file, pathOf(i));
+        } else if (h.openProject && h.openProject()) {
+            MpRunCalls::Call(h.loadRunOptions);
+            if (c.mp.MpRecalc) {
+                c.studies.StudyResolution = c.mp.MpFineRes ? 1 : 2;
+                c.studies.TxCornerGrids.ClearAllButAzimuth();
+                MpRunCalls::Call(h.runStudy);
+                if (h.saveProject) h.saveProject(RecalculatedProjectName(i, file));
+            }
+            steps.population = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
+            if (h.cornerField) steps.field = h.cornerField();
+        } else {
+            steps.opened = false;
+            steps.failure = "Unable to open the project";
+        }
+        if (!steps.opened) {
             mark(i, MpRowMark::Failed);
-            logLine(i, "Unable to open the project");
+            logLine(i, steps.failure);
             yield();
             continue;
-        }
-        MpRunCalls::Call(h.loadRunOptions);
-
-        const std::size_t failuresBefore = c.project.MpSaveFailures.size();
-        if (c.mp.MpRecalc) {
-            c.studies.StudyResolution = c.mp.MpFineRes ? 1 : 2;
-            c.studies.TxCornerGrids.ClearAllButAzimuth();
-            MpRunCalls::Call(h.runStudy);
-            if (h.saveProject) h.saveProject(RecalculatedProjectName(i, file));
         }
 
         status(head + "Storing in MultiProject...");
@@ -159,8 +245,7 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
             if (c.studies.columns.txEnable[static_cast<std::size_t>(t)] &&
                 !c.studies.columns.txInterf[static_cast<std::size_t>(t)])
                 wanted.push_back(t);
-        const CornerFieldFunction field = h.cornerField ? h.cornerField() : CornerFieldFunction{};
-        const FieldCellContext cells{c.map, c.stations, field, c.studies.StudyResolution};
+        const FieldCellContext cells{c.map, c.stations, steps.field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, wanted, nextStation};
         nextStation += static_cast<int>(wanted.size());
         StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
@@ -168,8 +253,8 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         status(head + "Demographic analysis...");
         yield();
         MergeProjectPopulation(
-            c, table, false, failuresBefore, c.stations.AntLoadError, [&](MpRowMark result) { mark(i, result); },
-            [&](const std::string& what) { logLine(i, what); });
+            c, table, false, steps.population, steps.failure, failuresBefore, c.stations.AntLoadError,
+            [&](MpRowMark result) { mark(i, result); }, [&](const std::string& what) { logLine(i, what); });
         yield();
     }
 
@@ -179,7 +264,8 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     status("Creating total demographic array...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish();
-    ShowRunTotals(c, h, finished, "Nr. of Stations: " + std::to_string(stationCount));
+    ShowRunTotals(c, h, finished, "Nr. of Stations: " + std::to_string(stationCount),
+                  stopped ? MpRunStoppedStatus(processed, m) : std::string(kMpRunCompletedStatus));
 
     SaveRunTable(c, std::string(TrimBlanks(rows.folder)), finished.text, log);
 }

@@ -3,10 +3,12 @@
 // opened in turn (optionally recomputed and saved), its fine points stored into the joined map,
 // its served population merged into the municipality table; at the end the joined map drawn and
 // the table written where the user chooses. The run talks to the user only through the
-// interaction seam and reaches the main program's machinery (opening, study, save, drawing)
-// through the hooks its window gives it.
+// interaction seam. It opens, sets up, studies, counts and saves each project through the project
+// flows of its context; the hooks its window gives it show the run (status, rows, repaints) and
+// draw the joined map.
 
 #include "multiproject/MultiProjectState.h"
+#include "project/ProjectFlows.h"
 #include "studies/FieldCells.h"
 
 #include <functional>
@@ -33,8 +35,12 @@ enum class MpRowMark {
     Executing,     // green, " ...EXECUTING..."
     Done,          // blue, " ....DONE"
     AntennaError,  // red, " ....Antenna Error!!"
-    Failed,        // red: the project could not be opened, saved or counted (see LogError.txt)
+    Failed,        // red: the project could not be opened, studied, saved or counted (see LogError.txt)
 };
+
+// The status of a run's end: "Study completed !!", or, when a stop ended it early, how far it got.
+inline constexpr const char* kMpRunCompletedStatus = "Study completed !!";
+std::string MpRunStoppedStatus(int done, int total);
 
 // The listed projects: the folder, the file names (row order), the check boxes and the
 // transmitter counts of the rows.
@@ -50,8 +56,10 @@ struct MpRunHooks {
     std::function<void()> yield;                          // the window system's turn
     std::function<void(int row, MpRowMark mark)> markRow;
     std::function<void(bool enabled)> listEnabled;
-    // Opens PrjPath into the program (the multi-project opening, which reads the Recalculate
-    // switch); false when it could not be opened.
+    // What a flow changed, for the windows to repaint.
+    std::function<void(const ViewChanges& changes)> refresh;
+    // Without project flows in the context (the runs' own bookkeeping tests): the steps the flows
+    // do otherwise. Opens PrjPath into the program; false when it could not be opened.
     std::function<bool()> openProject;
     std::function<void()> loadRunOptions;               // the option set kept at opening ("option_mp")
     std::function<void()> runStudy;                     // the study settings' Run Study
@@ -79,6 +87,9 @@ struct MpRunContext {
     const RefractivityMaps* refractivity = nullptr;
     UserInteraction& ui;
     int workers = 0;  // storing threads, 0: every core
+    // The project flows on the program's state: how every project is opened, set up, studied,
+    // counted and saved. Null only where a test replaces those steps by the hooks.
+    ProjectFlowState* flows = nullptr;
 };
 
 // The name a recomputed project is saved under: "PRJ" & the 1-based row in four digits & "-" &

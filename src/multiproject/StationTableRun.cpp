@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
 #include "multiproject/JoinedMapStore.h"
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
@@ -9,6 +10,7 @@
 #include "project/ProjectIO.h"
 #include "project/ProjectState.h"
 #include "stations/AntennaPatterns.h"
+#include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -89,14 +91,16 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     c.mp.MpPopCaption.clear();
     if (h.showTotals) h.showTotals("", std::string());
     int StationNo = 0;
+    bool stopped = false;
     c.studies.StudyRunning = true;
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!station[i]) continue;
         if (c.mp.MpRunState > 1) {
             c.mp.MpRunState = 1;
+            stopped = true;
             break;
         }
-        if (!station[i]) continue;
         ++StationNo;
         const int row = static_cast<int>(i);
         mark(row, MpRowMark::Executing);
@@ -114,20 +118,37 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
         // study loads other patterns.
         const std::string antennaError = c.stations.AntLoadError;
         const std::size_t failuresBefore = c.project.MpSaveFailures.size();
-        // The study sets StudyRunning itself and refuses to start while it is set.
+        std::optional<std::string> population;
+        std::string failure;
+        CornerFieldFunction field;
+        // The study refuses to start while StudyRunning is set: the run clears it around the study.
         c.studies.StudyRunning = false;
-        MpRunCalls::Call(h.runStudy);
-        if (h.saveProject) h.saveProject(c.stations.Slot(0).TxStationName);
-        c.studies.StudyRunning = true;
-        MpRunCalls::Call(h.loadRunOptions);
+        if (c.flows) {
+            ProjectFlowState& flows = *c.flows;
+            run.Refresh(SetUpOneStationFlow(flows, c.mp.MpFineRes, std::nullopt));
+            const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
+            run.Refresh(study.changes);
+            if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
+            if (study.population && study.population->count.writeFile) population = study.population->count.csv;
+            SaveMultiProjectFile(flows.refs, c.appPath, c.stations.Slot(0).TxStationName);
+            c.studies.StudyRunning = true;
+            LoadFileOption(flows.refs.options, c.appPath, "option", c.project.PrjService, c.ui);
+            field = ProjectCornerField(flows);
+        } else {
+            MpRunCalls::Call(h.runStudy);
+            if (h.saveProject) h.saveProject(c.stations.Slot(0).TxStationName);
+            c.studies.StudyRunning = true;
+            MpRunCalls::Call(h.loadRunOptions);
+            population = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
+            if (h.cornerField) field = h.cornerField();
+        }
 
-        const CornerFieldFunction field = h.cornerField ? h.cornerField() : CornerFieldFunction{};
         const FieldCellContext cells{c.map, c.stations, field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, {0}, StationNo, true};
         StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
 
         MergeProjectPopulation(
-            c, table, true, failuresBefore, antennaError, [&](MpRowMark m) { mark(row, m); },
+            c, table, true, population, failure, failuresBefore, antennaError, [&](MpRowMark m) { mark(row, m); },
             [&](const std::string& what) { logLine(i, what); });
         yield();
     }
@@ -137,7 +158,8 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     status("Creating demographic matrix...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
-    ShowRunTotals(c, h, finished, "Station n. : " + std::to_string(StationNo));
+    ShowRunTotals(c, h, finished, "Station n. : " + std::to_string(StationNo),
+                  stopped ? MpRunStoppedStatus(StationNo, total) : std::string(kMpRunCompletedStatus));
     yield();
 
     // The save dialog starts beside the table.

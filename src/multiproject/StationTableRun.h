@@ -5,8 +5,9 @@
 // map; the study's served municipalities go into the municipality table. At the end the joined
 // map is drawn and the table written where the user chooses.
 //
-// It shares the project-folder run's context and hooks: `runStudy` prepares and studies slot 0
-// (MprjAGCOM at the chosen resolution), `loadRunOptions` loads the service's option file.
+// It shares the project-folder run's context and hooks; each station is set up, studied, counted
+// and saved through the project flows (SetUpOneStationFlow at the chosen resolution), and the
+// service's option file loaded after it.
 
 #include "multiproject/ProjectFolderRun.h"
 

@@ -1,17 +1,29 @@
 #include "project/ProjectFlows.h"
 
+#include "core/FieldStrength.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/MapTerrain.h"
+#include "core/OwnCurves.h"
+#include "core/PixelSurface.h"
+#include "core/ProtectionState.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
+#include "mapview/ElevationMap.h"
 #include "mapview/MapViewState.h"
+#include "mapview/OverlayPanels.h"
 #include "project/ProjectState.h"
+#include "startup/NewProject.h"
 #include "startup/SettingsFile.h"
+#include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
+#include "studies/QualityStudies.h"
+#include "studies/StudyFrame.h"
+#include "studies/StudyState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace nebw {
@@ -166,5 +178,262 @@ void SetStationHeightsAboveSea(StationSlots& stations, int last, TileCache& tile
             dem.DemMaxHeight = static_cast<std::int32_t>(s.TxGroundElev);
     }
 }
+
+// ---- The project flows ----
+
+namespace {
+
+FieldContext FieldContextOf(ProjectFlowState& s) {
+    return FieldContext{s.tiles,
+                        s.refs.stations,
+                        s.refs.options.propagation,
+                        s.refs.map,
+                        s.p1546,
+                        s.ownCurveLoads > 0 ? &s.ownCurves : nullptr};
+}
+
+StudySettingsContext SettingsContextOf(ProjectFlowState& s) {
+    StudyState& studies = s.refs.studies;
+    return StudySettingsContext{studies.columns,         studies.options,
+                                studies.previousSelection, studies.newSelection,
+                                studies.StudyResolution, s.refs.stations.TxCurrent,
+                                s.refs.view.PopStale,    s.refs.stations.TxLast,
+                                s.refs.project.PrjService, {}};
+}
+
+// The corners computed with other inputs than the current ones are dropped before they are read.
+void ClearStaleCorners(ProjectFlowState& s) {
+    StudyState& studies = s.refs.studies;
+    if (studies.StudyRunning) return;
+    studies.TxCornerKeys.ClearChanged(studies.TxCornerGrids, FieldContextOf(s), s.ownCurveLoads);
+}
+
+// The map window on the terrain of its centre and scale, and the terrain heights of the slots.
+void LoadMapTerrain(ProjectFlowState& s) {
+    MapWindow& map = s.refs.map;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, s.tiles, s.refractivity);
+    std::vector<DemStationSite> sites;
+    StationSlots& stations = s.refs.stations;
+    for (int i = 0; i <= stations.TxLast; ++i) {
+        const StationRecord& tx = stations.Slot(i);
+        sites.push_back({tx.TxLon, tx.TxLat, tx.TxGroundElev, tx.TxHeightAgl});
+    }
+    s.dem = LoadDEM(map, s.tiles, s.refractivity, sites, s.ui);
+    for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
+        stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
+    s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;
+
+    // The elevation map: the fine heights the studies and the joined map's sea test read.
+    MapViewState& view = s.refs.view;
+    ElevationMapInput input;
+    input.MapHeightGrid = &s.dem.MapHeightGrid;
+    input.MapGridSize = map.MapGridSize;
+    input.MapCellPixels = view.MapCellPixels;
+    input.MapDtmAuto = s.refs.settings.MapDtmAuto;
+    input.MapElevBottom = s.dem.MapElevBottom;
+    input.MapElevTop = s.dem.MapElevTop;
+    input.DemMinHeight = s.dem.DemMinHeight;
+    input.DemMaxHeight = s.dem.DemMaxHeight;
+    input.levels = &s.refs.options.levels;
+    input.MpActive = s.MpActive;
+    input.MpStationRun = s.MpStationRun;
+    const int side = static_cast<int>(std::lround(map.MapGridSize * view.MapCellPixels));
+    PixelSurface own;
+    if (!s.surface) own = PixelSurface(side, side);
+    PaintElevationMap(input, s.refs.studies, s.surface ? *s.surface : own, s.ui);
+    view.MapContentKind = MapContentKind::Elevation;
+    view.MapShown = true;
+}
+
+}  // namespace
+
+ViewChanges DropProtectionResult(ProtectionState& protection) {
+    protection.PdvMarkers.clear();
+    protection.PdvShown = false;
+    return ViewChanges{}.Add(ViewChange::ProtectionResult);
+}
+
+OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
+    if (!FileExists(path)) {
+        OpenFlowOutcome outcome;
+        outcome.error = ProjectFlowError::NotFound;
+        outcome.message = "File not found";
+        return outcome;
+    }
+    ProjectOpenOutcome read = ReadChosenProject(path, "");
+    if (read.status != ProjectOpenStatus::Read) {
+        OpenFlowOutcome outcome;
+        outcome.error =
+            read.status == ProjectOpenStatus::Obsolete ? ProjectFlowError::Obsolete : ProjectFlowError::Unreadable;
+        outcome.message = read.message;
+        outcome.service = read.service;
+        return outcome;
+    }
+    OpenFlowOutcome outcome = ApplyOpenedProject(s, std::move(read.loaded));
+    outcome.service = read.service;
+    return outcome;
+}
+
+OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded) {
+    OpenFlowOutcome outcome;
+    ApplyProjectRecord(loaded, s.refs);
+    LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui, &s.ownCurveLoads);
+    MapViewState& view = s.refs.view;
+    // The stored population: copied back as the program's population file, no recount.
+    const bool restored = RestoreProjectPopulation(loaded, s.appPath, view);
+    if (loaded.population) outcome.population = loaded.population->bytes;
+    StudySettingsContext ctx = SettingsContextOf(s);
+    SetPreviousValue(ctx);
+    if (!s.MpActive && restored && loaded.population->total > 0) view.PopStale = false;
+    chkf7(ctx);
+    outcome.loaded = std::move(loaded);
+    outcome.changes.Add(ViewChange::Stations)
+        .Add(ViewChange::Notes)
+        .Add(ViewChange::Population)
+        .Add(ViewChange::RecentList);
+    return outcome;
+}
+
+ViewChanges SetUpOpenedProject(ProjectFlowState& s) {
+    StationSlots& stations = s.refs.stations;
+    s.ui.SetStatus("Loading........");
+    for (int t = 0; t <= stations.TxLast; ++t) LoadAntenna(stations, t, s.appPath, s.MpActive, s.ui);
+    s.ui.SetStatus("");
+    LoadMapTerrain(s);
+    // The heights above sea on the terrain just loaded, before anything repaints with them; the
+    // corners read from the file were computed with these inputs and are taken as they are.
+    SetStationHeightsAboveSea(stations, stations.TxLast, s.tiles, s.dem);
+    s.refs.studies.TxCornerKeys.Adopt(FieldContextOf(s), s.ownCurveLoads);
+    MapViewState& view = s.refs.view;
+    view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
+    StudySettingsContext ctx = SettingsContextOf(s);
+    chkf7(ctx);
+    return ViewChanges{}
+        .Add(ViewChange::Stations)
+        .Add(ViewChange::MapWindow)
+        .Add(ViewChange::Toolbar)
+        .Add(ViewChange::Markers);
+}
+
+ViewChanges SetUpOneStationFlow(ProjectFlowState& s, bool fineRes, std::optional<double> scalamappa) {
+    SetUpOneStationProject(s.refs, fineRes, scalamappa, s.MpStationRun, s.PopThreshold);
+    LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui, &s.ownCurveLoads);
+    StudySettingsContext ctx = SettingsContextOf(s);
+    chkf7(ctx);
+    LoadMapTerrain(s);
+    // The station's height above sea on the terrain just loaded, before the study reads it.
+    SetStationHeightsAboveSea(s.refs.stations, 0, s.tiles, s.dem);
+    MapViewState& view = s.refs.view;
+    view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
+    chkf7(ctx);
+    return ViewChanges{}
+        .Add(ViewChange::Stations)
+        .Add(ViewChange::MapWindow)
+        .Add(ViewChange::Toolbar)
+        .Add(ViewChange::Markers);
+}
+
+PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop) {
+    PopulationFlowOutcome outcome;
+    StudyState& studies = s.refs.studies;
+    MapViewState& view = s.refs.view;
+    studies.TxDelayGrid.Clear();
+    studies.TxLosGrid.Clear();
+    // The draft count reads the study's corners: never those of other inputs.
+    ClearStaleCorners(s);
+    const FieldContext context = FieldContextOf(s);
+    const CornerFieldFunction field = CornerFieldOf(context);
+    const PopulationCountInput input{s.refs.map,
+                                     studies.StudyResolution,
+                                     studies.CellClassGrid,
+                                     studies.TxCornerGrids,
+                                     s.refs.options.levels,
+                                     s.refs.stations,
+                                     studies.columns,
+                                     view.MapContentKind,
+                                     s.MpActive,
+                                     s.PopThreshold,
+                                     CalcPop};
+    outcome.count = CountCoveredPopulationOfFile(s.refs.settings.DbDemographicPath, input,
+                                                 {view.PopStale, view.PopStop, studies.options}, field, s.ui);
+    outcome.file = WritePopulationFile(s.appPath, outcome.count);
+    const PopulationCaption caption = PopulationCaptionOf(CalcPop, view.MapContentKind, view.PopStale,
+                                                          view.PopCovered, outcome.count.total, s.refs.options.levels);
+    outcome.caption = caption.Label29;
+    view.PopCovered = caption.PopCovered;
+    view.PopStale = caption.PopStale;
+    // A population file that could not be written is written by the next counting refresh.
+    if (outcome.file == PopulationFileOutcome::InUse || outcome.file == PopulationFileOutcome::Failed)
+        view.PopStale = true;
+    outcome.changes.Add(ViewChange::Population).Add(ViewChange::Markers).Add(ViewChange::Stations);
+    outcome.changes.populationCaption = outcome.caption;
+    return outcome;
+}
+
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution) {
+    StudyFlowOutcome outcome;
+    StudyState& studies = s.refs.studies;
+    if (studies.StudyRunning) {
+        outcome.error = ProjectFlowError::StudyRefused;
+        return outcome;
+    }
+    bool (*study)(StudyRun&) = nullptr;
+    switch (kind) {
+        case StudyToRun::LoS: study = &Study_LoS; break;
+        case StudyToRun::Coverage: study = &Study_Coverage; break;
+        case StudyToRun::FmInterference: study = &Study_FM_Interfernce; break;
+        case StudyToRun::CofdmQuality: study = &Study_COFDM_Quality; break;
+        case StudyToRun::FmQuality: study = &Study_FM_Quality; break;
+        case StudyToRun::None: break;
+    }
+    if (!study) {
+        outcome.error = ProjectFlowError::NoStudy;
+        return outcome;
+    }
+    if (resolution == 1 || resolution == 2) studies.StudyResolution = resolution;
+    ClearStaleCorners(s);
+    MapViewState& view = s.refs.view;
+    const int side = static_cast<int>(std::lround(s.refs.map.MapGridSize * view.MapCellPixels));
+    PixelSurface own;
+    if (!s.surface) own = PixelSurface(side, side);
+    PixelSurface& surface = s.surface ? *s.surface : own;
+
+    StudyHooks hooks;
+    hooks.ShowLegend = [&outcome](const StudyLegend& legend) {
+        outcome.changes.legend = std::make_shared<const StudyLegend>(legend);
+    };
+    hooks.Comuni = [&s, &outcome](bool calcPop) { outcome.population = CountServedPopulationFlow(s, calcPop); };
+    bool MapPrinting = false;
+    StudyRun run{studies,
+                 s.refs.map,
+                 s.refs.stations,
+                 s.refs.options.propagation,
+                 s.refs.options.levels,
+                 s.refs.options.PropStudyOnSea,
+                 s.refs.options.MapTransparency,
+                 MapPrinting,
+                 view.MapContentKind,
+                 view.StudyStop,
+                 surface,
+                 view.MapCellPixels,
+                 CornerFieldOf(FieldContextOf(s)),
+                 s.workers,
+                 s.ui,
+                 hooks,
+                 {},
+                 {},
+                 {}};
+    run.PopStop = &view.PopStop;
+    run.PrjService = s.refs.project.PrjService;
+    run.cofdm = &s.refs.options.cofdm;
+    run.RxDiscrimination = s.rxDiscrimination;
+    const bool complete = study(run);
+    outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Legend).Add(ViewChange::Markers);
+    if (outcome.population) outcome.changes.Add(outcome.population->changes);
+    if (!complete) outcome.error = ProjectFlowError::StudyStopped;
+    return outcome;
+}
+
+CornerFieldFunction ProjectCornerField(ProjectFlowState& s) { return CornerFieldOf(FieldContextOf(s)); }
 
 }  // namespace nebw

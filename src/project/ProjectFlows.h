@@ -5,9 +5,13 @@
 // them the same way through the interaction seam. Outcomes say what happened; the caller decides
 // what to show.
 
+#include "mapview/CoveredPopulation.h"
 #include "project/ProjectIO.h"
+#include "studies/StudySettings.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +21,13 @@ namespace nebw {
 class UserInteraction;
 struct DemLoadResult;
 class TileCache;
+class PixelSurface;
+struct StudyLegend;
+class RefractivityMaps;
+class P1546CurveTable;
+class OwnCurveTable;
+class RxDiscriminationTable;
+struct ProtectionState;
 
 inline constexpr const char* kNoStudyToSaveMessage = "No completed study to save...";
 inline constexpr const char* kSaveProjectErrorPrefix = "SaveProject error... ";
@@ -124,5 +135,127 @@ bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& ap
 // Slots 0..last: the height above sea level from the terrain and the stored ground elevation,
 // the higher of the two; the map's highest point raised to a higher ground elevation.
 void SetStationHeightsAboveSea(StationSlots& stations, int last, TileCache& tiles, DemLoadResult& dem);
+
+// ---- The project flows ----
+// A project's work as functions of the application state: open, set up after open, study, count,
+// save. Each returns what happened and the set of view changes the windows must redraw; a window
+// repaints them, a batch run ignores the ones it has no window for.
+
+enum class ViewChange : std::uint16_t {
+    Stations = 1 << 0,          // slots, side panels, transmitter labels
+    MapWindow = 1 << 1,         // the map window moved or resized: zoom caption, elevation map
+    Markers = 1 << 2,           // site markers and town names
+    Legend = 1 << 3,            // the legend of what the map shows
+    Population = 1 << 4,        // the population caption
+    Toolbar = 1 << 5,           // the toolbar's switches
+    StudyMap = 1 << 6,          // the study painted on the map picture
+    Notes = 1 << 7,             // the notes box
+    RecentList = 1 << 8,        // the File menu's recent projects
+    ProtectionResult = 1 << 9,  // the protection-point result left the map
+};
+
+struct ViewChanges {
+    std::uint16_t bits = 0;
+    std::shared_ptr<const StudyLegend> legend;      // Legend: the legend the study set
+    std::optional<std::string> populationCaption;   // Population: the caption the count set
+
+    ViewChanges& Add(ViewChange c) {
+        bits = static_cast<std::uint16_t>(bits | static_cast<std::uint16_t>(c));
+        return *this;
+    }
+    ViewChanges& Add(const ViewChanges& other) {
+        bits = static_cast<std::uint16_t>(bits | other.bits);
+        if (other.legend) legend = other.legend;
+        if (other.populationCaption) populationCaption = other.populationCaption;
+        return *this;
+    }
+    bool Has(ViewChange c) const { return (bits & static_cast<std::uint16_t>(c)) != 0; }
+    bool Empty() const { return bits == 0; }
+};
+
+// What the flows read and change: the project's state, the terrain, the propagation tables, the
+// protection result and the multi-project mode, with one progress and stop feedback (`ui`: its
+// status and progress, and the yields through which the stop button sets StudyStop).
+struct ProjectFlowState {
+    ProjectStateRefs refs;
+    TileCache& tiles;
+    const RefractivityMaps& refractivity;
+    DemLoadResult& dem;
+    const P1546CurveTable* p1546 = nullptr;
+    OwnCurveTable& ownCurves;
+    std::uint64_t& ownCurveLoads;
+    const RxDiscriminationTable* rxDiscrimination = nullptr;
+    ProtectionState& protection;
+    const std::string& appPath;
+    const bool& MpActive;
+    const bool& MpStationRun;
+    const std::int16_t& PopThreshold;
+    UserInteraction& ui;
+    // The picture the studies paint; null: a picture of the flows' own, the map's size.
+    PixelSurface* surface = nullptr;
+    int workers = 0;  // corner threads, 0: every core
+};
+
+// The protection-point result leaves the map (a study or a run is about to repaint it).
+ViewChanges DropProtectionResult(ProtectionState& protection);
+
+enum class ProjectFlowError {
+    None,
+    NotFound,     // no file at the path
+    Obsolete,     // the older record-based format
+    Unreadable,   // the file or its population file could not be read or checked
+    StudyRefused, // a study was running already
+    StudyStopped, // the stop button ended the study
+    NoStudy,      // the project's settings call for no study
+};
+
+struct OpenFlowOutcome {
+    ProjectFlowError error = ProjectFlowError::None;
+    std::string message;  // Unreadable: the reason
+    std::string service;
+    LoadedProject loaded;
+    // The population stored with the project, copied back as popol.csv: its bytes.
+    std::optional<std::string> population;
+    ViewChanges changes;
+};
+
+// Opens a project file into the state: read and checked whole, then the record applied, the own
+// curves loaded, the stored population copied back and the study settings refreshed. Nothing of
+// the program changes when the file fails. The window's questions (another service) come before.
+OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path);
+// The same from a file already read.
+OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded);
+
+// The set-up after an open: every slot's pattern, the map window on the terrain, the heights above
+// sea, the corner keys of the caches read from the file and the study settings refreshed.
+ViewChanges SetUpOpenedProject(ProjectFlowState& s);
+
+// The one-station project of a station-table run (slot 0 as it stands): SetUpOneStationProject,
+// the curves, the map window on the terrain and slot 0's height above sea.
+ViewChanges SetUpOneStationFlow(ProjectFlowState& s, bool fineRes, std::optional<double> scalamappa);
+
+struct PopulationFlowOutcome {
+    PopulationCount count;  // the served municipalities in memory (count.csv: popol.csv's bytes)
+    PopulationFileOutcome file = PopulationFileOutcome::NotDue;
+    std::string caption;    // the population caption
+    ViewChanges changes;
+};
+
+// Counts the served population of the study on the map, as the overlay refresh does: the records
+// in memory, popol.csv written where it is due, PopCovered and PopStale updated.
+PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop);
+
+struct StudyFlowOutcome {
+    ProjectFlowError error = ProjectFlowError::None;
+    std::optional<PopulationFlowOutcome> population;  // the count at the study's end
+    ViewChanges changes;
+};
+
+// Runs an area study (resolution 1 Fine, 2 Draft, 0 as it stands): stale corners dropped, the
+// study painted and ended with the population count. Refused while StudyRunning is set.
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution = 0);
+
+// The field computation of the project in the state (it refers to the state, which must outlive it).
+CornerFieldFunction ProjectCornerField(ProjectFlowState& s);
 
 }  // namespace nebw

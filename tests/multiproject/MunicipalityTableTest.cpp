@@ -68,7 +68,7 @@ TEST(MunicipalityTable, TableFileWithSumAndPercentageLines) {
     const MunicipalityTable::Finished none = t.Finish();
     EXPECT_EQ(none.caption, "Popul.: 0.00% Area: 0.00%");
     const std::vector<std::string> tail = {
-        "", " ;;;SUM;=somma(e2:e4);=somma(f2:f4);;;;=somma(j2:j4);=somma(k2:k4)", " ;;;%;;;;;=j6/E6*100;=k6/F6*100", ""};
+        "", " ;;;SUM;=somma(e2:e4);=somma(f2:f4);;;;=somma(j2:j4);=somma(k2:k4)", " ;;;%;;;;;;=j6/E6*100;=k6/F6*100", ""};
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t at; (at = none.text.find("\r\n", start)) != std::string::npos; start = at + 2)

@@ -232,10 +232,10 @@ TEST(ProjectFolderRun, RecalculateRecomputesEachProjectAndSavesItUnderItsRowBefo
 
 TEST(ProjectFolderRun, ARecalculatedProjectWhoseSaveFailedIsStoredAndLogged) {
     Fixture f;
-    f.WriteProject("alpha.neb", 0);
+    f.WriteProject("Alpha.NEB", 0);
     f.WriteProject("beta.neb", 1);
     f.mp.MpRecalc = true;
-    const MpProjectRows rows = f.Rows({"alpha.neb", "beta.neb"}, {true, true});
+    const MpProjectRows rows = f.Rows({"Alpha.NEB", "beta.neb"}, {true, true});
     MpRunContext c{f.mp, f.map, f.view, *f.studies, f.stations, f.project, f.options, f.app.Path(), f.demographic,
                    nullptr, nullptr, f.ui, 2};
     std::vector<MpRowMark> marks(2, MpRowMark::Plain);
@@ -253,7 +253,8 @@ TEST(ProjectFolderRun, ARecalculatedProjectWhoseSaveFailedIsStoredAndLogged) {
     EXPECT_EQ(marks, (std::vector<MpRowMark>{MpRowMark::Failed, MpRowMark::Done}));
     const auto log = ReadFileBytes(JoinPath(f.app.Path(), kLogErrorFileName));
     ASSERT_TRUE(log.has_value());
-    EXPECT_NE(log->find("alpha.neb\t Save failed: PRJ0001-ALPHA: disk full\r\n"), std::string::npos) << *log;
+    // The file as found: on a case-sensitive file system "alpha.neb" would name another file.
+    EXPECT_NE(log->find("Alpha.NEB\t Save failed: PRJ0001-ALPHA: disk full\r\n"), std::string::npos) << *log;
     EXPECT_EQ(log->find("beta.neb"), std::string::npos);
     // Both projects stored all the same: stations 1..3 and 4..6.
     int highest = 0;

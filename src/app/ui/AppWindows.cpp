@@ -17,6 +17,7 @@
 #include "radiolink/ui/PathFinderWindow.h"
 #include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "project/ProjectFlows.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "protection/ui/PdvDialog.h"
@@ -539,6 +540,35 @@ CommandEnv AppWindows::Commands() {
     return {state, ui, [this](const std::string& text) {
                 if (form01_) form01_->ShowStatusText(text);
             }};
+}
+
+std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
+    if (!state.terrain.tiles) return std::nullopt;
+    ProjectStateRefs refs{state.options, state.stations, state.map,    state.mapView,
+                          state.settings, state.project, state.studies};
+    PropagationTables& tables = state.propagation;
+    return ProjectFlowState{refs,
+                            *state.terrain.tiles,
+                            state.terrain.refractivity,
+                            state.terrain.dem,
+                            tables.P1546CurveTable.get(),
+                            tables.OwnCurveTable,
+                            tables.OwnCurveLoads,
+                            &tables.RxDiscriminationTable,
+                            state.protection,
+                            state.program.AppPath,
+                            state.multiProject.MpActive,
+                            state.multiProject.MpStationRun,
+                            state.multiProject.PopThreshold,
+                            ui,
+                            &Main().MapSurface()};
+}
+
+void AppWindows::Refresh(const ViewChanges& changes) {
+    Main().Refresh(changes);
+    if (changes.Has(ViewChange::MapWindow))
+        if (Form03* dialog = NewProjectIfLoaded())
+            dialog->ShowZoom(FormatNumber(state.map.MapScale / 1000, "#,#0.0"));
 }
 
 CommandRunner AppWindows::Runner() {

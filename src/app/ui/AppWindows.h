@@ -52,6 +52,8 @@ class FormPDVB;
 class frmPDV;
 class PrintA4;
 struct PrinterChoice;
+struct ProjectFlowState;
+struct ViewChanges;
 
 class AppWindows {
 public:
@@ -120,6 +122,11 @@ public:
     // Where the windows' commands run: the program state, the seam and, once the main window is
     // loaded, its status strip.
     CommandEnv Commands();
+    // The project flows on the program's state, studies painted on the main map; nullopt before
+    // the terrain is there.
+    std::optional<ProjectFlowState> ProjectFlows();
+    // What a flow changed, repainted by the windows that show it.
+    void Refresh(const ViewChanges& changes);
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
     void ShowAntennaPattern(int slot);

@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace nebw {
 
+struct ViewChanges;
+
 struct AppState;
 class AppWindows;
 class ClickablePicture;
@@ -136,10 +138,8 @@ public:
     bool FillForm02(double xxp, double yyp, const std::string& name);
     void SaveProject(const std::string& ProgName);
     // ---- For the multi-project window's runs and drawing ----
-    // OpenProject without a message: false when PrjPath could not be read (the run notes it).
-    bool OpenMultiProject();
-    // The field computation of the opened project, as Calcolo_fine uses it.
-    CornerFieldFunction CurrentCornerField();
+    // Repaints what a project flow changed.
+    void Refresh(const ViewChanges& changes);
     // The layers of the joined map: the six layer switches off with their labels, town density and
     // boundary level 7, the toolbar refreshed.
     void JoinedMapLayers();
@@ -491,10 +491,6 @@ private:
 public:
     // The recent-project command of the File menu, entry 1..4.
     void oldfile_Click(int index);
-    // The one-station project of a station-table run, from slot 0: map scale by the radiated power
-    // (or scalamappa), terrain, study settings and its coverage study.
-    void MprjAGCOM(bool fineRes);
-    void MprjAGCOM(bool fineRes, double scalamappa);
     // The recent-project entries from the list: each entry whose file exists shown with its path;
     // the others keep their state. Wires the entries to oldfile_Click.
     void ShowRecentProjects();
@@ -505,7 +501,6 @@ private:
     // The open commands' common road from a chosen path: service peek, whole-file check, service
     // switch, caption, folder, recent list, settings file, then the opening.
     void OpenChosenProject(const std::string& path, const std::string& errorPrefix);
-    void SetUpOneStation(bool fineRes, const double* scalamappa);
     void ProjectToolbarEnabled(bool enabled);
     void SyncStudySettingsWindow();
 

@@ -4,9 +4,12 @@
 
 #include "app/AppState.h"
 #include "core/FileHelpers.h"
+#include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MapPicture.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
+#include "studies/StudyFrame.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,22 +17,20 @@
 
 namespace nebw {
 
-bool Form01::OpenMultiProject() {
-    const std::string path = WithoutQuotes(state_.project.PrjPath);
-    if (!FileExists(path)) return false;
-    LoadedProject loaded;
-    try {
-        loaded = ReadProjectForOpening(path);
-    } catch (const std::exception&) {
-        return false;
+void Form01::Refresh(const ViewChanges& changes) {
+    if (changes.Has(ViewChange::ProtectionResult)) {
+        picPdv->hide();
+        Label7->show();
     }
-    OpenCheckedProject(loaded);
-    return true;
-}
-
-CornerFieldFunction Form01::CurrentCornerField() {
-    // The function keeps its own copy of the context, which refers to the program's state only.
-    return CornerFieldOf(StudyFieldContext());
+    if (changes.Has(ViewChange::Notes)) Text4->setText(QString::fromStdString(state_.project.PrjNotes));
+    if (changes.Has(ViewChange::RecentList)) ShowRecentProjects();
+    if (changes.Has(ViewChange::MapWindow))
+        lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
+    if (changes.Has(ViewChange::Toolbar)) ToolBarCk();
+    if (changes.Has(ViewChange::Stations)) PlaceTxLabels();
+    if (changes.legend) ShowStudyLegend(*changes.legend);
+    if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
+    if (changes.Has(ViewChange::StudyMap)) picMain->update();
 }
 
 void Form01::JoinedMapLayers() {

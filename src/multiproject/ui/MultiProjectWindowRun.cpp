@@ -209,8 +209,7 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
     h.yield = [] { Yield(); };
     h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
-    h.saveProject = [m](const std::string& name) { m->SaveProject(name); };
-    h.cornerField = [m] { return m->CurrentCornerField(); };
+    h.refresh = [this](const ViewChanges& changes) { windows_->Refresh(changes); };
     h.closeMapState = [m] { m->JoinedMapLayers(); };
     h.drawJoinedMap = [this] { MakeMpMap(); };
     h.showTotals = [m](const std::string& caption, const std::string& notes) {
@@ -223,8 +222,6 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
 void Form09::RunProjectFolder() {
     MultiProjectState& mp = state_.multiProject;
     if (!windows_ || mp.MpRunState != 0) return;
-    UserInteraction& ui = windows_->ui;
-    const std::string& app = state_.program.AppPath;
 
     if (!ClearRunFiles()) return;
 
@@ -237,15 +234,9 @@ void Form09::RunProjectFolder() {
     mp.MpRunState = 1;
     Form01& main = windows_->Main();
     MpRunContext c = RunContext();
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    c.flows = flows ? &*flows : nullptr;
     MpRunHooks h = SharedRunHooks(main);
-    h.openProject = [&main] { return main.OpenMultiProject(); };
-    h.loadRunOptions = [this, &ui, &app] { LoadFileOption(state_.options, app, "option_mp", std::nullopt, ui); };
-    h.runStudy = [this] {
-        state_.studies.options.StResolutDraft = !state_.multiProject.MpFineRes;
-        Form20& settings = windows_->StudySettings();
-        settings.chkf7();
-        settings.Image6_Click();
-    };
     h.restoreWindow = commandsBack;
     h.finished = [this, commandsBack] {
         commandsBack();

@@ -24,8 +24,6 @@ namespace nebw {
 void Form09::RunStationTable() {
     MultiProjectState& mp = state_.multiProject;
     if (!windows_ || mp.MpRunState != 0) return;
-    UserInteraction& ui = windows_->ui;
-    const std::string& app = state_.program.AppPath;
 
     StationTableRows rows;
     rows.path = Std(PrjDirName->text());
@@ -47,11 +45,9 @@ void Form09::RunStationTable() {
     mp.MpRunState = 1;
     Form01& main = windows_->Main();
     MpRunContext c = RunContext();
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    c.flows = flows ? &*flows : nullptr;
     MpRunHooks h = SharedRunHooks(main);
-    h.runStudy = [this, &main] { main.MprjAGCOM(state_.multiProject.MpFineRes); };
-    h.loadRunOptions = [this, &ui, &app] {
-        LoadFileOption(state_.options, app, "option", state_.project.PrjService, ui);
-    };
     h.restoreWindow = [this] { GiveBackRunCommands(); };
     h.finished = [this] {
         GiveBackRunCommands();

@@ -121,7 +121,7 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     EXPECT_EQ(lines[0].rfind("IdTown;Reg;Prov;Name;Resident;", 0), 0u);
     EXPECT_EQ(lines[795], "");
     EXPECT_EQ(lines[796], " ;;;SUM;=somma(e2:e795);=somma(f2:f795);;;;=somma(j2:j795);=somma(k2:k795)");
-    EXPECT_EQ(lines[797], " ;;;%;;;;;=j797/E797*100;=k797/F797*100");
+    EXPECT_EQ(lines[797], " ;;;%;;;;;;=j797/E797*100;=k797/F797*100");
     int served = 0;
     for (std::size_t i = 1; i <= 794; ++i) served += SplitText(lines[i], ';')[7].empty() ? 0 : 1;
     EXPECT_GT(served, 10);
