@@ -102,6 +102,15 @@ QPageSize::PageSizeId PaperId(int paperSize) {
     return paperSize == kPaperA3 ? QPageSize::A3 : QPageSize::A4;
 }
 
+// A question or a message is answered with the pointer, whatever hourglass the command that asks
+// has put up: the arrow is stacked over it for as long as the box is open.
+struct ArrowWhileAsking {
+    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+};
+
 }  // namespace
 
 QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
@@ -109,22 +118,26 @@ QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
 QtInteraction::~QtInteraction() { EndPrintCommand(); }
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(ToQt(icon), Qs(title), Qs(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 Answer QtInteraction::AskYesNo(const std::string& text, const std::string& title) {
+    const ArrowWhileAsking arrow;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Yes | QMessageBox::No);
     return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer QtInteraction::AskOkCancel(const std::string& text, const std::string& title) {
+    const ArrowWhileAsking arrow;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Ok | QMessageBox::Cancel);
     return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 std::optional<std::string> QtInteraction::InputText(const std::string& prompt, const std::string& title,
                                                     const std::string& initial) {
+    const ArrowWhileAsking arrow;
     bool ok = false;
     QString s = QInputDialog::getText(parent_, Qs(title), Qs(prompt), QLineEdit::Normal, Qs(initial), &ok);
     if (!ok) return std::nullopt;
@@ -133,6 +146,7 @@ std::optional<std::string> QtInteraction::InputText(const std::string& prompt, c
 
 std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
                                                          const std::vector<FileFilter>& filters) {
+    const ArrowWhileAsking arrow;
     QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FilterText(filters));
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
@@ -140,6 +154,7 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
 
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
+    const ArrowWhileAsking arrow;
     QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FilterText(filters), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
     if (s.isEmpty()) return std::nullopt;

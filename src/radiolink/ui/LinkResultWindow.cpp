@@ -185,21 +185,25 @@ void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
         else
             group->polylines.push_back(std::move(points));
     }
+    // Every fill first, then every line: a line is never covered by the fill of a later step.
     QPainter p(&image);
-    for (const Group& group : groups) {
-        const QColor colour = Rgb(group.rgb);
-        QPen pen(colour, group.width);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        if (group.kind == ChartShape::Kind::FilledPolygon) {
-            p.setBrush(colour);
-            for (const StepStrip& strip : group.strips) p.drawPolygon(strip.Outline());
-            for (const QPolygonF& fill : group.fills) p.drawPolygon(fill);
-            continue;
+    for (const bool fills : {true, false}) {
+        for (const Group& group : groups) {
+            if ((group.kind == ChartShape::Kind::FilledPolygon) != fills) continue;
+            const QColor colour = Rgb(group.rgb);
+            QPen pen(colour, group.width);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            if (fills) {
+                p.setBrush(colour);
+                for (const StepStrip& strip : group.strips) p.drawPolygon(strip.Outline());
+                for (const QPolygonF& fill : group.fills) p.drawPolygon(fill);
+                continue;
+            }
+            p.setBrush(Qt::NoBrush);
+            p.drawLines(group.lines.data(), static_cast<int>(group.lines.size()));
+            for (const QPolygonF& line : group.polylines) p.drawPolyline(line);
         }
-        p.setBrush(Qt::NoBrush);
-        p.drawLines(group.lines.data(), static_cast<int>(group.lines.size()));
-        for (const QPolygonF& line : group.polylines) p.drawPolyline(line);
     }
 }
 

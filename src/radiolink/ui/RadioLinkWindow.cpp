@@ -70,23 +70,26 @@ QLineEdit* NumberRow(const char* caption, const char* name, const char* unit, in
 // counts only when a click or Enter inside the open list has just made it.
 class SitePickGuard : public QObject {
 public:
-    explicit SitePickGuard(QComboBox* list) : QObject(list), list_(list) {
+    static constexpr const char* kName = "SitePickGuard";
+    // What it watches is kept here: events still arrive while the list is taken down, when it can
+    // no longer be asked for its parts.
+    explicit SitePickGuard(QComboBox* list)
+        : QObject(list), view_(list->view()), viewport_(list->view()->viewport()), popup_(list->view()->window()) {
+        setObjectName(kName);
         list->installEventFilter(this);  // the list passes its keys on to its typed text itself
         list->lineEdit()->installEventFilter(this);
-        list->view()->installEventFilter(this);
-        list->view()->viewport()->installEventFilter(this);
-        list->view()->window()->installEventFilter(this);
+        for (QObject* part : {view_, viewport_, popup_}) part->installEventFilter(this);
     }
     // True, once, when the list's "activated" comes from a choice in its open list.
     bool ChosenFromList() { return std::exchange(chosen_, false); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched == list_->view()->window()) {
+        if (watched == popup_) {
             // A list closed without a choice leaves nothing armed for a later leaving of the text;
             // the choice itself is reported before the closing's queued events run.
             if (type == QEvent::Show) chosen_ = false;
             if (type == QEvent::Hide) QTimer::singleShot(0, this, [this] { chosen_ = false; });
-        } else if (watched == list_->view() || watched == list_->view()->viewport()) {
+        } else if (watched == view_ || watched == viewport_) {
             if (type == QEvent::MouseButtonRelease) chosen_ = true;
             if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
@@ -100,12 +103,15 @@ public:
     }
 
 private:
-    QComboBox* list_;
+    QObject* view_;
+    QObject* viewport_;
+    QObject* popup_;
     bool chosen_ = false;
 };
 
 bool ChosenFromList(QComboBox* list) {
-    auto* guard = list->findChild<SitePickGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by name: the guard has no meta-object of its own to be found by its type.
+    auto* guard = static_cast<SitePickGuard*>(list->findChild<QObject*>(SitePickGuard::kName, Qt::FindDirectChildrenOnly));
     return guard && guard->ChosenFromList();
 }
 

@@ -87,7 +87,10 @@ TEST(MapExports, KmzArchiveInTheProgramFolder) {
     ASSERT_TRUE(fs::exists(archive));
     EXPECT_EQ(s.ui.launched, std::vector<std::string>{archive});
     EXPECT_TRUE(NoWorkFolderLeft(s));
-    EXPECT_EQ(s.ui.statusTexts.back(), "Exporting to GoogleEarth...: 100 %");
+    // The progress ran to its end, and the strip then says where the archive is.
+    ASSERT_GE(s.ui.statusTexts.size(), 2u);
+    EXPECT_EQ(s.ui.statusTexts[s.ui.statusTexts.size() - 2], "Exporting to GoogleEarth...: 100 %");
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + archive);
     EXPECT_EQ(s.main->Label3->text(), "");
     int status = 0;
     Output("unzip -t '" + archive + "'", &status);

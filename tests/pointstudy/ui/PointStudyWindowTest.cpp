@@ -205,7 +205,7 @@ TEST(PointStudyWindow, AStudyOverMissingTerrainNamesItsTilesWithTheTableEveryTim
         ASSERT_NE(study, nullptr);
         EXPECT_EQ(study->ShownRows().size(), 2u);
         ASSERT_EQ(s.ui.Messages().size(), before + 1) << "run " << run;
-        const std::string& told = s.ui.Messages().back();
+        const std::string told = s.ui.Messages().back();
         EXPECT_NE(told.find("E018N40.dem] is missing or incomplete"), std::string::npos) << told;
         EXPECT_EQ(told.find("E015N38"), std::string::npos) << told;
     }

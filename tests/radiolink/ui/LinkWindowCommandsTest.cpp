@@ -86,17 +86,18 @@ TEST(LinkWindowCommands, BoxesLeftTakeTheirFormatAndEnterMovesOnOnlyFromACoordin
         const char* shown;
     };
     const Case cases[] = {
-        {link.tr_freq, "10370", "10370.000"}, {link.tr_freq, "", "0.000"},   {link.tr_freq, "1,5", "1.000"},
-        {link.tr_gatx, "41", "41.00"},        {link.tr_ptx, "2", "2.00"},    {link.tr_altantx, "25", "25.0"},
-        {link.tr_atrx, "1.5", "1.50"},        {link.tr_altanrx, "", "0.0"},
+        {link.tr_freq, "10370", "10370.000"}, {link.tr_freq, "", ""},     {link.tr_freq, "1,5", "1,5"},
+        {link.tr_gatx, "41", "41.00"},        {link.tr_ptx, "2", "2.00"},  {link.tr_altantx, "25", "25.0"},
+        {link.tr_atrx, "1.5", "1.50"},        {link.tr_altanrx, "", ""},
     };
+    // A text that is no number stays as typed, so that Run can name its box; it never becomes 0.
     for (const Case& c : cases) {
         Focus(c.box);
         c.box->setText(c.typed);
         Focus(link.tr_nometx);
         EXPECT_EQ(c.box->text().toStdString(), c.shown) << c.box->objectName().toStdString() << " " << c.typed;
     }
-    EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "1.000");  // the record follows
+    EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "1,5");  // the record follows
 
     Focus(link.tr_lotx);
     link.tr_lotx->setText("0152742,0");
@@ -144,7 +145,7 @@ TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks)
     const std::vector<QString> typed = side();
     const int entries = link.combo2->count();
     // No site's name, a site's beginning, a site's name in other letter case and as it is.
-    for (const QString text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla"), QString("PEAK SCILLA")}) {
+    for (const QString& text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla"), QString("PEAK SCILLA")}) {
         link.combo2->setFocus();
         QApplication::processEvents();
         link.combo2->lineEdit()->selectAll();
