@@ -16,6 +16,7 @@
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "maintenance/OldProjectFiles.h"
+#include "maintenance/UpdatePackage.h"
 #include "mapview/StudyPolygon.h"
 #include "pointstudy/PointListFile.h"
 #include "project/ProjectCodec.h"
@@ -614,6 +615,22 @@ void LogMergeSeeds(const fs::path& app) {
     Seed(t, "short.txt", "H\r\n1\t2''\t3''\t4\t5" + std::string(40, 'x') + "\r\n" + nul + "a\r\nb");
 }
 
+// A signing key file as the maker writes it, one whose public half is another key's, and one
+// cut short.
+void KeyFileSeeds() {
+    const fs::path folder = fs::temp_directory_path() / "nebw-key-seeds";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "nebw.key").string();
+    WriteUpdateKeyFile(path, MakeUpdateSigningKey(), (folder / "program").string());
+    const std::string written = Read(path);
+    Seed("update_key_file", "made.key", written);
+    Seed("update_key_file", "other-public.key",
+         "publickey=" + MakeUpdateSigningKey().publicKey + "\r\n" + written.substr(written.find("secretkey=")));
+    Seed("update_key_file", "cut.key", written.substr(0, written.size() / 2));
+    fs::remove_all(folder);
+}
+
 // The journals a save of a project pair leaves when it is cut short after each of its steps.
 void JournalSeeds() {
     const fs::path folder = fs::temp_directory_path() / "nebw-journal-seeds";
@@ -663,6 +680,7 @@ int main(int argc, char** argv) {
         SeedFile("project_header", fs::path(argv[2]) / "stations.sta");
         NewTargetSeeds(argv[2]);
         JournalSeeds();
+        KeyFileSeeds();
         if (argc > 4) BuiltFolderSeeds(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "nebw_fuzz_seeds: " << e.what() << "\n";
