@@ -1,6 +1,7 @@
 #pragma once
 // A program folder for window tests: the start-up tables of the built program folder, without
-// its terrain and its sample site and stations files (tests write their own).
+// its terrain, its sample site and stations files (tests write their own) and its programs (a
+// sanitized build makes each of them some 200 MB, and a test folder is made for every test).
 
 #include "support/TempFolder.h"
 
@@ -14,7 +15,8 @@ inline void CopyProgramTables(const TempFolder& app) {
     const fs::path built(NEBW_BUILT_APP_DIR);
     for (const auto& entry : fs::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || name == "NEBW" || name == "site.sit" || name == "stations.sta") continue;
+        if (!entry.is_regular_file() || name == "site.sit" || name == "stations.sta") continue;
+        if ((entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none) continue;
         fs::copy_file(entry.path(), app.File(name));
     }
     fs::copy(built / "antenne", app.File("antenne"), fs::copy_options::recursive);
