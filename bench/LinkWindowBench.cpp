@@ -4,7 +4,6 @@
 // Run Study command of the link window, offscreen, up to the result window painted.
 
 #include "core/TerrainTiles.h"
-#include "core/ui/QtInteraction.h"
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "radiolink/LinkChart.h"
@@ -15,6 +14,7 @@
 #include "startup/SettingsFile.h"
 #include "support/OffscreenApplication.h"
 #include "support/SilentInteraction.h"
+#include "support/WindowInteraction.h"
 
 #include <QApplication>
 #include <QString>
@@ -101,7 +101,7 @@ void BM_LinkWindow(benchmark::State& state) {
     app.program.AppPath = folder.string();
     app.terrain.tiles = std::make_unique<nebw::TileCache>(kGeo);
     app.settings.Link = Link(state.range(0) != 0);
-    nebw::QtInteraction ui;
+    nebw::bench::WindowInteraction ui;
     {
         nebw::AppWindows windows(app, ui);
         windows.programEnd = [] {};

@@ -7,12 +7,12 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
-#include "core/ui/QtInteraction.h"
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "radiolink/PathFinder.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "support/OffscreenApplication.h"
+#include "support/WindowInteraction.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -99,7 +99,7 @@ void BM_PathFinderWindow(benchmark::State& state) {
     app.terrain.tiles = std::make_unique<nebw::TileCache>(kGeo);
     app.settings.DbSitePath = sites;
     app.settings.Link.FrequencyMHz = "10370";
-    nebw::QtInteraction ui;
+    nebw::bench::WindowInteraction ui;
     std::size_t listed = 0;
     {
         nebw::AppWindows windows(app, ui);

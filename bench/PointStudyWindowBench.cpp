@@ -9,7 +9,6 @@
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
-#include "core/ui/QtInteraction.h"
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "pointstudy/EchoPattern.h"
@@ -20,6 +19,7 @@
 #include "stations/AntennaPatterns.h"
 #include "support/OffscreenApplication.h"
 #include "support/SilentInteraction.h"
+#include "support/WindowInteraction.h"
 
 #include <QApplication>
 
@@ -81,6 +81,10 @@ struct Project {
             stations.Slot(0).TxDelayUs = -10000;
             stations.Slot(1).TxDelayUs = 16767215;
         }
+        PlacePoints();
+    }
+    // The 20 named points, as typed into the window's grid.
+    void PlacePoints() {
         for (int k = 0; k < kStudyPointCount; ++k) {
             StudyPoint& point = app.pointStudy.Point(k);
             const double angle = k * 2.399963 + 1;
@@ -119,13 +123,16 @@ void BM_NamedPointsWindow(benchmark::State& state) {
     }
     bench::OffscreenApplication("PointStudyWindowBench");
     Project p(false);
-    QtInteraction ui;
+    bench::WindowInteraction ui;
     {
         AppWindows windows(p.app, ui);
         windows.programEnd = [] {};
         Form24& window = windows.PointStudy();
         window.show();
         QApplication::processEvents();
+        // Opening the window lays out its grid anew, with one point: type in the twenty.
+        p.PlacePoints();
+        window.ShowPoints();
         for (auto _ : state) {
             window.Command1_Click();
             QApplication::processEvents();
@@ -170,7 +177,7 @@ void EchoWindow(benchmark::State& state, bool repaintOnly) {
     }
     bench::OffscreenApplication("PointStudyWindowBench");
     Project p(state.range(0) != 0);
-    QtInteraction ui;
+    bench::WindowInteraction ui;
     {
         AppWindows windows(p.app, ui);
         windows.programEnd = [] {};
