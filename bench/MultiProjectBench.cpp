@@ -12,7 +12,12 @@
 //   the sample stations (the five of the plants sample and five moved inland), through the real
 //   project flows on the sample terrain: each file opened and set up, its coverage recomputed
 //   (Draft, ITU-R P.1546 of the shipped options), counted, saved to tempPrj, stored and merged.
-//   The projects are made once by the station-table run, outside the timing.
+//   The projects are made once by the station-table run, outside the timing. Arguments: workers and
+//   projects (10 or 12; the last two moved to Capo Peloro and Reggio). Counters: own_ms, the
+//   projects' own studies and counts (RunAreaStudyFlow on the same workers, each project opened,
+//   set up and planned as the run does, timed apart from the run); overhead, the share of the run
+//   spent beyond them; peak_MB, the process's peak resident memory at the end (run a case alone
+//   with --benchmark_filter for its own figure).
 
 #include <benchmark/benchmark.h>
 
@@ -37,8 +42,12 @@
 #include "startup/OptionFiles.h"
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
+#include "studies/StudySettings.h"
 #include "studies/StudyState.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -347,6 +356,34 @@ struct SampleFlows {
     }
 };
 
+// The time of the projects' own studies and counts in a folder run with Recalculate at Draft:
+// each project opened, set up and planned as the run does, then only its study (which ends with
+// the count) timed.
+double OwnStudiesMs(SampleFlows& p, ProjectFlowState& flows, const MpProjectRows& rows) {
+    const KeptRowThreads kept;  // as the run keeps its threads
+    double ms = 0;
+    for (const std::string& file : rows.files) {
+        if (OpenProjectFlow(flows, JoinPath(rows.folder, file)).error != ProjectFlowError::None) return 0;
+        SetUpOpenedProject(flows);
+        LoadFileOption(p.options, p.app, "option_mp", std::nullopt, p.ui);
+        StudyState& studies = *p.studies;
+        studies.TxCornerGrids.ClearAllButAzimuth();
+        StudySettingsContext ctx{studies.columns,          studies.options,    studies.previousSelection,
+                                 studies.newSelection,     studies.StudyResolution, p.stations.TxCurrent,
+                                 p.view.PopStale,          p.stations.TxLast,  p.project.PrjService,
+                                 {}};
+        chkf7(ctx);
+        const RunStudyPlan plan = PlanRunStudy(studies.columns, studies.options, p.stations, p.stations.TxLast,
+                                               p.project.PrjService);
+        studies.StudyRunning = false;
+        const auto start = std::chrono::steady_clock::now();
+        const StudyFlowOutcome outcome = RunAreaStudyFlow(flows, plan.study, 2);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (outcome.error != ProjectFlowError::None) return 0;
+    }
+    return ms;
+}
+
 void BM_MpFolderRecalcRun(benchmark::State& state) {
     namespace fs = std::filesystem;
     const int workers = static_cast<int>(state.range(0));
@@ -364,11 +401,14 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
         {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0"},    {"SAMPLE FM 6", "ETNA", "150000.0", "374500.0"},
         {"SAMPLE FM 7", "MONTE SORO", "144100.0", "375600.0"},  {"SAMPLE FM 8", "CARBONARA", "140200.0", "375300.0"},
         {"SAMPLE FM 9", "SERRA SAN BRUNO", "161900.0", "383500.0"}, {"SAMPLE FM 10", "SILA", "163000.0", "391500.0"},
+        {"SAMPLE FM 11", "CAPO PELORO", "153900.0", "381600.0"}, {"SAMPLE FM 12", "REGGIO", "154000.0", "380600.0"},
     };
+    const int projectCount = static_cast<int>(state.range(1));
     StationTableRows plants;
     plants.path = JoinPath(p.app, "plants.csv");
     int k = 0;
     for (const auto& s : sites) {
+        if (k == projectCount) break;
         plants.text += std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] + ";1000;100;SAMPLE;" +
                        std::to_string(88 + 2 * k++) + ".0;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n";
         plants.listed.push_back(true);
@@ -392,10 +432,12 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
         rows.txCounts.push_back(1);
     }
     std::sort(rows.files.begin(), rows.files.end());
-    if (rows.files.size() != 10) state.SkipWithError("the station-table run did not save ten projects");
+    if (static_cast<int>(rows.files.size()) != projectCount)
+        state.SkipWithError("the station-table run did not save every project");
 
     const std::string table = JoinPath(p.app, "table.csv");
     std::string status;
+    double runMs = 0;
     for (auto _ : state) {
         p.mp.MpRunState = 1;
         p.mp.MpRecalc = true;
@@ -404,10 +446,25 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
         MpRunContext c = p.Context(flows, workers);
         MpRunHooks h;
         h.status = [&status](const std::string& text) { status = text; };
+        const auto start = std::chrono::steady_clock::now();
         RunMultiProjectStudy(c, rows, h);
+        runMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     if (status != kMpRunCompletedStatus || !fs::exists(table)) state.SkipWithError(("run ended: " + status).c_str());
+    const double ownMs = OwnStudiesMs(p, flows, rows);
+    state.counters["own_ms"] = ownMs;
+    state.counters["overhead"] = runMs > 0 ? (runMs - ownMs) / runMs : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_MpFolderRecalcRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MpFolderRecalcRun)
+    ->Args({1, 10})
+    ->Args({8, 10})
+    ->Args({8, 12})
+    ->ArgNames({"workers", "projects"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "core/TextFile.h"
 #include "core/FileReplacement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +125,24 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
 
 namespace {
 
+// The folders written to while a DeferredFileFlush lives on this thread (null: none lives).
+thread_local std::unique_ptr<std::vector<std::string>> deferredFolders;
+thread_local int deferredFlushes = 0;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True when the flush of this file or folder is left to the thread's DeferredFileFlush.
+bool FlushDeferred(const std::string& path) {
+    if (!deferredFolders) return false;
+    std::string folder = FolderOf(path);
+    if (std::find(deferredFolders->begin(), deferredFolders->end(), folder) == deferredFolders->end())
+        deferredFolders->push_back(std::move(folder));
+    return true;
+}
+
 // Writes the bytes whole into `target` and flushes them to disk; a failed write removes it.
 void WriteWholeFile(const std::string& target, std::string_view bytes, const std::string& named) {
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -139,7 +159,7 @@ void WriteWholeFile(const std::string& target, std::string_view bytes, const std
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((!FlushDeferred(target) && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int err = errno;
         ::unlink(target.c_str());
         throw FileError(ErrorText(err) + " [" + named + "]");
@@ -148,8 +168,8 @@ void WriteWholeFile(const std::string& target, std::string_view bytes, const std
 
 // Renames are durable only once the folder that holds them is flushed.
 void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (FlushDeferred(path)) return;
+    const std::string folder = FolderOf(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -162,6 +182,32 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace
+
+DeferredFileFlush::DeferredFileFlush() {
+    if (deferredFolders) return;
+    outermost_ = true;
+    deferredFolders = std::make_unique<std::vector<std::string>>();
+    deferredFlushes = 0;
+}
+
+DeferredFileFlush::~DeferredFileFlush() {
+    if (!outermost_) return;
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : *deferredFolders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && std::find(flushed.begin(), flushed.end(), st.st_dev) == flushed.end()) {
+            ::syncfs(fd);
+            flushed.push_back(st.st_dev);
+        }
+        ::close(fd);
+    }
+    deferredFlushes = static_cast<int>(flushed.size());
+    deferredFolders.reset();
+}
+
+int DeferredFileFlush::FlushesOnThisThread() { return deferredFlushes; }
 
 std::string WriteTemporaryFile(const std::string& path, std::string_view bytes) {
     const std::string tmp = path + ".~tmp";

@@ -59,6 +59,24 @@ std::string WriteTemporaryFile(const std::string& path, std::string_view bytes);
 // (or are removed where there was none), the temporary files left are removed and FileError is
 // thrown: either every file is new or every file is as it was.
 void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files);
+// While an object of this class lives on a thread, the files that thread writes or replaces
+// through this header are written and renamed as always but not flushed to disk one by one: the
+// object flushes each file system written to once, at its end. For a run that writes many working
+// files in a row (the multi-project runs' projects), where a flush per file costs as much as the
+// computing. A power cut during the run can lose what it wrote; a crash of the program cannot.
+// A second object on the same thread, while the first lives, changes nothing.
+class DeferredFileFlush {
+public:
+    DeferredFileFlush();
+    ~DeferredFileFlush();
+    DeferredFileFlush(const DeferredFileFlush&) = delete;
+    DeferredFileFlush& operator=(const DeferredFileFlush&) = delete;
+    // The file systems flushed at the end of the outermost object so far on this thread (tests).
+    static int FlushesOnThisThread();
+
+private:
+    bool outermost_ = false;
+};
 // Writes the UTF-8 lines as Windows-1252, each ended by CRLF (the last one too).
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 

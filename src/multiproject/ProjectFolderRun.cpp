@@ -123,6 +123,9 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     MpRunEnd end(c, h, false);
     // One set of worker threads for every project's studies and storing.
     const KeptRowThreads kept;
+    // The projects saved to tempPrj and the table are flushed to disk once, when the run ends: a
+    // flush per file took as long as the projects' studies.
+    const DeferredFileFlush flushAtEnd;
     const MpRunCalls run(h);
     const auto status = [&](const std::string& text) { run.Status(text); };
     const auto yield = [&] { run.Yield(); };

@@ -32,6 +32,8 @@ double StationWindowScale(const StationRecord& station, int PopThreshold) {
 
 void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     MpRunEnd end(c, h, true);
+    // The one-station projects saved to tempPrj are flushed to disk once, at the run's end.
+    const DeferredFileFlush flushAtEnd;
     const MpRunCalls run(h);
     const auto status = [&](const std::string& text) { run.Status(text); };
     const auto yield = [&] { run.Yield(); };

@@ -75,6 +75,37 @@ TEST(TextFile, ReplaceLeavesNoTemporaryFileBehind) {
     EXPECT_TRUE(FolderExists(dir.Path()));
 }
 
+// A run that defers its flushes still writes every file whole and replaces pairs as one; the
+// flush comes once per file system at the end of the outermost scope, never for a scope that wrote
+// nothing, and a write that fails still fails.
+TEST(DeferredFileFlush, FilesAreWholeAndFlushedOnceAtTheOuterEnd) {
+    test::TempFolder dir;
+    const std::string single = dir.Write("a.txt", "old");
+    const std::string csv = dir.Write("sub/b.csv", "old csv");
+    const std::string project = dir.Write("sub/b.neb", "old neb");
+    {
+        const DeferredFileFlush outer;
+        {
+            const DeferredFileFlush inner;
+            ReplaceFileContents(single, "new");
+        }
+        EXPECT_EQ(DeferredFileFlush::FlushesOnThisThread(), 0);  // the inner end flushed nothing
+        ReplaceFilesTogether({{WriteTemporaryFile(csv, "new csv"), csv}, {WriteTemporaryFile(project, "new neb"), project}});
+        WriteTextLines(dir.File("sub/c.txt"), {"line"});
+        EXPECT_THROW(ReplaceFileContents(dir.File("missing/d.txt"), "x"), FileError);
+        EXPECT_EQ(*ReadFileBytes(single), "new");
+        EXPECT_EQ(*ReadFileBytes(csv), "new csv");
+        EXPECT_EQ(*ReadFileBytes(project), "new neb");
+    }
+    EXPECT_EQ(DeferredFileFlush::FlushesOnThisThread(), 1);  // both folders are on one file system
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << entry.path();
+    {
+        const DeferredFileFlush nothingWritten;
+    }
+    EXPECT_EQ(DeferredFileFlush::FlushesOnThisThread(), 0);
+}
+
 // ---- Files replaced together, cut short ----
 
 struct Killed {};
