@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
@@ -26,7 +27,6 @@
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/StationSettings.h"

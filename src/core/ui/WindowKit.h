@@ -53,6 +53,9 @@ QRadioButton* Option(const QString& name, const QString& text, QRect where, QWid
 QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent);
 QComboBox* List(const QString& name, QRect where, QWidget* parent);
 
+// Puts the window in the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
 // Sets the text only when it differs, so an unchanged box raises no change.
 void SetBoxText(QLineEdit* box, const std::string& text);
 

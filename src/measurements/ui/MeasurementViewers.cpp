@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -11,7 +12,6 @@
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "measurements/DabLogReader.h"
 #include "measurements/DabMapOptions.h"

@@ -8,7 +8,6 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"

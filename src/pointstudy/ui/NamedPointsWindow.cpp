@@ -4,11 +4,11 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/PointListFile.h"

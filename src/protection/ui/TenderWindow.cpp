@@ -8,7 +8,6 @@
 #include "core/ui/WindowKit.h"
 #include "protection/PdvFolders.h"
 #include "protection/TenderFiles.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFrame>
 #include <QLabel>

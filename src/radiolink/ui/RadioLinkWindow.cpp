@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
@@ -9,7 +10,6 @@
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "radiolink/LinkChart.h"
 #include "radiolink/LinkComputation.h"
@@ -19,7 +19,6 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QAbstractItemView>
 #include <QApplication>

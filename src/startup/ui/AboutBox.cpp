@@ -2,9 +2,9 @@
 
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ProgramRevision.h"
 #include "startup/ProgramState.h"
-#include "startup/ui/LoadingWindow.h"
 #include "startup/ui/StartupPictures.h"
 
 #include <QEvent>

@@ -7,7 +7,6 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/OwnCurves.h"
-#include "startup/ui/LoadingWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,6 @@
 #include "mapview/ui/MainWindow.h"
 #include "startup/SettingsFile.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/DatabaseChoice.h"
 #include "stations/StationSettings.h"
 #include "stations/StationsFile.h"

@@ -8,7 +8,6 @@
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/ui/SiteLists.h"
 
 #include <QCheckBox>

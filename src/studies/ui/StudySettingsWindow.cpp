@@ -7,7 +7,6 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 

@@ -4,7 +4,7 @@
 // resolution, the best-server colours, and Run Study. The window shows the study settings record
 // (studies/StudySettings.h) and hands every click to it.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 #include "studies/StudySettings.h"
 #include "core/ui/ControlArray.h"
 

@@ -1,4 +1,4 @@
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
