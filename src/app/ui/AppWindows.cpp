@@ -270,6 +270,7 @@ FormGeoDet& AppWindows::GeoDetail() {
     if (!formGeoDet_) {
         formGeoDet_ = new FormGeoDet(state.geoDetail, state.program.AppPath, ui);
         formGeoDet_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
+        formGeoDet_->runCommand = Runner();
     }
     return *formGeoDet_;
 }

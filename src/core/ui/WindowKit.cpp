@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
@@ -61,6 +62,14 @@ QLabel* TitleCaption(const QString& name, const QString& text, QRect where, QWid
     return label;
 }
 
+QLabel* PageLabel(const QString& name, const QString& text, QRect where, const QFont& font, QWidget* parent,
+                  Qt::Alignment align) {
+    QLabel* label = Caption(name, text, where, parent);
+    label->setFont(font);
+    label->setAlignment(align);
+    return label;
+}
+
 QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget* parent) {
     QLabel* label = PlainCaption(name, text, where, parent);
     label->setFrameShape(QFrame::Panel);
@@ -85,6 +94,18 @@ QLineEdit* ReadOnlyBox(const QString& name, QRect where, QWidget* parent) {
     box->setFocusPolicy(Qt::NoFocus);
     box->setGeometry(where);
     return box;
+}
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QPushButton* Button(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    QPushButton* button = Button(name, text, parent);
+    button->setGeometry(where);
+    return button;
 }
 
 QToolButton* Picture(const QString& name, const QString& tip, QStyle::StandardPixmap icon, QRect where,
