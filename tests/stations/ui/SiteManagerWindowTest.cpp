@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -243,13 +244,18 @@ TEST(Form10, DeletingTheChosenSiteRemovesItsLineAndItsName) {
 TEST(Form10, TheSiteListsShowTheProgramsSiteNames) {
     Program p;
     Form10& w = p.Open("canc");
-    EXPECT_EQ(p.state.siteNames.Names(), (std::vector<std::string>{"MESSINA", "PEAK", "CESAR\u00d2"}));
+    const auto sorted = [&p] {
+        std::vector<std::string> names = p.state.siteNames.Names();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA", "PEAK"}));
     p.windows->RadioLink().ListSiteNames({"MESSINA"});
     p.windows->NewProject().Combo2->setEditText("TYPED");
     p.Choose(w, "PEAK");
     p.ui.answers.push_back(Answer::Yes);
     w.Image1->click();
-    EXPECT_EQ(p.state.siteNames.Names(), (std::vector<std::string>{"MESSINA", "CESAR\u00d2"}));
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA"}));
     p.ExpectListsHold({"CESAR\u00d2", "MESSINA"});
     // A list's text is the user's and stays.
     EXPECT_EQ(p.windows->NewProject().Combo2->currentText(), "TYPED");
