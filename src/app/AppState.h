@@ -22,6 +22,7 @@
 #include "startup/ProgramState.h"
 #include "startup/SettingsFile.h"
 #include "startup/StartupSequence.h"
+#include "stations/SiteNameList.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -56,6 +57,7 @@ struct AppState {
     TerrainState terrain;
     PropagationTables propagation;
     StationSlots stations;
+    SiteNameList siteNames;        // what the site lists show, from the site file in use
     Settings settings;             // the values of the settings file neb.ini
     OptionSet options;             // the option set of the current service
     GeoDetailSettings geoDetail;   // colours and sizes of the geodata layers

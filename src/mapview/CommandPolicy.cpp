@@ -81,6 +81,9 @@ CommandRule RuleOf(UserCommand command) {
         case C::SetUpdateFiles: return {Guard::None, false};
         case C::Admin: return {Guard::None, false};
         case C::MapPress: return {Guard::None, true};
+        case C::CurrentTxPick: return {Guard::None, true};
+        case C::ProjectNameEdit: return {Guard::None, false};
+        case C::PopulationTable: return {Guard::None, false};
         case C::StationStore: return {Guard::None, true};
         case C::StationAdd: return {Guard::None, true};
         case C::StationRemove: return {Guard::None, true};
@@ -95,6 +98,9 @@ CommandRule RuleOf(UserCommand command) {
         case C::StudySettingsChange: return {Guard::None, true};
         case C::RunStudy: return {Guard::None, true};
         case C::GoToMap: return {Guard::None, true};
+        case C::NewProjectSitePick: return {Guard::None, true};
+        case C::NewProjectSiteView: return {Guard::None, false};
+        case C::GeoDetailSave: return {Guard::None, false};
         case C::SiteManagerStore: return {Guard::None, false};
         case C::DatabaseChoiceStore: return {Guard::None, true};
         case C::LinkBoxLeft: return {Guard::None, false};

@@ -79,6 +79,11 @@ enum class UserCommand {
     Admin,
     // The map picture.
     MapPress,
+    // The main window's labels: a transmitter row made current, the project name, the population
+    // table of the study shown.
+    CurrentTxPick,
+    ProjectNameEdit,
+    PopulationTable,
     // Station editor.
     StationStore,
     StationAdd,
@@ -95,8 +100,13 @@ enum class UserCommand {
     // Study settings window.
     StudySettingsChange,  // a transmitter column, an option, Select All / None
     RunStudy,
-    // New-project dialog.
+    // New-project dialog: Go to Map, a site picked from its list (it sets the first slot's
+    // ground height) and the site view in the earth viewer.
     GoToMap,
+    NewProjectSitePick,
+    NewProjectSiteView,
+    // Geodata settings window: Save Setting writes the settings file only.
+    GeoDetailSave,
     // Site manager and database choice: the site file and the stations and site files in use.
     SiteManagerStore,
     DatabaseChoiceStore,

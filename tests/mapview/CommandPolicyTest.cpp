@@ -104,6 +104,11 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::MapPress, Busy, D::Run},
         {C::MapPress, Mp | Loading, D::Run},
         {C::MapPress, Study, D::RefuseDuringStudy},
+        // The labels: the current transmitter is a study input, the name and the table are not.
+        {C::CurrentTxPick, Busy, D::Run},
+        {C::CurrentTxPick, Study, D::RefuseDuringStudy},
+        {C::ProjectNameEdit, Study, D::Run},
+        {C::PopulationTable, Study, D::Run},
         // The other windows: refused only during a study.
         {C::StationStore, Idle, D::Run},
         {C::StationStore, Busy | Mp, D::Run},
@@ -124,6 +129,9 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::RunStudy, Study, D::RefuseDuringStudy},
         {C::GoToMap, Busy | Loading, D::Run},
         {C::GoToMap, Study, D::RefuseDuringStudy},
+        {C::NewProjectSitePick, Study, D::RefuseDuringStudy},
+        {C::NewProjectSiteView, Study, D::Run},
+        {C::GeoDetailSave, Study, D::Run},
         {C::DatabaseChoiceStore, Study, D::RefuseDuringStudy},
         {C::SiteManagerStore, Study, D::Run},
         // The link result window's menu changes nothing a study reads.

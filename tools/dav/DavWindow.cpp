@@ -35,12 +35,8 @@ Form1::Form1(std::string antennaFolder, UserInteraction& ui, QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet("color: red");
 
-    Command1 = new QPushButton("Ogni 30°", this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(width / 2 - 170, 42, 160, 30);
-    Command2 = new QPushButton("Ogni 10°", this);
-    Command2->setObjectName("Command2");
-    Command2->setGeometry(width / 2 + 10, 42, 160, 30);
+    Command1 = Button("Command1", "Ogni 30°", QRect(width / 2 - 170, 42, 160, 30), this);
+    Command2 = Button("Command2", "Ogni 10°", QRect(width / 2 + 10, 42, 160, 30), this);
 
     for (int i = 0; i < kBoxes; ++i) {
         const int left = 10 + (i / kRows) * kColumnWidth;
@@ -65,8 +61,7 @@ Form1::Form1(std::string antennaFolder, UserInteraction& ui, QWidget* parent)
     Line2->setFrameShape(QFrame::VLine);
     Line2->setGeometry(10 + 2 * kColumnWidth - 4, kTableTop, 2, kRows * kRowHeight);
 
-    Command3 = new QPushButton("Crea file PAT", this);
-    Command3->setObjectName("Command3");
+    Command3 = Button("Command3", "Crea file PAT", this);
     QFont bold = Command3->font();
     bold.setBold(true);
     Command3->setFont(bold);

@@ -3,8 +3,8 @@
 #include "core/ProgramFolder.h"
 #include "core/TextFile.h"
 #include "core/ui/QtInteraction.h"
+#include "core/ui/WindowKit.h"
 #include "dav/DavWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QApplication>
 

@@ -78,12 +78,8 @@ Form1::Form1(const std::string& home, UserInteraction& ui, QWidget* parent)
     Line2 = Line("Line2", QRect(Px(240), Px(1920), Px(3720 - 240), 1), QFrame::HLine, this);
     Line3 = Line("Line3", QRect(Px(3720), Px(120), 1, Px(1920 - 120)), QFrame::VLine, this);
     Line4 = Line("Line4", QRect(Px(2880), Px(120), Px(3720 - 2880), 1), QFrame::HLine, this);
-    Command1 = new QPushButton("Crea DBase", this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(Twips(720, 2280, 2415, 615));
-    Command2 = new QPushButton("Esci", this);
-    Command2->setObjectName("Command2");
-    Command2->setGeometry(Twips(3480, 2280, 735, 615));
+    Command1 = Button("Command1", "Crea DBase", Twips(720, 2280, 2415, 615), this);
+    Command2 = Button("Command2", "Esci", Twips(3480, 2280, 735, 615), this);
 
     // Choosing a drive opens its root in the folder list.
     connect(Drive1, &QComboBox::activated, this, [this](int index) { OpenFolder(Std(Drive1->itemText(index))); });

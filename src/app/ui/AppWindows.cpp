@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WindowKit.h"
 #include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
@@ -26,7 +27,6 @@
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/GeodataSettingsWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/StationSettings.h"
@@ -270,6 +270,7 @@ FormGeoDet& AppWindows::GeoDetail() {
     if (!formGeoDet_) {
         formGeoDet_ = new FormGeoDet(state.geoDetail, state.program.AppPath, ui);
         formGeoDet_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
+        formGeoDet_->runCommand = Runner();
     }
     return *formGeoDet_;
 }

@@ -4,7 +4,7 @@
 // yet creates it (and runs its load handler), so a caller never finds one missing. The new-project dialog alone is
 // destroyed when it is closed; using it again loads it again.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 #include "startup/SettingsFile.h"
 #include "stations/SiteManager.h"
 #include "stations/SiteFile.h"

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 
+#include <string>
+#include <vector>
+
 namespace nebw {
 
 class SortedComboBox : public QComboBox {
@@ -13,6 +16,9 @@ public:
     // Inserts the text before the first item that sorts after it, so equal names keep the order
     // they were added in. The shown text does not change.
     void AddSorted(const QString& text);
+    // Replaces the items with the names, in the order AddSorted would give them one by one; an
+    // editable list keeps the text it shows.
+    void ShowSorted(const std::vector<std::string>& names);
 };
 
 }  // namespace nebw

@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace nebw {
@@ -59,6 +62,14 @@ QLabel* TitleCaption(const QString& name, const QString& text, QRect where, QWid
     return label;
 }
 
+QLabel* PageLabel(const QString& name, const QString& text, QRect where, const QFont& font, QWidget* parent,
+                  Qt::Alignment align) {
+    QLabel* label = Caption(name, text, where, parent);
+    label->setFont(font);
+    label->setAlignment(align);
+    return label;
+}
+
 QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget* parent) {
     QLabel* label = PlainCaption(name, text, where, parent);
     label->setFrameShape(QFrame::Panel);
@@ -83,6 +94,18 @@ QLineEdit* ReadOnlyBox(const QString& name, QRect where, QWidget* parent) {
     box->setFocusPolicy(Qt::NoFocus);
     box->setGeometry(where);
     return box;
+}
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QPushButton* Button(const QString& name, const QString& text, QRect where, QWidget* parent) {
+    QPushButton* button = Button(name, text, parent);
+    button->setGeometry(where);
+    return button;
 }
 
 QToolButton* Picture(const QString& name, const QString& tip, QStyle::StandardPixmap icon, QRect where,
@@ -151,5 +174,12 @@ std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }
 
 QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+void CentreOnScreen(QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
 
 }  // namespace nebw

@@ -12,9 +12,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QWidget;
@@ -33,6 +35,9 @@ QLabel* HeaderCaption(const QString& text, QWidget* parent);
 QLabel* PlainCaption(const QString& name, const QString& text, QRect where, QWidget* parent);
 // A dialog's title line: bold, a third larger than the window's font, centred.
 QLabel* TitleCaption(const QString& name, const QString& text, QRect where, QWidget* parent);
+// A caption of a page to print, in the page's own font.
+QLabel* PageLabel(const QString& name, const QString& text, QRect where, const QFont& font, QWidget* parent,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // A sunken white field showing a chosen file's path as plain text, beside its picker button.
 QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget* parent);
 
@@ -40,6 +45,10 @@ QLabel* PathField(const QString& name, const QString& text, QRect where, QWidget
 QLineEdit* Box(const QString& name, QRect where, QWidget* parent, bool right = false);
 // A box that only shows: it takes no typing and no focus.
 QLineEdit* ReadOnlyBox(const QString& name, QRect where, QWidget* parent);
+
+// Command buttons; the first is placed by a layout or later.
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent);
+QPushButton* Button(const QString& name, const QString& text, QRect where, QWidget* parent);
 
 // A flat picture button with a tooltip, showing one of the style's standard icons.
 QToolButton* Picture(const QString& name, const QString& tip, QStyle::StandardPixmap icon, QRect where,
@@ -52,6 +61,9 @@ QGroupBox* Frame(const QString& name, const QString& caption, QRect where, QWidg
 QRadioButton* Option(const QString& name, const QString& text, QRect where, QWidget* parent);
 QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent);
 QComboBox* List(const QString& name, QRect where, QWidget* parent);
+
+// Puts the window in the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
 
 // Sets the text only when it differs, so an unchanged box raises no change.
 void SetBoxText(QLineEdit* box, const std::string& text);

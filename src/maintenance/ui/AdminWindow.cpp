@@ -24,9 +24,7 @@ frmAdmin::frmAdmin(std::string appPath, std::function<std::string()> projectsFol
     Text3->setText("Text2");
     int top = 108;
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setGeometry(16, top, width - 32, 32);
+        QPushButton* b = Button(name, caption, QRect(16, top, width - 32, 32), this);
         top += 38;
         return b;
     };

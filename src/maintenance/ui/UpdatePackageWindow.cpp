@@ -25,13 +25,6 @@ QPlainTextEdit* ListBox(const char* name, QRect where, QWidget* parent) {
     return box;
 }
 
-QPushButton* Button(const char* name, const char* caption, QRect where, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(where);
-    return button;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;

@@ -15,7 +15,7 @@
 #include "core/ui/ControlArray.h"
 #include "pointstudy/NamedPoints.h"
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include <QColor>
 #include <QImage>

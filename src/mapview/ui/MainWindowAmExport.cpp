@@ -10,7 +10,6 @@
 #include "studies/StudyFrame.h"
 #include "studies/StudySettings.h"
 
-#include <QApplication>
 
 namespace nebw {
 
@@ -75,16 +74,13 @@ void Form01::AMExp_Click() {
     const AmGridExportInput input{AmExportStudyName(study), state_.project.PrjName, state_.stations,
                                   state_.studies.columns, state_.map,             state_.studies.StudyCodes};
     const std::string path = JoinPath(state_.program.AppPath, kAmGridExportFileName);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         WriteAmGridExport(state_.program.AppPath, input);
     } catch (const FileError& e) {
-        QApplication::restoreOverrideCursor();
         ui_.Message("Export to AM failed: " + path + " could not be written (" + e.what() + ")", "Warning",
                     MessageIcon::Warning);
         return;
     }
-    QApplication::restoreOverrideCursor();
     ui_.Message("Export completed in file " + path);
 }
 

@@ -21,7 +21,6 @@
 #include "startup/UpdateCheck.h"
 #include "stations/StationSlots.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -127,7 +126,6 @@ void Form01::ExportKmz(int n) {
 
     std::string step;
     std::string work;
-    bool waiting = false;
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [] {});
@@ -140,8 +138,6 @@ void Form01::ExportKmz(int n) {
             step.clear();
         }
         work = FreshWorkFolder(appPath);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waiting = true;
         ShowStatusProgress(0);
 
         SaveLegendCopy(JoinPath(work, kKmzLegendName));
@@ -182,11 +178,8 @@ void Form01::ExportKmz(int n) {
         RemoveFolder(work);
         work.clear();
         step.clear();
-        QApplication::restoreOverrideCursor();
-        waiting = false;
         if (fs::exists(archive, ec)) OpenExportedFile(ui_, archive);
     } catch (...) {
-        if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);
         Label3->setText("");
         ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");
@@ -199,7 +192,6 @@ void Form01::ExportOsmPage(int n) {
     const std::string& appPath = state_.program.AppPath;
     std::string step;
     std::string G;
-    bool waiting = false;
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [] {});
@@ -214,8 +206,6 @@ void Form01::ExportOsmPage(int n) {
             if (!fs::remove(H, ec) || ec) throw FileError(ec ? ec.message() : "Unable to delete the file");
             step.clear();
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waiting = true;
         ShowStatusProgress(0);
 
         const OverlayTileLayout layout = MakeOverlayTileLayout(state_.map.MapScale, kPageTileDivisor, n,
@@ -233,11 +223,8 @@ void Form01::ExportOsmPage(int n) {
         ShowStatusProgress(-1);
         Label3->setText("");
         ui_.Yield();
-        QApplication::restoreOverrideCursor();
-        waiting = false;
         if (fs::exists(H, ec)) OpenExportedFile(ui_, H);
     } catch (...) {
-        if (waiting) QApplication::restoreOverrideCursor();
         ShowStatusProgress(-1);
         Label3->setText("");
         ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");

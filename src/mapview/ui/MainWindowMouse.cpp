@@ -94,7 +94,8 @@ void Form01::HookMapLabels() {
             return type != QEvent::MouseMove;
         });
         Hook(Label48[i], [this, i](QEvent::Type type, QMouseEvent*) {
-            if (type == QEvent::MouseButtonRelease) Label48_Click(i);
+            if (type == QEvent::MouseButtonRelease)
+                RunCommand(Commands(), UserCommand::CurrentTxPick, "TX", [this, i] { Label48_Click(i); });
             return true;
         });
     }
@@ -104,12 +105,14 @@ void Form01::HookMapLabels() {
     });
     for (int k = 0; k < 2; ++k) {
         Hook(Label23[k], [this, k](QEvent::Type type, QMouseEvent*) {
-            if (type == QEvent::MouseButtonRelease) Label23_Click(k);
+            if (type == QEvent::MouseButtonRelease)
+                RunCommand(Commands(), UserCommand::ProjectNameEdit, "Modify Project Name", [this, k] { Label23_Click(k); });
             return true;
         });
     }
     Hook(Label29, [this](QEvent::Type type, QMouseEvent*) {
-        if (type == QEvent::MouseButtonRelease) Label29_Click();
+        if (type == QEvent::MouseButtonRelease)
+            RunCommand(Commands(), UserCommand::PopulationTable, "Population", [this] { Label29_Click(); });
         if (type == QEvent::MouseMove && !Label29->text().isEmpty()) Label29->setCursor(Qt::WhatsThisCursor);
         return true;
     });
@@ -618,9 +621,7 @@ void Form01::Label29_Click() {
         picMain->unsetCursor();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     (void)ui_.OpenWithDefaultProgram((std::filesystem::path(state_.program.AppPath) / "popol.csv").string());
-    QApplication::restoreOverrideCursor();
 }
 
 void Form01::lblTown_MouseMove(int i) {

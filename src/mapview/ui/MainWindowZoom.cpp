@@ -16,7 +16,6 @@
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -171,12 +170,8 @@ void Form01::MaxElevationDone() {
     MapViewState& view = state_.mapView;
     Shape2->show();
     const MapPick pick{view.MapPickX1, view.MapPickY1, view.MapPickX2, view.MapPickY2};
-    std::optional<MaxElevation> found;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        found = FindMaxElevation(*state_.terrain.tiles, state_.map, pick);
-        QApplication::restoreOverrideCursor();
-    }
+    // Inside the map press's command, which shows the hourglass.
+    const std::optional<MaxElevation> found = FindMaxElevation(*state_.terrain.tiles, state_.map, pick);
     if (!found) {
         ui_.Message(kNoTerrainAboveSeaMessage);
         Shape2->hide();

@@ -3,7 +3,7 @@
 // The three path labels are its only state; the merge reads them. The viewers' File menus show it
 // with empty labels.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 #include "measurements/LogMerge.h"
 
 #include <QWidget>

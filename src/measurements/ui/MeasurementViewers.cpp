@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -11,7 +12,6 @@
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "measurements/DabLogReader.h"
 #include "measurements/DabMapOptions.h"
@@ -61,6 +61,21 @@ std::tuple<QMenuBar*, QAction*, QAction*, QAction*> FileMenu(QWidget* window, in
     QAction* Joint = f->addAction(merge);
     Joint->setObjectName("Joint");
     return {menu, apri, bl1, Joint};
+}
+
+// The viewers' button row under the title: five buttons side by side from the left, the exit at
+// exitX.
+struct RowButton {
+    QToolButton*& made;
+    const char* name;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+};
+void ButtonRow(QWidget* window, const std::array<RowButton, 6>& buttons, int exitX) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int x = i + 1 < buttons.size() ? 10 + 46 * static_cast<int>(i) : exitX;
+        buttons[i].made = Picture(buttons[i].name, buttons[i].tip, buttons[i].icon, QRect(x, 52, 40, 36), window, 28);
+    }
 }
 
 QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* window) {
@@ -122,12 +137,14 @@ FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
     std::tie(menu, apri, bl1, Joint) = FileMenu(this, 340, "Load LogFile", "Merge Files");
     Label2 = TitleLine("Label2", "DAB Measure Map Viewer", 320, this);
 
-    btn_load = Picture("btn_load", "Load LogFile", QStyle::SP_DialogOpenButton, QRect(10, 52, 40, 36), this, 28);
-    btn_view = Picture("btn_view", "View", QStyle::SP_MediaPlay, QRect(56, 52, 40, 36), this, 28);
-    btn_expgoo = Picture("btn_expgoo", "Export to GoogleEarth", QStyle::SP_DriveNetIcon, QRect(102, 52, 40, 36), this, 28);
-    Image1 = Picture("Image1", "", QStyle::SP_FileIcon, QRect(148, 52, 40, 36), this, 28);
-    Image4 = Picture("Image4", "", QStyle::SP_FileIcon, QRect(194, 52, 40, 36), this, 28);
-    btn_exit = Picture("btn_exit", "Exit", QStyle::SP_DialogCloseButton, QRect(290, 52, 40, 36), this, 28);
+    ButtonRow(this,
+              {{{btn_load, "btn_load", "Load LogFile", QStyle::SP_DialogOpenButton},
+                {btn_view, "btn_view", "View", QStyle::SP_MediaPlay},
+                {btn_expgoo, "btn_expgoo", "Export to GoogleEarth", QStyle::SP_DriveNetIcon},
+                {Image1, "Image1", "", QStyle::SP_FileIcon},
+                {Image4, "Image4", "", QStyle::SP_FileIcon},
+                {btn_exit, "btn_exit", "Exit", QStyle::SP_DialogCloseButton}}},
+              290);
 
     fileloaded = PlainCaption("fileloaded", "", QRect(10, 94, 320, 20), this);
     fileloaded->setFrameShape(QFrame::Box);
@@ -521,12 +538,14 @@ Form13::Form13(AppState& state, AppWindows* windows, QWidget* parent)
     Label1 = TitleLine("Label1", "Visualizzazione misure", 310, this);
 
     // One row: open, draw, KML, text, second text, exit.
-    Image5 = Picture("Image5", "Apri file misure", QStyle::SP_DialogOpenButton, QRect(10, 52, 40, 36), this, 28);
-    Image6 = Picture("Image6", "Visualizza", QStyle::SP_MediaPlay, QRect(56, 52, 40, 36), this, 28);
-    Image2 = Picture("Image2", "Export to GoogleEarth", QStyle::SP_DriveNetIcon, QRect(102, 52, 40, 36), this, 28);
-    Image1 = Picture("Image1", "Export TXT", QStyle::SP_FileIcon, QRect(148, 52, 40, 36), this, 28);
-    Image4 = Picture("Image4", "Export XYZ", QStyle::SP_FileDialogDetailedView, QRect(194, 52, 40, 36), this, 28);
-    Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(280, 52, 40, 36), this, 28);
+    ButtonRow(this,
+              {{{Image5, "Image5", "Apri file misure", QStyle::SP_DialogOpenButton},
+                {Image6, "Image6", "Visualizza", QStyle::SP_MediaPlay},
+                {Image2, "Image2", "Export to GoogleEarth", QStyle::SP_DriveNetIcon},
+                {Image1, "Image1", "Export TXT", QStyle::SP_FileIcon},
+                {Image4, "Image4", "Export XYZ", QStyle::SP_FileDialogDetailedView},
+                {Image3, "Image3", "Exit", QStyle::SP_DialogCloseButton}}},
+              280);
 
     tx1 = PlainCaption("tx1", "", QRect(10, 94, 310, 20), this);
     tx1->setFrameShape(QFrame::Box);

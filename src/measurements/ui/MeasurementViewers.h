@@ -72,31 +72,32 @@ public:
     FmReferenceLevels MisRefLevel;
 
     QMenuBar* menu;
-    QAction* apri;
-    QAction* bl1;
-    QAction* Joint;
+    QAction* apri;   // File > "Apri file misure"
+    QAction* bl1;    // the File menu's disabled separator line
+    QAction* Joint;  // File > "Unisci File Misure": the log merge window
     QLabel* Label1;  // "Visualizzazione misure"
-    QToolButton* Image5;
-    QToolButton* Image6;
-    QToolButton* Image2;
-    QToolButton* Image1;
-    QToolButton* Image4;
-    QToolButton* Image3;
-    QLabel* tx1;
+    QToolButton* Image5;  // open a log
+    QToolButton* Image6;  // draw on the map
+    QToolButton* Image2;  // export misure.kml
+    QToolButton* Image1;  // five-field text export
+    QToolButton* Image4;  // three-field text export
+    QToolButton* Image3;  // exit
+    QLabel* tx1;          // the log loaded
     QGroupBox* Frame2;  // the filters
-    QCheckBox* Check6;
-    QComboBox* Combo2;
-    QCheckBox* Check5;
-    QComboBox* Combo1;
-    QCheckBox* Check3;
+    QCheckBox* Check6;  // "Filtro su Frequenza": only the frequency in Combo2
+    QComboBox* Combo2;  // the log's frequencies
+    QCheckBox* Check5;  // "Filtro su PI": only the programme code in Combo1
+    QComboBox* Combo1;  // the log's programme codes
+    QCheckBox* Check3;  // "Filtro su Center": a sample off the tuning centre counts as no signal
     QGroupBox* Frame1;  // "Visualizza"
-    QRadioButton* LIV;
-    QRadioButton* QUA;
+    QRadioButton* LIV;  // draw by level
+    QRadioButton* QUA;  // draw by quality
     QGroupBox* Frame3;  // map reset, sample count, K and sensitivity
-    QCheckBox* Check4;
+    QCheckBox* Check4;  // "Reset Cartina": the map redrawn before the samples
+    // Sample count (read-only), additional K (dB) and dot sensitivity (seconds of arc).
     ControlArray<QLineEdit*, 3> posta;
-    QCheckBox* Check1;
-    QCheckBox* Check2;
+    QCheckBox* Check1;  // "Somma", hidden: with Check2, which drawing mode
+    QCheckBox* Check2;  // "Differenza", hidden: the difference against the stored reference levels
 
 private:
     enum class TextExport { Txt, Xyz };
@@ -156,37 +157,37 @@ public:
     const std::string& DabValueLabel() const { return DabValueLabel_; }
 
     QMenuBar* menu;
-    QAction* apri;
-    QAction* bl1;
-    QAction* Joint;
+    QAction* apri;   // File > "Load LogFile"
+    QAction* bl1;    // the File menu's disabled separator line
+    QAction* Joint;  // File > "Merge Files": the log merge window
     QLabel* Label2;  // "DAB Measure Map Viewer"
     QToolButton* btn_load;
     QToolButton* btn_view;
-    QToolButton* btn_expgoo;
+    QToolButton* btn_expgoo;  // export to GoogleEarth
     QToolButton* btn_exit;
-    QToolButton* Image1;
-    QToolButton* Image4;
-    QLabel* fileloaded;
-    QLineEdit* samples;
-    QLabel* lbl_Eid;
-    QComboBox* cmb_Eid;
-    QLabel* lbl_Tii;
-    QComboBox* cmb_Tii;
-    QGroupBox* Frame1;
-    QRadioButton* PWR;
-    QRadioButton* CNR;
-    QRadioButton* MER;
-    QRadioButton* TII;
-    QCheckBox* reloadmap;
-    QLineEdit* sens;
-    QLabel* kc_lbl;
-    QLineEdit* kc;
-    ControlArray<QLineEdit*, 5> Tv;
-    ControlArray<QLineEdit*, 5> TvL;
-    ControlArray<ClickablePicture*, 5> Tc;
-    QCheckBox* BsEna;
-    ControlArray<QLabel*, 10> Bsn;
-    ControlArray<QLabel*, 10> Bsc;
+    QToolButton* Image1;      // without behaviour, kept in the row
+    QToolButton* Image4;      // without behaviour, kept in the row
+    QLabel* fileloaded;       // the log loaded
+    QLineEdit* samples;       // how many samples the log holds
+    QLabel* lbl_Eid;          // "EID Filter"
+    QComboBox* cmb_Eid;       // the log's ensembles
+    QLabel* lbl_Tii;          // "TII Filter"
+    QComboBox* cmb_Tii;       // the log's transmitter identities
+    QGroupBox* Frame1;        // "View on Map": what the map shows
+    QRadioButton* PWR;        // field strength
+    QRadioButton* CNR;        // carrier to noise
+    QRadioButton* MER;        // modulation error ratio
+    QRadioButton* TII;        // C/N of the chosen transmitter identity
+    QCheckBox* reloadmap;     // the map redrawn before the samples
+    QLineEdit* sens;          // "Dist.Sensib": the track gap limit, seconds of arc
+    QLabel* kc_lbl;           // "Kc Antenna"
+    QLineEdit* kc;            // antenna factor, dB
+    ControlArray<QLineEdit*, 5> Tv;   // class thresholds of C/N, MER and TII C/N, dB
+    ControlArray<QLineEdit*, 5> TvL;  // class thresholds of the field, dBuV/m
+    ControlArray<ClickablePicture*, 5> Tc;  // class colours; a click picks one
+    QCheckBox* BsEna;                 // "Best Server": draw by best server
+    ControlArray<QLabel*, 10> Bsn;    // best-server legend: the names
+    ControlArray<QLabel*, 10> Bsc;    // best-server legend: the colours
 
 private:
     void ShowStatus(const std::string& text);

@@ -8,7 +8,6 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
@@ -107,8 +106,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
     Image6 = Picture("Image6", "Perform Study", QStyle::SP_MediaPlay, QRect(4, 272, 58, 57), body, 44);
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(11, 336, 40, 40), body, 32);
 
-    SelAll = new QPushButton("Unselect All Files", body);
-    SelAll->setObjectName("SelAll");
+    SelAll = Button("SelAll", "Unselect All Files", body);
     SelAll->setCheckable(true);
     SelAll->setGeometry(kListLeft, 8, 149, 23);
 
@@ -137,9 +135,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
     Dir1->setHeaderHidden(true);
     Dir1->setGeometry(kListLeft, 8, kListWidth, 262);
     Dir1->hide();
-    DirSel = new QPushButton("Load all projects from selected folder", body);
-    DirSel->setObjectName("DirSel");
-    DirSel->setGeometry(kListLeft, 8 + 262, kListWidth, 25);
+    DirSel = Button("DirSel", "Load all projects from selected folder", QRect(kListLeft, 8 + 262, kListWidth, 25), body);
     DirSel->hide();
 
     EvBar = new QLineEdit(body);
@@ -171,10 +167,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
     CentreOnScreen(*this);
 }
 
-CommandEnv Form09::Commands() {
-    if (windows_) return windows_->Commands();
-    return {state_, ui_, {}};
-}
+CommandEnv Form09::Commands() { return WindowCommands(windows_, state_, ui_); }
 
 void Form09::NotAvailableYet(const std::string& what) {
     ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);

@@ -8,7 +8,7 @@
 // column (a click on either toggles the row), the detail right-aligned in the second. A folder
 // tree stands for the drive and folder pickers; choosing a folder in it lists that folder.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include "multiproject/ProjectFolderRun.h"
 

@@ -4,19 +4,18 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "pointstudy/ui/PointStudyWindow.h"
 #include "reports/PrintCommand.h"
 #include "reports/ui/WindowPage.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QApplication>
 #include <QEvent>

@@ -4,11 +4,11 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/PointListFile.h"
@@ -145,12 +145,10 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
         }
     }
 
-    Command1 = new QPushButton("Field", this);
-    Command1->setObjectName("Command1");
+    Command1 = Button("Command1", "Field", this);
     Command1->setToolTip("Field Strenghtr for each point");
     Command1->setGeometry(X(350), Y(kButtonsTop), X(1100), 26);
-    Command3 = new QPushButton("Delay", this);
-    Command3->setObjectName("Command3");
+    Command3 = Button("Command3", "Delay", this);
     Command3->setToolTip("Delay for each point");
     Command3->setGeometry(X(1600), Y(kButtonsTop), X(1100), 26);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

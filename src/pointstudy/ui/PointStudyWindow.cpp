@@ -4,15 +4,14 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/MapWindow.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "pointstudy/ui/EchoPatternWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QEvent>
 #include <QFont>

@@ -4,10 +4,10 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/OnExit.h"
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 
 #include <QButtonGroup>

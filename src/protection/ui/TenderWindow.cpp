@@ -4,11 +4,12 @@
 #include "core/MissingTerrain.h"
 #include "core/FieldStrength.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
+#include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
 #include "protection/PdvFolders.h"
 #include "protection/TenderFiles.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QFrame>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -40,12 +40,12 @@ private:
     bool before_;
 };
 
-// The radius box holds a number of at least 1 (its whole km are the radius): letters, an empty
-// box or a radius under 1 km would put every point out of reach and write -200.00 throughout.
-// Kept here until the windows share one check of number boxes.
+// The radius box holds a number (the shared refusal names the box otherwise) of at least 1: its
+// whole km are the radius, and under 1 km every point would be out of reach and -200.00 written
+// throughout.
 bool RadiusBoxValid(const QLineEdit& box, UserInteraction& ui) {
-    double km = 0;
-    if (ParseWholeNumber(Std(box.text()), km) && std::isfinite(km) && km >= 1) return true;
+    if (!BoxesHoldNumbers(ui, {{&box, "Max RdC (Km)"}})) return false;
+    if (BoxNumber(Std(box.text())).value_or(0) >= 1) return true;
     ui.Message("Max RdC (Km): a number of 1 or more is needed");
     return false;
 }
@@ -74,9 +74,7 @@ FormPDVB::FormPDVB(AppState& state, UserInteraction& ui, QWidget* parent)
     row("File PDV Esteri", "Label5", "pdvest", "Image1", 126, Label5, pdvest, Image1);
     row("File PDV Popolazione", "Label6", "pdvpop", "Image2", 160, Label6, pdvpop, Image2);
 
-    Command1 = new QPushButton("Crea files csv", this);
-    Command1->setObjectName("Command1");
-    Command1->setGeometry(190, 204, 140, 30);
+    Command1 = Button("Command1", "Crea files csv", QRect(190, 204, 140, 30), this);
 
     pgc = new QFrame(this);
     pgc->setObjectName("pgc");

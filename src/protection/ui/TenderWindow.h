@@ -3,7 +3,7 @@
 // maximum radius; "Crea files csv" writes the station files and the merged files of every wanted
 // transmitter into the program folder's pdv/pdvelaborati/.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include <QWidget>
 
@@ -36,22 +36,22 @@ public:
     // Runs the production as a user command; without it the run starts as it is.
     CommandRunner runCommand;
 
-    QLabel* Label10;
-    QLabel* Label1;
-    QLineEdit* pvrdc;
-    QLabel* Label4;
-    QLabel* pdvnaz;
-    QToolButton* Image3;
-    QLabel* Label5;
-    QLabel* pdvest;
-    QToolButton* Image1;
-    QLabel* Label6;
-    QLabel* pdvpop;
-    QToolButton* Image2;
-    QPushButton* Command1;
-    QFrame* pgc;
-    QFrame* pg;
-    QLabel* Label7;
+    QLabel* Label10;       // title: "File per bandi DVBT-2 Italia"
+    QLabel* Label1;        // "Max RdC (Km)"
+    QLineEdit* pvrdc;      // maximum radius, km
+    QLabel* Label4;        // "File PDV Nazionali"
+    QLabel* pdvnaz;        // the national list chosen
+    QToolButton* Image3;   // picks the national list
+    QLabel* Label5;        // "File PDV Esteri"
+    QLabel* pdvest;        // the foreign list chosen
+    QToolButton* Image1;   // picks the foreign list
+    QLabel* Label6;        // "File PDV Popolazione"
+    QLabel* pdvpop;        // the population list chosen
+    QToolButton* Image2;   // picks the population list
+    QPushButton* Command1; // "Crea files csv": the run
+    QFrame* pgc;           // the progress bar's frame, shown while the run works
+    QFrame* pg;            // the progress bar
+    QLabel* Label7;        // what the run does now
 
 private:
     void Pick(QLabel* path);

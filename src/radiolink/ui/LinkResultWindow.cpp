@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "radiolink/LinkReadout.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "reports/PrintCommand.h"

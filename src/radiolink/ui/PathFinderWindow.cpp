@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/MissingTerrain.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
@@ -14,10 +15,8 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/SiteFile.h"
 
 #include <QCloseEvent>

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
@@ -9,7 +10,6 @@
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/CommandScope.h"
 #include "mapview/ui/MainWindow.h"
 #include "radiolink/LinkChart.h"
 #include "radiolink/LinkComputation.h"
@@ -19,7 +19,6 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -146,8 +145,7 @@ SideButtons SideCommands(const char* addName, const char* viewName, const char* 
                     QRect(kRightLeft, RowY(1) - 4, 28, 28), side, 20);
     b.view = Picture(viewName, "View Site on Google Earth", QStyle::SP_DriveNetIcon,
                      QRect(kRightLeft + 32, RowY(1) - 4, 28, 28), side, 20);
-    b.pathFinder = new QPushButton("PathFinder", side);
-    b.pathFinder->setObjectName(pathFinderName);
+    b.pathFinder = Button(pathFinderName, "PathFinder", side);
     b.pathFinder->setToolTip("Check all possible Link");
     b.pathFinder->setGeometry(kRightLeft + 70, RowY(1) - 2, kWidth - 20 - kRightLeft - 80, 24);
     return b;
@@ -339,16 +337,7 @@ LinkParameters Form04::TakeLinkParameters() const {
 }
 
 void Form04::ListSiteNames(const std::vector<std::string>& names) {
-    for (SortedComboBox* list : {Combo1, combo2}) {
-        const QString shown = list->currentText();
-        list->clear();
-        list->setEditText(shown);
-    }
-    for (const std::string& name : names) {
-        const QString text = QString::fromStdString(name);
-        Combo1->AddSorted(text);
-        combo2->AddSorted(text);
-    }
+    for (SortedComboBox* list : {Combo1, combo2}) list->ShowSorted(names);
 }
 
 void Form04::tr_pol_Click() {
@@ -357,8 +346,7 @@ void Form04::tr_pol_Click() {
 }
 
 void Form04::Command(UserCommand command, const char* name, const std::function<void()>& work) {
-    const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
-    RunCommand(env, command, name, work);
+    RunCommand(WindowCommands(windows_, state_, ui_), command, name, work);
 }
 
 bool Form04::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,6 @@
 
 #include "core/Interaction.h"
 #include "core/ui/WindowKit.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QComboBox>
 #include <QFont>

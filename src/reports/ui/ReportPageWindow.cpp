@@ -54,14 +54,6 @@ QFrame* PagePanel(const char* name, QWidget* parent, bool border = true) {
     return panel;
 }
 
-QLabel* PageLabel(const QString& name, const QString& text, QRect where, const QFont& font, QWidget* parent,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = Caption(name, text, where, parent);
-    label->setFont(font);
-    label->setAlignment(align);
-    return label;
-}
-
 void Rule(QWidget* parent, int x1, int y1, int x2, int y2) {
     auto* line = new QFrame(parent);
     line->setFrameShape(y1 == y2 ? QFrame::HLine : QFrame::VLine);

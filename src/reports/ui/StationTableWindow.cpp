@@ -42,13 +42,8 @@ QFont PageFont(const char* family, double points, bool bold = false, bool italic
 // Arial Narrow on this system.
 constexpr const char* kNarrow = "Liberation Sans Narrow";
 
-QLabel* PageLabel(const QString& name, const QString& text, QRect where, const QFont& font, QWidget* parent) {
-    QLabel* label = Caption(name, text, where, parent);
-    label->setFont(font);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
+// The page's captions hang from the top of their place.
+constexpr Qt::Alignment kTop = Qt::AlignLeft | Qt::AlignTop;
 
 QLabel* BlockLabel(bool value, int b, int k, QWidget* parent) {
     const RowPlace& r = kRows[k];
@@ -59,7 +54,7 @@ QLabel* BlockLabel(bool value, int b, int k, QWidget* parent) {
     else if (k == 14) font = PageFont(kNarrow, 8.25, true, true);
     else font = PageFont(kNarrow, k == 0 ? 8.25 : 6.75, true);
     QLabel* label = PageLabel(QString("%1_%2").arg(value ? "valori" : "desc").arg(kStationBlockRows * b + k), "",
-                              where, font, parent);
+                              where, font, parent, kTop);
     if (value && k == 14) label->setStyleSheet("color: red; background: transparent;");
     if (value && k == 0) label->setStyleSheet("color: black; background: transparent;");
     return label;
@@ -78,15 +73,15 @@ Form19::Form19(QWidget* parent) : QWidget(parent) {
 
     ZezuDU = Caption("ZezuDU", "", PxRect(100, 0, 2800, 700), this);
     ZezuDU->setScaledContents(true);
-    Label6 = PageLabel("Label6", "Page 2 ", PxRect(3120, 40, 1335, 255), PageFont("Liberation Sans", 9.75), this);
-    Label2 = PageLabel("Label2", "Project:", PxRect(3120, 345, 855, 300), PageFont("Liberation Sans", 12), this);
-    Label3 = PageLabel("Label3", "", PxRect(4080, 350, 8655, 300), PageFont("Liberation Sans", 12, true), this);
+    Label6 = PageLabel("Label6", "Page 2 ", PxRect(3120, 40, 1335, 255), PageFont("Liberation Sans", 9.75), this, kTop);
+    Label2 = PageLabel("Label2", "Project:", PxRect(3120, 345, 855, 300), PageFont("Liberation Sans", 12), this, kTop);
+    Label3 = PageLabel("Label3", "", PxRect(4080, 350, 8655, 300), PageFont("Liberation Sans", 12, true), this, kTop);
     Label3->setStyleSheet("color: blue; background: transparent;");
-    lblNEBW = PageLabel("lblNEBW", "", PxRect(7300, 50, 5415, 255), PageFont("DejaVu Sans", 8.25), this);
+    lblNEBW = PageLabel("lblNEBW", "", PxRect(7300, 50, 5415, 255), PageFont("DejaVu Sans", 8.25), this, kTop);
     lblNEBW->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblNEBW->setStyleSheet("color: red; background: transparent;");
-    Label7 = PageLabel("Label7", "", PxRect(12900, 120, 1000, 255), PageFont("DejaVu Sans", 8.25), this);
-    Label8 = PageLabel("Label8", "", PxRect(12900, 360, 1000, 255), PageFont("DejaVu Sans", 8.25), this);
+    Label7 = PageLabel("Label7", "", PxRect(12900, 120, 1000, 255), PageFont("DejaVu Sans", 8.25), this, kTop);
+    Label8 = PageLabel("Label8", "", PxRect(12900, 360, 1000, 255), PageFont("DejaVu Sans", 8.25), this, kTop);
     // The page's own picture: the program's name on a blue sheen.
     QPixmap mark(Px(1995), Px(495));
     {

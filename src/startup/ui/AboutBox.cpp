@@ -2,9 +2,9 @@
 
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "startup/ProgramRevision.h"
 #include "startup/ProgramState.h"
-#include "startup/ui/LoadingWindow.h"
 #include "startup/ui/StartupPictures.h"
 
 #include <QEvent>
@@ -75,8 +75,7 @@ Form12::Form12(const ProgramState& program, QWidget* parent)
     Image1->setPixmap(LogoPicture(96));
     Image1->setGeometry((kWidth - 96) / 2, 156, 96, 96);
 
-    Command3 = new QPushButton("dAV", this);
-    Command3->setObjectName("Command3");
+    Command3 = Button("Command3", "dAV", this);
     Command3->setIcon(QIcon(PatternPicture(36)));
     Command3->setIconSize(QSize(36, 36));
     Command3->setGeometry(24, 276, 96, 48);

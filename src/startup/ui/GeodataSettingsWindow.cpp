@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
+#include "core/ui/WindowKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -108,13 +109,13 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
     });
 
     const int buttonTop = kFrameTop + kGeoDetailRows * kRowPitch + 150;
-    Command3 = new QPushButton("Save Setting", this);
-    Command3->setObjectName("Command3");
-    Command3->setGeometry(Px(kFrameLeft), Px(buttonTop), Px(1600), Px(420));
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    Command45 = new QPushButton("Exit", this);
-    Command45->setObjectName("Command45");
-    Command45->setGeometry(Px(kFrameLeft + kFrameWidth - 1600), Px(buttonTop), Px(1600), Px(420));
+    Command3 = Button("Command3", "Save Setting", QRect(Px(kFrameLeft), Px(buttonTop), Px(1600), Px(420)), this);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (runCommand) runCommand(UserCommand::GeoDetailSave, "Save Setting", [this] { Command3_Click(); });
+        else Command3_Click();
+    });
+    Command45 = Button("Command45", "Exit", QRect(Px(kFrameLeft + kFrameWidth - 1600), Px(buttonTop), Px(1600), Px(420)),
+                       this);
     connect(Command45, &QPushButton::clicked, this, [this] { hide(); });
 
     setFixedSize(Px(switchLeft + 600), Px(buttonTop + 420 + 200));

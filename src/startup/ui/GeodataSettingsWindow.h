@@ -2,6 +2,7 @@
 // FormGeoDet: the geodata settings window ("Setting Geo Details"), the colour and line size of each
 // vector geodata layer of the map and the switches of the national border and the coastline.
 
+#include "app/ui/CommandScope.h"
 #include "startup/GeodataSettings.h"
 #include "core/ui/ControlArray.h"
 
@@ -34,6 +35,8 @@ public:
     // Colour dialog of a colour box: the chosen colour (red + 256 green + 65536 blue), nullopt when
     // cancelled. Starts from the box's colour. Tests replace it.
     std::function<std::optional<std::int32_t>(std::int32_t current)> chooseColour;
+    // Runs "Save Setting" as a command; given by the window set.
+    CommandRunner runCommand;
 
     // Colour box click: the dialog, then the chosen colour for row r; cancel changes nothing.
     void geocol_Click(int r);

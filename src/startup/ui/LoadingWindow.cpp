@@ -1,10 +1,11 @@
 #include "startup/ui/LoadingWindow.h"
 
+#include "core/ui/WindowKit.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 
 namespace nebw {
 
@@ -52,13 +53,6 @@ void Form25::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
     p.setPen(QColor(120, 80, 30));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void CentreOnScreen(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
 }
 
 }  // namespace nebw

@@ -27,7 +27,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Puts the window in the middle of the screen it is on.
-void CentreOnScreen(QWidget& window);
-
 }  // namespace nebw

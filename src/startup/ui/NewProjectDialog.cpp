@@ -190,7 +190,10 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     Image1->setPixmap(ButtonPicture(true));
     Image1->setToolTip("View Site on Google Earth");
     Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &ClickablePicture::clicked, this, &Form03::Image1_Click);
+    connect(Image1, &ClickablePicture::clicked, this, [this] {
+        RunCommand(windows_.Commands(), UserCommand::NewProjectSiteView, "View Site on Google Earth",
+                   [this] { Image1_Click(); });
+    });
     Image6 = new ClickablePicture(this);
     Image6->setObjectName("Image6");
     Image6->setPixmap(ButtonPicture(false));
@@ -204,7 +207,8 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     outer->addSpacing(6);
     outer->addLayout(buttons);
 
-    connect(Combo2, &QComboBox::activated, this, &Form03::Combo2_Click);
+    connect(Combo2, &QComboBox::activated, this,
+            [this] { RunCommand(windows_.Commands(), UserCommand::NewProjectSitePick, "Site", [this] { Combo2_Click(); }); });
 
     for (QLineEdit* box : {Text2, Text1, posta[0], posta[1], posta[9], posta[10], scala})
         connect(box, &QLineEdit::textChanged, this, &Form03::TakeBoxes);
@@ -308,6 +312,8 @@ void Form03::LoadSteps() {
     for (QPushButton* button : main.Label71) button->hide();
 }
 
+void Form03::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }
+
 void Form03::FillSiteLists() {
     std::vector<std::string> names;
     try {
@@ -315,15 +321,10 @@ void Form03::FillSiteLists() {
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
-    Form04& link = windows_.RadioLink();
-    Form05& editor = windows_.StationEditor();
-    // A second load of this dialog must not list the names twice in the windows that stay.
-    const QString shown = Combo2->currentText();
-    Combo2->clear();
-    Combo2->setEditText(shown);
-    for (const std::string& name : names) Combo2->AddSorted(QString::fromStdString(name));
-    link.ListSiteNames(names);
-    editor.ListSiteNames(names);
+    state_.siteNames.Assign(std::move(names));
+    ListSiteNames(state_.siteNames.Names());
+    windows_.RadioLink().ListSiteNames(state_.siteNames.Names());
+    windows_.StationEditor().ListSiteNames(state_.siteNames.Names());
 }
 
 void Form03::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -65,6 +66,8 @@ public:
     void ShowZoom(const std::string& km);
     void ShowMunicipality(const std::string& name);
     void ShowProjectName(const std::string& name);
+    // The site file's names in the site list; the list's text stays.
+    void ListSiteNames(const std::vector<std::string>& names);
     // Selects `service` in the service box (an empty text selects none). False, and nothing
     // changed, when the box does not list it.
     bool ShowService(const std::string& service);

@@ -7,7 +7,6 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/OwnCurves.h"
-#include "startup/ui/LoadingWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,9 +101,7 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
     const char* const buttonNames[] = {"Command6", "Command15", "Command26", "Command34", "Command42"};
     QPushButton** pageButtons[] = {&Command6, &Command15, &Command26, &Command34, &Command42};
     for (int p = 0; p < 5; ++p) {
-        QPushButton* b = new QPushButton(pageNames[p], this);
-        b->setObjectName(buttonNames[p]);
-        b->setGeometry(5 + p * 53, 5, 52, 24);
+        QPushButton* b = Button(buttonNames[p], pageNames[p], QRect(5 + p * 53, 5, 52, 24), this);
         b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this, p] { ShowPage(p); });
         *pageButtons[p] = b;
@@ -239,21 +236,13 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
     optMenu->setTextMargins(0, 0, 0, 0);
 
     const int buttons = bottom + 50;
-    Command46 = new QPushButton("Save as Default", this);
-    Command46->setObjectName("Command46");
-    Command46->setGeometry(5, buttons, 129, 24);
-    default_ = new QPushButton("Restore Default", this);
-    default_->setObjectName("default");
-    default_->setGeometry(139, buttons, 129, 24);
-    Command43 = new QPushButton("COFDM SFN", this);
-    Command43->setObjectName("Command43");
-    Command43->setGeometry(5, buttons + 28, 129, 24);
-    Command3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Setting", this);
-    Command3->setObjectName("Command3");
-    Command3->setGeometry(5, buttons + 60, 129, 32);
-    Command45 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Exit", this);
-    Command45->setObjectName("Command45");
-    Command45->setGeometry(139, buttons + 60, 129, 32);
+    Command46 = Button("Command46", "Save as Default", QRect(5, buttons, 129, 24), this);
+    default_ = Button("default", "Restore Default", QRect(139, buttons, 129, 24), this);
+    Command43 = Button("Command43", "COFDM SFN", QRect(5, buttons + 28, 129, 24), this);
+    Command3 = Button("Command3", "Save Setting", QRect(5, buttons + 60, 129, 32), this);
+    Command3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command45 = Button("Command45", "Exit", QRect(139, buttons + 60, 129, 32), this);
+    Command45->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(Combo1, &QComboBox::textActivated, this, &Form06::Combo1_Click);
     connect(itu_tim, &QComboBox::textActivated, this, &Form06::itu_tim_Click);

@@ -3,8 +3,8 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
+#include "app/ui/CommandScope.h"
 #include "core/ui/ClickablePicture.h"
-#include "mapview/ui/CommandScope.h"
 #include "core/OwnCurves.h"
 #include "startup/OptionFiles.h"
 #include "core/ui/ControlArray.h"

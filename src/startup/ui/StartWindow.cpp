@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/TextFile.h"
+#include "core/ui/WindowKit.h"
 #include "startup/DataPackages.h"
 #include "startup/ProgramRevision.h"
 #include "startup/StartupSequence.h"

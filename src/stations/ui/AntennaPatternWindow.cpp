@@ -6,7 +6,6 @@
 #include "core/ui/WindowKit.h"
 #include "stations/StationSlots.h"
 #include "core/ui/ClickablePicture.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/StartupPictures.h"
 
 #include <QFontMetricsF>

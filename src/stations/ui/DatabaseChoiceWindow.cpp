@@ -8,7 +8,6 @@
 #include "mapview/ui/MainWindow.h"
 #include "startup/SettingsFile.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/DatabaseChoice.h"
 #include "stations/StationSettings.h"
 #include "stations/StationsFile.h"
@@ -90,8 +89,7 @@ Form18::Form18(AppState& state, UserInteraction& ui, QWidget* parent)
 
     auto store = [this](const char* name, void (Form18::*handler)()) {
         return [this, name, handler] {
-            const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
-            RunCommand(env, UserCommand::DatabaseChoiceStore, name, [this, handler] { (this->*handler)(); });
+            RunCommand(WindowCommands(windows_, state_, ui_), UserCommand::DatabaseChoiceStore, name, [this, handler] { (this->*handler)(); });
         };
     };
     connect(Image1, &QToolButton::clicked, this, store("Select dBase", &Form18::Image1_Click));

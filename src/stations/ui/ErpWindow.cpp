@@ -4,7 +4,6 @@
 
 #include "stations/ErpTables.h"
 #include "stations/StationSlots.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 
 #include <QLabel>
 #include <QLineEdit>

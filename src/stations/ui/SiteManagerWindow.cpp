@@ -8,7 +8,6 @@
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/ui/SiteLists.h"
 
 #include <QCheckBox>
@@ -47,6 +46,7 @@ void SetBack(QWidget* w, std::int32_t rgb) {
 
 Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),  // no close box
+      state_(state),
       ui_(ui),
       model_(manager, state.settings.DbSitePath, ui, Hooks()) {
     setObjectName("Form10");
@@ -129,12 +129,12 @@ Form10::Form10(AppState& state, SiteManagerState& manager, UserInteraction& ui, 
 SiteManagerHooks Form10::Hooks() {
     SiteManagerHooks hooks;
     hooks.RemoveFromSiteLists = [this](const std::string& name) {
-        if (windows_) RemoveSiteName(*windows_, name);
-        else RemoveSiteName(*Combo2, name);
+        state_.siteNames.Remove(name);
+        ShowSiteNames();
     };
     hooks.AddToSiteLists = [this](const std::string& name) {
-        if (windows_) AddSiteName(*windows_, name);
-        else Combo2->AddSorted(Qs(name));
+        state_.siteNames.Add(name);
+        ShowSiteNames();
     };
     hooks.DrawSiteMarkers = [this] {
         if (windows_) windows_->Main().DrawSiteMarkers();
@@ -142,12 +142,20 @@ SiteManagerHooks Form10::Hooks() {
     return hooks;
 }
 
-template <class F>
-void Form10::Run(F&& command) {
-    Gather();
-    command();
+void Form10::Run(const char* name, const std::function<void()>& command) {
+    RunCommand(WindowCommands(windows_, state_, ui_), UserCommand::SiteManagerStore, name, [this, &command] {
+        Gather();
+        command();
+    });
     ShowModel();
 }
+
+void Form10::ShowSiteNames() {
+    if (windows_) ::nebw::ShowSiteNames(*windows_);
+    else ListSiteNames(state_.siteNames.Names());
+}
+
+void Form10::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }
 
 void Form10::Gather() {
     SiteManagerControls& c = model_.controls;
@@ -175,52 +183,54 @@ void Form10::Form_Load() {
     } catch (const FileError& e) {
         ui_.Message(e.what());
     }
+    // The file as read is what every site list shows.
+    state_.siteNames.Assign(std::move(names));
     Combo2->clear();
-    for (const std::string& name : names) Combo2->AddSorted(Qs(name));
+    ListSiteNames(state_.siteNames.Names());
     ShowModel();
 }
 
 void Form10::ShowForEditing() {
-    Run([this] { model_.inspost(); });
+    Run("Edit Site", [this] { model_.inspost(); });
     show();
     raise();
 }
 
 void Form10::ShowForModifying() {
-    Run([this] { model_.modifpost(); });
+    Run("Modify Site", [this] { model_.modifpost(); });
     show();
     raise();
 }
 
 void Form10::ShowForDeleting() {
-    Run([this] { model_.canc(); });
+    Run("Delete Site", [this] { model_.canc(); });
     show();
     raise();
 }
 
 void Form10::Combo2_Click() {
-    Run([this] { model_.Combo2_Click(); });
+    Run("dBase List", [this] { model_.Combo2_Click(); });
 }
 
 void Form10::Image1_Click() {
-    Run([this] { model_.Image1_Click(); });
+    Run("Delete this Site", [this] { model_.Image1_Click(); });
 }
 
 void Form10::Image2_Click() {
-    Run([this] { model_.Image2_Click(); });
+    Run("Save", [this] { model_.Image2_Click(); });
 }
 
 void Form10::Image3_Click() { close(); }
 
 void Form10::txtSite_LostFocus(int index) {
-    Run([this, index] { model_.txtSite_LostFocus(index); });
+    Run("Site", [this, index] { model_.txtSite_LostFocus(index); });
 }
 
 void Form10::txtSite_DblClick(int index) {
     if (index != kSiteColourBox || !windows_ || !windows_->chooseColour) return;
     const std::optional<std::int32_t> chosen = windows_->chooseColour(model_.controls.txtSiteColourBack);
     if (!chosen) return;
-    Run([this, &chosen] { model_.ColourChosen(*chosen); });
+    Run("Colour", [this, &chosen] { model_.ColourChosen(*chosen); });
 }
 
 bool Form10::eventFilter(QObject* watched, QEvent* event) {

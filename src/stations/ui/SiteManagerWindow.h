@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -39,6 +40,8 @@ public:
     void ShowForEditing();   // "Edit Site": mode unchanged, both buttons hidden
     void ShowForModifying(); // "Modify Site": mode 1, save shown
     void ShowForDeleting();  // "Delete Site": mode 2, delete shown
+    // The site file's names in the list; the list's text stays.
+    void ListSiteNames(const std::vector<std::string>& names);
 
     void Combo2_Click();
     void Image1_Click();  // delete
@@ -64,12 +67,16 @@ protected:
 
 private:
     SiteManagerHooks Hooks();
-    template <class F>
-    void Run(F&& command);
+    // One of the window's commands, in the command scope: the controls into the model, the
+    // model's command, and the model back into the controls however it ends.
+    void Run(const char* name, const std::function<void()>& command);
     // The boxes and the list's text into the model, and the model back into the controls.
     void Gather();
     void ShowModel();
+    // Every loaded site list from the program's site names (this window's alone without the others).
+    void ShowSiteNames();
 
+    AppState& state_;
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
     SiteManager model_;

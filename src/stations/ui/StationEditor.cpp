@@ -11,7 +11,6 @@
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
@@ -381,8 +380,7 @@ void Form05::Run(F&& command) {
 
 template <typename F>
 void Form05::Command(UserCommand command, const char* name, F&& work) {
-    const CommandEnv env = windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}};
-    RunCommand(env, command, name, [this, &work] { Run(work); });
+    RunCommand(WindowCommands(windows_, state_, ui_), command, name, [this, &work] { Run(work); });
 }
 
 void Form05::Form_Load() {
@@ -411,12 +409,7 @@ void Form05::ShowMovedPosition(const std::string& lon, const std::string& lat) {
     posta[2]->setText("0");
 }
 
-void Form05::ListSiteNames(const std::vector<std::string>& names) {
-    const QString shown = Combo2->currentText();
-    Combo2->clear();
-    Combo2->setEditText(shown);
-    for (const std::string& name : names) Combo2->AddSorted(Qs(name));
-}
+void Form05::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }
 
 void Form05::ListStations(const std::vector<std::string>& names) {
     cmbStation->clear();

@@ -7,7 +7,6 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/LoadingWindow.h"  // CentreOnScreen
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 
@@ -128,17 +127,19 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
 
         txEnable[n] = CellBox(QString("txEnable_%1").arg(i), i, 2, this);
         connect(txEnable[n], &QCheckBox::clicked, this, [this, i](bool checked) {
-            if (!Change("TX Enable")) return;
-            StudySettingsContext ctx = Context();
-            ClickTxEnable(ctx, i, checked);
-            ShowRecord();
+            Change("TX Enable", [&] {
+                StudySettingsContext ctx = Context();
+                ClickTxEnable(ctx, i, checked);
+                ShowRecord();
+            });
         });
         txInterf[n] = CellBox(QString("txInterf_%1").arg(i), i, 3, this);
         connect(txInterf[n], &QCheckBox::clicked, this, [this, i](bool checked) {
-            if (!Change("TX Interference")) return;
-            StudySettingsContext ctx = Context();
-            ClickTxInterf(ctx, i, checked);
-            ShowRecord();
+            Change("TX Interference", [&] {
+                StudySettingsContext ctx = Context();
+                ClickTxInterf(ctx, i, checked);
+                ShowRecord();
+            });
         });
 
         txOutMap[n] = Cell(QString("txOutMap_%1").arg(i), "X", i, 4, this);
@@ -148,12 +149,10 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
     }
 
     // "All" and "No" beside the row of boxes they set.
-    SelAll = new QPushButton("All", this);
-    SelAll->setObjectName("SelAll");
+    SelAll = Button("SelAll", "All", this);
     SelAll->setToolTip("Study every transmitter");
     SelAll->setGeometry(kMargin + 40, CellRect(0, 2).y() + 1, 26, kRowHeight - 2);
-    SelNone = new QPushButton("No", this);
-    SelNone->setObjectName("SelNone");
+    SelNone = Button("SelNone", "No", this);
     SelNone->setToolTip("Study no transmitter");
     SelNone->setGeometry(kMargin + 68, CellRect(0, 2).y() + 1, 26, kRowHeight - 2);
 
@@ -214,16 +213,18 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
     for (const auto& [button, option] : options_) Option(button, option);
 
     connect(SelAll, &QPushButton::clicked, this, [this] {
-        if (!Change("Select All")) return;
-        StudySettingsContext ctx = Context();
-        nebw::SelAll(ctx);
-        ShowRecord();
+        Change("Select All", [&] {
+            StudySettingsContext ctx = Context();
+            nebw::SelAll(ctx);
+            ShowRecord();
+        });
     });
     connect(SelNone, &QPushButton::clicked, this, [this] {
-        if (!Change("Select None")) return;
-        StudySettingsContext ctx = Context();
-        nebw::SelNone(ctx);
-        ShowRecord();
+        Change("Select None", [&] {
+            StudySettingsContext ctx = Context();
+            nebw::SelNone(ctx);
+            ShowRecord();
+        });
     });
     connect(Image6, &QToolButton::clicked, this, [this] {
         RunCommand(Commands(), UserCommand::RunStudy, "Run Study", [this] { Image6_Click(); });
@@ -236,21 +237,20 @@ Form20::Form20(AppState& state, UserInteraction& ui, QWidget* parent)
 
 void Form20::Option(QRadioButton* button, StudyOption option) {
     connect(button, &QRadioButton::clicked, this, [this, option] {
-        if (!Change("Study Option")) return;
-        StudySettingsContext ctx = Context();
-        ClickOption(ctx, option);
-        ShowRecord();
+        Change("Study Option", [&] {
+            StudySettingsContext ctx = Context();
+            ClickOption(ctx, option);
+            ShowRecord();
+        });
     });
 }
 
-CommandEnv Form20::Commands() { return windows_ ? windows_->Commands() : CommandEnv{state_, ui_, {}}; }
+CommandEnv Form20::Commands() { return WindowCommands(windows_, state_, ui_); }
 
-bool Form20::Change(const char* name) {
-    if (CommandDecisionFor(UserCommand::StudySettingsChange, CurrentModes(state_)) == CommandDecision::Run) return true;
-    // Refused during a study: the screen goes back to the settings the study reads.
-    RunCommand(Commands(), UserCommand::StudySettingsChange, name, [] {});
+void Form20::Change(const char* name, const std::function<void()>& work) {
+    RunCommand(Commands(), UserCommand::StudySettingsChange, name, work);
+    // Refused during a study, or failed half-way: the screen shows the settings the model holds.
     ShowRecord();
-    return false;
 }
 
 StudySettingsContext Form20::Context() {

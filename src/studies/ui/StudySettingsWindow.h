@@ -4,13 +4,14 @@
 // resolution, the best-server colours, and Run Study. The window shows the study settings record
 // (studies/StudySettings.h) and hands every click to it.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 #include "studies/StudySettings.h"
 #include "core/ui/ControlArray.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 class QCheckBox;
@@ -83,9 +84,9 @@ protected:
 private:
     StudySettingsContext Context();
     CommandEnv Commands();
-    // A change of the settings through the command table: false when refused (a study runs),
-    // with the controls shown again as the settings are.
-    bool Change(const char* name);
+    // A change of the settings as a command: refused while a study runs; however it ends, the
+    // controls show the settings again as they are.
+    void Change(const char* name, const std::function<void()>& work);
     // Every control from the record and the transmitter colours.
     void ShowRecord();
     void Option(QRadioButton* button, StudyOption option);

@@ -181,6 +181,33 @@ TEST(MapMouse, RenameAndPopulationCaption) {
     EXPECT_TRUE(s.ui.launched.empty());
 }
 
+// A click on one of the main window's labels is a command: the current transmitter, which a
+// running study reads, waits for the study's end; the project name, no study input, does not.
+TEST(MapMouse, TheLabelClicksAreCommandsAndTheCurrentTransmitterWaitsForTheStudy) {
+    Sample s("200");
+    Form01& w = *s.main;
+    const auto releaseOn = [](QWidget* label) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+    };
+    s.state.stations.TxLast = 2;
+    s.state.stations.TxCurrent = 0;
+    s.state.studies.StudyRunning = true;
+    releaseOn(w.Label48[1]);
+    EXPECT_EQ(s.state.stations.TxCurrent, 0);
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
+    s.ui.inputs.push_back(std::string("abc"));
+    releaseOn(w.Label23[1]);
+    EXPECT_EQ(w.Label23[1]->text(), "Project:  ABC");
+    s.state.studies.StudyRunning = false;
+    releaseOn(w.Label48[1]);
+    EXPECT_EQ(s.state.stations.TxCurrent, 1);
+    EXPECT_FALSE(s.state.mapView.UiBusy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // The point markers read the points the point-study window holds: typed into its boxes, they are
 // in the state, and the marker's tip and profile follow them.
 TEST(MapMouse, PointMarkersReadThePointStudyPoints) {

@@ -142,13 +142,24 @@ TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten
     s.app.Write("pdv/pdvelaborati/pdvNaz.csv", "EARLIER RUN\r\n");
     FormPDVB& w = s.windows->Tender();
     s.windows->ShowTender();
-    for (const char* radius : {"abc", "", "  ", "100 km", "0.5", "-300", "1e999"}) {
+    // Text that is no number gets the refusal every number box gives; a number under 1 km the
+    // radius's own.
+    const std::string tooSmall = "Max RdC (Km): a number of 1 or more is needed";
+    const auto notANumber = [](const std::string& text) {
+        return "\"Max RdC (Km)\": \"" + text + "\" is not a number. Type a number (\".\" as the decimal point).";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"abc", notANumber("abc")},     {"", notANumber("")},   {"  ", notANumber("  ")},
+        {"100 km", notANumber("100 km")}, {"1e999", notANumber("1e999")}, {"0.5", tooSmall},
+        {"-300", tooSmall},
+    };
+    for (const auto& [radius, message] : cases) {
         SCOPED_TRACE(radius);
         s.ui.shown.clear();
         w.pvrdc->setText(radius);
         w.Command1->click();
         ASSERT_EQ(s.ui.Messages().size(), 1u);
-        EXPECT_EQ(s.ui.Messages()[0], "Max RdC (Km): a number of 1 or more is needed");
+        EXPECT_EQ(s.ui.Messages()[0], message);
         EXPECT_TRUE(w.Command1->isVisible());
         EXPECT_FALSE(s.state.studies.StudyRunning);
         EXPECT_EQ(ReadFileBytes(out + "pdvNaz.csv"), "EARLIER RUN\r\n");

@@ -322,6 +322,34 @@ TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {
     EXPECT_EQ(p.ui.Messages()[0], "Unanle to fine site's dBase file " + p.app.File("site.sit"));
 }
 
+// The site pick sets the first slot's ground height, which a running study reads: it is refused
+// then, with the study's text on the status, and nothing changes. The site view writes a file of
+// its own and runs.
+TEST(Form03, TheSitePickIsACommandRefusedDuringAStudyAndTheSiteViewIsNot) {
+    Program p;
+    WriteSites(p.app);
+    Form03& dialog = p.Start();
+    const QString lonBefore = dialog.posta[0]->text();
+    const float elevationBefore = p.state.stations.Slot(0).TxGroundElev;
+    p.state.studies.StudyRunning = true;
+    const int index = dialog.Combo2->findText("PEAK A & B");
+    ASSERT_GE(index, 0);
+    dialog.Combo2->setCurrentIndex(index);
+    emit dialog.Combo2->activated(index);
+    EXPECT_EQ(dialog.posta[0]->text(), lonBefore);
+    EXPECT_EQ(p.state.stations.Slot(0).TxGroundElev, elevationBefore);
+    ASSERT_FALSE(p.ui.statusTexts.empty());
+    EXPECT_EQ(p.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
+    EXPECT_TRUE(p.ui.Messages().empty());
+
+    test::Click(dialog.Image1);
+    EXPECT_EQ(p.ui.launched.size(), 1u);
+    p.state.studies.StudyRunning = false;
+    emit dialog.Combo2->activated(index);
+    EXPECT_EQ(dialog.Text1->text(), "PEAK A & B");
+    EXPECT_FALSE(p.state.mapView.UiBusy);
+}
+
 // A fatal start: the message, the program end without the closing question, nothing written.
 TEST(Form03, MissingSiteFileOrLocationTableEndsTheStart) {
     struct Case {

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,52 @@ TEST(Form10, DeletingTheChosenSiteRemovesItsLineAndItsName) {
     EXPECT_EQ(p.ui.shown.back().text, "Deleting MESSINA. Are you sure?");
     EXPECT_EQ(FileLines(p.app.File("site.sit")), (std::vector<std::string>{kSites[1], kSites[2]}));
     p.ExpectListsHold({"CESAR\u00d2", "PEAK"});
+}
+
+// Every list shows the program's one list of site names: a name the other lists had lost comes
+// back, and the site deleted goes from all of them, the model first.
+TEST(Form10, TheSiteListsShowTheProgramsSiteNames) {
+    Program p;
+    Form10& w = p.Open("canc");
+    const auto sorted = [&p] {
+        std::vector<std::string> names = p.state.siteNames.Names();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA", "PEAK"}));
+    p.windows->RadioLink().ListSiteNames({"MESSINA"});
+    p.windows->NewProject().Combo2->setEditText("TYPED");
+    p.Choose(w, "PEAK");
+    p.ui.answers.push_back(Answer::Yes);
+    w.Image1->click();
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA"}));
+    p.ExpectListsHold({"CESAR\u00d2", "MESSINA"});
+    // A list's text is the user's and stays.
+    EXPECT_EQ(p.windows->NewProject().Combo2->currentText(), "TYPED");
+}
+
+// The manager's commands run in the command scope: a failure ends the command with one message and
+// leaves the program idle; the site file is no study input, so they run while a study does.
+TEST(Form10, ACommandThatFailsEndsWithOneMessageAndTheCommandsRunDuringAStudy) {
+    Program p;
+    Form10& w = p.Open("canc");
+    p.Choose(w, "MESSINA");
+    p.ui.answers.push_back(Answer::Yes);
+    p.ui.onYield = [] { throw std::runtime_error("window system gone"); };
+    w.Image1->click();
+    p.ui.onYield = nullptr;
+    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Delete this Site error... window system gone"});
+    EXPECT_FALSE(p.state.mapView.UiBusy);
+    EXPECT_EQ(p.state.mapView.CommandDepth, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The deletion itself was written before the failure, and the window shows the model again.
+    EXPECT_EQ(FileLines(p.app.File("site.sit")), (std::vector<std::string>{kSites[1], kSites[2]}));
+    EXPECT_TRUE(w.txtSite[0]->text().isEmpty());
+
+    p.state.studies.StudyRunning = true;
+    p.Choose(w, "PEAK");
+    EXPECT_EQ(w.txtSite[0]->text().toStdString(), "PEAK");
+    p.state.studies.StudyRunning = false;
 }
 
 TEST(Form10, AMissingSiteFileIsReportedWithItsPath) {

@@ -1,7 +1,7 @@
 // The command scope's nesting: a command that a running command opens itself is not checked
 // again, while one that the user starts during the running command's yield is refused.
 
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"

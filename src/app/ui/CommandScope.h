@@ -19,6 +19,7 @@
 namespace nebw {
 
 struct AppState;
+class AppWindows;
 class UserInteraction;
 
 // Where commands run: the program state, the seam, and the main window's status strip when it
@@ -68,6 +69,10 @@ CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std
 // The same for work that does not need its scope.
 CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
                            const std::function<void()>& work);
+
+// A window's commands: the window set's environment, or without one (a window test that builds the
+// window alone) the program state and the seam with no status strip.
+CommandEnv WindowCommands(AppWindows* windows, AppState& state, UserInteraction& ui);
 
 // A window's way to run its commands when it does not hold the program state (the option
 // dialog, the COFDM window): given by the window set; empty runs the work as it is.

@@ -1,6 +1,7 @@
-#include "mapview/ui/CommandScope.h"
+#include "app/ui/CommandScope.h"
 
 #include "app/AppState.h"
+#include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
 
 #include <QApplication>
@@ -87,6 +88,11 @@ CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std
 CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
                            const std::function<void()>& work) {
     return RunCommand(env, command, name, [&work](CommandScope&) { work(); });
+}
+
+CommandEnv WindowCommands(AppWindows* windows, AppState& state, UserInteraction& ui) {
+    if (windows) return windows->Commands();
+    return {state, ui, {}};
 }
 
 }  // namespace nebw
