@@ -62,6 +62,7 @@ void BM_LinkModel(benchmark::State& state) {
     nebw::LinkParameters link = Link(state.range(0) != 0);
     nebw::bench::SilentInteraction ui;
     nebw::NormaliseLinkCoordinates(link, ui);
+    const nebw::LinkInput input = *nebw::ReadLinkInput(link).Input;
     // The result window's chart frame on a 1280 x 1000 screen.
     nebw::LinkChartFrame frame;
     frame.x0 = 33.3;
@@ -73,7 +74,7 @@ void BM_LinkModel(benchmark::State& state) {
     const nebw::LinkClock clock{false, "", "", "01/01/2026", "00:00:00"};
     std::size_t shapes = 0;
     for (auto _ : state) {
-        const nebw::LinkRunResult run = nebw::ComputeLink(link, std::nullopt, clock, tiles);
+        const nebw::LinkRunResult run = nebw::ComputeLink(input, clock, tiles);
         if (!run.Chart) {
             state.SkipWithError("the link was refused");
             return;

@@ -1,8 +1,10 @@
-// Radio link files (.trt) of every version: decoded whole or refused, and what is decoded is saved
-// as the current version and read back to the same values.
+// Radio link files (.trt) of every version: decoded whole or refused, what is decoded is saved as
+// the current version and read back to the same values, and its boxes read as a link to run or are
+// refused naming a box.
 #include "FuzzSupport.h"
 #include "core/TextFile.h"
 #include "radiolink/LinkFile.h"
+#include "radiolink/LinkInput.h"
 
 #include <array>
 #include <string>
@@ -43,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(pol == "Vertical" || pol == "Horizontal" || pol == "Dual", "the polarisation is one of three words");
     const std::string marker(TrimBlanks(bytes.substr(0, 3), " "));
     fuzz::Check(marker == "*" || marker == "**" || marker == "**a" || marker == "**b", "a known marker was decoded");
+    const LinkInputReading reading = ReadLinkInput(first->Link);
+    fuzz::Check(reading.Input.has_value() == reading.Refusal.empty(), "a link runs, or a box is named");
+    fuzz::Check(reading.Input || reading.Refusal.front() == '"', "a refusal begins with the box's name");
     if (!OneLine(*first)) return 0;
 
     // Saved as "**b" and read back: the reader's formats are reached after one round and kept.

@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(progressInOrder, "the progress rises within 0..1");
     for (const PathFinderRow& row : rows) {
         fuzz::Check(PathFinderWithinReach(row.Distance), "a listed site lies within reach");
-        fuzz::Check(PathFinderOnGlobe(ParseCoord(row.LonText), ParseCoord(row.LatText)), "a listed site lies on the globe");
+        fuzz::Check(PathFinderOnGlobe(row.Lon, row.Lat), "a listed site lies on the globe");
+        fuzz::Check(row.Lon == ParseCoord(row.LonText) && row.Lat == ParseCoord(row.LatText),
+                    "a listed site's position is the one its texts give");
         fuzz::Check(row.Azimuth >= 0 && row.Azimuth <= 360, "the azimuth is a bearing");
     }
     return 0;

@@ -26,36 +26,36 @@ constexpr std::uint32_t kGridPen = 0xDCDCDC;      // RGB(220, 220, 220)
 constexpr double kStepArcSeconds = 3;
 constexpr double kChartSpan = kProfileChartRight - kProfileChartLeft;  // 500 pixels
 
-ProfileShape Line(double x1, double y1, double x2, double y2, std::uint32_t pen, int width = 1) {
-    ProfileShape shape;
-    shape.kind = ProfileShape::Kind::Polyline;
+ChartShape Line(double x1, double y1, double x2, double y2, std::uint32_t pen, int width = 1) {
+    ChartShape shape;
+    shape.kind = ChartShape::Kind::Polyline;
     shape.points = {{x1, y1}, {x2, y2}};
     shape.pen = pen;
     shape.width = width;
     return shape;
 }
 
-ProfileShape Polygon(std::vector<ProfileVertex> points, std::uint32_t pen, std::uint32_t fill) {
-    ProfileShape shape;
-    shape.kind = ProfileShape::Kind::Polygon;
+ChartShape Polygon(std::vector<ChartPoint> points, std::uint32_t pen, std::uint32_t fill) {
+    ChartShape shape;
+    shape.kind = ChartShape::Kind::Polygon;
     shape.points = std::move(points);
     shape.pen = pen;
     shape.fill = fill;
     return shape;
 }
 
-ProfileShape Polyline(std::vector<ProfileVertex> points, std::uint32_t pen, bool dotted = false) {
-    ProfileShape shape;
-    shape.kind = ProfileShape::Kind::Polyline;
+ChartShape Polyline(std::vector<ChartPoint> points, std::uint32_t pen, bool dotted = false) {
+    ChartShape shape;
+    shape.kind = ChartShape::Kind::Polyline;
     shape.points = std::move(points);
     shape.pen = pen;
     shape.dotted = dotted;
     return shape;
 }
 
-ProfileShape Text(double left, double top, std::string text) {
-    ProfileShape shape;
-    shape.kind = ProfileShape::Kind::Text;
+ChartShape Text(double left, double top, std::string text) {
+    ChartShape shape;
+    shape.kind = ChartShape::Kind::Text;
     shape.points = {{left, top}};
     shape.pen = kBlack;
     shape.text = std::move(text);
@@ -195,9 +195,9 @@ ProfileChart DrawProfileChart(const ProfileChartInputs& in, const ProfileHeightA
         c.shapes.push_back(Line(557, tick.row, 563, tick.row, kBlack));
         c.shapes.push_back(Text(564, tick.row - 8, tick.text));
         if (c.seaLevel.size() > 4) {
-            std::vector<ProfileVertex> line;
+            std::vector<ChartPoint> line;
             line.reserve(c.seaLevel.size());
-            for (const ProfileVertex& p : c.seaLevel) line.push_back({p.x, std::max(topEdge, ProfileRound(p.y - lift))});
+            for (const ChartPoint& p : c.seaLevel) line.push_back({p.x, std::max(topEdge, ProfileRound(p.y - lift))});
             c.shapes.push_back(Polyline(line, kGridPen, true));
             c.grid.push_back(std::move(line));
         }

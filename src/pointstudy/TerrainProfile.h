@@ -4,6 +4,7 @@
 // the earth bulge, curved sea level, first Fresnel zone, line of sight and a height scale), both
 // as plain data. The profile window paints the chart's shapes and texts; tests read them.
 
+#include "core/ChartShape.h"
 #include "core/Coordinates.h"
 #include "core/FieldStrength.h"
 
@@ -40,25 +41,6 @@ struct ProfileChartInputs {
     double PropRxHeight = 0;  // receiving antenna above ground
 };
 
-struct ProfileVertex {
-    double x = 0;
-    double y = 0;
-    bool operator==(const ProfileVertex&) const = default;
-};
-
-// One thing to paint: a closed filled polygon, an open polyline or text with its top-left corner
-// at the first point.
-struct ProfileShape {
-    enum class Kind { Polygon, Polyline, Text };
-    Kind kind = Kind::Polyline;
-    std::vector<ProfileVertex> points;
-    std::uint32_t pen = 0;   // 0xRRGGBB
-    int width = 1;
-    bool dotted = false;
-    std::uint32_t fill = 0;  // a polygon's solid fill
-    std::string text;
-};
-
 // One level of the height scale.
 struct ProfileTick {
     double row = 0;        // pixel row of the level
@@ -85,20 +67,20 @@ struct ProfileChart {
     double y0 = kProfileChartBottom;
     // Vertex lists in whole pixels (halves to the even neighbour), in sample order; empty when
     // the point is the transmitter's own position.
-    std::vector<ProfileVertex> land;
-    std::vector<ProfileVertex> sea;
-    std::vector<ProfileVertex> upperFresnel;
-    std::vector<ProfileVertex> lowerFresnel;
-    std::vector<ProfileVertex> seaLevel;
+    std::vector<ChartPoint> land;
+    std::vector<ChartPoint> sea;
+    std::vector<ChartPoint> upperFresnel;
+    std::vector<ChartPoint> lowerFresnel;
+    std::vector<ChartPoint> seaLevel;
     std::vector<ProfileTick> ticks;
-    std::vector<std::vector<ProfileVertex>> grid;  // one dotted line per level
+    std::vector<std::vector<ChartPoint>> grid;  // one dotted line per level
     // The last terrain sample looked up (none without samples).
     bool probed = false;
     ArcSecondCoordinate ProbeLon = 0;
     ArcSecondCoordinate ProbeLat = 0;
     float DemPointHeight = 0;
     // Everything in painting order: frame, land, sea, Fresnel lines, line of sight, scale.
-    std::vector<ProfileShape> shapes;
+    std::vector<ChartShape> shapes;
 };
 
 // Height step of the scale for a range of R metres.

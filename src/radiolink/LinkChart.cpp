@@ -25,10 +25,10 @@ class Painter {
 public:
     explicit Painter(std::vector<ChartShape>& shapes) : shapes_(shapes) {}
     void Polygon(std::vector<ChartPoint> corners, std::uint32_t rgb) {
-        shapes_.push_back({ChartShape::Kind::FilledPolygon, std::move(corners), rgb, 1});
+        shapes_.push_back({ChartShape::Kind::Polygon, std::move(corners), rgb, 1, false, rgb, {}});
     }
     void Line(double xa, double ya, double xb, double yb, std::uint32_t rgb, int width) {
-        shapes_.push_back({ChartShape::Kind::Line, {{xa, ya}, {xb, yb}}, rgb, width});
+        shapes_.push_back({ChartShape::Kind::Polyline, {{xa, ya}, {xb, yb}}, rgb, width, false, 0, {}});
     }
 
 private:

@@ -3,9 +3,9 @@
 // drawing order, in pixels of the chart box (y downwards), with the height and distance scale
 // labels. The result window paints it; tests read it.
 
+#include "core/ChartShape.h"
 #include "radiolink/LinkComputation.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,19 +27,6 @@ struct LinkChartFrame {
     bool printCopy = false;
 };
 
-struct ChartPoint {
-    double x = 0;
-    double y = 0;
-};
-
-struct ChartShape {
-    enum class Kind { FilledPolygon, Line };
-    Kind kind = Kind::Line;
-    std::vector<ChartPoint> points;  // a polygon's corners, or a line's two ends
-    std::uint32_t rgb = 0;           // 0xRRGGBB; a polygon's outline and fill
-    int width = 1;                   // pen width in pixels
-};
-
 struct ChartLabel {
     enum class Row { HeightLeft, HeightRight, Distance };  // lblHSx, lblHDx, lblD
     Row row = Row::Distance;
@@ -50,7 +37,8 @@ struct ChartLabel {
 };
 
 struct LinkChartDrawing {
-    std::vector<ChartShape> shapes;  // in drawing order
+    // In drawing order: polygons filled and outlined in one colour, two-point lines.
+    std::vector<ChartShape> shapes;
     std::vector<ChartLabel> labels;
     ChartPoint imgNeb;  // top-left corner of the small logo under the chart
     // The vertical scale: grid step u (m), metres per pixel k, lowest level k0 (in steps of u),

@@ -1,7 +1,6 @@
 #include "radiolink/LinkComputation.h"
 #include "radiolink/LinkMissingTerrain.h"
 
-#include "core/Coordinates.h"
 #include "core/Geodesy.h"
 #include "core/GreatCircleProfile.h"
 #include "core/MissingTerrain.h"
@@ -20,7 +19,6 @@ namespace {
 constexpr double kMainPathStep = 3;        // arc-seconds between knife-edge samples, main path
 constexpr double kSubPathStep = 10;        // the same on the two sub-paths of a secondary edge
 constexpr double kObstacleClearance = 2;   // m above the obstacle's terrain for the sub-paths
-constexpr double kPathFinderRxAntenna = 10;  // m above ground at the picked site
 
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text, " ")); }
 
@@ -29,35 +27,6 @@ std::string UpperAscii(std::string text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
-}
-
-// Where the two ends are and what stands on them, as the run reads them in either mode.
-struct LinkEnds {
-    double latTx = 0, lonTx = 0, latRx = 0, lonRx = 0;  // arc-seconds
-    double aTx = 0, aRx = 0;                            // antennas, m above ground
-    std::optional<double> typedTx, typedRx;             // typed site elevations (normal mode)
-};
-
-LinkEnds EndsOf(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder) {
-    LinkEnds e;
-    if (pathFinder) {
-        e.latTx = pathFinder->SpanLatA;
-        e.lonTx = pathFinder->SpanLonA;
-        e.latRx = pathFinder->SpanLatB;
-        e.lonRx = pathFinder->SpanLonB;
-        e.aTx = pathFinder->PathFinderTxHeight;
-        e.aRx = kPathFinderRxAntenna;
-    } else {
-        e.latTx = ParseCoord(link.TxLatitude);
-        e.lonTx = ParseCoord(link.TxLongitude);
-        e.latRx = ParseCoord(link.RxLatitude);
-        e.lonRx = ParseCoord(link.RxLongitude);
-        e.aTx = LeadingNumber(link.TxAntennaHeight);
-        e.aRx = LeadingNumber(link.RxAntennaHeight);
-        e.typedTx = LeadingNumber(link.TxSiteElevation);
-        e.typedRx = LeadingNumber(link.RxSiteElevation);
-    }
-    return e;
 }
 
 // The ground under an end: the terrain, or a typed elevation strictly above it.
@@ -93,46 +62,46 @@ double CombineTerrainLoss(double mainLoss, double txSideLoss, double rxSideLoss,
     return mainLoss + t * (txSideLoss + rxSideLoss + c);
 }
 
-LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
-                          const LinkClock& clock, TileCache& tiles) {
-    const double f = LeadingNumber(link.FrequencyMHz);
-    const double P = LeadingNumber(link.TxPowerW);
+LinkRunResult ComputeLink(const LinkInput& link, const LinkClock& clock, TileCache& tiles) {
+    const double f = link.FrequencyMHz;
+    const double P = link.TxPowerW;
     // Logarithms of both follow, and the Fresnel radii divide by f: refuse them before any work.
     if (!(f > 0)) return Refusal(kLinkCheckFrequencyMessage);
     if (!(P > 0)) return Refusal(kLinkCheckPowerMessage);
 
-    const LinkEnds e = EndsOf(link, pathFinder);
+    const LinkEnd& tx = link.Tx;
+    const LinkEnd& rx = link.Rx;
 
     // The reach test comes before the profile, so a refused link reads no terrain at all. The
     // DistAzEl distance does not depend on the end heights.
-    const DistAzElRecord reach = DistAzEl(e.latRx, e.latTx, e.lonRx, e.lonTx, 0, 0);
+    const DistAzElRecord reach = DistAzEl(rx.Lat, tx.Lat, rx.Lon, tx.Lon, 0, 0);
     if (!LinkWithinReach(reach.distance)) return Refusal(kLinkTooFarMessage);
 
-    const double d0 = GeodesicDistance(e.latTx, e.latRx, e.lonTx, e.lonRx);
+    const double d0 = GeodesicDistance(tx.Lat, rx.Lat, tx.Lon, rx.Lon);
     const double step = LinkProfileStep(d0);
     TerrainProfile profile;
-    const int n = GreatCircleProfile(tiles, e.latTx, e.lonTx, e.latRx, e.lonRx, step, profile);
+    const int n = GreatCircleProfile(tiles, tx.Lat, tx.Lon, rx.Lat, rx.Lon, step, profile);
     const double D = profile[static_cast<std::size_t>(n - 1)].distance;
 
-    const double gTx = GroundOf(profile.front().height, e.typedTx);
-    const double gRx = GroundOf(profile.back().height, e.typedRx);
-    const double hTx = gTx + e.aTx;
-    const double hRx = gRx + e.aRx;
+    const double gTx = GroundOf(profile.front().height, tx.SiteElevation);
+    const double gRx = GroundOf(profile.back().height, rx.SiteElevation);
+    const double hTx = gTx + tx.AntennaHeight;
+    const double hRx = gRx + rx.AntennaHeight;
 
     LinkRunResult run;
     LinkBudget& b = run.Budget;
     b.D = D;
-    const DistAzElRecord rxToTx = DistAzEl(e.latRx, e.latTx, e.lonRx, e.lonTx, hRx, hTx);
-    const DistAzElRecord txToRx = DistAzEl(e.latTx, e.latRx, e.lonTx, e.lonRx, hTx, hRx);
+    const DistAzElRecord rxToTx = DistAzEl(rx.Lat, tx.Lat, rx.Lon, tx.Lon, hRx, hTx);
+    const DistAzElRecord txToRx = DistAzEl(tx.Lat, rx.Lat, tx.Lon, rx.Lon, hTx, hRx);
     b.AzimuthRxTx = rxToTx.azimuth;
     b.TiltRxTx = rxToTx.depression;
     b.AzimuthTxRx = txToRx.azimuth;
     b.TiltTxRx = txToRx.depression;
 
-    const double gainTx = LeadingNumber(link.TxAntennaGain);
-    const double gainRx = LeadingNumber(link.RxAntennaGain);
-    const double lossTx = LeadingNumber(link.TxMiscLoss);
-    const double lossRx = LeadingNumber(link.RxMiscLoss);
+    const double gainTx = tx.AntennaGain;
+    const double gainRx = rx.AntennaGain;
+    const double lossTx = tx.MiscLoss;
+    const double lossRx = rx.MiscLoss;
     b.FSL = LinkFreeSpaceLoss(D, f);
     b.LoS = 10 * std::log10(P * 1000) + gainTx - lossTx + gainRx - lossRx - b.FSL;
     b.DelayUs = LinkDelayUs(D);
@@ -147,15 +116,15 @@ LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFi
 
     // Knife edges: the worst one on the main path, and above the threshold one more on each side
     // of it, whose paths end just above the obstacle.
-    const PathAnalysisResult main = PathAnalysis(tiles, e.latTx, e.latRx, e.lonTx, e.lonRx, hTx, hRx, f, kMainPathStep);
+    const PathAnalysisResult main = PathAnalysis(tiles, tx.Lat, rx.Lat, tx.Lon, rx.Lon, hTx, hRx, f, kMainPathStep);
     b.MainEdgeLoss = main.loss;
     b.SeaShare = main.seaFraction;
     double txSide = 0;
     double rxSide = 0;
     if (main.loss > kSecondaryEdgeThreshold) {
         const double top = main.obstacleHeight + kObstacleClearance;
-        txSide = PathAnalysis(tiles, e.latTx, main.obstacleLat, e.lonTx, main.obstacleLon, hTx, top, f, kSubPathStep).loss;
-        rxSide = PathAnalysis(tiles, main.obstacleLat, e.latRx, main.obstacleLon, e.lonRx, top, hRx, f, kSubPathStep).loss;
+        txSide = PathAnalysis(tiles, tx.Lat, main.obstacleLat, tx.Lon, main.obstacleLon, hTx, top, f, kSubPathStep).loss;
+        rxSide = PathAnalysis(tiles, main.obstacleLat, rx.Lat, main.obstacleLon, rx.Lon, top, hRx, f, kSubPathStep).loss;
     }
     b.TL = CombineTerrainLoss(main.loss, txSide, rxSide, D);
     b.RxLevel = b.LoS - b.TL;
@@ -163,25 +132,16 @@ LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFi
     // The figure texts, in the order of the window's table.
     auto& labels = run.Labels;
     auto add = [&labels](const char* name, std::string text) { labels.emplace_back(name, std::move(text)); };
-    if (pathFinder) {
-        add("txn", Trimmed(pathFinder->OriginName));
-        add("lotx", FormatCoord(pathFinder->OriginLon, 0));
-        add("latx", FormatCoord(pathFinder->OriginLat, 1));
-        add("rxn", Trimmed(pathFinder->SiteName));
-        add("lorx", pathFinder->SiteLonText);
-        add("larx", pathFinder->SiteLatText);
-    } else {
-        add("txn", Trimmed(link.TxSiteName));
-        add("lotx", link.TxLongitude);
-        add("latx", link.TxLatitude);
-        add("rxn", Trimmed(link.RxSiteName));
-        add("lorx", link.RxLongitude);
-        add("larx", link.RxLatitude);
-    }
-    add("altx", FormatNumber(hTx - e.aTx, "#0.0 m. asl"));
-    add("alrx", FormatNumber(hRx - e.aRx, "#0.0 m. asl"));
-    add("alatx", FormatNumber(e.aTx, "#0.0 m. agl"));
-    add("alarx", FormatNumber(e.aRx, "#0.0 m. agl"));
+    add("txn", Trimmed(tx.Name));
+    add("lotx", tx.LongitudeText);
+    add("latx", tx.LatitudeText);
+    add("rxn", Trimmed(rx.Name));
+    add("lorx", rx.LongitudeText);
+    add("larx", rx.LatitudeText);
+    add("altx", FormatNumber(hTx - tx.AntennaHeight, "#0.0 m. asl"));
+    add("alrx", FormatNumber(hRx - rx.AntennaHeight, "#0.0 m. asl"));
+    add("alatx", FormatNumber(tx.AntennaHeight, "#0.0 m. agl"));
+    add("alarx", FormatNumber(rx.AntennaHeight, "#0.0 m. agl"));
     add("potx", FormatNumber(P, "#0.00") + " W");
     add("gutx", FormatNumber(gainTx, "#0.0") + " dBi");
     add("gurx", FormatNumber(gainRx, "#0.0") + " dBi");
@@ -213,10 +173,10 @@ LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFi
     chart.D = D;
     chart.f = f;
     chart.gTx = gTx;
-    chart.aTx = e.aTx;
+    chart.aTx = tx.AntennaHeight;
     chart.hTx = hTx;
     chart.gRx = gRx;
-    chart.aRx = e.aRx;
+    chart.aRx = rx.AntennaHeight;
     chart.hRx = hRx;
     chart.profile = std::move(profile);
     run.Chart = std::move(chart);
@@ -231,10 +191,8 @@ std::string LabelText(const LinkRunResult& run, const std::string& name) {
     return {};
 }
 
-std::vector<std::string> LinkMissingTiles(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
-                                          const TileCache& tiles) {
-    const LinkEnds e = EndsOf(link, pathFinder);
-    return MissingTilesAlong(tiles, e.latTx, e.lonTx, e.latRx, e.lonRx);
+std::vector<std::string> LinkMissingTiles(const LinkInput& link, const TileCache& tiles) {
+    return MissingTilesAlong(tiles, link.Tx.Lat, link.Tx.Lon, link.Rx.Lat, link.Rx.Lon);
 }
 
 }  // namespace nebw

@@ -2,11 +2,11 @@
 // The computation of one point-to-point radio link: path length, delay, azimuths and tilts of both
 // ends, free-space loss, line-of-sight level, knife-edge terrain loss over the great-circle
 // terrain profile and the share of the path over sea; the texts of the result window's labels and
-// what the profile chart is drawn from. Plain model code: the link window and the path finder
-// call it and show what it returns.
+// what the profile chart is drawn from. Plain model code on numbers: the link window reads its
+// boxes (or the path finder's pick) into a LinkInput, calls it and shows what it returns.
 
 #include "core/TerrainProfile.h"
-#include "startup/SettingsFile.h"
+#include "radiolink/LinkInput.h"
 
 #include <optional>
 #include <string>
@@ -22,24 +22,6 @@ inline constexpr const char* kLinkCheckFrequencyMessage = "Check Frequency value
 inline constexpr const char* kLinkCheckPowerMessage = "Check TX Power value";
 inline constexpr double kLinkMaxDistance = 700000;  // m; a longer link is refused
 inline constexpr int kProgramRevision = 504015;     // shown as "5-04-015"
-
-// What a click in the path-finder list hands the link run: the origin of the last scan, the
-// clicked site and the span between them. In this mode the run takes both ends from here, the
-// origin antenna height from the scan and 10 m at the site; frequency, power, gains, losses and
-// polarisation still come from the link window.
-struct PathFinderLink {
-    double OriginLon = 0;  // arc-seconds (the scan's hidden box Text1)
-    double OriginLat = 0;  // (Text2)
-    std::string OriginName;  // (Text3)
-    std::string SiteName;    // the clicked row: site name, longitude and latitude texts
-    std::string SiteLonText;
-    std::string SiteLatText;
-    double SpanLatA = 0;  // arc-seconds: origin (A) and site (B)
-    double SpanLonA = 0;
-    double SpanLatB = 0;
-    double SpanLonB = 0;
-    float PathFinderTxHeight = 0;  // m above ground, the scan's origin antenna
-};
 
 // The date and time a run shows: the file's pair right after a link file was read, else now.
 struct LinkClock {
@@ -78,7 +60,7 @@ struct LinkChartInputs {
 enum class LinkRunEnd {
     Shown,       // figures and chart: the result window is shown, the link window hidden
     ZeroLength,  // both ends at one point: figures written, no chart, nothing shown
-    Refused,     // Message says why ("Too far !!!", a bad frequency or power); no label changed
+    Refused,     // Message says why ("Too far !!!", a frequency or power of 0 or less); no label changed
 };
 
 struct LinkRunResult {
@@ -112,10 +94,8 @@ inline constexpr double kSecondaryEdgeThreshold = 6.0;
 // above the threshold.
 double CombineTerrainLoss(double mainLoss, double txSideLoss, double rxSideLoss, double D);
 
-// The run of one link from the link window's texts (normal mode) or from the path finder's pick.
-// Reads terrain through tiles; never shows anything itself.
-LinkRunResult ComputeLink(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
-                          const LinkClock& clock, TileCache& tiles);
+// The run of one link. Reads terrain through tiles; never shows anything itself.
+LinkRunResult ComputeLink(const LinkInput& link, const LinkClock& clock, TileCache& tiles);
 
 // The text of a label of a run, "" when the run did not write it.
 std::string LabelText(const LinkRunResult& run, const std::string& name);

@@ -3,7 +3,6 @@
 
 #include "radiolink/LinkComputation.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@ namespace nebw {
 
 // Messages of the terrain tiles under the path of the link ComputeLink computes from the same
 // inputs that are missing or short (read as sea level).
-std::vector<std::string> LinkMissingTiles(const LinkParameters& link, const std::optional<PathFinderLink>& pathFinder,
-                                          const TileCache& tiles);
+std::vector<std::string> LinkMissingTiles(const LinkInput& link, const TileCache& tiles);
 
 }  // namespace nebw

@@ -113,14 +113,9 @@ bool AddLinkSite(LinkParameters& link, LinkSide side, const std::string& dbSiteP
     return true;
 }
 
-PathFinderOrigin PathFinderOriginOf(const LinkParameters& link, LinkSide side) {
-    const bool tx = side == LinkSide::Tx;
-    PathFinderOrigin origin;
-    origin.Lat = ParseCoord(tx ? link.TxLatitude : link.RxLatitude);
-    origin.Lon = ParseCoord(tx ? link.TxLongitude : link.RxLongitude);
-    origin.AntennaHeight = static_cast<float>(LeadingNumber(tx ? link.TxAntennaHeight : link.RxAntennaHeight));
-    origin.Name = tx ? link.TxSiteName : link.RxSiteName;
-    return origin;
+PathFinderOrigin PathFinderOriginOf(const LinkInput& link, LinkSide side) {
+    const LinkEnd& end = side == LinkSide::Tx ? link.Tx : link.Rx;
+    return {end.Lat, end.Lon, static_cast<float>(end.AntennaHeight), end.Name};
 }
 
 std::string NextPolarisation(std::string_view shown) {

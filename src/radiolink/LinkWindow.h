@@ -4,6 +4,7 @@
 // site file, and what the path finder is started with. The window calls these and shows the
 // result.
 
+#include "radiolink/LinkInput.h"
 #include "startup/SettingsFile.h"
 
 #include <functional>
@@ -61,14 +62,14 @@ bool AddLinkSite(LinkParameters& link, LinkSide side, const std::string& dbSiteP
                  const AddLinkSiteHooks& hooks);
 
 // What the path finder is started with from one side of the link: its position (arc-seconds),
-// antenna height (m above ground) and name. The caller normalises the coordinates first.
+// antenna height (m above ground) and name.
 struct PathFinderOrigin {
     double Lat = 0;
     double Lon = 0;
     float AntennaHeight = 0;
     std::string Name;
 };
-PathFinderOrigin PathFinderOriginOf(const LinkParameters& link, LinkSide side);
+PathFinderOrigin PathFinderOriginOf(const LinkInput& link, LinkSide side);
 
 // The next polarisation of a click on the caption: Vertical (or "V") → Horizontal, Horizontal (or
 // "H") → Dual, anything else → Vertical.

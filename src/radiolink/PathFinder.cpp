@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace nebw {
 
@@ -32,6 +33,12 @@ bool CellNumber(const std::string& cell, double& value) {
     for (char c : cell)
         if (c != ' ') packed += c;
     return !packed.empty() && ParseWholeNumber(packed, value);
+}
+
+bool CellBefore(const std::string& a, const std::string& b) {
+    double x = 0, y = 0;
+    if (CellNumber(a, x) && CellNumber(b, y)) return x < y;
+    return a < b;
 }
 
 }  // namespace
@@ -93,6 +100,8 @@ PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const st
                 const PathAnalysisResult p = PathAnalysis(tiles, input.OriginLat, probeLat, input.OriginLon, probeLon,
                                                           originHeight, siteHeight, input.FreqMHz, kPathFinderWalkStep);
                 if (PathFinderClearPath(p.loss)) {
+                    row.Lon = probeLon;
+                    row.Lat = probeLat;
                     row.Distance = r.distance;
                     row.Azimuth = r.azimuth;
                     row.Depression = r.depression;
@@ -109,11 +118,18 @@ PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const st
 void SortPathFinderRows(std::vector<std::array<std::string, kPathFinderColumns>>& rows, int column) {
     if (column < 0 || column >= kPathFinderColumns) return;
     const auto k = static_cast<std::size_t>(column);
-    std::stable_sort(rows.begin(), rows.end(), [k](const auto& a, const auto& b) {
-        double x = 0, y = 0;
-        if (CellNumber(a[k], x) && CellNumber(b[k], y)) return x < y;
-        return a[k] < b[k];
-    });
+    std::stable_sort(rows.begin(), rows.end(), [k](const auto& a, const auto& b) { return CellBefore(a[k], b[k]); });
+}
+
+void SortPathFinderRows(std::vector<PathFinderRow>& rows, int column) {
+    if (column < 0 || column >= kPathFinderColumns) return;
+    const auto k = static_cast<std::size_t>(column);
+    // The order the list shows: by the cells as they read, the figures to their tenth.
+    std::vector<std::pair<std::string, PathFinderRow>> keyed;
+    keyed.reserve(rows.size());
+    for (PathFinderRow& row : rows) keyed.emplace_back(PathFinderCells(row)[k], std::move(row));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return CellBefore(a.first, b.first); });
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[i].second);
 }
 
 }  // namespace nebw

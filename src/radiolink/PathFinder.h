@@ -45,6 +45,8 @@ struct PathFinderRow {
     float Distance = 0;    // m, from the origin
     int Azimuth = 0;       // whole degrees from the origin toward the site
     float Depression = 0;  // degrees below the horizontal at the origin antenna toward the site antenna
+    double Lon = 0;        // arc-seconds, the position the coordinate texts give
+    double Lat = 0;
 };
 
 // The six cell texts of a row: name trimmed, both coordinate texts, then km, azimuth and
@@ -80,5 +82,7 @@ PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const st
 // Sorts the rows of cell texts by one column, ascending and stable: two cells are compared as
 // numbers when both read wholly as numbers (blanks ignored), as texts otherwise.
 void SortPathFinderRows(std::vector<std::array<std::string, kPathFinderColumns>>& rows, int column);
+// The listed rows sorted as their cells (PathFinderCells) are.
+void SortPathFinderRows(std::vector<PathFinderRow>& rows, int column);
 
 }  // namespace nebw

@@ -2,7 +2,7 @@
 // Radio-link state: what the link runs, the link file and the path finder leave for each other.
 // The link itself is the settings' record (Settings::Link), which the link window shows.
 
-#include "radiolink/LinkComputation.h"  // PathFinderLink
+#include "radiolink/LinkInput.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +27,9 @@ struct RadioLinkState {
     // then. The run, its reruns and its Print read this copy, so a later sort, scan or Exit of the
     // path finder cannot change the link shown.
     std::optional<PathFinderLink> PathFinderPick;
+    // The link of the last Run Study or path-finder pick, read from the boxes then: the run, its
+    // Print and a later pick's run compute this, never texts.
+    std::optional<LinkInput> RunInput;
 };
 
 }  // namespace nebw

@@ -38,8 +38,11 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-std::array<std::string, 6> RowCells(const PathFinderGridRow& row) {
-    return {row.siteName, row.longitude, row.latitude, row.distanceKm, row.azimuth, row.zenith};
+// A figure as the list shows it, to the tenth.
+double Tenths(float value) {
+    double shown = 0;
+    ParseWholeNumber(FormatSingle(value, "0.0"), shown);
+    return shown;
 }
 
 // A number as the link description writes it: the sign's place (a blank when not negative), then
@@ -85,7 +88,7 @@ std::string PathFinderClipboardText(const PathFinderGridList& list) {
     };
     std::string text = joined(PathFinderHeaderTexts());
     if (list.rows.empty()) text += "\r" + joined({});
-    for (const PathFinderGridRow& row : list.rows) text += "\r" + joined(RowCells(row));
+    for (const PathFinderRow& row : list.rows) text += "\r" + joined(PathFinderCells(row));
     return text;
 }
 
@@ -116,14 +119,14 @@ TextListing PathFinderListing(const PathFinderGridList& list) {
     for (int c = 0; c < 6; ++c) header.texts.push_back(Placed(c, Trimmed(PathFinderHeaderTexts()[c])));
     add(std::move(header));
     add({0, 8, false, true, {}});
-    for (const PathFinderGridRow& row : list.rows) {
+    for (const PathFinderRow& row : list.rows) {
         ListingLine line{0, 9, false, false, {}};
-        line.texts.push_back(Placed(0, UpperCase(Trimmed(row.siteName))));
-        line.texts.push_back(Placed(1, Trimmed(row.longitude)));
-        line.texts.push_back(Placed(2, Trimmed(row.latitude)));
-        line.texts.push_back(Placed(3, FormatNumber(LeadingNumber(row.distanceKm), "#0.0")));
-        line.texts.push_back(Placed(4, FormatNumber(LeadingNumber(row.azimuth), "#0.0")));
-        line.texts.push_back(Placed(5, FormatNumber(LeadingNumber(row.zenith), "#0.0")));
+        line.texts.push_back(Placed(0, UpperCase(Trimmed(row.SiteName))));
+        line.texts.push_back(Placed(1, Trimmed(row.LonText)));
+        line.texts.push_back(Placed(2, Trimmed(row.LatText)));
+        line.texts.push_back(Placed(3, FormatSingle(row.Distance / 1000.0f, "#0.0")));
+        line.texts.push_back(Placed(4, FormatNumber(row.Azimuth, "#0.0")));
+        line.texts.push_back(Placed(5, FormatSingle(row.Depression, "#0.0")));
         add(std::move(line));
     }
     return listing;
@@ -159,13 +162,14 @@ Spreadsheet PathFinderSheet(const PathFinderGridList& list) {
         sheet.SetNumberFormat(Cells("D3:F" + last), "#,##0.0");
     }
     for (int k = 1; k <= n; ++k) {
-        const PathFinderGridRow& row = list.rows[static_cast<std::size_t>(k - 1)];
-        sheet.SetCell(k + 2, 1, row.siteName);
-        sheet.SetCell(k + 2, 2, Trimmed(row.longitude));
-        sheet.SetCell(k + 2, 3, Trimmed(row.latitude));
-        sheet.SetCell(k + 2, 4, row.distanceKm);
-        sheet.SetCell(k + 2, 5, row.azimuth);
-        sheet.SetCell(k + 2, 6, row.zenith);
+        const std::array<std::string, kPathFinderColumns> cells =
+            PathFinderCells(list.rows[static_cast<std::size_t>(k - 1)]);
+        sheet.SetCell(k + 2, 1, cells[0]);
+        sheet.SetCell(k + 2, 2, Trimmed(cells[1]));
+        sheet.SetCell(k + 2, 3, Trimmed(cells[2]));
+        sheet.SetCell(k + 2, 4, cells[3]);
+        sheet.SetCell(k + 2, 5, cells[4]);
+        sheet.SetCell(k + 2, 6, cells[5]);
     }
     for (const int edge : {kEdgeLeft, kEdgeTop, kEdgeBottom, kEdgeRight, kInsideVertical, kInsideHorizontal})
         sheet.SetBorder(Cells("A1:F" + last), edge, kLineContinuous, kWeightThin, kColorIndexAutomatic);
@@ -192,8 +196,8 @@ std::string PathFinderKml(const PathFinderGridList& list) {
     for (const std::string& part : KmlPushpinStyleLines()) kml += part;
     kml += "\r\n";
 
-    const double originLonSec = LeadingNumber(list.originLongitude);
-    const double originLatSec = LeadingNumber(list.originLatitude);
+    const double originLonSec = list.originLon;
+    const double originLatSec = list.originLat;
     const std::string originTuple = Tuple(originLonSec / 3600, originLatSec / 3600, 20);
     const std::string originName = XmlEscape(list.originName);
     auto point = [&kml](const std::string& name, const std::string& description, const std::string& tuple) {
@@ -208,18 +212,19 @@ std::string PathFinderKml(const PathFinderGridList& list) {
         kml += "        </Point>";
         kml += "</Placemark>";
     };
-    for (const PathFinderGridRow& row : list.rows) {
+    for (const PathFinderRow& row : list.rows) {
         point(originName,
               "Long: " + FormatCoord(originLonSec, 0) + "\r\nLat: " + FormatCoord(originLatSec, 1), originTuple);
-        const double siteLon = ParseCoord(row.longitude) / 3600;
-        const double siteLat = ParseCoord(row.latitude) / 3600;
+        const double siteLon = row.Lon / 3600;
+        const double siteLat = row.Lat / 3600;
         const std::string siteTuple = Tuple(siteLon, siteLat, 10);
-        point(XmlEscape(row.siteName), "Long: " + KmlNumber(siteLon) + "\r\nLat: " + KmlNumber(siteLat), siteTuple);
+        const std::string siteName = PathFinderCells(row)[0];
+        point(XmlEscape(siteName), "Long: " + KmlNumber(siteLon) + "\r\nLat: " + KmlNumber(siteLat), siteTuple);
         kml += "    <Placemark>";
-        kml += "        <name>" + XmlEscape(Trimmed(list.originName)) + " --> " + XmlEscape(Trimmed(row.siteName)) +
+        kml += "        <name>" + XmlEscape(Trimmed(list.originName)) + " --> " + XmlEscape(siteName) +
                "</name>";
-        kml += "        <description>Distanza: " + SignedPlainNumber(LeadingNumber(row.distanceKm)) + " Km\r\n";
-        kml += "Azimuth: " + SignedPlainNumber(LeadingNumber(row.azimuth)) + " °N</description>";
+        kml += "        <description>Distanza: " + SignedPlainNumber(Tenths(row.Distance / 1000.0f)) + " Km\r\n";
+        kml += "Azimuth: " + SignedPlainNumber(row.Azimuth) + " °N</description>";
         kml += "        <styleUrl>#msn_ylw-pushpin</styleUrl>";
         kml += "        <LineString>";
         kml += "            <extrude>1</extrude>";

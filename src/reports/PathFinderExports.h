@@ -1,10 +1,11 @@
 #pragma once
 // The four ways the path finder's list leaves the program: the clipboard, a printed listing, a
-// spreadsheet and a KML document of every found link. All read the list as the window shows it
-// (its rows in their current order, each cell as its text) and the origin the window keeps; none
-// changes the list.
+// spreadsheet and a KML document of every found link. All take the listed rows in the order the
+// window shows them, with the origin of the scan; the texts are the list's cells (PathFinderCells),
+// the positions and figures the rows' numbers. None changes the list.
 
 #include "core/Interaction.h"
+#include "radiolink/PathFinder.h"
 #include "reports/PrintCommand.h"
 #include "reports/Spreadsheet.h"
 #include "reports/TextListing.h"
@@ -18,23 +19,13 @@ namespace nebw {
 
 struct StartupState;
 
-// One result row of the path finder's list: its six cells as shown.
-struct PathFinderGridRow {
-    std::string siteName;    // column 0, "Site Name"
-    std::string longitude;   // column 1, "Long (°)": the site's longitude CoordinateText
-    std::string latitude;    // column 2, "Latit (°)": the site's latitude CoordinateText
-    std::string distanceKm;  // column 3, "Dist.(Km)": "10.8"
-    std::string azimuth;     // column 4, "Azm.(°)": "45.0"
-    std::string zenith;      // column 5, "Znt.(°)": the depression angle, "0.3"
-};
-
 // The list with the origin it was found from.
 struct PathFinderGridList {
-    std::string originLongitude;  // arc-seconds as a number text ("33825")
-    std::string originLatitude;   // arc-seconds as a number text
+    double originLon = 0;  // arc-seconds
+    double originLat = 0;
     std::string originName;       // may hold CR LF (a scan started from the map)
     std::string statusLine;       // the window's status line: after a scan, the list caption
-    std::vector<PathFinderGridRow> rows;  // in the order shown
+    std::vector<PathFinderRow> rows;  // in the order shown
 };
 
 // The header row of the list.

@@ -75,13 +75,13 @@ TEST(TerrainProfile, PointWithinOneStepHasNoSamplesAndAScaleFromSeaLevel) {
     EXPECT_EQ(c.ticks.front().text, " 50");
     EXPECT_TRUE(c.grid.empty());
     // Land stands on the ground at both ends: 400 - 30 at the transmitter, 10 - 10 at the point.
-    EXPECT_EQ(c.land, (std::vector<ProfileVertex>{{60, 560}, {60, 190}, {560, 560}, {560, 560}}));
-    EXPECT_EQ(c.upperFresnel, (std::vector<ProfileVertex>{{60, 160}, {560, 550}}));
+    EXPECT_EQ(c.land, (std::vector<ChartPoint>{{60, 560}, {60, 190}, {560, 560}, {560, 560}}));
+    EXPECT_EQ(c.upperFresnel, (std::vector<ChartPoint>{{60, 160}, {560, 550}}));
     EXPECT_EQ(c.lowerFresnel, c.upperFresnel);
     // The scale's labels are printed left and right of the frame, 8 pixels above their tick.
     int texts = 0;
-    for (const ProfileShape& shape : c.shapes) {
-        if (shape.kind != ProfileShape::Kind::Text || shape.text != " 450") continue;
+    for (const ChartShape& shape : c.shapes) {
+        if (shape.kind != ChartShape::Kind::Text || shape.text != " 450") continue;
         ++texts;
         EXPECT_EQ(shape.points[0].y, 102);
         EXPECT_TRUE(shape.points[0].x == 20 || shape.points[0].x == 564);
@@ -101,7 +101,7 @@ TEST(TerrainProfile, PointAtTheTransmitterDrawsOnlyTheFrameAndScale) {
     EXPECT_TRUE(c.seaLevel.empty());
     EXPECT_TRUE(c.grid.empty());
     EXPECT_FALSE(c.ticks.empty());
-    for (const ProfileShape& shape : c.shapes) EXPECT_NE(shape.kind, ProfileShape::Kind::Polygon);
+    for (const ChartShape& shape : c.shapes) EXPECT_NE(shape.kind, ChartShape::Kind::Polygon);
 }
 
 TEST(TerrainProfile, SeaShareNeedsTwoSeaSamples) {
@@ -165,7 +165,7 @@ TEST(TerrainProfile, TerrainBelowSeaLevelLiftsTheSeaLine) {
     // With at least 3 samples every level has its grid line, held inside the frame.
     EXPECT_EQ(c.grid.size(), c.ticks.size());
     for (const auto& line : c.grid)
-        for (const ProfileVertex& p : line) EXPECT_GE(p.y, 60);
+        for (const ChartPoint& p : line) EXPECT_GE(p.y, 60);
 }
 
 TEST(TerrainProfile, ScaleReachesAboveFresnelZoneAndLowerLineStaysInFrame) {
@@ -173,9 +173,9 @@ TEST(TerrainProfile, ScaleReachesAboveFresnelZoneAndLowerLineStaysInFrame) {
     ProfileChartInputs in = NorthPath(600, 20, 10, 10);
     in.TxFreqMHz = 30;
     const ProfileChart c = DrawProfileChart(in, Flat(5));
-    for (const ProfileVertex& p : c.upperFresnel) EXPECT_GE(p.y, 60);
+    for (const ChartPoint& p : c.upperFresnel) EXPECT_GE(p.y, 60);
     bool clamped = false;
-    for (const ProfileVertex& p : c.lowerFresnel) {
+    for (const ChartPoint& p : c.lowerFresnel) {
         EXPECT_LE(p.y, 560);
         clamped = clamped || p.y == 560;
     }
@@ -301,7 +301,7 @@ TEST_F(FillProfileTest, ShownOverSeaWithTheChartsShare) {
     EXPECT_FALSE(fill.panel.heqVisible);
     EXPECT_FALSE(fill.panel.loss.empty());
     EXPECT_FALSE(fill.panel.freeSpace.empty());
-    EXPECT_EQ(fill.chart.land[1], (ProfileVertex{60, 560}));  // the transmitter's ground at sea level
+    EXPECT_EQ(fill.chart.land[1], (ChartPoint{60, 560}));  // the transmitter's ground at sea level
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::vector<std::string> Captions(const LinkChartDrawing& d, ChartLabel::Row row
 std::vector<ChartShape> TerrainLines(const LinkChartDrawing& d) {
     std::vector<ChartShape> lines;
     for (const ChartShape& s : d.shapes) {
-        if (s.kind == ChartShape::Kind::Line && s.rgb == 0 && s.width == 2) lines.push_back(s);
+        if (s.kind == ChartShape::Kind::Polyline && s.pen == 0 && s.width == 2) lines.push_back(s);
     }
     return lines;
 }
@@ -223,8 +223,8 @@ TEST(LinkChart, ShapesInDrawingOrder) {
     auto next = [&]() -> const ChartShape& { return d.shapes.at(at++); };
     auto expectLine = [&](const ChartShape& s, double xa, double ya, double xb, double yb, std::uint32_t rgb,
                           int width, const char* what) {
-        EXPECT_EQ(s.kind, ChartShape::Kind::Line) << what;
-        EXPECT_EQ(s.rgb, rgb) << what;
+        EXPECT_EQ(s.kind, ChartShape::Kind::Polyline) << what;
+        EXPECT_EQ(s.pen, rgb) << what;
         EXPECT_EQ(s.width, width) << what;
         ASSERT_EQ(s.points.size(), 2u) << what;
         EXPECT_NEAR(s.points[0].x, xa, 1e-9) << what;
@@ -234,8 +234,9 @@ TEST(LinkChart, ShapesInDrawingOrder) {
     };
     auto expectPolygon = [&](const ChartShape& s, std::vector<ChartPoint> corners, std::uint32_t rgb,
                              const char* what) {
-        EXPECT_EQ(s.kind, ChartShape::Kind::FilledPolygon) << what;
-        EXPECT_EQ(s.rgb, rgb) << what;
+        EXPECT_EQ(s.kind, ChartShape::Kind::Polygon) << what;
+        EXPECT_EQ(s.pen, rgb) << what;
+        EXPECT_EQ(s.fill, rgb) << what;
         EXPECT_EQ(s.width, 1) << what;
         ASSERT_EQ(s.points.size(), corners.size()) << what;
         for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -293,7 +294,7 @@ TEST(LinkChart, GridLinesStopAtTheTopEdge) {
     const LinkChartDrawing d = DrawLinkChart(Inputs(200000, 41, {0}, 20, 20), frame);
     int grid = 0;
     for (const ChartShape& s : d.shapes) {
-        if (s.rgb != kGrid) continue;
+        if (s.pen != kGrid) continue;
         ++grid;
         EXPECT_GT(s.points[1].y, frame.yOff);
     }
@@ -342,7 +343,8 @@ TEST(LinkChart, PrintCopyShiftsLabelsWithTheDrawing) {
     ASSERT_EQ(a.shapes.size(), b.shapes.size());
     for (std::size_t i = 0; i < a.shapes.size(); ++i) {
         ASSERT_EQ(a.shapes[i].points.size(), b.shapes[i].points.size());
-        EXPECT_EQ(a.shapes[i].rgb, b.shapes[i].rgb);
+        EXPECT_EQ(a.shapes[i].pen, b.shapes[i].pen);
+        EXPECT_EQ(a.shapes[i].fill, b.shapes[i].fill);
         for (std::size_t p = 0; p < a.shapes[i].points.size(); ++p) {
             EXPECT_NEAR(b.shapes[i].points[p].x, a.shapes[i].points[p].x + dx, 1e-9) << i;
             EXPECT_NEAR(b.shapes[i].points[p].y, a.shapes[i].points[p].y + dy, 1e-9) << i;

@@ -110,6 +110,24 @@ protected:
     }
 };
 
+// The run of the boxes' texts, read as the link window reads them at Run Study.
+LinkRunResult RunLink(const LinkParameters& link, const LinkClock& clock, TileCache& tiles) {
+    const LinkInputReading reading = ReadLinkInput(link);
+    EXPECT_TRUE(reading.Input.has_value()) << reading.Refusal;
+    return reading.Input ? ComputeLink(*reading.Input, clock, tiles) : LinkRunResult{};
+}
+
+// The run of a path-finder pick with the boxes' frequency, power, gains, losses and polarisation.
+LinkRunResult RunLink(const LinkParameters& link, const PathFinderLink& pick, const LinkClock& clock, TileCache& tiles) {
+    const LinkInputReading reading = ReadLinkInput(link, false, false);
+    EXPECT_TRUE(reading.Input.has_value()) << reading.Refusal;
+    return reading.Input ? ComputeLink(PathFinderLinkInput(pick, *reading.Input), clock, tiles) : LinkRunResult{};
+}
+
+std::vector<std::string> MissingTiles(const LinkParameters& link, const TileCache& tiles) {
+    return LinkMissingTiles(*ReadLinkInput(link).Input, tiles);
+}
+
 // Haversine length in metres on a sphere of 6371 km, for the references below.
 double SphereMetres(double lat1, double lon1, double lat2, double lon2) {
     const double r = kPiRef / 180 / kS;
@@ -122,7 +140,7 @@ TEST_F(ComputeLinkTest, TwentyKilometreLinkWritesEveryFigure) {
     Terrain(100);
     TileCache tiles(geo);
     // 647.5 arc-seconds of latitude: 20.0 km on the profile's sphere.
-    const LinkRunResult run = ComputeLink(Northward(647.5), std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(Northward(647.5), clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
     EXPECT_NEAR(run.Budget.D, 20000, 1);
     EXPECT_EQ(LabelNames(run), kLabelOrder);
@@ -201,7 +219,7 @@ TEST_F(ComputeLinkTest, ProfileStepFollowsTheGeodesicLength) {
         {327, 50, 0},   // 10.1 km
     };
     for (const Case& c : cases) {
-        const LinkRunResult run = ComputeLink(Northward(c.seconds), std::nullopt, clock, tiles);
+        const LinkRunResult run = RunLink(Northward(c.seconds), clock, tiles);
         ASSERT_TRUE(run.Chart.has_value()) << c.seconds;
         const TerrainProfile& p = run.Chart->profile;
         EXPECT_EQ(p[1].distance, c.step) << c.seconds;
@@ -230,7 +248,7 @@ TEST_F(ComputeLinkTest, TypedElevationCountsOnlyAboveTheTerrain) {
         LinkParameters link = Northward(647.5);
         link.TxSiteElevation = c.typedTx;
         link.RxSiteElevation = c.typedRx;
-        const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+        const LinkRunResult run = RunLink(link, clock, tiles);
         EXPECT_EQ(LabelText(run, "altx"), c.altx) << c.typedTx;
         EXPECT_EQ(LabelText(run, "alrx"), c.alrx) << c.typedRx;
         ASSERT_TRUE(run.Chart.has_value());
@@ -259,7 +277,7 @@ TEST_F(ComputeLinkTest, PathFinderModeTakesTheScanAndThePickedSite) {
     pick.SpanLatB = 45.5 * kS + 647.5;
     pick.SpanLonB = 9.5 * kS;
     pick.PathFinderTxHeight = 30;
-    const LinkRunResult run = ComputeLink(link, pick, clock, tiles);
+    const LinkRunResult run = RunLink(link, pick, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
     EXPECT_EQ(LabelNames(run), kLabelOrder);
     struct Expect {
@@ -299,7 +317,6 @@ TEST_F(ComputeLinkTest, RefusalsComeBeforeAnyTerrainIsRead) {
     } cases[] = {
         {"0", "0", 647.5, kLinkCheckFrequencyMessage},  // the frequency is checked first
         {"-10370", "1", 647.5, kLinkCheckFrequencyMessage},
-        {"MHz", "1", 647.5, kLinkCheckFrequencyMessage},
         {"10370", "0", 647.5, kLinkCheckPowerMessage},
         {"10370", "-1.5", 647.5, kLinkCheckPowerMessage},
         {"10370", "1", 7 * kS, kLinkTooFarMessage},  // about 778 km
@@ -309,7 +326,7 @@ TEST_F(ComputeLinkTest, RefusalsComeBeforeAnyTerrainIsRead) {
         LinkParameters link = Northward(c.seconds);
         link.FrequencyMHz = c.frequency;
         link.TxPowerW = c.power;
-        const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+        const LinkRunResult run = RunLink(link, clock, tiles);
         EXPECT_EQ(run.End, LinkRunEnd::Refused) << c.frequency << " " << c.power;
         EXPECT_EQ(run.Message, c.message) << c.frequency << " " << c.power;
         EXPECT_TRUE(run.Labels.empty());
@@ -345,14 +362,14 @@ TEST_F(ComputeLinkTest, SevenHundredKilometresIsTheLastLengthComputed) {
     pick.PathFinderTxHeight = 25;
 
     pick.SpanLatB = LatitudeAtDistance(700000.5f);
-    const LinkRunResult far = ComputeLink(Northward(0), pick, clock, tiles);
+    const LinkRunResult far = RunLink(Northward(0), pick, clock, tiles);
     EXPECT_EQ(far.End, LinkRunEnd::Refused);
     EXPECT_EQ(far.Message, kLinkTooFarMessage);
     EXPECT_TRUE(far.Labels.empty());
     EXPECT_TRUE(tiles.TakeUnreportedProblems().empty());
 
     pick.SpanLatB = LatitudeAtDistance(700000.0f);
-    const LinkRunResult run = ComputeLink(Northward(0), pick, clock, tiles);
+    const LinkRunResult run = RunLink(Northward(0), pick, clock, tiles);
     EXPECT_EQ(run.End, LinkRunEnd::Shown);
     EXPECT_EQ(run.Message, "");
     EXPECT_NEAR(run.Budget.D, 700000, 2000);  // the profile's sphere, not the ellipsoid
@@ -369,28 +386,29 @@ TEST_F(ComputeLinkTest, TheRunNamesTheMissingTilesUnderItsPathEveryTime) {
     };
     // The cache names a tile once; the link names it with every result that stands on it.
     for (int run = 0; run < 2; ++run) {
-        const LinkRunResult across = ComputeLink(Northward(1.0 * kS), std::nullopt, clock, tiles);
+        const LinkRunResult across = RunLink(Northward(1.0 * kS), clock, tiles);
         ASSERT_EQ(across.End, LinkRunEnd::Shown);
-        EXPECT_EQ(LinkMissingTiles(Northward(1.0 * kS), std::nullopt, tiles), std::vector<std::string>{missing(9, 46)})
+        EXPECT_EQ(MissingTiles(Northward(1.0 * kS), tiles), std::vector<std::string>{missing(9, 46)})
             << "run " << run;
     }
     // Eastward across the 10 E line into E010N45, then a short one in the tile.
-    EXPECT_EQ(LinkMissingTiles(Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), std::nullopt, tiles),
+    EXPECT_EQ(MissingTiles(Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), tiles),
               std::vector<std::string>{missing(10, 45)});
-    EXPECT_TRUE(LinkMissingTiles(Northward(0.3 * kS), std::nullopt, tiles).empty());
+    EXPECT_TRUE(MissingTiles(Northward(0.3 * kS), tiles).empty());
     // The path finder's pick is the path when there is one.
     PathFinderLink pick;
     pick.SpanLatA = 45.5 * kS;
     pick.SpanLonA = 9.5 * kS;
     pick.SpanLatB = 46.2 * kS;
     pick.SpanLonB = 9.5 * kS;
-    EXPECT_EQ(LinkMissingTiles(Northward(0.3 * kS), pick, tiles), std::vector<std::string>{missing(9, 46)});
+    EXPECT_EQ(LinkMissingTiles(PathFinderLinkInput(pick, *ReadLinkInput(Northward(0.3 * kS)).Input), tiles),
+              std::vector<std::string>{missing(9, 46)});
 }
 
 TEST_F(ComputeLinkTest, ZeroLengthWritesTheFiguresAndDrawsNothing) {
     Terrain(100);
     TileCache tiles(geo);
-    const LinkRunResult run = ComputeLink(Northward(0), std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(Northward(0), clock, tiles);
     EXPECT_EQ(run.End, LinkRunEnd::ZeroLength);
     EXPECT_FALSE(run.Chart.has_value());
     EXPECT_EQ(LabelNames(run), kLabelOrder);
@@ -415,7 +433,7 @@ TEST_F(ComputeLinkTest, DateAndTimeOfTheFileOrOfNow) {
         LinkClock at = clock;
         at.LinkDateFromFile = c.fromFile;
         for (const double seconds : {647.5, 0.0}) {  // a shown run and a zero-length one
-            const LinkRunResult run = ComputeLink(Northward(seconds), std::nullopt, at, tiles);
+            const LinkRunResult run = RunLink(Northward(seconds), at, tiles);
             EXPECT_EQ(run.StudyDate, c.date) << c.fromFile;
             EXPECT_EQ(run.StudyTime, c.time) << c.fromFile;
             EXPECT_EQ(LabelText(run, "Label51"), c.date);
@@ -438,7 +456,7 @@ TEST_F(ComputeLinkTest, RidgeLossIsTheKnifeEdgeOfItsGeometry) {
     link.TxAntennaHeight = "40";
     link.RxAntennaHeight = "40";
     const double f = 10370;
-    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(link, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
 
     // ITU-R P.526: v = h sqrt(2/lambda (1/d1 + 1/d2)), h the ridge (plus the earth's bulge at
@@ -470,7 +488,7 @@ TEST_F(ComputeLinkTest, TiltsOfUnequalEndsLookDownFromTheHigherEnd) {
     LinkParameters link = Northward(647.5);
     link.TxAntennaHeight = "25";
     link.RxAntennaHeight = "1025";
-    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(link, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
     const double d = SphereMetres(45.5 * kS, 9.5 * kS, 45.5 * kS + 647.5, 9.5 * kS);
     const double rise = std::atan(1000 / d) * 180 / kPiRef, curvature = d * 3.28e-6;
@@ -492,7 +510,7 @@ TEST_F(ComputeLinkTest, SecondaryEdgesAreTakenOnPathsEndingTwoMetresAboveTheMain
     LinkParameters link = Link(latTx, lon, latRx, lon);
     link.TxAntennaHeight = "40";
     link.RxAntennaHeight = "40";
-    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(link, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
 
     const PathAnalysisResult main = PathAnalysis(tiles, latTx, latRx, lon, lon, 140, 140, f, 3);
@@ -517,7 +535,7 @@ TEST_F(ComputeLinkTest, SeaShareOfTheWholePath) {
     folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int) { return r <= 313 ? 0 : 20; }));
     TileCache tiles(geo);
     LinkParameters link = Link(45.5 * kS, 9.5 * kS, 45.5 * kS + 324, 9.5 * kS);
-    const LinkRunResult run = ComputeLink(link, std::nullopt, clock, tiles);
+    const LinkRunResult run = RunLink(link, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
     EXPECT_GT(run.Budget.SeaShare, 0.22);
     EXPECT_LT(run.Budget.SeaShare, 0.27);

@@ -147,12 +147,13 @@ TEST(LinkWindow, PathFinderStartsFromTheSideAsked) {
     link.RxLongitude = "W 001\xC2\xB0" "00'00.0''";
     link.RxAntennaHeight = "12.5";
     link.RxSiteName = "RX";
-    const PathFinderOrigin rx = PathFinderOriginOf(link, LinkSide::Rx);
+    const LinkInput input = *ReadLinkInput(link).Input;
+    const PathFinderOrigin rx = PathFinderOriginOf(input, LinkSide::Rx);
     EXPECT_DOUBLE_EQ(rx.Lat, 46.5 * 3600);
     EXPECT_DOUBLE_EQ(rx.Lon, -3600);
     EXPECT_FLOAT_EQ(rx.AntennaHeight, 12.5f);
     EXPECT_EQ(rx.Name, "RX");
-    EXPECT_DOUBLE_EQ(PathFinderOriginOf(link, LinkSide::Tx).Lat, 45 * 3600);
+    EXPECT_DOUBLE_EQ(PathFinderOriginOf(input, LinkSide::Tx).Lat, 45 * 3600);
 }
 
 TEST(LinkWindow, PolarisationCycles) {

@@ -1,5 +1,6 @@
 #include "reports/PathFinderExports.h"
 
+#include "core/Coordinates.h"
 #include "core/ExportedFile.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
@@ -23,20 +24,25 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The origin at 9°23'45.0'' E, 45°57'36.0'' N, and rows as the grid shows them.
-PathFinderGridList List(std::vector<PathFinderGridRow> rows, std::string originName = "DINNAMMARE") {
+// The origin at 9°23'45.0'' E, 45°57'36.0'' N, and rows as the scan lists them.
+PathFinderGridList List(std::vector<PathFinderRow> rows, std::string originName = "DINNAMMARE") {
     PathFinderGridList list;
-    list.originLongitude = "33825";
-    list.originLatitude = "165456";
+    list.originLon = 33825;
+    list.originLat = 165456;
     list.originName = std::move(originName);
     list.statusLine = PathFinderCaption(list.originName);
     list.rows = std::move(rows);
     return list;
 }
 
-const PathFinderGridRow kMessina{"Messina", "E 15°33'14.0''", "N 38°11'30.0''", "10.8", "120.0", "2.1"};
-const PathFinderGridRow kScilla{"Peak Scilla", "E 15°30'00.0''", "N 38°15'00.0''", "24.7", "73.0", "-0.4"};
-const PathFinderGridRow kEtna{"Etna & Co <1>", "E 14°59'42.0''", "N 37°45'04.0''", "123.4", "45.0", "0.3"};
+// A listed site: distance in metres, azimuth and depression in degrees, its position the texts'.
+PathFinderRow Row(const char* name, const char* lon, const char* lat, float metres, int azimuth, float depression) {
+    return {name, lon, lat, metres, azimuth, depression, ParseCoord(lon), ParseCoord(lat)};
+}
+
+const PathFinderRow kMessina = Row("Messina", "E 15°33'14.0''", "N 38°11'30.0''", 10800, 120, 2.1f);
+const PathFinderRow kScilla = Row("Peak Scilla", "E 15°30'00.0''", "N 38°15'00.0''", 24720, 73, -0.4f);
+const PathFinderRow kEtna = Row("Etna & Co <1>  ", "E 14°59'42.0''", "N 37°45'04.0''", 123360, 45, 0.3f);
 
 TEST(PathFinderClipboard, TheHeaderAndEveryRowCrSeparatedCellsTabSeparatedThenTheMessage) {
     ScriptedInteraction ui;
@@ -214,8 +220,8 @@ TEST(PathFinderListing, TitleCaptionHeaderRuleThenALinePerSite) {
 }
 
 TEST(PathFinderListing, RowsBeyondAPageContinueOnTheNextWithoutTitleOrHeader) {
-    std::vector<PathFinderGridRow> rows(300, kMessina);
-    rows.back().siteName = "last";
+    std::vector<PathFinderRow> rows(300, kMessina);
+    rows.back().SiteName = "last";
     const TextListing listing = PathFinderListing(List(rows));
     ASSERT_GT(listing.pages.size(), 1u);
     std::size_t siteLines = 0;

@@ -122,21 +122,21 @@ void Form02::ShowProfile(const ProfilePanel& panel, const ProfileChart& chart) {
     {
         QPainter p(&kept_);
         p.setFont(font());
-        for (const ProfileShape& shape : chart.shapes) {
+        for (const ChartShape& shape : chart.shapes) {
             QPen pen(ProfileColour(shape.pen), shape.width, shape.dotted ? Qt::DotLine : Qt::SolidLine);
             p.setPen(pen);
             QPolygonF points;
-            for (const ProfileVertex& point : shape.points) points << QPointF(point.x, point.y);
+            for (const ChartPoint& point : shape.points) points << QPointF(point.x, point.y);
             switch (shape.kind) {
-                case ProfileShape::Kind::Polygon:
+                case ChartShape::Kind::Polygon:
                     p.setBrush(ProfileColour(shape.fill));
                     p.drawPolygon(points);
                     break;
-                case ProfileShape::Kind::Polyline:
+                case ChartShape::Kind::Polyline:
                     p.setBrush(Qt::NoBrush);
                     p.drawPolyline(points);
                     break;
-                case ProfileShape::Kind::Text: {
+                case ChartShape::Kind::Text: {
                     const QFontMetrics metrics(p.font());
                     p.drawText(QPointF(points[0].x(), points[0].y() + metrics.ascent()), Qs(shape.text));
                     break;

@@ -118,7 +118,7 @@ QPixmap SmallLogo(QSize size) {
 // right-bottom, as each profile step's fills are.
 bool IsStep(const ChartShape& shape) {
     const std::vector<ChartPoint>& c = shape.points;
-    return shape.kind == ChartShape::Kind::FilledPolygon && c.size() == 4 && c[0].x == c[1].x && c[2].x == c[3].x;
+    return shape.kind == ChartShape::Kind::Polygon && c.size() == 4 && c[0].x == c[1].x && c[2].x == c[3].x;
 }
 
 // A run of step fills, each beginning where the one before ends, as one polygon: the tops left to
@@ -140,7 +140,7 @@ struct StepStrip {
     }
 };
 
-// The chart's shapes in groups of one kind, colour and pen width, each group painted where its
+// The chart's shapes (polygons and lines) in groups of one kind, colours and pen, each group painted where its
 // first shape stands in the drawing order: the two-point lines of one pen in one call, the fills
 // of the profile steps joined into one polygon for each unbroken run. A long link has some seventy
 // thousand shapes in a dozen groups, and a call per shape cost most of the run (one path for all
@@ -150,7 +150,9 @@ struct StepStrip {
 void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
     struct Group {
         ChartShape::Kind kind;
-        std::uint32_t rgb;
+        std::uint32_t pen;
+        std::uint32_t fill;
+        bool dotted;
         int width;
         std::vector<StepStrip> strips;
         std::vector<QPolygonF> fills;  // other fills
@@ -158,14 +160,20 @@ void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
         std::vector<QPolygonF> polylines;  // lines of more than two points
     };
     std::vector<Group> groups;
+    std::vector<const ChartShape*> texts;  // over everything, in drawing order
     for (const ChartShape& shape : shapes) {
         if (shape.points.empty()) continue;
+        if (shape.kind == ChartShape::Kind::Text) {
+            texts.push_back(&shape);
+            continue;
+        }
         const auto same = [&shape](const Group& g) {
-            return g.kind == shape.kind && g.rgb == shape.rgb && g.width == shape.width;
+            return g.kind == shape.kind && g.pen == shape.pen && g.fill == shape.fill && g.width == shape.width &&
+                   g.dotted == shape.dotted;
         };
         auto group = std::find_if(groups.begin(), groups.end(), same);
         if (group == groups.end()) {
-            groups.push_back({shape.kind, shape.rgb, shape.width, {}, {}, {}, {}});
+            groups.push_back({shape.kind, shape.pen, shape.fill, shape.dotted, shape.width, {}, {}, {}, {}});
             group = groups.end() - 1;
         }
         const std::vector<ChartPoint>& c = shape.points;
@@ -178,7 +186,7 @@ void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
         }
         QPolygonF points;
         for (const ChartPoint& point : c) points << QPointF(point.x, point.y);
-        if (shape.kind == ChartShape::Kind::FilledPolygon)
+        if (shape.kind == ChartShape::Kind::Polygon)
             group->fills.push_back(std::move(points));
         else if (points.size() == 2)
             group->lines.emplace_back(points[0], points[1]);
@@ -189,13 +197,12 @@ void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
     QPainter p(&image);
     for (const bool fills : {true, false}) {
         for (const Group& group : groups) {
-            if ((group.kind == ChartShape::Kind::FilledPolygon) != fills) continue;
-            const QColor colour = Rgb(group.rgb);
-            QPen pen(colour, group.width);
+            if ((group.kind == ChartShape::Kind::Polygon) != fills) continue;
+            QPen pen(Rgb(group.pen), group.width, group.dotted ? Qt::DotLine : Qt::SolidLine);
             pen.setCapStyle(Qt::FlatCap);
             p.setPen(pen);
             if (fills) {
-                p.setBrush(colour);
+                p.setBrush(Rgb(group.fill));
                 for (const StepStrip& strip : group.strips) p.drawPolygon(strip.Outline());
                 for (const QPolygonF& fill : group.fills) p.drawPolygon(fill);
                 continue;
@@ -204,6 +211,11 @@ void PaintShapes(QImage& image, const std::vector<ChartShape>& shapes) {
             p.drawLines(group.lines.data(), static_cast<int>(group.lines.size()));
             for (const QPolygonF& line : group.polylines) p.drawPolyline(line);
         }
+    }
+    for (const ChartShape* text : texts) {
+        p.setPen(Rgb(text->pen));
+        const QPointF at(text->points[0].x, text->points[0].y + p.fontMetrics().ascent());
+        p.drawText(at, QString::fromStdString(text->text));
     }
 }
 

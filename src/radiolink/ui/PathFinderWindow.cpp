@@ -158,7 +158,12 @@ void Form16::calcolatratte_pathfinder(double pf_latx, double pf_lotx, double pf_
     Command(UserCommand::PathFinderScan, "PathFinder", [&] {
         // A second scan would run inside a yield of this one and share its list.
         if (RunningCalc) return;
-        if (LeadingNumber(state_.settings.Link.FrequencyMHz) <= 0) {
+        const LinkFrequencyReading frequency = ReadLinkFrequency(state_.settings.Link);
+        if (!frequency.FrequencyMHz) {
+            ui_.Message(frequency.Refusal, "NEBW");
+            return;
+        }
+        if (*frequency.FrequencyMHz <= 0) {
             ui_.Message(kLinkCheckFrequencyMessage);
             return;
         }
@@ -168,11 +173,11 @@ void Form16::calcolatratte_pathfinder(double pf_latx, double pf_lotx, double pf_
         } notRunning{RunningCalc};
         RequestToStop = false;
         RunningCalc = true;
-        Scan(pf_latx, pf_lotx, pf_altx, pf_notx);
+        Scan(pf_latx, pf_lotx, pf_altx, pf_notx, *frequency.FrequencyMHz);
     });
 }
 
-void Form16::Scan(double lat, double lon, double height, const std::string& name) {
+void Form16::Scan(double lat, double lon, double height, const std::string& name, double frequencyMHz) {
     PrepareGrid();
     const bool wasShown = isVisible();
     show();
@@ -196,8 +201,9 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
     input.OriginLat = lat;
     input.OriginLon = lon;
     input.AntennaHeight = height;
-    input.FreqMHz = LeadingNumber(state_.settings.Link.FrequencyMHz);
+    input.FreqMHz = frequencyMHz;
     Riga = 0;
+    rows_.clear();
 
     const std::string& sites = state_.settings.DbSitePath;
     if (!FileExists(sites)) {
@@ -270,7 +276,8 @@ void Form16::PrepareGrid() {
     fg1->resize(Px(kGridTwips), fg1->height());
 }
 
-void Form16::WriteRow(int row, const std::array<std::string, kPathFinderColumns>& cells) {
+void Form16::WriteRow(int row, const PathFinderRow& listed) {
+    const std::array<std::string, kPathFinderColumns> cells = PathFinderCells(listed);
     for (int c = 0; c < kPathFinderColumns; ++c) {
         auto* cell = new QTableWidgetItem(Qs(cells[static_cast<std::size_t>(c)]));
         cell->setTextAlignment(ColumnAlignment(c));
@@ -286,27 +293,20 @@ void Form16::WriteRow(int row, const std::array<std::string, kPathFinderColumns>
 void Form16::AddRow(const PathFinderRow& row) {
     if (Riga > 0) fg1->setRowCount(fg1->rowCount() + 1);
     ++Riga;
-    WriteRow(Riga, PathFinderCells(row));
+    rows_.push_back(row);
+    WriteRow(Riga, row);
     fg1->viewport()->update();
 }
 
 std::vector<std::array<std::string, kPathFinderColumns>> Form16::ListedRows() const {
     std::vector<std::array<std::string, kPathFinderColumns>> rows;
-    for (int r = 1; r <= Riga && r < fg1->rowCount(); ++r) {
-        std::array<std::string, kPathFinderColumns> cells;
-        for (int c = 0; c < kPathFinderColumns; ++c) {
-            const QTableWidgetItem* item = fg1->item(r, c);
-            cells[static_cast<std::size_t>(c)] = item ? Std(item->text()) : std::string();
-        }
-        rows.push_back(cells);
-    }
+    for (const PathFinderRow& row : rows_) rows.push_back(PathFinderCells(row));
     return rows;
 }
 
 void Form16::SortRows(int column) {
-    std::vector<std::array<std::string, kPathFinderColumns>> rows = ListedRows();
-    SortPathFinderRows(rows, column);
-    for (std::size_t i = 0; i < rows.size(); ++i) WriteRow(static_cast<int>(i) + 1, rows[i]);
+    SortPathFinderRows(rows_, column);
+    for (std::size_t i = 0; i < rows_.size(); ++i) WriteRow(static_cast<int>(i) + 1, rows_[i]);
     update();
 }
 
@@ -329,6 +329,7 @@ void Form16::Unload() {
     fg1->clearContents();
     fg1->setRowCount(0);
     Riga = 0;
+    rows_.clear();
     for (QLineEdit* box : {Text1, Text2, Text3}) box->clear();
     originName.clear();
     Label1->setText("Runnung...");
@@ -349,22 +350,19 @@ void Form16::fg1_Click(int row, int column) {
 
 PathFinderLink Form16::PickedLink(int row) const {
     PathFinderLink link;
-    link.OriginLon = LeadingNumber(Text(Text1));
-    link.OriginLat = LeadingNumber(Text(Text2));
+    link.OriginLon = originLon;
+    link.OriginLat = originLat;
     link.OriginName = originName;
-    if (row > 0 && row < fg1->rowCount()) {
-        auto cell = [&](int c) {
-            const QTableWidgetItem* item = fg1->item(row, c);
-            return item ? Std(item->text()) : std::string();
-        };
-        link.SiteName = cell(0);
-        link.SiteLonText = cell(1);
-        link.SiteLatText = cell(2);
+    link.SpanLonA = originLon;
+    link.SpanLatA = originLat;
+    if (row > 0 && static_cast<std::size_t>(row) <= rows_.size()) {
+        const PathFinderRow& site = rows_[static_cast<std::size_t>(row) - 1];
+        link.SiteName = site.SiteName;
+        link.SiteLonText = site.LonText;
+        link.SiteLatText = site.LatText;
+        link.SpanLonB = site.Lon;
+        link.SpanLatB = site.Lat;
     }
-    link.SpanLonA = link.OriginLon;
-    link.SpanLatA = link.OriginLat;
-    link.SpanLonB = ParseCoord(link.SiteLonText);
-    link.SpanLatB = ParseCoord(link.SiteLatText);
     link.PathFinderTxHeight = state_.radioLink.PathFinderTxHeight;
     return link;
 }
@@ -373,11 +371,14 @@ void Form16::PickSite(int row) {
     Command(UserCommand::PathFinderPickSite, "PathFinder", [&] {
         // The link run reads its own copy: a later sort, scan or Exit leaves it as it was.
         const PathFinderLink pick = PickedLink(row);
+        std::optional<LinkInput> input = windows_.RadioLink().PathFinderRunInput(pick);
+        if (!input) return;
         if (Form08* result = windows_.LinkResultIfLoaded(); result && result->isVisible()) result->Outts_Click();
         RadioLinkState& link = state_.radioLink;
         link.PathFinderPick = pick;
         link.LinkFromPathFinder = 1;
         link.PathFinderPickedRow = row;
+        link.RunInput = std::move(input);
         windows_.RadioLink().TrattaSingola_GPT();
     });
 }
@@ -413,12 +414,11 @@ bool Form16::eventFilter(QObject* watched, QEvent* event) {
 
 PathFinderGridList Form16::GridList() const {
     PathFinderGridList list;
-    list.originLongitude = Text(Text1);
-    list.originLatitude = Text(Text2);
-    list.originName = Text(Text3);
+    list.originLon = originLon;
+    list.originLat = originLat;
+    list.originName = originName;
     list.statusLine = Std(Label1->text());
-    for (const auto& cells : ListedRows())
-        list.rows.push_back(PathFinderGridRow{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
+    list.rows = rows_;
     return list;
 }
 

@@ -44,6 +44,8 @@ public:
     PathFinderLink PickedLink(int row) const;
     // The list as shown: cell texts of rows 1..Riga in their current order.
     std::vector<std::array<std::string, kPathFinderColumns>> ListedRows() const;
+    // The rows behind them, in the same order.
+    const std::vector<PathFinderRow>& Rows() const { return rows_; }
     // The list as shown, with the origin, as the exports take it.
     PathFinderGridList GridList() const;
 
@@ -80,14 +82,14 @@ protected:
 
 private:
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
-    void Scan(double lat, double lon, double height, const std::string& name);
+    void Scan(double lat, double lon, double height, const std::string& name, double frequencyMHz);
     // During a scan: the rows and the bar reach the window at most once a frame (ShowPending), so
     // that the yields paint only what changed; the window's updates are never switched off.
     void PaceRepaint();
     void ShowPending();
     void PrepareGrid();
     void AddRow(const PathFinderRow& row);
-    void WriteRow(int row, const std::array<std::string, kPathFinderColumns>& cells);
+    void WriteRow(int row, const PathFinderRow& listed);
     void SortRows(int column);
     void EndScan(const std::string& caption);
     // Closing: the list and the origin discarded, the window hidden as on its first load.
@@ -101,6 +103,7 @@ private:
 
     std::chrono::steady_clock::time_point lastFrame_{};
     std::vector<PathFinderRow> pendingRows_;  // found since the last frame
+    std::vector<PathFinderRow> rows_;         // rows 1..Riga of the list, in their order
     double pendingProgress_ = 0;
     AppState& state_;
     UserInteraction& ui_;

@@ -457,36 +457,37 @@ void Form04::ViewSite(LinkSide side) {
 void Form04::Command3_Click() { PathFinder(LinkSide::Tx); }
 void Form04::Command1_Click() { PathFinder(LinkSide::Rx); }
 
-bool Form04::BoxesHoldNumbers() {
-    // A typed elevation may be left empty: the terrain's is taken.
-    return nebw::BoxesHoldNumbers(ui_, {{tr_freq, "Frequency"},
-                                        {tr_ptx, "TX Power"},
-                                        {tr_altslmtx, "TX Elevation", true},
-                                        {tr_altantx, "TX Antenna Height"},
-                                        {tr_gatx, "TX Antenna Gain"},
-                                        {tr_attx, "TX Misc Loss"},
-                                        {tr_altslmrx, "RX Elevation", true},
-                                        {tr_altanrx, "RX Antenna Height"},
-                                        {tr_garx, "RX Antenna Gain"},
-                                        {tr_atrx, "RX Misc Loss"}});
+std::optional<LinkInput> Form04::ReadBoxes(bool txPosition, bool rxPosition) {
+    LinkInputReading reading = ReadLinkInput(state_.settings.Link, txPosition, rxPosition);
+    if (!reading.Input) ui_.Message(reading.Refusal, "NEBW");
+    return std::move(reading.Input);
+}
+
+std::optional<LinkInput> Form04::PathFinderRunInput(const PathFinderLink& pick) {
+    const std::optional<LinkInput> boxes = ReadBoxes(false, false);
+    if (!boxes) return std::nullopt;
+    return PathFinderLinkInput(pick, *boxes);
 }
 
 void Form04::PathFinder(LinkSide side) {
     Command(UserCommand::LinkPathFinder, "PathFinder", [&] {
-        if (!BoxesHoldNumbers()) return;
+        const std::optional<LinkInput> input = ReadBoxes(side == LinkSide::Tx, side == LinkSide::Rx);
+        if (!input) return;
         NormaliseCoordinates();
-        const PathFinderOrigin origin = PathFinderOriginOf(state_.settings.Link, side);
+        const PathFinderOrigin origin = PathFinderOriginOf(*input, side);
         if (windows_) windows_->PathFinder().calcolatratte_pathfinder(origin.Lat, origin.Lon, origin.AntennaHeight, origin.Name);
     });
 }
 
 void Form04::Image6_Click() {
     Command(UserCommand::LinkRunStudy, "Run Study", [&] {
-        if (!BoxesHoldNumbers()) return;
+        std::optional<LinkInput> input = ReadBoxes(true, true);
+        if (!input) return;
         HiddenWhileRunning hidden(Image6);
         NormaliseCoordinates();
         if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
         state_.radioLink.LinkFromPathFinder = 0;
+        state_.radioLink.RunInput = std::move(input);
         TrattaSingola_GPT();
     });
 }
@@ -499,19 +500,17 @@ void Form04::Image5_Click() { hide(); }
 
 void Form04::TrattaSingola_GPT() {
     RadioLinkState& link = state_.radioLink;
-    if (!windows_ || !state_.terrain.tiles) return;
+    if (!windows_ || !state_.terrain.tiles || !link.RunInput) return;
     Form08& target = link.LinkPrintMode ? windows_->LinkPrint() : windows_->LinkResult();
     target.PrepareLinkWindow();
 
-    std::optional<PathFinderLink> pathFinder;
-    if (link.LinkFromPathFinder) pathFinder = link.PathFinderPick;
+    const LinkInput& input = *link.RunInput;
     const std::time_t now = std::time(nullptr);
     const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
                           StationSaveTime(now)};
-    const LinkRunResult run = ComputeLink(state_.settings.Link, pathFinder, clock, *state_.terrain.tiles);
+    const LinkRunResult run = ComputeLink(input, clock, *state_.terrain.tiles);
     const std::vector<std::string> missingTiles =
-        run.End == LinkRunEnd::Refused ? std::vector<std::string>{}
-                                       : LinkMissingTiles(state_.settings.Link, pathFinder, *state_.terrain.tiles);
+        run.End == LinkRunEnd::Refused ? std::vector<std::string>{} : LinkMissingTiles(input, *state_.terrain.tiles);
     if (run.End == LinkRunEnd::Refused) {
         ui_.Message(run.Message);
         return;

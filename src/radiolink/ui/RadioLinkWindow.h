@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,13 @@ public:
     // The site file's names in both site lists; the lists' texts stay.
     void ListSiteNames(const std::vector<std::string>& names);
 
-    // The link run: computes the link of the boxes (or of the path finder's pick while
-    // LinkFromPathFinder is set), fills the result window (the print copy while LinkPrintMode is
+    // The link run: computes the link Run Study or the path finder's pick read last
+    // (RadioLinkState::RunInput), fills the result window (the print copy while LinkPrintMode is
     // set), shows it and hides this window; or shows why it refused.
     void TrattaSingola_GPT();
+    // The link of the boxes with a path-finder pick's ends, for the pick's run; nothing after the
+    // refusal naming the first box that holds no number.
+    std::optional<LinkInput> PathFinderRunInput(const PathFinderLink& pick);
     // The result window's File menu: "Save" writes the boxes as a link file, "Export in
     // GoogleEarth" the link as a KML document.
     void SaveRadioLink();
@@ -119,8 +123,9 @@ private:
     void NormaliseCoordinates();
     // A box left: its text in the box's format.
     void BoxLeft(QLineEdit* box);
-    // The number boxes hold numbers, or the first that does not is named and nothing runs.
-    bool BoxesHoldNumbers();
+    // The link of the boxes (the positions of the ends asked for), or nothing after the refusal
+    // naming the first box that holds no number or no coordinate.
+    std::optional<LinkInput> ReadBoxes(bool txPosition, bool rxPosition);
     // The boxes into Settings::Link.
     void TakeBoxes();
 

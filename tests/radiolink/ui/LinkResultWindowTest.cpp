@@ -68,10 +68,10 @@ void Press(QWidget* box, QPointF at, QEvent::Type type) {
 }
 
 ChartShape Polygon(std::vector<ChartPoint> points, std::uint32_t rgb) {
-    return {ChartShape::Kind::FilledPolygon, std::move(points), rgb, 1};
+    return {ChartShape::Kind::Polygon, std::move(points), rgb, 1, false, rgb, {}};
 }
 ChartShape Line(ChartPoint a, ChartPoint b, std::uint32_t rgb, int width) {
-    return {ChartShape::Kind::Line, {a, b}, rgb, width};
+    return {ChartShape::Kind::Polyline, {a, b}, rgb, width, false, 0, {}};
 }
 
 int CountInColumn(const QImage& image, int x, QRgb colour) {

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace nebw {
@@ -194,6 +195,48 @@ TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     // A cancelled choice prints nothing.
     result.findChild<QAction*>("statrsi")->trigger();
     EXPECT_EQ(s.ui.printed.size(), 1u);
+}
+
+TEST(LinkRun, ABoxHoldingNoNumberOrNoCoordinateIsNamedAndNothingRunsOrIsWritten) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    const std::optional<std::string> settings = ReadFileBytes(SettingsFilePath(s.app.Path()));
+    struct Case {
+        QLineEdit* box;
+        const char* text;
+        const char* message;  // its beginning
+    } cases[] = {
+        {link.tr_lorx, "nowhere", "\"RX Longitude\": \"nowhere\" is not a coordinate."},
+        {link.tr_latx, "", "\"TX Latitude\": \"\" is not a coordinate."},
+        {link.tr_garx, "41 dBi", "\"RX Antenna Gain\": \"41 dBi\" is not a number."},
+        {link.tr_freq, "10,37", "\"Frequency\": \"10,37\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const QString before = c.box->text();
+        c.box->setText(c.text);
+        s.ui.shown.clear();
+        link.Image6->click();  // Run Study
+        QApplication::processEvents();
+        const std::vector<std::string> messages = s.ui.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_TRUE(link.isVisible());
+        EXPECT_FALSE(link.Image6->isHidden());
+        EXPECT_FALSE(s.windows->LinkResult().isVisible());
+        EXPECT_EQ(c.box->text().toStdString(), c.text) << "the box keeps what was typed";
+        EXPECT_EQ(ReadFileBytes(SettingsFilePath(s.app.Path())), settings) << "nothing written";
+        c.box->setText(before);
+    }
+    // The boxes as they were: the link runs.
+    s.ui.shown.clear();
+    link.Image6->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.windows->LinkResult().isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty());
 }
 
 TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {

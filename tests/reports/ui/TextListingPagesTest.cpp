@@ -47,8 +47,8 @@ TEST(RenderTextListing, DrawsEachTextWhereItsPlacementSaysOnAPageOfTheListingsSi
 TEST(RenderTextListing, PathFinderListingAsPrinted) {
     PathFinderGridList list;
     list.originName = "DINNAMMARE";
-    list.rows = {{"Messina", "E 15°33'14.0''", "N 38°11'30.0''", "10.8", "120.0", "2.1"},
-                 {"Peak Scilla", "E 15°43'09.0''", "N 38°15'07.0''", "24.7", "73.0", "-0.4"}};
+    list.rows = {{"Messina", "E 15°33'14.0''", "N 38°11'30.0''", 10800, 120, 2.1f},
+                 {"Peak Scilla", "E 15°43'09.0''", "N 38°15'07.0''", 24700, 73, -0.4f}};
     const std::vector<PrintedPage> pages = RenderTextListing(PathFinderListing(list));
     ASSERT_EQ(pages.size(), 1u);
     const QImage picture = Picture(pages[0]);

@@ -1,0 +1,100 @@
+#include "radiolink/LinkInput.h"
+
+#include "core/NumberBox.h"
+
+#include <vector>
+
+namespace nebw {
+
+namespace {
+
+constexpr double kPathFinderRxAntenna = 10;  // m above ground at the picked site
+
+std::string NotACoordinateMessage(const std::string& caption, const std::string& text) {
+    return "\"" + caption + "\": \"" + text + "\" is not a coordinate.";
+}
+
+// A box the checks passed: its number, or none for an allowed empty box.
+std::optional<double> Number(const std::string& text) { return BoxNumber(text); }
+
+}  // namespace
+
+LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
+    LinkInputReading reading;
+    const std::vector<NumberBoxText> boxes = {{"Frequency", link.FrequencyMHz},
+                                              {"TX Power", link.TxPowerW},
+                                              {"TX Elevation", link.TxSiteElevation, true},
+                                              {"TX Antenna Height", link.TxAntennaHeight},
+                                              {"TX Antenna Gain", link.TxAntennaGain},
+                                              {"TX Misc Loss", link.TxMiscLoss},
+                                              {"RX Elevation", link.RxSiteElevation, true},
+                                              {"RX Antenna Height", link.RxAntennaHeight},
+                                              {"RX Antenna Gain", link.RxAntennaGain},
+                                              {"RX Misc Loss", link.RxMiscLoss}};
+    if (std::optional<std::string> refusal = NotANumberMessage(boxes)) {
+        reading.Refusal = std::move(*refusal);
+        return reading;
+    }
+    LinkInput in;
+    in.FrequencyMHz = *Number(link.FrequencyMHz);
+    in.TxPowerW = *Number(link.TxPowerW);
+    in.Polarisation = link.Polarisation;
+    in.Tx = {link.TxSiteName, link.TxLongitude, link.TxLatitude, 0, 0, *Number(link.TxAntennaHeight),
+             Number(link.TxSiteElevation), *Number(link.TxAntennaGain), *Number(link.TxMiscLoss)};
+    in.Rx = {link.RxSiteName, link.RxLongitude, link.RxLatitude, 0, 0, *Number(link.RxAntennaHeight),
+             Number(link.RxSiteElevation), *Number(link.RxAntennaGain), *Number(link.RxMiscLoss)};
+
+    struct Coordinate {
+        bool wanted;
+        const char* caption;
+        std::string& text;
+        double& value;
+        int latitudeFlag;
+    };
+    const Coordinate coordinates[] = {{txPosition, "TX Longitude", in.Tx.LongitudeText, in.Tx.Lon, 0},
+                                      {txPosition, "TX Latitude", in.Tx.LatitudeText, in.Tx.Lat, 1},
+                                      {rxPosition, "RX Longitude", in.Rx.LongitudeText, in.Rx.Lon, 0},
+                                      {rxPosition, "RX Latitude", in.Rx.LatitudeText, in.Rx.Lat, 1}};
+    for (const Coordinate& c : coordinates) {
+        if (!c.wanted) continue;
+        const std::optional<std::string> normalised = CheckedCoordText(c.text, c.latitudeFlag);
+        if (!normalised) {
+            reading.Refusal = NotACoordinateMessage(c.caption, c.text);
+            return reading;
+        }
+        c.text = *normalised;
+        c.value = ParseCoord(*normalised);
+    }
+    reading.Input = std::move(in);
+    return reading;
+}
+
+LinkFrequencyReading ReadLinkFrequency(const LinkParameters& link) {
+    LinkFrequencyReading reading;
+    if (std::optional<std::string> refusal = NotANumberMessage({{"Frequency", link.FrequencyMHz}}))
+        reading.Refusal = std::move(*refusal);
+    else
+        reading.FrequencyMHz = BoxNumber(link.FrequencyMHz);
+    return reading;
+}
+
+LinkInput PathFinderLinkInput(const PathFinderLink& pick, const LinkInput& window) {
+    LinkInput in = window;
+    in.Tx.Name = pick.OriginName;
+    in.Tx.LongitudeText = FormatCoord(pick.OriginLon, 0);
+    in.Tx.LatitudeText = FormatCoord(pick.OriginLat, 1);
+    in.Tx.Lat = pick.SpanLatA;
+    in.Tx.Lon = pick.SpanLonA;
+    in.Tx.AntennaHeight = pick.PathFinderTxHeight;
+    in.Tx.SiteElevation.reset();
+    in.Rx.Name = pick.SiteName;
+    in.Rx.LongitudeText = pick.SiteLonText;
+    in.Rx.LatitudeText = pick.SiteLatText;
+    in.Rx.Lat = pick.SpanLatB;
+    in.Rx.Lon = pick.SpanLonB;
+    in.Rx.AntennaHeight = kPathFinderRxAntenna;
+    in.Rx.SiteElevation.reset();
+    return in;
+}
+
+}  // namespace nebw
