@@ -141,15 +141,23 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     EXPECT_TRUE(NoWorkFolderLeft(s));
     EXPECT_FALSE(fs::exists(s.app.File("NewProject.kmz")));
 
+    // The archive is the chosen file, its name kept; the names inside are spelled without blanks.
+    // A file at the spelled name beside it is not the user's choice: nothing asks about it or
+    // touches it.
+    const std::string spelled = s.app.Write("New_Project.kmz", "someone else's");
     s.ui.files = {s.app.File("New Project.KMZ")};
     s.main->menuEntries["kmlgen"]->trigger();
-    const std::string archive = s.app.File("New_Project.kmz");
+    const std::string archive = s.app.File("New Project.KMZ");
     ASSERT_TRUE(fs::exists(archive));
+    EXPECT_TRUE(s.ui.Messages().empty());
+    for (const auto& shown : s.ui.shown) EXPECT_NE(shown.kind, "yesno") << shown.text;
+    EXPECT_EQ(*ReadFileBytes(spelled), "someone else's");
+    EXPECT_EQ(s.ui.launched.back(), archive);
     EXPECT_EQ(Entries(archive), (std::vector<std::string>{"NewProject00.png", "New_Project.kml", "lgd.bmp"}));
     EXPECT_NE(Output("unzip -p '" + archive + "' New_Project.kml").find("<name>New Project.KMZ</name>"),
               std::string::npos);
 
-    // The archive's own path is the one asked about: No leaves it as it was.
+    // The chosen file is the one asked about: No leaves it as it was.
     const auto before = fs::last_write_time(archive);
     const std::string bytes = *ReadFileBytes(archive);
     s.ui.files = {s.app.File("New Project.KMZ")};
@@ -162,12 +170,18 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     EXPECT_EQ(fs::last_write_time(archive), before);
     EXPECT_TRUE(NoWorkFolderLeft(s));
 
-    // A folder with blanks works too; Yes replaces the archive.
+    // A chosen file other than an archive of ours is asked about too; Yes replaces it whole.
     fs::create_directories(s.app.File("my maps"));
-    s.ui.files = {s.app.File("my maps/it's here.KMZ")};
+    const std::string other = s.app.Write("my maps/it's here.KMZ", "not an archive");
+    s.ui.files = {other};
+    s.ui.answers = {Answer::Yes};
+    s.ui.shown.clear();
     s.main->menuEntries["kmlgen"]->trigger();
-    EXPECT_EQ(Entries(s.app.File("my maps/it_s_here.kmz")),
-              (std::vector<std::string>{"it_s_here.kml", "itshere00.png", "lgd.bmp"}));
+    ASSERT_GE(s.ui.shown.size(), 2u);
+    EXPECT_EQ(s.ui.shown[1].text, "File already exist. Overwrite?");
+    EXPECT_EQ(s.ui.launched.back(), other);
+    EXPECT_FALSE(fs::exists(s.app.File("my maps/it_s_here.kmz")));
+    EXPECT_EQ(Entries(other), (std::vector<std::string>{"it_s_here.kml", "itshere00.png", "lgd.bmp"}));
 }
 
 // An HTTP server on the loopback interface serving one file, answered by the event loop the
