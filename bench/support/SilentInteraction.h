@@ -37,7 +37,7 @@ public:
     void Yield() override {}
     std::vector<std::string> InstalledPrinters() override { return {}; }
     std::optional<PrinterChoice> ChoosePrinter(const std::string&, bool) override { return std::nullopt; }
-    bool Print(const PrintJob&) override { return false; }
+    PrintResult Print(const PrintJob&) override { return PrintResult::Failed; }
     std::optional<PrintableArea> Printable(const std::string&, int, PageOrientation) override { return std::nullopt; }
     void EndPrintCommand() override {}
 };

@@ -15,6 +15,14 @@ enum class MessageIcon { None, Information, Warning, Critical, Question };
 
 enum class PageOrientation { Portrait, Landscape };
 
+// How a print job ended. A cancel is the user's own choice (the PDF file dialog closed without a
+// file) and ends the print command quietly; a failure is reported.
+enum class PrintResult {
+    Printed,
+    Cancelled,  // nothing printed, the user declined
+    Failed,     // nothing printed, the printer could not be used
+};
+
 // One printed page, printed as large as the page allows with its shape kept: either a picture of
 // it (PNG bytes) or a recorded drawing (`drawing`, the window system's own recording of the page's
 // paint calls), which the printer renders at its own resolution with its texts kept as text.
@@ -103,8 +111,8 @@ public:
     // The printer selection window, modal; `current` is the device name selected when its list is
     // built. The paper-size choice is shown only when asked. nullopt: the user chose Exit.
     virtual std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) = 0;
-    // Prints the pages; false when the printer could not be used (nothing printed).
-    virtual bool Print(const PrintJob& job) = 0;
+    // Prints the pages.
+    virtual PrintResult Print(const PrintJob& job) = 0;
     // The printable area of a printer for a paper size (kPaperA3, kPaperA4; 0 the printer's own)
     // and orientation; nullopt when the printer is not there.
     virtual std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,

@@ -91,13 +91,17 @@ std::optional<PrinterChoice> ScriptedInteraction::ChoosePrinter(const std::strin
     return Next(printerChoices, std::optional<PrinterChoice>{});
 }
 
-bool ScriptedInteraction::Print(const PrintJob& job) {
+PrintResult ScriptedInteraction::Print(const PrintJob& job) {
     shown.push_back({"print", job.printer, job.title});
     const int asked = printAsked++;
-    if (failPrintFrom >= 0 && asked >= failPrintFrom) return false;
-    if (printingSeam && !printingSeam->Print(job)) return false;
+    if (failPrintFrom >= 0 && asked >= failPrintFrom) return PrintResult::Failed;
+    if (cancelPrintFrom >= 0 && asked >= cancelPrintFrom) return PrintResult::Cancelled;
+    if (printingSeam) {
+        const PrintResult result = printingSeam->Print(job);
+        if (result != PrintResult::Printed) return result;
+    }
     printed.push_back(job);
-    return true;
+    return PrintResult::Printed;
 }
 
 std::optional<PrintableArea> ScriptedInteraction::Printable(const std::string& printer, int paperSize,

@@ -38,7 +38,7 @@ public:
     void Yield() override;
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
-    bool Print(const PrintJob& job) override;
+    PrintResult Print(const PrintJob& job) override;
     std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
                                            PageOrientation orientation) override;
     void EndPrintCommand() override;
@@ -69,6 +69,8 @@ public:
     // Print fails (prints nothing) from this job on, counted from 0 over the jobs asked for;
     // -1: never. A failed job is not recorded in `printed`.
     int failPrintFrom = -1;
+    // The same for a cancel (the user closing the PDF file dialog): Print answers Cancelled.
+    int cancelPrintFrom = -1;
     int printAsked = 0;
     // The printable area of every listed printer, landscape, by paper size (A3 for kPaperA3,
     // the A4 one for any other); portrait swaps the sides. 1100 x 760 and 1560 x 1100 pixels.

@@ -46,7 +46,12 @@ PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const s
     job.title = title;
     if (render) job.pages = render();
     if (job.pages.empty()) return PrintOutcome::NotPrinted;
-    return ui.Print(job) ? PrintOutcome::Printed : PrintOutcome::NotPrinted;
+    switch (ui.Print(job)) {
+        case PrintResult::Printed: return PrintOutcome::Printed;
+        case PrintResult::Cancelled: return PrintOutcome::Cancelled;
+        case PrintResult::Failed: break;
+    }
+    return PrintOutcome::NotPrinted;
 }
 
 PrintOutcome PrintWindowPage(UserInteraction& ui, StartupState& startup, const std::string& title,

@@ -30,7 +30,8 @@ namespace nebw {
 struct StartupState;
 
 enum class PrintOutcome {
-    Cancelled,   // Exit in the printer selection window: nothing rendered, nothing printed
+    Cancelled,   // Exit in the printer selection window (nothing rendered), or the PDF file dialog
+                 // cancelled: nothing printed
     Printed,     // the job went to the printer
     NotPrinted,  // a printer was chosen, but no page was rendered or the printer could not be used
 };

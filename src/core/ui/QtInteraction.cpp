@@ -212,14 +212,14 @@ std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& cur
     return choosePrinter(current, showPaperSize);
 }
 
-bool QtInteraction::Print(const PrintJob& job) {
+PrintResult QtInteraction::Print(const PrintJob& job) {
     if (job.printer == kPdfFilePrinter) return PrintToPdfFile(job);
     const QPrinterInfo info =
         job.printer.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(Qs(job.printer));
-    if (info.isNull()) return false;
+    if (info.isNull()) return PrintResult::Failed;
     QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid()) return false;
-    return PrintPages(printer, job);
+    if (!printer.isValid()) return PrintResult::Failed;
+    return PrintPages(printer, job) ? PrintResult::Printed : PrintResult::Failed;
 }
 
 std::optional<PrintableArea> QtInteraction::Printable(const std::string& printerName, int paperSize,
@@ -242,16 +242,17 @@ std::optional<PrintableArea> QtInteraction::Printable(const std::string& printer
     return PrintableArea{static_cast<int>(area.width() * 20 + 0.5), static_cast<int>(area.height() * 20 + 0.5)};
 }
 
-bool QtInteraction::PrintToPdfFile(const PrintJob& job) {
+PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
     std::vector<PageContent> pages;
-    if (!DecodeAll(job, pages) || pdfRefused_) return false;
+    if (!DecodeAll(job, pages)) return PrintResult::Failed;
+    if (pdfRefused_) return PrintResult::Cancelled;
     const int copies = job.copies > 1 ? job.copies : 1;
     if (!pdf_) {
         const std::optional<std::string> file =
             ChooseSaveFile("Print to PDF file", job.title + ".pdf", {{"PDF files", {"*.pdf"}}});
         if (!file) {
             pdfRefused_ = true;
-            return false;
+            return PrintResult::Cancelled;
         }
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -262,7 +263,7 @@ bool QtInteraction::PrintToPdfFile(const PrintJob& job) {
         ApplyJobSettings(*printer, layout);
         printer->setDocName(Qs(job.title));
         auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(printer.get())) return false;
+        if (!painter->begin(printer.get())) return PrintResult::Failed;
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         pdf_ = std::move(printer);
         pdfPainter_ = std::move(painter);
@@ -270,17 +271,17 @@ bool QtInteraction::PrintToPdfFile(const PrintJob& job) {
         PrintJob layout = job;
         layout.dpi = 0;
         ApplyJobSettings(*pdf_, layout);
-        if (!pdf_->newPage()) return false;
+        if (!pdf_->newPage()) return PrintResult::Failed;
     }
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (PageContent& page : pages) {
-            if (!first && !pdf_->newPage()) return false;
+            if (!first && !pdf_->newPage()) return PrintResult::Failed;
             first = false;
             DrawPage(*pdfPainter_, page);
         }
     }
-    return true;
+    return PrintResult::Printed;
 }
 
 void QtInteraction::EndPrintCommand() {

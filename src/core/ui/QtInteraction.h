@@ -43,7 +43,7 @@ public:
     void Yield() override;
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
-    bool Print(const PrintJob& job) override;
+    PrintResult Print(const PrintJob& job) override;
     std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
                                            PageOrientation orientation) override;
     void EndPrintCommand() override;
@@ -55,7 +55,7 @@ public:
     std::function<std::optional<PrinterChoice>(const std::string& current, bool showPaperSize)> choosePrinter;
 
 private:
-    bool PrintToPdfFile(const PrintJob& job);
+    PrintResult PrintToPdfFile(const PrintJob& job);
 
     QWidget* parent_;
     // The PDF file of the print command under way, open from its first page to EndPrintCommand.

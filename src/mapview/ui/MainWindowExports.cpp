@@ -71,11 +71,6 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // The background colour a legend box shows (its style sheet names it).
 QString BoxColour(const QLabel* box) {
     const QRegularExpressionMatch m =
@@ -122,7 +117,9 @@ void Form01::ExportKmz(int n) {
     const std::string F = *chosen;
     const std::string Fn = FileNameOf(F);
     const std::string B = KmzArchiveBase(Fn);
-    const std::string archive = JoinPath(FolderOf(F), B + ".kmz");
+    // The archive is the file the user chose: the question below is about it, and it is where the
+    // user looks for the result.
+    const std::string& archive = F;
 
     std::string step;
     std::string work;
@@ -131,12 +128,9 @@ void Form01::ExportKmz(int n) {
         [this](double f) { ShowStatusProgress(f); }, [] {});
     try {
         std::error_code ec;
-        if (fs::exists(archive, ec)) {
-            if (ui_.AskYesNo("File already exist. Overwrite?", "Warning") != Answer::Yes) return;
-            step = archive;
-            if (!fs::remove(archive, ec) || ec) throw FileError(ec ? ec.message() : "Unable to delete the file");
-            step.clear();
-        }
+        // The old file stays until the new archive replaces it whole, so a failed export keeps it.
+        if (fs::exists(archive, ec) && ui_.AskYesNo("File already exist. Overwrite?", "Warning") != Answer::Yes)
+            return;
         work = FreshWorkFolder(appPath);
         ShowStatusProgress(0);
 

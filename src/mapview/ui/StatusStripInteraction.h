@@ -58,7 +58,7 @@ public:
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override {
         return inner_.ChoosePrinter(current, showPaperSize);
     }
-    bool Print(const PrintJob& job) override { return inner_.Print(job); }
+    PrintResult Print(const PrintJob& job) override { return inner_.Print(job); }
     std::optional<PrintableArea> Printable(const std::string& printer, int paperSize,
                                            PageOrientation orientation) override {
         return inner_.Printable(printer, paperSize, orientation);

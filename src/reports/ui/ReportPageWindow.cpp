@@ -571,7 +571,9 @@ void PrintA4::Print1stPage() {
 
         show();
         if (ui_.AskYesNo("Print?", "Print Preview") == Answer::Yes) {
+            bool cancelled = false;  // a cancel ends the printing quietly, page 2 included
             auto printPage = [&](QWidget& page, int dpi) {
+                if (cancelled) return;
                 PrintJob job;
                 job.printer = choice->printer;
                 job.orientation = orientation;
@@ -580,13 +582,16 @@ void PrintA4::Print1stPage() {
                 job.dpi = dpi;
                 job.title = "NEBW Report";
                 job.pages = {DrawingPage(page)};
-                if (!ui_.Print(job)) throw std::runtime_error("Printing on " + choice->printer + " failed");
+                const PrintResult result = ui_.Print(job);
+                if (result == PrintResult::Failed)
+                    throw std::runtime_error("Printing on " + choice->printer + " failed");
+                cancelled = result == PrintResult::Cancelled;
             };
             for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*this, 0);
             int ticked = 0;
             for (int i = 0; i <= state_.stations.TxLast && i < 20; ++i)
                 if (state_.studies.columns.txEnable[static_cast<std::size_t>(i)]) ++ticked;
-            if (ticked > 1 && ui_.AskYesNo("Would you like to print Page 2 ?", "Second Page") == Answer::Yes &&
+            if (!cancelled && ticked > 1 && ui_.AskYesNo("Would you like to print Page 2 ?", "Second Page") == Answer::Yes &&
                 FillStationTablePage()) {
                 for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*form19_, 1200);
                 form19_.reset();

@@ -83,7 +83,7 @@ TEST(MapExports, KmzArchiveInTheProgramFolder) {
     s.ui.files = {chosen};
     s.main->menuEntries["kmlgen"]->trigger();
     ASSERT_EQ(s.ui.Messages(), std::vector<std::string>{});
-    const std::string archive = s.app.File("NewProject.kmz");
+    const std::string archive = s.app.File("NewProject.KMZ");
     ASSERT_TRUE(fs::exists(archive));
     EXPECT_EQ(s.ui.launched, std::vector<std::string>{archive});
     EXPECT_TRUE(NoWorkFolderLeft(s));
@@ -139,17 +139,25 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     s.main->menuEntries["kmlgen"]->trigger();
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_TRUE(NoWorkFolderLeft(s));
-    EXPECT_FALSE(fs::exists(s.app.File("NewProject.kmz")));
+    EXPECT_FALSE(fs::exists(s.app.File("NewProject.KMZ")));
 
+    // The archive is the chosen file, its name kept; the names inside are spelled without blanks.
+    // A file at the spelled name beside it is not the user's choice: nothing asks about it or
+    // touches it.
+    const std::string spelled = s.app.Write("New_Project.kmz", "someone else's");
     s.ui.files = {s.app.File("New Project.KMZ")};
     s.main->menuEntries["kmlgen"]->trigger();
-    const std::string archive = s.app.File("New_Project.kmz");
+    const std::string archive = s.app.File("New Project.KMZ");
     ASSERT_TRUE(fs::exists(archive));
+    EXPECT_TRUE(s.ui.Messages().empty());
+    for (const auto& shown : s.ui.shown) EXPECT_NE(shown.kind, "yesno") << shown.text;
+    EXPECT_EQ(*ReadFileBytes(spelled), "someone else's");
+    EXPECT_EQ(s.ui.launched.back(), archive);
     EXPECT_EQ(Entries(archive), (std::vector<std::string>{"NewProject00.png", "New_Project.kml", "lgd.bmp"}));
     EXPECT_NE(Output("unzip -p '" + archive + "' New_Project.kml").find("<name>New Project.KMZ</name>"),
               std::string::npos);
 
-    // The archive's own path is the one asked about: No leaves it as it was.
+    // The chosen file is the one asked about: No leaves it as it was.
     const auto before = fs::last_write_time(archive);
     const std::string bytes = *ReadFileBytes(archive);
     s.ui.files = {s.app.File("New Project.KMZ")};
@@ -162,12 +170,20 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     EXPECT_EQ(fs::last_write_time(archive), before);
     EXPECT_TRUE(NoWorkFolderLeft(s));
 
-    // A folder with blanks works too; Yes replaces the archive.
+    // A chosen file other than an archive of ours is asked about too; Yes replaces it whole.
     fs::create_directories(s.app.File("my maps"));
-    s.ui.files = {s.app.File("my maps/it's here.KMZ")};
+    const std::string other = s.app.Write("my maps/it's here.KMZ", "not an archive");
+    s.ui.files = {other};
+    s.ui.answers = {Answer::Yes};
+    s.ui.shown.clear();
     s.main->menuEntries["kmlgen"]->trigger();
-    EXPECT_EQ(Entries(s.app.File("my maps/it_s_here.kmz")),
-              (std::vector<std::string>{"it_s_here.kml", "itshere00.png", "lgd.bmp"}));
+    ASSERT_GE(s.ui.shown.size(), 2u);
+    EXPECT_EQ(s.ui.shown[1].text, "File already exist. Overwrite?");
+    EXPECT_EQ(s.ui.launched.back(), other);
+    EXPECT_FALSE(fs::exists(s.app.File("my maps/it_s_here.kmz")));
+    const std::string copy = s.app.File("copy.kmz");  // the shell quoting cannot name "'"
+    fs::copy_file(other, copy);
+    EXPECT_EQ(Entries(copy), (std::vector<std::string>{"it_s_here.kml", "itshere00.png", "lgd.bmp"}));
 }
 
 // An HTTP server on the loopback interface serving one file, answered by the event loop the
@@ -211,7 +227,7 @@ TEST(MapExports, LogoFromTheUpdateServerAndFourTilesForAWideMap) {
     s.main->menuEntries["kmlgen"]->trigger();
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(server.paths, std::vector<std::string>{"/nebuser/000000.jpg"});
-    const std::string archive = s.app.File("NewProject.kmz");
+    const std::string archive = s.app.File("NewProject.KMZ");
     EXPECT_EQ(Entries(archive), (std::vector<std::string>{"NewProject.kml", "NewProject00.png", "NewProject01.png",
                                                           "NewProject10.png", "NewProject11.png", "lgd.bmp",
                                                           "nelog.log"}));
@@ -236,7 +252,7 @@ TEST(MapExports, ThreeSlotsWithTheSecondLeftOut) {
     s.state.stations.Slot(2).TxSiteName = "THIRD";
     s.ui.files = {s.app.File("NewProject.KMZ")};
     s.main->menuEntries["kmlgen"]->trigger();
-    const std::string kml = Output("unzip -p '" + s.app.File("NewProject.kmz") + "' NewProject.kml");
+    const std::string kml = Output("unzip -p '" + s.app.File("NewProject.KMZ") + "' NewProject.kml");
     const std::vector<std::string_view> lines = SplitCrLf(kml);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_NE(lines[1].find("<name>FIRST</name>"), std::string::npos);
@@ -283,7 +299,7 @@ TEST(MapExports, OpenLayersPageFromTheHiddenEntry) {
     if (fs::exists("/usr/bin/unzip")) {
         s.ui.files = {s.app.File("NewProject.KMZ")};
         s.main->menuEntries["kmlgen"]->trigger();
-        EXPECT_EQ(Entries(s.app.File("NewProject.kmz")),
+        EXPECT_EQ(Entries(s.app.File("NewProject.KMZ")),
                   (std::vector<std::string>{"NewProject.kml", "NewProject00.png", "lgd.bmp"}));
         EXPECT_TRUE(fs::exists(page));
         EXPECT_EQ(*ReadFileBytes(s.app.File("temp/gtmp/keep.txt")), "kept");

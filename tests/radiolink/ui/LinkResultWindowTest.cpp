@@ -462,7 +462,7 @@ TEST(Form08Window, PrintPrintsThePrintCopyAsOneLandscapePageAndPutsEverythingBac
 // print mode and the windows put back.
 TEST(Form08Window, APrintThatThrowsEndsAsOneMessageWithEverythingPutBack) {
     struct FailingPrinter : ScriptedInteraction {
-        bool Print(const PrintJob&) override { throw std::runtime_error("printer on fire"); }
+        PrintResult Print(const PrintJob&) override { throw std::runtime_error("printer on fire"); }
     };
     test::TempFolder app;
     test::CopyProgramTables(app);

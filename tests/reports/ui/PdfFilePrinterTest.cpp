@@ -90,13 +90,13 @@ TEST(PdfFilePrinter, PutsEveryPageOfOneCommandIntoOneFileAskedForOnce) {
     drawing.pages = {DrawingPage(page)};
     ASSERT_FALSE(drawing.pages[0].drawing.empty());
     EXPECT_TRUE(drawing.pages[0].png.empty());
-    ASSERT_TRUE(ui.Print(drawing));
+    ASSERT_EQ(ui.Print(drawing), PrintResult::Printed);
     PrintJob picture = drawing;
     picture.copies = 1;
     picture.paperSize = kPaperA3;
     picture.dpi = 1200;
     picture.pages = {PngPage()};
-    ASSERT_TRUE(ui.Print(picture));
+    ASSERT_EQ(ui.Print(picture), PrintResult::Printed);
     EXPECT_EQ(ui.asked.size(), 1u);
     ui.EndPrintCommand();
 
@@ -106,7 +106,7 @@ TEST(PdfFilePrinter, PutsEveryPageOfOneCommandIntoOneFileAskedForOnce) {
     EXPECT_TRUE(pdf.contains(QRegularExpression("/MediaBox \\[0 0 11(89|9[01])[^ ]* 84[12]")));  // the A3 page
 
     // The next command asks again and writes a file of its own.
-    ASSERT_TRUE(ui.Print(picture));
+    ASSERT_EQ(ui.Print(picture), PrintResult::Printed);
     ui.EndPrintCommand();
     EXPECT_EQ(ui.asked.size(), 2u);
     EXPECT_EQ(PageCount(PdfText(second)), 1);
@@ -118,16 +118,16 @@ TEST(PdfFilePrinter, ACancelledFileChoicePrintsNothingAndIsNotAskedAgainInThatCo
     PrintJob job;
     job.printer = kPdfFilePrinter;
     job.pages = {PngPage()};
-    EXPECT_FALSE(ui.Print(job));
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Cancelled);
+    EXPECT_EQ(ui.Print(job), PrintResult::Cancelled);
     EXPECT_EQ(ui.asked.size(), 1u);
     ui.EndPrintCommand();
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Cancelled);
     EXPECT_EQ(ui.asked.size(), 2u);
     // A job that is no page asks nothing.
     ui.EndPrintCommand();
     job.pages = {{"not a picture", 1, 1}};
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Failed);
     EXPECT_EQ(ui.asked.size(), 2u);
 }
 

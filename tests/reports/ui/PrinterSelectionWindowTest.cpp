@@ -254,13 +254,13 @@ TEST(QtInteraction, PrintsOnlyOnAnInstalledPrinterAndAsksThroughTheShell) {
     job.printer = "NEBW test printer that is not installed";
     job.orientation = PageOrientation::Landscape;
     job.pages.push_back({png.toStdString(), 40, 20});
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Failed);
     // A page that is no picture prints nothing, whatever the printer.
     job.printer.clear();
     job.pages = {{"not a picture", 1, 1}};
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Failed);
     job.pages.clear();
-    EXPECT_FALSE(ui.Print(job));
+    EXPECT_EQ(ui.Print(job), PrintResult::Failed);
 
     // Without the shell's window the choice is Exit; with it, the window answers.
     EXPECT_FALSE(ui.ChoosePrinter("Office", true));

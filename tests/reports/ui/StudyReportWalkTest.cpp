@@ -5,9 +5,9 @@
 #include "reports/ui/PrinterSelectionWindow.h"
 #include "reports/ui/ReportPageWindow.h"
 
-#include "core/ui/QtInteraction.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/PdfPrinting.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -37,19 +37,7 @@
 namespace nebw {
 namespace {
 
-// The desktop seam's printers and PDF file printer; its file question goes to the walk's scripted
-// seam, which answers it as the user answers the save dialog.
-class PdfPrinting : public QtInteraction {
-public:
-    explicit PdfPrinting(ScriptedInteraction& scripted) : scripted_(scripted) {}
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override {
-        return scripted_.ChooseSaveFile(title, suggested, filters);
-    }
-
-private:
-    ScriptedInteraction& scripted_;
-};
+using test::PdfPrinting;
 
 // A poppler tool's standard output; empty when it could not run.
 QString Poppler(const QString& program, const QStringList& arguments) {
