@@ -277,7 +277,8 @@ OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
 OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded) {
     OpenFlowOutcome outcome;
     ApplyProjectRecord(loaded, s.refs);
-    LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui, &s.ownCurveLoads);
+    outcome.curvesMissing = LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui,
+                                                 &s.ownCurveLoads) == OwnCurvesLoad::Missing;
     MapViewState& view = s.refs.view;
     // The stored population: copied back as the program's population file, no recount.
     const bool restored = RestoreProjectPopulation(loaded, s.appPath, view);
@@ -334,31 +335,38 @@ ViewChanges SetUpOneStationFlow(ProjectFlowState& s, bool fineRes, std::optional
 }
 
 PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop) {
-    PopulationFlowOutcome outcome;
     StudyState& studies = s.refs.studies;
-    MapViewState& view = s.refs.view;
     studies.TxDelayGrid.Clear();
     studies.TxLosGrid.Clear();
     // The draft count reads the study's corners: never those of other inputs.
     ClearStaleCorners(s);
     const FieldContext context = FieldContextOf(s);
-    const CornerFieldFunction field = CornerFieldOf(context);
-    const PopulationCountInput input{s.refs.map,
+    return CountServedPopulation(s.refs, s.appPath, s.MpActive, s.PopThreshold, CornerFieldOf(context), CalcPop,
+                                 s.ui);
+}
+
+PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
+                                            std::int16_t PopThreshold, const CornerFieldFunction& field,
+                                            bool CalcPop, UserInteraction& ui) {
+    PopulationFlowOutcome outcome;
+    StudyState& studies = refs.studies;
+    MapViewState& view = refs.view;
+    const PopulationCountInput input{refs.map,
                                      studies.StudyResolution,
                                      studies.CellClassGrid,
                                      studies.TxCornerGrids,
-                                     s.refs.options.levels,
-                                     s.refs.stations,
+                                     refs.options.levels,
+                                     refs.stations,
                                      studies.columns,
                                      view.MapContentKind,
-                                     s.MpActive,
-                                     s.PopThreshold,
+                                     MpActive,
+                                     PopThreshold,
                                      CalcPop};
-    outcome.count = CountCoveredPopulationOfFile(s.refs.settings.DbDemographicPath, input,
-                                                 {view.PopStale, view.PopStop, studies.options}, field, s.ui);
-    outcome.file = WritePopulationFile(s.appPath, outcome.count);
+    outcome.count = CountCoveredPopulationOfFile(refs.settings.DbDemographicPath, input,
+                                                 {view.PopStale, view.PopStop, studies.options}, field, ui);
+    outcome.file = WritePopulationFile(appPath, outcome.count);
     const PopulationCaption caption = PopulationCaptionOf(CalcPop, view.MapContentKind, view.PopStale,
-                                                          view.PopCovered, outcome.count.total, s.refs.options.levels);
+                                                          view.PopCovered, outcome.count.total, refs.options.levels);
     outcome.caption = caption.Label29;
     view.PopCovered = caption.PopCovered;
     view.PopStale = caption.PopStale;
@@ -371,12 +379,6 @@ PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPo
 }
 
 StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution) {
-    StudyFlowOutcome outcome;
-    StudyState& studies = s.refs.studies;
-    if (studies.StudyRunning) {
-        outcome.error = ProjectFlowError::StudyRefused;
-        return outcome;
-    }
     bool (*study)(StudyRun&) = nullptr;
     switch (kind) {
         case StudyToRun::LoS: study = &Study_LoS; break;
@@ -387,7 +389,20 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int reso
         case StudyToRun::None: break;
     }
     if (!study) {
-        outcome.error = ProjectFlowError::NoStudy;
+        StudyFlowOutcome outcome;
+        outcome.error = s.refs.studies.StudyRunning ? ProjectFlowError::StudyRefused : ProjectFlowError::NoStudy;
+        return outcome;
+    }
+    return RunAreaStudyFlow(s, study, resolution, {});
+}
+
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&), int resolution,
+                                  const StudyFlowView& shown) {
+    StudyFlowOutcome outcome;
+    StudyState& studies = s.refs.studies;
+    // A study reached through a yield of the one running (a repaint, a second Run) does nothing.
+    if (studies.StudyRunning) {
+        outcome.error = ProjectFlowError::StudyRefused;
         return outcome;
     }
     if (resolution == 1 || resolution == 2) studies.StudyResolution = resolution;
@@ -398,12 +413,14 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int reso
     if (!s.surface) own = PixelSurface(side, side);
     PixelSurface& surface = s.surface ? *s.surface : own;
 
-    StudyHooks hooks;
-    hooks.ShowLegend = [&outcome](const StudyLegend& legend) {
-        outcome.changes.legend = std::make_shared<const StudyLegend>(legend);
-    };
-    hooks.Comuni = [&s, &outcome](bool calcPop) { outcome.population = CountServedPopulationFlow(s, calcPop); };
-    bool MapPrinting = false;
+    StudyHooks hooks = shown.hooks ? *shown.hooks : StudyHooks{};
+    if (!hooks.ShowLegend)
+        hooks.ShowLegend = [&outcome](const StudyLegend& legend) {
+            outcome.changes.legend = std::make_shared<const StudyLegend>(legend);
+        };
+    if (!hooks.Comuni)
+        hooks.Comuni = [&s, &outcome](bool calcPop) { outcome.population = CountServedPopulationFlow(s, calcPop); };
+    const bool MapPrinting = shown.MapPrinting;
     StudyRun run{studies,
                  s.refs.map,
                  s.refs.stations,

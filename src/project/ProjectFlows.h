@@ -28,6 +28,8 @@ class P1546CurveTable;
 class OwnCurveTable;
 class RxDiscriminationTable;
 struct ProtectionState;
+struct StudyHooks;
+struct StudyRun;
 
 inline constexpr const char* kNoStudyToSaveMessage = "No completed study to save...";
 inline constexpr const char* kSaveProjectErrorPrefix = "SaveProject error... ";
@@ -152,6 +154,10 @@ enum class ViewChange : std::uint16_t {
     Notes = 1 << 7,             // the notes box
     RecentList = 1 << 8,        // the File menu's recent projects
     ProtectionResult = 1 << 9,  // the protection-point result left the map
+    MapCleared = 1 << 10,       // a new map window: the picture emptied
+    Overlays = 1 << 11,         // the overlays drawn again, without a count
+    SiteElevation = 1 << 12,    // slot 0's ground elevation in the site panel
+    ZoomCaption = 1 << 13,      // the zoom caption only (MapWindow includes it)
 };
 
 struct ViewChanges {
@@ -207,6 +213,7 @@ enum class ProjectFlowError {
     StudyRefused, // a study was running already
     StudyStopped, // the stop button ended the study
     NoStudy,      // the project's settings call for no study
+    InvalidInput, // a value the user gave makes no project: message says which
 };
 
 struct OpenFlowOutcome {
@@ -216,6 +223,7 @@ struct OpenFlowOutcome {
     LoadedProject loaded;
     // The population stored with the project, copied back as popol.csv: its bytes.
     std::optional<std::string> population;
+    bool curvesMissing = false;  // the project asks for the own curves and they are not there
     ViewChanges changes;
 };
 
@@ -244,6 +252,11 @@ struct PopulationFlowOutcome {
 // Counts the served population of the study on the map, as the overlay refresh does: the records
 // in memory, popol.csv written where it is due, PopCovered and PopStale updated.
 PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop);
+// The count itself with the field computation given: an empty one (no terrain loaded) computes no
+// field at the municipalities' points. `ui` carries the count's progress.
+PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
+                                            std::int16_t PopThreshold, const CornerFieldFunction& field,
+                                            bool CalcPop, UserInteraction& ui);
 
 struct StudyFlowOutcome {
     ProjectFlowError error = ProjectFlowError::None;
@@ -254,6 +267,17 @@ struct StudyFlowOutcome {
 // Runs an area study (resolution 1 Fine, 2 Draft, 0 as it stands): stale corners dropped, the
 // study painted and ended with the population count. Refused while StudyRunning is set.
 StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution = 0);
+
+// What a window adds to a study it runs on screen: its hooks (the legend and the closing overlay
+// refresh, when set, replace the flow's own, so the outcome then carries neither) and whether the
+// map is being printed.
+struct StudyFlowView {
+    const StudyHooks* hooks = nullptr;
+    bool MapPrinting = false;
+};
+// The same with the study routine itself (the kinds above and the variants no kind names).
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&), int resolution,
+                                  const StudyFlowView& view);
 
 // The field computation of the project in the state (it refers to the state, which must outlive it).
 CornerFieldFunction ProjectCornerField(ProjectFlowState& s);

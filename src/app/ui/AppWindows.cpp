@@ -1,6 +1,7 @@
 #include "app/ui/AppWindows.h"
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ui/QtColour.h"
@@ -515,7 +516,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     };
     mark("imgDta" + suffix, settings.MapDtmAuto);
     mark("imgDtm" + suffix, !settings.MapDtmAuto);
-    main.ToolBarCk();
+    Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     state.mapView.UiSyncing = false;
 
     if (result.LinkBlockRead) {
@@ -545,24 +546,7 @@ CommandEnv AppWindows::Commands() {
 
 std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
     if (!state.terrain.tiles) return std::nullopt;
-    ProjectStateRefs refs{state.options, state.stations, state.map,    state.mapView,
-                          state.settings, state.project, state.studies};
-    PropagationTables& tables = state.propagation;
-    return ProjectFlowState{refs,
-                            *state.terrain.tiles,
-                            state.terrain.refractivity,
-                            state.terrain.dem,
-                            tables.P1546CurveTable.get(),
-                            tables.OwnCurveTable,
-                            tables.OwnCurveLoads,
-                            &tables.RxDiscriminationTable,
-                            state.protection,
-                            state.program.AppPath,
-                            state.multiProject.MpActive,
-                            state.multiProject.MpStationRun,
-                            state.multiProject.PopThreshold,
-                            ui,
-                            &Main().MapSurface()};
+    return ProjectFlowsOf(state, ui, &Main().MapSurface());
 }
 
 void AppWindows::Refresh(const ViewChanges& changes) {

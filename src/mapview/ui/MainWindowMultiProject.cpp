@@ -9,6 +9,8 @@
 #include "mapview/ui/MapPicture.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
+#include "startup/NewProject.h"
+#include "stations/StationSlots.h"
 #include "studies/StudyFrame.h"
 
 #include <QCheckBox>
@@ -24,13 +26,19 @@ void Form01::Refresh(const ViewChanges& changes) {
     }
     if (changes.Has(ViewChange::Notes)) Text4->setText(QString::fromStdString(state_.project.PrjNotes));
     if (changes.Has(ViewChange::RecentList)) ShowRecentProjects();
-    if (changes.Has(ViewChange::MapWindow))
+    if (changes.Has(ViewChange::MapCleared)) ClearMap();
+    if (changes.Has(ViewChange::SiteElevation)) {
+        const StationRecord& site = state_.stations.Slot(0);
+        ShowPanelValue(4, ElevationCaption(site.TxHeightAsl - site.TxHeightAgl));
+    }
+    if (changes.Has(ViewChange::MapWindow) || changes.Has(ViewChange::ZoomCaption))
         lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
     if (changes.Has(ViewChange::Toolbar)) ToolBarCk();
     if (changes.Has(ViewChange::Stations)) PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
     if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
+    if (changes.Has(ViewChange::Overlays)) Comuni(MapPrinting, false);
 }
 
 void Form01::JoinedMapLayers() {

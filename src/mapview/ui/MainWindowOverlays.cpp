@@ -4,6 +4,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WaitCursor.h"
@@ -12,6 +13,7 @@
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
+#include "project/ProjectFlows.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
@@ -211,29 +213,12 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
 
         // The detailed count computes fields at the municipalities' points; without terrain
         // there is nothing to compute them on.
-        std::optional<FieldContext> context;
-        CornerFieldFunction field;
-        if (s.terrain.tiles) {
-            // The draft count reads the study's corners: never those of other inputs.
-            ClearStaleCorners();
-            context.emplace(StudyFieldContext());
-            field = CornerFieldOf(*context);
-        }
-        const PopulationCountInput countInput{s.map,
-                                              s.studies.StudyResolution,
-                                              s.studies.CellClassGrid,
-                                              s.studies.TxCornerGrids,
-                                              s.options.levels,
-                                              s.stations,
-                                              s.studies.columns,
-                                              view.MapContentKind,
-                                              s.multiProject.MpActive,
-                                              s.multiProject.PopThreshold,
-                                              CalcPop};
-        const PopulationCount count = CountCoveredPopulationOfFile(
-            s.settings.DbDemographicPath, countInput, {view.PopStale, view.PopStop, s.studies.options},
-            field, strip);
-        const PopulationFileOutcome written = WritePopulationFile(s.program.AppPath, count);
+        std::optional<ProjectFlowState> flows = ProjectFlowsOf(s, strip, &picMain->Surface());
+        ProjectStateRefs refs{s.options, s.stations, s.map, s.mapView, s.settings, s.project, s.studies};
+        const PopulationFlowOutcome counted =
+            flows ? CountServedPopulationFlow(*flows, CalcPop)
+                  : CountServedPopulation(refs, s.program.AppPath, s.multiProject.MpActive,
+                                          s.multiProject.PopThreshold, {}, CalcPop, strip);
 
         restoreProgress();
         ShowStopButton(false);
@@ -241,13 +226,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
 
         DrawScale(s.map.MapScale);
         Label7->setText(Qs(panels.Label7));
-        const PopulationCaption caption = PopulationCaptionOf(CalcPop, view.MapContentKind, view.PopStale,
-                                                              view.PopCovered, count.total, s.options.levels);
-        Label29->setText(Qs(caption.Label29));
-        view.PopCovered = caption.PopCovered;
-        view.PopStale = caption.PopStale;
-        // A population file that could not be written is written by the next counting refresh.
-        if (written == PopulationFileOutcome::InUse || written == PopulationFileOutcome::Failed) view.PopStale = true;
+        Label29->setText(Qs(counted.caption));
 
         if (windows_) {
             if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();

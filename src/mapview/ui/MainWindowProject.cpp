@@ -4,6 +4,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
@@ -13,6 +14,7 @@
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/ui/MapPicture.h"
+#include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
 #include "core/ui/SortedComboBox.h"
@@ -20,6 +22,7 @@
 #include "startup/NewProject.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
+#include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
 #include "studies/StudyFrame.h"
@@ -302,7 +305,6 @@ void Form01::OpenProject() {
 void Form01::OpenCheckedProject(LoadedProject& loaded) {
     ProjectState& project = state_.project;
     MapViewState& view = state_.mapView;
-    StationSlots& stations = state_.stations;
     const WaitCursor hourglass;
     project.PrjLoading = true;
     view.UiSyncing = true;
@@ -313,11 +315,16 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
         view.UiSyncing = false;
         project.PrjLoading = false;
     }};
+    StatusStripInteraction strip(
+        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
+        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &picMain->Surface());
+    if (!flows) return;
+    StudyState& studies = state_.studies;
 
-    ProjectStateRefs refs = RefsOf(state_);
-    ApplyProjectRecord(loaded, refs);
-    const ProjectHeader& h = loaded.record.header;
-    LoadCurves();
+    const ProjectHeader h = loaded.record.header;
+    const OpenFlowOutcome opened = ApplyOpenedProject(*flows, std::move(loaded));
+    if (opened.curvesMissing && windows_) windows_->OptionSettings().ShowPropagationModel();
     if (windows_) {
         Form03& dialog = windows_->NewProject();
         dialog.ShowMunicipality(state_.settings.Municipality);
@@ -325,43 +332,17 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
         if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
             windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     }
-    Text4->setText(QString::fromStdString(project.PrjNotes));
+    Refresh(opened.changes);
 
-    // The stored population: copied back as the program's population file, no recount.
-    const bool populationRestored = RestoreProjectPopulation(loaded, state_.program.AppPath, view);
-    StudyState& studies = state_.studies;
-    StudySettingsContext ctx{studies.columns,  studies.options,    studies.previousSelection,
-                             studies.newSelection, studies.StudyResolution, stations.TxCurrent,
-                             view.PopStale,    stations.TxLast,    project.PrjService,
-                             [this] { PlaceTxLabels(); }};
-    SetPreviousValue(ctx);
-    if (!state_.multiProject.MpActive && populationRestored && loaded.population->total > 0) view.PopStale = false;
-    chkf7(ctx);
-
-    Label3->setText("Loading........");
-    Label3->repaint();
-    for (int t = 0; t <= stations.TxLast; ++t) LoadAntenna(t);
-    Label3->clear();
-
-    MapWindow& map = state_.map;
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
-                 state_.terrain.refractivity);
     ClearMap();
-    LoadDEM();
-    // The heights above sea on the terrain just loaded, before anything repaints with them; the
-    // corners read from the file were computed with these inputs and are taken as they are.
-    SetStationHeightsAboveSea(stations, stations.TxLast, *state_.terrain.tiles, state_.terrain.dem);
-    AdoptCornerKeys();
-    lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0")));
-    view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
+    const ViewChanges setUp = SetUpOpenedProject(*flows);
+    Refresh(setUp);
     if (windows_) {
         Form03& dialog = windows_->NewProject();
-        dialog.ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
-        dialog.ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
+        dialog.ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
+        dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
     }
-    ToolBarCk();
     MarkColourButtons(state_.settings.MapDtmAuto);
-    chkf7(ctx);
     SyncStudySettingsWindow();
     ShowMap();
 

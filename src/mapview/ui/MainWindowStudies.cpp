@@ -3,10 +3,12 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
+#include "project/ProjectFlows.h"
 #include "studies/FieldCells.h"
 #include "studies/QualityStudies.h"
 #include "studies/StudyFrame.h"
@@ -52,13 +54,11 @@ void Form01::ShowStudyLegend(const StudyLegend& legend) {
 }
 
 bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
-    // A study reached through a yield of the one running (a repaint, a second Run) does nothing.
-    if (state_.studies.StudyRunning) return false;
-    ClearStaleCorners();
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
-    const FieldContext context = StudyFieldContext();
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &picMain->Surface());
+    if (!flows) return false;
     StudyHooks hooks;
     hooks.ClearSiteMarkers = [this] { ClearSiteMarkers(); };
     hooks.ShowLegend = [this](const StudyLegend& legend) { ShowStudyLegend(legend); };
@@ -71,32 +71,10 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
         if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
     };
-    StudyRun run{state_.studies,
-                 state_.map,
-                 state_.stations,
-                 state_.options.propagation,
-                 state_.options.levels,
-                 state_.options.PropStudyOnSea,
-                 state_.options.MapTransparency,
-                 MapPrinting,
-                 state_.mapView.MapContentKind,
-                 state_.mapView.StudyStop,
-                 picMain->Surface(),
-                 state_.mapView.MapCellPixels,
-                 CornerFieldOf(context),
-                 0,
-                 strip,
-                 hooks,
-                 {},
-                 {},
-                 {}};
-    run.PopStop = &state_.mapView.PopStop;
-    run.PrjService = state_.project.PrjService;
-    run.cofdm = &state_.options.cofdm;
-    run.RxDiscrimination = &state_.propagation.RxDiscriminationTable;
-    const bool complete = study(run);
+    const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, MapPrinting});
+    if (outcome.error == ProjectFlowError::StudyRefused) return false;
     picMain->update();
-    return complete;
+    return outcome.error == ProjectFlowError::None;
 }
 
 void Form01::Study_LoS() { RunAreaStudy(&nebw::Study_LoS); }

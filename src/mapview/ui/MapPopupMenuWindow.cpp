@@ -8,6 +8,7 @@
 #include "mapview/MapPopupMenu.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPicture.h"
+#include "project/ProjectFlows.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "app/ui/AppWindows.h"
@@ -144,18 +145,18 @@ void Form21::spostacc() {
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     Form01& main = windows_.Main();
-    main.ClearMap();
-    if (recentre.drawOverlays) main.Comuni(main.MapPrinting, false);
     main.ShowZoomCaption(recentre.lblZL);
     if (Form03* dialog = windows_.NewProjectIfLoaded()) {
         dialog->ShowZoom(recentre.zoomBox);
         dialog->ShowCentre(recentre.lonText, recentre.latText);
         dialog->ShowMunicipality("");
     }
-    main.PlaceTxLabels();
+    ViewChanges changes;
+    changes.Add(ViewChange::MapCleared).Add(ViewChange::Stations).Add(ViewChange::Toolbar);
+    if (recentre.drawOverlays) changes.Add(ViewChange::Overlays);
+    windows_.Refresh(changes);
     main.HidePointMarkers();
     main.RestoreMapCursor();
-    main.ToolBarCk();
 }
 
 void Form21::popolpolig() {

@@ -17,6 +17,7 @@
 #include "measurements/DabMapOptions.h"
 #include "measurements/FmDriveTestLog.h"
 #include "measurements/FmMeasureExport.h"
+#include "project/ProjectFlows.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -90,10 +91,11 @@ QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* 
 
 // The map window of a loaded log: centred and zoomed on its route, the terrain loaded and painted
 // with only the large towns named, the viewer in front.
-void ShowRoute(AppState& state, Form01& main, double centreLat, double centreLon, double MapScale) {
+void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double centreLon, double MapScale) {
     // A protection-point result belongs to the map it was checked on; left shown, the closing
     // refresh of the drawing would paint it over the log's route.
-    main.DropProtectionResult();
+    windows.Refresh(DropProtectionResult(state.protection));
+    Form01& main = windows.Main();
     MapWindow& map = state.map;
     map.MapCentreLat = centreLat;
     map.MapCentreLon = centreLon;
@@ -101,11 +103,11 @@ void ShowRoute(AppState& state, Form01& main, double centreLat, double centreLon
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
                  state.terrain.refractivity);
     main.ShowZoomCaption(ZoomLevelText(map.MapScale));
-    main.ToolBarCk();
+    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     main.show();
     main.LoadDEM();
     state.mapView.TownDensityLevel = 7;
-    main.ToolBarCk();
+    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     main.ShowMap();
 }
 
@@ -117,10 +119,9 @@ void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows) {
         return;
     }
     RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
-        Form01& main = windows->Main();
-        main.HideMeasurePanel();
+        windows->Main().HideMeasurePanel();
         state.mapView.MapContentKind = MapContentKind::Nothing;
-        main.Comuni(main.MapPrinting, false);
+        windows->Refresh(ViewChanges{}.Add(ViewChange::Overlays));
         viewer->close();
     });
 }
@@ -433,7 +434,7 @@ void FormQirx::OpenFileMeasures() {
 
     btn_view->show();
     Frame1->show();
-    ShowRoute(state_, windows_->Main(), load.centreLat, load.centreLon, load.MapScale);
+    ShowRoute(state_, *windows_, load.centreLat, load.centreLon, load.MapScale);
     show();
     raise();
 }
@@ -469,7 +470,7 @@ void FormQirx::ViewMis() {
     Form01& main = windows_->Main();
     MapViewState& view = state_.mapView;
     view.MapContentKind = MapContentKind::Nothing;
-    main.ToolBarCk();
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     SaveDabMapOptions();
     if (reloadmap->checkState() == Qt::Checked) {
         main.ClearMap();
@@ -484,7 +485,7 @@ void FormQirx::ViewMis() {
     DabClassColours_ = d.DabClassColours;
     repaint();
     view.MapContentKind = MapContentKind::Measurements;
-    main.ToolBarCk();
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
 
     const std::string access = JoinPath(state_.program.AppPath, "misureaccess.txt");
     try {
@@ -504,8 +505,7 @@ void FormQirx::ViewMis() {
     else if (!ExportDabGeoJson(DabExportRecords_, geojson, DabValueLabel_, error))
         ShowStatus("Unable to write " + geojson + ": " + error);
     btn_expgoo->show();
-    main.ToolBarCk();
-    main.Comuni(main.MapPrinting, false);
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
     main.ShowMeasurePanel(d.panel);
 }
 
@@ -517,7 +517,6 @@ namespace {
 constexpr int kErrFileNotFound = 53;
 constexpr int kErrPathFileAccess = 75;
 
-constexpr const char* kOverwriteQuestion = "File already existing. Overwrite?";
 
 // A saved export without an extension gets the dialog's default one.
 std::string WithTxtExtension(const std::string& chosen) {
@@ -756,7 +755,7 @@ void Form13::OpenFileMeasures() {
         return;
     }
 
-    ShowRoute(state_, windows_->Main(), fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
+    ShowRoute(state_, *windows_, fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
     show();
     raise();
 }
@@ -769,7 +768,7 @@ void Form13::ViewMis() {
     MapViewState& view = state_.mapView;
     const FmViewSettings settings = Settings();
     view.MapContentKind = MapContentKind::Nothing;
-    main.ToolBarCk();
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (settings.Check4) {
         main.ClearMap();
         if (!view.MapDemLoaded) main.LoadDEM();
@@ -781,7 +780,7 @@ void Form13::ViewMis() {
     main.ShowMeasureLegend(FmLegendOf(kind, levels));
     SetFmLegendColours(state_.studies.LegendColour, kind, levels);
     view.MapContentKind = MapContentKind::Measurements;
-    main.ToolBarCk();
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
 
     const FmDrawingResult drawing =
         FmDrawing(state_.measurements.fm, settings, MisRefLevel, levels, state_.map, view.MapCellPixels);
@@ -801,8 +800,7 @@ void Form13::ViewMis() {
     } else {
         ShowStatus("No frequency to draw");
     }
-    main.ToolBarCk();
-    main.Comuni(main.MapPrinting, false);
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
     main.ShowMeasurePanel(FmPanelTextsOf(settings));
 }
 

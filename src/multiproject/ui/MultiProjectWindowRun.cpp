@@ -124,7 +124,7 @@ void Form09::MakeMpMap() {
     view.MapCellPixels = width / 200.0;
     SetJoinedWindow(state_, 200);
     Yield();
-    main.Comuni(main.MapPrinting, false);
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::Overlays));
     main.ShowPopulationCaption(mp.MpPopCaption);
     main.HidePanelsForJoinedMap();
     EvBar->clear();

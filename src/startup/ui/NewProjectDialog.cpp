@@ -7,10 +7,12 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/NewProgram.h"
+#include "project/GoToMapFlow.h"
 #include "project/ProjectFlows.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
@@ -301,14 +303,12 @@ void Form03::LoadSteps() {
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
     main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
-    main.ClearMap();
     state_.map.MapScale = LeadingNumber(Text(scala));
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
-    main.ShowZoomCaption(ZoomCaption(state_.map.MapScale));
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
-    main.ToolBarCk();
+    windows_.Refresh(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     for (QPushButton* button : main.Label71) button->hide();
 }
 
@@ -553,136 +553,76 @@ void Form03::Image1_Click() {
 // ---- Go to Map ----
 
 bool Form03::Image6_Click() {
-    // A position or a map width that gives no map is said once and changes nothing: the boxes
-    // keep what was typed, so it can be put right.
+    // A valid position is written back normalised before the zoom box is read: a text that
+    // differs puts the zoom box back to 200 km (posta_Change). A refusal leaves the boxes as typed.
     const std::optional<std::string> lon = CheckedCoordText(Text(posta[0]), 0);
     const std::optional<std::string> lat = CheckedCoordText(Text(posta[1]), 1);
-    if (!lon || !lat) {
-        ui_.Message(kInvalidCoordinatesMessage, "NEBW", MessageIcon::None);
-        return false;
+    if (lon && lat) {
+        posta[0]->setText(QString::fromStdString(*lon));
+        posta[1]->setText(QString::fromStdString(*lat));
+        posta[9]->setText(QString::fromStdString(*lon));
+        posta[10]->setText(QString::fromStdString(*lat));
     }
-    // A normalised text that differs puts the zoom box back to 200 km (posta_Change), so the
-    // width is read after the boxes are written; an unreadable width leaves them as they were.
-    posta[0]->setText(QString::fromStdString(*lon));
-    posta[1]->setText(QString::fromStdString(*lat));
-    posta[9]->setText(QString::fromStdString(*lon));
-    posta[10]->setText(QString::fromStdString(*lat));
-    if (!IsMapWidthText(Text(Combo1))) {
-        ui_.Message(kMapWidthNotValid, "NEBW", MessageIcon::None);
-        return false;
-    }
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
+    if (!flows) return false;
+    const GoToMapInput input{Text(Text2), Text(Text1), Text(posta[0]), Text(posta[1]), Text(Combo1), Text(Combo4)};
+    GoToMapHooks hooks;
+    hooks.loadServiceOptions = [this](const std::string& service) {
+        return windows_.LoadFileOption("option", service);
+    };
+    hooks.saveSettings = [this] { windows_.SaveINI(); };
 
     Image6->hide();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string serviceBefore = state_.project.PrjService;
-    const bool mpBefore = state_.multiProject.MpActive;
-    state_.multiProject.MpActive = false;
-
-    ProjectState& project = state_.project;
-    project.PrjService = Text(Combo4);
-    if (!windows_.LoadFileOption("option", project.PrjService)) {
-        // Without the service's option set the program stays with the service it had.
-        project.PrjService = serviceBefore;
-        state_.multiProject.MpActive = mpBefore;
-        QApplication::restoreOverrideCursor();
-        Image6->show();
+    GoToMapOutcome outcome;
+    {
+        const WaitCursor hourglass;
+        outcome = GoToMapFlow(*flows, state_.multiProject.MpActive, input, hooks);
+    }
+    Image6->show();
+    if (outcome.error != ProjectFlowError::None) {
+        if (!outcome.message.empty()) ui_.Message(outcome.message, "NEBW", MessageIcon::None);
         return false;
     }
 
-    Form01& main = windows_.Main();
-    main.LoadCurves();
-    state_.mapView.PopStale = true;
-    state_.mapView.MapContentKind = MapContentKind::Nothing;
-    main.DropProtectionResult();
-    QApplication::restoreOverrideCursor();
-    StationRecord& slot0 = state_.stations.Slot(0);
-    slot0.TxRadiusKm = 100;
-
-    servizio(true);
+    if (outcome.curvesMissing) windows_.OptionSettings().ShowPropagationModel();
+    ShowServiceSetup();
+    const std::string& service = state_.project.PrjService;
+    Form05& editor = windows_.StationEditor();
+    if (state_.project.PrjPath.empty())
+        if (const auto first = FirstChannelDefaultsFor(service)) editor.ShowFirstChannel(*first);
     Form15& cofdm = windows_.Cofdm();
     cofdm.ShowT2Lists(false);
-    ApplyServiceDefaults();
-
-    project.PrjName = Text(Text2);
-    windows_.SaveINI();
-
-    Form05& editor = windows_.StationEditor();
-    std::vector<std::string> stationNames;
-    try {
-        stationNames = FillStationList(state_.settings.DbStationPath, project.PrjService);
-    } catch (const std::exception& error) {
-        ui_.Message(error.what());
+    if (outcome.cofdmDefaultsSet) {
+        cofdm.ShowParameterSet(state_.options.cofdm);
+        if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2) cofdm.ShowT2Lists(true);
     }
-    editor.ListStations(stationNames);
-
+    if (!outcome.stationListError.empty()) ui_.Message(outcome.stationListError);
+    editor.ListStations(outcome.stationNames);
     editor.PickSlot(0);
-    slot0.TxSiteName = Text(Text1);
-    slot0.TxLon = ParseCoord(Text(posta[0]));
-    slot0.TxLat = ParseCoord(Text(posta[1]));
-    MapWindow& map = state_.map;
-    map.MapCentreLon = ParseCoord(Text(posta[9]));
-    map.MapCentreLat = ParseCoord(Text(posta[10]));
+    scala->setText(QString::fromStdString(outcome.scala));
 
-    scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    // The site's height is known from the terrain now: a site without an elevation (0) would
-    // show "Elev 0.0 m" until the first study loads the map's terrain.
-    SetStationHeightsAboveSea(state_.stations, 0, *state_.terrain.tiles, state_.terrain.dem);
-    main.ShowPanelValue(4, ElevationCaption(slot0.TxHeightAsl - slot0.TxHeightAgl));
-    main.ClearMap();
-    map.MapScale = LeadingNumber(Text(scala));
-
-    MapViewState& view = state_.mapView;
-    view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
-    view.TownDensityLevel = TownDensityLevelFor(view.ZoomLevelIndex);
-    if (view.ZoomLevelIndex > kLastZoomLevelWithRoads) {
-        state_.settings.MapShowRoads = false;
-        const QString name = "lblStr" + QString::fromStdString(state_.options.UiToolbarSuffix);
-        if (auto* label = main.findChild<QLabel*>(name))
-            label->setStyleSheet("background-color: #F0F0F0; color: black;");
-    }
-    main.ShowZoomCaption(ZoomCaption(map.MapScale));
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
-                 state_.terrain.refractivity);
-    // A new window: neither its elevation map nor its terrain grid is there yet.
-    view.MapShown = false;
-    view.MapDemLoaded = false;
-
-    main.ToolBarCk();
-    main.show();
+    windows_.Main().show();
     hide();
-    main.Comuni(main.MapPrinting, false);
-    Image6->show();
+    windows_.Refresh(outcome.changes);
     return true;
-}
-
-void Form03::ApplyServiceDefaults() {
-    const std::string& service = state_.project.PrjService;
-    if (const auto defaults = ServiceSlotDefaultsFor(service)) {
-        StationRecord& slot0 = state_.stations.Slot(0);
-        slot0.TxFreqMHz = defaults->TxFreqMHz;
-        slot0.TxChannel = defaults->TxChannel;
-        slot0.TxPolarization = defaults->TxPolarization;
-    }
-    const auto cofdmDefaults = CofdmServiceDefaults(service, state_.options.cofdm);
-    if (!cofdmDefaults) return;
-    state_.options.cofdm = *cofdmDefaults;
-    Form15& cofdm = windows_.Cofdm();
-    cofdm.ShowParameterSet(*cofdmDefaults);
-    if (CofdmTableKindFor(service) == CofdmTableKind::DvbT2) cofdm.ShowT2Lists(true);
 }
 
 // ---- Service set-up ----
 
-void Form03::servizio(bool CalFq) {
-    const std::string& service = state_.project.PrjService;
-    const ServiceSetup setup = ServiceSetupFor(service);
-    Form05& editor = windows_.StationEditor();
-    editor.ApplyServiceSetup(setup);
+void Form03::ShowServiceSetup() {
+    const ServiceSetup setup = ServiceSetupFor(state_.project.PrjService);
+    windows_.StationEditor().ApplyServiceSetup(setup);
     Form15& cofdm = windows_.Cofdm();
     if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
-    cofdm.SetPrjService(service);  // refills its lists from the service's table
+    cofdm.SetPrjService(state_.project.PrjService);  // refills its lists from the service's table
     if (setup.Command43Visible) windows_.OptionSettings().ShowSfnButton(*setup.Command43Visible);
     windows_.Main().ShowServiceMenus(setup);
+}
+
+void Form03::servizio(bool CalFq) {
+    const std::string& service = state_.project.PrjService;
+    ShowServiceSetup();
+    Form05& editor = windows_.StationEditor();
 
     if (!CalFq || !state_.project.PrjPath.empty()) return;
     const auto first = FirstChannelDefaultsFor(service);

@@ -97,7 +97,8 @@ private:
     void posta_Change(int index);
     void posta_LostFocus(int index);
     void FillSiteLists();
-    void ApplyServiceDefaults();
+    // The service's set-up shown by the editor, the COFDM and option windows and the main menus.
+    void ShowServiceSetup();
     // Every box into the record: connected to each box's change.
     void TakeBoxes();
 
