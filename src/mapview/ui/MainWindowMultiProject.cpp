@@ -10,6 +10,7 @@
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
 #include "studies/StudyFrame.h"
+#include "core/ui/NotesBox.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -17,6 +17,7 @@
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "studies/FieldCells.h"
+#include "core/ui/NotesBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +41,6 @@ void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
 
 CofdmComboTexts Form01::CofdmCombos() const {
     CofdmComboTexts texts;
-    if (!windows_) return texts;
     Form15& cofdm = windows_->Cofdm();
     const auto text = [](const QComboBox* box) { return box ? Text(box) : std::string(); };
     texts.cmbMod = text(cofdm.cmbMod);
@@ -249,9 +249,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         // A population file that could not be written is written by the next counting refresh.
         if (written == PopulationFileOutcome::InUse || written == PopulationFileOutcome::Failed) view.PopStale = true;
 
-        if (windows_) {
-            if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
-        }
+        if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
         Text4->update();
         DrawSiteMarkers();
         PoligonalDraw();
@@ -259,6 +257,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         restoreProgress();
     }
     picMain->update();
+    PublishShown();
 }
 
 }  // namespace nebw

@@ -24,6 +24,7 @@
 #include "stations/AntennaPatterns.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "core/ui/NotesBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +68,7 @@ void Form01::ProjectToolbarEnabled(bool enabled) {
 }
 
 void Form01::SyncStudySettingsWindow() {
-    if (windows_) windows_->StudySettings().chkf7();
+    windows_->StudySettings().chkf7();
 }
 
 void Form01::ShowRecentProjects() {
@@ -150,8 +151,8 @@ void Form01::OpenNewProject() {
     DropProtectionResult();
     state_.project.PrjPath.clear();
     picMTxPar->hide();
-    Form20* settingsWindow = windows_ ? &windows_->StudySettings() : nullptr;
-    if (settingsWindow) settingsWindow->ShowOutsideMapMark(0, false);
+    Form20& settingsWindow = windows_->StudySettings();
+    settingsWindow.ShowOutsideMapMark(0, false);
     for (int i = 1; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
         for (QLabel* label : {Label48[r], Label49[r], Label50[r], Label51[r], Label52[r]}) {
@@ -160,7 +161,7 @@ void Form01::OpenNewProject() {
         }
         Label71[r]->hide();
         lblTx[i]->hide();
-        if (settingsWindow) settingsWindow->ShowOutsideMapMark(i, false);
+        settingsWindow.ShowOutsideMapMark(i, false);
     }
     for (QLabel* marker : pmpix) marker->hide();
 
@@ -182,7 +183,7 @@ void Form01::OpenNewProject() {
     ui_.Yield();
 
     const Settings& settings = state_.settings;
-    Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+    Form03* dialog = windows_->NewProjectIfLoaded();
     const NewProjectSetting& next = state_.newProject;
     const std::string lonText = dialog ? next.SiteLongitude : settings.SiteLongitude;
     const std::string latText = dialog ? next.SiteLatitude : settings.SiteLatitude;
@@ -195,7 +196,11 @@ void Form01::OpenNewProject() {
     view.PopStale = true;
     view.MapShown = false;
     view.MapDemLoaded = false;
-    if (windows_) windows_->NewProject().show();
+    windows_->NewProject().show();
+}
+
+void Form01::HideListNumbers() {
+    for (QPushButton* button : Label71) button->hide();
 }
 
 void Form01::ResetMarkersForNewProgram() {
@@ -263,7 +268,7 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
     const std::string& service = read.service;
 
     // Another service: the new-project dialog sets it up with "Go to Map" before the file is put in.
-    if (windows_ && state_.project.PrjService != service) {
+    if (state_.project.PrjService != service) {
         Form03& dialog = windows_->NewProject();
         if (state_.newProject.Service != service) {
             const std::string before = state_.newProject.Service;
@@ -318,13 +323,11 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     ApplyProjectRecord(loaded, refs);
     const ProjectHeader& h = loaded.record.header;
     LoadCurves();
-    if (windows_) {
-        Form03& dialog = windows_->NewProject();
-        dialog.ShowMunicipality(state_.settings.Municipality);
-        dialog.servizio(false);
-        if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
-            windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
-    }
+    Form03& dialog = windows_->NewProject();
+    dialog.ShowMunicipality(state_.settings.Municipality);
+    dialog.servizio(false);
+    if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
+        windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     Text4->setText(QString::fromStdString(project.PrjNotes));
 
     // The stored population: copied back as the program's population file, no recount.
@@ -354,11 +357,9 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     AdoptCornerKeys();
     lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(map.MapScale / 1000, "#0.0")));
     view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
-    if (windows_) {
-        Form03& dialog = windows_->NewProject();
-        dialog.ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
-        dialog.ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
-    }
+    Form03& startDialog = windows_->NewProject();
+    startDialog.ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
+    startDialog.ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
     ToolBarCk();
     MarkColourButtons(state_.settings.MapDtmAuto);
     chkf7(ctx);

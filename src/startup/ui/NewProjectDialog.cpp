@@ -305,7 +305,7 @@ void Form03::LoadSteps() {
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     main.ToolBarCk();
-    for (QPushButton* button : main.Label71) button->hide();
+    main.HideListNumbers();
 }
 
 void Form03::FillSiteLists() {
