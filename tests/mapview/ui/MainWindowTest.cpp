@@ -117,6 +117,11 @@ TEST(Form01, MissingLogoFallsBackToTheProgramsOwnWithoutAMessage) {
 TEST(Form01, ClosingAndQuitAskFirst) {
     MainOnly m;
     Form01& w = *m.window;
+    // The start-up's new-project dialog, loaded as the program loads it, on the shipped site files.
+    for (const char* name : {"site.sit", "stations.sta"})
+        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, m.app.File(name));
+    m.windows->NewProject().hide();
+    const std::size_t asked = m.ui.shown.size();
     w.show();
     m.ui.answers = {Answer::No};
     EXPECT_FALSE(w.close());
@@ -138,7 +143,7 @@ TEST(Form01, ClosingAndQuitAskFirst) {
     // The program end closes every window: no second question.
     EXPECT_TRUE(w.close());
     EXPECT_EQ(m.ends, 1);
-    EXPECT_EQ(m.ui.shown.size(), 3u);
+    EXPECT_EQ(m.ui.shown.size() - asked, 3u);
 }
 
 // The notes box holds the multi-project runs' three lines and a long note whole, wrapped at its
