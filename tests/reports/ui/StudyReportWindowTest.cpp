@@ -464,6 +464,7 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     test::ShellOnTables shell;
     AppState& state = shell.state;
     ScriptedInteraction& ui = shell.ui;
+    state.program.AppLogoPath = shell.app.File("nelog.log");  // as the start-up sets it
     Form01& main = shell.windows->Main();
     ASSERT_FALSE(main.isVisible());
     ASSERT_TRUE(main.pmpix[4]->isHidden());
