@@ -4,6 +4,7 @@
 
 #include "core/MapContentKind.h"
 #include "core/MapWindow.h"
+#include "mapview/MainViewShown.h"
 #include "mapview/StudyPolygon.h"
 #include "startup/NewProject.h"
 
@@ -60,6 +61,11 @@ struct MapViewState {
     double SavedElevTop = 0;
     double SavedElevBottom = 0;
     bool SavedElevValid = false;
+    // The map is being drawn for the printer: town names become labels the page places.
+    bool MapPrinting = false;
+    // What the main window shows around and over its map (captions, panels, marker places), as it
+    // last refreshed: the printed page is composed from this record, never from the window.
+    MainViewShown shown;
 };
 
 }  // namespace nebw

@@ -17,7 +17,6 @@
 #include "protection/ui/TenderWindow.h"
 #include "measurements/ui/LogMergeWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
-#include "mapview/ui/ToolImage.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/ProjectFlows.h"
 #include "radiolink/ui/LinkResultWindow.h"
@@ -115,8 +114,7 @@ void AppWindows::EndProgram() {
 
 Form01& AppWindows::Main() {
     if (!form01_) {
-        form01_ = new Form01(state, ui);
-        form01_->SetWindows(this);
+        form01_ = new Form01(state, ui, *this);
         form01_->programEnd = [this] { EndProgram(); };
         form01_->Form_Load();
     }
@@ -139,8 +137,7 @@ Form04& AppWindows::RadioLink() {
 
 Form05& AppWindows::StationEditor() {
     if (!form05_) {
-        form05_ = new Form05(state, ui);
-        form05_->SetWindows(this);
+        form05_ = new Form05(state, ui, *this);
         form05_->Form_Load();
     }
     return *form05_;
@@ -510,12 +507,7 @@ SettingsLoadResult AppWindows::LoadINI() {
 
     Form01& main = Main();
     state.mapView.UiSyncing = true;
-    const QString suffix = QString::fromStdString(state.options.UiToolbarSuffix);
-    auto mark = [&main](const QString& name, bool marked) {
-        if (auto* image = qobject_cast<ToolImage*>(main.Control(name))) image->SetBorderStyle(marked ? 1 : 0);
-    };
-    mark("imgDta" + suffix, settings.MapDtmAuto);
-    mark("imgDtm" + suffix, !settings.MapDtmAuto);
+    main.MarkColourButtons(settings.MapDtmAuto);
     Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     state.mapView.UiSyncing = false;
 

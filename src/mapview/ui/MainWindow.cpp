@@ -13,6 +13,7 @@
 #include "core/Geodesy.h"
 #include "core/TerrainTiles.h"
 #include "core/ui/ClickablePicture.h"
+#include "core/ui/NotesBox.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/LoadingWindow.h"
@@ -47,10 +48,10 @@ void SetLoadingCaption(const char* text) {
 
 }  // namespace
 
-Form01::Form01(AppState& state, UserInteraction& ui, QWidget* parent)
+Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      state_(state), ui_(ui) {
+      MapPrinting(state.mapView.MapPrinting), state_(state), ui_(ui), windows_(&windows) {
     setObjectName("Form01");
     setWindowTitle("NEB World");
     QFont font("DejaVu Sans", 8);
@@ -103,6 +104,7 @@ void Form01::BuildFrame() {
         (*r.value)->setGeometry(r.left, 1, r.width, 13);
         QLabel* caption =
             r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        if (r.caption) readoutCaptions_.push_back(caption);
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
         caption->setGeometry(r.left, 14, r.width, 11);
@@ -284,47 +286,49 @@ void Form01::BuildMeasurePanel() {
 
 void Form01::BuildLegend() {
     picLgnd = Panel("picLgnd", centralWidget());
-    Text4 = new QLineEdit(picLgnd);
+    // The notes take several lines, as on the printed page, so a long note is read whole.
+    Text4 = new NotesBox(400, picLgnd);
     Text4->setObjectName("Text4");
-    Text4->setMaxLength(400);
-    Text4->setGeometry(6, 4, 302, 20);
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Text4->setGeometry(2, 2, 310, 86);
     lblZL = Caption("lblZL", "Zoom Lev: ", picLgnd);
-    lblZL->setGeometry(6, 28, 150, 16);
+    lblZL->setGeometry(6, 92, 150, 16);
     lblData = Caption("lblData", "", picLgnd);
-    lblData->setGeometry(160, 28, 80, 16);
+    lblData->setGeometry(160, 92, 80, 16);
     lblOra = Caption("lblOra", "", picLgnd);
-    lblOra->setGeometry(240, 28, 70, 16);
+    lblOra->setGeometry(240, 92, 70, 16);
     Label29 = Caption("Label29", "", picLgnd);
-    Label29->setGeometry(6, 46, 222, 16);
+    Label29->setGeometry(6, 110, 222, 16);
     Label7 = Caption("Label7", "", picLgnd);
-    Label7->setGeometry(228, 46, 82, 16);
+    Label7->setGeometry(228, 110, 82, 16);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label18 = Caption("Label18", "", picLgnd);
     QFont bold = Label18->font();
     bold.setBold(true);
     Label18->setFont(bold);
-    Label18->setGeometry(6, 66, 300, 16);
+    Label18->setGeometry(6, 128, 300, 16);
+    // Two columns of six rows, as the printed page has them, to leave the notes their lines.
     for (int i = 0; i < 12; ++i) {
+        const int x = i < 6 ? 6 : 160;
+        const int y = 148 + 17 * (i % 6);
         Label1[i] = Caption(QString("Label1_%1").arg(i), "", picLgnd);
-        Label1[i]->setGeometry(10, 86 + i * 17, 22, 14);
+        Label1[i]->setGeometry(x, y + 1, 22, 14);
         Label1[i]->setFrameShape(QFrame::Box);
         Label1[i]->setAutoFillBackground(true);
         Label1d[i] = Caption(QString("Label1d_%1").arg(i), "", picLgnd);
-        Label1d[i]->setGeometry(38, 85 + i * 17, 270, 16);
+        Label1d[i]->setGeometry(x + 26, y, 120, 16);
     }
     lblMod = new ClickablePicture("Modulation:", picLgnd);
     lblMod->setObjectName("lblMod");
-    lblMod->setGeometry(6, 294, 240, 16);
+    lblMod->setGeometry(6, 254, 300, 16);
     lblMod->setCursor(Qt::PointingHandCursor);
-    connect(lblMod, &ClickablePicture::clicked, this, [this] {
-        if (windows_) windows_->ShowCofdm();
-    });
+    connect(lblMod, &ClickablePicture::clicked, this, [this] { windows_->ShowCofdm(); });
     Label61 = new ClickablePicture("NEBW", picLgnd);
     Label61->setObjectName("Label61");
     Label61->setGeometry(160, 306, 150, 16);
     Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label65 = Caption("Label65", "", picLgnd);
-    Label65->setGeometry(150, 66, 158, 16);
+    Label65->setGeometry(150, 128, 158, 16);
     Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -487,8 +491,7 @@ void Form01::changeEvent(QEvent* event) {
     // window is not in front, whatever the window system says: after Quit answered No it hands
     // the focus back to the window the question belonged to, and the dialog must stay.
     if (!isVisible()) return;
-    if (windows_)
-        if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->hide();
+    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->hide();
 }
 
 void Form01::closeEvent(QCloseEvent* event) {
@@ -511,29 +514,25 @@ void Form01::esci_Click() {
     if (program.AppQuitting) return;
     if (ui_.AskYesNo("NEBW will be closed. Are you sure?", "EXIT") != Answer::Yes) {
         hide();
-        if (windows_) windows_->NewProject().show();
+        windows_->NewProject().show();
         return;
     }
     program.AppQuitting = true;
     if (programEnd) programEnd();
 }
 
-void Form01::NotAvailableYet(const std::string& what) {
-    ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
-}
-
 void Form01::SaveINI() {
-    if (windows_) windows_->SaveINI();
+    windows_->SaveINI();
 }
 
 void Form01::LoadINI() {
-    if (windows_) windows_->LoadINI();
+    windows_->LoadINI();
 }
 
 // ---- Operations other windows call ----
 
 bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
-    if (!windows_ || !state_.terrain.tiles) return true;
+    if (!state_.terrain.tiles) return true;
     Form02& window = windows_->Profile();
     window.SetProfileHeight();
     const StationRecord& slot = state_.stations.Slot(state_.stations.TxCurrent);
@@ -568,15 +567,9 @@ bool Form01::FillForm02(double xxp, double yyp, const std::string& name) {
     return true;
 }
 void Form01::PrintProject() {
-    if (!windows_) {
-        NotAvailableYet("Print");
-        return;
-    }
     // The pointer read-out and the progress bar stay off the printed map.
     std::vector<QWidget*> readout = {Label10, Label11, Label14, Label27, Label56, Label66, Label55};
-    for (const char* caption : {"Label10Caption", "Label11Caption", "Label14Caption", "Label27Caption",
-                                "Label66Caption"})
-        if (auto* w = picTask->findChild<QWidget*>(caption)) readout.push_back(w);
+    readout.insert(readout.end(), readoutCaptions_.begin(), readoutCaptions_.end());
     for (QWidget* w : readout) w->hide();
     pgc->hide();
     pg->hide();
@@ -586,7 +579,7 @@ void Form01::PrintProject() {
     ui_.Yield();
 }
 bool Form01::FillForm11(int im) {
-    if (windows_) windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
+    windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
     return true;
 }
 
@@ -611,7 +604,7 @@ OwnCurvesLoad Form01::LoadCurves() {
     const OwnCurvesLoad result = LoadCurvesOrFallBack(state_.program.AppPath, state_.options.propagation,
                                                       state_.propagation.OwnCurveTable, ui_,
                                                       &state_.propagation.OwnCurveLoads);
-    if (result == OwnCurvesLoad::Missing && windows_) windows_->OptionSettings().ShowPropagationModel();
+    if (result == OwnCurvesLoad::Missing) windows_->OptionSettings().ShowPropagationModel();
     return result;
 }
 

@@ -50,6 +50,7 @@ struct CofdmComboTexts;
 struct OverlayPanels;
 struct TownOverlay;
 class MapPicture;
+class NotesBox;
 class UserInteraction;
 struct MainWindowLayout;
 struct FieldContext;
@@ -62,12 +63,9 @@ struct PdvRun;
 class Form01 : public QMainWindow {
     Q_OBJECT
 public:
-    Form01(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
+    // The window shell creates it and gives it the other windows, which its commands open.
+    Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
     ~Form01() override;
-
-    // The other windows of the program, for the commands that open or read them; without them
-    // (a window test) those commands report that they are not available.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
 
     // Where this window's commands run (the command scope): the state, the seam and Label3.
     CommandEnv Commands();
@@ -85,6 +83,10 @@ public:
     void ApplyLayout(const MainWindowLayout& layout);
     // Zoom step and captions, level steppers and the six layer switches from the map state.
     void ToolBarCk();
+    // The roads layer off and its switch label showing it (a zoom past the roads' last level).
+    void ShowRoadsOff();
+    // The elevation colour buttons marked for automatic or fixed colours.
+    void MarkColourButtons(bool automatic);
     // Refreshes the overlays and side panels after a map change; with CalcPop it counts the
     // covered population when it is stale. Draws the scale bar.
     void Comuni(bool& prt, bool CalcPop);
@@ -169,6 +171,8 @@ public:
     // and the new-project caption.
     void ResetMarkersForNewProgram();
     void ResetCaptionsForNewProgram();
+    // The number buttons of the transmitter list hidden (the loader's last step).
+    void HideListNumbers();
     // The own-curve table the current model needs, loaded; when it cannot be, the settings fall
     // back to free space and the option settings dialog shows it. Every caller that sets a model
     // loads through here.
@@ -291,7 +295,11 @@ public:
     // How the program ends; the start-up wires the program end in.
     std::function<void()> programEnd;
 
-    bool MapPrinting = false;  // the map is being drawn for the printer
+    // The model's printing flag (state.mapView.MapPrinting), by the name its callers use.
+    bool& MapPrinting;
+    // What this window shows now, into the record the printed page is composed from
+    // (state.mapView.shown); every map refresh ends with it.
+    void PublishShown();
 
     // City names abroad of the last geodata drawing for the printed page, numbered from 0 by
     // their place; the printed report places them.
@@ -331,7 +339,7 @@ public:
     QLabel* Label56;
     QLabel* Label66;
     // Legend panel.
-    QLineEdit* Text4;     // project notes
+    NotesBox* Text4;      // project notes, several lines
     QLabel* lblZL;        // "Zoom Lev: ..."
     QLabel* Label29;      // covered-population caption
     QLabel* Label7;       // receiving-antenna caption / population figure
@@ -452,7 +460,6 @@ private:
     // the end steps (status, overlay refresh, progress hidden) run however it ends.
     PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
 
-    void NotAvailableYet(const std::string& what);
     void LayerSwitch(int layer);
     void LayerLabelClick(int layer);
     // A layer switch label's look: on or off.
@@ -464,7 +471,6 @@ private:
     void NewPolygonCommand();
     void SavePolygonCommand();
     void OpenPolygonCommand();
-    void MarkColourButtons(bool automatic);
     void ShowStatusProgress(double fraction);
     void Zoom(bool out);
     void ZoomAreaDone();
@@ -483,8 +489,9 @@ private:
     AppState& state_;
     bool readoutYielding_ = false;  // the map read-out is giving the window system a turn
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    AppWindows* windows_;
     std::map<QString, QWidget*> controls_;
+    std::vector<QWidget*> readoutCaptions_;  // the captions under the pointer read-out
     bool loaded_ = false;
 
     // Project files

@@ -143,14 +143,12 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     });
     image("imgOpt", "imgOpt2", "Setting", [this] {
         RunCommand(Commands(), UserCommand::OptionSettings, "Setting", [this] {
-        if (windows_) windows_->ShowOptionSettings();
-        else NotAvailableYet("Setting");
+        windows_->ShowOptionSettings();
         });
     });
     image("imgTls", "imgTls2", "TX Configuration", [this] {
         RunCommand(Commands(), UserCommand::TxConfiguration, "TX Configuration", [this] {
-        if (windows_) ShowStationEditor(*windows_);
-        else NotAvailableYet("TX Configuration");
+        ShowStationEditor(*windows_);
         });
     });
     ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { imgZot_Click(); });
@@ -240,14 +238,12 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     stop->hide();
     image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
         RunCommand(Commands(), UserCommand::RadioLinkStudy, "Radio Link Study", [this] {
-            if (windows_) ShowLinkWindow(*windows_);
-            else NotAvailableYet("Link Study");
+            ShowLinkWindow(*windows_);
         });
     });
     image("imgMPj", "imgMPj2", "MultiProject Study", [this] {
         RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] {
-            if (windows_) ShowMultiProjectWindow(*windows_);
-            else NotAvailableYet("MultiProject Study");
+            ShowMultiProjectWindow(*windows_);
         });
     });
 
@@ -334,7 +330,7 @@ void Form01::BuildMenus() {
     });
     entry(mnufile, {"Optio", "Option", false, false}, [this] {
         RunCommand(Commands(), UserCommand::OptionMenu, "Option", [this] {
-        if (windows_) windows_->ShowOptionSettings();
+        windows_->ShowOptionSettings();
         });
     });
     entry(mnufile, {"stacopefin", "Print", false, false}, [this] {
@@ -360,7 +356,6 @@ void Form01::BuildMenus() {
     pos1->setObjectName("pos1");
     entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
         RunCommand(Commands(), UserCommand::SelectDatabases, "Select dBases", [this] {
-        if (!windows_) return NotAvailableYet("Select dBases");
         Form18& choice = windows_->DatabaseChoice();
         choice.ShowSettings();
         choice.show();
@@ -369,20 +364,17 @@ void Form01::BuildMenus() {
     });
     entry(pos1, {"inspost", "Edit Site", false, false}, [this] {
         RunCommand(Commands(), UserCommand::EditSite, "Edit Site", [this] {
-        if (windows_) windows_->SiteManager().ShowForEditing();
-        else NotAvailableYet("Edit Site");
+        windows_->SiteManager().ShowForEditing();
         });
     });
     entry(pos1, {"modifpost", "Modify Site", true, true}, [this] {
         RunCommand(Commands(), UserCommand::ModifySite, "Modify Site", [this] {
-        if (windows_) windows_->SiteManager().ShowForModifying();
-        else NotAvailableYet("Modify Site");
+        windows_->SiteManager().ShowForModifying();
         });
     });
     entry(pos1, {"canc", "Delete Site", true, true}, [this] {
         RunCommand(Commands(), UserCommand::DeleteSite, "Delete Site", [this] {
-        if (windows_) windows_->SiteManager().ShowForDeleting();
-        else NotAvailableYet("Delete Site");
+        windows_->SiteManager().ShowForDeleting();
         });
     });
     entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, [this] {
@@ -399,15 +391,13 @@ void Form01::BuildMenus() {
     visualiz->setObjectName("visualiz");
     entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
         RunCommand(Commands(), UserCommand::TxConfiguration, "TX Parameters", [this] {
-        if (windows_) ShowStationEditor(*windows_);
-        else NotAvailableYet("TX Parameters");
+        ShowStationEditor(*windows_);
         });
     });
     entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
     entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
         RunCommand(Commands(), UserCommand::PointStudy, "Point Study", [this] {
-            if (windows_) windows_->PointStudy().ShowStudy();
-            else NotAvailableYet("Point Study");
+            windows_->PointStudy().ShowStudy();
         });
     });
     entry(visualiz, {"vista", "Line of Sight", true, true}, [this] {
@@ -415,14 +405,12 @@ void Form01::BuildMenus() {
     });
     entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
         RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] {
-            if (windows_) ShowLinkWindow(*windows_);
-            else NotAvailableYet("Link Study");
+            ShowLinkWindow(*windows_);
         });
     });
     entry(visualiz, {"MPrj", "MultiProject", false, false}, [this] {
         RunCommand(Commands(), UserCommand::MultiProjectMenu, "MultiProject", [this] {
-            if (windows_) ShowMultiProjectWindow(*windows_);
-            else NotAvailableYet("MultiProject");
+            ShowMultiProjectWindow(*windows_);
         });
     });
     QMenu* dab = visualiz->addMenu("DAB");
@@ -442,7 +430,7 @@ void Form01::BuildMenus() {
     entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { visdett_Click(); });
     geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
         RunCommand(Commands(), UserCommand::GeoDetailSetup, "GeoDetail Setup", [this] {
-        if (windows_) windows_->ShowGeoDetail();
+        windows_->ShowGeoDetail();
         });
     });
     QMenu* polig = visualiz->addMenu("Polygon");
@@ -481,19 +469,17 @@ void Form01::BuildMenus() {
     entry(punto, {"help", "Help", true, false}, [] {});
     about = entry(punto, {"about", "About", false, false}, [this] {
         RunCommand(Commands(), UserCommand::About, "About", [this] {
-        if (windows_) windows_->ShowAbout();
+        windows_->ShowAbout();
         });
     });
     PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, [this] {
         RunCommand(Commands(), UserCommand::SetUpdateFiles, "Set Update Files", [this] {
-            if (windows_) windows_->ShowUpdateFiles();
-            else NotAvailableYet("Set Update Files");
+            windows_->ShowUpdateFiles();
         });
     });
     admin = entry(punto, {"admin", "Admin", true, false}, [this] {
         RunCommand(Commands(), UserCommand::Admin, "Admin", [this] {
-            if (windows_) windows_->ShowAdmin();
-            else NotAvailableYet("Admin");
+            windows_->ShowAdmin();
         });
     });
 }
@@ -538,7 +524,7 @@ void Form01::LayerSwitch(int layer) {
     } else {
         ClearMap();
         if (layer != 0 && state_.multiProject.MpActive) {
-            if (windows_) windows_->MultiProject().MakeMpMap();
+            windows_->MultiProject().MakeMpMap();
         } else {
             RefreshView();
         }
@@ -579,7 +565,7 @@ void Form01::LevelStep(bool town, int delta) {
     if (!state_.studies.StudyRunning && !view.UiSyncing) {
         if (!town) Comuni(MapPrinting, false);
         else if (state_.multiProject.MpActive) {
-            if (windows_) windows_->MultiProject().MakeMpMap();
+            windows_->MultiProject().MakeMpMap();
         } else {
             RefreshView();
         }
@@ -616,7 +602,7 @@ void Form01::imgExc_Click() {
     RunCommand(
         Commands(), UserCommand::StudySettingMask, "Study Setting Mask", [this](CommandScope&) { StudySettingMask(); },
         [this] {
-            if (windows_) windows_->MultiProject().MakeMpMap();
+            windows_->MultiProject().MakeMpMap();
         });
 }
 
@@ -624,23 +610,21 @@ void Form01::StudySettingMask() {
     MapViewState& view = state_.mapView;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::Nothing) return;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::MultiProjectMap) {
-        if (windows_) windows_->MultiProject().MakeMpMap();
+        windows_->MultiProject().MakeMpMap();
         return;
     }
     DropProtectionResult();
     Label55->setText("Field");
     if (!view.MapDemLoaded) LoadDEM();
     if (!view.MapShown) ShowMap();
-    if (windows_) OpenStudySettings(*windows_);
-    else NotAvailableYet("Study Setting Mask");
+    OpenStudySettings(*windows_);
 }
 
 void Form01::copertfine_Click() {
     RunCommand(Commands(), UserCommand::StudyConfiguration, "Study Configuration", [this] {
     Label55->setText("Field");
     if (!state_.mapView.MapDemLoaded) LoadDEM();
-    if (windows_) OpenStudySettings(*windows_);
-    else NotAvailableYet("Study Configuration");
+    OpenStudySettings(*windows_);
     });
 }
 
@@ -682,8 +666,7 @@ void Form01::mpdv_Click() {
     if (service == "DVBT-2") pdvt2();
     else if (service == "DVBT") pdvt();
     else if (service == "DAB VHF") {
-        if (windows_) windows_->ShowPdvDialog();
-        else NotAvailableYet("DAB protection points");
+        windows_->ShowPdvDialog();
     }
     });
 }
@@ -694,8 +677,7 @@ void Form01::mpdvbandi_Click() {
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
     if (state_.project.PrjService == "DVBT-2") {
-        if (windows_) windows_->ShowTender();
-        else NotAvailableYet("PDV Bandi DVBT2");
+        windows_->ShowTender();
     }
     state_.studies.StudyRunning = false;
     ShowStopButton(false);
@@ -731,18 +713,10 @@ void Form01::misure_Click() {
     RunCommand(Commands(), UserCommand::Measure, "Measure", [this] {
     const std::string& service = state_.project.PrjService;
     if (service == "RADIO") {
-        if (!windows_) {
-            NotAvailableYet("FM measurements");
-            return;
-        }
         Form13& viewer = windows_->MeasurementFm();
         viewer.show();
         viewer.raise();
     } else if (service == "DAB VHF") {
-        if (!windows_) {
-            NotAvailableYet("DAB measurements");
-            return;
-        }
         FormQirx& viewer = windows_->MeasurementDab();
         viewer.show();
         viewer.raise();

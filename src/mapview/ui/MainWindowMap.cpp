@@ -14,6 +14,7 @@
 #include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "app/ui/AppWindows.h"
+#include "core/ui/NotesBox.h"
 
 #include <memory>
 #include <QApplication>
@@ -137,12 +138,17 @@ void Form01::ClearMap() {
 }
 
 void Form01::RefreshView() {
+    // However the refresh ends, the record the printed page reads follows what is shown.
+    struct Publish {
+        Form01& window;
+        ~Publish() { window.PublishShown(); }
+    } publish{*this};
     // A repaint asked for while a study runs would run a painter inside the study.
     if (state_.studies.StudyRunning) return;
     const RefreshAction action = RefreshActionFor(state_.multiProject.MpActive, state_.protection.PdvShown,
                                                   state_.mapView.MapContentKind, state_.project.PrjService);
     if (action == RefreshAction::MakeMpMap) {
-        if (windows_) windows_->MultiProject().MakeMpMap();
+        windows_->MultiProject().MakeMpMap();
         return;
     }
     // With a protection-point result the map under it is drawn again as it was (its routine ends
@@ -166,10 +172,10 @@ void Form01::RefreshView() {
         // The viewer of the service redraws its log, loaded again (with its initial settings)
         // when it was closed.
         case RefreshAction::ViewMisDab:
-            if (windows_) windows_->MeasurementDab().ViewMis();
+            windows_->MeasurementDab().ViewMis();
             break;
         case RefreshAction::ViewMisFm:
-            if (windows_) windows_->MeasurementFm().ViewMis();
+            windows_->MeasurementFm().ViewMis();
             break;
         default: break;
     }

@@ -89,11 +89,11 @@ void Form01::DrawSiteMarkers() {
 void Form01::PlaceTxLabels() {
     const std::vector<TxLabelPlace> places =
         nebw::PlaceTxLabels(state_.stations, state_.studies.columns, state_.map, state_.mapView.MapCellPixels);
-    Form20* settings = windows_ ? &windows_->StudySettings() : nullptr;
+    Form20& settings = windows_->StudySettings();
     for (std::size_t i = 0; i < places.size() && i < lblTx.size(); ++i) {
         const TxLabelPlace& place = places[i];
         QLabel* label = lblTx[i];
-        if (settings) settings->ShowOutsideMapMark(static_cast<int>(i), !place.inside);
+        settings.ShowOutsideMapMark(static_cast<int>(i), !place.inside);
         if (!place.shown) {
             label->hide();
             continue;

@@ -195,7 +195,7 @@ void Form01::picMain_MouseMove(double x, double y) {
     const double c = view.MapCellPixels;
     const MapPointer at = PointerCells(x, y, c);
     sito->hide();
-    if (windows_) windows_->TxCard().hide();
+    windows_->TxCard().hide();
     StudyPolygon& polygon = view.polygon;
     if (PoligMov) {
         const int i = PoligInd;
@@ -283,10 +283,8 @@ void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
             SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                          state_.terrain.refractivity);
             AfterWindowChange();
-            if (windows_) {
-                if (Form13* fm = windows_->MeasurementFmIfLoaded()) fm->show();
-                if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
-            }
+            if (Form13* fm = windows_->MeasurementFmIfLoaded()) fm->show();
+            if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
             ShowForm03Centre(false);
             ClearMap();
             Comuni(MapPrinting, false);
@@ -299,11 +297,10 @@ void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
 }
 
 void Form01::HideProfile() {
-    if (Form02* profile = windows_ ? windows_->ProfileIfLoaded() : nullptr) profile->hide();
+    if (Form02* profile = windows_->ProfileIfLoaded()) profile->hide();
 }
 
 void Form01::OpenMapMenu(double u, double v) {
-    if (!windows_) return;
     MapViewState& view = state_.mapView;
     const PopupPlace place = PopupPlaceFor(u, v, view.MapCellPixels);
     Form21& menu = windows_->MapMenu();
@@ -444,7 +441,7 @@ void Form01::lblP_Click(int i) {
 
 void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
     if (state_.studies.StudyRunning) return;
-    Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
+    Form24* points = windows_->PointStudyIfLoaded();
     if (!points) return;
     const StudyPoint& point = state_.pointStudy.Point(i);
     const PointMarker marker = PointMarkerAt(i, point.Name, point.Longitude, point.Latitude, state_.map);
@@ -453,7 +450,7 @@ void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
 }
 
 void Form01::pmpix_MouseMove(int i) {
-    Form24* points = windows_ ? windows_->PointStudyIfLoaded() : nullptr;
+    Form24* points = windows_->PointStudyIfLoaded();
     const std::optional<std::string> tip =
         points ? PointMarkerTip(state_.pointStudy.Point(i).Name) : std::nullopt;
     if (!tip) {
@@ -482,7 +479,7 @@ void Form01::shSite_MouseDown(int k, Qt::MouseButton button) {
     view.MapMenuX = found.MapMenuX;
     view.MapMenuY = found.MapMenuY;
     if (button != Qt::LeftButton) {
-        if (windows_) windows_->MapMenu().spostatx(site.name);
+        windows_->MapMenu().spostatx(site.name);
         return;
     }
     if (view.MapShown) FillForm02(found.MapMenuX, found.MapMenuY, found.profileName);
@@ -516,7 +513,6 @@ void Form01::RecolourRows() {
 }
 
 void Form01::OpenStationEditor(int slot, bool hideFirst) {
-    if (!windows_) return;
     Form05& editor = windows_->StationEditor();
     if (hideFirst) {
         editor.hide();
@@ -527,7 +523,7 @@ void Form01::OpenStationEditor(int slot, bool hideFirst) {
 }
 
 bool Form01::ActiveIsStationEditor() const {
-    Form05* editor = windows_ ? windows_->StationEditorIfLoaded() : nullptr;
+    Form05* editor = windows_->StationEditorIfLoaded();
     return editor && QApplication::activeWindow() == editor;
 }
 
@@ -565,7 +561,6 @@ void Form01::lblTx_MouseDown(int i, Qt::MouseButton button) {
 }
 
 void Form01::lblTx_MouseMove(int i) {
-    if (!windows_) return;
     if (ActiveIsStationEditor()) {
         windows_->TxCard().hide();
         return;
@@ -575,7 +570,7 @@ void Form01::lblTx_MouseMove(int i) {
 }
 
 void Form01::lblTx_MouseUp() {
-    if (windows_) windows_->TxCard().hide();
+    windows_->TxCard().hide();
 }
 
 void Form01::lblTx0_MouseDown(Qt::MouseButton button) {
@@ -589,7 +584,6 @@ void Form01::Label71_MouseDown(int i, Qt::MouseButton button) {
 }
 
 void Form01::Label71_MouseMove(int i) {
-    if (!windows_) return;
     if (ActiveIsStationEditor()) {
         windows_->TxCard().hide();
         return;
@@ -610,7 +604,7 @@ void Form01::Label23_Click(int i) {
     const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowProjectName(answer);
+    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowProjectName(answer);
     Label23[1]->setText(Qs("Project:  " + answer));
 }
 

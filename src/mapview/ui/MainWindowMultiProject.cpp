@@ -12,6 +12,7 @@
 #include "startup/NewProject.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyFrame.h"
+#include "core/ui/NotesBox.h"
 
 #include <QCheckBox>
 #include <QLabel>

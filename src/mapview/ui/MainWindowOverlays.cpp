@@ -19,6 +19,7 @@
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "studies/FieldCells.h"
+#include "core/ui/NotesBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +43,6 @@ void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
 
 CofdmComboTexts Form01::CofdmCombos() const {
     CofdmComboTexts texts;
-    if (!windows_) return texts;
     Form15& cofdm = windows_->Cofdm();
     const auto text = [](const QComboBox* box) { return box ? Text(box) : std::string(); };
     texts.cmbMod = text(cofdm.cmbMod);
@@ -228,9 +228,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         Label7->setText(Qs(panels.Label7));
         Label29->setText(Qs(counted.caption));
 
-        if (windows_) {
-            if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
-        }
+        if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
         Text4->update();
         DrawSiteMarkers();
         PoligonalDraw();
@@ -238,6 +236,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         restoreProgress();
     }
     picMain->update();
+    PublishShown();
 }
 
 }  // namespace nebw

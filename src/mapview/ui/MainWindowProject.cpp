@@ -27,6 +27,7 @@
 #include "stations/AntennaPatterns.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "core/ui/NotesBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +71,7 @@ void Form01::ProjectToolbarEnabled(bool enabled) {
 }
 
 void Form01::SyncStudySettingsWindow() {
-    if (windows_) windows_->StudySettings().chkf7();
+    windows_->StudySettings().chkf7();
 }
 
 void Form01::ShowRecentProjects() {
@@ -153,8 +154,8 @@ void Form01::OpenNewProject() {
     DropProtectionResult();
     state_.project.PrjPath.clear();
     picMTxPar->hide();
-    Form20* settingsWindow = windows_ ? &windows_->StudySettings() : nullptr;
-    if (settingsWindow) settingsWindow->ShowOutsideMapMark(0, false);
+    Form20& settingsWindow = windows_->StudySettings();
+    settingsWindow.ShowOutsideMapMark(0, false);
     for (int i = 1; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
         for (QLabel* label : {Label48[r], Label49[r], Label50[r], Label51[r], Label52[r]}) {
@@ -163,7 +164,7 @@ void Form01::OpenNewProject() {
         }
         Label71[r]->hide();
         lblTx[i]->hide();
-        if (settingsWindow) settingsWindow->ShowOutsideMapMark(i, false);
+        settingsWindow.ShowOutsideMapMark(i, false);
     }
     for (QLabel* marker : pmpix) marker->hide();
 
@@ -185,7 +186,7 @@ void Form01::OpenNewProject() {
     ui_.Yield();
 
     const Settings& settings = state_.settings;
-    Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+    Form03* dialog = windows_->NewProjectIfLoaded();
     const NewProjectSetting& next = state_.newProject;
     const std::string lonText = dialog ? next.SiteLongitude : settings.SiteLongitude;
     const std::string latText = dialog ? next.SiteLatitude : settings.SiteLatitude;
@@ -198,7 +199,11 @@ void Form01::OpenNewProject() {
     view.PopStale = true;
     view.MapShown = false;
     view.MapDemLoaded = false;
-    if (windows_) windows_->NewProject().show();
+    windows_->NewProject().show();
+}
+
+void Form01::HideListNumbers() {
+    for (QPushButton* button : Label71) button->hide();
 }
 
 void Form01::ResetMarkersForNewProgram() {
@@ -266,7 +271,7 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
     const std::string& service = read.service;
 
     // Another service: the new-project dialog sets it up with "Go to Map" before the file is put in.
-    if (windows_ && state_.project.PrjService != service) {
+    if (state_.project.PrjService != service) {
         Form03& dialog = windows_->NewProject();
         if (state_.newProject.Service != service) {
             const std::string before = state_.newProject.Service;
@@ -324,24 +329,20 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
 
     const ProjectHeader h = loaded.record.header;
     const OpenFlowOutcome opened = ApplyOpenedProject(*flows, std::move(loaded));
-    if (opened.curvesMissing && windows_) windows_->OptionSettings().ShowPropagationModel();
-    if (windows_) {
-        Form03& dialog = windows_->NewProject();
-        dialog.ShowMunicipality(state_.settings.Municipality);
-        dialog.servizio(false);
-        if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
-            windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
-    }
+    if (opened.curvesMissing) windows_->OptionSettings().ShowPropagationModel();
+    Form03& dialog = windows_->NewProject();
+    dialog.ShowMunicipality(state_.settings.Municipality);
+    dialog.servizio(false);
+    if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
+        windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     Refresh(opened.changes);
+    Text4->setText(QString::fromStdString(project.PrjNotes));
 
     ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
     Refresh(setUp);
-    if (windows_) {
-        Form03& dialog = windows_->NewProject();
-        dialog.ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
-        dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
-    }
+    dialog.ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
+    dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
     MarkColourButtons(state_.settings.MapDtmAuto);
     SyncStudySettingsWindow();
     ShowMap();

@@ -5,10 +5,12 @@
 
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
+#include "app/AppState.h"
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
+#include "core/ui/NotesBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,8 @@ MainViewShown MainWindowShown(const Form01& main, const StudyPolygon& polygon) {
     shown.txMarkerStyle = main.lblTx[0]->styleSheet().toStdString();
     return shown;
 }
+
+void Form01::PublishShown() { state_.mapView.shown = MainWindowShown(*this, state_.mapView.polygon); }
 
 // A copy of its own: one that shared the picture's image would let the next painter detach it.
 QImage Form01::MapImage() { return picMain->Image().copy(); }

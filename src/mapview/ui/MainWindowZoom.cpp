@@ -34,6 +34,11 @@ namespace {
 void Form01::imgZin_Click() { Zoom(false); }
 void Form01::imgZot_Click() { Zoom(true); }
 
+void Form01::ShowRoadsOff() {
+    state_.settings.MapShowRoads = false;
+    if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix))) StyleLayerLabel(label, false);
+}
+
 void Form01::Zoom(bool out) {
     RunCommand(Commands(), out ? UserCommand::ZoomOut : UserCommand::ZoomIn, out ? "Zoom Out" : "Zoom In", [this, out] {
     MapViewState& view = state_.mapView;
@@ -45,10 +50,7 @@ void Form01::Zoom(bool out) {
     view.ZoomLevelIndex = step.ZoomLevelIndex;
     map.MapScale = step.MapScale;
     view.TownDensityLevel = step.TownDensityLevel;
-    if (out && step.streetsOff) {
-        state_.settings.MapShowRoads = false;
-        if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix))) StyleLayerLabel(label, false);
-    }
+    if (out && step.streetsOff) ShowRoadsOff();
     ToolBarCk();
     view.MapContentKind = MapContentKind::Nothing;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
@@ -62,7 +64,7 @@ void Form01::Zoom(bool out) {
     view.PopStale = true;
     if (!out) view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
+    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     if (out) ToolBarCk();
     state_.stations.TxCurrent = 0;
@@ -71,7 +73,7 @@ void Form01::Zoom(bool out) {
 
 // The new-project dialog follows the map: its zoom box, no municipality, the map centre.
 void Form01::ShowForm03Centre(bool withScale) {
-    Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+    Form03* dialog = windows_->NewProjectIfLoaded();
     if (!dialog) return;
     const MapWindow& map = state_.map;
     if (withScale) dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
@@ -148,7 +150,7 @@ void Form01::ZoomAreaDone() {
                  state_.terrain.refractivity);
     ClearMap();
     lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr)
+    if (Form03* dialog = windows_->NewProjectIfLoaded())
         dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#0.0"));
     ShowForm03Centre(false);
     AfterWindowChange();
@@ -160,7 +162,7 @@ void Form01::ZoomAreaDone() {
     view.PopStale = true;
     view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr) dialog->ShowMunicipality("");
+    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     ToolBarCk();
     state_.stations.TxCurrent = 0;
@@ -184,7 +186,7 @@ void Form01::MaxElevationDone() {
         slot.TxLon = found->lon;
         slot.TxLat = found->lat;
         slot.TxHeightAsl = slot.TxHeightAgl + static_cast<float>(found->best);
-        if (Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr)
+        if (Form03* dialog = windows_->NewProjectIfLoaded())
             dialog->ShowSite(FormatCoord(found->lon, 0), FormatCoord(found->lat, 1), "", "");
         PlaceTxLabels();
         if (t == 0) {

@@ -7,7 +7,6 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
-#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
@@ -314,8 +313,7 @@ void PrintA4::BuildPanels() {
 }
 
 void PrintA4::ComposeReportPage(int printableWidthTwips, int printableHeightTwips) {
-    ComposeReportPage(MainWindowShown(main_, state_.mapView.polygon), main_.MapImage(), printableWidthTwips,
-                      printableHeightTwips);
+    ComposeReportPage(state_.mapView.shown, main_.MapImage(), printableWidthTwips, printableHeightTwips);
 }
 
 void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, int printableWidthTwips,
@@ -535,7 +533,7 @@ bool PrintA4::FillStationTablePage() {
 }
 
 void PrintA4::Cleanup() {
-    main_.MapPrinting = false;
+    state_.mapView.MapPrinting = false;
     main_.RemoveTownMarkers();
     form19_.reset();
     hide();
@@ -559,12 +557,12 @@ void PrintA4::Print1stPage() {
         const std::optional<PrintableArea> area = ui_.Printable(choice->printer, paper, orientation);
         if (!area) throw std::runtime_error("Printer " + choice->printer + " not available");
 
-        main_.MapPrinting = true;
+        state_.mapView.MapPrinting = true;
         main_.RefreshView();
         main_.ShowStatusText("Preparing Printer..");
         ui_.Yield();
         ComposeReportPage(area->widthTwips, area->heightTwips);
-        main_.MapPrinting = false;
+        state_.mapView.MapPrinting = false;
         main_.RemoveTownMarkers();
         main_.ShowStatusText("");
         ui_.Yield();

@@ -1,8 +1,8 @@
 #pragma once
-// PrintA4 ("Print Preview"): the study report's first page, composed from the main window as it
-// shows now (its map picture, markers, station panel, legend, logo and protection-point panel) on
-// a page sized from the chosen printer's printable area, previewed and printed as a drawing. The
-// print command itself (Print1stPage) runs here, with the second page (Form19) it offers.
+// PrintA4 ("Print Preview"): the study report's first page, composed from the record of what the
+// main window shows (markers, station panel, legend, notes, protection-point panel) and its map
+// picture, on a page sized from the chosen printer's printable area, previewed and printed as a
+// drawing. The print command itself (Print1stPage) runs here, with the second page (Form19) it offers.
 
 #include "mapview/MainViewShown.h"
 #include "reports/ReportPageLayout.h"
@@ -37,7 +37,8 @@ public:
     // redraw, page 1 composed, previewed and printed, page 2 offered; every way out puts the
     // printer, the map and the flags back. Errors end it with their description as one message.
     void Print1stPage();
-    // Page 1 for a printable area in twips, from what the main window shows now.
+    // Page 1 for a printable area in twips, from the record of what the main window showed at its
+    // last refresh (state.mapView.shown) and its map picture.
     void ComposeReportPage(int printableWidthTwips, int printableHeightTwips);
     // Page 1 from a record of what the main window shows and a copy of its map picture; this
     // page is all it writes.

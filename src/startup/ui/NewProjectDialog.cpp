@@ -309,7 +309,7 @@ void Form03::LoadSteps() {
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     windows_.Refresh(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
-    for (QPushButton* button : main.Label71) button->hide();
+    main.HideListNumbers();
 }
 
 void Form03::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }

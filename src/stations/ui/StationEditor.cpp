@@ -86,10 +86,11 @@ void SetBack(QWidget* w, std::int32_t rgb) {
 
 }  // namespace
 
-Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
+Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       ui_(ui),
+      windows_(&windows),
       model_({state.stations, SlotCachesOf(state.studies), state.mapView.PopStale, state.mapView.MapDemLoaded,
               state.map, state.terrain.dem.DemMaxHeight, state.protection.PdvMarkers, state.protection.PdvShown,
               state.settings, state.program.AppPath, state.project.PrjService, state.multiProject.MpActive, ui},
@@ -308,43 +309,40 @@ Form05::Form05(AppState& state, UserInteraction& ui, QWidget* parent)
 StationEditorHooks Form05::Hooks() {
     StationEditorHooks hooks;
     hooks.LoadDEM = [this] {
-        if (windows_) windows_->Main().LoadDEM();
+        windows_->Main().LoadDEM();
     };
     hooks.TerrainHeight = [this](double lon, double lat) {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;
     };
     hooks.PlaceTxLabels = [this] {
-        if (windows_) windows_->Main().PlaceTxLabels();
+        windows_->Main().PlaceTxLabels();
     };
     hooks.ShowTransmitters = [this] {
-        if (windows_) windows_->Main().ShowTransmitters();
+        windows_->Main().ShowTransmitters();
     };
     hooks.StartDialogSiteChanged = [this] {
-        Form03* dialog = windows_ ? windows_->NewProjectIfLoaded() : nullptr;
+        Form03* dialog = windows_->NewProjectIfLoaded();
         if (!dialog) return;
         const Settings& settings = state_.settings;
         dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
     };
     hooks.SaveINI = [this] {
-        if (windows_) windows_->SaveINI();
+        windows_->SaveINI();
     };
     hooks.chkf7 = [this] {
-        if (windows_) windows_->StudySettings().chkf7();
+        windows_->StudySettings().chkf7();
     };
     hooks.ShowStudySettings = [this] {
-        if (!windows_) return;
         Form20& settings = windows_->StudySettings();
         settings.show();
         settings.raise();
     };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
-        if (!windows_) return;
         windows_->Main().DropProtectionResult();
     };
     hooks.ShowErpTables = [this] {
-        if (windows_) windows_->ShowErpTables();
-        else ui_.Message("ERP TABLE: not available yet", "NEBW", MessageIcon::Information);
+        windows_->ShowErpTables();
     };
     hooks.FillStationList = [this] {
         const std::vector<std::string> names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
@@ -353,20 +351,12 @@ StationEditorHooks Form05::Hooks() {
         for (const std::string& name : names) cmbStation->AddSorted(Qs(name));
         cmbStation->setEditText(shown);
     };
-    hooks.RefillSiteLists = [this] {
-        if (windows_) return windows_->RefillSiteLists(SiteListRule::EveryLine);
-        const QString shown = Combo2->currentText();
-        Combo2->clear();
-        for (const std::string& name : SiteListNames(state_.settings.DbSitePath, SiteListRule::EveryLine))
-            Combo2->AddSorted(Qs(name));
-        Combo2->setEditText(shown);
-    };
+    hooks.RefillSiteLists = [this] { windows_->RefillSiteLists(SiteListRule::EveryLine); };
     hooks.DrawSiteMarkers = [this] {
-        if (windows_) windows_->Main().DrawSiteMarkers();
+        windows_->Main().DrawSiteMarkers();
     };
     hooks.ShowAntennaPattern = [this](int slot) {
-        if (windows_) windows_->ShowAntennaPattern(slot);
-        else ui_.Message("View Antenna Diagram: not available yet", "NEBW", MessageIcon::Information);
+        windows_->ShowAntennaPattern(slot);
     };
     return hooks;
 }
@@ -493,9 +483,7 @@ void Form05::ShowModel() {
     SetBack(cmbPol, c.cmbPolBack);
 
     // The study settings' outside-map marks follow the columns the commands moved or set.
-    if (windows_) {
-        windows_->StudySettings().ShowOutsideMapMarks(state_.studies.columns.txOutMap);
-    }
+    windows_->StudySettings().ShowOutsideMapMarks(state_.studies.columns.txOutMap);
 }
 
 bool Form05::eventFilter(QObject* watched, QEvent* event) {

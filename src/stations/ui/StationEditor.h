@@ -32,11 +32,8 @@ class UserInteraction;
 class Form05 : public QWidget {
     Q_OBJECT
 public:
-    Form05(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
-
-    // The other windows, for the commands that reach them; without them (a window test) those
-    // commands do nothing or say they are not available.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
+    // The window shell creates it and gives it the other windows, which its commands reach.
+    Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
 
     // Load: shows transmitter 1.
     void Form_Load();
@@ -117,7 +114,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    AppWindows* windows_;
     StationEditor model_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/ScriptedInteraction.h"
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MapPicture.h"
+#include "app/ui/AppWindows.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 
@@ -25,7 +26,8 @@ struct StraitMap {
     test::TempFolder app;
     AppState state;
     ScriptedInteraction ui;
-    std::unique_ptr<Form01> window;
+    std::unique_ptr<AppWindows> windows;
+    Form01* window = nullptr;
 
     StraitMap() {
         test::CopyProgramTables(app);
@@ -34,7 +36,8 @@ struct StraitMap {
         state.geoDetail = DefaultGeoDetailSettings();
         state.settings.MapShowTownBounds = true;
         state.settings.DbTownCountry = "IT";
-        window = std::make_unique<Form01>(state, ui);
+        windows = std::make_unique<AppWindows>(state, ui);
+        window = &windows->Main();
         window->ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
         SetMapWindowGeometry(state.map, kCentreLon * 3600, kCentreLat * 3600, 200000, 200);
         app.Write("geo/E015N38.coa", "15.45\t38.10\t15.55\t38.10\r\n15.55\t38.10\t15.60\t38.25\r\n"

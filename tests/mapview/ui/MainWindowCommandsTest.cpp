@@ -13,6 +13,7 @@
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
+#include "core/ui/NotesBox.h"
 
 #include <QAction>
 #include <QApplication>

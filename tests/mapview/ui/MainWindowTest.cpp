@@ -4,6 +4,8 @@
 #include "core/ScriptedInteraction.h"
 #include "core/Refractivity.h"
 #include "core/TextFile.h"
+#include "core/ui/ClickablePicture.h"
+#include "core/ui/NotesBox.h"
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
@@ -11,19 +13,23 @@
 #include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
+#include "support/ShellOnTables.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace nebw {
@@ -33,20 +39,15 @@ namespace fs = std::filesystem;
 
 using test::Screenshot;
 
-// The main window alone on a program folder with the start-up tables.
-struct MainOnly {
-    test::TempFolder app;
-    AppState state;
-    ScriptedInteraction ui;
-    std::unique_ptr<Form01> window;
+// The main window on a program folder with the start-up tables, from the window shell (which
+// loads it); no other window is opened.
+struct MainOnly : test::ShellOnTables {
+    Form01* window = nullptr;
     int ends = 0;
 
     MainOnly() {
-        test::CopyProgramTables(app);
-        state.program.AppPath = app.Path();
-        state.stations.SetStartValues(app.Path());
-        window = std::make_unique<Form01>(state, ui);
-        window->programEnd = [this] { ++ends; };
+        windows->programEnd = [this] { ++ends; };
+        window = &windows->Main();
     }
 };
 
@@ -92,9 +93,9 @@ TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
         EXPECT_EQ(s.TxGainIsDbi, 1);
     }
     EXPECT_EQ(m.state.stations.Slot(20).TxFreqMHz, 123.4);
-    EXPECT_FALSE(m.window->Control("imgStop")->isVisibleTo(m.window.get()));
+    EXPECT_FALSE(m.window->Control("imgStop")->isVisibleTo(m.window));
     EXPECT_EQ(m.window->Control("imgStop")->pos(), m.window->Control("imgExc")->pos());
-    EXPECT_FALSE(m.window->Label1[0]->isVisibleTo(m.window.get()));
+    EXPECT_FALSE(m.window->Label1[0]->isVisibleTo(m.window));
     EXPECT_TRUE(m.ui.Messages().empty());
 }
 
@@ -116,15 +117,23 @@ TEST(Form01, MissingLogoFallsBackToTheProgramsOwnWithoutAMessage) {
 TEST(Form01, ClosingAndQuitAskFirst) {
     MainOnly m;
     Form01& w = *m.window;
+    // The start-up's new-project dialog, loaded as the program loads it, on the shipped site files.
+    for (const char* name : {"site.sit", "stations.sta"})
+        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, m.app.File(name));
+    m.windows->NewProject().hide();
+    const std::size_t asked = m.ui.shown.size();
     w.show();
     m.ui.answers = {Answer::No};
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(m.ends, 0);
-    // Quit answered No: the main window goes; without the program's windows nothing else shows.
+    // Quit answered No: the main window goes and the new-project dialog shows instead.
     m.ui.answers = {Answer::No};
     w.esci_Click();
     EXPECT_FALSE(w.isVisible());
+    ASSERT_NE(m.windows->NewProjectIfLoaded(), nullptr);
+    EXPECT_TRUE(m.windows->NewProjectIfLoaded()->isVisible());
+    m.windows->NewProjectIfLoaded()->hide();
     EXPECT_EQ(m.ends, 0);
     w.show();
     m.ui.answers = {Answer::Yes};
@@ -134,7 +143,37 @@ TEST(Form01, ClosingAndQuitAskFirst) {
     // The program end closes every window: no second question.
     EXPECT_TRUE(w.close());
     EXPECT_EQ(m.ends, 1);
-    EXPECT_EQ(m.ui.shown.size(), 3u);
+    EXPECT_EQ(m.ui.shown.size() - asked, 3u);
+}
+
+// The notes box holds the multi-project runs' three lines and a long note whole, wrapped at its
+// width, as the printed page does.
+TEST(Form01, TheNotesBoxShowsSeveralLinesWhole) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.ApplyLayout(SetForm1Dimension({0, 0, 1600, 1000}, "", 200));
+    w.show();
+    QString note;
+    while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
+    const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
+    for (const QString& text : {note.left(240), lines}) {
+        w.ShowNotes(text.toStdString());
+        QApplication::processEvents();
+        EXPECT_EQ(w.Text4->text(), text);
+        const int margin = static_cast<int>(std::ceil(w.Text4->document()->documentMargin()));
+        const QRect room = w.Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const QRect needed =
+            QFontMetrics(w.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+    }
+    // The legend below it keeps clear of it and inside the panel.
+    EXPECT_GT(w.lblZL->y(), w.Text4->geometry().bottom());
+    EXPECT_LE(w.Label61->geometry().bottom(), w.picLgnd->height());
+    EXPECT_LE(w.Label1d[11]->geometry().bottom(), w.lblMod->y());
+    test::Screenshot(w.picLgnd, "main-legend-three-line-notes");
+    // At most 400 characters, as the project file keeps.
+    w.ShowNotes(std::string(500, 'x'));
+    EXPECT_EQ(w.Text4->text().size(), 400);
 }
 
 TEST(Form01, ToolBarCkChangesTheToolbarInView) {

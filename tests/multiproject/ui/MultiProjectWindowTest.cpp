@@ -12,6 +12,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "core/ui/NotesBox.h"
 
 #include <QAction>
 #include <QApplication>

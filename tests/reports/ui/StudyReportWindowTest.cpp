@@ -7,6 +7,7 @@
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "support/SampleProgram.h"
+#include "support/ShellOnTables.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
@@ -225,6 +226,7 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
     // The longest position and elevation the panel can show.
     r.main->lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
     r.main->lav[4]->setText("Elev 4807.0 m");
+    r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     auto label = [&](const char* name) { return page.picTxPar->findChild<QLabel*>(name); };
@@ -263,6 +265,7 @@ TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName)
         label->setObjectName(name);
     }
     viewer->show();
+    r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
@@ -312,6 +315,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     const QPointF outside(-30 * cell, 100 * cell);
     AsMapLine(r.main->LinP[1])->SetStart(outside);
     AsMapLine(r.main->LinP[2])->SetEnd(outside);
+    r.main->PublishShown();
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -340,6 +344,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     // Hidden polygon: no edge and no vertex on the page.
     r.main->hidepolig_Click();
     ASSERT_FALSE(r.state.mapView.polygon.PolygonOn);
+    r.main->PublishShown();
     PrintA4 hidden(r.state, r.ui, *r.main);
     hidden.ComposeReportPage(1100 * 15, 760 * 15);
     for (const MapLine* edge : hidden.LinP) EXPECT_TRUE(edge->isHidden());
@@ -370,6 +375,7 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     }
     const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state.mapView.polygon).points;
     ASSERT_EQ(points.size(), 20u);
+    r.main->PublishShown();
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -432,6 +438,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     for (const bool measuring : {false, true}) {
         r.main->picMeasure->setVisible(measuring);
         r.main->picMTxPar->setVisible(!measuring);
+        r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
         EXPECT_EQ(page.picMeasure->isHidden(), !measuring);
@@ -448,6 +455,58 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Label71[i]->isHidden()) << i;
     }
+}
+
+// The page reads the record of what the main window shows, never the window: a record made by
+// hand, with a main window that was never shown and shows neither the marker nor the notes, is
+// what the page shows; the main window's next refresh puts its own record back.
+TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
+    test::ShellOnTables shell;
+    AppState& state = shell.state;
+    ScriptedInteraction& ui = shell.ui;
+    state.program.AppLogoPath = shell.app.File("nelog.log");  // as the start-up sets it
+    Form01& main = shell.windows->Main();
+    ASSERT_FALSE(main.isVisible());
+    ASSERT_TRUE(main.pmpix[4]->isHidden());
+    ASSERT_TRUE(main.Text4->text().isEmpty());
+
+    const double cell = state.mapView.MapCellPixels;
+    const QString notes = "Two sites over the Strait.\nNight check of the second one.";
+    MainViewShown record;
+    record.points.resize(20);
+    record.points[4] = {50 * cell, 120 * cell, "5", 8.25, true};
+    record.captions.push_back({"Text4", std::nullopt, notes.toStdString(), true, std::nullopt});
+    record.captions.push_back({"Label29", std::nullopt, "Population (>= 54 dBuV/m)", true, std::nullopt});
+    state.mapView.shown = record;
+
+    PrintA4 page(state, ui, main);
+    page.ComposeReportPage(1100 * 15, 760 * 15);
+    const double scale = page.Layout().PageCellScale;
+    ASSERT_GT(page.pmpix.size(), 4u);
+    const QLabel* point = page.pmpix[4];
+    EXPECT_FALSE(point->isHidden());
+    EXPECT_EQ(point->text(), "5");
+    EXPECT_NEAR(point->x() + point->width() / 2.0, 50 * scale, 1.0);
+    EXPECT_NEAR(point->y() + point->height() / 2.0, 120 * scale, 1.0);
+    EXPECT_EQ(std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); }), 1);
+    EXPECT_EQ(page.Text4->text(), notes);
+    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
+    // The window itself was not touched by the page.
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.pmpix[4]->isHidden());
+    EXPECT_TRUE(main.Text4->text().isEmpty());
+
+    // A refresh of the main window publishes what it shows: no point marker, its own notes.
+    main.ShowNotes("After the refresh");
+    main.RefreshView();
+    ASSERT_EQ(state.mapView.shown.points.size(), 20u);
+    EXPECT_FALSE(state.mapView.shown.points[4].visible);
+    ASSERT_NE(state.mapView.shown.Caption("Text4"), nullptr);
+    EXPECT_EQ(state.mapView.shown.Caption("Text4")->text, "After the refresh");
+    PrintA4 again(state, ui, main);
+    again.ComposeReportPage(1100 * 15, 760 * 15);
+    EXPECT_TRUE(std::none_of(again.pmpix.begin(), again.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); }));
+    EXPECT_EQ(again.Text4->text(), "After the refresh");
 }
 
 }  // namespace

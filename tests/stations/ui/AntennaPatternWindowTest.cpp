@@ -13,6 +13,7 @@
 #include "stations/ui/TxCard.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
+#include "support/ShellOnTables.h"
 #include "support/WindowClicks.h"
 
 #include <QApplication>
@@ -295,11 +296,10 @@ TEST(Form11, ActivatedCardTurnsIvory) {
     EXPECT_EQ(card.palette().color(QPalette::Window), QColor(250, 250, 240));
 }
 
-TEST(Form11, MainWindowWithoutItsWindowsStillAnswers) {
-    AppState state;
-    ScriptedInteraction ui;
-    Form01 main(state, ui);
-    EXPECT_TRUE(main.FillForm11(0));
+TEST(Form11, MainWindowFillsTheCardOfTheDefaultSystem) {
+    test::ShellOnTables shell;
+    EXPECT_TRUE(shell.windows->Main().FillForm11(0));
+    EXPECT_EQ(shell.windows->TxCard().lblTxn->text(), "TX Station n. 1");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void FillChannels(QComboBox* box, const std::string& service) {
 TEST(Form05, HoldsItsControlsUnderTheirNames) {
     AppState state;
     ScriptedInteraction ui;
-    Form05 editor(state, ui);
+    AppWindows windows(state, ui);
+    Form05& editor = windows.StationEditor();
     EXPECT_EQ(editor.windowTitle(), "Station Parameter");
     EXPECT_TRUE(IsFormLoaded("Form05"));
     EXPECT_FALSE(editor.windowFlags() & Qt::WindowCloseButtonHint);  // left through its Exit button
@@ -98,7 +99,8 @@ TEST(Form05, PickingAChannelWritesItsFrequencyGrouped) {
     };
     AppState state;
     ScriptedInteraction ui;
-    Form05 editor(state, ui);
+    AppWindows windows(state, ui);
+    Form05& editor = windows.StationEditor();
     editor.show();
     QApplication::processEvents();
     for (const Case& c : cases) {
@@ -116,7 +118,8 @@ TEST(Form05, RefillingTheChannelListLeavesTheFrequencyAlone) {
     AppState state;
     ScriptedInteraction ui;
     state.project.PrjService = "TV";
-    Form05 editor(state, ui);
+    AppWindows windows(state, ui);
+    Form05& editor = windows.StationEditor();
     editor.Text1[kFrequencyBox]->setText("98.000");
     FillChannels(editor.Combo1, "TV");
     editor.Combo1->setCurrentIndex(editor.Combo1->findText("21"));

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
 #include "mapview/CommandPolicy.h"
+#include "app/ui/AppWindows.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -139,7 +140,8 @@ TEST(CommandScope, AFailingCommandEndsWithOneMessageAndLeavesTheProgramAsItWas) 
     test::CopyProgramTables(app);
     state.program.AppPath = app.Path();
     state.stations.SetStartValues(app.Path());
-    Form01 main(state, ui);
+    AppWindows windows(state, ui);
+    Form01& main = windows.Main();
     main.openpolig_Click();
     EXPECT_FALSE(state.mapView.UiBusy);
     EXPECT_EQ(state.mapView.CommandDepth, 0);
