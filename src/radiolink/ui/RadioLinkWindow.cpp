@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -354,9 +355,14 @@ bool Form04::eventFilter(QObject* watched, QEvent* event) {
     if (!box) return QWidget::eventFilter(watched, event);
     const bool coordinate = box == tr_lotx || box == tr_latx || box == tr_lorx || box == tr_larx;
     switch (event->type()) {
-        case QEvent::FocusOut:
-            BoxLeft(box);
+        case QEvent::FocusOut: {
+            // Left for another control of this window. Focus that goes to a message box (the
+            // Run's own refusal of this box) or another window leaves the text for the Run to
+            // judge, so one bad value gives one message.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) BoxLeft(box);
             break;
+        }
         case QEvent::FocusIn:
             // After the press that gave the focus has placed the cursor.
             if (coordinate) QTimer::singleShot(0, box, [box] { box->selectAll(); });

@@ -6,6 +6,7 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 
+#include "core/Coordinates.h"
 #include "core/Geodesy.h"
 #include "core/TextFile.h"
 #include "radiolink/LinkComputation.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -237,6 +239,31 @@ TEST(LinkRun, ABoxHoldingNoNumberOrNoCoordinateIsNamedAndNothingRunsOrIsWritten)
     QApplication::processEvents();
     EXPECT_TRUE(s.windows->LinkResult().isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+// A bad coordinate left for another box of the window is said at once; the focus the Run's own
+// refusal box takes away (or another window's) says nothing more, so one bad value gives one message.
+TEST(LinkRun, ABadCoordinateIsSaidOnceWhenTheRunsRefusalTakesTheFocus) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    const struct {
+        Qt::FocusReason reason;
+        std::size_t messages;
+    } cases[] = {{Qt::ActiveWindowFocusReason, 0}, {Qt::PopupFocusReason, 0}, {Qt::TabFocusReason, 1}, {Qt::MouseFocusReason, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        link.tr_lorx->setText("nowhere");
+        s.ui.shown.clear();
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(link.tr_lorx, &out);
+        QApplication::processEvents();
+        const std::vector<std::string> messages = s.ui.Messages();
+        ASSERT_EQ(messages.size(), c.messages);
+        if (c.messages) EXPECT_EQ(messages[0], kInvalidCoordinatesMessage);
+        else EXPECT_EQ(link.tr_lorx->text(), "nowhere") << "left for the Run to judge";
+    }
 }
 
 TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
