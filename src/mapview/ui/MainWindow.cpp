@@ -574,6 +574,9 @@ void Form01::PrintProject() {
     pgc->hide();
     pg->hide();
     ui_.Yield();
+    // The page shows the window as it stands now: notes typed or rows changed since the last map
+    // refresh included.
+    PublishShown();
     windows_->PrintReport();
     for (QWidget* w : readout) w->show();
     ui_.Yield();

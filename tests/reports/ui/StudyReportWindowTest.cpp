@@ -11,6 +11,7 @@
 #include "support/Screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -455,6 +456,20 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Label71[i]->isHidden()) << i;
     }
+}
+
+// Notes typed after the last map refresh are on the page: the print command takes the record of
+// what the window shows as it stands when it prints.
+TEST(StudyReport, PrintTakesTheNotesTypedSinceTheLastRefresh) {
+    test::SampleProgram s;
+    s.main->Text4->setText("Typed after the map was drawn\nsecond line");
+    s.main->menuEntries["stacopefin"]->trigger();  // Print; the printer choice is cancelled
+    QApplication::processEvents();
+    const std::vector<ShownCaption>& captions = s.state.mapView.shown.captions;
+    const auto notes = std::find_if(captions.begin(), captions.end(),
+                                    [](const ShownCaption& c) { return c.name == "Text4"; });
+    ASSERT_NE(notes, captions.end());
+    EXPECT_EQ(notes->text, "Typed after the map was drawn\nsecond line");
 }
 
 // The page reads the record of what the main window shows, never the window: a record made by
