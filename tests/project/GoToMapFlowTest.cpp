@@ -8,6 +8,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/TileFixture.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectState.h"
 #include "startup/NewProject.h"
@@ -136,6 +137,18 @@ TEST(GoToMapFlow, NarrowMapKeepsTheRoadsAndAProjectWithAFileKeepsItsChannels) {
     EXPECT_EQ(f.view.ZoomLevelIndex, 5);
     EXPECT_EQ(f.stations.Slot(9).TxChannel, "33");
     EXPECT_EQ(f.stations.Slot(0).TxChannel, "FM");
+}
+
+// A site without an elevation of its own (0) stands on the terrain of its tile: its height above
+// sea is known at once, so the transmitter panel never shows the ground at 0 until the first study.
+TEST(GoToMapFlow, TheSiteStandsOnTheTerrainUnderIt) {
+    Fixture f;
+    f.app.Write("geo/E015N38.dem", test::FlatTileBytes(321));
+    f.stations.Slot(0).TxGroundElev = 0;
+    f.stations.Slot(0).TxHeightAsl = 0;
+    ASSERT_EQ(GoToMapFlow(f.flows, f.MpActive, Fixture::Good(), f.hooks).error, ProjectFlowError::None);
+    const StationRecord& slot0 = f.stations.Slot(0);
+    EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + 321);
 }
 
 // Everything a refusal must leave as it was.
