@@ -62,6 +62,16 @@ QRadioButton* Option(const QString& name, const QString& text, QRect where, QWid
 QCheckBox* Check(const QString& name, const QString& text, QRect where, QWidget* parent);
 QComboBox* List(const QString& name, QRect where, QWidget* parent);
 
+// Sizes stated in twips, the unit the forms were drawn in: 15 to a pixel.
+inline constexpr double kTwipsPerPixel = 15;
+// Pixels with their fraction, for drawing and for sums rounded once at their end.
+constexpr double PxExact(double twips) { return twips / kTwipsPerPixel; }
+// Whole pixels, to the nearest (half away from zero).
+constexpr int Px(double twips) {
+    const double px = PxExact(twips);
+    return static_cast<int>(px < 0 ? px - 0.5 : px + 0.5);
+}
+
 // Puts the window in the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
 

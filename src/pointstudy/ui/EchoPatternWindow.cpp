@@ -37,10 +37,7 @@ namespace nebw {
 
 namespace {
 
-// The chart is laid out in twips, 15 to a pixel.
-constexpr double kTwipsPerPixel = 15;
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-
+// The chart is laid out in twips.
 constexpr double kWindowWidthTwips = 10000;
 constexpr double kWindowHeightTwips = 10500;
 const QColor kTitleRed(192, 0, 0);
@@ -200,7 +197,6 @@ void Form28::DrawPicture() {
     picture_.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() * kInchesPerMetre)));
     picture_.fill(Qt::white);
     QPainter painter(&picture_);
-    const auto P = [](double twips) { return twips / kTwipsPerPixel; };
     // The widest delay spans put hundreds of thousands of delay lines and numbers on a few hundred
     // pixels: a line or a number whose pixel column already has one adds nothing to be seen.
     const auto column = [ratio](double px) { return std::lround(px * ratio); };
@@ -208,11 +204,11 @@ void Form28::DrawPicture() {
     std::optional<long> lastVertical;
     for (const EchoLine& line : chart_.grid) {
         if (line.x1 == line.x2) {
-            const long at = column(P(line.x1));
+            const long at = column(PxExact(line.x1));
             if (lastVertical == at) continue;
             lastVertical = at;
         }
-        painter.drawLine(QPointF(P(line.x1), P(line.y1)), QPointF(P(line.x2), P(line.y2)));
+        painter.drawLine(QPointF(PxExact(line.x1), PxExact(line.y1)), QPointF(PxExact(line.x2), PxExact(line.y2)));
     }
     QFont font("Tahoma");
     font.setPointSizeF(8);
@@ -220,14 +216,15 @@ void Form28::DrawPicture() {
     const QFontMetrics metrics(font, &picture_);
     std::optional<std::pair<double, long>> lastText;  // row and column of the last number drawn
     for (const EchoText& text : chart_.texts) {
-        const std::pair<double, long> place{text.y, column(P(text.x))};
+        const std::pair<double, long> place{text.y, column(PxExact(text.x))};
         if (lastText == place) continue;
         lastText = place;
-        painter.drawText(QPointF(P(text.x), P(text.y) + metrics.ascent()), Qs(text.text));
+        painter.drawText(QPointF(PxExact(text.x), PxExact(text.y) + metrics.ascent()), Qs(text.text));
     }
     for (const EchoBar& bar : chart_.bars) {
         if (!bar.shown || bar.height <= 0) continue;
-        painter.fillRect(QRectF(P(bar.left), P(bar.top), P(kEchoBarWidth), P(bar.height)), Colour(bar.colour));
+        painter.fillRect(QRectF(PxExact(bar.left), PxExact(bar.top), PxExact(kEchoBarWidth), PxExact(bar.height)),
+                         Colour(bar.colour));
     }
 }
 
@@ -236,7 +233,6 @@ void Form28::paintEvent(QPaintEvent* event) {
     if (!drawn_) return;
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), picture_);
-    const auto P = [](double twips) { return twips / kTwipsPerPixel; };
     if (!chart_.bandsShown) return;
     // On screen the bands invert what lies under them (not-xor); on paper they are plain.
     if (!onPaper_) painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
@@ -247,7 +243,7 @@ void Form28::paintEvent(QPaintEvent* event) {
     constexpr double kHatch = 8;  // pixels between hatch lines
     for (const EchoRect& band : {chart_.bandBefore, chart_.bandAfter}) {
         if (band.width <= 0 || band.height <= 0) continue;
-        const QRectF r(P(band.left), P(band.top), P(band.width), P(band.height));
+        const QRectF r(PxExact(band.left), PxExact(band.top), PxExact(band.width), PxExact(band.height));
         painter.save();
         painter.setClipRect(r);
         for (double d = -r.height(); d < r.width(); d += kHatch) {

@@ -39,13 +39,11 @@ namespace nebw {
 
 namespace {
 
-// The layout is designed in twips, at 15 twips a pixel, below the menu bar.
-constexpr int kTwips = 15;
+// The layout is designed in twips, below the menu bar.
 constexpr int kMenuHeight = 22;
-constexpr int X(int twips) { return twips / kTwips; }
-constexpr int Y(int twips) { return kMenuHeight + twips / kTwips; }
-constexpr int kWindowWidth = 15000 / kTwips;
-constexpr int kWindowHeight = kMenuHeight + 7710 / kTwips;
+constexpr int Y(int twips) { return kMenuHeight + Px(twips); }
+constexpr int kWindowWidth = Px(15000);
+constexpr int kWindowHeight = kMenuHeight + Px(7710);
 constexpr int kRowTop = 1000;
 constexpr int kRowStep = 300;
 constexpr int kGridLeft = 5000;
@@ -90,15 +88,15 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     entry("printCP", "Print", &Form24::printCP_Click);
     entry("exitcp", "Quit", &Form24::exitcp_Click);
 
-    QLabel* title = Caption("Label1", "Point Study", QRect(X(120), Y(60), X(4000), 28), this);
+    QLabel* title = Caption("Label1", "Point Study", QRect(Px(120), Y(60), Px(4000), 28), this);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 5);
     title->setFont(big);
-    Caption("Label3", "Name", QRect(X(350), Y(700), X(2250), 18), this)->setAlignment(Qt::AlignCenter);
-    Caption("Label4", "Long.", QRect(X(2600), Y(700), X(1200), 18), this)->setAlignment(Qt::AlignCenter);
-    Caption("Label5", "Latit.", QRect(X(3800), Y(700), X(1200), 18), this)->setAlignment(Qt::AlignCenter);
-    Label26 = Caption("Label26", kFieldTableTitle, QRect(X(kGridLeft), Y(400), X(7500), 18), this);
+    Caption("Label3", "Name", QRect(Px(350), Y(700), Px(2250), 18), this)->setAlignment(Qt::AlignCenter);
+    Caption("Label4", "Long.", QRect(Px(2600), Y(700), Px(1200), 18), this)->setAlignment(Qt::AlignCenter);
+    Caption("Label5", "Latit.", QRect(Px(3800), Y(700), Px(1200), 18), this)->setAlignment(Qt::AlignCenter);
+    Label26 = Caption("Label26", kFieldTableTitle, QRect(Px(kGridLeft), Y(400), Px(7500), 18), this);
     Label26->setAlignment(Qt::AlignCenter);
     QFont bold = Label26->font();
     bold.setBold(true);
@@ -107,12 +105,12 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     QFont small = font();
     small.setPointSize(7);
     for (int k = 0; k < kStudyPointCount; ++k) {
-        const int top = Y(kRowTop + kRowStep * k), height = X(kRowStep);
-        QLabel* number = Caption(QString("Label6_%1").arg(k), QString::number(k + 1), QRect(0, top, X(350) - 2, height), this);
+        const int top = Y(kRowTop + kRowStep * k), height = Px(kRowStep);
+        QLabel* number = Caption(QString("Label6_%1").arg(k), QString::number(k + 1), QRect(0, top, Px(350) - 2, height), this);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Text1[k] = Box(QString("Text1_%1").arg(k), QRect(X(350), top, X(2250), height), this);
-        Text2[k] = Box(QString("Text2_%1").arg(k), QRect(X(2600), top, X(1200), height), this);
-        Text3[k] = Box(QString("Text3_%1").arg(k), QRect(X(3800), top, X(1200), height), this);
+        Text1[k] = Box(QString("Text1_%1").arg(k), QRect(Px(350), top, Px(2250), height), this);
+        Text2[k] = Box(QString("Text2_%1").arg(k), QRect(Px(2600), top, Px(1200), height), this);
+        Text3[k] = Box(QString("Text3_%1").arg(k), QRect(Px(3800), top, Px(1200), height), this);
         for (QLineEdit* box : {Text1[k], Text2[k], Text3[k]}) {
             box->setFont(small);
             box->installEventFilter(this);
@@ -130,13 +128,13 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     }
     for (int t = 0; t < kPointTableSlots; ++t) {
         PlNr[t] = Caption(QString("PlNr_%1").arg(t), QString::number(t + 1),
-                          QRect(X(kGridLeft + kGridStep * t), Y(700), X(500), 18), this);
+                          QRect(Px(kGridLeft + kGridStep * t), Y(700), Px(500), 18), this);
         PlNr[t]->setAlignment(Qt::AlignCenter);
     }
     for (int k = 0; k < kStudyPointCount; ++k) {
         for (int t = 0; t < kPointTableSlots; ++t) {
             QLabel* cell = Caption(QString("Label2_%1").arg(kPointTableSlots * k + t), "",
-                                   QRect(X(kGridLeft + kGridStep * t), Y(kRowTop + kRowStep * k), X(500), X(kRowStep)),
+                                   QRect(Px(kGridLeft + kGridStep * t), Y(kRowTop + kRowStep * k), Px(500), Px(kRowStep)),
                                    this);
             cell->setAlignment(Qt::AlignCenter);
             cell->setFont(small);
@@ -147,18 +145,18 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
 
     Command1 = Button("Command1", "Field", this);
     Command1->setToolTip("Field Strenghtr for each point");
-    Command1->setGeometry(X(350), Y(kButtonsTop), X(1100), 26);
+    Command1->setGeometry(Px(350), Y(kButtonsTop), Px(1100), 26);
     Command3 = Button("Command3", "Delay", this);
     Command3->setToolTip("Delay for each point");
-    Command3->setGeometry(X(1600), Y(kButtonsTop), X(1100), 26);
+    Command3->setGeometry(Px(1600), Y(kButtonsTop), Px(1100), 26);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     Image1 = Picture("Image1", "Export to Excel", QStyle::SP_FileDialogListView,
-                     QRect(X(12400), Y(kButtonsTop) - 4, 32, 32), this, 26);
+                     QRect(Px(12400), Y(kButtonsTop) - 4, 32, 32), this, 26);
     imgGoo = Picture("imgGoo", "View Site on Google Earth", QStyle::SP_DriveNetIcon,
-                     QRect(X(13100), Y(kButtonsTop) - 4, 32, 32), this, 26);
+                     QRect(Px(13100), Y(kButtonsTop) - 4, 32, 32), this, 26);
     Image3 = Picture("Image3", "Exit", QStyle::SP_DialogCloseButton, QRect(0, Y(kButtonsTop) - 4, 32, 32), this, 26);
-    Image3->move(X(14600) - Image3->width(), Image3->y());
+    Image3->move(Px(14600) - Image3->width(), Image3->y());
     connect(Image1, &QToolButton::clicked, this, [this] { Image1_Click(); });
     connect(imgGoo, &QToolButton::clicked, this, [this] { imgGoo_Click(); });
     connect(Image3, &QToolButton::clicked, this, [this] { exitcp_Click(); });
@@ -170,10 +168,10 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
         program.AppLogoPath.empty() ? JoinPath(program.AppPath, "nelog.log") : program.AppLogoPath;
     const QImage logo = QImageReader(Qs(logoPath)).read();
     if (!logo.isNull()) {
-        Image2->setPixmap(QPixmap::fromImage(logo.scaledToHeight(X(600), Qt::SmoothTransformation)));
+        Image2->setPixmap(QPixmap::fromImage(logo.scaledToHeight(Px(600), Qt::SmoothTransformation)));
         Image2->resize(Image2->pixmap().size());
     }
-    Image2->move(X(15000) - Image2->width(), kMenuHeight);
+    Image2->move(Px(15000) - Image2->width(), kMenuHeight);
 
     // Load: the defaults, the grid laid out empty.
     NamedPointsAtLoad(state_.pointStudy, state_.map.MapCentreLon, state_.map.MapCentreLat);

@@ -27,20 +27,19 @@ namespace nebw {
 
 namespace {
 
-// Twips to pixels: 12 a pixel rather than the 15 of 96 dpi, so that the headings of the narrow
-// columns fit in the face that stands in for the table's.
-constexpr int Px(int twips) { return twips / 12; }
-
-constexpr int kWindowTwips = 10500;
-constexpr int kGridTwips = 10300;
-constexpr int kGridTopTwips = 480;
-constexpr int kNameColumnTwips = 3000;
-constexpr int kFigureColumnTwips = 750;
-constexpr int kHeadingRowTwips = 400;
-constexpr int kRowTwips = 240;
-constexpr int kBelowGridTwips = 1700;
-constexpr int kButtonsFromBottomTwips = 1200;
-constexpr int kExitFromRightTwips = 400;
+// Sizes a quarter above the form's, so that the headings of the narrow columns fit in the face that
+// stands in for the table's.
+constexpr int kWindowTwips = 13125;
+constexpr int kGridTwips = 12875;
+constexpr int kGridTopTwips = 600;
+constexpr int kNameColumnTwips = 3750;
+constexpr int kFigureColumnTwips = 930;
+constexpr int kHeadingRowTwips = 500;
+constexpr int kRowTwips = 300;
+constexpr int kBelowGridTwips = 2125;
+constexpr int kButtonsFromBottomTwips = 1500;
+constexpr int kExitFromRightTwips = 500;
+constexpr int kLogoTwips = 1500;
 constexpr int kButtonPx = 40;
 const QColor kRed(255, 0, 0);
 const QColor kTitleRed(192, 0, 0);
@@ -77,7 +76,7 @@ Form26::Form26(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     Image4 = new QLabel(this);
     Image4->setObjectName("Image4");
     Image4->setScaledContents(true);
-    Image4->setGeometry(4, 2, Px(1200), Px(kGridTopTwips) - 4);
+    Image4->setGeometry(4, 2, Px(kLogoTwips), Px(kGridTopTwips) - 4);
     const ProgramState& program = state_.program;
     QImage logo = program.AppLogoPath.empty() ? QImage() : QImageReader(Qs(program.AppLogoPath)).read();
     if (logo.isNull()) logo = QImageReader(Qs(JoinPath(program.AppPath, "nelog.log"))).read();

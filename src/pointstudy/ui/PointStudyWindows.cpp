@@ -17,8 +17,6 @@ namespace nebw {
 
 namespace {
 
-constexpr int kTwips = 15;  // twips per pixel
-
 QFont ProfileFont(double points, bool bold = false) {
     QFont font("DejaVu Sans");
     font.setPointSizeF(points);
@@ -39,16 +37,16 @@ struct PanelCell {
 PanelCell Cell(QWidget* w, const char* captionName, const char* captionText, const char* valueName,
                const char* unitName, const char* unitText, int captionLeft, int captionRight, int valueLeft,
                int unitLeft, int unitRight, int top) {
-    const int y = top / kTwips, h = 255 / kTwips;
+    const int y = Px(top), h = Px(255);
     PanelCell cell{};
     cell.caption = Caption(captionName, captionText,
-                           QRect(captionLeft / kTwips, y, (captionRight - captionLeft) / kTwips, h), w);
+                           QRect(Px(captionLeft), y, Px(captionRight - captionLeft), h), w);
     cell.caption->setFont(ProfileFont(9));
     cell.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cell.value = Caption(valueName, "", QRect(valueLeft / kTwips, y, (unitLeft - valueLeft) / kTwips - 4, h), w);
+    cell.value = Caption(valueName, "", QRect(Px(valueLeft), y, Px(unitLeft - valueLeft) - 4, h), w);
     cell.value->setFont(ProfileFont(8.25, true));
     cell.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (unitName) cell.unit = Caption(unitName, unitText, QRect(unitLeft / kTwips, y, (unitRight - unitLeft) / kTwips, h), w);
+    if (unitName) cell.unit = Caption(unitName, unitText, QRect(Px(unitLeft), y, Px(unitRight - unitLeft), h), w);
     return cell;
 }
 
@@ -61,7 +59,7 @@ Form02::Form02(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(ProfileFont(8.25));
-    resize(9135 / kTwips, 640);
+    resize(Px(9135), 640);
 
     // Column 1: path, azimuth, tilt.
     Label3 = Cell(this, "Label1", "Path", "Label3", "Label7", "Km", 900, 1815, 1920, 2640, 3120, 0).value;
@@ -94,7 +92,7 @@ Form02::Form02(QWidget* parent) : QWidget(parent) {
         line->setObjectName(name);
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Plain);
-        line->setGeometry(x / kTwips, 0, 1, 900 / kTwips);
+        line->setGeometry(Px(x), 0, 1, Px(900));
     }
 }
 

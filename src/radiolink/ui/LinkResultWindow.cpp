@@ -44,10 +44,7 @@ constexpr const char* kLinkNotPrintedMessage = "Print RadioLink error... the pri
 
 namespace {
 
-// Positions are designed in twips, at 15 twips a pixel.
-constexpr double kTwipsPerPixel = 15;
-constexpr double Px(double twips) { return twips / kTwipsPerPixel; }
-int PxInt(double twips) { return static_cast<int>(std::lround(Px(twips))); }
+// Positions are designed in twips.
 
 // The figure panel, 15000 x 2160 twips; its rows 240 twips apart.
 constexpr double kPanelWidthTw = 15000;
@@ -290,26 +287,26 @@ void Form08::MakePanel() {
     white.setColor(QPalette::Window, Qt::white);
     Picture1->setPalette(white);
     Picture1->setFont(QFont("DejaVu Sans", 7));
-    Picture1->resize(PxInt(kPanelWidthTw), PxInt(kPanelHeightTw));
+    Picture1->resize(Px(kPanelWidthTw), Px(kPanelHeightTw));
 
     const Qt::Alignment captionAlign = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment valueAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    const int rowHeight = PxInt(kRowTw);
+    const int rowHeight = Px(kRowTw);
     for (int r = 0; r < 9; ++r) {
-        const int y = PxInt(r * kRowTw);
-        Caption(kTxRows[r].caption, Picture1, 0, y, PxInt(1335), rowHeight)->setAlignment(captionAlign);
-        PanelLabel(kTxRows[r].value, QRect(PxInt(1470), y, PxInt(1530), rowHeight), valueAlign);
-        Caption(kRxRows[r].caption, Picture1, PxInt(11880), y, PxInt(13335 - 11880), rowHeight)
+        const int y = Px(r * kRowTw);
+        Caption(kTxRows[r].caption, Picture1, 0, y, Px(1335), rowHeight)->setAlignment(captionAlign);
+        PanelLabel(kTxRows[r].value, QRect(Px(1470), y, Px(1530), rowHeight), valueAlign);
+        Caption(kRxRows[r].caption, Picture1, Px(11880), y, Px(13335 - 11880), rowHeight)
             ->setAlignment(captionAlign);
-        PanelLabel(kRxRows[r].value, QRect(PxInt(13500), y, PxInt(1500), rowHeight), valueAlign);
+        PanelLabel(kRxRows[r].value, QRect(Px(13500), y, Px(1500), rowHeight), valueAlign);
     }
 
     // Between the columns: the two site names, the version banner and the logo above, three
     // blocks of figures below.
-    const int middleLeft = PxInt(3000);
-    const int middleRight = PxInt(12000);
-    const int lowerTop = PxInt(1200);
-    const int nameWidth = PxInt(2500);
+    const int middleLeft = Px(3000);
+    const int middleRight = Px(12000);
+    const int lowerTop = Px(1200);
+    const int nameWidth = Px(2500);
     Caption("TX Site", Picture1, middleLeft + 8, 4, nameWidth, 16);
     QLabel* txn = PanelLabel("txn", QRect(middleLeft + 8, 20, nameWidth, lowerTop - 22), Qt::AlignLeft | Qt::AlignTop,
                              true);
@@ -325,7 +322,7 @@ void Form08::MakePanel() {
         f.setPointSize(8);
         name->setFont(f);
     }
-    const int logoWidth = PxInt(3600);
+    const int logoWidth = Px(3600);
     const int logoLeft = (middleLeft + middleRight - logoWidth) / 2;
     QLabel* banner = PanelLabel("lblNEBW", QRect(logoLeft, 0, logoWidth, 16), Qt::AlignCenter);
     QPalette red = banner->palette();
@@ -334,7 +331,7 @@ void Form08::MakePanel() {
     ZezuDU = new QLabel(Picture1);
     ZezuDU->setObjectName("ZezuDU");
     ZezuDU->setScaledContents(true);
-    ZezuDU->setGeometry(logoLeft, 17, logoWidth, PxInt(900));
+    ZezuDU->setGeometry(logoLeft, 17, logoWidth, Px(900));
 
     const auto line = [this](QFrame::Shape shape, QRect where) {
         auto* l = new QFrame(Picture1);
@@ -343,7 +340,7 @@ void Form08::MakePanel() {
         l->setGeometry(where);
     };
     line(QFrame::HLine, QRect(middleLeft, lowerTop, middleRight - middleLeft, 1));
-    const int blockWidth = PxInt(3000);
+    const int blockWidth = Px(3000);
     for (int b = 0; b <= 3; ++b)
         line(QFrame::VLine, QRect(middleLeft + b * blockWidth, lowerTop, 1, Picture1->height() - lowerTop));
     const int lineHeight = (Picture1->height() - lowerTop - 4) / 3;
@@ -392,10 +389,10 @@ void Form08::MakeChartBox() {
 
     imgNeb = new QLabel(Picture2);
     imgNeb->setObjectName("imgNeb");
-    imgNeb->resize(PxInt(kImgNebWidthTw), PxInt(kImgNebHeightTw));
+    imgNeb->resize(Px(kImgNebWidthTw), Px(kImgNebHeightTw));
     imgNeb->setPixmap(SmallLogo(imgNeb->size()));
 
-    const QSize heightLabel(PxInt(kHeightLabelWidthTw), PxInt(kHeightLabelHeightTw));
+    const QSize heightLabel(Px(kHeightLabelWidthTw), Px(kHeightLabelHeightTw));
     const auto templateLabel = [&](const char* name, QSize size, Qt::Alignment align) {
         QLabel* label = Caption(QString("%1_0").arg(name), "", Picture2);
         label->setTextFormat(Qt::PlainText);
@@ -407,7 +404,7 @@ void Form08::MakeChartBox() {
     };
     lblHSx = {templateLabel("lblHSx", heightLabel, Qt::AlignRight)};
     lblHDx = {templateLabel("lblHDx", heightLabel, Qt::AlignLeft)};
-    lblD = {templateLabel("lblD", QSize(PxInt(kDistanceLabelWidthTw), heightLabel.height()), Qt::AlignHCenter)};
+    lblD = {templateLabel("lblD", QSize(Px(kDistanceLabelWidthTw), heightLabel.height()), Qt::AlignHCenter)};
 }
 
 void Form08::ResetForNewProgram() { Text1->hide(); }
@@ -430,26 +427,26 @@ void Form08::PrepareLinkWindow() {
         leftTw = (workWidthTw - widthTw) / 2;
         topTw = (workHeightTw - heightTw) / 2;
     } else {
-        panelLeft = Px(kPrintPanelLeftTw);
-        panelTop = Px(kPrintPanelTopTw);
+        panelLeft = PxExact(kPrintPanelLeftTw);
+        panelTop = PxExact(kPrintPanelTopTw);
     }
     // The menu bar stands above the window's drawing area.
     const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, static_cast<int>(std::lround(Px(widthTw))), menuHeight);
+    if (menuBar_) menuBar_->setGeometry(0, 0, Px(widthTw), menuHeight);
     Picture1->move(static_cast<int>(std::lround(panelLeft)), menuHeight + static_cast<int>(std::lround(panelTop)));
 
     const double panelHeight = Picture1->height();
     const double chartBoxTop = panelTop + panelHeight;
     const double chartBoxWidth = Picture1->width();
-    double chartBoxHeight = Px(heightTw) - panelHeight - panelTop - Px(900);
+    double chartBoxHeight = PxExact(heightTw) - panelHeight - panelTop - PxExact(900);
 
     frame_ = LinkChartFrame{};
-    frame_.x0 = Px(kHeightLabelWidthTw);
+    frame_.x0 = PxExact(kHeightLabelWidthTw);
     frame_.yOff = 0;
-    frame_.W = chartBoxWidth - 2 * Px(kHeightLabelWidthTw);
+    frame_.W = chartBoxWidth - 2 * PxExact(kHeightLabelWidthTw);
     frame_.H = chartBoxHeight - imgNeb->height() - 10;
     if (printCopy_) {
-        frame_.x0 = panelLeft + Px(kHeightLabelWidthTw);
+        frame_.x0 = panelLeft + PxExact(kHeightLabelWidthTw);
         frame_.yOff = panelTop + panelHeight;
         chartBoxHeight += panelHeight;
         heightTw += 400;
@@ -462,7 +459,7 @@ void Form08::PrepareLinkWindow() {
 
     // On the print copy the drawing stands further right by the panel's indent: the chart box takes
     // the window's extra width, so that the right-hand height scale is not cut off.
-    const double boxWidth = printCopy_ ? chartBoxWidth + Px(800) - panelLeft : chartBoxWidth;
+    const double boxWidth = printCopy_ ? chartBoxWidth + PxExact(800) - panelLeft : chartBoxWidth;
     Picture2->setGeometry(static_cast<int>(std::lround(panelLeft)), menuHeight + static_cast<int>(std::lround(chartBoxTop)),
                           static_cast<int>(std::lround(boxWidth)),
                           std::max(1, static_cast<int>(std::lround(chartBoxHeight))));
@@ -470,10 +467,9 @@ void Form08::PrepareLinkWindow() {
     // The window's frame (title and borders) takes the last 900 twips of its height; the print
     // copy's page takes in the whole chart box, which has grown by the panel's height.
     int clientHeight = Picture2->geometry().bottom() + 1;
-    if (printCopy_) clientHeight = std::max(clientHeight + kPrintBottomMargin, static_cast<int>(std::lround(Px(heightTw))));
-    setFixedSize(static_cast<int>(std::lround(Px(widthTw))), clientHeight);
-    if (!printCopy_) move(area.left() + static_cast<int>(std::lround(Px(leftTw))),
-                          area.top() + static_cast<int>(std::lround(Px(topTw))));
+    if (printCopy_) clientHeight = std::max(clientHeight + kPrintBottomMargin, Px(heightTw));
+    setFixedSize(Px(widthTw), clientHeight);
+    if (!printCopy_) move(area.left() + Px(leftTw), area.top() + Px(topTw));
     else move(area.topLeft());
 
     ClearChart();
@@ -557,7 +553,7 @@ void Form08::PaintChart(const LinkChartDrawing& drawing) {
 void Form08::ShowLogo(const QImage& logo) { ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo)); }
 
 void Form08::Picture2_MouseDown(double x, double y) {
-    const double margin = Px(kHeightLabelWidthTw);
+    const double margin = PxExact(kHeightLabelWidthTw);
     LarGraf = Picture2->width() - 2 * margin;
     const double lengthKm = LeadingNumber(Std(values_.at("lblDistTot")->text()));
     const std::optional<std::string> shown = DistanceReadout(x, y, Picture2->width(), margin, lengthKm);

@@ -49,13 +49,11 @@ private:
 
 namespace {
 
-// Twips to pixels: 12 a pixel rather than the 15 of 96 dpi, as DejaVu Sans, which stands in for
-// the list's faces here, is a fifth wider than they are.
-constexpr int Px(int twips) { return twips / 12; }
-
-constexpr std::array<int, kPathFinderColumns> kColumnTwips{2400, 1200, 1200, 800, 800, 600};
-constexpr int kGridTwips = 7400;
-constexpr int kWindowTwips = 7800;
+// The list's widths are a quarter above the form's, as DejaVu Sans, which stands in for the list's
+// faces here, is a fifth wider than they are.
+constexpr std::array<int, kPathFinderColumns> kColumnTwips{3000, 1500, 1500, 1000, 1000, 750};
+constexpr int kGridTwips = 9250;
+constexpr int kWindowTwips = 9750;
 constexpr int kGridTop = 64;
 constexpr int kGridHeight = 300;
 constexpr int kBarTop = kGridTop + kGridHeight + 8;

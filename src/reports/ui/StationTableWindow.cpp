@@ -15,7 +15,6 @@ namespace nebw {
 namespace {
 
 // Twips to the page's pixels.
-int Px(int twips) { return (twips + 7) / 15; }
 QRect PxRect(int x, int y, int w, int h) { return QRect(Px(x), Px(y), Px(w), Px(h)); }
 
 // The template block: caption and value places in twips, by row k (caption x, y, width; value

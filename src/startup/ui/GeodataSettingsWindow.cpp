@@ -22,9 +22,7 @@ namespace nebw {
 
 namespace {
 
-// The window is laid out in twips, 15 to a pixel.
-constexpr int Px(int twips) { return twips / 15; }
-
+// The window is laid out in twips.
 constexpr int kFrameLeft = 2800;
 constexpr int kFrameTop = 400;
 constexpr int kRowPitch = 505;

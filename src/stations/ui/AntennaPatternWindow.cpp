@@ -27,7 +27,8 @@ constexpr int kDotsPerMetre = 3780;  // 96 dpi, so the plots' 7 pt text has the 
 const QColor kCurveColour(128, 0, 0);
 const QColor kCursorColour(0, 128, 0);
 
-QPointF Px(PlotPoint p) { return {p.x / kTwipsPerPixel, p.y / kTwipsPerPixel}; }
+// A plot point (twips) on the picture.
+QPointF At(PlotPoint p) { return {PxExact(p.x), PxExact(p.y)}; }
 
 // The plots' labels were laid out for a narrow face: the margins beside the vertical frame hold
 // "20.0" only when the text is condensed.
@@ -49,14 +50,14 @@ PlotTextMetrics PlotMetrics() {
 }
 
 void Print(QPainter& p, const PlotText& t) {
-    const QPointF at = Px(t.at);
+    const QPointF at = At(t.at);
     p.drawText(QRectF(at, QSizeF(1000, 1000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString::fromStdString(t.text));
 }
 
 void Curve(QPainter& p, const std::vector<PlotPoint>& points) {
     QPolygonF line;
-    for (const PlotPoint& q : points) line << Px(q);
+    for (const PlotPoint& q : points) line << At(q);
     p.setPen(QPen(kCurveColour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(line);
     p.setPen(QPen(Qt::black, 1));
@@ -82,7 +83,7 @@ QImage& PlotPicture::Image() {
 void PlotPicture::Clear() { Image().fill(palette().color(QPalette::Window)); }
 
 void PlotPicture::SetCursor(const PlotLine& line) {
-    cursor_ = QLineF(Px(line.from), Px(line.to));
+    cursor_ = QLineF(At(line.from), At(line.to));
     update();
 }
 
@@ -183,11 +184,11 @@ void Form17::DrawAntenna(int im, double AngVv, double angH) {
         p.setFont(PlotFont());
         p.setPen(QPen(Qt::black, 1));
         for (const PlotCircle& c : h.rings) {
-            const double r = c.radius / kTwipsPerPixel;
-            p.drawEllipse(Px(c.centre), r, r);
+            const double r = PxExact(c.radius);
+            p.drawEllipse(At(c.centre), r, r);
         }
         for (const PlotText& t : h.ringLabels) Print(p, t);
-        for (const PlotLine& l : h.spokes) p.drawLine(Px(l.from), Px(l.to));
+        for (const PlotLine& l : h.spokes) p.drawLine(At(l.from), At(l.to));
         for (const PlotText& t : h.spokeLabels) Print(p, t);
         if (!h.curve.empty()) Curve(p, h.curve);
     }
@@ -202,8 +203,8 @@ void Form17::DrawAntenna(int im, double AngVv, double angH) {
         QPainter p(&picV->Image());
         p.setFont(PlotFont());
         p.setPen(QPen(Qt::black, 1));
-        p.drawRect(QRectF(Px(v.frame.from), Px(v.frame.to)));
-        for (const PlotLine& l : v.gridLines) p.drawLine(Px(l.from), Px(l.to));
+        p.drawRect(QRectF(At(v.frame.from), At(v.frame.to)));
+        for (const PlotLine& l : v.gridLines) p.drawLine(At(l.from), At(l.to));
         for (const PlotText& t : v.labels) Print(p, t);
         p.setRenderHint(QPainter::Antialiasing);
         Curve(p, v.curve);

@@ -3,6 +3,7 @@
 // as a polar plot and its vertical cut as a cartesian plot, side by side; a click in either plot
 // chooses the angle of the other cut.
 
+#include "core/ui/WindowKit.h"  // kTwipsPerPixel: the plots work in twips
 #include "stations/AntennaPatternWindow.h"
 
 #include <QImage>
@@ -17,9 +18,6 @@ namespace nebw {
 struct StationSlots;
 class UserInteraction;
 class ClickablePicture;
-
-// Window pictures are laid out at 15 twips a pixel; the plots work in twips.
-inline constexpr double kTwipsPerPixel = 15;
 
 // A picture box whose drawing is kept in an image, so it survives being covered, with a line
 // control (the green cursor) standing over it.
