@@ -127,29 +127,72 @@ SortedComboBox* SiteList(const char* name, QWidget* side) {
     return list;
 }
 
-QGroupBox* Side(const char* name, const char* title, int top, QWidget* window) {
-    return Frame(name, title, QRect(10, top, kWidth - 20, kSideHeight), window);
-}
-
 constexpr int kButtonBarHeight = 44;
 
-// Add site, view site and PathFinder of one side, under its site list.
-struct SideButtons {
-    QToolButton* add;
-    QToolButton* view;
-    QPushButton* pathFinder;
+// The names and captions of one side's controls: the two sides are mirror images.
+struct SideNames {
+    const char* frame;
+    const char* title;
+    const char* siteCaption;
+    const char* site;
+    const char* list;
+    const char* longitude;
+    const char* latitude;
+    const char* elevation;
+    const char* antennaHeight;
+    const char* gain;
+    const char* loss;
+    const char* add;
+    const char* view;
+    const char* pathFinder;
 };
 
-SideButtons SideCommands(const char* addName, const char* viewName, const char* pathFinderName, QWidget* side) {
-    SideButtons b;
-    b.add = Picture(addName, "Add Site to dBase", QStyle::SP_FileDialogNewFolder,
-                    QRect(kRightLeft, RowY(1) - 4, 28, 28), side, 20);
-    b.view = Picture(viewName, "View Site on Google Earth", QStyle::SP_DriveNetIcon,
-                     QRect(kRightLeft + 32, RowY(1) - 4, 28, 28), side, 20);
-    b.pathFinder = Button(pathFinderName, "PathFinder", side);
-    b.pathFinder->setToolTip("Check all possible Link");
-    b.pathFinder->setGeometry(kRightLeft + 70, RowY(1) - 2, kWidth - 20 - kRightLeft - 80, 24);
-    return b;
+constexpr SideNames kTxNames{"FrameTx", "Transmitter Side", "TX Site Name", "tr_nometx", "Combo1", "tr_lotx",
+                             "tr_latx", "tr_altslmtx", "tr_altantx", "tr_gatx", "tr_attx", "Image8", "Image2",
+                             "Command3"};
+constexpr SideNames kRxNames{"FrameRx", "Receiver Side", "RX Site Name", "tr_nomerx", "combo2", "tr_lorx",
+                             "tr_larx", "tr_altslmrx", "tr_altanrx", "tr_garx", "tr_atrx", "Image9", "Image4",
+                             "Command1"};
+
+// Where one side's controls go: the window's members of that side.
+struct SideControls {
+    QLineEdit*& site;
+    SortedComboBox*& list;
+    QLineEdit*& longitude;
+    QLineEdit*& latitude;
+    QLineEdit*& elevation;
+    QLineEdit*& antennaHeight;
+    QLineEdit*& gain;
+    QLineEdit*& loss;
+    QToolButton*& add;
+    QToolButton*& view;
+    QPushButton*& pathFinder;
+};
+
+// One side's frame at `top` with its site, coordinates, number rows and commands, in the order the
+// focus passes through them.
+QGroupBox* BuildSide(const SideNames& n, int top, const SideControls& out, QWidget* window) {
+    QGroupBox* side = Frame(n.frame, n.title, QRect(10, top, kWidth - 20, kSideHeight), window);
+    Caption(n.siteCaption, side, 10, RowY(0), kValueLeft - 14);
+    out.site = Box(n.site, QRect(kValueLeft, RowY(0), 156, 20), side);
+    out.list = SiteList(n.list, side);
+    Caption("Longitude", side, 10, RowY(1), kValueLeft - 14);
+    out.longitude = Box(n.longitude, QRect(kValueLeft, RowY(1), 156, 20), side);
+    Caption("Latitude", side, 10, RowY(2), kValueLeft - 14);
+    out.latitude = Box(n.latitude, QRect(kValueLeft, RowY(2), 156, 20), side);
+    out.elevation = NumberRow("Elevation", n.elevation, "m asl", 3, side);
+    out.antennaHeight = NumberRow("Antenna Height", n.antennaHeight, "mt. agl", 4, side);
+    out.gain = NumberRow("Antenna Gain", n.gain, "dBi", 5, side);
+    out.loss = NumberRow("Misc Loss", n.loss, "dB", 6, side);
+    // Add site, view site and PathFinder, under the site list.
+    out.add = Picture(n.add, "Add Site to dBase", QStyle::SP_FileDialogNewFolder, QRect(kRightLeft, RowY(1) - 4, 28, 28),
+                      side, 20);
+    out.view = Picture(n.view, "View Site on Google Earth", QStyle::SP_DriveNetIcon,
+                       QRect(kRightLeft + 32, RowY(1) - 4, 28, 28), side, 20);
+    out.pathFinder = Button(n.pathFinder, "PathFinder", side);
+    out.pathFinder->setToolTip("Check all possible Link");
+    out.pathFinder->setGeometry(kRightLeft + 70, RowY(1) - 2, kWidth - 20 - kRightLeft - 80, 24);
+    return side;
 }
 
 // Typing stops at a number of characters; a text the program puts in the box (the settings file's)
@@ -205,23 +248,11 @@ Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidge
     heading->setFont(headingFont);
     heading->setGeometry(10, kMenuHeight + 8, kWidth - 20, 22);
 
-    QGroupBox* tx = Side("FrameTx", "Transmitter Side", kSideTop, this);
-    Caption("TX Site Name", tx, 10, RowY(0), kValueLeft - 14);
-    tr_nometx = Box("tr_nometx", QRect(kValueLeft, RowY(0), 156, 20), tx);
-    Combo1 = SiteList("Combo1", tx);
-    Caption("Longitude", tx, 10, RowY(1), kValueLeft - 14);
-    tr_lotx = Box("tr_lotx", QRect(kValueLeft, RowY(1), 156, 20), tx);
-    Caption("Latitude", tx, 10, RowY(2), kValueLeft - 14);
-    tr_latx = Box("tr_latx", QRect(kValueLeft, RowY(2), 156, 20), tx);
-    tr_altslmtx = NumberRow("Elevation", "tr_altslmtx", "m asl", 3, tx);
-    tr_altantx = NumberRow("Antenna Height", "tr_altantx", "mt. agl", 4, tx);
-    tr_gatx = NumberRow("Antenna Gain", "tr_gatx", "dBi", 5, tx);
-    tr_attx = NumberRow("Misc Loss", "tr_attx", "dB", 6, tx);
-    const SideButtons txButtons = SideCommands("Image8", "Image2", "Command3", tx);
-    Image8 = txButtons.add;
-    Image2 = txButtons.view;
-    Command3 = txButtons.pathFinder;
-
+    QGroupBox* tx = BuildSide(kTxNames, kSideTop,
+                              {tr_nometx, Combo1, tr_lotx, tr_latx, tr_altslmtx, tr_altantx, tr_gatx, tr_attx, Image8,
+                               Image2, Command3},
+                              this);
+    // The transmitter's side alone has the link's frequency, power and polarisation.
     Caption("Frequency", tx, kRightLeft, RowY(3), kRightValueLeft - kRightLeft - 4);
     tr_freq = Box("tr_freq", QRect(kRightValueLeft, RowY(3), 70, 20), tx);
     tr_freq->setAlignment(Qt::AlignRight);
@@ -240,22 +271,9 @@ Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidge
     tr_pol->setGeometry(kRightValueLeft, RowY(5), 70, 20);
     connect(tr_pol, &ClickablePicture::clicked, this, [this] { tr_pol_Click(); });
 
-    QGroupBox* rx = Side("FrameRx", "Receiver Side", kSideTop + kSideHeight + 10, this);
-    Caption("RX Site Name", rx, 10, RowY(0), kValueLeft - 14);
-    tr_nomerx = Box("tr_nomerx", QRect(kValueLeft, RowY(0), 156, 20), rx);
-    combo2 = SiteList("combo2", rx);
-    Caption("Longitude", rx, 10, RowY(1), kValueLeft - 14);
-    tr_lorx = Box("tr_lorx", QRect(kValueLeft, RowY(1), 156, 20), rx);
-    Caption("Latitude", rx, 10, RowY(2), kValueLeft - 14);
-    tr_larx = Box("tr_larx", QRect(kValueLeft, RowY(2), 156, 20), rx);
-    tr_altslmrx = NumberRow("Elevation", "tr_altslmrx", "m asl", 3, rx);
-    tr_altanrx = NumberRow("Antenna Height", "tr_altanrx", "mt. agl", 4, rx);
-    tr_garx = NumberRow("Antenna Gain", "tr_garx", "dBi", 5, rx);
-    tr_atrx = NumberRow("Misc Loss", "tr_atrx", "dB", 6, rx);
-    const SideButtons rxButtons = SideCommands("Image9", "Image4", "Command1", rx);
-    Image9 = rxButtons.add;
-    Image4 = rxButtons.view;
-    Command1 = rxButtons.pathFinder;
+    BuildSide(kRxNames, kSideTop + kSideHeight + 10,
+              {tr_nomerx, combo2, tr_lorx, tr_larx, tr_altslmrx, tr_altanrx, tr_garx, tr_atrx, Image9, Image4, Command1},
+              this);
 
     const int barTop = kSideTop + 2 * kSideHeight + 20;
     imgOpn = Picture("imgOpn", "Open Radio Link", QStyle::SP_DialogOpenButton, QRect(kWidth - 150, barTop, 40, 40),

@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace nebw {
 namespace {
@@ -69,6 +71,43 @@ TEST(Form04, StartsWithTheDesignLinkInBoxesNamedAsTheSettingsFileKnowsThem) {
     EXPECT_TRUE(window.Combo1->isEditable());
     EXPECT_TRUE(window.combo2->isEditable());
     ExpectSameLink(window.TakeLinkParameters(), design);
+}
+
+// The receiver's side is the transmitter's without the link's frequency, power and polarisation:
+// each control at the same place in its frame, with the same caption beside it and the same tip.
+TEST(Form04, TheTwoSidesAreMirrorImages) {
+    AppState state;
+    ScriptedInteraction ui;
+    Form04 window(state, ui);
+    const QWidget* txFrame = window.findChild<QWidget*>("FrameTx");
+    const QWidget* rxFrame = window.findChild<QWidget*>("FrameRx");
+    ASSERT_TRUE(txFrame && rxFrame);
+    EXPECT_EQ(txFrame->size(), rxFrame->size());
+    EXPECT_GT(rxFrame->y(), txFrame->y() + txFrame->height());
+    const std::pair<const char*, const char*> pairs[] = {
+        {"tr_nometx", "tr_nomerx"}, {"Combo1", "combo2"},         {"tr_lotx", "tr_lorx"}, {"tr_latx", "tr_larx"},
+        {"tr_altslmtx", "tr_altslmrx"}, {"tr_altantx", "tr_altanrx"}, {"tr_gatx", "tr_garx"}, {"tr_attx", "tr_atrx"},
+        {"Image8", "Image9"},       {"Image2", "Image4"},         {"Command3", "Command1"}};
+    // The caption on the control's row, left of it.
+    const auto captionOf = [](const QWidget* control) {
+        for (const QLabel* label : control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->geometry().top() == control->geometry().top() && label->geometry().right() < control->x())
+                return label->text();
+        return QString();
+    };
+    for (const auto& [txName, rxName] : pairs) {
+        SCOPED_TRACE(std::string(txName) + " / " + rxName);
+        const QWidget* tx = window.findChild<QWidget*>(txName);
+        const QWidget* rx = window.findChild<QWidget*>(rxName);
+        ASSERT_TRUE(tx && rx);
+        EXPECT_EQ(tx->parentWidget(), txFrame);
+        EXPECT_EQ(rx->parentWidget(), rxFrame);
+        EXPECT_EQ(tx->geometry(), rx->geometry());
+        EXPECT_EQ(tx->toolTip(), rx->toolTip());
+        EXPECT_EQ(captionOf(tx).replace("TX", "RX"), captionOf(rx));
+    }
+    EXPECT_EQ(captionOf(window.tr_nomerx), "RX Site Name");
+    for (const char* txOnly : {"tr_freq", "tr_ptx", "tr_pol"}) EXPECT_FALSE(rxFrame->findChild<QWidget*>(txOnly)) << txOnly;
 }
 
 TEST(Form04, ShowsALinkAndTakesItBackUnchanged) {
