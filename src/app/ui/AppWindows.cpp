@@ -219,9 +219,8 @@ void AppWindows::RefillSiteLists(SiteListRule rule) {
 Form09& AppWindows::MultiProject() {
     if (!form09_) {
         // Closing unloads it: the next use loads a fresh window (and opens multi-project mode again).
-        form09_ = new Form09(state, ui);
+        form09_ = new Form09(state, ui, *this);
         form09_->setAttribute(Qt::WA_DeleteOnClose);
-        form09_->SetWindows(this);
     }
     return *form09_;
 }

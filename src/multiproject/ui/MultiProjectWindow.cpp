@@ -68,10 +68,10 @@ std::string StationTmpPath(const AppState& s) { return JoinPath(s.program.AppPat
 
 }  // namespace
 
-Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
+Form09::Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      state_(state), ui_(ui) {
+      state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form09");
     setWindowTitle("Multi Project Analyzer");
     setFont(QFont("DejaVu Sans", 8));
@@ -167,11 +167,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, QWidget* parent)
     CentreOnScreen(*this);
 }
 
-CommandEnv Form09::Commands() { return WindowCommands(windows_, state_, ui_); }
-
-void Form09::NotAvailableYet(const std::string& what) {
-    ui_.Message(what + ": not available yet", "NEBW", MessageIcon::Information);
-}
+CommandEnv Form09::Commands() { return WindowCommands(&windows_, state_, ui_); }
 
 void Form09::ShowChangedThreshold(std::int16_t threshold) {
     l_thr->setText(QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
@@ -247,8 +243,7 @@ bool Form09::LoadStationPrec() {
                 const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
                 stations.Slot(0) = kept;
                 FixAntennaFileNames(kept.TxAntennaDir, ui_);
-                if (windows_) windows_->Main().LoadAntenna(0);
-                else LoadAntenna(stations, 0, state_.program.AppPath, state_.multiProject.MpActive, ui_);
+                windows_.Main().LoadAntenna(0);
                 stations.Slot(0).TxGain = kept.TxGain;  // the kept value wins over the pattern's
             }
         } catch (const std::exception&) {
@@ -275,7 +270,7 @@ void Form09::Form_Unload() {
     else
         SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
     state_.mapView.MapContentKind = MapContentKind::Nothing;
-    if (windows_) windows_->Main().ShowKeptView();
+    windows_.Main().ShowKeptView();
 
     const std::string& app = state_.program.AppPath;
     const std::string mpOptions = OptionFilePath(app, kMpOptionFileName, std::nullopt);
@@ -290,12 +285,7 @@ void Form09::Form_Unload() {
         std::error_code ec;
         std::filesystem::remove(mpOptions, ec);
     }
-    if (windows_) {
-        windows_->Main().DropProtectionResult();
-    } else {
-        state_.protection.PdvMarkers.clear();
-        state_.protection.PdvShown = false;
-    }
+    windows_.Main().DropProtectionResult();
     ui_.Yield();
 }
 
@@ -534,8 +524,7 @@ void Form09::import_agcom_Click() {
 
 void Form09::imgOpt_Click() {
     RunCommand(Commands(), UserCommand::MultiProjectSetting, "Setting", [this] {
-        if (windows_) windows_->ShowOptionSettings();
-        else NotAvailableYet("Setting");
+        windows_.ShowOptionSettings();
     });
 }
 

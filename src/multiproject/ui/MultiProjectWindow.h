@@ -40,11 +40,9 @@ class UserInteraction;
 class Form09 : public QWidget {
     Q_OBJECT
 public:
-    Form09(AppState& state, UserInteraction& ui, QWidget* parent = nullptr);
-
-    // The main window and the option dialog, which opening and closing reach; without them (a
-    // window test) only the program state is kept and put back.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
+    // The window shell creates it and gives it the other windows: the main window and the option
+    // dialog, which opening and closing reach.
+    Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
 
     // Draws the joined map of the last run on the main map with the current level-scale colours
     // and legend (by field, or by COFDM quality when MpQualityMode is 1). Before any run it draws
@@ -144,7 +142,6 @@ protected:
 
 private:
     CommandEnv Commands();
-    void NotAvailableYet(const std::string& what);
     void TakeThreshold();
     // The folder model under Dir1.
     void FolderTree();
@@ -171,7 +168,7 @@ private:
     void AddHiddenRow();
 
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    AppWindows& windows_;
     QFileSystemModel* folders_ = nullptr;
     QString shownFolder_;  // the folder the tree brings into view once its parents are read
     bool loaded_ = false;

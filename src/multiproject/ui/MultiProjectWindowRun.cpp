@@ -90,8 +90,8 @@ void Form09::MarkRow(int row, MpRowMark mark) {
 
 void Form09::MakeMpMap() {
     MultiProjectState& mp = state_.multiProject;
-    if (!windows_ || mp.MpDrawing || mp.MpGridSize < 1 || mp.JoinedMap.Side() < mp.MpGridSize) return;
-    Form01& main = windows_->Main();
+    if (mp.MpDrawing || mp.MpGridSize < 1 || mp.JoinedMap.Side() < mp.MpGridSize) return;
+    Form01& main = windows_.Main();
     MapViewState& view = state_.mapView;
     const int width = main.MapPictureWidth();
     mp.MpDrawing = true;
@@ -124,7 +124,7 @@ void Form09::MakeMpMap() {
     view.MapCellPixels = width / 200.0;
     SetJoinedWindow(state_, 200);
     Yield();
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Overlays));
+    windows_.Refresh(ViewChanges{}.Add(ViewChange::Overlays));
     main.ShowPopulationCaption(mp.MpPopCaption);
     main.HidePanelsForJoinedMap();
     EvBar->clear();
@@ -140,7 +140,7 @@ void Form09::PerformStudy() {
 }
 
 bool Form09::ClearRunFiles() {
-    UserInteraction& ui = windows_->ui;
+    UserInteraction& ui = windows_.ui;
     const std::string& app = state_.program.AppPath;
     // A clean LogError.txt and tempPrj, or nothing starts.
     namespace fs = std::filesystem;
@@ -178,7 +178,7 @@ MpRunContext Form09::RunContext() {
                         state_.settings.DbDemographicPath,
                         state_.terrain.tiles.get(),
                         &state_.terrain.refractivity,
-                        windows_->ui};
+                        windows_.ui};
 }
 
 void Form09::PutAwayRunCommands() {
@@ -209,7 +209,7 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
     h.yield = [] { Yield(); };
     h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
-    h.refresh = [this](const ViewChanges& changes) { windows_->Refresh(changes); };
+    h.refresh = [this](const ViewChanges& changes) { windows_.Refresh(changes); };
     h.closeMapState = [m] { m->JoinedMapLayers(); };
     h.drawJoinedMap = [this] { MakeMpMap(); };
     h.showTotals = [m](const std::string& caption, const std::string& notes) {
@@ -221,7 +221,7 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
 
 void Form09::RunProjectFolder() {
     MultiProjectState& mp = state_.multiProject;
-    if (!windows_ || mp.MpRunState != 0) return;
+    if (mp.MpRunState != 0) return;
 
     if (!ClearRunFiles()) return;
 
@@ -232,9 +232,9 @@ void Form09::RunProjectFolder() {
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
-    Form01& main = windows_->Main();
+    Form01& main = windows_.Main();
     MpRunContext c = RunContext();
-    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
     c.flows = flows ? &*flows : nullptr;
     MpRunHooks h = SharedRunHooks(main);
     h.restoreWindow = commandsBack;

@@ -23,7 +23,7 @@ namespace nebw {
 
 void Form09::RunStationTable() {
     MultiProjectState& mp = state_.multiProject;
-    if (!windows_ || mp.MpRunState != 0) return;
+    if (mp.MpRunState != 0) return;
 
     StationTableRows rows;
     rows.path = Std(PrjDirName->text());
@@ -43,9 +43,9 @@ void Form09::RunStationTable() {
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
-    Form01& main = windows_->Main();
+    Form01& main = windows_.Main();
     MpRunContext c = RunContext();
-    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
     c.flows = flows ? &*flows : nullptr;
     MpRunHooks h = SharedRunHooks(main);
     h.restoreWindow = [this] { GiveBackRunCommands(); };

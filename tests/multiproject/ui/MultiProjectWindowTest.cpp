@@ -10,6 +10,7 @@
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/ShellOnTables.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 #include "core/ui/NotesBox.h"
@@ -34,14 +35,18 @@
 namespace nebw {
 namespace {
 
+// The multi-project window from the window shell, on a program folder with the start-up tables
+// (opening keeps the station and the options there).
+struct Shell : test::ShellOnTables {
+    Form09& Window() { return windows->MultiProject(); }
+};
+
 TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
-    test::TempFolder app;  // opening keeps the station and the options in the program folder
-    AppState state;
-    state.program.AppPath = app.Path();
-    ScriptedInteraction ui;
+    Shell s;
+    AppState& state = s.state;
     state.options.levels.LevelScaleValue(kScaleFieldDemographic) = 66;
     state.options.levels.LevelScaleValue(kScaleMinimumField) = 40;  // not the served field
-    Form09 window(state, ui);
+    Form09& window = s.Window();
     EXPECT_EQ(window.windowTitle(), "Multi Project Analyzer");
     EXPECT_TRUE(IsFormLoaded("Form09"));
     EXPECT_EQ(window.findChild<QLabel*>("l_thr"), window.l_thr);
@@ -66,12 +71,10 @@ TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
 
 TEST(Form09, ImportTdOnlyForRadio) {
     for (const char* service : {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}) {
-        test::TempFolder app;
-        AppState state;
-        state.program.AppPath = app.Path();
+        Shell s;
+        AppState& state = s.state;
         state.project.PrjService = service;
-        ScriptedInteraction ui;
-        Form09 window(state, ui);
+        Form09& window = s.Window();
         window.show();
         QApplication::processEvents();
         EXPECT_EQ(window.import_agcom->isVisible(), std::string(service) == "RADIO") << service;
@@ -81,16 +84,16 @@ TEST(Form09, ImportTdOnlyForRadio) {
 }
 
 TEST(Form09, OpeningThatCannotKeepTheStationLeavesMultiProjectModeOff) {
-    test::TempFolder app;
-    AppState state;
-    state.program.AppPath = app.File("missing/folder");  // station_tmp.txt cannot be written
-    ScriptedInteraction ui;
+    Shell s;
+    AppState& state = s.state;
+    s.windows->Main();  // loaded from the program folder before it goes missing
+    state.program.AppPath = s.app.File("missing/folder");  // station_tmp.txt cannot be written
     state.map.MapScale = 300000;
-    Form09 window(state, ui);
+    Form09& window = s.Window();
     window.show();
     QApplication::processEvents();
     EXPECT_FALSE(state.multiProject.MpActive);
-    EXPECT_FALSE(std::filesystem::exists(app.File("missing/folder/option_mp0.txt")));
+    EXPECT_FALSE(std::filesystem::exists(s.app.File("missing/folder/option_mp0.txt")));
     state.map.MapScale = 999;
     state.stations.TxLast = 3;
     window.Form_Unload();
@@ -99,12 +102,12 @@ TEST(Form09, OpeningThatCannotKeepTheStationLeavesMultiProjectModeOff) {
 }
 
 TEST(Form09, ListsAPlantsTableRowByLine) {
-    test::TempFolder app;
-    AppState state;
-    state.program.AppPath = app.Path();
+    Shell s;
+    test::TempFolder& app = s.app;
+    AppState& state = s.state;
     state.project.PrjService = "RADIO";
-    ScriptedInteraction ui;
-    Form09 window(state, ui);
+    ScriptedInteraction& ui = s.ui;
+    Form09& window = s.Window();
     window.show();
     QApplication::processEvents();
 
@@ -145,12 +148,12 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
 }
 
 TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
-    test::TempFolder app;
-    AppState state;
-    state.program.AppPath = app.Path();
+    Shell s;
+    test::TempFolder& app = s.app;
+    AppState& state = s.state;
     state.project.PrjService = "RADIO";
-    ScriptedInteraction ui;
-    Form09 window(state, ui);
+    ScriptedInteraction& ui = s.ui;
+    Form09& window = s.Window();
     window.show();
     QApplication::processEvents();
 
