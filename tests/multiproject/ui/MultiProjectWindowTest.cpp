@@ -4,6 +4,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "support/TempFolder.h"
 
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
 #include "stations/ui/StationEditor.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace nebw {
 namespace {
@@ -38,6 +40,9 @@ namespace {
 // The multi-project window from the window shell, on a program folder with the start-up tables
 // (opening keeps the station and the options there).
 struct Shell : test::ShellOnTables {
+    // The tile cache of the program folder, as the start-up makes it: closing the window puts the
+    // kept map view back over it.
+    Shell() { state.terrain.tiles = std::make_unique<TileCache>(app.File("geo")); }
     Form09& Window() { return windows->MultiProject(); }
 };
 
