@@ -293,6 +293,19 @@ TEST_F(TenderRunFixture, AFolderThatCannotBeWrittenIsSaidBeforeAnythingChanges) 
     }
 }
 
+// The same for any user, root included: the process folder takes no new file whatever the rights.
+TEST_F(TenderRunFixture, AFolderThatTakesNoFileIsSaidForAnyUser) {
+    if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no process folder";
+    out = "/proc/";
+    try {
+        RunTender(Input({Tx(0)}));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Folder /proc/ cannot be written: ", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(asked.empty());  // no file of the folder looked at
+}
+
 TEST_F(TenderRunFixture, ProgressFollowsThePasses) {
     std::string many = "h\n";
     for (int i = 0; i < 250; ++i) many += "r;P" + std::to_string(i) + ";15.5;38.2\n";
