@@ -228,37 +228,73 @@ TEST(ProjectSave, FilesReplacedTogetherAreAllOldWhenOneCannotBeReplaced) {
     EXPECT_FALSE(std::filesystem::exists(a + ".~old"));
 }
 
-TEST(ProjectSave, ASaveKilledMidwayIsFinishedOrUndoneByTheNextOpen) {
-    struct Case {
-        int killAfter;  // step of the replacement: 0 journal, 1-2 old files kept, 3 committed
-        const char* name;
-        const char* population;
-    } cases[] = {{1, "Old", "old;2;3;4;5;6;7\r\n"}, {3, "New", "new;2;3;4;5;6;8\r\n"}};
-    for (const Case& c : cases) {
-        test::TempFolder app;
-        Pieces p;
+// A project "Old" with its population file saved, then a save of "New" with a new population
+// file killed after the given step of the replacement (0 journal, 1-2 old files kept, 3 committed).
+struct CutSave {
+    explicit CutSave(int killAfter) {
         FillProject(p, app.Path());
-        const std::string path = app.File("Rete.NEB");
         p.project.PrjName = "Old";
         app.Write("popol.csv", "old;2;3;4;5;6;7\r\n");
         WriteProjectFiles(ProjectRecordFromState(p.Refs()), path, app.Path(), true);
         p.project.PrjName = "New";
-        const std::string csv = PopulationCsvPathFor(path);
         const std::string csvTemp = WriteTemporaryFile(csv, "new;2;3;4;5;6;8\r\n");
         const std::string nebTemp = WriteTemporaryFile(path, EncodeProject(ProjectRecordFromState(p.Refs())));
         struct Killed {};
         EXPECT_THROW(ReplaceFilesTogether({{csvTemp, csv}, {nebTemp, path}},
                                           [&](int step) {
-                                              if (step == c.killAfter) throw Killed{};
+                                              if (step == killAfter) throw Killed{};
                                           }),
                      Killed);
-        const LoadedProject loaded = ReadProjectForOpening(path);
-        EXPECT_EQ(loaded.record.header.PrjName, c.name);
-        ASSERT_TRUE(loaded.population) << c.name;
-        EXPECT_EQ(loaded.population->bytes, c.population);
+    }
+    void ExpectNothingLeft() const {
         for (const char* left : {".~rep", ".~old", ".~tmp"}) {
             EXPECT_FALSE(std::filesystem::exists(path + left)) << left;
             EXPECT_FALSE(std::filesystem::exists(csv + left)) << left;
+        }
+    }
+    test::TempFolder app;
+    Pieces p;
+    const std::string path = app.File("Rete.NEB");
+    const std::string csv = PopulationCsvPathFor(path);
+};
+
+TEST(ProjectSave, ASaveKilledMidwayIsFinishedOrUndoneByTheNextOpen) {
+    struct Case {
+        int killAfter;
+        const char* name;
+        const char* population;
+    } cases[] = {{1, "Old", "old;2;3;4;5;6;7\r\n"}, {3, "New", "new;2;3;4;5;6;8\r\n"}};
+    for (const Case& c : cases) {
+        CutSave cut(c.killAfter);
+        const LoadedProject loaded = ReadProjectForOpening(cut.path);
+        EXPECT_EQ(loaded.record.header.PrjName, c.name);
+        ASSERT_TRUE(loaded.population) << c.name;
+        EXPECT_EQ(loaded.population->bytes, c.population);
+        cut.ExpectNothingLeft();
+    }
+}
+
+TEST(ProjectSave, ASaveKilledMidwayIsFinishedOrUndoneBeforeTheNextSaveSoThatSaveStands) {
+    // Left alone, the cut save's journal would outlive a next save that replaces the project
+    // alone (no population file to copy), and the open after it would act on that journal,
+    // bringing back the old project over the one just saved.
+    for (const bool withPopulation : {true, false}) {
+        for (const int killAfter : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << "population " << withPopulation << ", killed after " << killAfter);
+            CutSave cut(killAfter);
+            cut.p.project.PrjName = "Third";
+            if (withPopulation) cut.app.Write("popol.csv", "third;2;3;4;5;6;9\r\n");
+            else std::filesystem::remove(cut.app.File("popol.csv"));
+            WriteProjectFiles(ProjectRecordFromState(cut.p.Refs()), cut.path, cut.app.Path(), true);
+            cut.ExpectNothingLeft();
+            const LoadedProject loaded = ReadProjectForOpening(cut.path);
+            EXPECT_EQ(loaded.record.header.PrjName, "Third");
+            if (withPopulation) {
+                ASSERT_TRUE(loaded.population);
+                EXPECT_EQ(loaded.population->bytes, "third;2;3;4;5;6;9\r\n");
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(cut.csv));
+            }
         }
     }
 }

@@ -55,9 +55,10 @@ Form31::Form31(std::string appPath, UserInteraction& ui, CommandRunner runner, Q
     t_key = Box("t_key", QRect(12, 390, width - 110, 24), this);
     Command6 = Button("Command6", "...", QRect(width - 90, 388, 78, 28), this);
     Label4 = Caption("Label4", "Chiave Pubblica (update.ini)", QRect(12, 420, 300, 20), this);
-    t_pub = Box("t_pub", QRect(12, 442, width - 110, 24), this);
+    // Narrower than the boxes above: its button's caption is the longest of the window.
+    t_pub = Box("t_pub", QRect(12, 442, width - 130, 24), this);
     t_pub->setReadOnly(true);
-    Command7 = Button("Command7", "Nuove Chiavi", QRect(width - 90, 440, 78, 28), this);
+    Command7 = Button("Command7", "Nuove Chiavi", QRect(width - 110, 440, 98, 28), this);
     Command3 = Button("Command3", "SALVA", QRect(12, 480, width - 24, 84), this);
     QFont big = Command3->font();
     big.setBold(true);

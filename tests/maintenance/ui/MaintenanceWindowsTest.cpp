@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,18 @@ TEST(Form31, NotesFilesAndSalva) {
     window.Command5->click();
     EXPECT_TRUE(window.t_desc->toPlainText().isEmpty());
     EXPECT_TRUE(window.Package().Files().empty());
+}
+
+TEST(Form31, EveryButtonShowsItsWholeCaption) {
+    TempFolder app;
+    ScriptedInteraction ui;
+    Form31 window(app.Path(), ui);
+    window.show();
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin, button->width())
+            << button->text().toStdString();
+    }
 }
 
 TEST(frmAdmin, SixButtonsAndTheKmlTiles) {

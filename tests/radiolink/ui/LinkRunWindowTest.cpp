@@ -149,6 +149,42 @@ TEST(LinkRun, ARefusedLinkShowsItsMessageOnlyAndTheSettingsAreWrittenAllTheSame)
     }
 }
 
+TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    // Lecce, outside the sample tiles: the path leaves them east of 17 E, where E017N39 and
+    // E018N40 have no file and read as sea.
+    link.tr_lorx->setText("E 18\u00B010'06.0''");
+    link.tr_larx->setText("N 40\u00B021'09.0''");
+    Form08& result = s.windows->LinkResult();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        s.ui.shown.clear();
+        link.Image6->click();  // Run Study
+        QApplication::processEvents();
+        ASSERT_TRUE(result.isVisible());
+        EXPECT_EQ(Label(result, "Label3").rfind("Path Lenght: 33", 0), 0u) << Label(result, "Label3");
+        const std::vector<std::string> messages = s.ui.Messages();
+        ASSERT_EQ(messages.size(), 1u) << "the missing tiles, once, with the result";
+        EXPECT_NE(messages[0].find("E018N40.dem] is missing or incomplete"), std::string::npos) << messages[0];
+        EXPECT_EQ(messages[0].find("E015N38.dem"), std::string::npos) << "a tile that is there: " << messages[0];
+        result.findChild<QAction*>("Outts")->trigger();  // Quit, back to the link window
+        QApplication::processEvents();
+        ASSERT_TRUE(link.isVisible());
+    }
+    // The sample link, on the sample terrain, says nothing of tiles.
+    link.tr_lorx->setText("E 15\u00B055'00.0''");
+    link.tr_larx->setText("N 38\u00B009'36.0''");
+    s.ui.shown.clear();
+    link.Image6->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
 TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s;
