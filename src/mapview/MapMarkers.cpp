@@ -71,4 +71,43 @@ std::vector<TxLabelPlace> PlaceTxLabels(const StationSlots& stations, StudyColum
     return places;
 }
 
+void FillShownMarkers(MainViewShown& shown, const MapMarkerRecords& markers, const StudyPolygon& polygon,
+                      const MapWindow& map, double MapCellPixels) {
+    const double c = MapCellPixels;
+    const double n = map.MapGridSize;
+    shown.sites.clear();
+    for (const SiteMarker& site : markers.sites) shown.sites.push_back({site.x * c, (n - site.y) * c, {}, 0, true});
+    shown.towns.clear();
+    for (const TownLabel& town : markers.printedTowns)
+        shown.towns.push_back({town.px, town.py, town.caption, static_cast<double>(town.printFontSize), true});
+    shown.worldCities = markers.worldCities;
+
+    shown.corners.clear();
+    shown.edges.clear();
+    if (polygon.PolygonOn) {
+        // The vertices as this window places them, whatever window they were last drawn for.
+        StudyPolygon placed = polygon;
+        PolygonGridPositions(placed, map);
+        const int count = placed.Count();
+        for (int i = 0; i < count; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            shown.corners.push_back(
+                {placed.StudyPolygonX[k] * c, placed.StudyPolygonY[k] * c, std::to_string(i + 1), 7, true});
+            const PolygonEdge e = EdgeOf(placed, i);
+            shown.edges.push_back({e.x1 * c, e.y1 * c, e.x2 * c, e.y2 * c});
+        }
+    }
+
+    shown.points.clear();
+    for (int k = 0; k < kMapPointMarkers; ++k) {
+        const MapPointMarker& point = markers.points[static_cast<std::size_t>(k)];
+        shown.points.push_back({point.x * c, point.r * c, std::to_string(k + 1), 0, point.shown});
+    }
+    shown.transmitters.clear();
+    for (std::size_t i = 0; i < markers.transmitters.size(); ++i) {
+        const TxLabelPlace& place = markers.transmitters[i];
+        shown.transmitters.push_back({place.px, place.py, std::to_string(i + 1), 7, place.shown});
+    }
+}
+
 }  // namespace nebw

@@ -3,7 +3,12 @@
 // and the numbered transmitter labels with the study settings' "outside the map" marks.
 
 #include "core/MapWindow.h"
+#include "mapview/CoveredPopulation.h"
+#include "mapview/GeoLayers.h"
+#include "mapview/MainViewShown.h"
+#include "mapview/StudyPolygon.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,5 +51,32 @@ struct TxLabelPlace {
 // (inside clears it). Slots above TxLast are left as they are.
 std::vector<TxLabelPlace> PlaceTxLabels(const StationSlots& stations, StudyColumns& columns, const MapWindow& map,
                                         double MapCellPixels);
+
+// A numbered point marker (the point study's rows): its centre in map cells from the west and
+// from the top edge.
+struct MapPointMarker {
+    bool shown = false;
+    double x = 0;
+    double r = 0;
+    bool operator==(const MapPointMarker&) const = default;
+};
+inline constexpr int kMapPointMarkers = 20;
+
+// The markers the main map shows, as placed at its last refresh, in model terms. The window
+// draws its markers from these and the printed page's record is computed from them, so neither
+// depends on the window's controls.
+struct MapMarkerRecords {
+    std::vector<SiteMarker> sites;
+    std::vector<TownLabel> printedTowns;     // town names of a printing redraw
+    std::vector<GeoCityLabel> worldCities;   // city names abroad of a printing redraw
+    std::array<MapPointMarker, kMapPointMarkers> points{};
+    std::vector<TxLabelPlace> transmitters;  // slots 0..TxLast as last placed
+};
+
+// The marker part of the record of what the main window shows: each marker's centre in map
+// pixels, caption and visibility, from the records, the polygon and the map window alone. A town
+// is given by its point; its name stands where TownTextTopLeft puts it.
+void FillShownMarkers(MainViewShown& shown, const MapMarkerRecords& markers, const StudyPolygon& polygon,
+                      const MapWindow& map, double MapCellPixels);
 
 }  // namespace nebw

@@ -5,6 +5,7 @@
 #include "core/MapContentKind.h"
 #include "core/MapWindow.h"
 #include "mapview/MainViewShown.h"
+#include "mapview/MapMarkers.h"
 #include "mapview/StudyPolygon.h"
 #include "startup/NewProject.h"
 
@@ -63,6 +64,8 @@ struct MapViewState {
     bool SavedElevValid = false;
     // The map is being drawn for the printer: town names become labels the page places.
     bool MapPrinting = false;
+    // The markers over the map as last placed.
+    MapMarkerRecords markers;
     // What the main window shows around and over its map (captions, panels, marker places), as it
     // last refreshed: the printed page is composed from this record, never from the window.
     MainViewShown shown;

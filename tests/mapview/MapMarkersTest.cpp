@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace nebw {
 namespace {
@@ -124,6 +125,86 @@ TEST(TxLabels, PlaceEnabledSlotsOnTheMapAndMarkTheOthers) {
     EXPECT_DOUBLE_EQ(places[0].py, (200 - centre.y) * 4);
     EXPECT_NEAR(places[1].px, 0, 1e-6);
     EXPECT_TRUE(columns.txOutMap[7]);
+}
+
+// The record the printed page reads: every marker's place follows from the model records, the
+// polygon's geography and the map window, whatever the window last drew.
+TEST(ShownMarkers, ComeFromTheRecordsThePolygonAndTheMapWindowAlone) {
+    const MapWindow map = Map();
+    const double c = 2.5;
+    const auto pixel = [&](double lonDeg, double latDeg) {
+        const GridPoint g = GeoToPixel(map, lonDeg * kS, latDeg * kS);
+        return std::pair{g.x * c, (200 - g.y) * c};
+    };
+    MapMarkerRecords records;
+    records.sites = SiteMarkersOf(SiteLine("PEAK", 15.45, 38.25) + "\r\n", map);
+    ASSERT_EQ(records.sites.size(), 1u);
+    TownLabel town;
+    town.caption = "MESSINA";
+    town.px = 123.5;
+    town.py = 77.25;
+    town.printFontSize = 9;
+    records.printedTowns = {town};
+    records.points[3] = {true, 40, 150};  // cells from the west and from the top
+    StationSlots stations;
+    StudyColumns columns;
+    stations.TxLast = 1;
+    stations.Slot(0).TxLon = 15.52 * kS;
+    stations.Slot(0).TxLat = 38.18 * kS;
+    stations.Slot(1).TxLon = 15.48 * kS;
+    stations.Slot(1).TxLat = 38.21 * kS;
+    columns.txEnable[0] = true;  // slot 1 takes no part: placed but not shown
+    records.transmitters = PlaceTxLabels(stations, columns, map, c);
+
+    StudyPolygon polygon;
+    polygon.PolygonCount = 3;
+    polygon.PolygonOn = true;
+    const double corners[3][2] = {{15.45, 38.15}, {15.55, 38.15}, {15.5, 38.25}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        polygon.StudyPolygonLon[i] = corners[i][0] * kS;
+        polygon.StudyPolygonLat[i] = corners[i][1] * kS;
+        polygon.StudyPolygonX[i] = 999;  // drawn for another window: not what this one shows
+    }
+
+    MainViewShown shown;
+    shown.points.resize(40);  // a record filled before is replaced, not added to
+    FillShownMarkers(shown, records, polygon, map, c);
+    const auto expectAt = [](const ShownMarker& m, std::pair<double, double> at, const char* what) {
+        EXPECT_NEAR(m.x, at.first, 1e-9) << what;
+        EXPECT_NEAR(m.y, at.second, 1e-9) << what;
+    };
+    ASSERT_EQ(shown.sites.size(), 1u);
+    expectAt(shown.sites[0], pixel(15.45, 38.25), "site");
+    EXPECT_TRUE(shown.sites[0].visible);
+    ASSERT_EQ(shown.towns.size(), 1u);
+    expectAt(shown.towns[0], {123.5, 77.25}, "town");
+    EXPECT_EQ(shown.towns[0].text, "MESSINA");
+    EXPECT_EQ(shown.towns[0].pointSize, 9);
+    ASSERT_EQ(shown.points.size(), 20u);
+    for (std::size_t k = 0; k < 20; ++k) EXPECT_EQ(shown.points[k].visible, k == 3) << k;
+    expectAt(shown.points[3], {40 * c, 150 * c}, "point 4");
+    EXPECT_EQ(shown.points[3].text, "4");
+    ASSERT_EQ(shown.transmitters.size(), 2u);
+    expectAt(shown.transmitters[0], pixel(15.52, 38.18), "transmitter 1");
+    EXPECT_TRUE(shown.transmitters[0].visible);
+    EXPECT_FALSE(shown.transmitters[1].visible);
+    ASSERT_EQ(shown.corners.size(), 3u);
+    ASSERT_EQ(shown.edges.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto at = pixel(corners[i][0], corners[i][1]);
+        expectAt(shown.corners[i], at, "corner");
+        EXPECT_EQ(shown.corners[i].text, std::to_string(i + 1));
+        const auto next = pixel(corners[(i + 1) % 3][0], corners[(i + 1) % 3][1]);
+        EXPECT_NEAR(shown.edges[i].x1, at.first, 1e-9);
+        EXPECT_NEAR(shown.edges[i].y2, next.second, 1e-9);
+    }
+    EXPECT_EQ(polygon.StudyPolygonX[0], 999);  // the model's polygon is only read
+
+    // A hidden polygon leaves no corners or edges on the record.
+    polygon.PolygonOn = false;
+    FillShownMarkers(shown, records, polygon, map, c);
+    EXPECT_TRUE(shown.corners.empty());
+    EXPECT_TRUE(shown.edges.empty());
 }
 
 }  // namespace

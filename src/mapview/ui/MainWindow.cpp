@@ -51,7 +51,7 @@ void SetLoadingCaption(const char* text) {
 Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      MapPrinting(state.mapView.MapPrinting), state_(state), ui_(ui), windows_(&windows) {
+      state_(state), ui_(ui), windows_(&windows) {
     setObjectName("Form01");
     setWindowTitle("NEB World");
     QFont font("DejaVu Sans", 8);
@@ -417,7 +417,7 @@ void Form01::Form_Load() {
     SetForm1Dimension();
     lblData->setText(QString::fromStdString(state_.studies.StudyDate));
     lblOra->setText(QString::fromStdString(state_.studies.StudyTime));
-    MapPrinting = false;
+    state_.mapView.MapPrinting = false;
     for (QLabel* header : listHeaders) header->hide();
     Label2->hide();
     SetLoadingCaption("Loading Default System...");

@@ -89,9 +89,12 @@ public:
     void MarkColourButtons(bool automatic);
     // Refreshes the overlays and side panels after a map change; with CalcPop it counts the
     // covered population when it is stale. Draws the scale bar.
-    void Comuni(bool& prt, bool CalcPop);
+    void Comuni(bool prt, bool CalcPop);
     // Paints the elevation map of the loaded terrain.
     void ShowMap();
+    // ShowMap on a picture the project flows' set-up has just painted (paint false): the legend,
+    // the overlays and the status follow without painting the map again.
+    void ShowElevationMap(bool paint);
     // Loads the terrain of the map window.
     void LoadDEM();
     // Repaints the map for what it shows now.
@@ -127,9 +130,9 @@ public:
     // shown) or has ended (both back).
     void ProtectionCheckRunning(bool running);
     // The graticule and the geodata layers into the map picture; for the printed page (prt) the
-    // city names are kept in lblWorldCity instead of painted.
+    // city names are kept in the model's marker records instead of painted.
     void ShowGeoDetail(bool prt);
-    void ShowGeoDetail() { ShowGeoDetail(MapPrinting); }
+    void ShowGeoDetail();
     bool LoadAntenna(int pl);
     float NEBCurve(int imi, double Heq, double altp2, double dis);
     void Calcolo_fine(double plo, double pla, int ic);
@@ -279,6 +282,8 @@ public:
     void pictmp_Click();
     // Markers and polygon at their new places after a map change.
     void PlaceTxLabels();
+    // Hides transmitter label i, and says so in the model's marker records.
+    void HideTxLabel(int i);
     // The transmitter panel or list and the transmitter markers from the slots as they stand, as
     // the overlay refresh shows them, without its town names and population count: a stored
     // transmitter is shown at once.
@@ -295,15 +300,12 @@ public:
     // How the program ends; the start-up wires the program end in.
     std::function<void()> programEnd;
 
-    // The model's printing flag (state.mapView.MapPrinting), by the name its callers use.
-    bool& MapPrinting;
     // What this window shows now, into the record the printed page is composed from
     // (state.mapView.shown); every map refresh ends with it.
     void PublishShown();
 
     // City names abroad of the last geodata drawing for the printed page, numbered from 0 by
     // their place; the printed report places them.
-    std::vector<GeoCityLabel> lblWorldCity;
 
     // A control of either toolbar set by its name ("imgZin", "imgZin2").
     QWidget* Control(const QString& name) const;

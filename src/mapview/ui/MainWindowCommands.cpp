@@ -563,7 +563,7 @@ void Form01::LevelStep(bool town, int delta) {
     ToolBarCk();
     ClearMap();
     if (!state_.studies.StudyRunning && !view.UiSyncing) {
-        if (!town) Comuni(MapPrinting, false);
+        if (!town) Comuni(state_.mapView.MapPrinting, false);
         else if (state_.multiProject.MpActive) {
             windows_->MultiProject().MakeMpMap();
         } else {

@@ -71,12 +71,14 @@ private:
 
 }  // namespace
 
+void Form01::ShowGeoDetail() { ShowGeoDetail(state_.mapView.MapPrinting); }
+
 void Form01::ShowGeoDetail(bool prt) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } const restore;
-    lblWorldCity.clear();
+    state_.mapView.markers.worldCities.clear();
 
     GeoLayersInput input;
     input.map = &state_.map;
@@ -100,7 +102,7 @@ void Form01::ShowGeoDetail(bool prt) {
             canvas.Suspend();
             picMain->ShowNow();
         });
-    lblWorldCity = DrawGeoDetail(input, canvas, strip);
+    state_.mapView.markers.worldCities = DrawGeoDetail(input, canvas, strip);
     canvas.Suspend();
     picMain->update();
 }

@@ -75,7 +75,9 @@ void Form01::LoadDEM() {
     state_.mapView.MapDemLoaded = state_.terrain.dem.MapDemLoaded;
 }
 
-void Form01::ShowMap() {
+void Form01::ShowMap() { ShowElevationMap(true); }
+
+void Form01::ShowElevationMap(bool paint) {
     const WaitCursor hourglass;
     ClearSiteMarkers();
     StatusStripInteraction strip(
@@ -96,7 +98,8 @@ void Form01::ShowMap() {
     input.MpActive = state_.multiProject.MpActive;
     input.MpStationRun = state_.multiProject.MpStationRun;
 
-    const ElevationLegend legend = PaintElevationMap(input, state_.studies, picMain->Surface(), strip);
+    const ElevationLegend legend =
+        paint ? PaintElevationMap(input, state_.studies, picMain->Surface(), strip) : ElevationLegendFor(input);
     Label18->setText(QString::fromStdString(legend.Title));
     for (int i = 0; i < kElevationLegendRows; ++i) {
         Label1d[i]->setText(QString::fromStdString(legend.Captions[static_cast<std::size_t>(i)]));
@@ -106,7 +109,7 @@ void Form01::ShowMap() {
     }
     picMain->update();
     state_.mapView.MapContentKind = MapContentKind::Elevation;
-    if (!(state_.multiProject.MpActive && !state_.multiProject.MpStationRun)) Comuni(MapPrinting, false);
+    if (!(state_.multiProject.MpActive && !state_.multiProject.MpStationRun)) Comuni(state_.mapView.MapPrinting, false);
     Label3->clear();
     state_.mapView.MapShown = true;
     ShowStatusProgress(-1);
@@ -162,7 +165,7 @@ void Form01::RefreshView() {
         Label7->show();
     }
     switch (redraw) {
-        case RefreshAction::OverlaysOnly: Comuni(MapPrinting, false); break;
+        case RefreshAction::OverlaysOnly: Comuni(state_.mapView.MapPrinting, false); break;
         case RefreshAction::ShowMap: ShowMap(); break;
         case RefreshAction::StudyLoS: Study_LoS(); break;
         case RefreshAction::StudyCoverage: Study_Coverage(); break;

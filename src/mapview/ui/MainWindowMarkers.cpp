@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "mapview/MapMarkers.h"
+#include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapPicture.h"
 #include "app/ui/AppWindows.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -58,6 +59,7 @@ QLabel* Form01::NewSiteMarker(int k) {
 
 void Form01::ClearSiteMarkers() {
     state_.mapView.MapSiteMarkerName.clear();
+    state_.mapView.markers.sites.clear();
     shSiteSite.clear();
     if (shSite.empty()) return;
     shSite[0]->hide();
@@ -84,11 +86,24 @@ void Form01::DrawSiteMarkers() {
         names.push_back(markers[k].name);
         shSiteSite.push_back({markers[k].fullName, markers[k].lon, markers[k].lat});
     }
+    state_.mapView.markers.sites = markers;
+}
+
+std::string TxMarkerStyleSheet(bool interferer) {
+    return std::string("QLabel { background-color: ") + (interferer ? "rgb(0, 0, 255)" : "rgb(255, 0, 0)") +
+           "; color: white; border: 1px solid black; font: bold 7pt 'DejaVu Sans'; padding: 0px 2px; }";
+}
+
+void Form01::HideTxLabel(int i) {
+    lblTx[i]->hide();
+    std::vector<TxLabelPlace>& placed = state_.mapView.markers.transmitters;
+    if (static_cast<std::size_t>(i) < placed.size()) placed[static_cast<std::size_t>(i)].shown = false;
 }
 
 void Form01::PlaceTxLabels() {
     const std::vector<TxLabelPlace> places =
         nebw::PlaceTxLabels(state_.stations, state_.studies.columns, state_.map, state_.mapView.MapCellPixels);
+    state_.mapView.markers.transmitters = places;
     Form20& settings = windows_->StudySettings();
     for (std::size_t i = 0; i < places.size() && i < lblTx.size(); ++i) {
         const TxLabelPlace& place = places[i];
@@ -100,9 +115,7 @@ void Form01::PlaceTxLabels() {
         }
         label->setText(QString::number(i + 1));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QString("QLabel { background-color: %1; color: white; border: 1px solid black;"
-                                     " font: bold 7pt 'DejaVu Sans'; padding: 0px 2px; }")
-                                 .arg(place.interferer ? "rgb(0, 0, 255)" : "rgb(255, 0, 0)"));
+        label->setStyleSheet(QString::fromStdString(TxMarkerStyleSheet(place.interferer)));
         label->adjustSize();
         label->move(static_cast<int>(std::lround(place.px - label->width() / 2.0)),
                     static_cast<int>(std::lround(place.py - label->height() / 2.0)));

@@ -287,7 +287,7 @@ void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
             if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
             ShowForm03Centre(false);
             ClearMap();
-            Comuni(MapPrinting, false);
+            Comuni(state_.mapView.MapPrinting, false);
         }
         picMain->unsetCursor();
         ToolBarCk();

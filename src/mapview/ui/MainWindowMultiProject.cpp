@@ -39,7 +39,7 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.legend) ShowStudyLegend(*changes.legend);
     if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
-    if (changes.Has(ViewChange::Overlays)) Comuni(MapPrinting, false);
+    if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
 }
 
 void Form01::JoinedMapLayers() {

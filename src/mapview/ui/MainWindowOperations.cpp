@@ -22,6 +22,7 @@ void Form01::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::
 
 void Form01::HidePointMarkers() {
     for (QLabel* marker : pmpix) marker->hide();
+    state_.mapView.markers.points = {};
 }
 
 void Form01::ShowPointMarkers(const PointMarkerPlaces& places) {
@@ -29,6 +30,7 @@ void Form01::ShowPointMarkers(const PointMarkerPlaces& places) {
     for (int k = 0; k < kStudyPointCount; ++k) {
         QLabel* marker = pmpix[k];
         const PointMarkerPlace& place = places[static_cast<std::size_t>(k)];
+        state_.mapView.markers.points[static_cast<std::size_t>(k)] = {place.shown, place.x, place.r};
         marker->setText(QString::number(k + 1));
         if (!place.shown) {
             marker->hide();

@@ -72,7 +72,7 @@ void Form01::ShowOverlayPanels(const OverlayPanels& p) {
             Label71[r]->setStyleSheet(QString("background-color: %1; color: %2;")
                                           .arg(ToQColor(*row.Label71Back).name(), black.name()));
         if (row.top) Label71[r]->move(Label71[r]->x(), *row.top);
-        lblTx[r]->hide();
+        HideTxLabel(static_cast<int>(r));
     }
     picMeasure->setVisible(p.picMeasureVisible);
     picTxPar->setVisible(p.picTxParVisible);
@@ -121,6 +121,7 @@ void Form01::DrawTowns(const TownOverlay& towns, bool prt) {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->show();
             lblTown.push_back(label);
+            state_.mapView.markers.printedTowns.push_back(town);
         } else {
             painter.setFont(font);
             painter.drawText(QPointF(at.px, at.py + metrics.ascent()), caption);
@@ -153,9 +154,10 @@ void Form01::ShowTransmitters() {
 void Form01::RemoveTownMarkers() {
     for (QLabel* label : lblTown) delete label;
     lblTown.clear();
+    state_.mapView.markers.printedTowns.clear();
 }
 
-void Form01::Comuni(bool& prt, bool CalcPop) {
+void Form01::Comuni(bool prt, bool CalcPop) {
     AppState& s = state_;
     MapViewState& view = s.mapView;
     s.studies.TxDelayGrid.Clear();
@@ -204,7 +206,7 @@ void Form01::Comuni(bool& prt, bool CalcPop) {
         ShowStatusProgress(0);
         PopulationProgressStart(CalcPop, s.studies.options.stPopResolutDetailed, strip);
 
-        ShowGeoDetail(MapPrinting);
+        ShowGeoDetail(state_.mapView.MapPrinting);
         ui_.Yield();
 
         TownOverlayInput towns = townInput;

@@ -90,7 +90,7 @@ PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, 
 void Form01::pdvt() {
     const PdvOutcome out = RunPdvCheck([](PdvRun& run) { return RunPdvt(run); }, std::nullopt);
     if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
-    Comuni(MapPrinting, false);
+    Comuni(state_.mapView.MapPrinting, false);
     ui_.Yield();
 }
 
@@ -98,7 +98,7 @@ void Form01::pdvt2() {
     const int channel = static_cast<int>(LeadingNumber(state_.stations.Slot(0).TxChannel));
     const PdvOutcome out = RunPdvCheck([channel](PdvRun& run) { return RunPdvt2(run, channel); }, std::nullopt);
     if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
-    Comuni(MapPrinting, false);
+    Comuni(state_.mapView.MapPrinting, false);
     ui_.Yield();
 }
 
@@ -118,7 +118,7 @@ void Form01::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool
         picPdv->show();
         picPdv->raise();
         if (propmod >= 0 && propmod <= 2) pdvmodprop->setText(Qs(PdvModelCaption(propmod)));
-        Comuni(MapPrinting, false);
+        Comuni(state_.mapView.MapPrinting, false);
         ui_.Yield();
     });
     const PdvOutcome out = RunPdvCheck(

@@ -163,10 +163,10 @@ void Form01::OpenNewProject() {
             label->hide();
         }
         Label71[r]->hide();
-        lblTx[i]->hide();
+        HideTxLabel(i);
         settingsWindow.ShowOutsideMapMark(i, false);
     }
-    for (QLabel* marker : pmpix) marker->hide();
+    HidePointMarkers();
 
     LoadINI();
     ShowRecentProjects();
@@ -209,12 +209,12 @@ void Form01::HideListNumbers() {
 void Form01::ResetMarkersForNewProgram() {
     LinP[0]->hide();
     lblP[0]->hide();
+    HidePointMarkers();
     for (int i = 0; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
         pmpix[r]->setText(QString::number(i + 1));
-        pmpix[r]->hide();
         lblTx[r]->setText(QString::number(i + 1));
-        if (i >= 1) lblTx[r]->hide();
+        if (i >= 1) HideTxLabel(i);
     }
 }
 
@@ -314,7 +314,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     project.PrjLoading = true;
     view.UiSyncing = true;
     ProjectToolbarEnabled(false);
-    for (QLabel* marker : pmpix) marker->hide();
+    HidePointMarkers();
     OnExit end{[this, &project, &view] {
         ProjectToolbarEnabled(true);
         view.UiSyncing = false;
@@ -345,7 +345,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
     MarkColourButtons(state_.settings.MapDtmAuto);
     SyncStudySettingsWindow();
-    ShowMap();
+    ShowElevationMap(false);  // the set-up painted it
 
     ClearSiteMarkers();
     ProjectToolbarEnabled(true);
@@ -353,7 +353,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     // of the stored study; the opening ends with the overlays, without a population count.
     if (state_.multiProject.MpActive && state_.multiProject.MpRecalc) {
         studies.TxCornerGrids.ClearAllButAzimuth();
-        Comuni(MapPrinting, false);
+        Comuni(state_.mapView.MapPrinting, false);
         return;
     }
     switch (StoredStudyToRepaint(studies.options, project.PrjService)) {

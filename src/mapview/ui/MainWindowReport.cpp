@@ -6,7 +6,7 @@
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
 #include "app/AppState.h"
-#include "mapview/StudyPolygon.h"
+#include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
@@ -77,25 +77,9 @@ private:
     std::vector<ShownCaption>& out_;
 };
 
-ShownMarker MarkerShown(const QWidget* label, const QString& text = {}) {
-    return {label->x() + label->width() / 2.0, label->y() + label->height() / 2.0, text.toStdString(),
-            label->font().pointSizeF(), !label->isHidden()};
-}
-
-// The first `most` labels of a set.
-template <typename Labels>
-std::vector<ShownMarker> MarkersShown(const Labels& labels, std::size_t most = SIZE_MAX) {
-    std::vector<ShownMarker> markers;
-    for (const QLabel* label : labels) {
-        if (markers.size() >= most) break;
-        markers.push_back(MarkerShown(label, label->text()));
-    }
-    return markers;
-}
-
 }  // namespace
 
-MainViewShown MainWindowShown(const Form01& main, const StudyPolygon& polygon) {
+MainViewShown MainWindowShown(const Form01& main, const AppState& state) {
     MainViewShown shown;
     shown.picTxPar = !main.picTxPar->isHidden();
     shown.picMTxPar = !main.picMTxPar->isHidden();
@@ -134,24 +118,15 @@ MainViewShown MainWindowShown(const Form01& main, const StudyPolygon& polygon) {
     shown.captions.push_back({"Text4", std::nullopt, main.Text4->text().toStdString(), !main.Text4->isHidden(), std::nullopt});
     c.Add("pdvmodprop", main.pdvmodprop);
 
-    // The markers.
-    shown.sites = MarkersShown(main.shSite);
-    shown.towns = MarkersShown(main.lblTown);
-    shown.worldCities = main.lblWorldCity;
-    const int corners = std::max(polygon.Count(), 0);
-    shown.corners = MarkersShown(main.lblP, static_cast<std::size_t>(corners));
-    const int edges = std::min(corners, static_cast<int>(main.LinP.size()));
-    for (int i = 0; i < edges; ++i) {
-        const MapLine* edge = AsMapLine(main.LinP[static_cast<std::size_t>(i)]);
-        shown.edges.push_back({edge->Start().x(), edge->Start().y(), edge->End().x(), edge->End().y()});
-    }
-    shown.points = MarkersShown(main.pmpix);
-    shown.transmitters = MarkersShown(main.lblTx);
-    shown.txMarkerStyle = main.lblTx[0]->styleSheet().toStdString();
+    // The markers, from the model.
+    const MapViewState& view = state.mapView;
+    FillShownMarkers(shown, view.markers, view.polygon, state.map, view.MapCellPixels);
+    if (!view.markers.transmitters.empty())
+        shown.txMarkerStyle = TxMarkerStyleSheet(view.markers.transmitters.front().interferer);
     return shown;
 }
 
-void Form01::PublishShown() { state_.mapView.shown = MainWindowShown(*this, state_.mapView.polygon); }
+void Form01::PublishShown() { state_.mapView.shown = MainWindowShown(*this, state_); }
 
 // A copy of its own: one that shared the picture's image would let the next painter detach it.
 QImage Form01::MapImage() { return picMain->Image().copy(); }

@@ -63,7 +63,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     hooks.ClearSiteMarkers = [this] { ClearSiteMarkers(); };
     hooks.ShowLegend = [this](const StudyLegend& legend) { ShowStudyLegend(legend); };
     hooks.ShowStopButton = [this](bool running) { ShowStopButton(running); };
-    hooks.Comuni = [this](bool calcPop) { Comuni(MapPrinting, calcPop); };
+    hooks.Comuni = [this](bool calcPop) { Comuni(state_.mapView.MapPrinting, calcPop); };
     hooks.ShowProgressFrame = [this] { ShowStatusProgress(0); };
     hooks.HideProgressFrame = [this] { ShowStatusProgress(-1); };
     hooks.RepaintStatus = [this] { Label3->repaint(); };
@@ -71,7 +71,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
         if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
     };
-    const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, MapPrinting});
+    const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, state_.mapView.MapPrinting});
     if (outcome.error == ProjectFlowError::StudyRefused) return false;
     picMain->update();
     return outcome.error == ProjectFlowError::None;

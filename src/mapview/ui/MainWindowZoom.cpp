@@ -59,7 +59,7 @@ void Form01::Zoom(bool out) {
     lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
     ShowForm03Centre(true);
     AfterWindowChange();
-    if (!view.UiSyncing) Comuni(MapPrinting, false);
+    if (!view.UiSyncing) Comuni(state_.mapView.MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     if (!out) view.MapContentKind = MapContentKind::Nothing;
@@ -87,7 +87,7 @@ void Form01::AfterWindowChange() {
     state_.mapView.MapDemLoaded = false;
     DropProtectionResult();  // the markers belonged to the old window
     PlaceTxLabels();
-    for (QLabel* marker : pmpix) marker->hide();
+    HidePointMarkers();
     PoligonalDraw();
 }
 
@@ -112,7 +112,7 @@ void Form01::imgPan_Click() {
     RunCommand(Commands(), UserCommand::Pan, "Pan", [this](CommandScope& scope) {
     MapViewState& view = state_.mapView;
     scope.KeepBusy();  // until the drag on the map completes the pan
-    for (QLabel* marker : pmpix) marker->hide();
+    HidePointMarkers();
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     view.PanMode = true;
@@ -156,7 +156,7 @@ void Form01::ZoomAreaDone() {
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
         view.MapContentKind = MapContentKind::Nothing;
-        Comuni(MapPrinting, false);
+        Comuni(state_.mapView.MapPrinting, false);
     }
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;

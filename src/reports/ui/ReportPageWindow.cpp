@@ -6,6 +6,7 @@
 #include "core/ui/NotesBox.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
+#include "mapview/CoveredPopulation.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
@@ -13,6 +14,8 @@
 #include "reports/ui/WindowPage.h"
 #include "startup/StartupSequence.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -371,7 +374,17 @@ void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {
     const std::vector<ShownMarker>& towns = shown.towns;
     for (std::size_t i = 0; i < towns.size(); ++i) {
         const ShownMarker& source = towns[i];
-        const QPointF c(source.x, source.y);
+        // The name stands where the main window draws it, above the town's point.
+        QFont drawn("DejaVu Sans");
+        drawn.setPointSizeF(source.pointSize > 0 ? source.pointSize : 8);
+        const QFontMetricsF metrics(drawn);
+        const double w = metrics.horizontalAdvance(Qs(source.text));
+        const double h = metrics.height();
+        TownLabel place;
+        place.px = source.x;
+        place.py = source.y;
+        const PixelPoint topLeft = TownTextTopLeft(place, w, h);
+        const QPointF c(topLeft.px + w / 2, topLeft.py + h / 2);
         QLabel* town = Element(lblTown, static_cast<int>(i));
         if (auto at = PlaceMapMarker(c.x(), c.y(), cell, N, scale, town->width(), town->height())) {
             town->setText(Qs(source.text));

@@ -86,7 +86,7 @@ TEST(Form01GeoDetail, DrawsCoastBoundaryAndCityOnTheMap) {
     for (int y = city.y() - 14; y < city.y() - 2 && !inked; ++y)
         for (int x = city.x() - 20; x <= city.x() + 20 && !inked; ++x) inked = m.ColourAt({x, y}) == 0;
     EXPECT_TRUE(inked);
-    EXPECT_TRUE(w.lblWorldCity.empty());
+    EXPECT_TRUE(m.state.mapView.markers.worldCities.empty());
     EXPECT_TRUE(m.ui.Messages().empty());
     EXPECT_GE(m.ui.yields, 3);
 }
@@ -95,18 +95,18 @@ TEST(Form01GeoDetail, PrintedPageKeepsTheCityLabelsInsteadOfPainting) {
     StraitMap m;
     Form01& w = *m.window;
     w.ShowGeoDetail(true);
-    ASSERT_EQ(w.lblWorldCity.size(), 1u);
-    EXPECT_EQ(w.lblWorldCity[0].caption, "VALLETTA");
-    EXPECT_EQ(w.lblWorldCity[0].pointSize, 6);
+    ASSERT_EQ(m.state.mapView.markers.worldCities.size(), 1u);
+    EXPECT_EQ(m.state.mapView.markers.worldCities[0].caption, "VALLETTA");
+    EXPECT_EQ(m.state.mapView.markers.worldCities[0].pointSize, 6);
     const QPoint city = m.PixelOf(15.66, 38.16);
     for (int y = city.y() - 14; y < city.y() - 2; ++y)
         for (int x = city.x() - 20; x <= city.x() + 20; ++x)
             ASSERT_NE(m.ColourAt({x, y}), 0) << x << "," << y;
     // The next drawing starts a fresh list.
     w.ShowGeoDetail(true);
-    EXPECT_EQ(w.lblWorldCity.size(), 1u);
+    EXPECT_EQ(m.state.mapView.markers.worldCities.size(), 1u);
     w.ShowGeoDetail(false);
-    EXPECT_TRUE(w.lblWorldCity.empty());
+    EXPECT_TRUE(m.state.mapView.markers.worldCities.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/Coordinates.h"
 #include "mapview/MapMarkers.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
@@ -12,6 +13,9 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace nebw {
 namespace {
@@ -86,6 +90,70 @@ TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
     w.PlaceTxLabels();
     EXPECT_FALSE(w.lblTx[0]->isVisible());
     EXPECT_FALSE(settings.txOutMap[0]->isVisibleTo(&settings));
+}
+
+// The record the printed page is composed from places the markers by the model alone: a main
+// window that was never shown (its controls never laid out) gives every marker at its map point.
+TEST(Form01Markers, TheShownRecordPlacesTheMarkersWithTheWindowNeverShown) {
+    test::TempFolder app;
+    test::CopyProgramTables(app);
+    AppState state;
+    ScriptedInteraction ui;
+    state.program.AppPath = app.Path();
+    state.stations.SetStartValues(app.Path());
+    auto windows = std::make_unique<AppWindows>(state, ui);
+    Form01& w = windows->Main();
+    SetMapWindowGeometry(state.map, 15.6 * 3600, 38.2 * 3600, 200000, 200);
+    state.mapView.MapCellPixels = 3;
+    const auto pixel = [&](double lonDeg, double latDeg) {
+        const GridPoint g = GeoToPixel(state.map, lonDeg * 3600, latDeg * 3600);
+        return QPointF(g.x * 3, (200 - g.y) * 3);
+    };
+
+    StationSlots& st = state.stations;
+    st.TxLast = 1;
+    st.Slot(0).TxLon = 15.55 * 3600;
+    st.Slot(0).TxLat = 38.22 * 3600;
+    st.Slot(1).TxLon = 15.65 * 3600;
+    st.Slot(1).TxLat = 38.15 * 3600;
+    state.studies.columns.txEnable = {true, true};
+    state.studies.columns.txInterf = {false, true};
+    w.PlaceTxLabels();
+    PointMarkerPlaces points{};
+    points[4] = PointMarkerPlaceAt(state.map, 15.58 * 3600, 38.18 * 3600);
+    w.ShowPointMarkers(points);
+    MakeRegularPolygon(state.mapView.polygon, 4, state.map);
+    w.PoligonalDraw();
+    w.PublishShown();
+    ASSERT_FALSE(w.isVisible());
+
+    const MainViewShown& shown = state.mapView.shown;
+    const auto expectAt = [](const ShownMarker& m, QPointF at, const std::string& what) {
+        EXPECT_NEAR(m.x, at.x(), 1e-6) << what;
+        EXPECT_NEAR(m.y, at.y(), 1e-6) << what;
+    };
+    ASSERT_EQ(shown.transmitters.size(), 2u);
+    expectAt(shown.transmitters[0], pixel(15.55, 38.22), "transmitter 1");
+    expectAt(shown.transmitters[1], pixel(15.65, 38.15), "transmitter 2");
+    EXPECT_TRUE(shown.transmitters[0].visible && shown.transmitters[1].visible);
+    EXPECT_NE(shown.txMarkerStyle.find("rgb(255, 0, 0)"), std::string::npos);
+    ASSERT_EQ(shown.points.size(), 20u);
+    EXPECT_TRUE(shown.points[4].visible);
+    EXPECT_FALSE(shown.points[3].visible);
+    expectAt(shown.points[4], pixel(15.58, 38.18), "point 5");
+    const StudyPolygon& polygon = state.mapView.polygon;
+    ASSERT_EQ(shown.corners.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        expectAt(shown.corners[i], pixel(polygon.StudyPolygonLon[i] / 3600, polygon.StudyPolygonLat[i] / 3600),
+                 "corner " + std::to_string(i + 1));
+
+    // Leaving them: the next record says so, whatever the controls held.
+    w.HidePointMarkers();
+    state.studies.columns.txEnable[1] = false;
+    w.PlaceTxLabels();
+    w.PublishShown();
+    EXPECT_FALSE(state.mapView.shown.points[4].visible);
+    EXPECT_FALSE(state.mapView.shown.transmitters[1].visible);
 }
 
 }  // namespace

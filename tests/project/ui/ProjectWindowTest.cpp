@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -91,10 +92,13 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     // Started again with the quoted file on its command line.
     Sample second("500", "", "MESSINA");
     second.state.program.AppCommandLine = "\"" + path + "\"";
+    second.ui.statusTexts.clear();
     second.main->OpenExistingProject();
     second.state.program.AppCommandLine.clear();
     QApplication::processEvents();
     test::Screenshot(second.main, "project-after-reopen");
+    // The opening paints the elevation map once, in its set-up; the study repaints over it.
+    EXPECT_EQ(std::count(second.ui.statusTexts.begin(), second.ui.statusTexts.end(), "Loading Map"), 1);
     const AppState& b = second.state;
     ASSERT_TRUE(second.ui.Messages().empty()) << second.ui.Messages()[0];
     EXPECT_EQ(b.project.PrjPath, path);

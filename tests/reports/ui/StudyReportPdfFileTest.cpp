@@ -65,7 +65,7 @@ TEST(StudyReportPdfFile, CancelInTheFileDialogEndsTheCommandQuietly) {
     EXPECT_TRUE(r.ui.printed.empty());
     EXPECT_FALSE(r.AnyPdfIn(r.app.Path()));
     EXPECT_EQ(r.windows->ReportPageIfLoaded(), nullptr);
-    EXPECT_FALSE(r.main->MapPrinting);
+    EXPECT_FALSE(r.state.mapView.MapPrinting);
     EXPECT_EQ(r.ui.printCommandsEnded, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Coordinates.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
+#include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
 #include "support/SampleProgram.h"
@@ -62,7 +63,7 @@ struct Report : test::SampleProgram {
     }
     // Every clean-up of the command has run.
     void ExpectPutBack() const {
-        EXPECT_FALSE(main->MapPrinting);
+        EXPECT_FALSE(state.mapView.MapPrinting);
         EXPECT_TRUE(main->lblTown.empty());
         EXPECT_EQ(windows->ReportPageIfLoaded(), nullptr);
         EXPECT_EQ(state.startup.CurrentPrinter, "Plotter");
@@ -80,7 +81,7 @@ TEST(StudyReport, ExitInThePrinterWindowPrintsAndChangesNothing) {
     EXPECT_EQ(r.ui.shown[0].title, "size");  // the paper size is offered
     EXPECT_TRUE(r.ui.printed.empty());
     EXPECT_EQ(r.state.startup.CurrentPrinter, "Plotter");
-    EXPECT_FALSE(r.main->MapPrinting);
+    EXPECT_FALSE(r.state.mapView.MapPrinting);
     EXPECT_EQ(r.windows->ReportPageIfLoaded(), nullptr);
 }
 
@@ -152,7 +153,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     colours.setColor(QPalette::Window, QColor(0, 200, 0));
     r.main->Label1[0]->setPalette(colours);
     r.main->ShowTransmitters();
-    r.main->MapPrinting = true;
+    r.state.mapView.MapPrinting = true;
     r.main->RefreshView();
     const std::size_t towns = r.main->lblTown.size();
 
@@ -181,7 +182,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
         EXPECT_GE(page.lblTown.size(), towns);
         EXPECT_EQ(page.lblTown[0]->text(), r.main->lblTown[0]->text());
     }
-    r.main->MapPrinting = false;
+    r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
     test::Screenshot(&page, "print-preview-two-stations");
 
@@ -283,7 +284,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
     note = note.left(240);
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
     r.main->Text4->setText(note);
-    const MainViewShown shown = MainWindowShown(*r.main, r.state.mapView.polygon);
+    const MainViewShown shown = MainWindowShown(*r.main, r.state);
     ASSERT_NE(shown.Caption("Text4"), nullptr);
     EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
     for (const QString& text : {note, lines}) {
@@ -312,10 +313,10 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     r.main->vispolig_Click();
     ASSERT_TRUE(r.state.mapView.polygon.PolygonOn);
     const double cell = r.state.mapView.MapCellPixels;
-    // Edge 1 starts 30 cells left of the map (beyond the margin), edge 2 ends there (kept).
-    const QPointF outside(-30 * cell, 100 * cell);
-    AsMapLine(r.main->LinP[1])->SetStart(outside);
-    AsMapLine(r.main->LinP[2])->SetEnd(outside);
+    // Vertex 2 dragged 30 cells left of the map: edge 2 starts beyond the margin (left off the
+    // page), edge 1 ends there (kept).
+    DragVertex(r.state.mapView.polygon, 1, -30, 100, r.state.map);
+    r.main->PoligonalDraw();
     r.main->PublishShown();
 
     PrintA4 page(r.state, r.ui, *r.main);
@@ -337,7 +338,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
         EXPECT_NEAR(edge->End().x(), source->End().x() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->End().y(), source->End().y() / cell * scale, 1e-9) << i;
     }
-    EXPECT_LT(page.LinP[2]->End().x(), 0);
+    EXPECT_LT(page.LinP[0]->End().x(), 0);
     // The vertex numbers show as the main window's do.
     EXPECT_EQ(page.lblP[3]->text(), "4");
     EXPECT_FALSE(page.lblP[3]->isHidden());
@@ -354,27 +355,20 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
 
 TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     Report r;
-    r.main->MapPrinting = true;
+    r.state.mapView.MapPrinting = true;
     r.main->RefreshView();
     const double cell = r.state.mapView.MapCellPixels;
-    // Point marker 4 shown with its centre on cell (50, 120), marker 5 placed but hidden.
-    QLabel* shown = r.main->pmpix[4];
-    shown->show();  // sized to its number when first shown
-    shown->move(static_cast<int>(50 * cell) - shown->width() / 2, static_cast<int>(120 * cell) - shown->height() / 2);
-    QLabel* hidden = r.main->pmpix[5];
-    hidden->move(shown->pos() + QPoint(20, 20));
-    hidden->hide();
-    const QString look = "color: white; background: blue; border: 1px solid black;";
-    r.main->lblTx[0]->setStyleSheet(look);
-    // A town name hidden and one in a larger font.
-    const std::size_t towns = r.main->lblTown.size();
-    if (towns > 1) {
-        r.main->lblTown[0]->hide();
-        QFont large = r.main->lblTown[1]->font();
-        large.setPointSizeF(12);
-        r.main->lblTown[1]->setFont(large);
-    }
-    const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state.mapView.polygon).points;
+    // Point marker 5 shown with its centre on cell (50, 120), marker 6 placed but hidden.
+    PointMarkerPlaces places{};
+    places[4] = {true, 50, 120};
+    places[5] = {false, 70, 140};
+    r.main->ShowPointMarkers(places);
+    // The first transmitter an interferer: its marker blue.
+    r.state.studies.columns.txInterf[0] = true;
+    r.main->PlaceTxLabels();
+    const QString look = r.main->lblTx[0]->styleSheet();
+    ASSERT_TRUE(look.contains("rgb(0, 0, 255)"));
+    const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state).points;
     ASSERT_EQ(points.size(), 20u);
     r.main->PublishShown();
 
@@ -384,26 +378,34 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     ASSERT_GT(page.pmpix.size(), 4u);
     const QLabel* point = page.pmpix[4];
     EXPECT_FALSE(point->isHidden());
-    EXPECT_NEAR(point->x() + point->width() / 2.0, points[4].x / cell * scale, 1.0);
-    EXPECT_NEAR(point->y() + point->height() / 2.0, points[4].y / cell * scale, 1.0);
-    EXPECT_NEAR(points[4].x, 50 * cell, 1.0);
-    EXPECT_NEAR(points[4].y, 120 * cell, 1.0);
+    EXPECT_NEAR(point->x() + point->width() / 2.0, 50 * scale, 1.0);
+    EXPECT_NEAR(point->y() + point->height() / 2.0, 120 * scale, 1.0);
+    EXPECT_NEAR(points[4].x, 50 * cell, 1e-9);
+    EXPECT_NEAR(points[4].y, 120 * cell, 1e-9);
     // Only the markers the main window shows are on the page.
     EXPECT_TRUE(points[4].visible);
     EXPECT_FALSE(points[5].visible);
-    const auto shownOnMain = std::count_if(points.begin(), points.end(), [](const ShownMarker& m) { return m.visible; });
+    const auto shownOnMain = std::count_if(r.main->pmpix.begin(), r.main->pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     const auto shownOnPage = std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
+    EXPECT_EQ(shownOnMain, 1);
     EXPECT_EQ(shownOnPage, shownOnMain);
     for (const QLabel* marker : page.lblTx) EXPECT_EQ(marker->styleSheet(), look);
-    if (towns > 1) {
-        ASSERT_GE(page.lblTown.size(), 2u);
-        EXPECT_TRUE(page.lblTown[0]->isHidden());
-        EXPECT_FALSE(page.lblTown[1]->isHidden());
-        EXPECT_EQ(page.lblTown[1]->text(), r.main->lblTown[1]->text());
-        EXPECT_DOUBLE_EQ(page.lblTown[1]->font().pointSizeF(), 12 * 6.75 / 8.0);
+    // The town names of the printing redraw: each where the main window put its label, in its size.
+    const std::size_t towns = r.main->lblTown.size();
+    ASSERT_EQ(r.state.mapView.markers.printedTowns.size(), towns);
+    ASSERT_GE(page.lblTown.size(), towns);
+    for (std::size_t i = 0; i < towns; ++i) {
+        const QLabel* source = r.main->lblTown[i];
+        const QLabel* town = page.lblTown[i];
+        if (town->isHidden()) continue;  // beyond the page's margin
+        EXPECT_EQ(town->text(), source->text()) << i;
+        EXPECT_DOUBLE_EQ(town->font().pointSizeF(), source->font().pointSizeF() * 6.75 / 8.0) << i;
+        EXPECT_NEAR(town->x() + town->width() / 2.0, (source->x() + source->width() / 2.0) / cell * scale, 1.5) << i;
+        EXPECT_NEAR(town->y() + town->height() / 2.0, (source->y() + source->height() / 2.0) / cell * scale, 1.5) << i;
     }
-    r.main->MapPrinting = false;
+    r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
+    EXPECT_TRUE(r.state.mapView.markers.printedTowns.empty());
 }
 
 TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
@@ -418,7 +420,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     r.main->Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
 
     // The records: name and index apart, text, own visibility, background.
-    const MainViewShown records = MainWindowShown(*r.main, r.state.mapView.polygon);
+    const MainViewShown records = MainWindowShown(*r.main, r.state);
     auto find = [&](const char* name, std::optional<int> index) { return records.Caption(name, index); };
     const ShownCaption* lav41 = find("lav", 41);
     ASSERT_NE(lav41, nullptr);
