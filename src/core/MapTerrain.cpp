@@ -53,6 +53,12 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
     ReportTileProblems(tiles, ui);
 
     ui.SetStatus("Setting Map...");
+    // A corner's longitude follows from its column alone and its latitude from its row alone, so
+    // one row and one column of them serve the whole grid. A row's cursor reads neighbouring
+    // corners without a tile lookup each (TerrainHeight's values, bit for bit); it is made after
+    // the yield, which could let the tiles be replaced.
+    std::vector<ArcSecondCoordinate> lonOfX(static_cast<std::size_t>(n) + 1);
+    for (int x = 0; x <= n; ++x) lonOfX[static_cast<std::size_t>(x)] = PixelToGeo(map, x, 0).lon;
     float maxH = 0;
     float minH = 9999;
     for (int y = 0; y <= n; ++y) {
@@ -62,9 +68,10 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
             ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
             ui.Yield();
         }
+        const ArcSecondCoordinate lat = PixelToGeo(map, 0, y).lat;
+        TerrainCursor cursor(tiles);
         for (int x = 0; x <= n; ++x) {
-            const ArcSecondPoint g = PixelToGeo(map, x, y);
-            const float h = TerrainHeight(tiles, g.lon, g.lat);
+            const float h = cursor.Height(lonOfX[static_cast<std::size_t>(x)], lat);
             result.MapHeightGrid.AtXY(x, y) = h;
             if (h > maxH) maxH = h;
             if (h < minH) minH = h;

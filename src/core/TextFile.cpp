@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +94,27 @@ bool FolderExists(const std::string& path) {
 std::optional<std::string> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    // Straight from the file buffer into the string, in large reads: copied through a string
+    // stream in buffer-sized reads, a project file took as long to read as to decode. A read error
+    // keeps what came before it, as copying the buffer into a stream does (a folder reads empty).
+    std::string bytes;
+    std::streambuf& file = *in.rdbuf();
+    try {
+        const std::streamoff size = file.pubseekoff(0, std::ios::end, std::ios::in);
+        if (size > 0) {
+            bytes.reserve(static_cast<std::size_t>(size));
+            file.pubseekoff(0, std::ios::beg, std::ios::in);
+        }
+        char chunk[1 << 16];
+        for (;;) {
+            const std::streamsize got = file.sgetn(chunk, sizeof chunk);
+            if (got <= 0) break;
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+    } catch (...) {
+        // What was read stays, as above.
+    }
+    return bytes;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -170,38 +171,59 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
 
     const bool multiProject = input.MpActive && !input.MpStationRun;
     const double cells = static_cast<double>(n) * n;
-    long long counter = 0;
-    for (int y = 0; y < n; ++y) {
-        if (y % kRowsPerYield == 0) {
-            const double percentage = 100.0 * static_cast<double>(counter) / cells;
-            ui.SetProgress(static_cast<double>(counter) / cells);
-            ui.SetStatus("Paint Elevation:" + std::to_string(static_cast<long long>(Int(percentage))) + " %");
-            ui.Yield();
-        }
-        for (int x = 0; x < n; ++x) {
-            ++counter;
-            const float h00 = H.AtXY(x, y);
-            const float h10 = H.AtXY(x + 1, y);
-            const float h01 = H.AtXY(x, y + 1);
-            const float h11 = H.AtXY(x + 1, y + 1);
-            // Walk order (0,0), (1,0), (0,1), (1,1); the centre is the mean of the two column means.
-            const float heights[4] = {h00, (h10 + h00) / 2, (h01 + h00) / 2, ((h11 + h10) / 2 + (h01 + h00) / 2) / 2};
-            for (int k = 0; k < 4; ++k) {
-                const int X = 2 * x + (k & 1);
-                const int Y = 2 * y + (k >> 1);
-                const float h = heights[k];
-                grids.FineHeightGrid.At(X, Y) = h;
-                if (multiProject) {
-                    grids.ElevationColourGrid.At(X, Y) = kWhite;
-                    continue;
+    // A point's fine heights: walk order (0,0), (1,0), (0,1), (1,1); the centre is the mean of the
+    // two column means.
+    const auto fineHeights = [&H](int x, int y, float (&heights)[4]) {
+        const float h00 = H.AtXY(x, y);
+        const float h10 = H.AtXY(x + 1, y);
+        const float h01 = H.AtXY(x, y + 1);
+        const float h11 = H.AtXY(x + 1, y + 1);
+        heights[0] = h00;
+        heights[1] = (h10 + h00) / 2;
+        heights[2] = (h01 + h00) / 2;
+        heights[3] = ((h11 + h10) / 2 + (h01 + h00) / 2) / 2;
+    };
+    for (int y0 = 0; y0 < n; y0 += kRowsPerYield) {
+        const double counter = static_cast<double>(y0) * n;
+        const double percentage = 100.0 * counter / cells;
+        ui.SetProgress(counter / cells);
+        ui.SetStatus("Paint Elevation:" + std::to_string(static_cast<long long>(Int(percentage))) + " %");
+        ui.Yield();
+        const int y1 = std::min(n, y0 + kRowsPerYield);
+        if (multiProject) {
+            // Nothing painted, so the order is free: column by column, along the grids' columns.
+            for (int x = 0; x < n; ++x) {
+                for (int y = y0; y < y1; ++y) {
+                    float heights[4];
+                    fineHeights(x, y, heights);
+                    for (int k = 0; k < 4; ++k) {
+                        const int X = 2 * x + (k & 1);
+                        const int Y = 2 * y + (k >> 1);
+                        grids.FineHeightGrid.At(X, Y) = heights[k];
+                        grids.ElevationColourGrid.At(X, Y) = kWhite;
+                    }
                 }
-                const int elevationClass = classify(h);
-                const std::int32_t colour = grids.LegendColour[static_cast<std::size_t>(elevationClass)];
-                grids.ElevationColourGrid.At(X, Y) = colour;
-                const auto col = static_cast<std::size_t>(X);
-                const auto row = static_cast<std::size_t>(Y);
-                picture.FillRect(left[col], top[row], right[col], bottom[row], colour);
-                grids.StudyImage.At(X, Y) = colour;
+            }
+            continue;
+        }
+        // Squares painted in walk order: neighbouring squares share their edge pixels.
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < n; ++x) {
+                float heights[4];
+                fineHeights(x, y, heights);
+                for (int k = 0; k < 4; ++k) {
+                    const int X = 2 * x + (k & 1);
+                    const int Y = 2 * y + (k >> 1);
+                    const float h = heights[k];
+                    grids.FineHeightGrid.At(X, Y) = h;
+                    const int elevationClass = classify(h);
+                    const std::int32_t colour = grids.LegendColour[static_cast<std::size_t>(elevationClass)];
+                    grids.ElevationColourGrid.At(X, Y) = colour;
+                    const auto col = static_cast<std::size_t>(X);
+                    const auto row = static_cast<std::size_t>(Y);
+                    picture.FillRect(left[col], top[row], right[col], bottom[row], colour);
+                    grids.StudyImage.At(X, Y) = colour;
+                }
             }
         }
     }

@@ -10,6 +10,14 @@
 
 namespace nebw {
 
+namespace {
+
+// Blocks left needing corners that are filled in the walk's turn without computing their corners
+// ahead: a few blocks cost less than a parallel step.
+constexpr std::size_t kBlocksFilledInTurn = 16;
+
+}  // namespace
+
 bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
     for (int a = 1; a <= 2 * step - 1; ++a)
         for (int b = 1; b <= 2 * step - 1; ++b)
@@ -45,32 +53,58 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
             }
         }
 
-    // The corners the walk's Calcolo_fine calls would compute, then the fine points of every land
-    // block from the caches, in any order (each block writes only its own points); a block still
-    // needing a corner (a net field of exactly 0 is tried again at each use) is filled on this
-    // thread in the walk's turn.
+    // The fine points of every land block from the caches, in any order (each block writes only
+    // its own points). After the project's own study at this step its corners are all there, but
+    // for a net field of exactly 0, which is tried again at each use: the blocks are filled, each
+    // testing its radius, and only where many blocks are left needing corners are the corners the
+    // walk's Calcolo_fine calls would compute computed ahead for them, on the workers, and those
+    // blocks filled again. With no corner done at all (nothing studied before the storing) the
+    // corners are computed ahead first. A block still needing a corner is filled on this thread
+    // in the walk's turn.
     std::vector<std::uint8_t> deferred(sea.size(), 0);
     if (!slots.empty() && !land.empty()) {
         studies.ReserveSlots(slots.back());
-        std::vector<std::uint8_t> within;
-        PrecomputeCorners(land, slots, cells, studies.TxCornerGrids, workers, {}, {}, &within);
+        const TxCornerGrids& corners = studies.TxCornerGrids;
+        const bool studied = std::any_of(land.begin(), land.end(), [&](const StudyBlock& block) {
+            return std::any_of(slots.begin(), slots.end(),
+                               [&](int t) { return corners.TxCornerDone.At(t, block.pla, block.plo) != 0; });
+        });
+        std::vector<std::uint8_t> within(land.size() * slots.size(), 0);
+        enum class Fill { TestingRadius, AllBlocks, Deferred };
         // By block columns: a block's fine points lie along its fine columns, which the grids keep
         // together, so no two workers write to the same stretch of memory.
-        RunParallelRows(
-            blocksPerRow,
-            [&](int b) {
-                for (int r = 0; r < rows; ++r) {
-                    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
-                                           static_cast<std::size_t>(b);
-                    const int block = landIndex[at];
-                    if (block < 0) continue;
-                    for (std::size_t n = 0; n < slots.size(); ++n) {
-                        const bool inside = within[static_cast<std::size_t>(block) * slots.size() + n] != 0;
-                        if (!InterpolateDoneCorners(b * s, r * s, slots[n], inside, cells, studies)) deferred[at] = 1;
+        const auto fillColumns = [&](Fill fill, const BlockRadiusTest& radiusTest) {
+            RunParallelRows(
+                blocksPerRow,
+                [&](int b) {
+                    for (int r = 0; r < rows; ++r) {
+                        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
+                                               static_cast<std::size_t>(b);
+                        const int block = landIndex[at];
+                        if (block < 0 || (fill == Fill::Deferred && !deferred[at])) continue;
+                        std::uint8_t* const inside = within.data() + static_cast<std::size_t>(block) * slots.size();
+                        if (fill == Fill::TestingRadius) radiusTest(land[static_cast<std::size_t>(block)], inside);
+                        deferred[at] = 0;
+                        for (std::size_t n = 0; n < slots.size(); ++n)
+                            if (!InterpolateDoneCorners(b * s, r * s, slots[n], inside[n] != 0, cells, studies))
+                                deferred[at] = 1;
                     }
-                }
-            },
-            {}, {}, workers);
+                },
+                {}, {}, workers);
+        };
+        if (!studied) {
+            PrecomputeCorners(land, slots, cells, studies.TxCornerGrids, workers, {}, {}, &within);
+            fillColumns(Fill::AllBlocks, {});
+        } else {
+            fillColumns(Fill::TestingRadius, BlockRadiusTestOf(slots, cells));
+            std::vector<StudyBlock> missing;
+            for (std::size_t at = 0; at < deferred.size(); ++at)
+                if (deferred[at]) missing.push_back(land[static_cast<std::size_t>(landIndex[at])]);
+            if (missing.size() > kBlocksFilledInTurn) {
+                PrecomputeCorners(missing, slots, cells, studies.TxCornerGrids, workers);
+                fillColumns(Fill::Deferred, {});
+            }
+        }
         for (std::size_t at = 0; at < deferred.size(); ++at) {
             if (!deferred[at]) continue;
             const int r = static_cast<int>(at / static_cast<std::size_t>(blocksPerRow));

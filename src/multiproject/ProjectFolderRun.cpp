@@ -2,7 +2,9 @@
 
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/OnExit.h"
 #include "core/ParallelRows.h"
+#include "core/PixelSurface.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <exception>
 #include <optional>
@@ -54,7 +57,7 @@ void TakeStudy(ProjectSteps& steps, const StudyFlowOutcome& study) {
 // the study at the run's resolution, counted and saved to tempPrj. The run keeps StudyRunning set
 // and clears it only around the studies it starts.
 ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, const std::string& file,
-                             const std::string& path) {
+                             const std::string& path, PixelSurface* runPicture) {
     ProjectFlowState& f = *c.flows;
     ProjectSteps steps;
     OpenFlowOutcome open = OpenProjectFlow(f, path);
@@ -64,6 +67,12 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
         return steps;
     }
     run.Refresh(open.changes);
+    if (runPicture) {
+        // The map's picture for this project's set-up and study, cleared by the set-up.
+        const int side = static_cast<int>(std::lround(c.map.MapGridSize * c.view.MapCellPixels));
+        if (runPicture->Width() != side || runPicture->Height() != side) *runPicture = PixelSurface(side, side);
+        f.surface = runPicture;
+    }
     run.Refresh(SetUpOpenedProject(f));
     const auto study = [&](StudyToRun kind, int resolution) {
         c.studies.StudyRunning = false;
@@ -126,6 +135,13 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     // The projects saved to tempPrj and the table are flushed to disk once, when the run ends: a
     // flush per file took as long as the projects' studies.
     const DeferredFileFlush flushAtEnd;
+    // Flows without a picture of the caller's would make one of the map's size for each project's
+    // set-up and again for its study: one serves the whole run.
+    PixelSurface runPicture;
+    PixelSurface* const picture = c.flows && !c.flows->surface ? &runPicture : nullptr;
+    const OnExit dropPicture([&] {
+        if (picture) c.flows->surface = nullptr;
+    });
     const MpRunCalls run(h);
     const auto status = [&](const std::string& text) { run.Status(text); };
     const auto yield = [&] { run.Yield(); };
@@ -220,7 +236,7 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         const std::size_t failuresBefore = c.project.MpSaveFailures.size();
         ProjectSteps steps;
         if (c.flows) {
-            steps = RunProjectFlows(c, run, i, file, pathOf(i));
+            steps = RunProjectFlows(c, run, i, file, pathOf(i), picture);
         } else if (h.openProject && h.openProject()) {
             MpRunCalls::Call(h.loadRunOptions);
             if (c.mp.MpRecalc) {

@@ -208,6 +208,38 @@ bool InterpolateDoneCorners(int plo, int pla, int ic, bool withinRadius, const F
     return FillBlock(plo, pla, ic, withinRadius, ctx, studies, false);
 }
 
+BlockRadiusTest BlockRadiusTestOf(const std::vector<int>& slots, const FieldCellContext& ctx) {
+    // Each station's end worked out once, not once a block; the geodesic only where the sphere
+    // leaves the answer in doubt.
+    std::vector<GeodesicEnd> stationEnds;
+    std::vector<SphereEnd> stationSphereEnds;
+    std::vector<double> radii;
+    for (const int slot : slots) {
+        stationEnds.push_back(StationEnd(slot, ctx));
+        const StationRecord& tx = ctx.stations.Slot(slot);
+        stationSphereEnds.push_back(SphereEndOf(tx.TxLat, tx.TxLon));
+        radii.push_back(RadiusMetres(slot, ctx));
+    }
+    const MapWindow& map = ctx.map;
+    return [stationEnds = std::move(stationEnds), stationSphereEnds = std::move(stationSphereEnds),
+            radii = std::move(radii), &map](const StudyBlock& block, std::uint8_t* within) {
+        const ArcSecondPoint p = PixelToGeo(map, block.plo, block.pla);
+        const SphereEnd sphere = SphereEndOf(p.lat, p.lon);
+        bool haveCorner = false;
+        GeodesicEnd corner;
+        for (std::size_t k = 0; k < radii.size(); ++k) {
+            const RadiusAnswer quick = QuickRadiusTest(stationSphereEnds[k], sphere, radii[k]);
+            if (quick != RadiusAnswer::Unsure) {
+                within[k] = quick == RadiusAnswer::Inside;
+                continue;
+            }
+            if (!haveCorner) corner = GeodesicEndOf(p.lat, p.lon);
+            haveCorner = true;
+            within[k] = WithinRadius(stationEnds[k], radii[k], corner);
+        }
+    };
+}
+
 bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
                        const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
                        const std::function<void(int done, int total)>& progress,
@@ -232,36 +264,11 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     const std::size_t slotCount = slots.size();
     std::vector<std::uint8_t> inside(blocks.size() * slotCount, 0);
     const int chunks = static_cast<int>((blocks.size() + kBlocksPerChunk - 1) / kBlocksPerChunk);
-    // Each station's end and each block's first corner worked out once, not once a pair; the
-    // geodesic only where the sphere leaves the answer in doubt.
-    std::vector<GeodesicEnd> stationEnds;
-    std::vector<SphereEnd> stationSphereEnds;
-    std::vector<double> radii;
-    for (const int slot : slots) {
-        stationEnds.push_back(StationEnd(slot, ctx));
-        const StationRecord& tx = ctx.stations.Slot(slot);
-        stationSphereEnds.push_back(SphereEndOf(tx.TxLat, tx.TxLon));
-        radii.push_back(RadiusMetres(slot, ctx));
-    }
+    const BlockRadiusTest radiusTest = BlockRadiusTestOf(slots, ctx);
     const auto testChunk = [&](int chunk) {
         const std::size_t first = static_cast<std::size_t>(chunk) * kBlocksPerChunk;
         const std::size_t last = std::min(blocks.size(), first + kBlocksPerChunk);
-        for (std::size_t b = first; b < last; ++b) {
-            const ArcSecondPoint p = PixelToGeo(ctx.map, blocks[b].plo, blocks[b].pla);
-            const SphereEnd sphere = SphereEndOf(p.lat, p.lon);
-            bool haveCorner = false;
-            GeodesicEnd corner;
-            for (std::size_t k = 0; k < slotCount; ++k) {
-                const RadiusAnswer quick = QuickRadiusTest(stationSphereEnds[k], sphere, radii[k]);
-                if (quick != RadiusAnswer::Unsure) {
-                    inside[b * slotCount + k] = quick == RadiusAnswer::Inside;
-                    continue;
-                }
-                if (!haveCorner) corner = GeodesicEndOf(p.lat, p.lon);
-                haveCorner = true;
-                inside[b * slotCount + k] = WithinRadius(stationEnds[k], radii[k], corner);
-            }
-        }
+        for (std::size_t b = first; b < last; ++b) radiusTest(blocks[b], inside.data() + b * slotCount);
     };
     // A stop asked for is remembered: the question may clear what it reports.
     bool stopSeen = false;

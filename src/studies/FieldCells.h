@@ -59,6 +59,13 @@ struct StudyBlock {
     int pla = 0;
 };
 
+// The radius test of a walk for each of `slots` (in that order) at a block's first corner: within[k]
+// is 1 when the corner lies within the study radius of slots[k] (a corner exactly at the radius is
+// inside), as Calcolo_fine finds it. The test keeps what it needs of ctx.stations and refers to
+// ctx.map, which must outlive it; it may run on several threads at once.
+using BlockRadiusTest = std::function<void(const StudyBlock& block, std::uint8_t* within)>;
+BlockRadiusTest BlockRadiusTestOf(const std::vector<int>& slots, const FieldCellContext& ctx);
+
 // Computes ahead of a walk, on `workers` threads (0: every core), exactly the corners the walk's
 // Calcolo_fine calls would compute: for each listed block and each slot of `slots` whose first
 // corner lies within the radius, its four corners that are not done, each once. The corners run

@@ -1,6 +1,7 @@
 #include "core/MapTerrain.h"
 
 #include "core/MapWindow.h"
+#include "core/Numeric.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
@@ -8,6 +9,10 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace nebw {
 namespace {
@@ -58,6 +63,54 @@ TEST_F(LoadDemTest, FillsTheCornersAndShowsItsProgress) {
     EXPECT_EQ(ui.statusTexts[2], "DTM Grid Loading: 0.0 %");
     EXPECT_EQ(ui.statusTexts.back(), "");
     EXPECT_GE(ui.yields, 11);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The grid is read by rows of shared coordinates through a cursor: on rough terrain of four tiles
+// whose samples differ from tile to tile, for windows centred on the tiles' common corner and off
+// it, small and large, every corner holds TerrainHeight of its own point, and the extremes are the
+// grid's.
+TEST(LoadDemGrid, EveryCornerIsTheHeightOfItsPoint) {
+    test::TempFolder folder;
+    int tileNo = 0;
+    for (const char* name : {"E008N44", "E009N44", "E008N45", "E009N45"}) {
+        ++tileNo;
+        folder.Write(std::string("geo/") + name + ".dem", test::TileBytes([tileNo](int r, int c) {
+                         return (r * 37 + c * 101 + tileNo * 211) % 1500 - 20;
+                     }));
+    }
+    RefractivityMaps noMaps;
+    ScriptedInteraction ui;
+    TileCache tiles(folder.Path() + "/geo");
+    const struct {
+        double lon, lat, scale;
+        int n;
+    } windows[] = {{9 * kS, 45 * kS, 400000, 200}, {9 * kS + 17.3, 45 * kS - 41.9, 250000, 200},
+                   {9 * kS - 3.0, 45 * kS + 3.0, 20000, 200}, {9 * kS + 1, 45 * kS + 1, 300000, 137}};
+    for (const auto& w : windows) {
+        MapWindow map;
+        map.MapCentreLon = w.lon;
+        map.MapCentreLat = w.lat;
+        map.MapScale = w.scale;
+        map.MapGridSize = w.n;
+        const DemLoadResult r = LoadDEM(map, tiles, noMaps, {}, ui);
+        float lowest = 9999;
+        float highest = 0;
+        int differing = 0;
+        for (int y = 0; y <= w.n; ++y) {
+            for (int x = 0; x <= w.n; ++x) {
+                const ArcSecondPoint g = PixelToGeo(map, x, y);
+                const float expected = TerrainHeight(tiles, g.lon, g.lat);
+                if (std::bit_cast<std::uint32_t>(r.MapHeightGrid.AtXY(x, y)) != std::bit_cast<std::uint32_t>(expected))
+                    ++differing;
+                lowest = std::min(lowest, expected);
+                highest = std::max(highest, expected);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "scale " << w.scale;
+        EXPECT_EQ(r.DemMinHeight, static_cast<std::int32_t>(RoundHalfEven(lowest)));
+        EXPECT_EQ(r.DemMaxHeight, static_cast<std::int32_t>(RoundHalfEven(highest)));
+    }
     EXPECT_TRUE(ui.Messages().empty());
 }
 

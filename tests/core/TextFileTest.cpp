@@ -36,6 +36,26 @@ TEST(TextFile, WritesCrlfWindows1252AndReadsItBack) {
     EXPECT_EQ(*lines, (std::vector<std::string>{"E 09\xC2\xB0" "11'02.0''", "", "last"}));
 }
 
+// Every byte back, for files smaller and larger than one read; an empty file or a folder reads
+// empty, a missing file not at all.
+TEST(TextFile, ReadsEveryByteOfAFile) {
+    test::TempFolder dir;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{300001}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7919 + k / 251) % 256);
+        const std::string path = dir.File("f" + std::to_string(size));
+        ReplaceFileContents(path, bytes);
+        const std::optional<std::string> read = ReadFileBytes(path);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(*read == bytes) << size;
+    }
+    ReplaceFileContents(dir.File("empty"), "");
+    EXPECT_EQ(ReadFileBytes(dir.File("empty")), std::optional<std::string>(""));
+    std::filesystem::create_directories(dir.File("folder"));
+    EXPECT_EQ(ReadFileBytes(dir.File("folder")), std::optional<std::string>(""));
+    EXPECT_EQ(ReadFileBytes(dir.File("nothing")), std::nullopt);
+}
+
 TEST(TextFile, SplitsAnyLineEndAndKeepsAnUnendedLastLine) {
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\r\n"), (std::vector<std::string>{"a"}));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -421,6 +423,40 @@ TEST_F(ElevationMapTest, MultiProjectWindowLeavesThePictureBlank) {
     PaintElevationMap(in, *grids, picture, ui);
     EXPECT_EQ(grids->StudyImage.At(0, 0), ClassColour(2));
     EXPECT_EQ(picture.ColourAt(0, 79), ClassColour(2));
+}
+
+// The multi-project case fills the fine heights column by column, the painting case row by row:
+// on rough corners, and a grid whose last band of rows is short, both leave every fine height
+// bit for bit the same.
+TEST_F(ElevationMapTest, MultiProjectFineHeightsAreThoseOfThePaintedMap) {
+    const int n = 47;
+    SetHeights(n, [](int x, int y) { return static_cast<float>((x * 37 + y * 101) % 613) / 3.0f - 7.0f; });
+    ElevationMapInput in = Input(n, 2);
+    PixelSurface picture(94, 94);
+    PaintElevationMap(in, *grids, picture, ui);
+    std::vector<float> painted;
+    for (int X = 0; X < 2 * n; ++X)
+        for (int Y = 0; Y < 2 * n; ++Y) painted.push_back(grids->FineHeightGrid.At(X, Y));
+    grids->FineHeightGrid.Clear();
+    in.MpActive = true;
+    const std::size_t reportsBefore = ui.statusTexts.size();
+    PaintElevationMap(in, *grids, picture, ui);
+    int differing = 0;
+    std::size_t k = 0;
+    for (int X = 0; X < 2 * n; ++X)
+        for (int Y = 0; Y < 2 * n; ++Y) {
+            if (std::bit_cast<std::uint32_t>(grids->FineHeightGrid.At(X, Y)) != std::bit_cast<std::uint32_t>(painted[k++]))
+                ++differing;
+            ASSERT_EQ(grids->ElevationColourGrid.At(X, Y), kWhite);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(grids->FineHeightGrid.At(2 * n, 0), 0.0f);  // nothing beyond the map's points
+    // The same reports as the painting: one every twenty rows, then the last status.
+    const std::vector<std::string> reports(ui.statusTexts.begin() + static_cast<std::ptrdiff_t>(reportsBefore),
+                                           ui.statusTexts.end());
+    const std::vector<std::string> expected = {"Loading Map", "Paint Elevation:0 %", "Paint Elevation:42 %",
+                                               "Paint Elevation:85 %", "Loading Geodetail..."};
+    EXPECT_EQ(reports, expected);
 }
 
 TEST_F(ElevationMapTest, ClearsThePictureOutsideTheMap) {

@@ -147,6 +147,58 @@ TEST(JoinedMapStore, AnyNumberOfWorkersStoresWhatThePlainWalkStores) {
     }
 }
 
+// The project's study before the storing, as the walk does it (every land block of the slots), then
+// the corners of `cleared` blocks along the rows from the south-east dropped again.
+void StudyThenDrop(Project& p, const std::vector<int>& slots, int cleared) {
+    const FieldCellContext cells = p.Context();
+    const int s = cells.step;
+    const int N = p.map.MapGridSize;
+    for (int pla = 0; pla <= N - 1; pla += s)
+        for (int plo = 0; plo <= N - 1; plo += s)
+            if (!SeaBlock(*p.studies, plo, pla, s))
+                for (const int t : slots) Calcolo_fine(plo, pla, t, cells, *p.studies);
+    for (int k = 0; k < cleared; ++k) {
+        const int plo = N - s - (k % (N / s)) * s;
+        const int pla = (k / (N / s)) * s;
+        for (const int t : slots) p.studies->TxCornerGrids.TxCornerDone.At(t, pla, plo) = 0;
+    }
+}
+
+// After the project's study the storing only reads the corners, but for a few blocks whose corners
+// are missing (filled in the walk's turn) or many (computed ahead on the workers): the joined map
+// and the project's grids end as the plain walk leaves them from the same start.
+TEST(JoinedMapStore, AfterTheStudyAllCoresStoreWhatThePlainWalkStores) {
+    for (const int step : {1, 2})
+        for (const int cleared : {0, 5, 300}) {
+            JoinedWindow w;
+            int gridSize = 0;
+            JoinedMap reference;
+            ASSERT_NO_FATAL_FAILURE(SizeJoinedMapOver({15.5}, w, gridSize, reference));
+            Project plain(15.5, step);
+            StudyThenDrop(plain, {0, 1, 2}, cleared);
+            PlainStore(plain, {0, 1, 2}, 1, w, gridSize, reference);
+            const std::vector<std::string> expected = AllTexts(reference);
+            ASSERT_GT(expected.size(), 1000u);
+
+            JoinedMap joined;
+            joined.Create(gridSize);
+            Project p(15.5, step);
+            StudyThenDrop(p, {0, 1, 2}, cleared);
+            StoreProjectInJoinedMap({p.Context(), *p.studies, {0, 1, 2}, 1}, w, gridSize, joined, 8);
+            EXPECT_EQ(AllTexts(joined), expected) << "step " << step << ", " << cleared << " blocks dropped";
+            int differing = 0;
+            for (const int t : {0, 1, 2})
+                for (int c = 0; c < 400; ++c)
+                    for (int r = 0; r < 400; ++r)
+                        if (p.studies->TxFieldGrid.At(t, c, r) != plain.studies->TxFieldGrid.At(t, c, r) ||
+                            p.studies->TxDelayGrid.At(t, c, r) != plain.studies->TxDelayGrid.At(t, c, r) ||
+                            p.studies->TxCornerGrids.TxCornerDone.At(t, c / 2, r / 2) !=
+                                plain.studies->TxCornerGrids.TxCornerDone.At(t, c / 2, r / 2))
+                            ++differing;
+            EXPECT_EQ(differing, 0) << "step " << step << ", " << cleared << " blocks dropped";
+        }
+}
+
 TEST(JoinedMapStore, AllCoresStoreTheStationTableRunsSinglesAsThePlainWalk) {
     JoinedWindow w;
     int gridSize = 0;
