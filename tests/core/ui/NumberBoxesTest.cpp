@@ -69,6 +69,8 @@ const Case kCases[] = {
     {"PDV", "rdcpdv", "1e999", "Raggio di Calcolo PDV (Km)"},
     {"PDV", "rdcpdv", "500 km", "Raggio di Calcolo PDV (Km)"},
     {"link", "tr_lotx", "abc", "TX Longitude"},
+    {"link", "tr_latx", "nowhere", "TX Latitude"},
+    {"link", "tr_lorx", "x", "RX Longitude"},
     {"link", "tr_larx", "1e999", "RX Latitude"},
     {"point", "Text2_6", "abc", "Long. of point 7"},
     {"point", "Text3_6", "1e999", "Latit. of point 7"},
