@@ -22,4 +22,8 @@ std::optional<std::string> NotANumberMessage(const std::vector<NumberBoxText>& b
     return std::nullopt;
 }
 
+std::string NotACoordinateMessage(const std::string& caption, const std::string& text) {
+    return "\"" + caption + "\": \"" + text + "\" is not a coordinate.";
+}
+
 }  // namespace nebw

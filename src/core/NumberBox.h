@@ -25,4 +25,7 @@ struct NumberBoxText {
 // naming the box; nullopt when every box holds one.
 std::optional<std::string> NotANumberMessage(const std::vector<NumberBoxText>& boxes);
 
+// The refusal of a coordinate box whose text no coordinate form reads, naming the box.
+std::string NotACoordinateMessage(const std::string& caption, const std::string& text);
+
 }  // namespace nebw

@@ -127,8 +127,9 @@ void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string&
     if (!chosen || chosen->empty()) return;
     try {
         ReplaceFileContents(*chosen, tableText);
-    } catch (const std::exception&) {
-        // A table held open by another program is left unwritten without a message.
+    } catch (const std::exception& e) {
+        // The old file, if any, is whole: the replacement renames a complete file into place.
+        c.ui.Message(std::string(kSaveRunTableErrorPrefix) + e.what());
         return;
     }
     OpenExportedFile(c.ui, *chosen);

@@ -97,9 +97,11 @@ void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h);
 void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable::Finished& finished,
                    const std::string& stationsLine, const std::string& endStatus);
 
+inline constexpr const char* kSaveRunTableErrorPrefix = "Save CSV error... ";
+
 // The table file saved where the user chooses (the dialog starts in `folder`), then opened with
-// its default program, and the log too when the run wrote one. A table that cannot be written is
-// left without a message.
+// its default program, and the log too when the run wrote one. A table that cannot be written
+// shows "Save CSV error... " and the reason, and nothing is opened; an old file there stays whole.
 void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string& tableText, const MpErrorLog& log);
 
 }  // namespace nebw

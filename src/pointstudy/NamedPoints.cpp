@@ -3,6 +3,7 @@
 #include "core/Geodesy.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <tuple>
 
 namespace nebw {
 
@@ -23,6 +26,17 @@ enum class Figure { Level, Delay };
 std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& study, const NamedPointsInputs& in,
                                         UserInteraction& ui) {
     if (in.StudyRunning) return std::nullopt;
+    // A coordinate no form reads is refused by its box before any row is computed: read as 0 it
+    // would give a figure for a point in the Gulf of Guinea.
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const StudyPoint& point = study.Point(k);
+        if (!PointRowUsable(point)) continue;
+        for (const auto& [text, caption, flag] : {std::tuple{&point.Longitude, "Long.", 0}, std::tuple{&point.Latitude, "Latit.", 1}}) {
+            if (CheckedCoordText(*text, flag)) continue;
+            ui.Message(NotACoordinateMessage(std::string(caption) + " of point " + std::to_string(k + 1), *text));
+            return std::nullopt;
+        }
+    }
     NamedPointsTable table;
     table.kind = figure == Figure::Level ? PointTable::Field : PointTable::Delay;
     table.points = study.points;

@@ -75,10 +75,10 @@ float NamedPointLevel(const FieldContext& field, ArcSecondCoordinate lon, ArcSec
 // (10 m above the terrain) over 300, plus the station's own delay; single precision.
 float NamedPointDelay(const FieldContext& field, ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot);
 
-// Field and Delay. Row by row, each usable row's coordinate texts are normalised (an unreadable
-// text shows "Invalid Coodinates" through ui and stays as cleaned, read as 0), its marker placed,
-// and its cells of the ticked slots 0..TxLast computed; every other cell stays empty. nullopt,
-// with nothing shown, while a study runs.
+// Field and Delay. A usable row whose coordinate text no form reads is refused first, naming its
+// box, and nothing is computed (nullopt). Otherwise row by row, each usable row's coordinate texts
+// are normalised, its marker placed, and its cells of the ticked slots 0..TxLast computed; every
+// other cell stays empty. nullopt, with nothing shown, while a study runs.
 std::optional<NamedPointsTable> NamedPointsField(const PointStudyState& study, const NamedPointsInputs& in,
                                                  UserInteraction& ui);
 std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, const NamedPointsInputs& in,

@@ -10,10 +10,6 @@ namespace {
 
 constexpr double kPathFinderRxAntenna = 10;  // m above ground at the picked site
 
-std::string NotACoordinateMessage(const std::string& caption, const std::string& text) {
-    return "\"" + caption + "\": \"" + text + "\" is not a coordinate.";
-}
-
 // A box the checks passed: its number, or none for an allowed empty box.
 std::optional<double> Number(const std::string& text) { return BoxNumber(text); }
 

@@ -1,6 +1,7 @@
 #include "stations/StationEditor.h"
 
 #include "core/Coordinates.h"
+#include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/KmlFile.h"
 #include "core/NumberText.h"
@@ -673,7 +674,7 @@ void StationEditor::Image1_Click() {
     const double height = Val(controls.Text1[kHeightBox]);
     try {
         const std::string path = WriteStationViewFile(ctx_.AppPath, controls.Text1[kSiteNameBox], lon, lat, height);
-        if (!ctx_.ui.OpenWithDefaultProgram(path)) ctx_.ui.Message("Unable to open " + path);
+        if (!OpenExportedFile(ctx_.ui, path)) ctx_.ui.Message("Unable to open " + path);
     } catch (const std::exception& e) {
         ctx_.ui.Message(e.what());
     }

@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
+#include "multiproject/MultiProjectRunSteps.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectState.h"
 #include "startup/OptionFiles.h"
@@ -224,10 +225,26 @@ TEST(ProjectFolderRun, RecalculateRecomputesEachProjectAndSavesItUnderItsRowBefo
         EXPECT_EQ(out.finished, 1);
         EXPECT_EQ(f.mp.MpRunState, 0);
         EXPECT_TRUE(FileExists(f.projects.File("table.csv")));
+        ASSERT_FALSE(f.ui.statusTexts.empty());
+        EXPECT_EQ(f.ui.statusTexts.back(), "File written: " + f.projects.File("table.csv")) << "named on the status strip";
         EXPECT_FALSE(FileExists(JoinPath(f.app.Path(), kLogErrorFileName)));
     }
     EXPECT_EQ(RecalculatedProjectName(0, "alpha.neb"), "PRJ0001-ALPHA");
     EXPECT_EQ(RecalculatedProjectName(11, "beta.NEB"), "PRJ0012-BETA");
+}
+
+// A table that cannot be written says so with the reason; nothing is opened.
+TEST(ProjectFolderRun, ATableThatCannotBeWrittenIsSaid) {
+    Fixture f;
+    f.WriteProject("alpha.neb", 0);
+    f.WriteProject("beta.neb", 1);
+    const Fixture::Outcome out = f.Run(f.Rows({"alpha.neb", "beta.neb"}, {true, true}), f.projects.File("missing/table.csv"));
+    EXPECT_EQ(out.finished, 1);
+    ASSERT_EQ(f.ui.Messages().size(), 1u);
+    EXPECT_EQ(f.ui.Messages()[0].rfind(kSaveRunTableErrorPrefix, 0), 0u) << f.ui.Messages()[0];
+    EXPECT_NE(f.ui.Messages()[0].find("missing"), std::string::npos) << "the reason names the file";
+    EXPECT_TRUE(f.ui.launched.empty());
+    EXPECT_FALSE(FileExists(f.projects.File("missing")));
 }
 
 TEST(ProjectFolderRun, ARecalculatedProjectWhoseSaveFailedIsStoredAndLogged) {

@@ -142,7 +142,7 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     study.Point(2) = {"On the edge", Lon(15), Lat(38.05)};
     study.Point(3) = {"Outside", Lon(14.9), Lat(38.05)};
     study.Point(4) = {"Typed", "0150300,5", "380300"};
-    study.Point(6) = {"Bad", "xyz", Lat(38.05)};
+    study.Point(6) = {"Far", Lon(0.5), Lat(38.05)};
     study.Cell(1, 0) = "stale";
     const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
     ASSERT_TRUE(table);
@@ -167,12 +167,10 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     const double d = GeodesicDistance(38.1 * kS, 38.118 * kS, 15.1 * kS, 15.1 * kS) / 1000;
     EXPECT_NEAR(LeadingNumber(table->cells[0]), 104.77 - 20 * std::log10(d), 0.06);
     EXPECT_EQ(table->cells[2], table->cells[0]);
-    // Typed texts become CoordinateTexts, an unreadable one is cleaned after its message and read
-    // as 0 (the level at 0E 38.05N, far out of the map, still gets a figure).
+    // Typed texts become CoordinateTexts; a point far out of the map still gets a figure.
     EXPECT_EQ(table->points[4].Longitude, "E 15\u00B003'00.5''");
     EXPECT_EQ(table->points[4].Latitude, Lat(38.05));
-    EXPECT_EQ(table->points[6].Longitude, "XYZ");
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+    EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(table->points[1], study.Point(1));
 
     ApplyNamedPointsTable(study, *table);
@@ -198,6 +196,41 @@ TEST_F(NamedPointsTest, DelayIsTheDistanceDelayPlusTheStationsOwnDelay) {
     EXPECT_EQ(table->cells[20], DelayCellText(static_cast<float>(d / 300 + 12.5)));
     EXPECT_EQ(table->cells[20], "112");
     for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(table->cells[static_cast<std::size_t>(40 + t)].empty());
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A coordinate no form reads is refused by its box before any row is computed, never read as 0
+// (a figure for 0 degrees east, far in the sea).
+TEST_F(NamedPointsTest, AnUnreadableCoordinateIsRefusedByItsBoxAndNothingIsComputed) {
+    PointStudyState study;
+    study.Point(0) = {"Inside", Lon(15.1), Lat(38.118)};
+    study.Point(2) = {"Lat. unread", Lon(15.1), "abc"};
+    study.Point(6) = {"Lon. unread", "xyz", Lat(38.05)};
+    study.Point(7) = {"Overflow", "1e999", Lat(38.05)};
+    struct Case {
+        const char* what;
+        int clearedRow;  // rows refused before it are emptied for this case
+        std::string message;
+    };
+    const Case cases[] = {
+        {"latitude of point 3", -1, "\"Latit. of point 3\": \"abc\" is not a coordinate."},
+        {"longitude of point 7", 2, "\"Long. of point 7\": \"xyz\" is not a coordinate."},
+        {"overflowing longitude of point 8", 6, "\"Long. of point 8\": \"1e999\" is not a coordinate."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clearedRow >= 0) study.Point(c.clearedRow) = {};
+        for (const bool field : {true, false}) {
+            ui.shown.clear();
+            EXPECT_FALSE(field ? NamedPointsField(study, Inputs(), ui) : NamedPointsDelay(study, Inputs(), ui));
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+        }
+    }
+    study.Point(7) = {};
+    ui.shown.clear();
+    const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(table->cells[0].empty());
     EXPECT_TRUE(ui.Messages().empty());
 }
 

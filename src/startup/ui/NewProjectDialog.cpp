@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
+#include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/KmlFile.h"
 #include "core/NumberText.h"
@@ -543,7 +544,7 @@ void Form03::Image1_Click() {
     const double lat = ParseCoord(Text(posta[1])) / 3600;
     try {
         const std::string path = WriteSiteViewFile(state_.program.AppPath, Text(Text1), lon, lat);
-        if (!ui_.OpenWithDefaultProgram(path)) ui_.Message("Unable to open " + path);
+        if (!OpenExportedFile(ui_, path)) ui_.Message("Unable to open " + path);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }

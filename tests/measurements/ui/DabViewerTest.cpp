@@ -208,6 +208,8 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     viewer->btn_expgoo->click();
     ASSERT_FALSE(s.ui.launched.empty());
     EXPECT_EQ(s.ui.launched.back(), s.app.File("dabmap.kml"));
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + s.app.File("dabmap.kml")) << "named on the status strip";
     test::ExpectMergeShownEmpty(*s.windows, viewer->Joint);
     EXPECT_TRUE(s.ui.Messages().empty());
 

@@ -371,6 +371,8 @@ TEST(FmViewer, TextAndKmlExports) {
     const std::string kml = JoinPath(out, "misure.kml");
     ASSERT_FALSE(s.ui.launched.empty());
     EXPECT_EQ(s.ui.launched.back(), kml);
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + kml) << "named on the status strip";
     const std::string doc = ReadFileBytes(kml).value_or("");
     EXPECT_NE(doc.find("<name>MISURE STC</name>"), std::string::npos);
     EXPECT_NE(doc.find(JoinPath(s.app.Path(), "") + "1.png"), std::string::npos) << doc.substr(0, 600);

@@ -326,6 +326,8 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
 
     result.findChild<QAction*>("espgoo")->trigger();
     ASSERT_EQ(s.ui.launched.size(), 1u);
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + s.ui.launched.front()) << "named on the status strip";
     const auto kml = ReadFileBytes(s.ui.launched.front());
     ASSERT_TRUE(kml.has_value());
     EXPECT_NE(kml->find("Freq TX 10370 MHz</description>"), std::string::npos);

@@ -120,6 +120,8 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     finder.Image1->click();
     finder.Image2->click();
     ASSERT_EQ(s.ui.launched.size(), 2u);
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + s.ui.launched[1]) << "named on the status strip";
     EXPECT_EQ(s.ui.launched[0].substr(s.ui.launched[0].size() - 5), ".xlsx");
     const auto kml = ReadFileBytes(s.ui.launched[1]);
     ASSERT_TRUE(kml.has_value());

@@ -308,6 +308,8 @@ TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {
     test::Click(dialog.Image1);
     ASSERT_EQ(p.ui.launched.size(), 1u);
     EXPECT_EQ(p.ui.launched[0], p.app.File("temp/tempge.kml"));
+    ASSERT_FALSE(p.ui.statusTexts.empty());
+    EXPECT_EQ(p.ui.statusTexts.back(), "File written: " + p.app.File("temp/tempge.kml")) << "named where no viewer opens it";
     const auto kml = ReadFileBytes(p.ui.launched[0]);
     ASSERT_TRUE(kml);
     EXPECT_NE(kml->find("<name>PEAK A &amp; B</name>"), std::string::npos);

@@ -292,6 +292,8 @@ TEST(Form05Window, SiteViewWritesTheKmlAndOpensIt) {
         const std::string path = s.app.File("temp/tempge.kml");
         ASSERT_FALSE(s.ui.launched.empty());
         EXPECT_EQ(s.ui.launched.back(), path);
+        ASSERT_FALSE(s.ui.statusTexts.empty());
+        EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + path) << "named where no viewer opens it";
         const auto kml = ReadFileBytes(path);
         ASSERT_TRUE(kml.has_value());
         EXPECT_NE(kml->find(c.coordinates), std::string::npos);
