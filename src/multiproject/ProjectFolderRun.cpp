@@ -21,9 +21,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <stdexcept>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
 namespace nebw {
 
@@ -38,12 +44,78 @@ std::string WithoutExtension(const std::string& file) {
     return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
+// One thread for the run's file work that can go on beside the computing: it writes each project
+// saved to tempPrj while the run stores the project in the joined map (the writing costs about as
+// much as the storing), then reads the next project's file. Jobs run one after another in the
+// order given; Wait(ticket) returns once the job of that ticket and those before it have ended,
+// and rethrows the first exception a job threw. The thread's files are flushed to disk once, when
+// it ends with the run; the objects its jobs use must outlive it.
+class RunFileThread {
+public:
+    RunFileThread() : thread_([this] { Loop(); }) {}
+    ~RunFileThread() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    RunFileThread(const RunFileThread&) = delete;
+    RunFileThread& operator=(const RunFileThread&) = delete;
+
+    std::uint64_t Start(std::function<void()> job) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        changed_.notify_all();
+        return ++started_;
+    }
+    void Wait(std::uint64_t ticket) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ >= ticket; });
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    void Loop() {
+        const DeferredFileFlush flushAtEnd;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                job();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure && !failure_) failure_ = failure;
+            ++ended_;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    std::uint64_t started_ = 0;
+    std::uint64_t ended_ = 0;
+    bool quit_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: started once the members above are made
+};
+
 // What became of one project's open, study and count.
 struct ProjectSteps {
     bool opened = true;
     std::optional<std::string> population;  // popol.csv's bytes of this project's own study
     std::string failure;                    // a step that failed, for the log
     CornerFieldFunction field;
+    std::optional<MultiProjectSave> save;   // Recalculate: the project's save to tempPrj, not yet written
 };
 
 void TakeStudy(ProjectSteps& steps, const StudyFlowOutcome& study) {
@@ -57,10 +129,10 @@ void TakeStudy(ProjectSteps& steps, const StudyFlowOutcome& study) {
 // the study at the run's resolution, counted and saved to tempPrj. The run keeps StudyRunning set
 // and clears it only around the studies it starts.
 ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, const std::string& file,
-                             const std::string& path, PixelSurface* runPicture) {
+                             OpenFlowOutcome read, PixelSurface* runPicture) {
     ProjectFlowState& f = *c.flows;
     ProjectSteps steps;
-    OpenFlowOutcome open = OpenProjectFlow(f, path);
+    OpenFlowOutcome open = OpenReadProject(f, std::move(read));
     if (open.error != ProjectFlowError::None) {
         steps.opened = false;
         steps.failure = "Unable to open the project" + (open.message.empty() ? std::string() : ": " + open.message);
@@ -108,7 +180,7 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
         } else {
             TakeStudy(steps, study(plan.study, c.mp.MpFineRes ? 1 : 2));
             if (plan.SetPreviousValueAfter) SetPreviousValue(ctx);
-            SaveMultiProjectFile(f.refs, c.appPath, RecalculatedProjectName(row, file));
+            steps.save = PrepareMultiProjectSave(f.refs, c.appPath, RecalculatedProjectName(row, file));
         }
     }
     steps.field = ProjectCornerField(f);
@@ -135,6 +207,12 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     // The projects saved to tempPrj and the table are flushed to disk once, when the run ends: a
     // flush per file took as long as the projects' studies.
     const DeferredFileFlush flushAtEnd;
+    // What the file thread reads and writes for the loop: the next project's file, read one project
+    // ahead, and the last project's save.
+    OpenFlowOutcome nextRead;
+    std::uint64_t nextReadTicket = 0;
+    std::optional<MultiProjectSave> saving;
+    RunFileThread files;
     // Flows without a picture of the caller's would make one of the map's size for each project's
     // set-up and again for its study: one serves the whole run.
     PixelSurface runPicture;
@@ -213,6 +291,15 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     bool stopped = false;
     c.studies.StudyRunning = true;
 
+    // The next checked, readable project's file read on the file thread (none without flows).
+    const auto readAhead = [&](int from) {
+        if (!c.flows) return;
+        while (from < count && !readable[static_cast<std::size_t>(from)]) ++from;
+        if (from == count) return;
+        nextReadTicket = files.Start([&nextRead, path = pathOf(from)] { nextRead = ReadProjectToOpen(path); });
+    };
+    readAhead(0);
+
     for (int i = 0; i < count; ++i) {
         if (!readable[static_cast<std::size_t>(i)]) continue;
         if (c.mp.MpRunState >= 2) {
@@ -236,7 +323,10 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         const std::size_t failuresBefore = c.project.MpSaveFailures.size();
         ProjectSteps steps;
         if (c.flows) {
-            steps = RunProjectFlows(c, run, i, file, pathOf(i), picture);
+            files.Wait(nextReadTicket);
+            OpenFlowOutcome read = std::move(nextRead);
+            readAhead(i + 1);
+            steps = RunProjectFlows(c, run, i, file, std::move(read), picture);
         } else if (h.openProject && h.openProject()) {
             MpRunCalls::Call(h.loadRunOptions);
             if (c.mp.MpRecalc) {
@@ -267,7 +357,17 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         const FieldCellContext cells{c.map, c.stations, steps.field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, wanted, nextStation};
         nextStation += static_cast<int>(wanted.size());
+        std::uint64_t saved = 0;
+        if (steps.save) {
+            saving = std::move(steps.save);
+            saved = files.Start([&saving] { saving->Write(); });
+        }
         StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
+        if (saving) {
+            files.Wait(saved);
+            FinishMultiProjectSave(c.flows->refs, *saving);
+            saving.reset();
+        }
 
         status(head + "Demographic analysis...");
         yield();

@@ -37,80 +37,157 @@ bool SaveMissesPopulationFile(::nebw::MapContentKind MapContentKind, const std::
     return SavesPopulationFile(MapContentKind) && !FileExists(JoinPath(appPath, kPopulationFileName));
 }
 
-ProjectSaveOutcome SaveProjectFiles(ProjectStateRefs& s, const std::string& appPath, const ProjectSaveRequest& request,
-                                    const ProjectSaveHooks& hooks) {
+namespace {
+
+// A save up to its files: refused (outcome says why), or the record gathered with the pattern
+// files embedded, ready to be written.
+struct PreparedSave {
     ProjectSaveOutcome outcome;
-    outcome.path = request.path;
+    ProjectRecord record;
+    bool withPopulation = false;
+    bool ready = false;
+};
+
+PreparedSave PrepareSave(ProjectStateRefs& s, const std::string& appPath, const ProjectSaveRequest& request) {
+    PreparedSave save;
+    save.outcome.path = request.path;
     const ::nebw::MapContentKind kind = s.view.MapContentKind;
     if (!HasStudyToSave(kind)) {
-        outcome.status = ProjectSaveStatus::NoStudy;
-        return outcome;
+        save.outcome.status = ProjectSaveStatus::NoStudy;
+        return save;
     }
     std::error_code ec;
     if (!request.overwrite && std::filesystem::exists(request.path, ec)) {
-        outcome.status = ProjectSaveStatus::Exists;
-        return outcome;
+        save.outcome.status = ProjectSaveStatus::Exists;
+        return save;
     }
-    const bool withPopulation = SavesPopulationFile(kind);
+    save.withPopulation = SavesPopulationFile(kind);
     if (!request.withoutPopulation && SaveMissesPopulationFile(kind, appPath)) {
-        outcome.status = ProjectSaveStatus::NoPopulation;
-        return outcome;
+        save.outcome.status = ProjectSaveStatus::NoPopulation;
+        return save;
     }
-
     if (request.notes) s.project.PrjNotes = *request.notes;
-    ProjectRecord record = ProjectRecordFromState(s);
-    EmbedPatternFiles(record);
+    save.record = ProjectRecordFromState(s);
+    EmbedPatternFiles(save.record);
+    save.ready = true;
+    return save;
+}
 
-    if (hooks.writing) hooks.writing();
+// The files of a prepared save; touches no program state, so it may run on another thread.
+void WriteSave(PreparedSave& save, const std::string& appPath) {
     try {
-        WriteProjectFiles(record, request.path, appPath, withPopulation);
+        WriteProjectFiles(save.record, save.outcome.path, appPath, save.withPopulation);
     } catch (const std::exception& error) {
-        if (hooks.written) hooks.written(false);
-        outcome.status = ProjectSaveStatus::WriteFailed;
-        outcome.error = error.what();
-        return outcome;
+        save.outcome.status = ProjectSaveStatus::WriteFailed;
+        save.outcome.error = error.what();
     }
-    if (hooks.written) hooks.written(true);
+}
 
+// A written save taken into the program state.
+void FinishSave(ProjectStateRefs& s, const PreparedSave& save, bool keepProjectPath, ProjectSaveOutcome& outcome) {
+    outcome = save.outcome;
+    if (outcome.status != ProjectSaveStatus::Saved) return;
+    const ProjectRecord& record = save.record;
     // The pattern texts read for the file stay with their slots.
     for (int t = 0; t <= record.header.TxLast; ++t)
         s.stations.Slot(t).TxPatternText = record.header.stations[static_cast<std::size_t>(t)].TxPatternText;
-    if (!request.keepProjectPath) {
-        s.project.PrjPath = request.path;
-        s.settings.PrjFolder = ProjectFolderOf(request.path);
+    if (!keepProjectPath) {
+        s.project.PrjPath = outcome.path;
+        s.settings.PrjFolder = ProjectFolderOf(outcome.path);
     }
     if (!s.project.PrjPath.empty()) {
         MoveToRecentTop(s.settings.PrjRecentFiles, s.project.PrjPath);
         outcome.recentChanged = true;
     }
+}
+
+ProjectSaveRequest MultiProjectSaveRequest(const std::string& path, std::optional<std::string> notes) {
+    ProjectSaveRequest request;
+    request.path = path;
+    request.overwrite = true;
+    request.withoutPopulation = true;
+    request.keepProjectPath = true;
+    request.notes = std::move(notes);
+    return request;
+}
+
+// The refusals of a multi-project save that come before any record: the study and the name.
+std::optional<std::string> MultiProjectSavePath(ProjectStateRefs& s, const std::string& appPath,
+                                                const std::string& name, ProjectSaveOutcome& outcome) {
+    if (!HasStudyToSave(s.view.MapContentKind)) {
+        if (!name.empty()) s.project.MpSaveFailures.push_back(name + ": " + kNoStudyToSaveMessage);
+        outcome.status = ProjectSaveStatus::NoStudy;
+        return std::nullopt;
+    }
+    const auto file = name.empty() ? std::nullopt : MultiProjectFilePath(appPath, name);
+    if (!file) {
+        if (!name.empty()) s.project.MpSaveFailures.push_back(name + ": no usable file name");
+        outcome.status = ProjectSaveStatus::NoUsableName;
+    }
+    return file;
+}
+
+void NoteMultiProjectSaveFailure(ProjectStateRefs& s, const ProjectSaveOutcome& outcome) {
+    if (outcome.status == ProjectSaveStatus::WriteFailed)
+        s.project.MpSaveFailures.push_back(outcome.path + ": " + outcome.error);
+}
+
+}  // namespace
+
+ProjectSaveOutcome SaveProjectFiles(ProjectStateRefs& s, const std::string& appPath, const ProjectSaveRequest& request,
+                                    const ProjectSaveHooks& hooks) {
+    PreparedSave save = PrepareSave(s, appPath, request);
+    if (!save.ready) return save.outcome;
+    if (hooks.writing) hooks.writing();
+    WriteSave(save, appPath);
+    if (hooks.written) hooks.written(save.outcome.status == ProjectSaveStatus::Saved);
+    ProjectSaveOutcome outcome;
+    FinishSave(s, save, request.keepProjectPath, outcome);
     return outcome;
 }
 
 ProjectSaveOutcome SaveMultiProjectFile(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName,
                                         std::optional<std::string> notes, const ProjectSaveHooks& hooks) {
     ProjectSaveOutcome outcome;
-    const std::string name(ProgName);
-    if (!HasStudyToSave(s.view.MapContentKind)) {
-        if (!name.empty()) s.project.MpSaveFailures.push_back(name + ": " + kNoStudyToSaveMessage);
-        outcome.status = ProjectSaveStatus::NoStudy;
-        return outcome;
-    }
-    const auto file = name.empty() ? std::nullopt : MultiProjectFilePath(appPath, name);
-    if (!file) {
-        if (!name.empty()) s.project.MpSaveFailures.push_back(name + ": no usable file name");
-        outcome.status = ProjectSaveStatus::NoUsableName;
-        return outcome;
-    }
-    ProjectSaveRequest request;
-    request.path = *file;
-    request.overwrite = true;
-    request.withoutPopulation = true;
-    request.keepProjectPath = true;
-    request.notes = std::move(notes);
-    outcome = SaveProjectFiles(s, appPath, request, hooks);
-    if (outcome.status == ProjectSaveStatus::WriteFailed)
-        s.project.MpSaveFailures.push_back(outcome.path + ": " + outcome.error);
+    const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), outcome);
+    if (!file) return outcome;
+    outcome = SaveProjectFiles(s, appPath, MultiProjectSaveRequest(*file, std::move(notes)), hooks);
+    NoteMultiProjectSaveFailure(s, outcome);
     return outcome;
+}
+
+struct MultiProjectSave::Pending {
+    PreparedSave save;
+    std::string appPath;
+};
+
+MultiProjectSave::MultiProjectSave() = default;
+MultiProjectSave::MultiProjectSave(MultiProjectSave&&) noexcept = default;
+MultiProjectSave& MultiProjectSave::operator=(MultiProjectSave&&) noexcept = default;
+MultiProjectSave::~MultiProjectSave() = default;
+
+MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName) {
+    MultiProjectSave save;
+    const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), save.outcome);
+    if (!file) return save;
+    auto pending = std::make_unique<MultiProjectSave::Pending>();
+    pending->save = PrepareSave(s, appPath, MultiProjectSaveRequest(*file, std::nullopt));
+    pending->appPath = appPath;
+    save.outcome = pending->save.outcome;
+    if (pending->save.ready) save.pending_ = std::move(pending);
+    return save;
+}
+
+void MultiProjectSave::Write() {
+    if (pending_) WriteSave(pending_->save, pending_->appPath);
+}
+
+ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave& save) {
+    if (!save.pending_) return save.outcome;
+    FinishSave(s, save.pending_->save, true, save.outcome);
+    save.pending_.reset();
+    NoteMultiProjectSaveFailure(s, save.outcome);
+    return save.outcome;
 }
 
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested) {
@@ -253,25 +330,34 @@ ViewChanges DropProtectionResult(ProtectionState& protection) {
     return ViewChanges{}.Add(ViewChange::ProtectionResult);
 }
 
-OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
+OpenFlowOutcome ReadProjectToOpen(const std::string& path) {
+    OpenFlowOutcome outcome;
     if (!FileExists(path)) {
-        OpenFlowOutcome outcome;
         outcome.error = ProjectFlowError::NotFound;
         outcome.message = "File not found";
         return outcome;
     }
     ProjectOpenOutcome read = ReadChosenProject(path, "");
+    outcome.service = read.service;
     if (read.status != ProjectOpenStatus::Read) {
-        OpenFlowOutcome outcome;
         outcome.error =
             read.status == ProjectOpenStatus::Obsolete ? ProjectFlowError::Obsolete : ProjectFlowError::Unreadable;
         outcome.message = read.message;
-        outcome.service = read.service;
         return outcome;
     }
+    outcome.loaded = std::move(read.loaded);
+    return outcome;
+}
+
+OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read) {
+    if (read.error != ProjectFlowError::None) return read;
     OpenFlowOutcome outcome = ApplyOpenedProject(s, std::move(read.loaded));
     outcome.service = read.service;
     return outcome;
+}
+
+OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
+    return OpenReadProject(s, ReadProjectToOpen(path));
 }
 
 OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded) {

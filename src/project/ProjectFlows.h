@@ -99,6 +99,29 @@ ProjectSaveOutcome SaveMultiProjectFile(ProjectStateRefs& s, const std::string& 
                                         std::optional<std::string> notes = std::nullopt,
                                         const ProjectSaveHooks& hooks = {});
 
+// The same save in three steps, for a run that writes while it goes on with other work:
+// PrepareMultiProjectSave gathers the record on the calling thread and notes its refusals as
+// above; Write writes the files and touches no program state, so it may run on another thread,
+// while nothing else writes <appPath>/popol.csv (which it copies); FinishMultiProjectSave, on the
+// calling thread once Write has returned, takes the outcome into the state as above.
+class MultiProjectSave {
+public:
+    MultiProjectSave();
+    MultiProjectSave(MultiProjectSave&&) noexcept;
+    MultiProjectSave& operator=(MultiProjectSave&&) noexcept;
+    ~MultiProjectSave();
+    void Write();
+
+private:
+    struct Pending;
+    ProjectSaveOutcome outcome;
+    std::unique_ptr<Pending> pending_;
+    friend MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs&, const std::string&, std::string_view);
+    friend ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs&, MultiProjectSave&);
+};
+MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName);
+ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave& save);
+
 // The window's questions, through the seam. The file to save to (the ".NEB" extension added),
 // with the overwrite question when it is there: nullopt when cancelled or not to be replaced.
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested);
@@ -231,6 +254,11 @@ struct OpenFlowOutcome {
 // curves loaded, the stored population copied back and the study settings refreshed. Nothing of
 // the program changes when the file fails. The window's questions (another service) come before.
 OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path);
+// The same in two halves, for a run that reads the next file while it works on the last: the file
+// read and checked (error set, or loaded filled), which touches no program state and so may run
+// on another thread; then, on the calling thread, what was read opened into the state.
+OpenFlowOutcome ReadProjectToOpen(const std::string& path);
+OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read);
 // The same from a file already read.
 OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded);
 

@@ -240,5 +240,55 @@ TEST_F(MultiProjectFlows, AStopAfterTheSecondProjectGivesTheMapAndTableOfTwo) {
     EXPECT_FALSE(state.studies.StudyRunning);
 }
 
+// A recomputed project whose file cannot be written to tempPrj (its name, with the row's prefix,
+// is longer than a file name may be) is marked failed with the reason in the log; the others are
+// saved, and all are stored and counted as usual.
+TEST_F(MultiProjectFlows, ARecalculatedProjectThatCannotBeSavedIsFailedAndLoggedAndTheOthersSaved) {
+    ASSERT_GT(StationRun(3).served, 10);
+    const std::string projects = KeepProjects("projects");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(projects))
+        if (entry.path().extension() == ".neb") files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 3u);
+    std::sort(files.begin(), files.end());
+    // The first project (and the population file beside it) renamed to 250 letters and ".neb": it
+    // opens, but PRJ0001-<its name> cannot be made.
+    const std::string longName(250, 'A');
+    fs::rename(files[0], fs::path(projects) / (longName + ".neb"));
+    fs::path csv = files[0];
+    csv.replace_extension(".csv");
+    if (fs::exists(csv)) fs::rename(csv, fs::path(projects) / (longName + ".csv"));
+
+    const ReadTable recomputed = FolderRun(projects, true, "recomputed.csv");
+    EXPECT_EQ(Status(), "Study completed !!");
+    const MpProjectRows rows = window->ListedProjects();
+    ASSERT_EQ(rows.files.size(), 3u);
+    ASSERT_EQ(window->rowMarks.size(), 3u);
+    const auto log = ReadFileBytes(JoinPath(app, kLogErrorFileName));
+    ASSERT_TRUE(log.has_value());
+    for (std::size_t row = 0; row < rows.files.size(); ++row) {
+        const std::string& file = rows.files[row];
+        SCOPED_TRACE(file);
+        const std::string saved =
+            JoinPath(JoinPath(app, "tempPrj"), RecalculatedProjectName(static_cast<int>(row), file) + ".neb");
+        if (file == longName + ".neb") {
+            EXPECT_EQ(window->rowMarks[row], MpRowMark::Failed);
+            std::error_code tooLong;
+            EXPECT_FALSE(fs::exists(saved, tooLong));
+            EXPECT_NE(log->find(file + "\t Save failed: "), std::string::npos) << *log;
+        } else {
+            EXPECT_EQ(window->rowMarks[row], MpRowMark::Done);
+            EXPECT_TRUE(fs::exists(saved));
+            EXPECT_EQ(log->find(file), std::string::npos) << *log;
+        }
+    }
+    // No temporary file is left behind in tempPrj.
+    for (const auto& entry : fs::directory_iterator(fs::path(app) / "tempPrj"))
+        EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << entry.path();
+    EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_GT(recomputed.served, 10);
+    EXPECT_FALSE(s->state.studies.StudyRunning);
+}
+
 }  // namespace
 }  // namespace nebw
