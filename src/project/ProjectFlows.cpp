@@ -168,12 +168,12 @@ MultiProjectSave::~MultiProjectSave() = default;
 
 MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName) {
     MultiProjectSave save;
-    const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), save.outcome);
+    const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), save.outcome_);
     if (!file) return save;
     auto pending = std::make_unique<MultiProjectSave::Pending>();
     pending->save = PrepareSave(s, appPath, MultiProjectSaveRequest(*file, std::nullopt));
     pending->appPath = appPath;
-    save.outcome = pending->save.outcome;
+    save.outcome_ = pending->save.outcome;
     if (pending->save.ready) save.pending_ = std::move(pending);
     return save;
 }
@@ -183,11 +183,11 @@ void MultiProjectSave::Write() {
 }
 
 ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave& save) {
-    if (!save.pending_) return save.outcome;
-    FinishSave(s, save.pending_->save, true, save.outcome);
+    if (!save.pending_) return save.outcome_;
+    FinishSave(s, save.pending_->save, true, save.outcome_);
     save.pending_.reset();
-    NoteMultiProjectSaveFailure(s, save.outcome);
-    return save.outcome;
+    NoteMultiProjectSaveFailure(s, save.outcome_);
+    return save.outcome_;
 }
 
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested) {

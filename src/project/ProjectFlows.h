@@ -114,7 +114,7 @@ public:
 
 private:
     struct Pending;
-    ProjectSaveOutcome outcome;
+    ProjectSaveOutcome outcome_;
     std::unique_ptr<Pending> pending_;
     friend MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs&, const std::string&, std::string_view);
     friend ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs&, MultiProjectSave&);
