@@ -118,13 +118,13 @@ PublishedFile PublishedNameOf(const std::string& source) {
     PublishedFile p;
     if (dot == std::string::npos) {
         p.name = Lower(name);
-        p.target = Lower(source);
+        p.target = source;
         return p;
     }
     const std::string ext = Lower(name.substr(dot + 1));
     const bool package = ext == "zip";
     p.name = Lower(name.substr(0, dot)) + "." + (package ? "upz" : ext);
-    p.target = package ? Lower(slash == std::string::npos ? "" : source.substr(0, slash)) : Lower(source);
+    p.target = package ? (slash == std::string::npos ? "" : source.substr(0, slash)) : source;
     return p;
 }
 

@@ -25,8 +25,9 @@ std::uint32_t Crc32(std::string_view bytes);
 std::string CrcText(std::uint32_t crc);
 
 // How a chosen file is published: its name in lower case, a "zip" extension becoming "upz" (a name
-// without extension stays as it is), and its target: the lower-case folder for a package, the
-// lower-case path for any other file.
+// without extension stays as it is), and its target: the folder for a package, the path for any
+// other file, both spelt as chosen, since on a case-sensitive file system another spelling names
+// another file.
 struct PublishedFile {
     std::string name;
     std::string target;

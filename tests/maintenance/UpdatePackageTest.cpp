@@ -58,12 +58,17 @@ TEST(UpdateCrc, StandardValues) {
     EXPECT_THROW(Crc32File(dir.File("missing")), FileError);
 }
 
+// The published name is the program's own, in lower case; the target keeps the chosen spelling.
 TEST(UpdateNames, PublishedNameAndTarget) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"/Work/Geo/Map.DEM", "map.dem", "/work/geo/map.dem"},
-        {"/Out/Geo.ZIP", "geo.upz", "/out"},
-        {"/Out/pack.old.zip", "pack.old.upz", "/out"},
-        {"/Out/README", "readme", "/out/readme"},
+        {"/Work/Geo/Map.DEM", "map.dem", "/Work/Geo/Map.DEM"},
+        {"/work/geo/map.dem", "map.dem", "/work/geo/map.dem"},
+        {"/Out/Geo.ZIP", "geo.upz", "/Out"},
+        {"/Out/pack.old.zip", "pack.old.upz", "/Out"},
+        {"/Out/README", "readme", "/Out/README"},
+        {"/srv/Radio FM/Citt\xc3\xa0.TXT", "citt\xc3\xa0.txt", "/srv/Radio FM/Citt\xc3\xa0.TXT"},
+        {"Rel/Dir/Pack.Zip", "pack.upz", "Rel/Dir"},
+        {"Geo.ZIP", "geo.upz", ""},
     };
     for (const auto& [source, name, target] : cases) {
         const PublishedFile p = PublishedNameOf(source);
@@ -113,8 +118,9 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
     EXPECT_EQ(lines[0], "Ver|504015||");
     EXPECT_EQ(lines[1], "UpdateTime|14/12/2026||");
     EXPECT_EQ(lines[2], "NoFile|003||");
-    EXPECT_EQ(lines[3], "SF001|map.dem||TF001|" + PublishedNameOf(a).target + "||CS001|CBF43926||");
-    EXPECT_EQ(lines[4], "SF002|geo.upz||TF002|" + PublishedNameOf(b).target + "||CS002|0||");
+    // The targets name the chosen file and the package's folder as they are on disk.
+    EXPECT_EQ(lines[3], "SF001|map.dem||TF001|" + a + "||CS001|CBF43926||");
+    EXPECT_EQ(lines[4], "SF002|geo.upz||TF002|" + src.File("Out") + "||CS002|0||");
     EXPECT_EQ(lines[5].substr(0, 6), "SF003|");
     EXPECT_EQ(lines[6], "NoNote|002||");
     EXPECT_EQ(lines[7], "Note001|first||");
@@ -125,7 +131,7 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
 
     const std::string log = *ReadFileBytes(app.File("nebuser/log_update.txt"));
     const std::string block = std::string(48, '-') + " \r\nVer: 504015\r\nDate: 14/12/2026\r\nUpdated 3 File:\r\n" +
-                              "001: Source: map.dem - Target: " + PublishedNameOf(a).target + " - Cksum: CBF43926\r\n";
+                              "001: Source: map.dem - Target: " + a + " - Cksum: CBF43926\r\n";
     EXPECT_EQ(log.find(block), 0u);
     EXPECT_NE(log.find(block, 1), std::string::npos) << "a second block";
     EXPECT_NE(log.find("Update Description\r\nfirst\r\nsecond\r\n"), std::string::npos);

@@ -16,6 +16,7 @@
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
+#include "support/ProjectPieces.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,8 @@ namespace {
 
 // A program that shows an FM study with a protection-point result, in a multi-project run, with
 // a station file; no terrain tile (the site reads as sea).
-struct Fixture {
+struct Fixture : test::ProjectPieces {
     test::TempFolder app;
-    OptionSet options;
-    StationSlots stations;
-    MapWindow map;
-    MapViewState view;
-    Settings settings;
-    ProjectState project;
-    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
     TileCache tiles{app.File("geo")};
     RefractivityMaps refractivity;
     DemLoadResult dem;
@@ -49,9 +43,8 @@ struct Fixture {
     std::int16_t PopThreshold = 0;
     ScriptedInteraction ui;
     std::string appPath = app.Path();
-    ProjectFlowState flows{{options, stations, map, view, settings, project, *studies},
-                           tiles, refractivity, dem, nullptr, ownCurves, ownCurveLoads, nullptr, protection,
-                           appPath, MpActive, MpStationRun, PopThreshold, ui};
+    ProjectFlowState flows{Refs(), tiles, refractivity, dem, nullptr, ownCurves, ownCurveLoads, nullptr,
+                           protection, appPath, MpActive, MpStationRun, PopThreshold, ui};
     std::vector<std::string> loads;  // the services whose options were asked for
     bool optionsLoad = true;
     GoToMapHooks hooks;

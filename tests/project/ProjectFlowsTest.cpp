@@ -10,6 +10,7 @@
 #include "stations/StationSlots.h"
 #include "studies/StudySettings.h"
 #include "studies/StudyState.h"
+#include "support/ProjectPieces.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,8 @@ namespace {
 
 // A program folder with a two-station coverage study on the map, its population file and the
 // pattern file of slot 0.
-struct SaveFixture {
+struct SaveFixture : test::ProjectPieces {
     test::TempFolder app;
-    OptionSet options;
-    StationSlots stations;
-    MapWindow map;
-    MapViewState view;
-    Settings settings;
-    ProjectState project;
-    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
 
     SaveFixture() {
         app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;a;b;c;d;e;1200\r\n");
@@ -57,7 +51,6 @@ struct SaveFixture {
         project.PrjName = "Stretto";
         project.PrjNotes = "kept";
     }
-    ProjectStateRefs Refs() { return {options, stations, map, view, settings, project, *studies}; }
     void DropPopulationFile() const { std::filesystem::remove(app.File("popol.csv")); }
 };
 

@@ -11,6 +11,7 @@
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
+#include "support/ProjectPieces.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,7 @@
 namespace nebw {
 namespace {
 
-// The program state pieces a project is made of, on the heap (the study grids are large).
-struct Pieces {
-    OptionSet options;
-    StationSlots stations;
-    MapWindow map;
-    MapViewState view;
-    Settings settings;
-    ProjectState project;
-    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
-    ProjectStateRefs Refs() { return {options, stations, map, view, settings, project, *studies}; }
-};
+using Pieces = test::ProjectPieces;
 
 // Two FM stations with a coverage study: whole level-scale values, corners on a 0.1 dB raster.
 void FillProject(Pieces& p, const std::string& antennaDir) {

@@ -35,6 +35,7 @@ frmAdmin::frmAdmin(std::string appPath, std::function<std::string()> projectsFol
     Command5 = button("Command5", "IMPORTA VELMORA");
     Command6 = button("Command6", "KML Limiti Comunali");
     setFixedSize(width, top + 8);
+    CentreOnScreen(*this);
 
     const AdminProgress progress = [this](int box, const std::string& text) { Show(box, text); };
     connect(Command2, &QPushButton::clicked, this, [this, progress] {

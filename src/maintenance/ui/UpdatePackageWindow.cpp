@@ -4,13 +4,11 @@
 
 #include <QDate>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace nebw {
 
@@ -74,8 +72,7 @@ Form31::Form31(std::string appPath, UserInteraction& ui, CommandRunner runner, Q
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(t_key, &QLineEdit::editingFinished, this, [this] { ShowPublicKey(); });
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void Form31::Run(const char* name, const std::function<void()>& work) {

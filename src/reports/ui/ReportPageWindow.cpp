@@ -169,9 +169,12 @@ void PrintA4::BuildPanels() {
     title->setStyleSheet("color: rgb(128,0,0); background: transparent;");
     PageLabel("lav_1", "", QRect(2, 23, 314, 17), PageFont(8.25, true), picTxPar);
     // The position line is long ("Lon E 15°31'54.0''  Lat N 38°14'18.0''"): in a smaller font, and
-    // the elevation right-aligned beside it, so that neither runs into the other.
-    PageLabel("lav_2", "", QRect(2, 40, 236, 14), PageFont(7), picTxPar);
-    PageLabel("lav_4", "", QRect(240, 40, 74, 14), PageFont(7, true), picTxPar, Qt::AlignRight | Qt::AlignVCenter);
+    // the elevation right-aligned beside it, so that neither runs into the other. The elevation's
+    // box holds the widest a station file can give ("Elev 1677721.5 m") and ends 4 px inside the
+    // panel: its last letter ends at the box's edge (a printer lays it out a little wider than the
+    // screen), where a left-aligned text's first letter stands a pixel or so inside its box.
+    PageLabel("lav_2", "", QRect(2, 40, 210, 14), PageFont(7), picTxPar);
+    PageLabel("lav_4", "", QRect(212, 40, 100, 14), PageFont(7, true), picTxPar, Qt::AlignRight | Qt::AlignVCenter);
     PageLabel("lav_3", "", QRect(146, 40, 77, 14), PageFont(8.25, true), picTxPar, Qt::AlignCenter);
     PageLabel("lac_0", "", QRect(96, 41, 20, 14), PageFont(8.25), picTxPar);
     PageLabel("lac_25", "", QRect(200, 41, 20, 14), PageFont(8.25), picTxPar);

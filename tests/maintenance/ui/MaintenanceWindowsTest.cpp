@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST(frmAdmin, SixButtonsAndTheKmlTiles) {
     EXPECT_EQ(ui.Messages().size(), 2u);
 }
 
-TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModeless) {
+TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
     TempFolder app;
     test::CopyProgramTables(app);
     AppState state;
@@ -156,6 +157,13 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModeless) {
     EXPECT_TRUE(form31->isVisible());
     EXPECT_TRUE(admin->isVisible());
     EXPECT_FALSE(form31->isModal());
+    // Like every other window: wholly on the screen, centred on it.
+    for (const QWidget* w : {static_cast<QWidget*>(form31), static_cast<QWidget*>(admin)}) {
+        const QRect area = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << w->objectName().toStdString() << " at " << frame.x() << "," << frame.y();
+        EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2) << w->objectName().toStdString();
+    }
     main.menuEntries["admin"]->trigger();
     EXPECT_EQ(qobject_cast<frmAdmin*>(FindLoadedForm("frmAdmin")), admin) << "shown again, not made twice";
     form31->close();

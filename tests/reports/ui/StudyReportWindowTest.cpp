@@ -7,16 +7,20 @@
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
+#include "reports/ui/WindowPage.h"
 #include "support/SampleProgram.h"
 #include "support/ShellOnTables.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -250,6 +254,82 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
         EXPECT_GT(caption->x(), badge->x() + badge->width() + 2) << k;
     }
     test::Screenshot(page.picTxPar, "print-station-panel");
+}
+
+// A line of the panel as a printer renders it, rows `top` to `bottom` (page pixels): the panel's
+// recorded drawing played `scale` times finer than the page's pixels (the drawing scales itself by
+// the device's resolution).
+QImage PanelLinePrintedAt(QWidget& panel, int scale, int top, int bottom) {
+    const PrintedPage recorded = DrawingPage(panel);
+    QPicture drawing;
+    drawing.setData(recorded.drawing.data(), static_cast<uint>(recorded.drawing.size()));
+    QImage image(panel.width() * scale, (bottom - top) * scale, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(std::lround(drawing.logicalDpiX() * scale / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, -top * scale);
+    drawing.play(&painter);
+    return image;
+}
+
+// The ink of a text line between the panel's two borders, in page pixels: how far its first dark
+// column lies right of the left border and its last one left of the right border.
+struct InkMargins {
+    double left = 0;
+    double right = 0;
+};
+InkMargins TextLineMargins(const QImage& line, int scale) {
+    auto dark = [&](int x) {
+        for (int y = 0; y < line.height(); ++y)
+            if (qGray(line.pixel(x, y)) < 160) return true;
+        return false;
+    };
+    int border = 0;
+    while (border < line.width() && !dark(border)) ++border;
+    while (border < line.width() && dark(border)) ++border;
+    int first = border;
+    while (first < line.width() && !dark(first)) ++first;
+    int rightBorder = line.width() - 1;
+    while (rightBorder > 0 && !dark(rightBorder)) --rightBorder;
+    while (rightBorder > 0 && dark(rightBorder)) --rightBorder;
+    int last = rightBorder;
+    while (last > 0 && !dark(last)) --last;
+    return {static_cast<double>(first - border) / scale, static_cast<double>(rightBorder - last) / scale};
+}
+
+// The elevation closes the position line on the right: on the screen and as a printer lays it out
+// it stays whole and keeps from the panel's right border at least the room the position line
+// keeps from the left one, for elevations up to the widest a station file holds.
+TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
+    Report r;
+    r.state.studies.columns.txEnable = {true, false, false};
+    r.main->ShowTransmitters();
+    r.main->lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    const char* elevations[] = {"Elev 0.0 m",    "Elev -412.0 m",  "Elev 132.0 m",     "Elev 1061.0 m",
+                                "Elev 4807.0 m", "Elev 8848.0 m", "Elev 999999.0 m", "Elev 1677721.5 m"};
+    for (const char* elevation : elevations) {
+        r.main->lav[4]->setText(elevation);
+        r.main->PublishShown();
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(1100 * 15, 760 * 15);
+        const QLabel* label = page.picTxPar->findChild<QLabel*>("lav_4");
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->text(), elevation);
+        for (const int scale : {1, 12}) {  // the screen's 96 dpi and a printer's 1152
+            const QImage line = PanelLinePrintedAt(*page.picTxPar, scale, 41, 54);
+            const InkMargins margins = TextLineMargins(line, scale);
+            EXPECT_GE(margins.left, 1.5) << elevation << " x" << scale;
+            EXPECT_GE(margins.right, margins.left) << elevation << " x" << scale;
+            const double width = QFontMetricsF(label->font(), &line).horizontalAdvance(label->text()) / scale;
+            EXPECT_LE(width, label->width()) << elevation << " x" << scale;
+            if (scale > 1 && std::string(elevation) == "Elev 1677721.5 m") {
+                QDir().mkpath(NEBW_SCREENSHOT_DIR);
+                line.save(QString(NEBW_SCREENSHOT_DIR) + "/print-station-panel-position-line.png");
+            }
+        }
+    }
 }
 
 TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName) {
