@@ -1,5 +1,7 @@
 # cmake -DSRC=<data/app> -DSHARED=<shared data> -DDEST=<program folder> -P AssembleAppFolder.cmake
 file(MAKE_DIRECTORY "${DEST}")
+# The projects folder the shipped settings name: git keeps no empty folder.
+file(MAKE_DIRECTORY "${DEST}/projects")
 if(EXISTS "${SRC}")
   file(GLOB_RECURSE authored RELATIVE "${SRC}" "${SRC}/*")
   foreach(f IN LISTS authored)

@@ -75,5 +75,17 @@ TEST(SampleData, EveryStationStandsOnItsSite) {
     }
 }
 
+// The shipped settings name these working folders; a missing one sends the project, measurement and
+// polygon dialogs to the program folder itself, among its tables.
+TEST(SampleData, TheFoldersTheShippedSettingsNameExist) {
+    const fs::path app(NEBW_BUILT_APP_DIR);
+    const auto lines = ReadTextLines((app / "neb_base.ini").string());
+    ASSERT_TRUE(lines && lines->size() > 15);
+    for (const std::size_t line : {11u, 13u, 14u, 15u}) {
+        SCOPED_TRACE((*lines)[line - 1]);
+        EXPECT_TRUE(fs::is_directory(app / (*lines)[line - 1]));
+    }
+}
+
 }  // namespace
 }  // namespace nebw

@@ -37,22 +37,20 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QFont>
 #include <QGridLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <exception>
 #include <optional>
 
@@ -263,9 +261,9 @@ void Form03::LoadSteps() {
     if (!windows_.LoadFileOption("option", state_.project.PrjService)) return;
     main.LoadCurves();
     main.SetForm1Dimension();
-    ResetNewProgramStudy(reset,
-                         QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
-                         QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
+    // The forms a study stamps and a project stores: the caption must not change form at the first study.
+    const std::time_t now = std::time(nullptr);
+    ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
     main.ResetCaptionsForNewProgram();
     try {
         if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();

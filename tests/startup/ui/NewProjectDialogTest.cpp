@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,20 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_TRUE(fs::exists(p.app.File("optiongeodet.txt")));
     Screenshot(&dialog, "Form03");
+}
+
+// The study stamp of a new project has the forms a study writes and a project stores, whatever the
+// system's locale, so the caption keeps its form at the first study.
+TEST(Form03, NewProjectStampHasTheFormsOfAStudyStamp) {
+    Program p;
+    Form03& dialog = p.Start();
+    ASSERT_TRUE(dialog.Image6_Click());
+    const QRegularExpression date(R"(^\d{2}/\d{2}/\d{4}$)");
+    const QRegularExpression time(R"(^\d{2}:\d{2}:\d{2}$)");
+    EXPECT_TRUE(date.match(QString::fromStdString(p.state.studies.StudyDate)).hasMatch()) << p.state.studies.StudyDate;
+    EXPECT_TRUE(time.match(QString::fromStdString(p.state.studies.StudyTime)).hasMatch()) << p.state.studies.StudyTime;
+    EXPECT_EQ(p.windows->Main().lblData->text().toStdString(), p.state.studies.StudyDate);
+    EXPECT_EQ(p.windows->Main().lblOra->text().toStdString(), p.state.studies.StudyTime);
 }
 
 // "Go to Map" for every service: slot 0's defaults, the COFDM set, the settings file, the stored
