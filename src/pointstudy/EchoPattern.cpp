@@ -25,6 +25,9 @@ constexpr double kPlotBottom = 9000;
 constexpr double kPlotSpan = 8000;
 constexpr double kTwipsPerDb = 200;
 constexpr double kDelayStep = 20;  // µs between delay lines
+constexpr double kMinLineSpacing = 150;  // twips: 10 pixels between delay lines at the least
+constexpr double kDigitWidth = 100;      // twips a digit of the delay numbers takes, at most
+constexpr double kNumberGap = 100;       // twips between two delay numbers
 constexpr float kLevelRange = 40;  // dB shown below the top level
 
 bool DvbtService(const std::string& service) { return service.compare(0, 4, "DVBT") == 0; }
@@ -113,8 +116,16 @@ EchoPatternChart EchoPattern(const EchoInputs& in) {
     const std::int64_t spread = static_cast<std::int64_t>(p.Dmax) - p.Dmin;
     p.S = spread > in.CofdmGiTime ? static_cast<double>(spread) : static_cast<double>(in.CofdmGiTime);
     p.k = kPlotSpan / (kDelayStep * (Int(p.S / kDelayStep) + 1));
-    // The widest spans have close to a million delay lines: room for all at once.
-    const std::size_t delayLines = static_cast<std::size_t>(8100 / (kDelayStep * p.k)) + 2;
+    // Lines every 20 µs while they stay apart; over wider spans (an SFN of long delays, up to the
+    // editor's 16.8 s) every 40, 100, 200, 400, 1000 ... µs, the first that leaves
+    // kMinLineSpacing between lines: at 20 µs they would fill the plot black.
+    double step = kDelayStep;
+    for (int decade = 1; step * p.k < kMinLineSpacing; decade *= 10)
+        for (const int m : {2, 5, 10}) {
+            step = kDelayStep * m * decade;
+            if (step * p.k >= kMinLineSpacing) break;
+        }
+    const std::size_t delayLines = static_cast<std::size_t>(8100 / (step * p.k)) + 2;
     p.grid.reserve(21 + delayLines);
     p.texts.reserve(22 + delayLines + 1);
     for (int y = 0; y <= 8000; y += 400) {
@@ -122,11 +133,18 @@ EchoPatternChart EchoPattern(const EchoInputs& in) {
         p.texts.push_back({700, 900.0 + y, std::to_string(y / 200)});
     }
     p.texts.push_back({300, 4900, "dB"});
+    // Every line numbered, or every second, third ... line where the widest number (the last
+    // line's) would run into the next.
+    const int lastLine = static_cast<int>(8100 / (step * p.k));
+    const double widest =
+        kDigitWidth * static_cast<double>(std::to_string(static_cast<long long>(lastLine * step)).size()) + kNumberGap;
+    const int numberEvery = std::max(1, static_cast<int>(std::ceil(widest / (step * p.k))));
     for (int j = 0;; ++j) {
-        const double x = j * kDelayStep * p.k;
+        const double x = j * step * p.k;
         if (x > 8100) break;
         p.grid.push_back({kPlotLeft + x, kPlotTop, kPlotLeft + x, kPlotBottom});
-        p.texts.push_back({900 + x, 9050, std::to_string(static_cast<long long>(j * kDelayStep))});
+        if (j % numberEvery == 0)
+            p.texts.push_back({900 + x, 9050, std::to_string(static_cast<long long>(j * step))});
     }
     p.texts.push_back({5000, 9250, "\u00B5s"});
 

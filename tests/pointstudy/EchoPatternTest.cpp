@@ -6,6 +6,9 @@
 #include "pointstudy/EchoPattern.h"
 #include "startup/NewProject.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,6 +249,44 @@ TEST(EchoPattern, DelayAxisFollowsTheSpreadOrTheGuardInterval) {
         }
     EXPECT_EQ(levelTexts, 21);
     EXPECT_EQ(p.grid.size(), 21u + 13u);
+}
+
+// Over wide spans the delay lines thin out to 20 x 1, 2, 5 x 10^n µs, the first step that keeps
+// them at least 150 twips apart, and a number is written only where it clears the one before:
+// spans up to about 1 ms keep a line every 20 µs.
+TEST(EchoPattern, WideSpansThinTheDelayLinesAndTheirNumbers) {
+    struct Case {
+        std::int32_t last;   // µs after the first at 0
+        double lineStep;     // µs between delay lines
+    } cases[] = {{200, 20}, {1000, 20}, {1040, 20}, {1100, 40}, {2000, 40}, {5000, 100},
+                 {100000, 2000}, {16777215, 400000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        const EchoPatternChart p = EchoPattern(Inputs({Slot(60, 0), Slot(55, c.last)}));
+        std::vector<double> lines;
+        for (const EchoLine& l : p.grid)
+            if (l.x1 == l.x2) lines.push_back(l.x1);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_NEAR(lines[1] - lines[0], c.lineStep * p.k, 1e-6);
+        EXPECT_GE(lines[1] - lines[0], 150 - 1e-9);
+        EXPECT_LE(lines.back(), 1000 + 8100);
+        std::vector<const EchoText*> numbers;
+        for (const EchoText& t : p.texts)
+            if (t.y == 9050) numbers.push_back(&t);
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers.front()->text, "0");
+        for (std::size_t i = 1; i < numbers.size(); ++i) {
+            const EchoText& before = *numbers[i - 1];
+            EXPECT_GE(numbers[i]->x, before.x + 100.0 * static_cast<double>(before.text.size()) + 100)
+                << before.text << " and " << numbers[i]->text;
+            // Every number stands under its own line and names its delay.
+            const double line = numbers[i]->x + 100;
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](double x) { return std::abs(x - line) < 1e-6; });
+            ASSERT_NE(at, lines.end()) << numbers[i]->text;
+            EXPECT_EQ(numbers[i]->text,
+                      std::to_string(std::llround(static_cast<double>(at - lines.begin()) * c.lineStep)));
+        }
+    }
 }
 
 TEST(EchoPattern, BandsStartFromTheFirstArrival) {

@@ -285,25 +285,27 @@ TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
 }
 
 
-TEST(PointStudyWindow, TheWidestEchoPatternFillsItsDelayAxisAndRepaintsTheSamePicture) {
+TEST(PointStudyWindow, TheWidestEchoPatternKeepsItsDelayAxisReadableAndRepaintsTheSamePicture) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     FourSiteNetwork(s);
-    // The editor's whole delay range: a delay line every 20 µs, some two thousand to a pixel.
+    // The editor's whole delay range: at a line every 20 µs, some two thousand to a pixel, the
+    // plot was solid black.
     s.state.stations.Slot(0).TxDelayUs = -10000;
     s.state.stations.Slot(1).TxDelayUs = 16767215;
     Form28& window = s.windows->EchoPattern();
     window.echoes(s.state.mapView.MapMenuX, s.state.mapView.MapMenuY);
     QApplication::processEvents();
     ASSERT_TRUE(window.Chart().W[0] && window.Chart().W[1]);
-    ASSERT_GT(window.Chart().grid.size(), 800000u);
+    EXPECT_LT(window.Chart().grid.size(), 21u + 60u);
     const QImage shown = window.grab().toImage();
     test::Screenshot(&window, "Form28-widest");
-    // Near the bottom of the plot every pixel column is a delay line or a bar: none stays white.
+    // Near the bottom of the plot most pixel columns are white between the delay lines and bars.
     const int y = 8800 / 15;
     int white = 0;
-    for (int x = 1000 / 15 + 2; x < 9000 / 15 - 2; ++x) white += shown.pixel(x, y) == qRgb(255, 255, 255);
-    EXPECT_EQ(white, 0);
+    int columns = 0;
+    for (int x = 1000 / 15 + 2; x < 9000 / 15 - 2; ++x, ++columns) white += shown.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, columns * 3 / 4);
     // Exposed again (the bands inverted anew over the kept picture), the window looks the same.
     window.repaint();
     EXPECT_TRUE(window.grab().toImage() == shown);
