@@ -44,6 +44,7 @@
 #include "stations/StationSlots.h"
 #include "studies/StudySettings.h"
 #include "studies/StudyState.h"
+#include "support/SamplePlantLines.h"
 
 #include <sys/resource.h>
 
@@ -395,22 +396,11 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
     ProjectFlowState flows = p.Flows(workers);
 
     // The ten projects: the station-table run over ten plants lines, Draft.
-    const char* sites[][4] = {
-        {"SAMPLE FM 1", "DINNAMMARE", "152742.0", "380930.0"},  {"SAMPLE FM 2", "DINNAMMARE", "152742.0", "380930.0"},
-        {"SAMPLE FM 3", "PEAK MESSINA", "153154.0", "381418.0"}, {"SAMPLE FM 4", "PEAK SCILLA", "154336.0", "381406.0"},
-        {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0"},    {"SAMPLE FM 6", "ETNA", "150000.0", "374500.0"},
-        {"SAMPLE FM 7", "MONTE SORO", "144100.0", "375600.0"},  {"SAMPLE FM 8", "CARBONARA", "140200.0", "375300.0"},
-        {"SAMPLE FM 9", "SERRA SAN BRUNO", "161900.0", "383500.0"}, {"SAMPLE FM 10", "SILA", "163000.0", "391500.0"},
-        {"SAMPLE FM 11", "CAPO PELORO", "153900.0", "381600.0"}, {"SAMPLE FM 12", "REGGIO", "154000.0", "380600.0"},
-    };
     const int projectCount = static_cast<int>(state.range(1));
     StationTableRows plants;
     plants.path = JoinPath(p.app, "plants.csv");
-    int k = 0;
-    for (const auto& s : sites) {
-        if (k == projectCount) break;
-        plants.text += std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] + ";1000;100;SAMPLE;" +
-                       std::to_string(88 + 2 * k++) + ".0;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n";
+    for (const std::string& line : bench::SamplePlantLines(projectCount)) {
+        plants.text += line;
         plants.listed.push_back(true);
         plants.checked.push_back(true);
         plants.entries.push_back("RADIO");
