@@ -4,13 +4,10 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "core/ParallelRows.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace nebw {
 
@@ -57,48 +54,28 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
 
     ui.SetStatus("Setting Map...");
     // A corner's longitude follows from its column alone and its latitude from its row alone, so
-    // one row and one column of them serve the whole grid. The columns are read on the workers
-    // (the grid keeps a column's corners together), each through a cursor that reads neighbouring
-    // corners without a tile lookup each (TerrainHeight's values, bit for bit). The cursors are
-    // made after the yield, which could let the tiles be replaced; every tile the window needs is
-    // loaded above, so the workers only read.
+    // one row and one column of them serve the whole grid. A row's cursor reads neighbouring
+    // corners without a tile lookup each (TerrainHeight's values, bit for bit); it is made after
+    // the yield, which could let the tiles be replaced.
     std::vector<ArcSecondCoordinate> lonOfX(static_cast<std::size_t>(n) + 1);
-    std::vector<ArcSecondCoordinate> latOfY(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        lonOfX[static_cast<std::size_t>(i)] = PixelToGeo(map, i, 0).lon;
-        latOfY[static_cast<std::size_t>(i)] = PixelToGeo(map, 0, i).lat;
-    }
-    std::vector<float> columnMax(static_cast<std::size_t>(n) + 1, 0.0f);
-    std::vector<float> columnMin(static_cast<std::size_t>(n) + 1, 9999.0f);
-    const auto report = [&ui](int columnsDone, int columns) {
-        const double fraction = static_cast<double>(columnsDone) / columns;
-        ui.SetProgress(fraction);
-        ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
-    };
-    report(0, n + 1);
-    ui.Yield();
-    RunParallelRows(
-        n + 1,
-        [&](int x) {
-            TerrainCursor cursor(tiles);
-            const ArcSecondCoordinate lon = lonOfX[static_cast<std::size_t>(x)];
-            float& top = columnMax[static_cast<std::size_t>(x)];
-            float& bottom = columnMin[static_cast<std::size_t>(x)];
-            for (int y = 0; y <= n; ++y) {
-                const float h = cursor.Height(lon, latOfY[static_cast<std::size_t>(y)]);
-                result.MapHeightGrid.AtXY(x, y) = h;
-                if (h > top) top = h;
-                if (h < bottom) bottom = h;
-            }
-        },
-        [&](int columnsDone, int columns) {
-            if (columnsDone > 0) report(columnsDone, columns);
-        });
+    for (int x = 0; x <= n; ++x) lonOfX[static_cast<std::size_t>(x)] = PixelToGeo(map, x, 0).lon;
     float maxH = 0;
     float minH = 9999;
-    for (int x = 0; x <= n; ++x) {
-        maxH = std::max(maxH, columnMax[static_cast<std::size_t>(x)]);
-        minH = std::min(minH, columnMin[static_cast<std::size_t>(x)]);
+    for (int y = 0; y <= n; ++y) {
+        if (y == n || y % 20 == 0) {
+            const double fraction = static_cast<double>(y) / n;
+            ui.SetProgress(fraction);
+            ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
+            ui.Yield();
+        }
+        const ArcSecondCoordinate lat = PixelToGeo(map, 0, y).lat;
+        TerrainCursor cursor(tiles);
+        for (int x = 0; x <= n; ++x) {
+            const float h = cursor.Height(lonOfX[static_cast<std::size_t>(x)], lat);
+            result.MapHeightGrid.AtXY(x, y) = h;
+            if (h > maxH) maxH = h;
+            if (h < minH) minH = h;
+        }
     }
     result.DemMaxHeight = static_cast<std::int32_t>(RoundHalfEven(maxH));
     result.DemMinHeight = static_cast<std::int32_t>(RoundHalfEven(minH));

@@ -3,7 +3,6 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
-#include "core/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,20 +183,17 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
         heights[2] = (h01 + h00) / 2;
         heights[3] = ((h11 + h10) / 2 + (h01 + h00) / 2) / 2;
     };
-    const auto report = [&](double counter) {
+    for (int y0 = 0; y0 < n; y0 += kRowsPerYield) {
+        const double counter = static_cast<double>(y0) * n;
         const double percentage = 100.0 * counter / cells;
         ui.SetProgress(counter / cells);
         ui.SetStatus("Paint Elevation:" + std::to_string(static_cast<long long>(Int(percentage))) + " %");
-    };
-    if (multiProject) {
-        // Nothing painted, so the order is free: column by column on the workers, along the
-        // grids' columns, each writing only the two fine columns of its own.
-        report(0);
         ui.Yield();
-        RunParallelRows(
-            n,
-            [&](int x) {
-                for (int y = 0; y < n; ++y) {
+        const int y1 = std::min(n, y0 + kRowsPerYield);
+        if (multiProject) {
+            // Nothing painted, so the order is free: column by column, along the grids' columns.
+            for (int x = 0; x < n; ++x) {
+                for (int y = y0; y < y1; ++y) {
                     float heights[4];
                     fineHeights(x, y, heights);
                     for (int k = 0; k < 4; ++k) {
@@ -207,17 +203,9 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
                         grids.ElevationColourGrid.At(X, Y) = kWhite;
                     }
                 }
-            },
-            [&](int columnsDone, int) {
-                if (columnsDone > 0) report(static_cast<double>(columnsDone) * n);
-            });
-        ui.SetStatus("Loading Geodetail...");
-        return legend;
-    }
-    for (int y0 = 0; y0 < n; y0 += kRowsPerYield) {
-        report(static_cast<double>(y0) * n);
-        ui.Yield();
-        const int y1 = std::min(n, y0 + kRowsPerYield);
+            }
+            continue;
+        }
         // Squares painted in walk order: neighbouring squares share their edge pixels.
         for (int y = y0; y < y1; ++y) {
             for (int x = 0; x < n; ++x) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 
 namespace nebw {
@@ -55,25 +54,15 @@ TEST_F(LoadDemTest, FillsTheCornersAndShowsItsProgress) {
     for (const std::string& s : ui.statusTexts) {
         if (s.rfind("DTM Grid Loading: ", 0) == 0) grid.push_back(s);
     }
-    // The grid is read on the workers: its reports start at 0 %, never go back and end at 100 %,
-    // however many the workers' pace gives in between.
-    ASSERT_GE(grid.size(), 2u);
-    EXPECT_EQ(grid.front(), "DTM Grid Loading: 0.0 %");
+    ASSERT_EQ(grid.size(), 11u);
+    EXPECT_EQ(grid[1], "DTM Grid Loading: 10.0 %");
     EXPECT_EQ(grid.back(), "DTM Grid Loading: 100.0 %");
-    for (std::size_t i = 1; i < grid.size(); ++i) {
-        const auto percent = [](const std::string& text) {
-            double value = -1;
-            std::from_chars(text.data() + 18, text.data() + text.size(), value);
-            return value;
-        };
-        EXPECT_LE(percent(grid[i - 1]), percent(grid[i])) << grid[i];
-    }
-    ASSERT_EQ(ui.statusTexts.size(), grid.size() + 3);
+    ASSERT_EQ(ui.statusTexts.size(), 14u);
     EXPECT_EQ(ui.statusTexts[0], "Loading DTM... ");
     EXPECT_EQ(ui.statusTexts[1], "Setting Map...");
     EXPECT_EQ(ui.statusTexts[2], "DTM Grid Loading: 0.0 %");
     EXPECT_EQ(ui.statusTexts.back(), "");
-    EXPECT_GE(ui.yields, 1);
+    EXPECT_GE(ui.yields, 11);
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -452,24 +451,12 @@ TEST_F(ElevationMapTest, MultiProjectFineHeightsAreThoseOfThePaintedMap) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(grids->FineHeightGrid.At(2 * n, 0), 0.0f);  // nothing beyond the map's points
-    // The columns are filled on the workers: the reports start at 0 %, never go back and end at
-    // 100 %, however many the workers' pace gives in between, then the last status.
+    // The same reports as the painting: one every twenty rows, then the last status.
     const std::vector<std::string> reports(ui.statusTexts.begin() + static_cast<std::ptrdiff_t>(reportsBefore),
                                            ui.statusTexts.end());
-    ASSERT_GE(reports.size(), 4u);
-    EXPECT_EQ(reports[0], "Loading Map");
-    EXPECT_EQ(reports[1], "Paint Elevation:0 %");
-    EXPECT_EQ(reports[reports.size() - 2], "Paint Elevation:100 %");
-    EXPECT_EQ(reports.back(), "Loading Geodetail...");
-    for (std::size_t i = 2; i + 1 < reports.size(); ++i) {
-        ASSERT_EQ(reports[i].rfind("Paint Elevation:", 0), 0u) << reports[i];
-        const auto percent = [](const std::string& text) {
-            int value = -1;
-            std::from_chars(text.data() + 16, text.data() + text.size(), value);
-            return value;
-        };
-        EXPECT_LE(percent(reports[i - 1]), percent(reports[i])) << reports[i];
-    }
+    const std::vector<std::string> expected = {"Loading Map", "Paint Elevation:0 %", "Paint Elevation:42 %",
+                                               "Paint Elevation:85 %", "Loading Geodetail..."};
+    EXPECT_EQ(reports, expected);
 }
 
 TEST_F(ElevationMapTest, ClearsThePictureOutsideTheMap) {
