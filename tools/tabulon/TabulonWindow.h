@@ -30,7 +30,7 @@ class Form1 : public QWidget {
 public:
     Form1(const std::string& home, UserInteraction& ui, QWidget* parent = nullptr);
 
-    // Opens a folder in Dir1: its sub-folders are listed under "..".
+    // Opens a folder in Dir1: the lines of its path, the open one current, then its sub-folders.
     void OpenFolder(const std::string& folder);
     const std::string& OpenedFolder() const { return folder_; }
     IndexRun Command1_Click();  // "Crea DBase"

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -14,10 +16,46 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace nebw::tabulon {
 namespace {
 
 using test::TempFolder;
+
+struct DirLine {
+    std::string name;    // as shown, without its indent
+    std::string folder;  // the folder the line opens
+    bool operator==(const DirLine&) const = default;
+};
+
+void PrintTo(const DirLine& line, std::ostream* out) { *out << line.name << " -> " << line.folder; }
+
+std::vector<DirLine> DirLines(const Form1& window) {
+    std::vector<DirLine> lines;
+    for (int i = 0; i < window.Dir1->count(); ++i) {
+        const QListWidgetItem* item = window.Dir1->item(i);
+        lines.push_back({item->text().trimmed().toStdString(), item->data(Qt::UserRole).toString().toStdString()});
+    }
+    return lines;
+}
+
+// The lines expected for an open folder: one per component of its path, then the sub-folders.
+std::vector<DirLine> PathThen(const std::string& folder, const std::vector<std::string>& subFolders) {
+    std::vector<DirLine> lines;
+    std::filesystem::path walked;
+    for (const auto& part : std::filesystem::path(folder).lexically_normal()) {
+        if (part.empty()) continue;
+        walked /= part;
+        lines.push_back({part.string(), walked.string()});
+    }
+    for (const std::string& sub : subFolders) lines.push_back({sub, (walked / sub).string()});
+    return lines;
+}
 
 TEST(TabulonStart, FolderListStartsAtNebProgettiOfHome) {
     TempFolder home;
@@ -42,8 +80,9 @@ TEST(TabulonForm1, ScansTheOpenFolderWithTheUsersDecimalSeparator) {
     EXPECT_EQ(window.OpenedFolder(), home.File("NEB/PROGETTI"));
     EXPECT_EQ(window.Label1->text(), "Scelta cartella contenente i file NEB");
     EXPECT_GT(window.Drive1->count(), 0);
-    ASSERT_EQ(window.Dir1->count(), 2);  // ".." and old
-    emit window.Dir1->itemActivated(window.Dir1->item(1));
+    // The path down to PROGETTI, then its one sub-folder.
+    ASSERT_EQ(DirLines(window), PathThen(home.File("NEB/PROGETTI"), {"old"}));
+    emit window.Dir1->itemActivated(window.Dir1->item(window.Dir1->count() - 1));
     EXPECT_EQ(window.OpenedFolder(), home.File("NEB/PROGETTI/old"));
     QApplication::processEvents();
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
@@ -61,6 +100,92 @@ TEST(TabulonForm1, ScansTheOpenFolderWithTheUsersDecimalSeparator) {
     EXPECT_EQ((*lines)[2].substr(154, 6), " 98,5 ");
     window.Command2->click();
     EXPECT_TRUE(quit);
+}
+
+TEST(TabulonForm1, FolderListShowsTheOpenFoldersPathThenItsSubFolders) {
+    TempFolder home;
+    home.Write("NEB/PROGETTI/zeta/x.txt", "");
+    home.Write("NEB/PROGETTI/alfa/x.txt", "");
+    home.Write("NEB/PROGETTI/.nascosta/x.txt", "");
+    home.Write("NEB/PROGETTI/file.NEB", "");
+    home.Write("NEB/vuota/x.txt", "");
+    ScriptedInteraction ui;
+    Form1 window(home.Path(), ui);
+    window.show();
+    struct Case {
+        std::string open;
+        std::string shown;
+        std::vector<std::string> subFolders;
+    };
+    const std::vector<Case> cases = {
+        {home.File("NEB/PROGETTI"), home.File("NEB/PROGETTI"), {"alfa", "zeta"}},  // hidden and files left out
+        {home.File("NEB/PROGETTI/alfa"), home.File("NEB/PROGETTI/alfa"), {}},
+        {home.File("NEB") + "/", home.File("NEB"), {"PROGETTI", "vuota"}},
+        {"/", "/", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        window.OpenFolder(c.open);
+        std::vector<DirLine> lines = DirLines(window);
+        std::vector<DirLine> expected = PathThen(c.shown, c.subFolders);
+        if (c.open == "/") lines.resize(1), expected.resize(1);  // the machine's own folders follow
+        EXPECT_EQ(lines, expected);
+        // The open folder is the marked line, and it is what "Crea DBase" scans.
+        const QListWidgetItem* current = window.Dir1->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->data(Qt::UserRole).toString().toStdString(), PathThen(c.shown, {}).back().folder);
+        EXPECT_TRUE(current->font().bold());
+        for (int i = window.Dir1->count() - static_cast<int>(c.subFolders.size()); i < window.Dir1->count(); ++i)
+            EXPECT_FALSE(window.Dir1->item(i)->font().bold());
+        EXPECT_TRUE(QString::fromStdString(window.OpenedFolder()).startsWith(window.Drive1->currentText()));
+    }
+
+    // Every line opens its folder: a component goes up, a sub-folder goes down.
+    window.OpenFolder(home.File("NEB/PROGETTI"));
+    for (const DirLine& line : PathThen(home.File("NEB/PROGETTI"), {"alfa", "zeta"})) {
+        SCOPED_TRACE(line.folder);
+        const std::vector<DirLine> before = DirLines(window);
+        const auto at = std::find(before.begin(), before.end(), line);
+        ASSERT_NE(at, before.end());
+        emit window.Dir1->itemActivated(window.Dir1->item(static_cast<int>(at - before.begin())));
+        EXPECT_EQ(window.OpenedFolder(), line.folder);
+        window.OpenFolder(home.File("NEB/PROGETTI"));
+    }
+    QApplication::processEvents();
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/TabulonFolderList.png"));
+}
+
+TEST(TabulonForm1, FrameLinesStayOutOfTheCaption) {
+    TempFolder home;
+    ScriptedInteraction ui;
+    Form1 window(home.Path(), ui);
+    window.show();
+    QApplication::processEvents();
+    const QImage framed = window.grab().toImage();
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(framed.save(QString(NEBW_SCREENSHOT_DIR) + "/TabulonCaption.png"));
+    for (QFrame* line : {window.Line1, window.Line2, window.Line3, window.Line4}) line->hide();
+    QApplication::processEvents();
+    const QImage bare = window.grab().toImage();
+    ASSERT_EQ(framed.size(), bare.size());
+    const qreal scale = framed.devicePixelRatio();
+    const auto at = [scale](const QImage& image, QPoint p) { return image.pixel(QPointF(p * scale).toPoint()); };
+
+    // Not one pixel of the caption's box changes with the frame drawn.
+    const QRect caption = window.Label1->geometry();
+    int crossed = 0;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            if (at(framed, {x, y}) != at(bare, {x, y})) ++crossed;
+    EXPECT_EQ(crossed, 0);
+
+    // The frame is still there: its top line shows right of the caption, its sides below it.
+    const QRect top = window.Line4->geometry();
+    ASSERT_GT(top.right(), caption.right());
+    EXPECT_NE(at(framed, {top.right(), top.top()}), at(bare, {top.right(), top.top()}));
+    const QRect left = window.Line1->geometry();
+    EXPECT_NE(at(framed, left.center()), at(bare, left.center()));
 }
 
 }  // namespace
