@@ -16,7 +16,7 @@
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
-#include "support/ProjectPieces.h"
+#include "support/ProjectStateHolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ namespace {
 
 // A program that shows an FM study with a protection-point result, in a multi-project run, with
 // a station file; no terrain tile (the site reads as sea).
-struct Fixture : test::ProjectPieces {
+struct Fixture : test::ProjectStateHolder {
     test::TempFolder app;
     TileCache tiles{app.File("geo")};
     RefractivityMaps refractivity;

@@ -10,7 +10,7 @@
 #include "stations/StationSlots.h"
 #include "studies/StudySettings.h"
 #include "studies/StudyState.h"
-#include "support/ProjectPieces.h"
+#include "support/ProjectStateHolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 
 // A program folder with a two-station coverage study on the map, its population file and the
 // pattern file of slot 0.
-struct SaveFixture : test::ProjectPieces {
+struct SaveFixture : test::ProjectStateHolder {
     test::TempFolder app;
 
     SaveFixture() {

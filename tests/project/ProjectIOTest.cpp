@@ -11,7 +11,7 @@
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
-#include "support/ProjectPieces.h"
+#include "support/ProjectStateHolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@
 namespace nebw {
 namespace {
 
-using Pieces = test::ProjectPieces;
+using Pieces = test::ProjectStateHolder;
 
 // Two FM stations with a coverage study: whole level-scale values, corners on a 0.1 dB raster.
 void FillProject(Pieces& p, const std::string& antennaDir) {

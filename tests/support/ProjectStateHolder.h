@@ -1,5 +1,5 @@
 #pragma once
-// The program state pieces a project file is made of and put back into, owned by a test. The
+// The parts of the program state a project file is made of and put back into, owned by a test. The
 // study state is on the heap: its grids are too large for a test's stack.
 
 #include "core/MapWindow.h"
@@ -15,7 +15,7 @@
 
 namespace nebw::test {
 
-struct ProjectPieces {
+struct ProjectStateHolder {
     OptionSet options;
     StationSlots stations;
     MapWindow map;
