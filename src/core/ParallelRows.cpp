@@ -1,6 +1,7 @@
 #include "core/ParallelRows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,28 @@
 
 namespace nebw {
 namespace {
+
+// How long a thread that waits for another keeps looking before it sleeps. Waking a sleeping
+// thread costs a few hundred microseconds on some virtual machines, more than many short runs' rows
+// take; a run's next step, or the workers' end of a short run, usually comes within this time.
+constexpr std::chrono::microseconds kSpinBeforeSleep{200};
+
+// Polls done() until it holds or kSpinBeforeSleep has passed; gives the core away between polls
+// so that a spinning thread never keeps a runnable one off its core.
+template <class Done>
+bool SpinUntil(const Done& done) {
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (done()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until) return done();
+        std::this_thread::yield();
+    }
+}
 
 using RowFunction = std::function<void(int)>;
 using Progress = std::function<void(int, int)>;
@@ -51,7 +74,7 @@ public:
             rowsDone_.fetch_add(1, std::memory_order_release);
         }
         std::lock_guard lock(mutex_);
-        --workersLeft_;
+        if (--workersLeft_ == 0) allLeft_.store(true, std::memory_order_release);
         changed_.notify_one();
     }
 
@@ -66,6 +89,7 @@ public:
         bool asking = static_cast<bool>(stopRequested);
         // The run's start is reported at once: short runs may end before the first period does.
         if (progress) progress(0, rows_);
+        SpinUntil([this] { return allLeft_.load(std::memory_order_acquire); });
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait_for(lock, kRowReportPeriod, [&] { return workersLeft_ == 0; });
@@ -98,6 +122,7 @@ private:
     std::condition_variable changed_;
     std::atomic<int> rowsDone_{0};
     int workersLeft_;        // guarded by mutex_
+    std::atomic<bool> allLeft_{false};  // workersLeft_ reached 0, for the calling thread's spin
     std::exception_ptr error_;  // guarded by mutex_
     const RowFunction& rowFunction_;
 };
@@ -168,22 +193,33 @@ public:
         }
     }
 
-    // The first `count` threads each call run.Work() once.
+    // The first `count` threads each call run.Work() once. Threads still looking for work take
+    // it without being woken.
     void Post(RowRun& run, int count) {
+        bool sleeping = false;
         {
             std::lock_guard lock(mutex_);
             run_ = &run;
             wanted_ = count;
+            posted_.store(generation_ + 1, std::memory_order_release);
             ++generation_;
+            sleeping = sleepers_ > 0;
         }
-        wake_.notify_all();
+        if (sleeping) wake_.notify_all();
     }
 
 private:
     void Loop(int index, std::uint64_t seen) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (!quit_ && generation_ == seen) {
+                lock.unlock();
+                SpinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; });
+                lock.lock();
+                ++sleepers_;
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                --sleepers_;
+            }
             if (quit_) return;
             seen = generation_;
             if (index >= wanted_) continue;
@@ -202,6 +238,8 @@ private:
     RowRun* run_ = nullptr;
     int wanted_ = 0;
     std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> posted_{0};  // generation_, for the threads' spin
+    int sleepers_ = 0;                      // threads asleep on wake_
 };
 
 namespace {

@@ -184,6 +184,34 @@ TEST(ParallelRows, KeptThreadsServeCallAfterCallAndLeaveOtherCallsTheirOwn) {
     }
 }
 
+// Kept threads look for the next call a moment before they sleep: calls made back to back, with
+// any number of threads, and calls made once they sleep each run every row exactly once; a pool
+// ended while its threads still look for work ends cleanly.
+TEST(ParallelRows, KeptThreadsTakeEveryCallWhetherStillLookingForWorkOrAsleep) {
+    const std::vector<double> expected = SequentialGrid();
+    for (int life = 0; life < 20; ++life) {
+        const KeptRowThreads kept;
+        std::vector<double> grid(expected.size(), -1.0);
+        RunParallelRows(kGridSide, [&](int row) { ComputeRow(grid, row); }, {}, {}, 2 + life % 7);
+        EXPECT_TRUE(grid == expected) << life;
+    }
+
+    const KeptRowThreads kept;
+    constexpr int kRows = 12;
+    int wrong = 0;
+    for (int call = 0; call < 400; ++call) {
+        if (call % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the threads sleep
+        std::vector<std::atomic<int>> runs(kRows);
+        const int threads = 2 + call % 9;
+        const ParallelRowsResult result =
+            RunParallelRows(kRows, [&](int row) { runs[static_cast<std::size_t>(row)].fetch_add(1); }, {}, {}, threads);
+        if (result.rowsDone != kRows || result.stopped) ++wrong;
+        for (const std::atomic<int>& r : runs)
+            if (r.load() != 1) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ParallelRows, ReportsOnTheCallingThreadOnly) {
     constexpr int kRows = 64;
     const std::thread::id caller = std::this_thread::get_id();
