@@ -24,6 +24,10 @@ public:
     CornerHeightGrid() : heights_(static_cast<std::size_t>(kCorners) * kCorners, 0.0f) {}
     float& AtXY(int x, int y) { return heights_.at(Index(x, y)); }
     float AtXY(int x, int y) const { return heights_.at(Index(x, y)); }
+    // The corners of column x, y = 0 first (std::out_of_range outside 0..kCorners-1).
+    std::span<const float> ColumnX(int x) const {
+        return std::span<const float>(heights_).subspan(Index(x, 0), kCorners);
+    }
 
 private:
     static std::size_t Index(int x, int y);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -191,17 +192,29 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
         ui.Yield();
         const int y1 = std::min(n, y0 + kRowsPerYield);
         if (multiProject) {
-            // Nothing painted, so the order is free: column by column, along the grids' columns.
+            // Nothing painted, so the order is free: column by column, along the grids' columns,
+            // each column's bounds checked once (the same values as fineHeights).
             for (int x = 0; x < n; ++x) {
+                const std::span<const float> west = H.ColumnX(x);
+                const std::span<const float> east = H.ColumnX(x + 1);
+                const std::span<float> fineWest = grids.FineHeightGrid.Column(2 * x);
+                const std::span<float> fineEast = grids.FineHeightGrid.Column(2 * x + 1);
+                const std::span<std::int32_t> colourWest = grids.ElevationColourGrid.Column(2 * x);
+                const std::span<std::int32_t> colourEast = grids.ElevationColourGrid.Column(2 * x + 1);
                 for (int y = y0; y < y1; ++y) {
-                    float heights[4];
-                    fineHeights(x, y, heights);
-                    for (int k = 0; k < 4; ++k) {
-                        const int X = 2 * x + (k & 1);
-                        const int Y = 2 * y + (k >> 1);
-                        grids.FineHeightGrid.At(X, Y) = heights[k];
-                        grids.ElevationColourGrid.At(X, Y) = kWhite;
-                    }
+                    const auto at = static_cast<std::size_t>(y);
+                    const float h00 = west[at];
+                    const float h10 = east[at];
+                    const float h01 = west[at + 1];
+                    const float h11 = east[at + 1];
+                    fineWest[2 * at] = h00;
+                    fineEast[2 * at] = (h10 + h00) / 2;
+                    fineWest[2 * at + 1] = (h01 + h00) / 2;
+                    fineEast[2 * at + 1] = ((h11 + h10) / 2 + (h01 + h00) / 2) / 2;
+                    colourWest[2 * at] = kWhite;
+                    colourEast[2 * at] = kWhite;
+                    colourWest[2 * at + 1] = kWhite;
+                    colourEast[2 * at + 1] = kWhite;
                 }
             }
             continue;

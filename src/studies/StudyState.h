@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ public:
     T At(int column, int row) const { return cells_.at(Slot(column, row)); }
     void Clear() { cells_.assign(cells_.size(), T{}); }
     void Fill(T value) { cells_.assign(cells_.size(), value); }
+    // A column's values, row 0 first: for walks that visit a whole column, checked once. A column
+    // outside 0..side-1 throws std::out_of_range.
+    std::span<T> Column(int column) { return std::span<T>(cells_).subspan(ColumnStart(column), static_cast<std::size_t>(side_)); }
+    std::span<const T> Column(int column) const {
+        return std::span<const T>(cells_).subspan(ColumnStart(column), static_cast<std::size_t>(side_));
+    }
     // Indices 0..side-1 in both directions, every value T{}.
     void Resize(int side) {
         side_ = side < 0 ? 0 : side;
@@ -35,6 +42,10 @@ public:
     int Side() const { return side_; }
 
 private:
+    std::size_t ColumnStart(int column) const {
+        if (column < 0 || column >= side_) throw std::out_of_range("FineGrid column");
+        return static_cast<std::size_t>(column) * static_cast<std::size_t>(side_);
+    }
     std::size_t Slot(int column, int row) const {
         if (column < 0 || column >= side_ || row < 0 || row >= side_) return std::size_t(-1);
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(row);
