@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 
 namespace nebw {
 
@@ -19,9 +21,15 @@ constexpr std::size_t kBlocksFilledInTurn = 16;
 }  // namespace
 
 bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
-    for (int a = 1; a <= 2 * step - 1; ++a)
-        for (int b = 1; b <= 2 * step - 1; ++b)
-            if (studies.FineHeightGrid.At(2 * plo + a, 2 * pla + b) != 0) return false;
+    if (step < 1) return true;
+    if (pla < 0 || 2 * pla + 2 * step - 1 >= studies.FineHeightGrid.Side())
+        throw std::out_of_range("sea test outside the fine grid");
+    const auto first = static_cast<std::size_t>(2 * pla + 1);
+    const auto count = static_cast<std::size_t>(2 * step - 1);
+    for (int a = 1; a <= 2 * step - 1; ++a) {
+        const std::span<const float> column = studies.FineHeightGrid.Column(2 * plo + a).subspan(first, count);
+        if (std::any_of(column.begin(), column.end(), [](float h) { return h != 0; })) return false;
+    }
     return true;
 }
 
@@ -37,12 +45,17 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
     const int rows = blocksPerRow;
     const std::vector<int>& slots = in.wantedSlots;
 
-    // Sea test and the land blocks of the walk.
+    // Sea test and the land blocks, listed by block columns: the workers fill the blocks by
+    // columns, and what they note per block (its radius tests, whether it waits for corners) then
+    // lies in one stretch of memory per column instead of next to what the neighbouring columns'
+    // workers write at the same moment.
     std::vector<std::uint8_t> sea(static_cast<std::size_t>(rows) * static_cast<std::size_t>(blocksPerRow), 0);
     std::vector<int> landIndex(sea.size(), -1);
     std::vector<StudyBlock> land;
-    for (int r = 0; r < rows; ++r)
-        for (int b = 0; b < blocksPerRow; ++b) {
+    std::vector<int> columnStart(static_cast<std::size_t>(blocksPerRow) + 1, 0);  // land of column b: [start, next)
+    for (int b = 0; b < blocksPerRow; ++b) {
+        columnStart[static_cast<std::size_t>(b)] = static_cast<int>(land.size());
+        for (int r = 0; r < rows; ++r) {
             const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
                                    static_cast<std::size_t>(b);
             if (SeaBlock(studies, b * s, r * s, s)) {
@@ -52,6 +65,8 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                 land.push_back({b * s, r * s});
             }
         }
+    }
+    columnStart[static_cast<std::size_t>(blocksPerRow)] = static_cast<int>(land.size());
 
     // The fine points of every land block from the caches, in any order (each block writes only
     // its own points). After the project's own study at this step its corners are all there, but
@@ -61,7 +76,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
     // blocks filled again. With no corner done at all (nothing studied before the storing) the
     // corners are computed ahead first. A block still needing a corner is filled on this thread
     // in the walk's turn.
-    std::vector<std::uint8_t> deferred(sea.size(), 0);
+    std::vector<std::uint8_t> deferred(land.size(), 0);  // by land block
     if (!slots.empty() && !land.empty()) {
         studies.ReserveSlots(slots.back());
         const TxCornerGrids& corners = studies.TxCornerGrids;
@@ -77,17 +92,17 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
             RunParallelRows(
                 blocksPerRow,
                 [&](int b) {
-                    for (int r = 0; r < rows; ++r) {
-                        const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
-                                               static_cast<std::size_t>(b);
-                        const int block = landIndex[at];
-                        if (block < 0 || (fill == Fill::Deferred && !deferred[at])) continue;
-                        std::uint8_t* const inside = within.data() + static_cast<std::size_t>(block) * slots.size();
-                        if (fill == Fill::TestingRadius) radiusTest(land[static_cast<std::size_t>(block)], inside);
-                        deferred[at] = 0;
+                    const auto first = static_cast<std::size_t>(columnStart[static_cast<std::size_t>(b)]);
+                    const auto end = static_cast<std::size_t>(columnStart[static_cast<std::size_t>(b) + 1]);
+                    for (std::size_t block = first; block < end; ++block) {
+                        if (fill == Fill::Deferred && !deferred[block]) continue;
+                        const StudyBlock& at = land[block];
+                        std::uint8_t* const inside = within.data() + block * slots.size();
+                        if (fill == Fill::TestingRadius) radiusTest(at, inside);
+                        deferred[block] = 0;
                         for (std::size_t n = 0; n < slots.size(); ++n)
-                            if (!InterpolateDoneCorners(b * s, r * s, slots[n], inside[n] != 0, cells, studies))
-                                deferred[at] = 1;
+                            if (!InterpolateDoneCorners(at.plo, at.pla, slots[n], inside[n] != 0, cells, studies))
+                                deferred[block] = 1;
                     }
                 },
                 {}, {}, workers);
@@ -98,15 +113,17 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
         } else {
             fillColumns(Fill::TestingRadius, BlockRadiusTestOf(slots, cells));
             std::vector<StudyBlock> missing;
-            for (std::size_t at = 0; at < deferred.size(); ++at)
-                if (deferred[at]) missing.push_back(land[static_cast<std::size_t>(landIndex[at])]);
+            for (std::size_t at = 0; at < sea.size(); ++at)
+                if (const int block = landIndex[at]; block >= 0 && deferred[static_cast<std::size_t>(block)])
+                    missing.push_back(land[static_cast<std::size_t>(block)]);
             if (missing.size() > kBlocksFilledInTurn) {
                 PrecomputeCorners(missing, slots, cells, studies.TxCornerGrids, workers);
                 fillColumns(Fill::Deferred, {});
             }
         }
-        for (std::size_t at = 0; at < deferred.size(); ++at) {
-            if (!deferred[at]) continue;
+        for (std::size_t at = 0; at < sea.size(); ++at) {
+            const int block = landIndex[at];
+            if (block < 0 || !deferred[static_cast<std::size_t>(block)]) continue;
             const int r = static_cast<int>(at / static_cast<std::size_t>(blocksPerRow));
             const int b = static_cast<int>(at % static_cast<std::size_t>(blocksPerRow));
             for (const int t : slots) Calcolo_fine(b * s, r * s, t, cells, studies);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace nebw {
 namespace {
@@ -39,11 +40,34 @@ struct SphereEnd {
     double lon = 0;  // arc-seconds
 };
 
-SphereEnd SphereEndOf(double lat, double lon) {
+// A latitude's and a longitude's share of a SphereEnd: a map's blocks share them by rows and by
+// columns.
+struct SphereLat {
+    double lat = 0;  // arc-seconds
+    double cosPhi = 0;
+    double sinPhi = 0;
+};
+struct SphereLon {
+    double lon = 0;  // arc-seconds
+    double cosLambda = 0;
+    double sinLambda = 0;
+};
+
+SphereLat SphereLatOf(double lat) {
     const double phi = DegToRad(lat / 3600);
-    const double lambda = DegToRad(lon / 3600);
-    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi), lon};
+    return {lat, std::cos(phi), std::sin(phi)};
 }
+
+SphereLon SphereLonOf(double lon) {
+    const double lambda = DegToRad(lon / 3600);
+    return {lon, std::cos(lambda), std::sin(lambda)};
+}
+
+SphereEnd SphereEndOf(const SphereLat& a, const SphereLon& o) {
+    return {a.cosPhi * o.cosLambda, a.cosPhi * o.sinLambda, a.sinPhi, o.lon};
+}
+
+SphereEnd SphereEndOf(double lat, double lon) { return SphereEndOf(SphereLatOf(lat), SphereLonOf(lon)); }
 
 enum class RadiusAnswer { Inside, Outside, Unsure };
 
@@ -220,11 +244,27 @@ BlockRadiusTest BlockRadiusTestOf(const std::vector<int>& slots, const FieldCell
         stationSphereEnds.push_back(SphereEndOf(tx.TxLat, tx.TxLon));
         radii.push_back(RadiusMetres(slot, ctx));
     }
+    // A block's corner takes its longitude from its column and its latitude from its row alone:
+    // the map's columns and rows are worked out once each, not once a block.
     const MapWindow& map = ctx.map;
+    const int corners = std::clamp(map.MapGridSize + 1, 0, CornerGrid<float>::kSize);
+    std::vector<SphereLon> columns;
+    std::vector<SphereLat> rows;
+    for (int k = 0; k < corners; ++k) {
+        columns.push_back(SphereLonOf(PixelToGeo(map, k, 0).lon));
+        rows.push_back(SphereLatOf(PixelToGeo(map, 0, k).lat));
+    }
     return [stationEnds = std::move(stationEnds), stationSphereEnds = std::move(stationSphereEnds),
-            radii = std::move(radii), &map](const StudyBlock& block, std::uint8_t* within) {
-        const ArcSecondPoint p = PixelToGeo(map, block.plo, block.pla);
-        const SphereEnd sphere = SphereEndOf(p.lat, p.lon);
+            radii = std::move(radii), columns = std::move(columns), rows = std::move(rows),
+            &map](const StudyBlock& block, std::uint8_t* within) {
+        const bool listed = block.plo >= 0 && block.pla >= 0 && block.plo < static_cast<int>(columns.size()) &&
+                            block.pla < static_cast<int>(rows.size());
+        const SphereLon lon =
+            listed ? columns[static_cast<std::size_t>(block.plo)] : SphereLonOf(PixelToGeo(map, block.plo, 0).lon);
+        const SphereLat lat =
+            listed ? rows[static_cast<std::size_t>(block.pla)] : SphereLatOf(PixelToGeo(map, 0, block.pla).lat);
+        const ArcSecondPoint p{lon.lon, lat.lat};
+        const SphereEnd sphere = SphereEndOf(lat, lon);
         bool haveCorner = false;
         GeodesicEnd corner;
         for (std::size_t k = 0; k < radii.size(); ++k) {
