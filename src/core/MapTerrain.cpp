@@ -7,7 +7,9 @@
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace nebw {
 
@@ -54,11 +56,14 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
 
     ui.SetStatus("Setting Map...");
     // A corner's longitude follows from its column alone and its latitude from its row alone, so
-    // one row and one column of them serve the whole grid. A row's cursor reads neighbouring
-    // corners without a tile lookup each (TerrainHeight's values, bit for bit); it is made after
-    // the yield, which could let the tiles be replaced.
-    std::vector<ArcSecondCoordinate> lonOfX(static_cast<std::size_t>(n) + 1);
+    // one row and one column of them serve the whole grid. A row's cursor reads the row's corners
+    // in vector runs (TerrainHeight's values, bit for bit); it is made after the yield, which could
+    // let the tiles be replaced.
+    const auto corners = static_cast<std::size_t>(n) + 1;
+    std::vector<ArcSecondCoordinate> lonOfX(corners);
     for (int x = 0; x <= n; ++x) lonOfX[static_cast<std::size_t>(x)] = PixelToGeo(map, x, 0).lon;
+    std::vector<ArcSecondCoordinate> latOfRow(corners);
+    std::vector<float> rowHeights(corners);
     float maxH = 0;
     float minH = 9999;
     for (int y = 0; y <= n; ++y) {
@@ -68,10 +73,11 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
             ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
             ui.Yield();
         }
-        const ArcSecondCoordinate lat = PixelToGeo(map, 0, y).lat;
+        std::fill(latOfRow.begin(), latOfRow.end(), PixelToGeo(map, 0, y).lat);
         TerrainCursor cursor(tiles);
+        cursor.FillHeightsArc(latOfRow.data(), lonOfX.data(), corners, rowHeights.data());
         for (int x = 0; x <= n; ++x) {
-            const float h = cursor.Height(lonOfX[static_cast<std::size_t>(x)], lat);
+            const float h = rowHeights[static_cast<std::size_t>(x)];
             result.MapHeightGrid.AtXY(x, y) = h;
             if (h > maxH) maxH = h;
             if (h < minH) minH = h;

@@ -258,15 +258,15 @@ constexpr std::size_t kRun = 64;
 // (or is not a number).
 NEBW_VECTOR_CLONES
 bool LocateRun(const double* __restrict latitude, const double* __restrict longitude, std::size_t count,
-               int tileColumn, int tileRow, double* __restrict lonArc, double* __restrict latArc,
+               double arcPerUnit, int tileColumn, int tileRow, double* __restrict lonArc, double* __restrict latArc,
                int* __restrict column, int* __restrict row, int* __restrict clear, int* __restrict offset) {
     constexpr double kEdge = 1e-6;
     constexpr double kBias = TerrainCursor::kCellBias;
     constexpr unsigned kInside = kTileSamples - 2;
     int outside = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const double lon = longitude[k] * 3600;
-        const double lat = latitude[k] * 3600;
+        const double lon = longitude[k] * arcPerUnit;
+        const double lat = latitude[k] * arcPerUnit;
         lonArc[k] = lon;
         latArc[k] = lat;
         const double xs = lon * (1 / kTileSampleSpacing);
@@ -360,13 +360,13 @@ void InterpolateRun(const std::int32_t* __restrict south, const std::int32_t* __
 // LocateRun four points at a time, in one pass (a conversion out of range gives a value, unused).
 __attribute__((target("avx2"))) bool LocateRunAvx2(const double* __restrict latitude,
                                                    const double* __restrict longitude, std::size_t count,
-                                                   int tileColumn, int tileRow, double* __restrict lonArc,
+                                                   double arcPerUnit, int tileColumn, int tileRow, double* __restrict lonArc,
                                                    double* __restrict latArc, int* __restrict column,
                                                    int* __restrict row, int* __restrict clear,
                                                    int* __restrict offset) {
     constexpr double kEdge = 1e-6;
     constexpr double kBias = TerrainCursor::kCellBias;
-    const __m256d arcPerDegree = _mm256_set1_pd(3600);
+    const __m256d arcPer = _mm256_set1_pd(arcPerUnit);
     const __m256d cellPerArc = _mm256_set1_pd(1 / kTileSampleSpacing);
     const __m256d bias = _mm256_set1_pd(kBias);
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
@@ -382,8 +382,8 @@ __attribute__((target("avx2"))) bool LocateRunAvx2(const double* __restrict lati
     __m256d held = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t k = 0;
     for (; k + 4 <= count; k += 4) {
-        const __m256d lon = _mm256_mul_pd(_mm256_loadu_pd(longitude + k), arcPerDegree);
-        const __m256d lat = _mm256_mul_pd(_mm256_loadu_pd(latitude + k), arcPerDegree);
+        const __m256d lon = _mm256_mul_pd(_mm256_loadu_pd(longitude + k), arcPer);
+        const __m256d lat = _mm256_mul_pd(_mm256_loadu_pd(latitude + k), arcPer);
         _mm256_storeu_pd(lonArc + k, lon);
         _mm256_storeu_pd(latArc + k, lat);
         const __m256d xs = _mm256_mul_pd(lon, cellPerArc);
@@ -414,8 +414,8 @@ __attribute__((target("avx2"))) bool LocateRunAvx2(const double* __restrict lati
     }
     const bool allHeld = _mm256_movemask_pd(held) == 0xF;
     if (k == count) return allHeld;
-    const bool tailHeld = LocateRun(latitude + k, longitude + k, count - k, tileColumn, tileRow, lonArc + k, latArc + k,
-                                    column + k, row + k, clear + k, offset + k);
+    const bool tailHeld = LocateRun(latitude + k, longitude + k, count - k, arcPerUnit, tileColumn, tileRow,
+                                    lonArc + k, latArc + k, column + k, row + k, clear + k, offset + k);
     return allHeld && tailHeld;
 }
 
@@ -461,13 +461,13 @@ __attribute__((target("avx2"))) void InterpolateRunAvx2(const std::int32_t* __re
 // LocateRun eight points at a time, in one pass, as LocateRunAvx2 (which takes any last points).
 __attribute__((target("avx512f"))) bool LocateRunAvx512(const double* __restrict latitude,
                                                       const double* __restrict longitude, std::size_t count,
-                                                      int tileColumn, int tileRow, double* __restrict lonArc,
+                                                      double arcPerUnit, int tileColumn, int tileRow, double* __restrict lonArc,
                                                       double* __restrict latArc, int* __restrict column,
                                                       int* __restrict row, int* __restrict clear,
                                                       int* __restrict offset) {
     constexpr double kEdge = 1e-6;
     constexpr double kBias = TerrainCursor::kCellBias;
-    const __m512d arcPerDegree = _mm512_set1_pd(3600);
+    const __m512d arcPer = _mm512_set1_pd(arcPerUnit);
     const __m512d cellPerArc = _mm512_set1_pd(1 / kTileSampleSpacing);
     const __m512d bias = _mm512_set1_pd(kBias);
     const __m512d halfCell = _mm512_set1_pd(0.5);
@@ -481,8 +481,8 @@ __attribute__((target("avx512f"))) bool LocateRunAvx512(const double* __restrict
     __mmask8 held = 0xFF;
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
-        const __m512d lon = _mm512_mul_pd(_mm512_loadu_pd(longitude + k), arcPerDegree);
-        const __m512d lat = _mm512_mul_pd(_mm512_loadu_pd(latitude + k), arcPerDegree);
+        const __m512d lon = _mm512_mul_pd(_mm512_loadu_pd(longitude + k), arcPer);
+        const __m512d lat = _mm512_mul_pd(_mm512_loadu_pd(latitude + k), arcPer);
         _mm512_storeu_pd(lonArc + k, lon);
         _mm512_storeu_pd(latArc + k, lat);
         const __m512d xs = _mm512_mul_pd(lon, cellPerArc);
@@ -514,8 +514,8 @@ __attribute__((target("avx512f"))) bool LocateRunAvx512(const double* __restrict
     }
     const bool allHeld = held == 0xFF;
     if (k == count) return allHeld;
-    const bool tailHeld = LocateRunAvx2(latitude + k, longitude + k, count - k, tileColumn, tileRow, lonArc + k,
-                                        latArc + k, column + k, row + k, clear + k, offset + k);
+    const bool tailHeld = LocateRunAvx2(latitude + k, longitude + k, count - k, arcPerUnit, tileColumn, tileRow,
+                                        lonArc + k, latArc + k, column + k, row + k, clear + k, offset + k);
     return allHeld && tailHeld;
 }
 
@@ -565,6 +565,16 @@ __attribute__((target("avx512f"))) void InterpolateRunAvx512(const std::int32_t*
 }  // namespace
 
 void TerrainCursor::FillHeights(const double* latitude, const double* longitude, std::size_t count, float* heights) {
+    FillHeightsOf(latitude, longitude, count, 3600, heights);
+}
+
+void TerrainCursor::FillHeightsArc(const double* latitude, const double* longitude, std::size_t count,
+                                   float* heights) {
+    FillHeightsOf(latitude, longitude, count, 1, heights);
+}
+
+void TerrainCursor::FillHeightsOf(const double* latitude, const double* longitude, std::size_t count,
+                                  double arcPerUnit, float* heights) {
     // In runs: every point's cell and its samples' offset in the current tile in vector code, and
     // the samples of the points in that tile; then, in order (tiles load in the order of the
     // lookups), the height of every other point, the samples again after the current tile changes;
@@ -597,8 +607,8 @@ void TerrainCursor::FillHeights(const double* latitude, const double* longitude,
     TileFrame stretchFrame[kRun + 1];
     for (std::size_t first = 0; first < count; first += kRun) {
         const std::size_t n = std::min(kRun, count - first);
-        if (!locate(latitude + first, longitude + first, n, tileColumn_, tileRow_, lonArc, latArc, column, row,
-                       clear, offset)) {
+        if (!locate(latitude + first, longitude + first, n, arcPerUnit, tileColumn_, tileRow_, lonArc, latArc, column,
+                    row, clear, offset)) {
             Cell cell;  // a point beyond the bias range: every point on its own
             for (std::size_t k = 0; k < n; ++k) {
                 clear[k] = Locate(lonArc[k], latArc[k], cell) != kNearEdge;

@@ -128,6 +128,8 @@ public:
     void FillHeights(TerrainProfile& profile);
     // The same for `count` points given as separate arrays of latitudes and longitudes (degrees).
     void FillHeights(const double* latitude, const double* longitude, std::size_t count, float* heights);
+    // The same with latitudes and longitudes in arc-seconds: Height's values, bit for bit.
+    void FillHeightsArc(const double* latitude, const double* longitude, std::size_t count, float* heights);
 
     // Columns and rows are counted from kCellBias cells west of 0 E and south of 0 N, which
     // keeps them positive within kCellBias cells of 0 (the globe spans +-108000).
@@ -143,6 +145,9 @@ private:
     enum Where { kInTile, kOtherTile, kNearEdge };
     Where Locate(ArcSecondCoordinate lon, ArcSecondCoordinate lat, Cell& cell);
     float HeightAnyCell(ArcSecondCoordinate lon, ArcSecondCoordinate lat, int column, int row);
+    // FillHeights with positions in units of arcPerUnit arc-seconds each (degrees: 3600).
+    void FillHeightsOf(const double* latitude, const double* longitude, std::size_t count, double arcPerUnit,
+                       float* heights);
 
     static constexpr int kNowhere = -(1 << 30);  // a tile origin no cell is inside
 

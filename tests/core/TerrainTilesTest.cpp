@@ -268,11 +268,23 @@ void TerrainCursorTest::FillRunsOfEveryLength() {
         }
         std::vector<float> heights(length, -1);
         cursor.FillHeights(latitude.data(), longitude.data(), length, heights.data());
+        // The same points in arc-seconds.
+        std::vector<double> latitudeArc(length);
+        std::vector<double> longitudeArc(length);
+        for (std::size_t k = 0; k < length; ++k) {
+            latitudeArc[k] = latitude[k] * kS;
+            longitudeArc[k] = longitude[k] * kS;
+        }
+        std::vector<float> heightsArc(length, -1);
+        cursor.FillHeightsArc(latitudeArc.data(), longitudeArc.data(), length, heightsArc.data());
         for (std::size_t k = 0; k < length; ++k) {
             const float expected = TerrainHeight(viaLookup, longitude[k] * kS, latitude[k] * kS);
             ASSERT_EQ(std::memcmp(&heights[k], &expected, sizeof(float)), 0)
                 << std::setprecision(17) << "point " << k << " of " << length << " at " << latitude[k] << " "
                 << longitude[k] << ": " << heights[k] << " vs " << expected;
+            ASSERT_EQ(std::memcmp(&heightsArc[k], &expected, sizeof(float)), 0)
+                << std::setprecision(17) << "arc-seconds, point " << k << " of " << length << " at "
+                << latitudeArc[k] << " " << longitudeArc[k] << ": " << heightsArc[k] << " vs " << expected;
         }
     }
     EXPECT_EQ(viaCursor.Range(), viaLookup.Range());
