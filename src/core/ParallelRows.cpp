@@ -193,6 +193,16 @@ public:
         }
     }
 
+    // Sleeping threads look for work again for a moment, so that a call made soon finds them about.
+    void Rouse() {
+        {
+            std::lock_guard lock(mutex_);
+            if (sleepers_ == 0) return;
+            ++rousings_;
+        }
+        wake_.notify_all();
+    }
+
     // The first `count` threads each call run.Work() once. Threads still looking for work take
     // it without being woken.
     void Post(RowRun& run, int count) {
@@ -212,12 +222,13 @@ private:
     void Loop(int index, std::uint64_t seen) {
         std::unique_lock lock(mutex_);
         for (;;) {
-            if (!quit_ && generation_ == seen) {
+            while (!quit_ && generation_ == seen) {
                 lock.unlock();
                 SpinUntil([&] { return posted_.load(std::memory_order_acquire) != seen; });
                 lock.lock();
+                const std::uint64_t rousings = rousings_;
                 ++sleepers_;
-                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen || rousings_ != rousings; });
                 --sleepers_;
             }
             if (quit_) return;
@@ -240,6 +251,7 @@ private:
     std::uint64_t generation_ = 0;
     std::atomic<std::uint64_t> posted_{0};  // generation_, for the threads' spin
     int sleepers_ = 0;                      // threads asleep on wake_
+    std::uint64_t rousings_ = 0;            // Rouse calls that found threads asleep
 };
 
 namespace {
@@ -276,6 +288,14 @@ private:
 };
 
 }  // namespace
+
+void RouseRowThreads() {
+    if (tKeptPool) {
+        tKeptPool->Rouse();
+    } else if (KeptRowThreads::Pool* program = gProgramPool.load()) {
+        program->Rouse();
+    }
+}
 
 KeptRowThreads::KeptRowThreads() {
     if (tKeptPool || gProgramPool.load()) return;  // an outer one on this thread, or the program's, serves

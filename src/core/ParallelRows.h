@@ -63,6 +63,12 @@ private:
     std::unique_ptr<KeptRowThreads::Pool> pool_;
 };
 
+// Wakes the worker threads the calling thread's next RunParallelRows call would take (its
+// KeptRowThreads', else the program's) if they sleep, without waiting: they look for work for a
+// moment, so that a call made soon after starts without waking them. For short calls that follow
+// a stretch of work on the calling thread alone.
+void RouseRowThreads();
+
 // Worker threads used when the caller asks for none: one per core, at least 1.
 int RowThreadCount();
 
