@@ -17,6 +17,8 @@ namespace {
 // Blocks left needing corners that are filled in the walk's turn without computing their corners
 // ahead: a few blocks cost less than a parallel step.
 constexpr std::size_t kBlocksFilledInTurn = 16;
+// Block fills (a block for one station) that cost less on the calling thread than on the workers.
+constexpr std::size_t kBlocksFilledOnThisThread = 32768;
 
 }  // namespace
 
@@ -85,6 +87,9 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                                [&](int t) { return corners.TxCornerDone.At(t, block.pla, block.plo) != 0; });
         });
         std::vector<std::uint8_t> within(land.size() * slots.size(), 0);
+        // A Draft project's few stations fill in less time on this thread than the workers, asleep
+        // since the study, take to start.
+        const int fillWorkers = land.size() * slots.size() <= kBlocksFilledOnThisThread ? 1 : workers;
         enum class Fill { TestingRadius, AllBlocks, Deferred };
         // By block columns: a block's fine points lie along its fine columns, which the grids keep
         // together, so no two workers write to the same stretch of memory.
@@ -105,7 +110,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                                 deferred[block] = 1;
                     }
                 },
-                {}, {}, workers);
+                {}, {}, fillWorkers);
         };
         if (!studied) {
             PrecomputeCorners(land, slots, cells, studies.TxCornerGrids, workers, {}, {}, &within);
@@ -129,6 +134,9 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
             for (const int t : slots) Calcolo_fine(b * s, r * s, t, cells, studies);
         }
     }
+
+    // The merge below runs on the workers: they wake while its bands are laid out.
+    RouseRowThreads();
 
     // Each fine point's joined cell. A point's longitude follows from its fine column alone and
     // its latitude from its fine row alone, and so do the cell's x and y: one column and one row
