@@ -233,6 +233,18 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         return JoinPath(std::string(TrimBlanks(rows.folder)), rows.files[static_cast<std::size_t>(i)]);
     };
 
+    // The first checked project's file read while the table starts and the headers are read: it
+    // is the first project run unless its header cannot be read.
+    int nextReadRow = -1;
+    if (c.flows) {
+        int first = 0;
+        while (first < count && !checked(first)) ++first;
+        if (first < count) {
+            nextReadRow = first;
+            nextReadTicket = files.Start([&nextRead, path = pathOf(first)] { nextRead = ReadProjectToOpen(path); });
+        }
+    }
+
     std::optional<MunicipalityTable> start = StartMunicipalityTable(c, run);
     if (!start) return;
     MunicipalityTable& table = *start;
@@ -296,9 +308,10 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         if (!c.flows) return;
         while (from < count && !readable[static_cast<std::size_t>(from)]) ++from;
         if (from == count) return;
+        nextReadRow = from;
         nextReadTicket = files.Start([&nextRead, path = pathOf(from)] { nextRead = ReadProjectToOpen(path); });
     };
-    readAhead(0);
+    if (nextReadRow < 0 || !readable[static_cast<std::size_t>(nextReadRow)]) readAhead(0);
 
     for (int i = 0; i < count; ++i) {
         if (!readable[static_cast<std::size_t>(i)]) continue;

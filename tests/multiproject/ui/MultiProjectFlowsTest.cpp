@@ -192,6 +192,34 @@ TEST_F(MultiProjectFlows, FolderRunWithAndWithoutRecalculateGivesTheStationTable
     }
 }
 
+// The first project's file is read while the run starts; when its header cannot be read by then
+// (the file changed after it was listed) it is marked failed and the others run as usual.
+TEST_F(MultiProjectFlows, AFirstProjectUnreadableByTheRunIsFailedAndTheOthersRun) {
+    const ReadTable stations = StationRun(3);
+    ASSERT_GT(stations.served, 10);
+    const std::string projects = KeepProjects("projects");
+    window->PrjDirName->setText(QString::fromStdString(projects));
+    window->LoadProjectFolder();
+    const MpProjectRows listed = window->ListedProjects();
+    ASSERT_EQ(listed.files.size(), 3u);
+    ReplaceFileContents(JoinPath(projects, listed.files[0]), "RADIO\r\nnot a project any more\r\n");
+    window->ckRecalc->setChecked(true);
+    window->ckRes->setChecked(false);
+    const std::string table = folder.File("first-unreadable.csv");
+    s->ui.files.push_back(table);
+    window->PerformStudy();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(s->ui.Messages().empty()) << s->ui.Messages()[0];
+    EXPECT_EQ(Status(), "Study completed !!");
+    EXPECT_EQ(window->rowMarks, (std::vector<MpRowMark>{MpRowMark::Failed, MpRowMark::Done, MpRowMark::Done}));
+    EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2}));
+    const ReadTable after = ReadRunTable(table);
+    EXPECT_GT(after.served, 0);
+    EXPECT_LT(after.served, stations.served);
+    EXPECT_FALSE(s->state.studies.StudyRunning);
+}
+
 TEST_F(MultiProjectFlows, AStopAfterTheSecondProjectGivesTheMapAndTableOfTwo) {
     const ReadTable stations = StationRun(3);
     ASSERT_GT(stations.served, 10);
