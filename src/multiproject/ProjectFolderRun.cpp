@@ -132,7 +132,10 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
                              OpenFlowOutcome read, PixelSurface* runPicture) {
     ProjectFlowState& f = *c.flows;
     ProjectSteps steps;
-    OpenFlowOutcome open = OpenReadProject(f, std::move(read));
+    // Recalculating, the project's study counts anew and writes popol.csv: the stored population
+    // is written only if it does not.
+    OpenFlowOutcome open = OpenReadProject(f, std::move(read),
+                                           c.mp.MpRecalc ? PopulationCopy::UnlessStudyWrites : PopulationCopy::Now);
     if (open.error != ProjectFlowError::None) {
         steps.opened = false;
         steps.failure = "Unable to open the project" + (open.message.empty() ? std::string() : ": " + open.message);
@@ -175,10 +178,19 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
         chkf7(ctx);
         const RunStudyPlan plan =
             PlanRunStudy(c.studies.columns, c.studies.options, c.stations, c.stations.TxLast, c.project.PrjService);
+        // popol.csv as the project's save copies it: the new count's, else the stored one.
+        const auto copyStoredPopulation = [&](const StudyFlowOutcome* outcome) {
+            const bool counted =
+                outcome && outcome->population && outcome->population->file == PopulationFileOutcome::Written;
+            if (open.populationCopyDue && !counted) WriteProjectPopulation(open.loaded, c.appPath);
+        };
         if (plan.colourMissing) {
             steps.failure = kSetColourMessage;
+            copyStoredPopulation(nullptr);
         } else {
-            TakeStudy(steps, study(plan.study, c.mp.MpFineRes ? 1 : 2));
+            const StudyFlowOutcome outcome = study(plan.study, c.mp.MpFineRes ? 1 : 2);
+            TakeStudy(steps, outcome);
+            copyStoredPopulation(&outcome);
             if (plan.SetPreviousValueAfter) SetPreviousValue(ctx);
             steps.save = PrepareMultiProjectSave(f.refs, c.appPath, RecalculatedProjectName(row, file));
         }

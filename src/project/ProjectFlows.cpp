@@ -233,7 +233,7 @@ void NoteProjectOpened(const std::string& path, Settings& settings, MapViewState
     view.MapDemLoaded = false;
 }
 
-bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& appPath, MapViewState& view) {
+bool WriteProjectPopulation(const LoadedProject& loaded, const std::string& appPath) {
     if (!loaded.population) return false;
     try {
         ReplaceFileContents(JoinPath(appPath, kPopulationFileName), loaded.population->bytes);
@@ -241,8 +241,21 @@ bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& ap
         // popol.csv held elsewhere: the repainted study counts again.
         return false;
     }
+    return true;
+}
+
+namespace {
+
+void TakeRestoredPopulation(const LoadedProject& loaded, MapViewState& view) {
     view.PopStale = false;
     if (loaded.population->total > 0) view.PopCovered = loaded.population->total;
+}
+
+}  // namespace
+
+bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& appPath, MapViewState& view) {
+    if (!WriteProjectPopulation(loaded, appPath)) return false;
+    TakeRestoredPopulation(loaded, view);
     return true;
 }
 
@@ -349,9 +362,9 @@ OpenFlowOutcome ReadProjectToOpen(const std::string& path) {
     return outcome;
 }
 
-OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read) {
+OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read, PopulationCopy copy) {
     if (read.error != ProjectFlowError::None) return read;
-    OpenFlowOutcome outcome = ApplyOpenedProject(s, std::move(read.loaded));
+    OpenFlowOutcome outcome = ApplyOpenedProject(s, std::move(read.loaded), copy);
     outcome.service = read.service;
     return outcome;
 }
@@ -360,14 +373,22 @@ OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
     return OpenReadProject(s, ReadProjectToOpen(path));
 }
 
-OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded) {
+OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded, PopulationCopy copy) {
     OpenFlowOutcome outcome;
     ApplyProjectRecord(loaded, s.refs);
     outcome.curvesMissing = LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui,
                                                  &s.ownCurveLoads) == OwnCurvesLoad::Missing;
     MapViewState& view = s.refs.view;
-    // The stored population: copied back as the program's population file, no recount.
-    const bool restored = RestoreProjectPopulation(loaded, s.appPath, view);
+    // The stored population: copied back as the program's population file, no recount. Left to the
+    // caller, the view takes it as copied: the caller's study counts anew or the file is written.
+    bool restored = false;
+    if (copy == PopulationCopy::Now) {
+        restored = RestoreProjectPopulation(loaded, s.appPath, view);
+    } else if (loaded.population) {
+        TakeRestoredPopulation(loaded, view);
+        outcome.populationCopyDue = true;
+        restored = true;
+    }
     if (loaded.population) outcome.population = loaded.population->bytes;
     StudySettingsContext ctx = SettingsContextOf(s);
     SetPreviousValue(ctx);

@@ -156,6 +156,8 @@ void NoteProjectOpened(const std::string& path, Settings& settings, MapViewState
 // repainted study is not counted again. True when the file was written (PopStale cleared, a
 // positive total taken as PopCovered); a file that cannot be written leaves the count stale.
 bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& appPath, MapViewState& view);
+// The same file written without touching the view: for an open that left the copy to its caller.
+bool WriteProjectPopulation(const LoadedProject& loaded, const std::string& appPath);
 
 // Slots 0..last: the height above sea level from the terrain and the stored ground elevation,
 // the higher of the two; the map's highest point raised to a higher ground elevation.
@@ -239,6 +241,11 @@ enum class ProjectFlowError {
     InvalidInput, // a value the user gave makes no project: message says which
 };
 
+// When an open copies the stored population back as popol.csv: at once, or only if the study the
+// caller runs next writes none (a multi-project run that recalculates every project counts it
+// anew, and replacing the file twice per project cost it more than its own storing).
+enum class PopulationCopy { Now, UnlessStudyWrites };
+
 struct OpenFlowOutcome {
     ProjectFlowError error = ProjectFlowError::None;
     std::string message;  // Unreadable: the reason
@@ -246,6 +253,9 @@ struct OpenFlowOutcome {
     LoadedProject loaded;
     // The population stored with the project, copied back as popol.csv: its bytes.
     std::optional<std::string> population;
+    // UnlessStudyWrites: the stored population not yet written (the view already takes it as
+    // restored); the caller writes it with WriteProjectPopulation if its study writes no popol.csv.
+    bool populationCopyDue = false;
     bool curvesMissing = false;  // the project asks for the own curves and they are not there
     ViewChanges changes;
 };
@@ -258,9 +268,11 @@ OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path);
 // read and checked (error set, or loaded filled), which touches no program state and so may run
 // on another thread; then, on the calling thread, what was read opened into the state.
 OpenFlowOutcome ReadProjectToOpen(const std::string& path);
-OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read);
+OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read,
+                                PopulationCopy copy = PopulationCopy::Now);
 // The same from a file already read.
-OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded);
+OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded,
+                                   PopulationCopy copy = PopulationCopy::Now);
 
 // The set-up after an open: every slot's pattern, the map window on the terrain, the heights above
 // sea, the corner keys of the caches read from the file and the study settings refreshed.

@@ -1,7 +1,12 @@
 #include "project/ProjectFlows.h"
 
+#include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/OwnCurves.h"
+#include "core/ProtectionState.h"
+#include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectState.h"
@@ -320,6 +325,54 @@ TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
     EXPECT_TRUE(stale.PopStale);
     EXPECT_EQ(stale.PopCovered, 0);
     EXPECT_FALSE(RestoreProjectPopulation(LoadedProject{}, other.Path(), stale));
+}
+
+// An open that leaves the stored population to the study its caller runs next (a recalculating
+// multi-project run) writes no popol.csv but takes the view as restored and says the copy is due;
+// WriteProjectPopulation then writes the stored bytes. An open that copies at once writes them.
+TEST(ProjectOpenFlow, AnOpenLeavingThePopulationToTheStudyWritesItOnlyWhenAsked) {
+    SaveFixture f;
+    const std::string path = f.app.File("Good.NEB");
+    ProjectStateRefs refs = f.Refs();
+    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {path, true, true, true, std::nullopt}).status,
+              ProjectSaveStatus::Saved);
+    const auto stored = ReadFileBytes(f.app.File("popol.csv"));
+    ASSERT_TRUE(stored);
+    const std::string later = "IdTown;Freq. MHz;Station\r\n7;98.1;LATER\r\n";
+
+    TileCache tiles(f.app.File("geo"));
+    RefractivityMaps refractivity;
+    DemLoadResult dem;
+    OwnCurveTable ownCurves;
+    std::uint64_t ownCurveLoads = 0;
+    ProtectionState protection;
+    const bool MpActive = true;
+    const bool MpStationRun = false;
+    const std::int16_t PopThreshold = 0;
+    ScriptedInteraction ui;
+    const std::string appPath = f.app.Path();
+    ProjectFlowState flows{f.Refs(),   tiles,    refractivity, dem,      nullptr,      ownCurves,    ownCurveLoads,
+                           nullptr,    protection, appPath,    MpActive, MpStationRun, PopThreshold, ui};
+
+    for (const PopulationCopy copy : {PopulationCopy::UnlessStudyWrites, PopulationCopy::Now}) {
+        SCOPED_TRACE(copy == PopulationCopy::Now ? "now" : "unless the study writes");
+        f.app.Write("popol.csv", later);
+        f.view.PopStale = true;
+        f.view.PopCovered = 0;
+        const OpenFlowOutcome open = OpenReadProject(flows, ReadProjectToOpen(path), copy);
+        ASSERT_EQ(open.error, ProjectFlowError::None);
+        EXPECT_FALSE(f.view.PopStale);
+        EXPECT_EQ(f.view.PopCovered, 1200);
+        ASSERT_TRUE(open.population);
+        EXPECT_EQ(*open.population, *stored);
+        const bool left = copy == PopulationCopy::UnlessStudyWrites;
+        EXPECT_EQ(open.populationCopyDue, left);
+        EXPECT_EQ(ReadFileBytes(f.app.File("popol.csv")), left ? later : *stored);
+        if (left) {
+            EXPECT_TRUE(WriteProjectPopulation(open.loaded, appPath));
+            EXPECT_EQ(ReadFileBytes(f.app.File("popol.csv")), *stored);
+        }
+    }
 }
 
 }  // namespace
