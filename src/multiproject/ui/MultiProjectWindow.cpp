@@ -12,6 +12,8 @@
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,18 +22,19 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
@@ -44,13 +47,18 @@ namespace {
 // 6195 x 6060 twips at 15 twips a pixel, the menu bar above.
 constexpr int kWidth = 413;
 constexpr int kHeight = 405;
-constexpr int kListLeft = 64;
+// The option frame holds its captions whole at the window's font ("Recalculate" needs 64 pixels),
+// so it is wider than the design's 57 and the list gives up the pixels it needs; the list's right
+// edge stays.
+constexpr QRect kOptionFrame(0, 112, 67, 153);
+constexpr int kListLeft = kOptionFrame.right() + 3;
 constexpr int kListTop = 32;
-constexpr int kListWidth = 345;
+constexpr int kListWidth = 64 + 345 - kListLeft;  // the design's right edge
 constexpr int kListHeight = 347;
 
 QLabel* OptionCaption(const char* name, const char* text, int y, QWidget* parent) {
-    QLabel* label = Caption(name, text, QRect(0, y, 62, 14), parent);
+    // Inside the frame's lines, so that neither line crosses the text.
+    QLabel* label = Caption(name, text, QRect(kOptionFrame.left() + 1, y, kOptionFrame.width() - 2, 14), parent);
     label->setAlignment(Qt::AlignCenter);
     label->hide();
     return label;
@@ -63,6 +71,32 @@ QCheckBox* OptionBox(const char* name, int y, QWidget* parent) {
     box->hide();
     return box;
 }
+
+// The mark a run gives a row (" ....DONE"), kept apart from the name it follows.
+constexpr int kRowMarkRole = Qt::UserRole + 1;
+
+// A row's mark shows whole: a name too long for the column gives way to it, cut at its end.
+class RowNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString mark = index.data(kRowMarkRole).toString();
+        if (mark.isEmpty() || !option->text.endsWith(mark) || option->rect.width() <= 0) return;
+        const QWidget* view = option->widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        // The style keeps this margin on each side of an item's text.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, view).width() - 2 * margin;
+        const QFontMetrics& metrics = option->fontMetrics;
+        if (metrics.horizontalAdvance(option->text) <= room) return;
+        const QString name = option->text.left(option->text.size() - mark.size());
+        const int nameRoom = std::max(0, room - metrics.horizontalAdvance(mark));
+        option->text = metrics.elidedText(name, Qt::ElideRight, nameRoom) + mark;
+    }
+};
 
 std::string StationTmpPath(const AppState& s) { return JoinPath(s.program.AppPath, kStationTmpFileName); }
 
@@ -95,7 +129,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     imgTable = Picture("imgTable", "Select Plants Table", QStyle::SP_FileDialogDetailedView, QRect(11, 56, 38, 38),
                        body, 30);
     Shape1 = Panel("Shape1", body, QFrame::Box);
-    Shape1->setGeometry(4, 112, 57, 153);
+    Shape1->setGeometry(kOptionFrame);
     lblRecalc = OptionCaption("lblRecalc", "Recalculate", 132, body);
     ckRecalc = OptionBox("ckRecalc", 117, body);
     lblRes = OptionCaption("lblRes", "Fine Resol.", 170, body);
@@ -108,7 +142,8 @@ Form09::Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
 
     SelAll = Button("SelAll", "Unselect All Files", body);
     SelAll->setCheckable(true);
-    SelAll->setGeometry(kListLeft, 8, 149, 23);
+    // Its right edge as designed, clear of the threshold caption.
+    SelAll->setGeometry(kListLeft, 8, 64 + 149 - kListLeft, 23);
 
     l_thr = new QLabel(body);
     l_thr->setObjectName("l_thr");
@@ -129,6 +164,7 @@ Form09::Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     Picture1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     Picture1->header()->resizeSection(1, 60);
     Picture1->verticalScrollBar()->setObjectName("VScroll1");
+    Picture1->setItemDelegateForColumn(0, new RowNameDelegate(Picture1));
 
     Dir1 = new QTreeView(body);
     Dir1->setObjectName("Dir1");
@@ -573,6 +609,7 @@ void Form09::MarkRow(int i, const std::string& suffix, std::int32_t colour, bool
     const auto row = static_cast<std::size_t>(i);
     const std::string name = row < state_.multiProject.MpRows.size() ? state_.multiProject.MpRows[row].Prj : "";
     item->setText(0, Qs(name + suffix));
+    item->setData(0, kRowMarkRole, Qs(suffix));
     for (int c = 0; c < 2; ++c) {
         item->setForeground(c, ToQColor(colour));
         item->setBackground(c, opaque ? QBrush(Qt::white) : QBrush());

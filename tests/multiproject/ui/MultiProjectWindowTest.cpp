@@ -23,7 +23,10 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -32,6 +35,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
+#include <map>
 #include <memory>
 
 namespace nebw {
@@ -149,6 +155,130 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
     window.SelAll->click();
     EXPECT_FALSE(window.RowSelected(1));  // the hidden row is never selected
     EXPECT_TRUE(window.RowSelected(2));
+    window.Form_Unload();
+}
+
+TEST(Form09, OptionCaptionsShowWholeInsideTheirFrame) {
+    Shell s;
+    Form09& window = s.Window();
+    window.show();
+    QApplication::processEvents();
+    // All three options at once, as a folder listing of DAB projects with Recalculate ticked shows them.
+    for (QWidget* option : std::initializer_list<QWidget*>{window.ckRecalc, window.lblRecalc, window.lblRes,
+                                                           window.ckQlt, window.lblQlt})
+        option->show();
+    window.ckRecalc->setChecked(true);
+    window.ckRecalc_Click();
+    QApplication::processEvents();
+
+    const int line = window.Shape1->frameWidth();
+    const QRect inside = window.Shape1->geometry().adjusted(line, line, -line, -line);
+    const struct {
+        QLabel* label;
+        QCheckBox* box;
+        const char* text;
+    } options[] = {
+        {window.lblRecalc, window.ckRecalc, "Recalculate"},
+        {window.lblRes, window.ckRes, "Fine Resol."},
+        {window.lblQlt, window.ckQlt, "Quality"},
+    };
+    for (const auto& o : options) {
+        SCOPED_TRACE(o.text);
+        EXPECT_TRUE(o.label->isVisible());
+        EXPECT_EQ(o.label->text(), o.text);
+        EXPECT_EQ(o.label->font(), window.font());
+        const QFontMetrics metrics(o.label->font());
+        const QRect text = metrics.boundingRect(o.label->contentsRect(), int(o.label->alignment()), o.label->text())
+                               .translated(o.label->pos());
+        EXPECT_LE(metrics.horizontalAdvance(o.label->text()), o.label->contentsRect().width());
+        EXPECT_TRUE(inside.contains(o.label->geometry())) << "caption " << o.label->geometry().left() << ".."
+                                                          << o.label->geometry().right() << " in frame "
+                                                          << inside.left() << ".." << inside.right();
+        EXPECT_TRUE(inside.contains(text));
+        EXPECT_TRUE(inside.contains(o.box->geometry()));
+    }
+    // The list moved right for the wider frame; its button stays clear of the threshold caption.
+    window.SelAll->show();
+    window.SelAll->setText("Unselect All 12 Files");
+    window.ShowChangedThreshold(99);
+    const QFontMetrics metrics(window.font());
+    EXPECT_LE(metrics.horizontalAdvance(window.SelAll->text()) + 8, window.SelAll->width());
+    const QRect threshold =
+        metrics.boundingRect(window.l_thr->contentsRect(), int(window.l_thr->alignment()), window.l_thr->text())
+            .translated(window.l_thr->pos());
+    EXPECT_LT(window.SelAll->geometry().right(), threshold.left());
+    EXPECT_EQ(window.SelAll->geometry().left(), window.Picture1->geometry().left());
+    EXPECT_GT(window.Picture1->geometry().left(), window.Shape1->geometry().right());
+    test::Screenshot(&window, "mp-option-captions");
+    window.Form_Unload();
+}
+
+TEST(Form09, ARowsMarkStaysWholeAfterALongName) {
+    // What the list asks its style to paint in each row's name column.
+    struct DrawnRows : QProxyStyle {
+        std::map<int, QString> texts;
+        std::map<int, int> room;
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+                element == CE_ItemViewItem && item && item->index.column() == 0) {
+                auto& self = const_cast<DrawnRows&>(*this);
+                self.texts[item->index.row()] = item->text;
+                // Item views keep a margin on each side of the text.
+                const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 1;
+                self.room[item->index.row()] = subElementRect(SE_ItemViewItemText, item, widget).width() - 2 * margin;
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    };
+    Shell s;
+    Form09& window = s.Window();
+    window.show();
+    QApplication::processEvents();
+    auto* drawn = new DrawnRows;
+    drawn->setParent(&window);
+    window.Picture1->setStyle(drawn);
+
+    const std::string longName = "CNF90004-CAPO MILAZZO E ISOLE EOLIE - ALTERNATIVA DI POTENZA 2026";
+    const struct {
+        std::string name;
+        MpRowMark mark;
+        const char* suffix;
+    } rows[] = {
+        {"Alpha", MpRowMark::Done, " ....DONE"},
+        {"Alpha", MpRowMark::Plain, ""},
+        {longName, MpRowMark::Done, " ....DONE"},
+        {longName, MpRowMark::AntennaError, " ....Antenna Error!!"},
+        {longName, MpRowMark::Executing, " ...EXECUTING..."},
+        {longName + longName, MpRowMark::Done, " ....DONE"},
+        {longName, MpRowMark::Failed, ""},
+        {longName, MpRowMark::Plain, ""},
+    };
+    for (const auto& r : rows) window.AddRow(r.name, "2 TX");
+    for (int i = 0; i < int(std::size(rows)); ++i) window.MarkRow(i, rows[i].mark);
+    QApplication::processEvents();
+    window.Picture1->viewport()->repaint();
+    test::Screenshot(&window, "mp-row-marks");
+
+    const QFontMetrics metrics(window.Picture1->font());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name + r.suffix);
+        const QString whole = QString::fromStdString(r.name + r.suffix);
+        // The row's own text stays the name and its mark.
+        EXPECT_EQ(window.Picture1->topLevelItem(i)->text(0), whole);
+        ASSERT_TRUE(drawn->texts.count(i));
+        const QString painted = drawn->texts[i];
+        if (metrics.horizontalAdvance(whole) <= drawn->room[i] || r.suffix[0] == '\0') {
+            EXPECT_EQ(painted, whole);  // as before: a short row, or a long name with no mark
+            continue;
+        }
+        EXPECT_TRUE(painted.endsWith(QString(r.suffix))) << painted.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(painted), drawn->room[i]) << painted.toStdString();
+        EXPECT_TRUE(painted.startsWith(QString::fromStdString(r.name.substr(0, 8)))) << painted.toStdString();
+        EXPECT_TRUE(painted.contains(QChar(0x2026))) << painted.toStdString();  // the name shows it is cut
+    }
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromStdString(longName)), drawn->room[2]);  // the case is real
     window.Form_Unload();
 }
 
