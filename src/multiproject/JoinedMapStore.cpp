@@ -136,7 +136,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
     }
 
     // The merge below runs on the workers: they wake while its bands are laid out.
-    RouseRowThreads();
+    if (workers != 1) RouseRowThreads();
 
     // Each fine point's joined cell. A point's longitude follows from its fine column alone and
     // its latitude from its fine row alone, and so do the cell's x and y: one column and one row

@@ -57,6 +57,14 @@ struct SaveFixture : test::ProjectStateHolder {
         project.PrjNotes = "kept";
     }
     void DropPopulationFile() const { std::filesystem::remove(app.File("popol.csv")); }
+    // The study saved as <app>/Good.NEB with its population file: the project the opening tests read.
+    std::string SaveGood() {
+        const std::string path = app.File("Good.NEB");
+        ProjectStateRefs refs = Refs();
+        EXPECT_EQ(SaveProjectFiles(refs, app.Path(), {path, true, true, true, std::nullopt}).status,
+                  ProjectSaveStatus::Saved);
+        return path;
+    }
 };
 
 // Everything a refused save must leave alone.
@@ -263,10 +271,8 @@ TEST(ProjectSaveFlowBatch, MultiProjectSavesIntoItsFolderAndListsEveryFailure) {
 
 TEST(ProjectOpenFlow, ReadingSaysWhatTheFileIsAndNamesTheFailure) {
     SaveFixture f;
-    const std::string good = f.app.File("Good.NEB");
-    ProjectStateRefs refs = f.Refs();
-    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {good, true, true, true, std::nullopt}).status,
-              ProjectSaveStatus::Saved);
+    const std::string good = f.SaveGood();
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const std::string bytes = *ReadFileBytes(good);
 
     auto read = ReadChosenProject(good, "Open error... ");
@@ -295,10 +301,8 @@ TEST(ProjectOpenFlow, ReadingSaysWhatTheFileIsAndNamesTheFailure) {
 
 TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
     SaveFixture f;
-    const std::string path = f.app.File("Good.NEB");
-    ProjectStateRefs refs = f.Refs();
-    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {path, true, true, true, std::nullopt}).status,
-              ProjectSaveStatus::Saved);
+    const std::string path = f.SaveGood();
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const LoadedProject loaded = ReadChosenProject(path, "").loaded;
 
     MapViewState view;
@@ -332,10 +336,8 @@ TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
 // WriteProjectPopulation then writes the stored bytes. An open that copies at once writes them.
 TEST(ProjectOpenFlow, AnOpenLeavingThePopulationToTheStudyWritesItOnlyWhenAsked) {
     SaveFixture f;
-    const std::string path = f.app.File("Good.NEB");
-    ProjectStateRefs refs = f.Refs();
-    ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {path, true, true, true, std::nullopt}).status,
-              ProjectSaveStatus::Saved);
+    const std::string path = f.SaveGood();
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const auto stored = ReadFileBytes(f.app.File("popol.csv"));
     ASSERT_TRUE(stored);
     const std::string later = "IdTown;Freq. MHz;Station\r\n7;98.1;LATER\r\n";
