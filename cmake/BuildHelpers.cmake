@@ -28,16 +28,26 @@ function(nebw_precompile target)
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
-# nebw_test_code(<target> [PROGRAM]): with NEBW_QUICK_TEST_CODE, the target's own files are
+# nebw_test_code(<target> [PROGRAM] [UNITS]): with NEBW_QUICK_TEST_CODE, the target's own files are
 # compiled without optimisation, and a test PROGRAM is linked at a fixed address. The code under
 # test comes from the libraries, built with the build type's flags.
+# A test program of UNITS is compiled eight files to a unit (each file's text included in turn);
+# each file's tests and helpers live in namespace nebw::NEBW_UNIT, a name of the file's own in a
+# unit, so that the helpers of two files never meet. Outside a unit build the name is one for all.
 function(nebw_test_code target)
+  cmake_parse_arguments(TC "PROGRAM;UNITS" "" "" ${ARGN})
   if(NOT NEBW_QUICK_TEST_CODE)
+    if(TC_UNITS)
+      target_compile_definitions(${target} PRIVATE NEBW_UNIT=tests)
+    endif()
     return()
   endif()
-  cmake_parse_arguments(TC "PROGRAM" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -O0)
   if(TC_PROGRAM)
     target_link_options(${target} PRIVATE -no-pie)
+  endif()
+  if(TC_UNITS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8
+                          UNITY_BUILD_UNIQUE_ID NEBW_UNIT)
   endif()
 endfunction()

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
@@ -107,4 +107,4 @@ TEST(Colours, BlendColoursMixesEachChannel) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

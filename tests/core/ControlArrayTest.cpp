@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 struct Control {
@@ -55,4 +55,4 @@ TEST(ControlArray, EachSlotHoldsItsOwnControlAndStartsEmpty) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kDeg = "\xC2\xB0";
@@ -106,4 +106,4 @@ TEST(TileName, NamesTheOneDegreeSquare) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -22,7 +22,7 @@
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,4 +115,4 @@ TEST(FieldStrengthSample, PeloritaniRidgeShadowsTheTyrrhenianSide) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

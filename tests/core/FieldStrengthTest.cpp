@@ -27,7 +27,7 @@
 #include "support/TempFolder.h"
 #include "TileFixture.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -354,4 +354,4 @@ TEST_F(FieldStrengthTest, RotationWrapsIntoThePatternTable) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

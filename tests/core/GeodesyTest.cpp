@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;  // arc-seconds per degree
@@ -72,4 +72,4 @@ TEST(DestinationPoint, GreatCircleEastward) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

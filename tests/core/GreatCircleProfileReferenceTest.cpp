@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // ---- Reference builder: kept unchanged as it was, heights by TerrainHeight point by point. ----
@@ -369,4 +369,4 @@ TEST(GreatCircleProfileReference, EveryFieldBitForBitAndHeightsAreTerrainHeight)
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -310,4 +310,4 @@ TEST_F(GreatCircleProfileTest, DamagedEndsAndStepsKeepTheCountBounded) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

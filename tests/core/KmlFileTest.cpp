@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kRomaKml =
@@ -349,4 +349,4 @@ TEST(KmlFile, TwoLinkViewsInARowLeaveOnlyTheSecond) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

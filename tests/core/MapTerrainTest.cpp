@@ -14,7 +14,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -145,4 +145,4 @@ TEST_F(LoadDemTest, MissingTilesAreReportedOnceAndReadAsSea) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -161,4 +161,4 @@ TEST_F(MapWindowTest, MissingMapsKeepThePreviousValues) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(LeadingNumber, ReadsTheLongestLeadingNumber) {
@@ -166,4 +166,4 @@ TEST(FormatNumber, TextWrittenIsReadBackByTheLeadingNumberRule) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

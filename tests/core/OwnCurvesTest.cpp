@@ -17,7 +17,7 @@
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -407,4 +407,4 @@ TEST(DeriveOwnCurvesFromP1546, BuiltTableIsTheDerivationOfTheSharedCurves) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

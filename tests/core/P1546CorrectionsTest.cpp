@@ -6,7 +6,7 @@
 
 #include "core/P1546Corrections.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(P1546Corrections, SharedFunctions) {
@@ -100,4 +100,4 @@ TEST(P1546Corrections, LocationVariability) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +217,4 @@ TEST(P1546Curves, SeaBelow100MHzUsesTheFresnelClearance) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

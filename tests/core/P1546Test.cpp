@@ -14,7 +14,7 @@
 #include "core/P1546Corrections.h"
 #include "core/TextFile.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -300,4 +300,4 @@ TEST(P1546FieldStrength, RecommendationLimitsAndRejections) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

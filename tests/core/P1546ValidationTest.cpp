@@ -16,7 +16,7 @@
 #include "core/P1546.h"
 #include "support/Sg3Csv.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -276,4 +276,4 @@ TEST(P1546Validation, ProgramModelEndToEndOnInlandProfiles) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include "core/P1812.h"
 #include "core/P1812ReferenceCases.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using namespace nebw::test;
@@ -86,4 +86,4 @@ TEST_F(P1812Reference, PathLossKeepsEveryBitOfEveryQuantity) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -12,7 +12,7 @@
 #include "core/Numeric.h"
 #include "core/P1812.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // Profile every `step` metres up to `length` metres with heights from a function of the distance.
@@ -506,4 +506,4 @@ TEST(P1812PathLoss, ThreadsGiveTheSameResults) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -18,7 +18,7 @@
 #include "core/TextFile.h"
 #include "support/Sg3Csv.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ TEST(P1812Validation, EveryCaseReproducesLbAndEp) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int kGridSide = 201;
@@ -487,4 +487,4 @@ TEST(ParallelRowsProgramThreads, EveryCallFromAnyThreadRunsOnTheThreadsStartedOn
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

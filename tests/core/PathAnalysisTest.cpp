@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -262,4 +262,4 @@ TEST_F(PathAnalysisTest, EveryWalkEndsWithinItsStepCount) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 class EnvGuard {
@@ -34,4 +34,4 @@ TEST(ResolveAppPath, NebwHomeWinsOverTheExecutableFolder) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

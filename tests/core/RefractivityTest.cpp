@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -71,4 +71,4 @@ TEST(Refractivity, ShortMapsAreReportedAndServeWhatTheyHave) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

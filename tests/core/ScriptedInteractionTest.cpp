@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(ScriptedInteraction, AnswersFromItsQueuesAndRecordsWhatWasShown) {
@@ -24,4 +24,4 @@ TEST(ScriptedInteraction, AnswersFromItsQueuesAndRecordsWhatWasShown) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -366,4 +366,4 @@ TEST_F(SampleTerrainTest, ManyThreadsGiveTheHeightsOfOne) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

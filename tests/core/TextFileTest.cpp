@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(Cp1252, RoundTripsEveryByte) {
@@ -258,4 +258,4 @@ TEST(JoinPath, OneSeparator) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Tile(const test::TempFolder& folder, const std::string& name) {
@@ -156,4 +156,4 @@ TEST(ConvertKmlBoundaryTiles, AFailingWriteThrowsAndLeavesTheTileWhole) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

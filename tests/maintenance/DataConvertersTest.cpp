@@ -8,7 +8,7 @@
 
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -283,4 +283,4 @@ TEST(KmlBoundaries, TilesInSwiss) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

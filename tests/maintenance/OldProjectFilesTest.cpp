@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -190,4 +190,4 @@ TEST(OldPopulationFile, PopulationColumnsIncludeTheFirstOfTheArea) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -277,4 +277,4 @@ TEST(UpdateSigning, TheKeyFileStaysTheOwnersAndOutsideTheProgramFolder) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using C = UserCommand;
@@ -229,4 +229,4 @@ TEST(CommandPolicy, DabViewer) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::int32_t kWhite = 255 + 256 * 255 + 65536 * 255;
@@ -498,4 +498,4 @@ TEST_F(ElevationMapTest, RefusesUnusableInputBeforeChangingAnything) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

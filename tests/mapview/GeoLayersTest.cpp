@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kCell = 4.0;
@@ -474,4 +474,4 @@ TEST(GeoRecords, LineAndCityParsers) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr WorkArea kFullHd{0, 0, 1920, 1040};
@@ -126,4 +126,4 @@ TEST(MainWindowLayout, TinyWorkAreaGivesNoMapRatherThanNegativeSizes) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -208,4 +208,4 @@ TEST(ShownMarkers, ComeFromTheRecordsThePolygonAndTheMapWindowAlone) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

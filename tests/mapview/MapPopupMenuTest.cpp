@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -253,4 +253,4 @@ TEST(PointMarker, GivesItsPointNameAndTip) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -20,7 +20,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -320,4 +320,4 @@ TEST(Pan, APressAndReleaseOnOnePixelMovesNothing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

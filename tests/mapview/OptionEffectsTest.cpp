@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(OptionEffects, EachChangeAndModeGivesItsEffects) {
@@ -58,4 +58,4 @@ TEST(OptionEffects, EachChangeAndModeGivesItsEffects) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -619,4 +619,4 @@ TEST(PdvMarkers, PaintingKeepsTheMapAndFillsEachRectangle) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

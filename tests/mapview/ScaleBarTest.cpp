@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::int32_t kWhite = 16777215;
@@ -119,4 +119,4 @@ TEST(PaintScaleBar, TicksRoundHalfToEvenAndNothingWhenNotDrawn) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(ToolBarCk, ZoomStepCaptionsAndButtons) {
@@ -162,4 +162,4 @@ TEST(RefreshActionFor, FirstRuleThatApplies) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

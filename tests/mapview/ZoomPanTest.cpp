@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -323,4 +323,4 @@ TEST(UserElevationRangeFor, TopAndTwelveStepsBelowInWholeMetres) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

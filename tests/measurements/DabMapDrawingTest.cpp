@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::int32_t kRed = 255, kYellow = 65535, kGreen = 65280, kBlue = 16711680, kGrey = 0x808080;
@@ -244,4 +244,4 @@ TEST(DabMapDrawing, ColourTexts) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -219,4 +219,4 @@ TEST(DabMapExport, AFailedWriteLeavesTheOlderFileWholeAndSaysWhy) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

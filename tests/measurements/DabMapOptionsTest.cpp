@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(DabMapOptions, LineRoundTrip) {
@@ -48,4 +48,4 @@ TEST(DabMapOptions, WhatIsNotTaken) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

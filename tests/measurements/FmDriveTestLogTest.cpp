@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::FmLog;
@@ -263,4 +263,4 @@ TEST(FmRouteFit, NoAcceptedLineHasNoCentre) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

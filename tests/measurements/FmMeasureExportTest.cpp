@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::FmLog;
@@ -239,4 +239,4 @@ TEST_F(FmExportTest, SampleKmlIsWellFormed) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

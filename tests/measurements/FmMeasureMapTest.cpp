@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kLat = 136800, kLon = 55800;  // 38° N, 15°30' E
@@ -288,4 +288,4 @@ TEST(FmAccessLine, FiveValuesBetweenTabsWithTheSignPosition) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

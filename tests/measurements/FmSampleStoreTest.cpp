@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(FrequencySlot, CountsFiftyKilohertzStepsFrom87_5) {
@@ -85,4 +85,4 @@ TEST(FmPiCodeLists, EachFillingFollowsItsOwnRule) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

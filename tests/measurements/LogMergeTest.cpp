@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // An FM drive-test line (Windows-1252) with the sample field as given; 69 characters for a
@@ -153,4 +153,4 @@ TEST(LogMerge, FailuresLeaveTheOutputAsItWas) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::vector<JoinedCellEntry> Entries(const std::vector<std::string>& texts) {
@@ -187,4 +187,4 @@ TEST(JoinedMapDrawing, OneWorkerAndAllCoresClassifyAsThePlainWalk) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

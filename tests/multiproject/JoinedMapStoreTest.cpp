@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -247,4 +247,4 @@ TEST(JoinedMapStore, SeaBlocksStoreTheSeaEntryAndUnwantedStationsNothing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -244,4 +244,4 @@ TEST(JoinedMap, CellsCountFromTheJoinedWindowsSouthWestCorner) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 StationRecord EtnaFm() {
@@ -149,4 +149,4 @@ TEST(SavedMapView, PutsBackWhatItTook) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

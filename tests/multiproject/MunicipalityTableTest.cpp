@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A demographic line: number, region, province, capital flag, ..., name [8], ages [9..19],
@@ -88,4 +88,4 @@ TEST(MunicipalityTable, TableFileWithSumAndPercentageLines) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

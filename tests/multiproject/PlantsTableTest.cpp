@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 
 namespace {
 
@@ -111,4 +111,4 @@ TEST(PlantsTable, StationWindowScaleByRadiatedPower) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

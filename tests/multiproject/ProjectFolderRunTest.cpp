@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -372,4 +372,4 @@ TEST(ProjectFolderRun, ExitInTheThirdOfFiveGivesTheMapAndTableOfTheThree) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

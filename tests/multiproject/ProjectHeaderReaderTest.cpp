@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A project head as the older and current layouts store it. The record and matrix sizes are
@@ -223,4 +223,4 @@ TEST(ReadProjectHeader, ReadsTheWholeFileAtAPathWithQuotes) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

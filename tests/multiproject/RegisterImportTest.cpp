@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A register line of 600 columns with the texts put at their 1-based columns.
@@ -245,4 +245,4 @@ TEST(RegisterImport, WritesThePatternsAndTheTableAllOrNone) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Demographic() {
@@ -211,4 +211,4 @@ TEST(StationTableRun, StationWindowsTakeTheGainOfThePatternFile) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 EchoSlot Slot(float level, float delay, const char* channel = "40", int polarization = 1, bool interferer = false,
@@ -322,4 +322,4 @@ TEST(EchoPattern, WithoutATakingPartSlotOnlyTheGrid) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -209,4 +209,4 @@ TEST_F(MapPointStudyTest, FreeSpaceFieldOfAKilowattIsotropicStationIsTheFreeSpac
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

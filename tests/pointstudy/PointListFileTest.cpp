@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -222,4 +222,4 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

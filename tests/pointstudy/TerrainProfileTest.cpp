@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -305,4 +305,4 @@ TEST_F(FillProfileTest, ShownOverSeaWithTheChartsShare) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A program that shows an FM study with a protection-point result, in a multi-project run, with
@@ -219,4 +219,4 @@ TEST(GoToMapFlow, ServiceWithoutItsOptionFileKeepsTheProgramAsItWas) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

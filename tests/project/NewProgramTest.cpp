@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The state as a project and a study left it: every field the loader resets holds something else.
@@ -121,4 +121,4 @@ TEST(PrepareNewProgram, FirstTransmitterAndMapCentreComeFromTheDialog) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -162,4 +162,4 @@ TEST(ProjectCodecRowString, PositionsPastTheEndReadAsBlanks) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::size_t kRowsPerSlot = 201 * 1400;
@@ -484,4 +484,4 @@ TEST(ProjectFileFromState, StudySettingsAndCornersTakeTheWindowRecords) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

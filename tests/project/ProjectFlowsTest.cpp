@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A program folder with a two-station coverage study on the map, its population file and the
@@ -378,4 +378,4 @@ TEST(ProjectOpenFlow, AnOpenLeavingThePopulationToTheStudyWritesItOnlyWhenAsked)
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

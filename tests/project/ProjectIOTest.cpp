@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Pieces = test::ProjectStateHolder;
@@ -593,4 +593,4 @@ TEST(ProjectOneStation, SetUpLeavesOneFieldStrengthStationDetailed) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

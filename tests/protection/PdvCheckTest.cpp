@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kLon = 15.5;  // map centre, degrees
@@ -536,4 +536,4 @@ TEST(PdvReport, AReportInUseIsNeitherWrittenNorOpened) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(PdvFolders, FoldersAreTakenAsSpeltOnDiskAndMissingOnesAsGiven) {
@@ -28,4 +28,4 @@ TEST(PdvFolders, FoldersAreTakenAsSpeltOnDiskAndMissingOnesAsGiven) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

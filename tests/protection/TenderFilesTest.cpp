@@ -15,7 +15,7 @@
 #include <iterator>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -340,4 +340,4 @@ TEST(WantedTenderTransmitters, AreTheUsedNonInterferersUpToTheLastSlot) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::uint32_t kBeige = 0xFFF0DC;
@@ -362,4 +362,4 @@ TEST(LinkChart, PrintCopyShiftsLabelsWithTheDrawing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // Records the folder and filters each file dialog was opened with.
@@ -370,4 +370,4 @@ TEST(LinkFile, SaveAsksBeforeOverwritingAndWritesALowerCaseExtension) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 LinkParameters Link() {
@@ -58,4 +58,4 @@ TEST(LinkKmlFiles, LinkExportShowsTheFrequencyBothWays) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

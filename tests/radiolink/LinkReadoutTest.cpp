@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The chart box of the result window: 15000 twips wide, a margin of 500 twips on both sides, at
@@ -48,4 +48,4 @@ TEST(DistanceReadout, ABoxNoWiderThanItsMarginsShowsNothing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

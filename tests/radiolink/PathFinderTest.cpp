@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -252,4 +252,4 @@ TEST(PathFinderScan, TheWalkMeetsEveryThreeArcSecondSample) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int N = 200;
@@ -175,4 +175,4 @@ TEST_F(AmGridExportTest, WrittenWholeOverTheOlderFileOrNotAtAll) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

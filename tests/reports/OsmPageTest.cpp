@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 OverlayTile Tile(int s, int tx, int ty, double west, double south, double size) {
@@ -95,4 +95,4 @@ TEST(OsmPage, AddressesAreEncodedAndNoScriptIsRemote) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

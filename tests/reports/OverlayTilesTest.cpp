@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kLon = 15.3 * 3600;
@@ -211,4 +211,4 @@ TEST(OverlayExportErrorText, NumbersTheErrorByItsKindAndNamesTheStep) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

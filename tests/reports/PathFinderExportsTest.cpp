@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Xlsx;
@@ -310,4 +310,4 @@ TEST(PathFinderExports, AFolderThatCannotBeWrittenEndsTheSheetAndKmlExportsWithA
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

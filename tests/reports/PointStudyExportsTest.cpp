@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Xlsx;
@@ -199,4 +199,4 @@ TEST(PointStudyExports, UnitsOfTheTwoTables) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 PrintedPage Page(const std::string& bytes) { return {bytes, 1200, 800}; }
@@ -123,4 +123,4 @@ TEST(PrintWindowPage, KeepingTheChosenPrinterLeavesItCurrent) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

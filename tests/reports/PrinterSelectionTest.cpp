@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 struct Dialog {
@@ -128,4 +128,4 @@ TEST(PrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfresh) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(ReportPageLayout, CentresTheMapSquareAndTheColumnOnThePrintableArea) {
@@ -102,4 +102,4 @@ TEST(ReportPageLayout, TransmittersShowOnlyOnTheMapEdgesIncluded) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Xlsx;
@@ -153,4 +153,4 @@ TEST(Spreadsheet, AWorkbookThatCannotBeWrittenThrowsAndLeavesNothing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // Twenty stations in slots 0..19, none ticked; the test ticks what it needs.
@@ -159,4 +159,4 @@ TEST(StationTablePage, TheFrequencyAloneChoosesFrequencyOrChannel) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

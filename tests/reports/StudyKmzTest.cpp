@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 bool Installed(const char* program) { return std::filesystem::exists(program); }
@@ -156,4 +156,4 @@ TEST(ZipPacking, EveryFileOfTheFolderUnderItsBareName) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 struct ChannelFrequency {
@@ -205,9 +205,9 @@ TEST(ChannelPlans, FirstChannelOfANewProject) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(ServiceSlotDefaults, EachServiceGivesItsUsualChannelFrequencyAndPolarisation) {
@@ -234,4 +234,4 @@ TEST(ServiceSlotDefaults, EachServiceGivesItsUsualChannelFrequencyAndPolarisatio
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Id = CofdmListId;
@@ -489,4 +489,4 @@ TEST_F(CofdmShippedTables, EveryListFitsTheOneDigitIndicesOfTheOptionFile) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,4 +283,4 @@ TEST(UnpackDataPackages, NoPackageMeansNoStatusAndNothingUnpacked) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kDefaultFile =
@@ -146,4 +146,4 @@ TEST(GeodataSettings, RowsAndCaptions) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // n comma-separated items "1".."n", so that item i holds percentage i.
@@ -109,4 +109,4 @@ TEST(LocationTable, ShippedTableHoldsTheNormalDeviateOfEachPercentage) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A run of angles sharing one attenuation; the last run of a band reaches 180 degrees.
@@ -175,4 +175,4 @@ TEST(NewProjectCommandLine, AdminOptionIsTakenOutAsAWord) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // Puts the process into a locale with a decimal comma, as the windowing toolkit does for such a
@@ -84,4 +84,4 @@ TEST(SetDecimalSeparator, LeavesTheUsersSettingsAlone) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -437,4 +437,4 @@ TEST_F(OptionShippedFiles, ServiceFilesCarryTheServicesPlanningValues) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -612,4 +612,4 @@ TEST(SettingsBaseCopy, FirstStartLoadsTheStraitOfMessinaSampleArea) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

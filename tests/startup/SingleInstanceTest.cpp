@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -96,4 +96,4 @@ TEST(SingleInstanceLock, MissingFolderIsUnavailableNotRefused) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

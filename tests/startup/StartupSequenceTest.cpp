@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -75,4 +75,4 @@ TEST(ProgramRevision, ReadsAsTheCaptionsShowIt) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kDeg = "\xC2\xB0";
@@ -210,4 +210,4 @@ TEST(Form17Plots, CutsReadBothTablesAndAreNotClipped) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

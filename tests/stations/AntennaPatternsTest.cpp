@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -494,4 +494,4 @@ TEST_F(PatternFileNames, MissingFolderIsNoError) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(DatabaseChoice, DemographicFileNamesTheTownBase) {
@@ -53,4 +53,4 @@ TEST(DatabaseChoice, ChoicesReachTheSettingsLine) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

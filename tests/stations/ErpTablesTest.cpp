@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kDeg = "\xC2\xB0";
@@ -207,4 +207,4 @@ TEST(ErpTables, VeryWeakDirectionIsShownAsComputed) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ TEST(SampleData, TheFoldersTheShippedSettingsNameExist) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

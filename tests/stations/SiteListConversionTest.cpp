@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<unreadable>"); }
@@ -131,4 +131,4 @@ TEST(SiteListConversion, PostcomListGoesToSiteConv) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kFile =
@@ -92,4 +92,4 @@ TEST(SiteManager, DeleteRemovesTheLineAndTheEmptyOnes) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

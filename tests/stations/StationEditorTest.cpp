@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -793,4 +793,4 @@ TEST(StationEditorCommands, StationSavedFromTheSlotAndPickedBack) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

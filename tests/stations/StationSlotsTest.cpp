@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(StationSlots, StartValuesOfEverySlot) {
@@ -91,4 +91,4 @@ TEST(StationSlots, DepressionAngleOfEveryKindOfRow) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

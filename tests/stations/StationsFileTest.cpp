@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -155,4 +155,4 @@ TEST(StationsFile, ListShowsTheServiceSortedWithDuplicates) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

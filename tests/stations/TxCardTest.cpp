@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kDeg = "\xC2\xB0";
@@ -103,4 +103,4 @@ TEST(EirpText, UnitChangesAtOneKilowattAndOneMegawatt) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int kLast = CornerGrid<float>::kSize - 1;
@@ -147,4 +147,4 @@ TEST(CornerGridLayers, ASlotReadsZeroUntilWrittenAndClearingItAllocatesNothing) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -19,7 +19,7 @@
 #include "studies/StudyState.h"
 #include "support/TempFolder.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int kSlots = CornerGrid<float>::kSlots;
@@ -183,4 +183,4 @@ TEST(TxCornerGrids, PathResultsClearedKeepTheLossTermsAndAzimuths) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

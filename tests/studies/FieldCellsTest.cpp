@@ -26,7 +26,7 @@
 #include "studies/StudyState.h"
 #include "support/TempFolder.h"
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;  // arc-seconds per degree
@@ -697,4 +697,4 @@ TEST(CornerFieldOfTest, CallsTheCoreWithTheCurrentModel) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

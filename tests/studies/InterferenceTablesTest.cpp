@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using T = FmProtectionThresholds;
@@ -286,4 +286,4 @@ TEST(InterferenceTablesTest, CofdmRequiredRatioCapsDiscriminationAt15) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

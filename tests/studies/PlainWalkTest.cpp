@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kCentreLon = 15.55 * 3600;
@@ -413,4 +413,4 @@ TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBl
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
@@ -669,4 +669,4 @@ TEST_F(QualityStudyRun, AStopShowsNoStudyAndPutsTheFlagsBack) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int N = 200;
@@ -910,4 +910,4 @@ TEST_F(StudyFrameTest, SlotGridsAreAllocatedOnTheCallingThreadBeforeTheWorkersSt
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using O = StudyOption;
@@ -368,4 +368,4 @@ TEST(StudySettings, BestServerNeedsAColourForEachStudiedTransmitter) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

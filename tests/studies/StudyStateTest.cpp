@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int kLastFine = FineSlotGrid<float>::kSize - 1;
@@ -75,4 +75,4 @@ TEST(StudyStateSlots, ANewStateHoldsNoSlotGridsAndReserveSlotsAllocatesZeroToLas
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

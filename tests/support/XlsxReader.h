@@ -10,7 +10,7 @@
 
 namespace nebw::test {
 
-inline std::string ZipEntry(const std::string& zipPath, const char* name) {
+inline std::string ZipEntryBytes(const std::string& zipPath, const char* name) {
     int error = 0;
     zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY, &error);
     if (archive == nullptr) throw std::runtime_error("not a zip file: " + zipPath);
@@ -56,9 +56,9 @@ inline std::vector<std::string> Elements(const std::string& text, const std::str
 
 struct Xlsx {
     explicit Xlsx(const std::string& path)
-        : sheet(ZipEntry(path, "xl/worksheets/sheet1.xml")),
-          styles(ZipEntry(path, "xl/styles.xml")),
-          strings(ZipEntry(path, "xl/sharedStrings.xml")) {}
+        : sheet(ZipEntryBytes(path, "xl/worksheets/sheet1.xml")),
+          styles(ZipEntryBytes(path, "xl/styles.xml")),
+          strings(ZipEntryBytes(path, "xl/sharedStrings.xml")) {}
 
     std::string sheet, styles, strings;
 

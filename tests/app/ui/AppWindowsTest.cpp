@@ -22,7 +22,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 struct Windows {
@@ -141,4 +141,4 @@ TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 struct ScopeFixture {
@@ -70,4 +70,4 @@ TEST(CommandScope, AFailingInnerCommandEndsTheWholeCommandWithOneMessage) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // Records the icon of each message as well.
@@ -262,4 +262,4 @@ TEST(ShowDownloadProgress, PassesOverWindowsAndControlsThatAreNotThere) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

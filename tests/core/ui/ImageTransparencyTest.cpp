@@ -8,7 +8,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // A 24-bit bitmap file as the map picture is exported: no alpha channel.
@@ -141,4 +141,4 @@ TEST(PngPathFor, PutsPngInPlaceOfBmp) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(IsFormLoaded, OnlyWindowsThatExistNowByTheirExactName) {
@@ -20,4 +20,4 @@ TEST(IsFormLoaded, OnlyWindowsThatExistNowByTheirExactName) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

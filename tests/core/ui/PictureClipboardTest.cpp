@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 QImage FromBytes(const std::string& bytes) {
@@ -99,4 +99,4 @@ TEST(ScriptedInteraction, RecordsTheImagesPutOnTheClipboard) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

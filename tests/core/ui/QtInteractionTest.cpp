@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The pointer shape while the box a call opens is showing; the box is then closed with Escape.
@@ -45,4 +45,4 @@ TEST(QtInteraction, BoxesShowTheArrowOverACommandsHourglass) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

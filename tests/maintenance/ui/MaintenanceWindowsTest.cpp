@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -171,4 +171,4 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

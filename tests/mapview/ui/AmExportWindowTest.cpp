@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr int N = 200;
@@ -204,4 +204,4 @@ TEST(AmExportWindow, NoStudyAStoppedRunOrARunningStudyWritesNothing) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

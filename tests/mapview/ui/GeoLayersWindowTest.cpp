@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kCentreLon = 15.6;
@@ -110,4 +110,4 @@ TEST(Form01GeoDetail, PrintedPageKeepsTheCityLabelsInsteadOfPainting) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

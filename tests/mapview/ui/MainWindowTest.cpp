@@ -32,7 +32,7 @@
 #include <cmath>
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -285,4 +285,4 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

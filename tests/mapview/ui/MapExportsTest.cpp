@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -334,4 +334,4 @@ TEST(MapExports, NothingToExportOnAnEmptyMap) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -157,4 +157,4 @@ TEST(Form01Markers, TheShownRecordPlacesTheMarkersWithTheWindowNeverShown) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -25,7 +25,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -269,9 +269,9 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
@@ -323,4 +323,4 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -27,7 +27,7 @@
 #include <map>
 #include <sstream>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -192,4 +192,4 @@ TEST(OverlayRefreshSample, AMissingDemographicBaseIsSaidAndTheRefreshGoesOn) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -105,4 +105,4 @@ TEST(SampleMap, FiveMillionShowsTheWholeArea) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,4 +144,4 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLog
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -31,7 +31,7 @@
 #include <map>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -508,4 +508,4 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

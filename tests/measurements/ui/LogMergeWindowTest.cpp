@@ -16,7 +16,7 @@
 
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Qirx(const std::string& first, const std::vector<std::string>& data) {
@@ -126,4 +126,4 @@ TEST(LogMergeWindow, OtherServicesWriteAnEmptyFile) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -29,7 +29,7 @@
 #include <map>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -319,4 +319,4 @@ TEST_F(MultiProjectFlows, ARecalculatedProjectThatCannotBeSavedIsFailedAndLogged
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -36,7 +36,7 @@
 #include <memory>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::HaveSampleTerrain;
@@ -402,4 +402,4 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -40,7 +40,7 @@
 #include <map>
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The multi-project window from the window shell, on a program folder with the start-up tables
@@ -578,4 +578,4 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -200,4 +200,4 @@ TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -312,4 +312,4 @@ TEST(PointStudyWindow, TheWidestEchoPatternKeepsItsDelayAxisReadableAndRepaintsT
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

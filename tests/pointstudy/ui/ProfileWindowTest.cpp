@@ -17,7 +17,7 @@
 
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 int CountColour(const QImage& image, QRgb colour) {
@@ -80,4 +80,4 @@ TEST(ProfileWindow, PressAcrossTheStraitFromPeakMessina) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

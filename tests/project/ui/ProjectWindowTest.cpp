@@ -30,7 +30,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -233,4 +233,4 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

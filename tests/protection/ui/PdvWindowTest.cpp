@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <set>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

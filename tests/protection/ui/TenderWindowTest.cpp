@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <iterator>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,4 +188,4 @@ TEST(TenderWindow, OtherServicesDoNotShowIt) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Screenshot;
@@ -574,4 +574,4 @@ TEST(Form08Window, PaintedScreenshot) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

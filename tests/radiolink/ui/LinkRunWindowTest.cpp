@@ -31,7 +31,7 @@
 #include <optional>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 std::string Label(Form08& window, const char* name) {
@@ -336,4 +336,4 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

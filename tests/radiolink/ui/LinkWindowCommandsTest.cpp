@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 QAction* MainMenuEntry(test::SampleProgram& s, const char* name) {
@@ -249,4 +249,4 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

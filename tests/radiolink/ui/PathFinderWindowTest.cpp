@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
@@ -277,4 +277,4 @@ TEST(PathFinderWindow, TheWindowKeepsPaintingThroughTheScanAndShowsEveryRowAtIts
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Click;
@@ -221,4 +221,4 @@ TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

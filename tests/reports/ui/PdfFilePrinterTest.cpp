@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The Qt seam with its file question answered from a list, as a user answers the save dialog.
@@ -132,4 +132,4 @@ TEST(PdfFilePrinter, ACancelledFileChoicePrintsNothingAndIsNotAskedAgainInThatCo
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

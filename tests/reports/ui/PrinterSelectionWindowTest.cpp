@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Click;
@@ -320,4 +320,4 @@ TEST(WindowPage, IsThePictureOfTheWindowAsPngBytes) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -21,7 +21,7 @@
 
 #include <optional>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The pixels the painters have drawn.
@@ -123,4 +123,4 @@ TEST(StudyReportPicture, EachPrintedPageCarriesItsOwnStudy) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // The sample program with three stations on its map (two ticked, the second an interferer) and
@@ -607,4 +607,4 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -7,7 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 QImage Picture(const PrintedPage& page) {
@@ -58,4 +58,4 @@ TEST(RenderTextListing, PathFinderListingAsPrinted) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -76,4 +76,4 @@ TEST(Form12, StartsTheDavBesideNebwAndQuietlyFailsWithoutIt) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

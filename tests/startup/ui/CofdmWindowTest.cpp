@@ -21,7 +21,7 @@
 
 #include <filesystem>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -249,4 +249,4 @@ TEST(Form15, AMissingTableEndsTheProgramWithItsMessage) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -123,4 +123,4 @@ TEST(FormGeoDet, ChangesGoToTheMapAtOnceAndSaveWritesTheFileLayout) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

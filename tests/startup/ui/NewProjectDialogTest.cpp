@@ -35,7 +35,7 @@
 #include <filesystem>
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -619,4 +619,4 @@ TEST(Form03, GoToMapAfterNewShowsTheTerrainHeightOfTheSite) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

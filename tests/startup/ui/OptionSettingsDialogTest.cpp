@@ -21,7 +21,7 @@
 #include <vector>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -363,4 +363,4 @@ TEST(Form06, ShowsEveryPageWithItsCaptionsAndLists) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
@@ -104,4 +104,4 @@ TEST(StartDialogInput, APositionBoxLeftForAMessageIsNotCheckedAgain) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

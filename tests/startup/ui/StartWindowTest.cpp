@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -243,4 +243,4 @@ TEST(FinePGM, RestoresTheSeparatorsAndThePrinterAndUnloadsEveryWindow) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

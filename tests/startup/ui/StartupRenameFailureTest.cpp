@@ -17,7 +17,7 @@
 #include <fstream>
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ TEST(StartupAntennaNames, AFailingRenameIsReportedOnceAndTheStartGoesOn) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 // An HTTP server on the loopback interface that serves fixed bodies by path (404 for any other),
@@ -131,4 +131,4 @@ TEST(StartDetachedProgram, AProgramThatIsNotThereIsNotStarted) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -28,7 +28,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const QString kDeg = QString::fromUtf8("\xC2\xB0");
@@ -303,4 +303,4 @@ TEST(Form11, MainWindowFillsTheCardOfTheDefaultSystem) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -188,4 +188,4 @@ TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::TempFolder;
@@ -311,4 +311,4 @@ TEST(DbaseMenu, ConvertPostcomWritesTheOldListBesideTheSiteFile) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -34,7 +34,7 @@
 #include <memory>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Leave;
@@ -473,4 +473,4 @@ TEST(Form05Window, SitePickAndAddSite) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

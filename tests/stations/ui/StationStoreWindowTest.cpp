@@ -20,7 +20,7 @@
 
 #include <cmath>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -111,4 +111,4 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -35,7 +35,7 @@
 #include <memory>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -440,4 +440,4 @@ TEST(CornerCachesSample, StartUpWithAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

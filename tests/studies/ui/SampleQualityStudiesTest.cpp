@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <map>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using Sample = test::SampleProgram;
@@ -130,4 +130,4 @@ TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

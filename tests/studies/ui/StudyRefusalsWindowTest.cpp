@@ -34,7 +34,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 const std::string kRefused(kRefusedDuringStudyText);
@@ -155,4 +155,4 @@ TEST(CommandScope, AFailingCommandEndsWithOneMessageAndLeavesTheProgramAsItWas) 
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT

@@ -25,7 +25,7 @@
 #include <optional>
 #include <vector>
 
-namespace nebw {
+namespace nebw::NEBW_UNIT {
 namespace {
 
 using test::Click;
@@ -288,4 +288,4 @@ TEST(Form20Window, TheStationEditorHandsOverToTheStudySettings) {
 }
 
 }  // namespace
-}  // namespace nebw
+}  // namespace nebw::NEBW_UNIT
