@@ -1,5 +1,4 @@
-# Precompiled headers and the flags of test and bench code, shared by src/, tools/, tests/ and
-# bench/.
+# Precompiled headers and the flags of test and bench code, used by src/, tests/ and bench/.
 
 # The standard headers most window and test files include.
 set(NEBW_PCH_STD <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory>

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace nebw::NEBW_UNIT {
+namespace nebw {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,4 +120,4 @@ TEST(MeasureSample, StcDriveLogsTheFiveFrequenciesAtEverySample) {
 }
 
 }  // namespace
-}  // namespace nebw::NEBW_UNIT
+}  // namespace nebw
