@@ -8,8 +8,10 @@
 #include "mapview/MapMarkers.h"
 #include "mapview/StudyPolygon.h"
 #include "startup/NewProject.h"
+#include "studies/StudyInputsKey.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct MapViewState {
     double MapCellPixels = 4.0;        // map pixels per grid cell
     bool PopStale = true;              // the covered population shown is out of date
     double PopCovered = 0;             // residents of the served municipalities, as last counted
+    // What PopCovered was counted from (or, after an open, the inputs its stored count came with).
+    std::optional<StudyInputsKey> PopCountedFrom;
     std::int32_t TownMinResidents = 1; // the fewest residents of a town whose name is drawn
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
     bool UiBusy = false;               // a command of the main window is running (and yielding)

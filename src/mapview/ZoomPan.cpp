@@ -5,6 +5,8 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
+#include "stations/StationSlots.h"
+#include "studies/CornerGrids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +76,17 @@ ZoomAreaWindow ZoomAreaFor(const MapWindow& map, const MapPick& pick, const Zoom
     w.MapScale = std::max(extent * 100 / 20, kMinZoomAreaScale);
     w.ZoomLevelIndex = ZoomLevelIndexFor(w.MapScale, table, current);
     return w;
+}
+
+void MoveTxToMaxElevation(StationSlots& stations, TxCornerGrids& corners, int t, const MaxElevation& found) {
+    // Every corner, not only 0..N - 1: the studies read corners from N upward as well.
+    corners.ClearMovedSlot(t, CornerGrid<float>::kSize - 1);
+    StationRecord& slot = stations.Slot(t);
+    slot.TxLon = found.lon;
+    slot.TxLat = found.lat;
+    slot.TxGroundElev = 0;
+    slot.TxSiteName.clear();
+    slot.TxHeightAsl = slot.TxHeightAgl + static_cast<float>(found.best);
 }
 
 std::optional<MaxElevation> FindMaxElevation(TileCache& tiles, const MapWindow& map, const MapPick& pick) {

@@ -14,6 +14,8 @@
 namespace nebw {
 
 class TileCache;
+struct StationSlots;
+struct TxCornerGrids;
 
 // Zoom In / Zoom Out to the step named by the caption beside the button (an empty caption reads
 // 0): the first step whose width reaches the caption's number; `current` when none does.
@@ -58,6 +60,11 @@ struct MaxElevation {
     ArcSecondCoordinate lat = 0;
 };
 std::optional<MaxElevation> FindMaxElevation(TileCache& tiles, const MapWindow& map, const MapPick& pick);
+
+// Moves slot t to the point found: its position and height above sea on that ground; the typed
+// ground elevation and the site name belonged to the old site and are cleared, as a move by the map
+// pop-up clears them. Every corner of the slot is emptied.
+void MoveTxToMaxElevation(StationSlots& stations, TxCornerGrids& corners, int t, const MaxElevation& found);
 
 // "Max elevation 3293.0 mt found at Long=E 14°59'30.0'' - Lat=N 37°45'06.0''" CR LF
 // "Would you like to move TX Station n.  1 to this position" (the number with a sign blank).

@@ -192,7 +192,8 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
             TakeStudy(steps, outcome);
             copyStoredPopulation(&outcome);
             if (plan.SetPreviousValueAfter) SetPreviousValue(ctx);
-            steps.save = PrepareMultiProjectSave(f.refs, c.appPath, RecalculatedProjectName(row, file));
+            steps.save = PrepareMultiProjectSave(f.refs, c.appPath, RecalculatedProjectName(row, file),
+                                                 DerivedValuesToSave(f));
         }
     }
     steps.field = ProjectCornerField(f);

@@ -132,7 +132,8 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
             run.Refresh(study.changes);
             if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
             if (study.population && study.population->count.writeFile) population = study.population->count.csv;
-            SaveMultiProjectFile(flows.refs, c.appPath, c.stations.Slot(0).TxStationName);
+            SaveMultiProjectFile(flows.refs, c.appPath, c.stations.Slot(0).TxStationName, std::nullopt, {},
+                                 DerivedValuesToSave(flows));
             c.studies.StudyRunning = true;
             LoadFileOption(flows.refs.options, c.appPath, "option", c.project.PrjService, c.ui);
             field = ProjectCornerField(flows);

@@ -48,6 +48,22 @@ struct PreparedSave {
     bool ready = false;
 };
 
+// The corners of a slot computed from other inputs than those stored are written as never computed:
+// the open would take them as computed from the file's own.
+void DropStaleCorners(ProjectRecord& record, const SavedDerivedValues& derived) {
+    ProjectCornerRows& rows = record.corners;
+    for (int t = 0; t < rows.Slots(); ++t) {
+        if (derived.CornersCurrent(t)) continue;
+        for (int r = 0; r <= rows.GridSize(); ++r) {
+            for (int c = 0; c <= rows.GridSize(); ++c) {
+                rows.TxCornerValid(t, r, c) = 0;
+                rows.TxCornerLoss1(t, r, c) = 0;
+                rows.TxCornerLoss2(t, r, c) = 0;
+            }
+        }
+    }
+}
+
 PreparedSave PrepareSave(ProjectStateRefs& s, const std::string& appPath, const ProjectSaveRequest& request) {
     PreparedSave save;
     save.outcome.path = request.path;
@@ -61,13 +77,16 @@ PreparedSave PrepareSave(ProjectStateRefs& s, const std::string& appPath, const 
         save.outcome.status = ProjectSaveStatus::Exists;
         return save;
     }
-    save.withPopulation = SavesPopulationFile(kind);
-    if (!request.withoutPopulation && SaveMissesPopulationFile(kind, appPath)) {
+    // A population counted from other inputs than those stored is left out, without a question: the
+    // open counts it anew.
+    save.withPopulation = SavesPopulationFile(kind) && request.derived.populationCurrent;
+    if (save.withPopulation && !request.withoutPopulation && SaveMissesPopulationFile(kind, appPath)) {
         save.outcome.status = ProjectSaveStatus::NoPopulation;
         return save;
     }
     if (request.notes) s.project.PrjNotes = *request.notes;
     save.record = ProjectRecordFromState(s);
+    DropStaleCorners(save.record, request.derived);
     EmbedPatternFiles(save.record);
     save.ready = true;
     return save;
@@ -101,8 +120,10 @@ void FinishSave(ProjectStateRefs& s, const PreparedSave& save, bool keepProjectP
     }
 }
 
-ProjectSaveRequest MultiProjectSaveRequest(const std::string& path, std::optional<std::string> notes) {
+ProjectSaveRequest MultiProjectSaveRequest(const std::string& path, std::optional<std::string> notes,
+                                           const SavedDerivedValues& derived) {
     ProjectSaveRequest request;
+    request.derived = derived;
     request.path = path;
     request.overwrite = true;
     request.withoutPopulation = true;
@@ -147,11 +168,12 @@ ProjectSaveOutcome SaveProjectFiles(ProjectStateRefs& s, const std::string& appP
 }
 
 ProjectSaveOutcome SaveMultiProjectFile(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName,
-                                        std::optional<std::string> notes, const ProjectSaveHooks& hooks) {
+                                        std::optional<std::string> notes, const ProjectSaveHooks& hooks,
+                                        const SavedDerivedValues& derived) {
     ProjectSaveOutcome outcome;
     const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), outcome);
     if (!file) return outcome;
-    outcome = SaveProjectFiles(s, appPath, MultiProjectSaveRequest(*file, std::move(notes)), hooks);
+    outcome = SaveProjectFiles(s, appPath, MultiProjectSaveRequest(*file, std::move(notes), derived), hooks);
     NoteMultiProjectSaveFailure(s, outcome);
     return outcome;
 }
@@ -166,12 +188,13 @@ MultiProjectSave::MultiProjectSave(MultiProjectSave&&) noexcept = default;
 MultiProjectSave& MultiProjectSave::operator=(MultiProjectSave&&) noexcept = default;
 MultiProjectSave::~MultiProjectSave() = default;
 
-MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName) {
+MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName,
+                                         const SavedDerivedValues& derived) {
     MultiProjectSave save;
     const auto file = MultiProjectSavePath(s, appPath, std::string(ProgName), save.outcome_);
     if (!file) return save;
     auto pending = std::make_unique<MultiProjectSave::Pending>();
-    pending->save = PrepareSave(s, appPath, MultiProjectSaveRequest(*file, std::nullopt));
+    pending->save = PrepareSave(s, appPath, MultiProjectSaveRequest(*file, std::nullopt, derived));
     pending->appPath = appPath;
     save.outcome_ = pending->save.outcome;
     if (pending->save.ready) save.pending_ = std::move(pending);
@@ -246,9 +269,12 @@ bool WriteProjectPopulation(const LoadedProject& loaded, const std::string& appP
 
 namespace {
 
+// The stored count taken as the one on show; SetUpOpenedProject gives it the key of the inputs
+// the file stored, once they are all in place.
 void TakeRestoredPopulation(const LoadedProject& loaded, MapViewState& view) {
     view.PopStale = false;
-    if (loaded.population->total > 0) view.PopCovered = loaded.population->total;
+    view.PopCovered = loaded.population->total;
+    view.PopCountedFrom.reset();
 }
 
 }  // namespace
@@ -289,6 +315,12 @@ StudySettingsContext SettingsContextOf(ProjectFlowState& s) {
                                 studies.StudyResolution, s.refs.stations.TxCurrent,
                                 s.refs.view.PopStale,    s.refs.stations.TxLast,
                                 s.refs.project.PrjService, {}};
+}
+
+StudyInputsKey StudyInputsKeyNow(ProjectFlowState& s) {
+    const FieldContext field = FieldContextOf(s);
+    return StudyInputsKeyOf({field, s.ownCurveLoads, s.refs.stations.TxLast, s.refs.studies, s.refs.options,
+                             s.refs.settings.DbDemographicPath, s.PopThreshold});
 }
 
 // The corners computed with other inputs than the current ones are dropped before they are read.
@@ -369,6 +401,17 @@ OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read, Popul
     return outcome;
 }
 
+SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s) {
+    SavedDerivedValues derived;
+    const FieldContext field = FieldContextOf(s);
+    const StudyState& studies = s.refs.studies;
+    for (int t = 0; t <= s.refs.stations.TxLast && t < CornerKeys::kSlots; ++t)
+        derived.cornersCurrent.push_back(studies.TxCornerKeys.Current(t, field, s.ownCurveLoads));
+    const MapViewState& view = s.refs.view;
+    derived.populationCurrent = !view.PopStale && view.PopCountedFrom == StudyInputsKeyNow(s);
+    return derived;
+}
+
 OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {
     return OpenReadProject(s, ReadProjectToOpen(path));
 }
@@ -392,7 +435,7 @@ OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded, Po
     if (loaded.population) outcome.population = loaded.population->bytes;
     StudySettingsContext ctx = SettingsContextOf(s);
     SetPreviousValue(ctx);
-    if (!s.MpActive && restored && loaded.population->total > 0) view.PopStale = false;
+    if (!s.MpActive && restored) view.PopStale = false;
     chkf7(ctx);
     outcome.loaded = std::move(loaded);
     outcome.changes.Add(ViewChange::Stations)
@@ -413,6 +456,8 @@ ViewChanges SetUpOpenedProject(ProjectFlowState& s) {
     SetStationHeightsAboveSea(stations, stations.TxLast, s.tiles, s.dem);
     s.refs.studies.TxCornerKeys.Adopt(FieldContextOf(s), s.ownCurveLoads);
     MapViewState& view = s.refs.view;
+    // So is the stored population: the save wrote one only when it was counted from them.
+    if (!view.PopStale) view.PopCountedFrom = StudyInputsKeyNow(s);
     view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
     StudySettingsContext ctx = SettingsContextOf(s);
     chkf7(ctx);
@@ -447,9 +492,16 @@ PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPo
     studies.TxLosGrid.Clear();
     // The draft count reads the study's corners: never those of other inputs.
     ClearStaleCorners(s);
+    // The count on show stands only for the study it was counted from: a study of other inputs is
+    // counted again.
+    MapViewState& view = s.refs.view;
+    const StudyInputsKey counted = studies.StudyInputs ? *studies.StudyInputs : StudyInputsKeyNow(s);
+    if (view.PopCountedFrom != counted) view.PopStale = true;
     const FieldContext context = FieldContextOf(s);
-    return CountServedPopulation(s.refs, s.appPath, s.MpActive, s.PopThreshold, CornerFieldOf(context), CalcPop,
-                                 s.ui);
+    PopulationFlowOutcome outcome = CountServedPopulation(s.refs, s.appPath, s.MpActive, s.PopThreshold,
+                                                          CornerFieldOf(context), CalcPop, s.ui);
+    if (!view.PopStale) view.PopCountedFrom = counted;
+    return outcome;
 }
 
 PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
@@ -551,7 +603,9 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     run.PrjService = s.refs.project.PrjService;
     run.cofdm = &s.refs.options.cofdm;
     run.RxDiscrimination = s.rxDiscrimination;
+    studies.StudyInputs = StudyInputsKeyNow(s);
     const bool complete = study(run);
+    if (!complete) studies.StudyInputs.reset();
     outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Legend).Add(ViewChange::Markers);
     if (outcome.population) outcome.changes.Add(outcome.population->changes);
     if (!complete) outcome.error = ProjectFlowError::StudyStopped;

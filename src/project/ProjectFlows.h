@@ -55,6 +55,10 @@ struct ProjectSaveRequest {
     // The notes box as the caller read it (the file keeps its first 399 characters); nullopt keeps
     // PrjNotes.
     std::optional<std::string> notes;
+    // What of the study in memory was computed from the inputs the file stores (DerivedValuesToSave):
+    // the corners of other slots are written as not computed, and a population counted from other
+    // inputs is not written (an earlier one beside the file is removed). By default nothing is.
+    SavedDerivedValues derived;
 };
 
 enum class ProjectSaveStatus {
@@ -97,7 +101,7 @@ ProjectSaveOutcome SaveProjectFiles(ProjectStateRefs& s, const std::string& appP
 // to save...", "<name>: no usable file name", "<file>: <error>"); an empty ProgName adds nothing.
 ProjectSaveOutcome SaveMultiProjectFile(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName,
                                         std::optional<std::string> notes = std::nullopt,
-                                        const ProjectSaveHooks& hooks = {});
+                                        const ProjectSaveHooks& hooks = {}, const SavedDerivedValues& derived = {});
 
 // The same save in three steps, for a run that writes while it goes on with other work:
 // PrepareMultiProjectSave gathers the record on the calling thread and notes its refusals as
@@ -116,10 +120,12 @@ private:
     struct Pending;
     ProjectSaveOutcome outcome_;
     std::unique_ptr<Pending> pending_;
-    friend MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs&, const std::string&, std::string_view);
+    friend MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs&, const std::string&, std::string_view,
+                                                    const SavedDerivedValues&);
     friend ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs&, MultiProjectSave&);
 };
-MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName);
+MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string& appPath, std::string_view ProgName,
+                                         const SavedDerivedValues& derived);
 ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave& save);
 
 // The window's questions, through the seam. The file to save to (the ".NEB" extension added),
@@ -226,6 +232,10 @@ struct ProjectFlowState {
     PixelSurface* surface = nullptr;
     int workers = 0;  // corner threads, 0: every core
 };
+
+// What of the corners and the population in memory a save may write: each slot's corners and the
+// count only when computed from the inputs of now, which the file stores.
+SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s);
 
 // The protection-point result leaves the map (a study or a run is about to repaint it).
 ViewChanges DropProtectionResult(ProtectionState& protection);

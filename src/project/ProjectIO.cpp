@@ -167,8 +167,11 @@ void WriteProjectFiles(const ProjectRecord& record, const std::string& path, con
     RecoverProjectFiles(path);
     const std::string bytes = EncodeProject(record);
     const std::string csv = PopulationCsvPathFor(path);
+    std::error_code ignored;
     if (!copyPopulation) {
+        // A population file from an earlier save belongs to other inputs.
         ReplaceFileContents(path, bytes);
+        std::filesystem::remove(csv, ignored);
         return;
     }
     // Both files are written whole before either is replaced, and replaced together: a failed
@@ -182,7 +185,6 @@ void WriteProjectFiles(const ProjectRecord& record, const std::string& path, con
         try {
             projectTemp = WriteTemporaryFile(path, bytes);
         } catch (...) {
-            std::error_code ignored;
             std::filesystem::remove(csvTemp, ignored);
             throw;
         }
@@ -191,7 +193,6 @@ void WriteProjectFiles(const ProjectRecord& record, const std::string& path, con
     }
     // Saved without one (the user chose to): an earlier one beside the file no longer belongs.
     ReplaceFileContents(path, bytes);
-    std::error_code ignored;
     std::filesystem::remove(csv, ignored);
 }
 

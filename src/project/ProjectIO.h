@@ -82,7 +82,8 @@ void EmbedPatternFiles(ProjectRecord& record);
 // Encodes the whole file in memory (a value that does not fit throws ProjectCodecError before any
 // file is touched) and replaces the project file through a complete temporary file; with
 // copyPopulation, <appPath>/popol.csv is copied beside it the same way, both temporary files
-// written before either file is replaced. Throws FileError for the file steps; the project and its
+// written before either file is replaced; without it, or when popol.csv is missing, an earlier
+// population file beside the project is removed. Throws FileError for the file steps; the project and its
 // population file are then both the old ones, whole.
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation);

@@ -62,6 +62,11 @@ int CornerKeys::ClearChanged(TxCornerGrids& corners, const FieldContext& ctx, st
     return cleared;
 }
 
+bool CornerKeys::Current(int slot, const FieldContext& ctx, std::uint64_t ownCurveLoads) const {
+    const std::optional<CornerKey>& kept = keys_.at(static_cast<std::size_t>(slot));
+    return kept && Matches(*kept, ctx, ownCurveLoads, slot);
+}
+
 void CornerKeys::Adopt(const FieldContext& ctx, std::uint64_t ownCurveLoads) {
     for (int slot = 0; slot < kSlots; ++slot)
         keys_[static_cast<std::size_t>(slot)] = CornerKeyOf(ctx, ownCurveLoads, slot);

@@ -52,6 +52,8 @@ public:
     // Takes the inputs of now as every slot's key without touching the caches: for caches just
     // read from a project file, once the inputs they were saved with are back in place.
     void Adopt(const FieldContext& ctx, std::uint64_t ownCurveLoads);
+    // Whether slot `slot`'s caches were computed from the inputs of `ctx`.
+    bool Current(int slot, const FieldContext& ctx, std::uint64_t ownCurveLoads) const;
     // The key of a slot, none when unknown. A slot outside 0..20 throws std::out_of_range.
     const std::optional<CornerKey>& Of(int slot) const { return keys_.at(static_cast<std::size_t>(slot)); }
 

@@ -3,6 +3,7 @@
 
 #include "studies/CornerGrids.h"
 #include "studies/CornerKeys.h"
+#include "studies/StudyInputsKey.h"
 #include "studies/SlotLayers.h"
 #include "studies/StudySettings.h"
 
@@ -124,6 +125,8 @@ struct StudyState {
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
     ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
     CornerKeys TxCornerKeys;                      // what each slot's corner caches were computed from
+    // What the study on the map was computed from; none while no complete study was painted.
+    std::optional<StudyInputsKey> StudyInputs;
     // Per slot and fine point, interpolated from the corners: net field (dBµV/m), arrival delay
     // (µs) and first loss term (dB); -1 beyond the slot's study radius.
     FineSlotGrid<float> TxFieldGrid;

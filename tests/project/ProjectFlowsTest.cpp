@@ -56,12 +56,14 @@ struct SaveFixture : test::ProjectStateHolder {
         project.PrjName = "Stretto";
         project.PrjNotes = "kept";
     }
+    // The study in memory as a save finds it right after the study: computed from the inputs of now.
+    static SavedDerivedValues Current() { return {std::vector<bool>(21, true), true}; }
     void DropPopulationFile() const { std::filesystem::remove(app.File("popol.csv")); }
     // The study saved as <app>/Good.NEB with its population file: the project the opening tests read.
     std::string SaveGood() {
         const std::string path = app.File("Good.NEB");
         ProjectStateRefs refs = Refs();
-        EXPECT_EQ(SaveProjectFiles(refs, app.Path(), {path, true, true, true, std::nullopt}).status,
+        EXPECT_EQ(SaveProjectFiles(refs, app.Path(), {path, true, true, true, std::nullopt, Current()}).status,
                   ProjectSaveStatus::Saved);
         return path;
     }
@@ -92,7 +94,7 @@ TEST(ProjectSaveFlowInteractive, ChosenNameTakesTheExtensionAndTheSaveUpdatesPro
 
     int writing = 0;
     std::vector<bool> written;
-    ProjectSaveRequest request{*path, true, true, false, std::string("new notes")};
+    ProjectSaveRequest request{*path, true, true, false, std::string("new notes"), f.Current()};
     ProjectStateRefs refs = f.Refs();
     const ProjectSaveOutcome outcome =
         SaveProjectFiles(refs, f.app.Path(), request, {[&] { ++writing; }, [&](bool ok) { written.push_back(ok); }});
@@ -173,7 +175,7 @@ TEST(ProjectSaveFlowInteractive, MissingPopulationFileIsAskedOnlyForStudiesThatC
     const std::string path = f.app.Write("Old.NEB", "old");
     f.app.Write("Old.csv", "population of an earlier study");
     ProjectStateRefs refs = f.Refs();
-    const auto outcome = SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt});
+    const auto outcome = SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt, f.Current()});
     EXPECT_EQ(outcome.status, ProjectSaveStatus::Saved);
     EXPECT_FALSE(std::filesystem::exists(f.app.File("Old.csv")));
     EXPECT_EQ(f.project.PrjNotes, "kept");  // no notes passed
@@ -203,7 +205,7 @@ TEST(ProjectSaveFlowBatch, RefusalsWriteAndChangeNothing) {
         ProjectStateRefs refs = f.Refs();
         int hooks = 0;
         const auto outcome = SaveProjectFiles(refs, f.app.Path(),
-                                              {path, c.overwrite, c.withoutPopulation, false, std::string("n")},
+                                              {path, c.overwrite, c.withoutPopulation, false, std::string("n"), f.Current()},
                                               {[&] { ++hooks; }, [&](bool) { ++hooks; }});
         EXPECT_EQ(outcome.status, c.expected) << c.what;
         EXPECT_FALSE(outcome.recentChanged) << c.what;
@@ -220,7 +222,7 @@ TEST(ProjectSaveFlowBatch, AValueThatDoesNotFitIsAWriteFailureWithTheOldFileKept
     ProjectStateRefs refs = f.Refs();
     std::vector<bool> written;
     const auto outcome =
-        SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt}, {{}, [&](bool ok) {
+        SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt, f.Current()}, {{}, [&](bool ok) {
                              written.push_back(ok);
                          }});
     EXPECT_EQ(outcome.status, ProjectSaveStatus::WriteFailed);

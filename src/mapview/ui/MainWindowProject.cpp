@@ -97,6 +97,9 @@ void Form01::SaveProject(const std::string& ProgName) {
     const bool mp = state_.multiProject.MpActive;
     const std::string& appPath = state_.program.AppPath;
     ProjectStateRefs refs = RefsOf(state_);
+    // Only what was computed from the stations and options the file stores is written with them.
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, ui_, nullptr);
+    const SavedDerivedValues derived = flows ? DerivedValuesToSave(*flows) : SavedDerivedValues{};
     if (!HasStudyToSave(view.MapContentKind)) {
         if (!mp) ui_.Message(kNoStudyToSaveMessage, "Warning");
         else SaveMultiProjectFile(refs, appPath, ProgName);  // writes nothing: notes why for the run
@@ -123,7 +126,8 @@ void Form01::SaveProject(const std::string& ProgName) {
     ProjectSaveOutcome outcome;
     if (mp) {
         ProjectToolbarEnabled(false);
-        outcome = SaveMultiProjectFile(refs, appPath, ProgName, Text4->text().left(399).toStdString(), status);
+        outcome =
+            SaveMultiProjectFile(refs, appPath, ProgName, Text4->text().left(399).toStdString(), status, derived);
     } else {
         const std::string suggested =
             !project.PrjPath.empty() ? project.PrjPath : JoinPath(state_.settings.PrjFolder, project.PrjName);
@@ -137,6 +141,7 @@ void Form01::SaveProject(const std::string& ProgName) {
         request.overwrite = true;
         request.withoutPopulation = true;
         request.notes = Text4->text().left(399).toStdString();
+        request.derived = derived;
         outcome = SaveProjectFiles(refs, appPath, request, status);
         if (outcome.status == ProjectSaveStatus::WriteFailed)
             ui_.Message(kSaveProjectErrorPrefix + outcome.error);

@@ -181,11 +181,7 @@ void Form01::MaxElevationDone() {
     }
     const int t = state_.stations.TxCurrent;
     if (ui_.AskYesNo(MaxElevationQuestion(*found, t), "NEBW") == Answer::Yes) {
-        state_.studies.TxCornerGrids.ClearMovedSlot(t, state_.map.MapGridSize);
-        StationRecord& slot = state_.stations.Slot(t);
-        slot.TxLon = found->lon;
-        slot.TxLat = found->lat;
-        slot.TxHeightAsl = slot.TxHeightAgl + static_cast<float>(found->best);
+        MoveTxToMaxElevation(state_.stations, state_.studies.TxCornerGrids, t, *found);
         if (Form03* dialog = windows_->NewProjectIfLoaded())
             dialog->ShowSite(FormatCoord(found->lon, 0), FormatCoord(found->lat, 1), "", "");
         PlaceTxLabels();
