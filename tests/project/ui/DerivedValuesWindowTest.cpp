@@ -1,0 +1,287 @@
+// What a planner sees, counts and saves after a command changed the inputs of a study equals what a
+// fresh program computes from the same inputs. Each row runs a coverage study of three FM stations
+// on the shipped sample, saves it, runs one command that changes an input, runs the study again
+// where the row says so, and saves again. The file is then opened in a second program (after the
+// first file, so nothing of an earlier project may stand in for the second) and, stripped of its
+// corners and population, in a third: the fresh computation. Fields, population and caption must
+// agree everywhere, the file's stored corners within their 0.1 dB rounding.
+
+#include "project/ProjectFile.h"
+#include "project/ProjectIO.h"
+
+#include "app/AppState.h"
+#include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
+#include "mapview/ui/MapPopupMenuWindow.h"
+#include "startup/OptionFiles.h"
+#include "startup/ui/OptionSettingsDialog.h"
+#include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowClicks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nebw::NEBW_UNIT {
+namespace {
+
+using Sample = test::SampleProgram;
+
+void RunStudy(Sample& s) {
+    s.Button("imgExc")->click();  // the study settings
+    QApplication::processEvents();
+    s.windows->StudySettings().Image6->click();
+    QApplication::processEvents();
+}
+
+// Three FM stations on sample sites, a "Draft" coverage study with the "Draft" population.
+void RunCoverageOfThreeStations(Sample& s) {
+    Form05& editor = test::PickThreeSampleFmStations(s);
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    settings.StResolut[1]->click();     // "Draft"
+    settings.stCover->click();
+    settings.stPopResolut[0]->click();  // "Draft"
+    settings.Image6->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
+}
+
+void Save(Sample& s, const std::string& path) {
+    s.ui.files.push_back(path);
+    s.main->SaveProject("");
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+}
+
+void Open(Sample& s, const std::string& path) {
+    s.state.program.AppCommandLine = "\"" + path + "\"";
+    s.main->OpenExistingProject();
+    s.state.program.AppCommandLine.clear();
+    QApplication::processEvents();
+}
+
+// The project with every corner marked as never computed and no population file beside it: what a
+// program that never saw the study opens.
+std::string Stripped(const std::string& path, const std::string& to) {
+    LoadedProject loaded = ReadProjectForOpening(path);
+    ProjectCornerRows& rows = loaded.record.corners;
+    rows = ProjectCornerRows(rows.Slots(), rows.GridSize());
+    ReplaceFileContents(to, EncodeProject(loaded.record));
+    return to;
+}
+
+struct Shown {
+    std::vector<float> fields;  // every fine point of slots 0..TxLast
+    double population = 0;
+    std::string caption;
+    std::vector<std::string> messages;
+};
+
+Shown ShownBy(Sample& s) {
+    Shown out;
+    const StudyState& studies = s.state.studies;
+    for (int t = 0; t <= s.state.stations.TxLast; ++t)
+        for (int c = 0; c < FineSlotGrid<float>::kSize; ++c)
+            for (int r = 0; r < FineSlotGrid<float>::kSize; ++r) out.fields.push_back(studies.TxFieldGrid.At(t, c, r));
+    out.population = s.state.mapView.PopCovered;
+    out.caption = s.main->Label29->text().toStdString();
+    out.messages = s.ui.Messages();
+    return out;
+}
+
+// Points whose field differs by more than the file's 0.1 dB rounding of the stored losses.
+int FieldsApart(const Shown& a, const Shown& b) {
+    if (a.fields.size() != b.fields.size()) return -1;
+    int apart = 0;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        if (std::fabs(a.fields[i] - b.fields[i]) > 0.101) ++apart;
+    return apart;
+}
+
+// ---- The commands of the rows ----
+
+void ModelByExit(Sample& s) {
+    Form06& options = s.windows->OptionSettings();
+    options.show();
+    QApplication::processEvents();
+    test::Pick(options.Combo1, "ITU-R1812-6");
+    options.Command45->click();  // "Exit"
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
+}
+
+void ModelBySaveSettingAfterReactivation(Sample& s) {
+    Form06& options = s.windows->OptionSettings();
+    options.show();
+    QApplication::processEvents();
+    test::Pick(options.Combo1, "ITU-R1812-6");
+    // Left for the main window and activated again.
+    QApplication::setActiveWindow(s.main);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&options);
+    QApplication::processEvents();
+    options.Command3->click();  // "Save Setting"
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
+}
+
+void ModelByRestoreDefault(Sample& s) {
+    OptionSet defaults = s.state.options;
+    defaults.propagation.PropModelName = "ITU-R1812-6";
+    PropModelSetup(defaults.propagation);
+    SaveFileOption(defaults, s.state.program.AppPath, "default", s.state.project.PrjService);
+    Form06& options = s.windows->OptionSettings();
+    options.show();
+    QApplication::processEvents();
+    s.ui.answers.assign(4, Answer::Yes);
+    options.default_->click();  // "Restore Default"
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
+}
+
+// The map pop-up's "Move TX here" (and a site marker's right click, which names the site).
+void MoveTxTo(Sample& s, double lonDeg, double latDeg, const std::string& site) {
+    const GridPoint g = GeoToPixel(s.state.map, lonDeg * 3600, latDeg * 3600);
+    s.state.mapView.MapMenuX = g.x;
+    s.state.mapView.MapMenuY = s.state.map.MapGridSize - g.y;
+    s.state.stations.TxCurrent = 1;
+    s.ui.answers = {Answer::Yes};
+    s.windows->MapMenu().spostatx(site);
+    QApplication::processEvents();
+}
+
+// Find Max Elevation over the hills behind Messina, lower than the old site's typed elevation.
+void MoveTxToMaxElevation(Sample& s) {
+    s.state.stations.Slot(0).TxGroundElev = 1500;
+    s.state.stations.TxCurrent = 0;
+    s.main->visdett_Click();
+    const QPointF a = s.PixelOf(15.50, 38.17);
+    const QPointF b = s.PixelOf(15.55, 38.21);
+    s.ui.answers = {Answer::Yes};
+    s.Press(a.x(), a.y());
+    s.Press(b.x(), b.y());
+    QApplication::processEvents();
+    ASSERT_LT(s.state.stations.Slot(0).TxHeightAsl, 1500);
+}
+
+// Stations too weak to serve anybody: a study whose population is 0.
+void NobodyServed(Sample& s) {
+    for (int t = 0; t <= 2; ++t) s.state.stations.Slot(t).TxPowerW = 0.1;
+}
+
+// The station editor's power box, stored.
+void PowerByEditor(Sample& s) {
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    const double before = s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW;
+    test::TypeInto(editor.Text1[kPowerBox], "5000");
+    test::Leave(editor.Text1[kPowerBox]);
+    editor.Image2->click();  // "Store"
+    QApplication::processEvents();
+    ASSERT_NE(s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW, before);
+}
+
+struct Row {
+    const char* name;
+    std::function<void(Sample&)> change;
+    bool studyAgain;
+};
+
+const Row kRows[] = {
+    {"NothingChanged", [](Sample&) {}, false},
+    {"NothingChangedStudiedAgain", [](Sample&) {}, true},
+    {"PowerByEditorStudiedAgain", PowerByEditor, true},
+    {"ModelByExit", ModelByExit, false},
+    {"ModelBySaveSettingAfterReactivation", ModelBySaveSettingAfterReactivation, false},
+    {"ModelByRestoreDefault", ModelByRestoreDefault, false},
+    {"MoveTxByPopUp", [](Sample& s) { MoveTxTo(s, 15.62, 38.05, ""); }, true},
+    {"MoveTxByPopUpNotStudied", [](Sample& s) { MoveTxTo(s, 15.62, 38.05, ""); }, false},
+    {"MoveTxToSiteMarker", [](Sample& s) { MoveTxTo(s, 15.64, 38.11, "MARKER"); }, true},
+    {"MoveTxToMaxElevation", MoveTxToMaxElevation, true},
+    {"PopulationZero", NobodyServed, true},
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class DerivedValues : public ::testing::TestWithParam<Row> {};
+
+TEST_P(DerivedValues, ShownCountedSavedAndReopenedAsAFreshProgramComputesThem) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    const Row& row = GetParam();
+    test::TempFolder projects;
+    const std::string before = projects.File("Before.NEB");
+    const std::string after = projects.File("After.NEB");
+
+    Shown first;
+    {
+        Sample a("500", "", "MESSINA");
+        RunCoverageOfThreeStations(a);
+        ASSERT_GT(a.state.mapView.PopCovered, 0);
+        Save(a, before);
+        row.change(a);
+        if (row.studyAgain) RunStudy(a);
+        Save(a, after);
+        first = ShownBy(a);
+        test::Screenshot(a.main, (std::string("derived-") + row.name).c_str());
+    }
+    ASSERT_TRUE(first.messages.empty()) << first.messages[0];
+
+    Shown reopened;
+    {
+        Sample b("500", "", "MESSINA");
+        Open(b, before);
+        ASSERT_GT(b.state.mapView.PopCovered, 0);
+        Open(b, after);
+        reopened = ShownBy(b);
+    }
+    ASSERT_TRUE(reopened.messages.empty()) << reopened.messages[0];
+
+    Shown fresh;
+    {
+        Sample c("500", "", "MESSINA");
+        Open(c, Stripped(after, projects.File("Fresh.NEB")));
+        fresh = ShownBy(c);
+    }
+    ASSERT_TRUE(fresh.messages.empty()) << fresh.messages[0];
+
+    EXPECT_EQ(FieldsApart(reopened, fresh), 0);
+    EXPECT_EQ(reopened.population, fresh.population);
+    EXPECT_EQ(reopened.caption, fresh.caption);
+    if (std::string(row.name) == "PopulationZero") {
+        EXPECT_EQ(fresh.population, 0);
+    }
+    if (row.studyAgain) {
+        // What the first program shows after its study is what the fresh one computes.
+        EXPECT_EQ(FieldsApart(first, fresh), 0);
+        EXPECT_EQ(first.population, fresh.population);
+        EXPECT_EQ(first.caption, fresh.caption);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DerivedValues, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace nebw::NEBW_UNIT
