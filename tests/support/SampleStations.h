@@ -4,6 +4,7 @@
 
 #include "stations/StationEditor.h"
 #include "stations/ui/StationEditor.h"
+#include "studies/ui/StudySettingsWindow.h"
 #include "support/SampleProgram.h"
 #include "support/WindowClicks.h"
 
@@ -47,6 +48,16 @@ inline Form05& PickThreeSampleFmStations(SampleProgram& s) {
     editor.Image10->click();
     PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
     return editor;
+}
+
+// The study settings opened by the editor's "View Study Mask", slots 0..2 taking part.
+inline Form20& StudySettingsOfThreeStations(SampleProgram& s, Form05& editor) {
+    editor.Image4->click();  // "View Study Mask"
+    QApplication::processEvents();
+    Form20& settings = s.windows->StudySettings();
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    return settings;
 }
 
 }  // namespace nebw::test

@@ -344,11 +344,7 @@ using Sample = test::SampleProgram;
 void SaveThreeFmProjects(Sample& s, const test::TempFolder& folder) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();  // "View Study Mask"
-    QApplication::processEvents();
-    Form20& settings = s.windows->StudySettings();
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    Form20& settings = test::StudySettingsOfThreeStations(s, editor);
     settings.StResolut[1]->click();  // "Draft"
     settings.stCover->click();
     settings.Image6->click();

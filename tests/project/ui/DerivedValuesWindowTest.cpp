@@ -54,11 +54,7 @@ void RunStudy(Sample& s) {
 // Three FM stations on sample sites, a "Draft" coverage study with the "Draft" population.
 void RunCoverageOfThreeStations(Sample& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image4->click();  // "View Study Mask"
-    QApplication::processEvents();
-    Form20& settings = s.windows->StudySettings();
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    Form20& settings = test::StudySettingsOfThreeStations(s, editor);
     settings.StResolut[1]->click();     // "Draft"
     settings.stCover->click();
     settings.stPopResolut[0]->click();  // "Draft"

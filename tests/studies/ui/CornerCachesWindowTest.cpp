@@ -52,11 +52,7 @@ void FirstCoverage(Sample& s, Study study = Study::FieldStrength) {
         const std::int32_t colour[] = {0x0000FF, 0x00C000, 0xFF0000};
         for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
     }
-    editor.Image4->click();  // "View Study Mask"
-    QApplication::processEvents();
-    Form20& settings = s.windows->StudySettings();
-    for (std::size_t i = 0; i < 3; ++i)
-        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+    Form20& settings = test::StudySettingsOfThreeStations(s, editor);
     settings.StResolut[2]->click();  // "Fine"
     settings.stCover->click();
     if (study == Study::BestServer) settings.stBestSvr->click();
