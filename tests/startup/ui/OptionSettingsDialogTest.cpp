@@ -86,6 +86,12 @@ struct Fixture {
 
     std::string Option() const { return ReadFileBytes(OptionFilePath(app.Path(), "option", std::string(kService))).value_or(""); }
     std::string Default() const { return ReadFileBytes(OptionFilePath(app.Path(), "default", std::string(kService))).value_or(""); }
+    // The service's default set: the typical one with another model.
+    void SaveDefault(const PropagationSettings& model) const {
+        OptionSet def = Typical();
+        def.propagation = model;
+        SaveFileOption(def, app.Path(), "default", std::string(kService));
+    }
     std::size_t FileCount() const {
         std::size_t n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(app.Path())) ++n;
@@ -283,9 +289,7 @@ TEST(Form06, OwnCurveModelPutInForceByAnyRoadLoadsItsCurves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        OptionSet def = Typical();
-        def.propagation = {"NEB Curves VKQ", 0, 0, 2, 10};
-        SaveFileOption(def, f.app.Path(), "default", std::string(kService));
+        f.SaveDefault({"NEB Curves VKQ", 0, 0, 2, 10});
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         std::vector<std::string> loads;  // the model in force at each load
         w.loadCurves = [&] {
@@ -343,9 +347,7 @@ TEST(Form06, SaveTellsWhatChangedSinceTheSetInForce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        OptionSet def = Typical();
-        def.propagation = {"ITU-R1812-6", 1, 70, 4, 10};
-        SaveFileOption(def, f.app.Path(), "default", std::string(kService));
+        f.SaveDefault({"ITU-R1812-6", 1, 70, 4, 10});
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         std::vector<OptionChanges> told;
         w.settingSaved = [&](const OptionChanges& ch) { told.push_back(ch); };
