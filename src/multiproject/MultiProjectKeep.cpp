@@ -1,5 +1,6 @@
 #include "multiproject/MultiProjectKeep.h"
 
+#include "core/FileHelpers.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
@@ -8,6 +9,7 @@
 #include "stations/StationsFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -42,6 +44,26 @@ bool Stereo(std::string_view text) {
 }
 
 }  // namespace
+
+void KeepMpOptions(const OptionSet& options, const std::string& appPath, const std::string& service,
+                   std::string& keptService) {
+    SaveFileOption(options, appPath, kMpOptionFileName);
+    keptService = service;
+}
+
+bool PutBackMpOptions(OptionSet& options, const std::string& appPath, const std::string& currentService,
+                      const std::string& keptService, UserInteraction& ui) {
+    const std::string path = OptionFilePath(appPath, kMpOptionFileName, std::nullopt);
+    if (!FileExists(path)) return false;
+    OptionSet kept = options;
+    const bool read = LoadFileOption(kept, appPath, kMpOptionFileName, std::nullopt, ui);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (!read || keptService.empty()) return false;
+    if (keptService == currentService) options = kept;
+    SaveFileOption(kept, appPath, "option", keptService);
+    return true;
+}
 
 std::string StationTmpLine(std::string_view PrjService, const StationRecord& s) {
     return StationFieldsLine(PrjService, s.TxStationName, s, {"True", "False", 15});

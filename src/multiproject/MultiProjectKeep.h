@@ -1,7 +1,8 @@
 #pragma once
 // What the multi-project window keeps while it is open, because its runs overwrite the current
 // project: transmitter slot 0 in the program folder's station_tmp.txt, and the map view
-// (MpSavedView), both put back when the window closes.
+// (MpSavedView), both put back when the window closes; and the option set, in option_mp0.txt, put
+// back into the option file of the service it belongs to.
 //
 // station_tmp.txt holds one CRLF line of 22 ";"-separated fields in the order of a stations-file
 // line without its save date and time: the service, then slot 0's name and site (upper case), its
@@ -11,6 +12,7 @@
 
 #include "core/LayerSwitches.h"
 #include "core/MapWindow.h"
+#include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 
 #include <string>
@@ -19,10 +21,26 @@
 namespace nebw {
 
 struct MapViewState;
+class UserInteraction;
 
 inline constexpr const char* kStationTmpFileName = "station_tmp.txt";
 // Base name of the option file that keeps the option set of the opening (digit 0, no service).
 inline constexpr const char* kMpOptionFileName = "option_mp";
+
+// Writes the option set of `service` into option_mp0.txt and records that service in
+// `keptService`, as the window's opening and every option save during its mode do. Throws
+// FileError as SaveFileOption; `keptService` then keeps the service of the copy on disk.
+void KeepMpOptions(const OptionSet& options, const std::string& appPath, const std::string& service,
+                   std::string& keptService);
+
+// Closing: the kept copy goes back into the option file of `keptService`, the service it was
+// taken from, and becomes the set in force only when that service is still `currentService`;
+// the set of another service now in force, and its file, are left alone. The copy is removed
+// (also when it could not be read, which LoadFileOption reports, or when no service was recorded:
+// then it is no copy of this run). False when nothing was put back; a failed write throws
+// FileError after the copy is removed.
+bool PutBackMpOptions(OptionSet& options, const std::string& appPath, const std::string& currentService,
+                      const std::string& keptService, UserInteraction& ui);
 
 // The line of slot 0, without its line end.
 std::string StationTmpLine(std::string_view PrjService, const StationRecord& slot0);

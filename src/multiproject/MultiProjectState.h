@@ -42,6 +42,8 @@ struct MultiProjectState {
     ProjectHeaderSummary HeaderSummary;
     // The map view and slot 0's place of the opening, put back at closing.
     SavedMapView MpSavedView;
+    // The service whose option set option_mp0.txt holds (KeepMpOptions); "" before any copy.
+    std::string MpOptionsService;
     // 0 idle, 1 a run is in progress, 2 a stop was asked during a run. The window sets 2 (Exit);
     // Perform Study sets 1 and every end of a run 0.
     std::int16_t MpRunState = 0;

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/OwnCurves.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 
@@ -319,6 +320,31 @@ OptionChanges CompareOptionSets(const OptionSet& before, const OptionSet& after)
     changes.setChanged = changes.pathsChanged || entryChanged(kScaleFieldDemographic) ||
                          entryChanged(kScaleInterferenceDemographic) || entryChanged(kScaleQualityDemographic);
     changes.layoutChanged = after.UiToolbarSuffix != before.UiToolbarSuffix;
+    return changes;
+}
+
+namespace {
+
+bool AnyChange(const OptionChanges& c) { return c.setChanged || c.pathsChanged || c.layoutChanged; }
+
+}  // namespace
+
+void OptionSetInForce::Activated(const OptionSet& now) {
+    if (!inForce_ || (left_ && AnyChange(CompareOptionSets(*left_, now)))) inForce_ = now;
+    left_.reset();
+}
+
+bool OptionSetInForce::NewOwnCurveModel(const OptionSet& now) const {
+    return now.propagation.PropModelName == kOwnCurvesModelName &&
+           (!inForce_ || inForce_->propagation.PropModelName != kOwnCurvesModelName);
+}
+
+OptionChanges OptionSetInForce::Take(const OptionSet& now) {
+    // Nothing known: what the studies were made with is unknown, so they count as stale; the
+    // layout is the window's own.
+    const OptionChanges changes = inForce_ ? CompareOptionSets(*inForce_, now) : OptionChanges{true, true, false};
+    inForce_ = now;
+    left_.reset();
     return changes;
 }
 

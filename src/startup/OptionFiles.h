@@ -155,4 +155,29 @@ struct OptionChanges {
 };
 OptionChanges CompareOptionSets(const OptionSet& before, const OptionSet& after);
 
+// What the option settings dialog compares a saved set with: the set whose effects the program
+// took in last, not the set on screen when the dialog was last activated. Edits its controls put
+// into force before it was left ("Exit", another window in front) still count at the next save.
+// A set replaced while the dialog was away (another project, another service) counts as in force:
+// the command that replaced it made its own clears and loaded its own curves.
+class OptionSetInForce {
+public:
+    // The dialog comes up on `now`: the first time, `now` is in force; later, only when it differs
+    // (CompareOptionSets) from the set the dialog was left with.
+    void Activated(const OptionSet& now);
+    // The dialog is left (unloaded, or another window in front) with `now`.
+    void Left(const OptionSet& now) { left_ = now; }
+    // The set in force; nullopt before the first activation.
+    const std::optional<OptionSet>& InForce() const { return inForce_; }
+    // Whether `now` puts the own-curve model in force where the set in force has another model
+    // (or none is known yet): its table must be loaded before any study.
+    bool NewOwnCurveModel(const OptionSet& now) const;
+    // What changed since the set in force (the set and its paths, when none is known); `now` becomes it.
+    OptionChanges Take(const OptionSet& now);
+
+private:
+    std::optional<OptionSet> inForce_;
+    std::optional<OptionSet> left_;
+};
+
 }  // namespace nebw

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 
 namespace nebw {
 
@@ -188,41 +189,50 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     AntennaPattern& tables = stations.Pattern(pl);
     stations.AntLoadError.clear();
 
-    const auto fail = [&] {
-        ui.Message("TX Station n. " + std::to_string(pl + 1) + ": unable to find Antenna file...\n[" +
-                       AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName) + "]",
-                   "NEBW", MessageIcon::None);
+    // One message naming the file; the editor's slot is no station of the user's.
+    const auto fail = [&](const char* what) {
+        const std::string file = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
+        const std::string who =
+            pl == kAntennaScratchSlot ? std::string() : "TX Station n. " + std::to_string(pl + 1) + ": ";
+        ui.Message(who + what + "\n[" + file + "]", "NEBW", MessageIcon::None);
         return AntennaLoadResult::Failed;
     };
 
+    // The text is read and checked whole before anything of the slot changes.
+    std::string text = station.TxPatternText;
     AntennaLoadResult result = AntennaLoadResult::Loaded;
-    if (station.TxPatternText == kPatternNotLoaded || station.TxPatternText.empty()) {
+    if (text == kPatternNotLoaded || text.empty()) {
         const std::string path = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
         if (FileExists(path)) {
             const auto found = FindPatternFile(path);
             const auto bytes = found ? ReadFileBytes(*found) : std::nullopt;
-            if (!bytes) return fail();
-            station.TxPatternText = Cp1252ToUtf8(*bytes);
+            if (!bytes) return fail("unable to read Antenna file...");
+            text = Cp1252ToUtf8(*bytes);
         } else {
-            stations.AntLoadError = path;
-            // Asking for the isotropic pattern by name is no mistake worth a message; during a
-            // multi-project run the caller collects AntLoadError instead.
-            if (station.TxAntennaName.find(kIsotropicAntennaName) == std::string::npos && !mpActive)
-                ui.Message("Unable to find antenna file [" + path + "]. Isotropic pattern will be set", "NEBW",
-                           MessageIcon::None);
-            station.TxAntennaDir = AntennaFolder(appPath);
-            station.TxAntennaName = kIsotropicAntennaName;
-            station.TxPatternText = IsotropicPatternText();
             result = AntennaLoadResult::IsotropicFallback;
+            text = IsotropicPatternText();
         }
     }
 
     AntennaPatternData data;
     try {
-        data = ParseAntennaPattern(station.TxPatternText);
+        data = ParseAntennaPattern(text);
     } catch (const AntennaPatternError&) {
-        return fail();
+        return fail("Antenna file not correct...");
     }
+
+    if (result == AntennaLoadResult::IsotropicFallback) {
+        const std::string path = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
+        stations.AntLoadError = path;
+        // Asking for the isotropic pattern by name is no mistake worth a message; during a
+        // multi-project run the caller collects AntLoadError instead.
+        if (station.TxAntennaName.find(kIsotropicAntennaName) == std::string::npos && !mpActive)
+            ui.Message("Unable to find antenna file [" + path + "]. Isotropic pattern will be set", "NEBW",
+                       MessageIcon::None);
+        station.TxAntennaDir = AntennaFolder(appPath);
+        station.TxAntennaName = kIsotropicAntennaName;
+    }
+    station.TxPatternText = std::move(text);
     ApplyAntennaPattern(data, station, tables);
     return result;
 }

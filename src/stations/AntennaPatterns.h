@@ -67,7 +67,7 @@ std::string AntennaPatternPath(const std::string& folder, const std::string& nam
 enum class AntennaLoadResult {
     Loaded,             // the slot's text (kept or read from its file) is in the tables
     IsotropicFallback,  // the file was missing: the slot now has the isotropic pattern
-    Failed,             // the text could not be used; the tables, gain and flag are unchanged
+    Failed,             // the file or text could not be used; nothing of the slot changed
 };
 
 // Fills slot pl's tables, TxGain and TxGainIsDbi from its pattern text. A text of "NOPATLOAD" or
@@ -77,8 +77,10 @@ enum class AntennaLoadResult {
 // A missing file sets stations.AntLoadError to its path, says so through ui (except for a name
 // containing "ISOTROPIC" and in multi-project mode, mpActive) and gives the slot the isotropic
 // pattern, the name "ISOTROPIC" and the program folder's antenna folder.
-// An unusable text is reported through ui (also in multi-project mode); the slot keeps the text
-// read and its previous tables, gain and flag, so a half-read file never mixes two patterns.
+// The text is read and checked whole before anything of the slot changes: a file that cannot be
+// read or a text that cannot be used is reported through ui, naming the file, as one message
+// (also in multi-project mode), and the slot keeps all it had: text, name, folder, tables, gain
+// and flag.
 // pl outside 0..20 throws std::out_of_range before anything changes.
 AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,
                               UserInteraction& ui);

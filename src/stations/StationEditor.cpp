@@ -216,6 +216,7 @@ void StationEditor::TempToPrec() {
 
 void StationEditor::SetMatrixData(int im) {
     StationRecord& s = ctx_.stations.Slot(im);
+    const StationRecord antenna = s;  // what the slot's pattern tables hold now
     const StationWorkingRecord& w = working;
     s.TxStationName = w.TStatName;
     s.TxSiteName = w.TNome;
@@ -234,10 +235,15 @@ void StationEditor::SetMatrixData(int im) {
     s.TxAntennaName = w.TAntenna;
     s.TxAntennaDir = w.TDirAntenna;
     s.TxPatternText = w.TAntPat;
-    // Reports its own failures; the fields after the pattern are written whatever it found.
-    LoadAntenna(ctx_.stations, im, ctx_.AppPath, ctx_.MpActive, ctx_.ui);
-    s.TxGain = w.TGuad;
-    s.TxGainIsDbi = w.TdbKIsoGain;
+    if (LoadAntenna(ctx_.stations, im, ctx_.AppPath, ctx_.MpActive, ctx_.ui) == AntennaLoadResult::Failed) {
+        // Reported; the slot keeps the antenna its tables hold, name and gain with them.
+        s.TxAntennaName = antenna.TxAntennaName;
+        s.TxAntennaDir = antenna.TxAntennaDir;
+        s.TxPatternText = antenna.TxPatternText;
+    } else {
+        s.TxGain = w.TGuad;
+        s.TxGainIsDbi = w.TdbKIsoGain;
+    }
     s.TxPolarization = w.TPol;
     s.TxRotation = w.TAzimut;
     s.TxTilt = w.TTilt;
@@ -691,15 +697,22 @@ void StationEditor::Image8_Click() {
         const std::size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
         const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        working.TDirAntenna = folder;
         FixAntennaFileNames(folder, ui);
-        working.TAntenna = Trimmed(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
+        const std::string name = Trimmed(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
         StationSlots& stations = ctx_.stations;
         StationRecord& scratch = stations.Slot(kAntennaScratchSlot);
-        scratch.TxAntennaName = working.TAntenna;
-        scratch.TxAntennaDir = working.TDirAntenna;
+        // A file that cannot be used has been reported: the editor stays on the antenna it had,
+        // and the slot it shows keeps the pattern it had.
+        const StationRecord kept = scratch;
+        scratch.TxAntennaName = name;
+        scratch.TxAntennaDir = folder;
         scratch.TxPatternText = kPatternNotLoaded;
-        LoadAntenna(stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ui);
+        if (LoadAntenna(stations, kAntennaScratchSlot, ctx_.AppPath, ctx_.MpActive, ui) == AntennaLoadResult::Failed) {
+            scratch = kept;
+            return;
+        }
+        working.TDirAntenna = folder;
+        working.TAntenna = name;
         working.TGuad = ToSingle(scratch.TxGain);
         working.TdbKIsoGain = scratch.TxGainIsDbi;
         controls.Text1[kAntennaBox] = working.TAntenna;

@@ -3,8 +3,11 @@
 
 #include "multiproject/MultiProjectKeep.h"
 
+#include "core/FileHelpers.h"
+#include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,58 @@ TEST(SavedMapView, PutsBackWhatItTook) {
     EXPECT_EQ(slot2.TxLat, slot0.TxLat);
     EXPECT_EQ(slot2.TxSiteName, "Monte Etna");
     EXPECT_EQ(slot2.TxPatternText, "own pattern");
+}
+
+// The kept option set goes back into the file of the service it was taken from, and into the set
+// in force only while that service is the current one.
+TEST(MpOptions, GoBackOnlyIntoTheServiceTheyWereTakenFrom) {
+    struct Case {
+        const char* what;
+        const char* current;
+        bool inForce;  // the kept set becomes the set in force
+    } cases[] = {
+        {"same service", "RADIO", true},
+        {"another service since", "DVBT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder app;
+        ScriptedInteraction ui;
+        OptionSet radio;
+        radio.levels.LevelScaleValue(1) = 74;
+        radio.propagation = {"ITU-R1546-6", 50, 50, 2, 10};
+        OptionSet dvbt = radio;
+        dvbt.levels.LevelScaleValue(1) = 88;
+        ASSERT_TRUE(SaveFileOption(dvbt, app.Path(), "option", std::string("DVBT")));
+        const auto dvbtFile = ReadFileBytes(OptionFilePath(app.Path(), "option", std::string("DVBT")));
+
+        std::string kept;
+        KeepMpOptions(radio, app.Path(), "RADIO", kept);
+        EXPECT_EQ(kept, "RADIO");
+        OptionSet inForce = std::string(c.current) == "RADIO" ? radio : dvbt;
+        inForce.levels.LevelScaleValue(2) = 11;  // what the run left in the set
+        const OptionSet before = inForce;
+        EXPECT_TRUE(PutBackMpOptions(inForce, app.Path(), c.current, kept, ui));
+        EXPECT_EQ(inForce, c.inForce ? radio : before);
+        OptionSet radioFile;
+        ASSERT_TRUE(LoadFileOption(radioFile, app.Path(), "option", std::string("RADIO"), ui));
+        EXPECT_EQ(radioFile, radio);
+        EXPECT_EQ(ReadFileBytes(OptionFilePath(app.Path(), "option", std::string("DVBT"))), dvbtFile);
+        EXPECT_FALSE(FileExists(OptionFilePath(app.Path(), kMpOptionFileName, std::nullopt)));
+        // Nothing kept: nothing to put back.
+        EXPECT_FALSE(PutBackMpOptions(inForce, app.Path(), c.current, kept, ui));
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+
+    // A copy no service was recorded for is no copy of this run: removed, nothing written.
+    test::TempFolder app;
+    ScriptedInteraction ui;
+    OptionSet set;
+    set.propagation = {"ITU-R1546-6", 50, 50, 2, 10};
+    ASSERT_TRUE(SaveFileOption(set, app.Path(), kMpOptionFileName));
+    EXPECT_FALSE(PutBackMpOptions(set, app.Path(), "RADIO", "", ui));
+    EXPECT_FALSE(FileExists(OptionFilePath(app.Path(), kMpOptionFileName, std::nullopt)));
+    EXPECT_FALSE(FileExists(OptionFilePath(app.Path(), "option", std::string("RADIO"))));
 }
 
 }  // namespace

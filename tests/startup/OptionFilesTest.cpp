@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -434,6 +435,61 @@ TEST_F(OptionShippedFiles, ServiceFilesCarryTheServicesPlanningValues) {
         EXPECT_EQ(ReadFileBytes(OptionFilePath(Folder(), "option", std::string(c.service))),
                   ReadFileBytes(OptionFilePath(Folder(), "default", std::string(c.service))));
     }
+}
+
+// The set a save compares with: the one whose effects were taken in last. The dialog's own edits
+// do not move it, however often it is left and activated; a set replaced while the dialog was
+// away does.
+TEST(OptionSetInForce, ASaveComparesWithTheSetTakenInLast) {
+    OptionSet other = Sample();
+    other.propagation.PropModelName = "ITU-R1546-6";
+    OptionSet colours = Sample();
+    colours.levels.LevelScaleColour(1) = 0;  // no change a save reacts to
+
+    OptionSetInForce f;
+    EXPECT_EQ(f.InForce(), std::nullopt);
+    f.Activated(Sample());
+    f.Left(other);  // the model picked before another window came in front
+    f.Activated(other);
+    f.Left(other);
+    f.Activated(other);
+    EXPECT_EQ(f.InForce(), Sample());
+    const OptionChanges changed = f.Take(other);
+    EXPECT_TRUE(changed.pathsChanged);
+    EXPECT_TRUE(changed.setChanged);
+    EXPECT_FALSE(changed.layoutChanged);
+    EXPECT_EQ(f.InForce(), other);
+    EXPECT_FALSE(f.Take(other).setChanged);  // taken in once
+
+    // Replaced while away: the replacing command made its own clears.
+    f.Left(other);
+    f.Activated(Sample());
+    EXPECT_EQ(f.InForce(), Sample());
+    // A change no save reacts to (a colour, COFDM parameters) is no replacement.
+    f.Left(Sample());
+    f.Activated(colours);
+    EXPECT_EQ(f.InForce(), Sample());
+    // An activation without a leave in between keeps what is in force.
+    f.Activated(other);
+    EXPECT_EQ(f.InForce(), Sample());
+
+    // Nothing in force yet: the set and its paths count as changed, the layout does not.
+    OptionSetInForce fresh;
+    const OptionChanges unknown = fresh.Take(Sample());
+    EXPECT_TRUE(unknown.setChanged && unknown.pathsChanged);
+    EXPECT_FALSE(unknown.layoutChanged);
+}
+
+TEST(OptionSetInForce, TheOwnCurveModelIsNewWhereAnotherModelIsInForce) {
+    OptionSet own = Sample();
+    own.propagation.PropModelName = "NEB Curves VKQ";
+    OptionSetInForce f;
+    EXPECT_TRUE(f.NewOwnCurveModel(own));  // nothing known: load
+    f.Activated(Sample());
+    EXPECT_TRUE(f.NewOwnCurveModel(own));
+    EXPECT_FALSE(f.NewOwnCurveModel(Sample()));
+    f.Take(own);
+    EXPECT_FALSE(f.NewOwnCurveModel(own));
 }
 
 }  // namespace

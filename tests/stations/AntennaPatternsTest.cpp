@@ -339,25 +339,37 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
     tooManyBlocks.after[1] = "37,2";
     const std::string bad[] = {tooManyBlocks.Text(), PatternText().At(200, "-1").Text(), "", "garbage"};
     for (const std::string& text : bad) {
-        SCOPED_TRACE(text.substr(0, 12));
-        ScriptedInteraction screen;
-        app.Write("antenne/BAD.pat", text);
-        AskForFile(7, "BAD");
-        EXPECT_EQ(LoadAntenna(slots, 7, app.Path(), /*mpActive=*/true, screen), AntennaLoadResult::Failed);
-        ASSERT_EQ(screen.Messages().size(), 1u);  // shown in multi-project mode too
-        EXPECT_EQ(screen.Messages()[0],
-                  "TX Station n. 8: unable to find Antenna file...\n[" + Antenne() + "/BAD.pat]");
-        EXPECT_EQ(slots.AntLoadError, "");
-        const StationRecord& s = slots.Slot(7);
-        EXPECT_EQ(s.TxPatternText, text);  // an empty file stays empty, so the next call reads again
-        EXPECT_EQ(s.TxGain, 6);
-        EXPECT_EQ(s.TxGainIsDbi, 1);
-        EXPECT_EQ(s.TxAntennaName, "BAD");
-        EXPECT_EQ(Horizontal(7).AtDegree(90), 0.25);
-        EXPECT_EQ(Horizontal(7).AtDegree(200), 1.0);
-        EXPECT_EQ(Matrix(7).AtAzimuthRow(0, 0), 0.75);
-        EXPECT_EQ(Matrix(7).AtAzimuthRow(35, 50), 0.75);
+        // Read from the file, and kept in the slot as a project keeps it: the slot keeps its text.
+        for (const bool fromFile : {true, false}) {
+            SCOPED_TRACE(text.substr(0, 12));
+            SCOPED_TRACE(fromFile ? "from the file" : "kept text");
+            ScriptedInteraction screen;
+            app.Write("antenne/BAD.pat", text);
+            AskForFile(7, "BAD");
+            if (!fromFile) slots.Slot(7).TxPatternText = text.empty() ? "x" : text;
+            const std::string before = slots.Slot(7).TxPatternText;
+            EXPECT_EQ(LoadAntenna(slots, 7, app.Path(), /*mpActive=*/true, screen), AntennaLoadResult::Failed);
+            ASSERT_EQ(screen.Messages().size(), 1u);  // shown in multi-project mode too
+            EXPECT_EQ(screen.Messages()[0],
+                      "TX Station n. 8: Antenna file not correct...\n[" + Antenne() + "/BAD.pat]");
+            EXPECT_EQ(slots.AntLoadError, "");
+            const StationRecord& s = slots.Slot(7);
+            EXPECT_EQ(s.TxPatternText, before);  // "NOPATLOAD" stays, so the next call reads the file again
+            EXPECT_EQ(s.TxGain, 6);
+            EXPECT_EQ(s.TxGainIsDbi, 1);
+            EXPECT_EQ(s.TxAntennaName, "BAD");
+            EXPECT_EQ(Horizontal(7).AtDegree(90), 0.25);
+            EXPECT_EQ(Horizontal(7).AtDegree(200), 1.0);
+            EXPECT_EQ(Matrix(7).AtAzimuthRow(0, 0), 0.75);
+            EXPECT_EQ(Matrix(7).AtAzimuthRow(35, 50), 0.75);
+        }
     }
+
+    // The editor's slot is no station of the user's: the message names the file alone.
+    AskForFile(kAntennaScratchSlot, "BAD");
+    EXPECT_EQ(Load(kAntennaScratchSlot), AntennaLoadResult::Failed);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Antenna file not correct...\n[" + Antenne() + "/BAD.pat]"});
+    EXPECT_EQ(slots.Slot(kAntennaScratchSlot).TxPatternText, "NOPATLOAD");
 }
 
 TEST_F(AntennaLoading, NameWithWildcardsFindsNoSingleFile) {

@@ -730,6 +730,62 @@ TEST(StationEditorCommands, ActivationKeepsAChosenAntennaOnce) {
     EXPECT_EQ(f.Box(kAntennaBox), "ISOTROPIC");
 }
 
+// A pattern file without a vertical table: gain in dBd, relative field 1 in every direction but
+// `at90` at 90 degrees.
+std::string PatternFile(const std::string& name, const std::string& gain, const std::string& at90) {
+    std::string text = name + "," + gain + ",0\r\n";
+    for (int a = 0; a < 360; a += 5) text += std::to_string(a) + "," + (a == 90 ? at90 : "1") + "\r\n";
+    return text;
+}
+
+// "Load Antenna" with a file that is no pattern: one message naming it; neither the editor's boxes
+// nor, at the next Store, the slot take anything of it or of another antenna left in the editor's
+// scratch slot.
+TEST(StationEditorCommands, ABadPatternFileChangesNeitherTheEditorNorTheSlot) {
+    const std::string bad[] = {"BAD,3,0\r\n0,1\r\n",                      // cut after its first direction
+                               PatternFile("BAD", "3", "-1"),                // a negative field
+                               "BAD;3;0\nnot a pattern"};                    // not the format at all
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 12));
+        EditorFixture f;
+        f.app.Write("ant/OWN.pat", PatternFile("OWN", "12.1", "0.5"));
+        f.app.Write("ant/OTHER.pat", PatternFile("OTHER", "4.6", "0.1"));
+        f.app.Write("ant/BAD.pat", text);
+        f.ui.files = {f.app.File("ant/OWN.pat")};
+        f.editor.Image8_Click();
+        ASSERT_TRUE(f.Store());
+        // Another antenna in the scratch slot, as viewing another station's diagram leaves it.
+        StationRecord& scratch = f.stations.Slot(kAntennaScratchSlot);
+        scratch.TxAntennaName = "OTHER";
+        scratch.TxAntennaDir = f.app.File("ant");
+        scratch.TxPatternText = kPatternNotLoaded;
+        ASSERT_EQ(LoadAntenna(f.stations, kAntennaScratchSlot, f.appPath, false, f.ui), AntennaLoadResult::Loaded);
+        f.Show(2);
+        const StationRecord slot = f.stations.Slot(1);
+        const AntennaPattern tables = f.stations.Pattern(1);
+        ASSERT_EQ(slot.TxAntennaName, "OWN");
+        ASSERT_NEAR(slot.TxGain, 12.1, 1e-5);
+        const auto boxes = f.editor.controls.Text1;
+        ASSERT_TRUE(f.ui.Messages().empty());
+
+        f.ui.files = {f.app.File("ant/BAD.pat")};
+        f.editor.Image8_Click();
+        EXPECT_EQ(f.ui.Messages(),
+                  std::vector<std::string>{"Antenna file not correct...\n[" + f.app.File("ant/BAD.pat") + "]"});
+        EXPECT_EQ(f.editor.controls.Text1, boxes);
+        EXPECT_EQ(f.editor.CheckChange(), 0);
+        f.editor.Image2_Click();  // "Store"
+        EXPECT_EQ(f.ui.Messages().size(), 1u);
+        const StationRecord& after = f.stations.Slot(1);
+        EXPECT_EQ(after.TxAntennaName, "OWN");
+        EXPECT_EQ(after.TxAntennaDir, f.app.File("ant"));
+        EXPECT_EQ(after.TxPatternText, slot.TxPatternText);
+        EXPECT_EQ(after.TxGain, slot.TxGain);
+        EXPECT_EQ(after.TxGainIsDbi, slot.TxGainIsDbi);
+        EXPECT_TRUE(f.stations.Pattern(1) == tables);
+    }
+}
+
 TEST(StationEditorCommands, SitesAndStationsCommandsRefuseWhatTheyCannotStore) {
     EditorFixture f;
     f.settings.DbStationPath = f.app.File("stations.sta");

@@ -172,7 +172,8 @@ Form06& AppWindows::OptionSettings() {
             }
             if (effects.saveMultiProjectOptions) {
                 try {
-                    SaveFileOption(state.options, state.program.AppPath, "option_mp");
+                    KeepMpOptions(state.options, state.program.AppPath, state.project.PrjService,
+                                  state.multiProject.MpOptionsService);
                 } catch (const std::exception& e) {
                     ui.Message(std::string("SaveFileOption error... ") + e.what());
                 }

@@ -245,7 +245,7 @@ void Form09::Form_Load() {
     mp.MpSavedView = TakeSavedView(state_.map, state_.settings, state_.mapView, state_.stations.Slot(0));
     if (!SaveStation()) return;  // not in multi-project mode; closing still puts the view back
     try {
-        SaveFileOption(state_.options, state_.program.AppPath, kMpOptionFileName);
+        KeepMpOptions(state_.options, state_.program.AppPath, state_.project.PrjService, mp.MpOptionsService);
     } catch (const std::exception& e) {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
     }
@@ -308,18 +308,13 @@ void Form09::Form_Unload() {
     state_.mapView.MapContentKind = MapContentKind::Nothing;
     windows_.Main().ShowKeptView();
 
-    const std::string& app = state_.program.AppPath;
-    const std::string mpOptions = OptionFilePath(app, kMpOptionFileName, std::nullopt);
-    if (FileExists(mpOptions)) {
-        if (LoadFileOption(state_.options, app, kMpOptionFileName, std::nullopt, ui_)) {
-            try {
-                SaveFileOption(state_.options, app, "option", state_.project.PrjService);
-            } catch (const std::exception& e) {
-                ui_.Message(std::string("SaveFileOption error... ") + e.what());
-            }
-        }
-        std::error_code ec;
-        std::filesystem::remove(mpOptions, ec);
+    // The kept set goes back to its own service: after "Go to Map" into another service the set in
+    // force and the option file are that service's, and stay so.
+    try {
+        PutBackMpOptions(state_.options, state_.program.AppPath, state_.project.PrjService, mp.MpOptionsService,
+                         ui_);
+    } catch (const std::exception& e) {
+        ui_.Message(std::string("SaveFileOption error... ") + e.what());
     }
     windows_.Main().DropProtectionResult();
     ui_.Yield();

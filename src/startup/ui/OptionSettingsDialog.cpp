@@ -379,6 +379,7 @@ void Form06::changeEvent(QEvent* event) {
         skipActivate_ = false;
     } else {
         skipActivate_ = QApplication::activeModalWidget() != nullptr;
+        if (!skipActivate_) inForce_.Left(options_);
     }
 }
 
@@ -393,6 +394,7 @@ void Form06::closeEvent(QCloseEvent* event) {
 void Form06::reject() {}
 
 void Form06::Unload() {
+    inForce_.Left(options_);
     ShowPage(kField);  // a window loaded anew starts on "Field"
     unloading_ = true;
     close();
@@ -406,7 +408,7 @@ void Form06::Form_Activate() {
     else if (service_ == "DAB VHF" || service_ == "DAB L" || service_ == "DVBT" || service_ == "DVBT-2")
         Command43->show();
 
-    snapshot_ = options_;
+    inForce_.Activated(options_);
 
     for (int i = 0; i < kLevelScaleEntries; ++i) {
         Text1[i]->setText(QString::number(options_.levels.LevelScaleValue(i + 1)));
@@ -519,13 +521,17 @@ void Form06::Command3_Click() {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
         return;
     }
+    LoadCurvesInForce();
+    const OptionChanges changes = inForce_.Take(options_);
+    if (settingSaved) settingSaved(changes);
+
+    Unload();
+}
+
+void Form06::LoadCurvesInForce() {
     const OwnCurvesLoad curves =
         loadCurves ? loadCurves() : LoadCurvesOrFallBack(appPath_, options_.propagation, curves_, ui_);
     if (curves == OwnCurvesLoad::Missing) ShowModelControls();
-
-    if (settingSaved) settingSaved(CompareOptionSets(snapshot_, options_));
-
-    Unload();
 }
 
 void Form06::Command46_Click() {
@@ -564,6 +570,10 @@ void Form06::default_Click() {
     } catch (const std::exception& e) {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
     }
+    // The restored set is in force as a saved one is: its curves loaded, its changes taken in.
+    LoadCurvesInForce();
+    const OptionChanges changes = inForce_.Take(options_);
+    if (settingSaved) settingSaved(changes);
     Form_Activate();
     Unload();
     show();
@@ -586,6 +596,9 @@ void Form06::Command43_Click() {
 void Form06::Command45_Click() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "Form15") w->hide();
+    // The model the list put in force stays without a save; a study must find its curves. The
+    // rest of what it changed is taken in at the next save.
+    if (inForce_.NewOwnCurveModel(options_)) LoadCurvesInForce();
     Unload();
 }
 

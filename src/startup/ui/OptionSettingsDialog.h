@@ -96,9 +96,11 @@ public:
     // study runs); without it they run as they are.
     CommandRunner runCommand;
     // The program's own-curve load with its fall-back to free space (the main window's
-    // LoadCurves), which "Save Setting" runs; without it the dialog loads `curves` itself.
+    // LoadCurves), which "Save Setting" and "Restore Default" run, and "Exit" when it leaves the
+    // own-curve model newly in force; without it the dialog loads `curves` itself.
     std::function<OwnCurvesLoad()> loadCurves;
-    // Told after every completed "Save Setting".
+    // Told after every completed "Save Setting" and "Restore Default", with what changed since
+    // the set whose effects were taken in last (not since the dialog's last activation).
     std::function<void(const OptionChanges&)> settingSaved;
 
     ControlArray<QFrame*, 5> Picture;  // Picture1..Picture5 at 0..4
@@ -142,6 +144,8 @@ private:
     void SetColourBox(int row, std::int32_t colour);
     std::int32_t ColourOfBox(int row) const;
     bool TakeRowsAndHeight();  // steps shared by both saves; false when a threshold is out of range
+    // The own-curve table for the model in force, with its fall-back to free space.
+    void LoadCurvesInForce();
     void Unload();
 
     void Combo1_Click(const QString& text);
@@ -163,7 +167,7 @@ private:
     std::string appPath_;
     std::string service_;
     UserInteraction& ui_;
-    OptionSet snapshot_;  // the set as the dialog was activated
+    OptionSetInForce inForce_;  // what a save compares with
     int markerX_ = 0;  // marker, pixels from the left end of the strip
     bool unloading_ = false;
     bool skipActivate_ = false;  // the next activation returns from one of our modal boxes

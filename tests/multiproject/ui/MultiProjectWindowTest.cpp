@@ -2,6 +2,8 @@
 #include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "startup/OptionFiles.h"
+#include "startup/ui/NewProjectDialog.h"
 #include "support/TempFolder.h"
 
 #include "core/TerrainTiles.h"
@@ -571,6 +573,50 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     s.windows->MultiProject().close();
     QApplication::processEvents();
     EXPECT_FALSE(st.multiProject.MpActive);
+}
+
+// "Go to Map" into another service while the window is open (File > Quit answered No), then the
+// window closed: the kept option set goes back into the option file of the service it was taken
+// from; the other service's set stays in force and its file as it was.
+TEST(Form09Sample, ClosingAfterGoToMapIntoAnotherServicePutsTheKeptOptionsBackIntoTheirService) {
+    Sample s("500", "", nullptr, "RADIO");
+    AppState& st = s.state;
+    const std::string& app = st.program.AppPath;
+    ASSERT_EQ(st.project.PrjService, "RADIO");
+    // An edit of the radio set left in force without a save: the window's copy holds it.
+    st.options.levels.LevelScaleValue(1) = 91;
+    const OptionSet radio = st.options;
+    s.Button("imgMPj")->click();
+    QApplication::processEvents();
+    QPointer<Form09> w = &s.windows->MultiProject();
+    ASSERT_TRUE(st.multiProject.MpActive);
+
+    const std::optional<std::string> dvbtFile = ReadFileBytes(JoinPath(app, "option1.txt"));
+    ASSERT_TRUE(dvbtFile.has_value());
+    s.ui.answers = {Answer::No};
+    auto* quit = s.main->findChild<QAction*>("esci");
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    QApplication::processEvents();
+    Form03& dialog = s.windows->NewProject();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.Combo4->setCurrentText("DVBT");
+    ASSERT_TRUE(dialog.Image6_Click());
+    QApplication::processEvents();
+    ASSERT_EQ(st.project.PrjService, "DVBT");
+    const OptionSet dvbt = st.options;
+    ASSERT_NE(dvbt.levels.LevelScaleValue(1), radio.levels.LevelScaleValue(1));
+
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(st.multiProject.MpActive);
+    EXPECT_EQ(st.options, dvbt);
+    EXPECT_EQ(ReadFileBytes(JoinPath(app, "option1.txt")), dvbtFile);
+    OptionSet radioFile;
+    ASSERT_TRUE(LoadFileOption(radioFile, app, "option", std::string("RADIO"), s.ui));
+    EXPECT_EQ(radioFile, radio);
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "option_mp0.txt")));
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ struct Fixture {
 
     std::string Option() const { return ReadFileBytes(OptionFilePath(app.Path(), "option", std::string(kService))).value_or(""); }
     std::string Default() const { return ReadFileBytes(OptionFilePath(app.Path(), "default", std::string(kService))).value_or(""); }
+    // The service's default set: the typical one with another model.
+    void SaveDefault(const PropagationSettings& model) const {
+        OptionSet def = Typical();
+        def.propagation = model;
+        SaveFileOption(def, app.Path(), "default", std::string(kService));
+    }
     std::size_t FileCount() const {
         std::size_t n = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(app.Path())) ++n;
@@ -253,6 +259,118 @@ TEST(Form06, ExitKeepsWhatTheControlsChangedAndWritesNothing) {
     EXPECT_EQ(f.FileCount(), files);
     EXPECT_TRUE(f.ui.Messages().empty());
     EXPECT_FALSE(w.isVisible());
+}
+
+// Another window in front, then the dialog again, as a user comes back to it.
+void LeaveAndComeBack(Form06& w) {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isActiveWindow());
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+}
+
+// The own-curve model put in force by every road of the dialog finds its curves before any study:
+// the load runs (here it finds no nebcrv.txt, says so once and puts free space in force).
+TEST(Form06, OwnCurveModelPutInForceByAnyRoadLoadsItsCurves) {
+    enum Road { PickThenExit, PickLeaveComeBackThenExit, RestoreDefault, PickThenSave };
+    struct Case {
+        const char* what;
+        Road road;
+    } cases[] = {
+        {"picked, Exit", PickThenExit},
+        {"picked, another window in front and back, Exit", PickLeaveComeBackThenExit},
+        {"Restore Default into an own-curve set", RestoreDefault},
+        {"picked, Save Setting", PickThenSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.SaveDefault({"NEB Curves VKQ", 0, 0, 2, 10});
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        std::vector<std::string> loads;  // the model in force at each load
+        w.loadCurves = [&] {
+            loads.push_back(f.options.propagation.PropModelName);
+            return LoadCurvesOrFallBack(f.app.Path(), f.options.propagation, f.curves, f.ui);
+        };
+        Show(w);
+        if (c.road == RestoreDefault) {
+            f.ui.answers = {Answer::Yes};
+            w.default_->click();
+        } else {
+            Key(w.Combo1, Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
+            if (c.road == PickLeaveComeBackThenExit) LeaveAndComeBack(w);
+            (c.road == PickThenSave ? w.Command3 : w.Command45)->click();
+        }
+        EXPECT_EQ(loads, std::vector<std::string>{"NEB Curves VKQ"});
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{kOwnCurvesMissingMessage});
+        EXPECT_EQ(f.options.propagation.PropModelName, "FreeSpace");
+    }
+
+    // Exit with the own-curve model in force already loads nothing again.
+    Fixture f;
+    f.options.propagation = {"NEB Curves VKQ", 0, 0, 2, 10};
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    int loads = 0;
+    w.loadCurves = [&] {
+        ++loads;
+        return OwnCurvesLoad::Loaded;
+    };
+    Show(w);
+    w.Command45->click();
+    EXPECT_EQ(loads, 0);
+}
+
+// A save tells what changed since the set whose effects were taken in last, not since the dialog
+// was last activated: edits before another window came in front, or left in force by "Exit",
+// count; a set replaced from outside while the dialog was away counts as in force.
+TEST(Form06, SaveTellsWhatChangedSinceTheSetInForce) {
+    enum Step { PickModel, LeaveAndBack, Exit, ShowAgain, ReplacedOutside, RestoreDefault, Save };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool pathsChanged;
+    } cases[] = {
+        {"model picked, another window in front and back, Save", {PickModel, LeaveAndBack, Save}, true},
+        {"model picked, Exit, shown again, Save", {PickModel, Exit, ShowAgain, Save}, true},
+        {"Restore Default into a set with another model", {RestoreDefault}, true},
+        {"model picked and saved, shown again, Save", {PickModel, Save, ShowAgain, Save}, false},
+        {"another window in front and back, Save", {LeaveAndBack, Save}, false},
+        {"Exit, set replaced while away, shown again, Save", {Exit, ReplacedOutside, ShowAgain, Save}, false},
+        {"model picked, Exit, set replaced while away, shown again, Save",
+         {PickModel, Exit, ReplacedOutside, ShowAgain, Save},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.SaveDefault({"ITU-R1812-6", 1, 70, 4, 10});
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        std::vector<OptionChanges> told;
+        w.settingSaved = [&](const OptionChanges& ch) { told.push_back(ch); };
+        Show(w);
+        for (Step step : c.steps) {
+            switch (step) {
+            case PickModel: Key(w.Combo1, Qt::Key_Down); break;  // ITU-R1546-6 -> ITU-R1812-6
+            case LeaveAndBack: LeaveAndComeBack(w); break;
+            case Exit: w.Command45->click(); break;
+            case ShowAgain: Show(w); break;
+            case ReplacedOutside: f.options.propagation = {"FreeSpace", 0, 0, 2, 10}; break;  // another project
+            case RestoreDefault:
+                f.ui.answers = {Answer::Yes};
+                w.default_->click();
+                break;
+            case Save: w.Command3->click(); break;
+            }
+        }
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().pathsChanged, c.pathsChanged);
+        EXPECT_EQ(told.back().setChanged, c.pathsChanged);
+        EXPECT_TRUE(f.ui.Messages().empty());
+    }
 }
 
 TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {

@@ -137,6 +137,44 @@ TEST(CornerCachesSample, AnotherModelThenStudyEqualsAStudyOnClearedCaches) {
     }
 }
 
+// The own-curve model put in force without "Save Setting": picked and left by "Exit", or brought by
+// "Restore Default" from a default set that uses it. The next study runs on the loaded curves.
+TEST(CornerCachesSample, OwnCurveModelByExitOrRestoreDefaultThenStudyRuns) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    for (const bool restore : {false, true}) {
+        const char* road = restore ? "Restore Default" : "Exit";
+        Sample s("500", "", "MESSINA");
+        FirstCoverage(s);
+        AppState& a = s.state;
+        ASSERT_NE(a.options.propagation.PropModelName, kOwnCurvesModelName);
+        if (restore) {
+            OptionSet own = a.options;
+            own.propagation = {kOwnCurvesModelName, 0, 0, 2, a.options.propagation.PropRxHeight};
+            SaveFileOption(own, a.program.AppPath, "default", a.project.PrjService);
+        }
+        const std::uint64_t loadsBefore = a.propagation.OwnCurveLoads;
+
+        Form06& options = s.windows->OptionSettings();
+        options.show();
+        QApplication::processEvents();
+        if (restore) {
+            s.ui.answers = {Answer::Yes};
+            options.default_->click();
+            QApplication::processEvents();
+        } else {
+            test::Pick(options.Combo1, kOwnCurvesModelName);
+        }
+        options.Command45->click();  // "Exit"
+        QApplication::processEvents();
+        ASSERT_EQ(a.options.propagation.PropModelName, kOwnCurvesModelName) << road;
+        EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore + 1) << road;
+
+        StudyAgain(s);
+        EXPECT_TRUE(s.ui.Messages().empty()) << road << ": " << s.ui.Messages()[0];
+        ExpectSameAsOnClearedCaches(s, road);
+    }
+}
+
 TEST(CornerCachesSample, GoToMapAnotherMapThenStudyEqualsAStudyOnClearedCaches) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     Sample s("500", "", "MESSINA");
