@@ -156,6 +156,44 @@ void ModelByRestoreDefault(Sample& s) {
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
 
+// "NEB Curves VKQ" picked in the model list and left in force by "Exit".
+void OwnCurvesByExit(Sample& s) {
+    Form06& options = s.windows->OptionSettings();
+    options.show();
+    QApplication::processEvents();
+    test::Pick(options.Combo1, "NEB Curves VKQ");
+    options.Command45->click();  // "Exit"
+    QApplication::processEvents();
+    ASSERT_EQ(s.state.options.propagation.PropModelName, "NEB Curves VKQ");
+}
+
+// The station editor's "Load Antenna" with a pattern file, then "Store". The file lies beside the
+// shipped patterns: a good copy of one, or one cut after its first direction.
+void LoadPatternByEditor(Sample& s, bool good) {
+    const std::string folder = JoinPath(s.state.program.AppPath, "antenne");
+    const std::optional<std::string> shipped = ReadFileBytes(JoinPath(folder, "FM-4DIPOLE-DIR.pat"));
+    ASSERT_TRUE(shipped);
+    const std::string name = good ? "OWN-DIR" : "BROKEN-DIR";
+    std::string text = name + shipped->substr(shipped->find(','));
+    if (!good) text = name + ",12.1,1\r\n0,1\r\n";
+    const std::string path = JoinPath(folder, name + ".pat");
+    ReplaceFileContents(path, text);
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    s.ui.files = {path};
+    editor.Image8->click();  // "Load Antenna"
+    QApplication::processEvents();
+    editor.Image2->click();  // "Store"
+    QApplication::processEvents();
+    const std::string stored = s.state.stations.Slot(s.state.stations.TxCurrent).TxAntennaName;
+    if (good) {
+        EXPECT_EQ(stored, name);
+    } else {
+        EXPECT_NE(stored, name);
+    }
+}
+
 // The map pop-up's "Move TX here" (and a site marker's right click, which names the site).
 void MoveTxTo(Sample& s, double lonDeg, double latDeg, const std::string& site) {
     const GridPoint g = GeoToPixel(s.state.map, lonDeg * 3600, latDeg * 3600);
@@ -203,6 +241,7 @@ struct Row {
     const char* name;
     std::function<void(Sample&)> change;
     bool studyAgain;
+    const char* message = nullptr;  // the one message the command gives, from its start
 };
 
 const Row kRows[] = {
@@ -217,6 +256,9 @@ const Row kRows[] = {
     {"MoveTxToSiteMarker", [](Sample& s) { MoveTxTo(s, 15.64, 38.11, "MARKER"); }, true},
     {"MoveTxToMaxElevation", MoveTxToMaxElevation, true},
     {"PopulationZero", NobodyServed, true},
+    {"OwnCurvesByExit", OwnCurvesByExit, true},
+    {"GoodPatternByEditor", [](Sample& s) { LoadPatternByEditor(s, true); }, true},
+    {"BadPatternByEditor", [](Sample& s) { LoadPatternByEditor(s, false); }, true, "Antenna file not correct..."},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -242,7 +284,12 @@ TEST_P(DerivedValues, ShownCountedSavedAndReopenedAsAFreshProgramComputesThem) {
         first = ShownBy(a);
         test::Screenshot(a.main, (std::string("derived-") + row.name).c_str());
     }
-    ASSERT_TRUE(first.messages.empty()) << first.messages[0];
+    if (row.message) {
+        ASSERT_EQ(first.messages.size(), 1u);
+        EXPECT_EQ(first.messages[0].rfind(row.message, 0), 0u) << first.messages[0];
+    } else {
+        ASSERT_TRUE(first.messages.empty()) << first.messages[0];
+    }
 
     Shown reopened;
     {
