@@ -164,13 +164,13 @@ const std::pair<const char*, const char*> kCoordinateBoxes[] = {
     {"Form10", "txtSite_1"}, {"Form10", "txtSite_2"},
 };
 
-// Number boxes whose Part gives an empty box a meaning: the sweep types no empty text there.
+// Number boxes where an empty box has a meaning of its own: the sweep types no empty text there.
 const std::pair<const char*, const char*> kEmptyMeansSomething[] = {
     {"Form04", "tr_altslmtx"}, {"Form04", "tr_altslmrx"},  // the terrain's elevation
     {"Form05", "posta_2"},     {"Form10", "txtSite_3"},    // elevation 0, not given
 };
 
-// Number boxes read by a rule of their own Part, outside this sweep: the new-project dialog's zoom
+// Number boxes read by a rule of their own, outside this sweep: the new-project dialog's zoom
 // list falls back to 200 km for a width it does not list; the printer window's copies count reads
 // the leading number (its own tests hold it).
 const std::pair<const char*, const char*> kOwnRuleBoxes[] = {
@@ -186,7 +186,7 @@ bool Listed(const std::pair<const char*, const char*> (&list)[N], const std::str
 }
 
 // A refusal of the box holding `typed`: the shared one naming the box ("<caption>": "<typed>" is
-// ...), or a range message of the box's own Part ("Overflow" for a threshold beyond 16 bits,
+// ...), or a range message of the box's own window ("Overflow" for a threshold beyond 16 bits,
 // "Check <field> value: ..." for a station value a project cannot hold).
 bool RefusesTyped(const std::string& message, const std::string& typed) {
     if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
