@@ -1,5 +1,6 @@
-// Option files (option<d>.txt, default<d>.txt): a refused file leaves the set in use as it was;
-// a loaded set writes a file that loads again as the same text. Single values are written with
+// Option files (option<d>.txt, default<d>.txt): a refused file leaves the set in use as it was and
+// is named with its path; a loaded set (never a non-finite number) writes a file that loads again
+// as the same text. Single values are written with
 // 7 significant digits, so the text, not the loaded number, is what must come back.
 #include "FuzzSupport.h"
 #include "core/ScriptedInteraction.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!LoadFileOption(set, app, "option", std::string("DAB VHF"), ui)) {
         fuzz::Check(set == before, "a refused option file changes nothing");
         fuzz::Check(ui.Messages().size() == 1, "a refused option file is reported once");
+        fuzz::Check(ui.Messages()[0].find("option2.txt") != std::string::npos, "a refused option file is named");
         return 0;
     }
     std::vector<std::string> lines;
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines = OptionFileLines(set);
     } catch (const std::out_of_range&) {
         fuzz::Fail("a loaded option set cannot be written");
+    } catch (const std::domain_error&) {
+        fuzz::Fail("a loaded option set holds a number that is not finite");
     }
     SaveFileOption(set, app, "option", std::string("DAB VHF"));
     OptionSet again = before;

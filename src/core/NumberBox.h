@@ -1,7 +1,8 @@
 #pragma once
 // Number boxes that feed a computation: a text that is no number is refused naming the box, never
-// read as 0.
+// read as 0, as its leading digits or as infinity.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +12,46 @@ namespace nebw {
 
 // A number box's value: its text with every blank left out ("1 452.960", as the windows show
 // thousands) when that is one whole finite number; nullopt for anything else ("abc", "12,5", "25m",
-// "1e999", an empty box).
+// "1e999", an empty box). "-0" is 0.
 std::optional<double> BoxNumber(std::string_view text);
+
+// The type a box's value is stored in: a Single box refuses a number no float holds ("1e39").
+enum class BoxType { Double, Single };
+
+// Ranges of boxes that size a computation where nothing else bounds them: a ground elevation
+// (m asl) from the lowest dry land to above the highest summit, an antenna up to 1 000 m above
+// ground.
+inline constexpr double kLowestGroundElevation = -500;
+inline constexpr double kHighestGroundElevation = 9000;
+inline constexpr double kHighestAntennaHeight = 1000;
+// A study radius in km: no point of the earth is farther than half its circumference.
+inline constexpr double kWidestRadiusKm = 20000;
 
 // A box whose text feeds a computation, as a refusal names it.
 struct NumberBoxText {
     std::string caption;        // the box's caption as the window shows it
     std::string text;
     bool emptyAllowed = false;  // an empty box means "not given" to its computation
+    BoxType type = BoxType::Double;
+    // The values the box takes, both ends included; a number outside is refused with the range.
+    double lowest = -std::numeric_limits<double>::infinity();
+    double highest = std::numeric_limits<double>::infinity();
 };
 
-// The refusal of the first box that holds no number (BoxNumber; an empty box only when allowed),
-// naming the box; nullopt when every box holds one.
+// True when the box's text is empty (blanks only).
+bool BoxIsEmpty(std::string_view text);
+
+// The box's value when its text is a number its type holds, inside its range; nullopt otherwise
+// (an empty box too, allowed or not).
+std::optional<double> BoxValue(const NumberBoxText& box);
+
+// The refusal of one box: nullopt when it holds a number of its type inside its range, or is
+// empty where empty is allowed. A text that is no number is named as such; a number outside the
+// range (or beyond the box's type) gets the range.
+std::optional<std::string> BoxRefusal(const NumberBoxText& box);
+
+// The refusal of the first box that BoxRefusal refuses, naming the box; nullopt when every box
+// holds what it should.
 std::optional<std::string> NotANumberMessage(const std::vector<NumberBoxText>& boxes);
 
 // The refusal of a coordinate box whose text no coordinate form reads, naming the box.

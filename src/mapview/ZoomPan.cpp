@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/Geodesy.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TerrainTiles.h"
@@ -18,18 +19,6 @@ namespace {
 constexpr int kLastZoomLevel = kZoomLevelCount - 1;
 constexpr double kMinZoomAreaScale = 1000;  // a 1 km map, the narrowest the tool gives
 constexpr int kMaxSearchStep = 2;           // arc-seconds between the sampled points
-
-// Whether the leading-number rule finds a number at all: LeadingNumber reads text without one
-// as 0, which must not pass for a typed 0.
-bool HoldsLeadingNumber(std::string_view text) {
-    std::string s;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n') s += c;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    auto digitAt = [&s](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    return digitAt(i) || (i < s.size() && s[i] == '.' && digitAt(i + 1));
-}
 
 // A whole number as the number-to-text conversion writes it: a blank where a plus sign would be.
 std::string SignedNumberText(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
@@ -123,11 +112,18 @@ std::string MaxElevationQuestion(const MaxElevation& found, int TxCurrent) {
            "Would you like to move TX Station n. " + SignedNumberText(TxCurrent + 1) + " to this position";
 }
 
-std::optional<UserElevationRange> UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer) {
-    if (!HoldsLeadingNumber(topAnswer) || !HoldsLeadingNumber(stepAnswer)) return std::nullopt;
-    const double top = LeadingNumber(topAnswer);
-    const double step = LeadingNumber(stepAnswer);
-    return UserElevationRange{RoundHalfEven(top), RoundHalfEven(top - 12 * step)};
+UserElevationReading UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer) {
+    UserElevationReading reading;
+    const NumberBoxText topBox{"Max Elevation", std::string(topAnswer), false, BoxType::Double,
+                               kLowestGroundElevation, kHighestGroundElevation};
+    const NumberBoxText stepBox{"Step", std::string(stepAnswer), false, BoxType::Double, -kWidestUserElevationStep,
+                                kWidestUserElevationStep};
+    reading.refusal = NotANumberMessage({topBox, stepBox});
+    if (reading.refusal) return reading;
+    const double top = *BoxValue(topBox);
+    const double step = *BoxValue(stepBox);
+    reading.range = UserElevationRange{RoundHalfEven(top), RoundHalfEven(top - 12 * step)};
+    return reading;
 }
 
 }  // namespace nebw

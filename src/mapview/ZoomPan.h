@@ -71,12 +71,18 @@ void MoveTxToMaxElevation(StationSlots& stations, TxCornerGrids& corners, int t,
 std::string MaxElevationQuestion(const MaxElevation& found, int TxCurrent);
 inline constexpr const char* kNoTerrainAboveSeaMessage = "No terrain above 0 m in the selected area";
 
-// DTM User: the typed top and step; nullopt when either answer holds no number (the command ends
-// as for an empty answer). Top and bottom (top - 12 x step) rounded to whole metres.
+// DTM User: the typed top and step. Top and bottom (top - 12 x step) rounded to whole metres. An
+// answer whose whole text is no number ("abc", "12abc"), or a top or step outside its range, gives
+// the refusal naming its box ("Max Elevation", "Step") and no range.
 struct UserElevationRange {
     double MapElevTop = 0;
     double MapElevBottom = 0;
 };
-std::optional<UserElevationRange> UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer);
+inline constexpr double kWidestUserElevationStep = 1000;  // m, either way
+struct UserElevationReading {
+    std::optional<UserElevationRange> range;
+    std::optional<std::string> refusal;
+};
+UserElevationReading UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer);
 
 }  // namespace nebw

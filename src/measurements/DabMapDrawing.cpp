@@ -1,5 +1,6 @@
 #include "measurements/DabMapDrawing.h"
 
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "measurements/DabLogReader.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 std::array<double, 4> Thresholds(const std::array<std::string, 4>& texts) {
     std::array<double, 4> t{};
-    for (std::size_t i = 0; i < 4; ++i) t[i] = LeadingNumber(texts[i]);
+    for (std::size_t i = 0; i < 4; ++i) t[i] = BoxNumber(texts[i]).value_or(0);
     return t;
 }
 
@@ -90,6 +91,16 @@ std::string MisureAccessNumber(double value) {
     return value < 0 ? text : " " + text;
 }
 
+std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c, std::string_view kcText) {
+    std::vector<NumberBoxText> boxes = {{"Kc Antenna", std::string(kcText), false, BoxType::Single},
+                                        {"Dist.Sensib", c.sens, false, BoxType::Single}};
+    for (std::size_t i = 0; i < c.Tv.size(); ++i)
+        boxes.push_back({"CNR " + std::to_string(i + 1), c.Tv[i], false, BoxType::Single});
+    for (std::size_t i = 0; i < c.TvL.size(); ++i)
+        boxes.push_back({"Field " + std::to_string(i + 1), c.TvL[i], false, BoxType::Single});
+    return NotANumberMessage(boxes);
+}
+
 DabDrawing DrawDabMeasurements(const DabSampleSet& store, const DabViewControls& c, const MapWindow& map,
                                double MapCellPixels, const std::array<std::int32_t, 6>& classColours) {
     DabDrawing d;
@@ -116,11 +127,11 @@ DabDrawing DrawDabMeasurements(const DabSampleSet& store, const DabViewControls&
 
     d.legend = Legend(c, d.DabClassColours, tiiCount, tiiText);
 
-    const double gapLimit = LeadingNumber(c.sens);
+    // The boxes have passed DabViewBoxesRefusal.
+    const double gapLimit = BoxNumber(c.sens).value_or(0);
     const std::array<double, 4> T = Thresholds(c.display == DabDisplay::PWR ? c.TvL : c.Tv);
-    // The best-server C/N floor; a text that is not a whole number reads as its leading number.
-    double floor = 0;
-    if (!ParseWholeNumber(c.Tv[3], floor)) floor = LeadingNumber(c.Tv[3]);
+    // The best-server C/N floor.
+    const double floor = BoxNumber(c.Tv[3]).value_or(0);
     const int N = map.MapGridSize;
     const double edge = N * MapCellPixels;
 

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nebw {
@@ -49,6 +51,11 @@ struct DabViewControls {
     std::string FileCk = "0";                // non-zero: the receiver program's layout
     std::string fileloaded;                  // path of the loaded log
 };
+
+// The refusal naming the first box of the viewer that holds no number a float holds: "Kc Antenna"
+// (its text kcText), "Dist.Sensib", then the thresholds "CNR 1".."CNR 4" and "Field 1".."Field 4";
+// nullopt when all hold numbers. Nothing is drawn, saved or exported before it is nullopt.
+std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c, std::string_view kcText);
 
 // A legend as the main window shows it: title Label18, rows Label1 (colour) and Label1d (text).
 struct DabLegend {

@@ -1,5 +1,6 @@
 #include "measurements/FmMeasureMap.h"
 
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
@@ -77,8 +78,17 @@ BestOfSlots BestOverSlots(const std::vector<FmSlotMatch>& slots, int last, float
 
 }  // namespace
 
-float FmViewSettings::K() const { return static_cast<float>(LeadingNumber(posta1)); }
-double FmViewSettings::Sensitivity() const { return LeadingNumber(posta2); }
+namespace {
+NumberBoxText KBox(const std::string& text) { return {"K Aggiuntivo", text, false, BoxType::Single}; }
+NumberBoxText SensitivityBox(const std::string& text) { return {"Sens.Pallino", text, false, BoxType::Single}; }
+}  // namespace
+
+float FmViewSettings::K() const { return static_cast<float>(BoxValue(KBox(posta1)).value_or(0)); }
+double FmViewSettings::Sensitivity() const { return BoxValue(SensitivityBox(posta2)).value_or(0); }
+
+std::optional<std::string> FmViewSettings::BoxesRefusal() const {
+    return NotANumberMessage({KBox(posta1), SensitivityBox(posta2)});
+}
 int FmViewSettings::Mode() const { return Check1 && !Check2 ? 1 : Check2 && !Check1 ? 2 : 0; }
 
 void FmReferenceLevels::Store(int sample, double level) {

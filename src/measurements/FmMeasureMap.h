@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,12 @@ struct FmViewSettings {
     std::string tx1;             // the log's path
     std::int64_t NFreMis = 0;    // the slot of the single-frequency drawing
 
-    float K() const;                   // leading number of posta1
-    double Sensitivity() const;        // leading number of posta2
+    float K() const;                   // the number of posta1 (0 when it holds none)
+    double Sensitivity() const;        // the number of posta2 (0 when it holds none)
     int Mode() const;                  // 0 neither box, 1 "Somma", 2 "Differenza"
+    // The refusal naming the first of "K Aggiuntivo" and "Sens.Pallino" that holds no number a
+    // float holds; nullopt when both do. Nothing is drawn or exported before it is nullopt.
+    std::optional<std::string> BoxesRefusal() const;
 };
 
 // MisRefLevel of the viewer: the reference level of each sample number 0..50,000 (16-bit, whole

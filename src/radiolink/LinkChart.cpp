@@ -39,6 +39,11 @@ double FresnelRadius(double f, double d1, double d2) { return std::sqrt((300 / f
 
 }  // namespace
 
+namespace {
+constexpr double kWidestGridStep = 500;  // m, the step of the tallest charts
+constexpr double kMostHeightLevels = 40;
+}  // namespace
+
 double LinkChartGridStep(double R) {
     if (R < 2000) return 100;
     if (R <= 4000) return 200;
@@ -83,7 +88,10 @@ LinkChartDrawing DrawLinkChart(const LinkChartInputs& in, const LinkChartFrame& 
     topF = std::max({topF, in.hTx, in.hRx});
     const double top = std::max({in.aTx + topF, in.hTx, in.hRx, 101.0});
     const double R = top - bottom;
-    const double u = LinkChartGridStep(R);
+    // The height scale has at most kMostHeightLevels levels, however tall the Fresnel zone of a
+    // low frequency over a long path: the grid's work follows the path, not the heights.
+    const double tallest = kWidestGridStep * kMostHeightLevels;
+    const double u = R > tallest ? kWidestGridStep * std::ceil(R / tallest) : LinkChartGridStep(R);
     const double k = u * (1 + Int(R / u)) / (H - 5);
     int k0 = 1;
     double y0 = H;

@@ -17,16 +17,17 @@ std::optional<double> Number(const std::string& text) { return BoxNumber(text); 
 
 LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
     LinkInputReading reading;
-    const std::vector<NumberBoxText> boxes = {{"Frequency", link.FrequencyMHz},
-                                              {"TX Power", link.TxPowerW},
-                                              {"TX Elevation", link.TxSiteElevation, true},
-                                              {"TX Antenna Height", link.TxAntennaHeight},
-                                              {"TX Antenna Gain", link.TxAntennaGain},
-                                              {"TX Misc Loss", link.TxMiscLoss},
-                                              {"RX Elevation", link.RxSiteElevation, true},
-                                              {"RX Antenna Height", link.RxAntennaHeight},
-                                              {"RX Antenna Gain", link.RxAntennaGain},
-                                              {"RX Misc Loss", link.RxMiscLoss}};
+    const std::vector<NumberBoxText> boxes = {
+        {"Frequency", link.FrequencyMHz, false, BoxType::Single},
+        {"TX Power", link.TxPowerW, false, BoxType::Single},
+        {"TX Elevation", link.TxSiteElevation, true, BoxType::Single, kLowestGroundElevation, kHighestGroundElevation},
+        {"TX Antenna Height", link.TxAntennaHeight, false, BoxType::Single, 0, kHighestAntennaHeight},
+        {"TX Antenna Gain", link.TxAntennaGain, false, BoxType::Single},
+        {"TX Misc Loss", link.TxMiscLoss, false, BoxType::Single},
+        {"RX Elevation", link.RxSiteElevation, true, BoxType::Single, kLowestGroundElevation, kHighestGroundElevation},
+        {"RX Antenna Height", link.RxAntennaHeight, false, BoxType::Single, 0, kHighestAntennaHeight},
+        {"RX Antenna Gain", link.RxAntennaGain, false, BoxType::Single},
+        {"RX Misc Loss", link.RxMiscLoss, false, BoxType::Single}};
     if (std::optional<std::string> refusal = NotANumberMessage(boxes)) {
         reading.Refusal = std::move(*refusal);
         return reading;

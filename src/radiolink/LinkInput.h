@@ -40,7 +40,8 @@ struct LinkInputReading {
 };
 
 // Reads the boxes' texts. The number boxes are checked in the order frequency, power, then each
-// side's elevation (empty means "the terrain's"), antenna height, gain and loss; then the
+// side's elevation (empty means "the terrain's"), antenna height, gain and loss: each must hold a
+// number a float holds, the heights and elevations inside their ranges (core/NumberBox.h); then the
 // coordinates of the ends asked for, TX longitude, TX latitude, RX longitude, RX latitude, in any
 // form the window normalises (an end not asked for keeps its texts and position 0). A readable
 // coordinate's text becomes its normalised form.

@@ -40,7 +40,8 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 std::string FormatLinkNumber(std::string_view text, const char* format) {
-    const std::optional<double> value = BoxNumber(text);
+    // Every link box holds a float: a number beyond it stays as typed too, for the run to refuse.
+    const std::optional<double> value = BoxValue({"", std::string(text), false, BoxType::Single});
     return value ? FormatNumber(*value, format) : std::string(text);
 }
 
@@ -99,9 +100,14 @@ bool AddLinkSite(LinkParameters& link, LinkSide side, const std::string& dbSiteP
         return false;
     }
     const std::string name = UpperCaseName(Trim(*boxes.name));
+    const SiteElevationField elevation =
+        SiteElevationFromBox(side == LinkSide::Tx ? "TX Elevation" : "RX Elevation", *boxes.elevation);
+    if (elevation.Refusal) {
+        ui.Message(*elevation.Refusal);
+        return false;
+    }
     try {
-        if (!AddSite(dbSitePath, name, *boxes.lon, *boxes.lat, FormatNumber(LeadingNumber(*boxes.elevation), "#0.0 "),
-                     ui))
+        if (!AddSite(dbSitePath, name, *boxes.lon, *boxes.lat, elevation.Text, ui))
             return false;
     } catch (const std::exception& e) {
         ui.Message(e.what());

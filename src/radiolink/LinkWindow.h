@@ -22,9 +22,9 @@ inline constexpr const char* kLinkFrequencyFormat = "#0.000";  // MHz
 inline constexpr const char* kLinkGainLossFormat = "#0.00";    // power (W), gains (dBi), losses (dB)
 inline constexpr const char* kLinkHeightFormat = "#0.0";       // antenna heights, m agl
 
-// A number box's text once the box is left: a number (BoxNumber: blanks ignored, "." the only
-// separator) written in the box's format; any other text stays as typed, so that the run refuses
-// it naming the box instead of reading it as 0.
+// A number box's text once the box is left: a number a float holds (BoxNumber: blanks ignored,
+// "." the only separator) written in the box's format; any other text stays as typed, so that the
+// run refuses it naming the box instead of reading it as 0.
 std::string FormatLinkNumber(std::string_view text, const char* format);
 
 // A coordinate box's text once the box is left: "," taken as "." and the result normalised.

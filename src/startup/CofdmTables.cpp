@@ -1,12 +1,14 @@
 #include "startup/CofdmTables.h"
 
 #include "core/FileHelpers.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -326,17 +328,27 @@ CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoi
 }
 
 std::string CofdmGiTextOnLeave(std::string_view text) {
-    return NumberText(Int(LeadingNumber(text)) + 0.0);  // + 0.0 writes a negative zero as "0"
+    const std::optional<double> gi = BoxNumber(text);
+    return gi ? NumberText(Int(*gi) + 0.0) : std::string(text);  // + 0.0 writes a negative zero as "0"
 }
 
-std::string CofdmCnTextOnLeave(std::string_view text) { return FormatNumber(LeadingNumber(text), "#0.0"); }
+std::string CofdmCnTextOnLeave(std::string_view text) {
+    const std::optional<double> cn = BoxNumber(text);
+    return cn ? FormatNumber(*cn, "#0.0") : std::string(text);
+}
+
+std::optional<std::string> CofdmBoxesRefusal(std::string_view cnText, std::string_view giText) {
+    return NotANumberMessage({{"C/N Ricean", std::string(cnText), false, BoxType::Single, -kWidestCofdmCn, kWidestCofdmCn},
+                              {"GI Time", std::string(giText), false, BoxType::Double, -32768, 32767}});
+}
 
 CofdmParameterSet StoreCofdmParameters(std::string_view cnText, std::string_view giText, bool rxToBestServer,
                                        const CofdmChoice& choice) {
     CofdmParameterSet set;
-    set.CofdmCN = static_cast<float>(LeadingNumber(cnText));
+    const double cn = BoxNumber(cnText).value_or(0);
+    set.CofdmCN = std::fabs(cn) <= FLT_MAX ? static_cast<float>(cn) : 0.0f;
     // A typed time beyond 16 bits is held at the nearest value the option file can carry.
-    const double gi = std::clamp(RoundHalfEven(LeadingNumber(giText)), -32768.0, 32767.0);
+    const double gi = std::clamp(RoundHalfEven(BoxNumber(giText).value_or(0)), -32768.0, 32767.0);
     set.CofdmGiTime = static_cast<std::int16_t>(gi);
     set.CofdmRxToBestServer = rxToBestServer ? 1 : 0;
     auto index = [&](CofdmListId id) { return static_cast<std::int16_t>(choice[id] >= 0 ? choice[id] + 1 : 0); };

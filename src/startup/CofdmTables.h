@@ -148,15 +148,23 @@ struct CofdmComputation {
 // hair short of it.
 CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoice& choice);
 
-// Leaving the "GI Time" box: the whole part of its number, rounded down ("224.9" -> "224",
-// letters -> "0").
+// Leaving the "GI Time" box: the whole part of its number, rounded down ("224.9" -> "224").
+// Text that is no number stays as typed, for "Store" to refuse naming the box.
 std::string CofdmGiTextOnLeave(std::string_view text);
-// Leaving the "C/N Ricean" box: its number with one decimal ("12.345" -> "12.3").
+// Leaving the "C/N Ricean" box: its number with one decimal ("12.345" -> "12.3"); text that is
+// no number stays as typed.
 std::string CofdmCnTextOnLeave(std::string_view text);
+
+// What "Store" refuses before anything is stored: a C/N that is no number or lies outside
+// -kWidestCofdmCn..kWidestCofdmCn dB (far beyond any receiver, and written back exactly by the
+// option file), or a GI time that is no number or lies beyond the 16 bits the option file holds;
+// the message names the box ("C/N Ricean", "GI Time"). nullopt when both hold numbers.
+inline constexpr double kWidestCofdmCn = 100;
+std::optional<std::string> CofdmBoxesRefusal(std::string_view cnText, std::string_view giText);
 
 // "Store": C/N and GI time from the two boxes (GI rounded half to even and held within 16 bits),
 // the pointing option from the check box, the six indices from the choice (0 where nothing is
-// chosen).
+// chosen). The boxes must have passed CofdmBoxesRefusal; a box that holds no number reads as 0.
 CofdmParameterSet StoreCofdmParameters(std::string_view cnText, std::string_view giText, bool rxToBestServer,
                                        const CofdmChoice& choice);
 

@@ -216,6 +216,9 @@ void PropModelSetup(PropagationSettings& settings) {
 std::vector<std::string> OptionFileLines(const OptionSet& set) {
     const CofdmParameterSet& c = set.cofdm;
     const PropagationSettings& p = set.propagation;
+    // "INF" or "NaN" on a line would make the file unreadable at the next load.
+    if (!std::isfinite(c.CofdmCN)) throw std::domain_error("the C/N is not a finite number");
+    if (!std::isfinite(p.PropRxHeight)) throw std::domain_error("the RX antenna height is not a finite number");
     std::vector<std::string> lines;
     lines.reserve(kToolbarLine);
     for (int i = 1; i <= kLevelScaleEntries; ++i)
@@ -238,20 +241,26 @@ std::vector<std::string> OptionFileLines(const OptionSet& set) {
     return lines;
 }
 
-std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current) {
-    if (lines.size() < kCofdmIndicesLine) return std::nullopt;
+std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current,
+                                       std::size_t* badLine) {
+    // Which line could not be read, for the message; the first line after the file when it is short.
+    auto bad = [badLine](std::size_t line) -> std::optional<OptionSet> {
+        if (badLine) *badLine = line;
+        return std::nullopt;
+    };
+    if (lines.size() < kCofdmIndicesLine) return bad(lines.size() + 1);
     OptionSet set = current;
     for (int i = 1; i <= kLevelScaleEntries; ++i) {
         LineValues values(lines[static_cast<std::size_t>(i - 1)]);
         const auto threshold = ToInt16(values.Number());
         const auto colour = ToInt32(values.Number());
-        if (!threshold || !colour) return std::nullopt;
+        if (!threshold || !colour) return bad(static_cast<std::size_t>(i));
         set.levels.LevelScaleValue(i) = *threshold;
         set.levels.LevelScaleColour(i) = *colour;
     }
     set.PropStudyOnSea = set.levels.LevelScaleValue(kScaleStudyOnSea) == 1;
 
-    if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return std::nullopt;
+    if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return bad(kModelLine);
 
     auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).Number(); };
     const auto cn = ToSingle(number(44));
@@ -260,14 +269,18 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     const auto rxHeight = ToSingle(number(47));
     const auto modulation = ToInt16(number(48));
     const auto fec = ToInt16(number(49));
-    if (!cn || !toBestServer || !giTime || !rxHeight || !modulation || !fec) return std::nullopt;
+    const std::pair<bool, std::size_t> read[] = {{cn.has_value(), 44},         {toBestServer.has_value(), 45},
+                                                 {giTime.has_value(), 46},     {rxHeight.has_value(), 47},
+                                                 {modulation.has_value(), 48}, {fec.has_value(), 49}};
+    for (const auto& [ok, line] : read)
+        if (!ok) return bad(line);
     set.cofdm.CofdmCN = *cn;
     set.cofdm.CofdmRxToBestServer = *toBestServer;
     set.cofdm.CofdmGiTime = *giTime;
     set.propagation.PropRxHeight = *rxHeight;
     set.cofdm.CofdmModulation = *modulation;
     set.cofdm.CofdmFec = *fec;
-    if (!ReadCofdmIndices(lines[kCofdmIndicesLine - 1], set.cofdm)) return std::nullopt;
+    if (!ReadCofdmIndices(lines[kCofdmIndicesLine - 1], set.cofdm)) return bad(kCofdmIndicesLine);
 
     if (!ReadTail(lines, set)) {
         set.MapTransparency = kDefaultMapTransparency;
@@ -290,9 +303,12 @@ bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::strin
         return false;
     }
     const auto lines = ReadTextLines(path);
-    std::optional<OptionSet> read = lines ? ReadOptionSet(*lines, set) : std::nullopt;
+    std::size_t badLine = 0;
+    std::optional<OptionSet> read = lines ? ReadOptionSet(*lines, set, &badLine) : std::nullopt;
     if (!read) {
-        ui.Message("Error while loading " + fil + " file");
+        std::string where = path;
+        if (lines) where += ", line " + std::to_string(badLine);
+        ui.Message("Error while loading " + fil + " file (" + where + ")");
         return false;
     }
     set = std::move(*read);

@@ -120,8 +120,9 @@ inline bool PropModelShowsItuBoxes(const std::string& modelName) {
 }
 
 // The 52 lines of an option file for this set, without line ends. Throws std::out_of_range when
-// one of CofdmGuard, CofdmBandwidth, CofdmFftSize, CofdmPilot has more than one digit, because
-// line 50 could not be read back.
+// one of CofdmGuard, CofdmBandwidth, CofdmFftSize, CofdmPilot has more than one digit, and
+// std::domain_error when CofdmCN or PropRxHeight is not finite, because the file could not be
+// read back.
 std::vector<std::string> OptionFileLines(const OptionSet& set);
 
 // Reads the lines of an option file. Values the file does not carry (time, location and clutter
@@ -129,8 +130,11 @@ std::vector<std::string> OptionFileLines(const OptionSet& set);
 // old line 50) come from `current`. nullopt when the file cannot be read: fewer than 50 lines, a
 // value that is missing or no number, a threshold outside 16 bits, a clutter outside 0..5, a model
 // line with fewer than three "|" parts. A missing or unusable tail (line 51 outside 70..100,
-// line 52 other than "" or "2") only resets transparency and toolbar to 95 and "".
-std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current);
+// line 52 other than "" or "2") only resets transparency and toolbar to 95 and "". A number no
+// float holds ("INF", "1e39") is no number. When refused, badLine (if given) gets the number of the
+// first line that could not be read (the line after the last for a short file).
+std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current,
+                                       std::size_t* badLine = nullptr);
 
 // Writes the set to the option file (fil, srv) through a complete temporary file; returns true.
 // Throws FileError when the file cannot be written, std::out_of_range as OptionFileLines.
@@ -138,7 +142,8 @@ bool SaveFileOption(const OptionSet& set, const std::string& appPath, const std:
                     const std::optional<std::string>& srv = std::nullopt);
 
 // Reads the option file (fil, srv) into set. A missing file says "Unable to find <fil> file", an
-// unreadable one "Error while loading <fil> file"; both return false and leave set as it was.
+// unreadable one "Error while loading <fil> file (<path>, line <n>)"; both return false and leave
+// set as it was.
 bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::string& fil,
                     const std::optional<std::string>& srv, UserInteraction& ui);
 

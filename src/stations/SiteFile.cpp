@@ -1,6 +1,8 @@
 #include "stations/SiteFile.h"
 
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
+#include "core/NumberText.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
@@ -148,6 +150,15 @@ std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rul
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
     return names;
+}
+
+SiteElevationField SiteElevationFromBox(std::string_view caption, std::string_view box) {
+    SiteElevationField field;
+    const NumberBoxText checked{std::string(caption), std::string(box), true, BoxType::Single, kLowestGroundElevation,
+                                kHighestGroundElevation};
+    field.Refusal = BoxRefusal(checked);
+    if (!field.Refusal) field.Text = FormatNumber(BoxValue(checked).value_or(0), "#0.0 ");
+    return field;
 }
 
 std::string UpperCaseName(std::string_view name) {

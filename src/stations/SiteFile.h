@@ -72,6 +72,15 @@ void WriteSiteFileLines(const std::string& path, const std::vector<std::string>&
 // that lacks its line end gets it first, so the record stays a line of its own. Throws FileError.
 void AppendSiteLine(const std::string& path, const std::string& line);
 
+// The elevation field of a record from an elevation box: its number formatted "#0.0 " ("123.0 "),
+// an empty box as 0.0; or, for text that is no number or an elevation outside
+// kLowestGroundElevation..kHighestGroundElevation, the refusal naming the box by its caption.
+struct SiteElevationField {
+    std::string Text;
+    std::optional<std::string> Refusal;
+};
+SiteElevationField SiteElevationFromBox(std::string_view caption, std::string_view box);
+
 // Adds a site record (name, lon, lat, height, colour "0"), or replaces the first record of that
 // name after "Site Name already exist in dBase. Overwrite ?" is answered Yes. Names are compared
 // trimmed and in capitals like every reader. False when the user answers No: nothing is written.

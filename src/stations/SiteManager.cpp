@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "stations/SiteFile.h"
@@ -99,7 +100,9 @@ void SiteManager::txtSite_LostFocus(int i) {
         text = NormaliseCoordText(text, i == kSiteLatBox ? 1 : 0, ui_);
         ui_.Yield();
     } else if (i == kSiteElevationBox) {
-        text = FormatNumber(LeadingNumber(text), "#0.0");
+        // Text that is no elevation stays as typed, for the save to refuse naming the box.
+        const SiteElevationField elevation = SiteElevationFromBox("Elevation", text);
+        if (!elevation.Refusal) text = Trimmed(elevation.Text);
     }
 
     const std::array<std::string, 5>& loaded = state_.LoadedTexts;
@@ -139,10 +142,12 @@ void SiteManager::Image2_Click() {
     if (box[kSiteLatBox].empty()) return ui_.Message("Latitude field not valid");
     if (Trimmed(box[kSiteManagerNameBox]).empty()) return ui_.Message("Site Name field not valid");
 
+    // An empty elevation is 0.0; letters are no elevation.
+    const SiteElevationField elevation = SiteElevationFromBox("Elevation", box[kSiteElevationBox]);
+    if (elevation.Refusal) return ui_.Message(*elevation.Refusal);
+
     const std::string name = ListedName(box[kSiteManagerNameBox]);
-    const SiteRecord record{name, box[kSiteLonBox], box[kSiteLatBox],
-                            FormatNumber(LeadingNumber(box[kSiteElevationBox]), "#0.0 "),
-                            std::to_string(state_.Colour)};
+    const SiteRecord record{name, box[kSiteLonBox], box[kSiteLatBox], elevation.Text, std::to_string(state_.Colour)};
     if (!FileExists(sitePath_)) return ui_.Message(kMissingSiteFile + sitePath_);
     try {
         std::vector<std::string> lines = ReadSiteFileLines(sitePath_);

@@ -4,6 +4,7 @@
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/KmlFile.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "startup/ChannelPlans.h"
@@ -42,6 +43,9 @@ constexpr double kPathLossFrequencyStep = 2.0;
 constexpr double kFrequencyNoise = 1e-9;
 
 double Val(std::string_view text) { return LeadingNumber(text); }
+
+// A box's number when its whole text is one (BoxNumber), else nothing.
+std::optional<double> Number(std::string_view text) { return BoxNumber(text); }
 
 // Numbers beyond a member's range are clamped to it; rounding goes to the even neighbour.
 float ToSingle(double v) {
@@ -260,35 +264,51 @@ std::int16_t StationEditor::CheckChange() {
         if (differs) level = rowLevel;
         if (back) *back = differs ? kEditorBoxChanged : kEditorBoxPlain;
     };
-    const double frequency = Val(c.Text1[kFrequencyBox]);
-    const double power = Val(c.Text1[kPowerBox]);
+    // A box whose text is no number (or none a float holds) differs from any stored value; it
+    // shows red, like a zero power or frequency, for the commit refuses it.
+    std::vector<std::int32_t*> refused;
+    auto number = [&refused](const std::string& text, std::int32_t* back) {
+        const std::optional<double> v = Number(text);
+        if (!v || std::fabs(*v) > FLT_MAX) refused.push_back(back);  // no number a box holds
+        return v;
+    };
+    auto singleDiffers = [](const std::optional<double>& v, float stored) { return !v || ToSingle(*v) != stored; };
+    auto wholeDiffers = [](const std::optional<double>& v, double stored) { return !v || *v != stored; };
+    const std::optional<double> frequency = number(c.Text1[kFrequencyBox], &c.Text1Back[kFrequencyBox]);
+    const std::optional<double> power = number(c.Text1[kPowerBox], &c.Text1Back[kPowerBox]);
 
     row(NamesDiffer(c.txt_StatName, p.StatNamePrec), -1, &c.txt_StatNameBack);
     row(NamesDiffer(c.Text1[kSiteNameBox], p.NomePrec), -1, &c.Text1Back[kSiteNameBox]);
     row(c.Text1[kBroadcasterBox] != p.NEmiPrec, -1, &c.Text1Back[kBroadcasterBox]);
-    row(ToSingle(Val(c.rdc)) != p.RDCPrec, 1, &c.rdcBack);
-    row(frequency != p.FrePrec, 1, &c.Text1Back[kFrequencyBox]);
-    if (frequency == 0) c.Text1Back[kFrequencyBox] = kEditorBoxZero;
+    row(singleDiffers(number(c.rdc, &c.rdcBack), p.RDCPrec), 1, &c.rdcBack);
+    row(wholeDiffers(frequency, p.FrePrec), 1, &c.Text1Back[kFrequencyBox]);
+    if (frequency == 0.0) c.Text1Back[kFrequencyBox] = kEditorBoxZero;
     row(c.cmbOffset != p.OfsPrec, 1, &c.cmbOffsetBack);
     row(c.LED_ST != p.SterPrec, 1, nullptr);
-    row(ToSingle(power) != p.PtTxPrec, 1, &c.Text1Back[kPowerBox]);
-    if (power == 0) c.Text1Back[kPowerBox] = kEditorBoxZero;
-    row(ToSingle(Val(c.Text1[kMiscLossBox])) != p.AttSuppPrec, 1, &c.Text1Back[kMiscLossBox]);
-    row(Val(c.Text1[kDelayBox]) != p.InDelayPrec, 1, &c.Text1Back[kDelayBox]);
+    row(singleDiffers(power, p.PtTxPrec), 1, &c.Text1Back[kPowerBox]);
+    if (power == 0.0) c.Text1Back[kPowerBox] = kEditorBoxZero;
+    row(singleDiffers(number(c.Text1[kMiscLossBox], &c.Text1Back[kMiscLossBox]), p.AttSuppPrec), 1,
+        &c.Text1Back[kMiscLossBox]);
+    row(wholeDiffers(number(c.Text1[kDelayBox], &c.Text1Back[kDelayBox]), p.InDelayPrec), 1, &c.Text1Back[kDelayBox]);
     row(c.Text1[kAntennaBox] != p.AntennaPrec || Trimmed(c.Text1[kAntennaFolderBox]) != p.DirAntennaPrec, 1,
         &c.Text1Back[kAntennaBox]);
     const std::string storedGain =
         FormatNumber(static_cast<double>(p.GuadPrec) - kDbiOverDbd * p.daVIsoGainPrec, "#0.00");
-    row(Val(c.Text1[kGainBox]) != Val(storedGain), 1, &c.Text1Back[kGainBox]);
+    row(wholeDiffers(number(c.Text1[kGainBox], &c.Text1Back[kGainBox]), Val(storedGain)), 1, &c.Text1Back[kGainBox]);
     row(c.cmbPol != p.PolPrec, 1, &c.cmbPolBack);
-    row(Val(c.Text1[kRotationBox]) != p.AzimutPrec, 1, &c.Text1Back[kRotationBox]);
-    row(ToSingle(Val(c.Text1[kTiltBox])) != p.TiltPrec, 1, &c.Text1Back[kTiltBox]);
-    row(std::fabs(frequency - p.FrePrec) > kPathLossFrequencyStep + kFrequencyNoise, 2, nullptr);
+    row(wholeDiffers(number(c.Text1[kRotationBox], &c.Text1Back[kRotationBox]), p.AzimutPrec), 1,
+        &c.Text1Back[kRotationBox]);
+    row(singleDiffers(number(c.Text1[kTiltBox], &c.Text1Back[kTiltBox]), p.TiltPrec), 1, &c.Text1Back[kTiltBox]);
+    row(!frequency || std::fabs(*frequency - p.FrePrec) > kPathLossFrequencyStep + kFrequencyNoise, 2, nullptr);
     row(c.Combo1 != p.CanalePrec, 2, &c.Combo1Back);
-    row(ToSingle(Val(c.Text1[kHeightBox])) != p.AltTxPrec, 2, &c.Text1Back[kHeightBox]);
+    row(singleDiffers(number(c.Text1[kHeightBox], &c.Text1Back[kHeightBox]), p.AltTxPrec), 2, &c.Text1Back[kHeightBox]);
     row(c.posta[0] != FormatCoord(p.LonPrec, 0), 2, &c.postaBack[0]);
     row(c.posta[1] != FormatCoord(p.LatPrec, 1), 2, &c.postaBack[1]);
-    row(Val(c.posta[2]) != p.AltManPrec, 2, &c.postaBack[2]);
+    // An empty elevation is "not given", 0.
+    const std::optional<double> elevation = BoxIsEmpty(c.posta[2]) ? std::optional<double>(0.0)
+                                                                   : number(c.posta[2], &c.postaBack[2]);
+    row(wholeDiffers(elevation, p.AltManPrec), 2, &c.postaBack[2]);
+    for (std::int32_t* back : refused) *back = kEditorBoxZero;
 
     c.Image2 = level != 0;
     c.Image4 = level == 0;
@@ -296,9 +316,29 @@ std::int16_t StationEditor::CheckChange() {
     return level;
 }
 
+std::vector<NumberBoxText> StationEditor::NumberBoxes() const {
+    const StationEditorControls& c = controls;
+    return {{"TX Power", c.Text1[kPowerBox], false, BoxType::Single},
+            {"Frequency", c.Text1[kFrequencyBox]},
+            {"Elevation", c.posta[2], true, BoxType::Single},
+            {"Study Radius", c.rdc, false, BoxType::Single},
+            {"MiscLoss", c.Text1[kMiscLossBox], false, BoxType::Single},
+            {"Local Delay", c.Text1[kDelayBox], false, BoxType::Single},
+            {"Gain", c.Text1[kGainBox], false, BoxType::Single},
+            {"Rotation", c.Text1[kRotationBox], false, BoxType::Single},
+            {"Tilt", c.Text1[kTiltBox], false, BoxType::Single},
+            {"Height", c.Text1[kHeightBox], false, BoxType::Single}};
+}
+
 bool StationEditor::TempToArray(int im) {
     StationEditorControls& c = controls;
     UserInteraction& ui = ctx_.ui;
+    // A box that holds no number is named before anything is checked or stored: the working
+    // record read it leniently, and nothing of it may reach the slot.
+    if (const std::optional<std::string> refusal = NotANumberMessage(NumberBoxes())) {
+        ui.Message(*refusal);
+        return false;
+    }
     if (Val(c.Text1[kPowerBox]) == 0) {
         ui.Message("Check TX Power value");
         return false;
@@ -513,7 +553,10 @@ void StationEditor::Text1_LostFocus(int index) {
         default: return;  // names, antenna and folder keep their text
     }
     std::string& text = controls.Text1.at(static_cast<std::size_t>(index));
-    const std::string tidy = FormatNumber(Val(text), pattern);
+    // Text that is no number a box holds stays as typed, for the commit to refuse naming the box.
+    const std::optional<double> value = Number(text);
+    if (!value || std::fabs(*value) > FLT_MAX) return;
+    const std::string tidy = FormatNumber(*value, pattern);
     if (tidy == text) return;
     text = tidy;
     Text1_Change(index);  // the rewritten text is a change like any other
@@ -527,7 +570,8 @@ void StationEditor::posta_GotFocus(int index) {
 void StationEditor::posta_LostFocus(int index) {
     std::string& text = controls.posta.at(static_cast<std::size_t>(index));
     if (index == 2) {
-        text = FormatNumber(Val(text), "#0.0");
+        const std::optional<double> metres = Number(text);
+        if (metres && std::fabs(*metres) <= FLT_MAX) text = FormatNumber(*metres, "#0.0");
     } else {
         std::replace(text.begin(), text.end(), ',', '.');
         text = NormaliseCoordText(text, index, ctx_.ui);
@@ -536,12 +580,14 @@ void StationEditor::posta_LostFocus(int index) {
 }
 
 void StationEditor::rdc_Change() {
-    if (Val(controls.rdc) > kMaxRadiusKm) controls.rdc = NumberText(kMaxRadiusKm);
+    if (Number(controls.rdc).value_or(0) > kMaxRadiusKm) controls.rdc = NumberText(kMaxRadiusKm);
     CheckChange();
 }
 
 void StationEditor::rdc_LostFocus() {
-    const std::string tidy = FormatNumber(Val(controls.rdc), "#0");
+    const std::optional<double> km = Number(controls.rdc);
+    if (!km || std::fabs(*km) > FLT_MAX) return;
+    const std::string tidy = FormatNumber(*km, "#0");
     if (tidy == controls.rdc) return;
     controls.rdc = tidy;
     rdc_Change();
@@ -677,7 +723,13 @@ void StationEditor::Image1_Click() {
     NormalisePositions();
     const double lon = ParseCoord(controls.posta[0]) / 3600;
     const double lat = ParseCoord(controls.posta[1]) / 3600;
-    const double height = Val(controls.Text1[kHeightBox]);
+    const NumberBoxText heightBox{"Height", controls.Text1[kHeightBox], false, BoxType::Single};
+    if (const std::optional<std::string> refusal = BoxRefusal(heightBox)) {
+        ctx_.ui.Message(*refusal);
+        controls.Image1 = true;
+        return;
+    }
+    const double height = *BoxValue(heightBox);
     try {
         const std::string path = WriteStationViewFile(ctx_.AppPath, controls.Text1[kSiteNameBox], lon, lat, height);
         if (!OpenExportedFile(ctx_.ui, path)) ctx_.ui.Message("Unable to open " + path);
@@ -859,11 +911,12 @@ void StationEditor::Image6_Click() {
     if (c.posta[0].empty()) return ui.Message("Longitude field not valid");
     if (c.posta[1].empty()) return ui.Message("Latitude field not valid");
     if (Trimmed(c.Text1[kSiteNameBox]).empty()) return ui.Message("Site Name not valid");
+    const SiteElevationField elevation = SiteElevationFromBox("Elevation", c.posta[2]);
+    if (elevation.Refusal) return ui.Message(*elevation.Refusal);
     c.Image6 = false;
     const std::string name = UpperCaseName(Trimmed(c.Text1[kSiteNameBox]));
     try {
-        if (AddSite(ctx_.settings.DbSitePath, name, c.posta[0], c.posta[1], FormatNumber(Val(c.posta[2]), "#0.0 "),
-                    ui)) {
+        if (AddSite(ctx_.settings.DbSitePath, name, c.posta[0], c.posta[1], elevation.Text, ui)) {
             Call(hooks_.RefillSiteLists, "AddSite");
             Call(hooks_.DrawSiteMarkers, "DrawSiteMarkers");
             SetText1(kSiteNameBox, name);

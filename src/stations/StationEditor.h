@@ -6,10 +6,12 @@
 // (TempToArray). The change level of a commit decides which cached corner results of the slot
 // the next study recomputes.
 //
-// Texts are UTF-8. Numbers typed into the boxes are read leniently (LeadingNumber) except the
-// study radius, which must be a whole number text. Colours are red + 256 green + 65536 blue.
+// Texts are UTF-8. Numbers typed into the boxes are read leniently (LeadingNumber) while the user
+// types, for the change colours; a commit refuses, naming the box, any number box whose whole text
+// is not one number (NumberBoxes), so a lenient reading never reaches a slot. Colours are red + 256 green + 65536 blue.
 
 #include "core/MapWindow.h"
+#include "core/NumberBox.h"
 #include "core/ProtectionState.h"
 #include "startup/SettingsFile.h"
 #include "stations/StationSlots.h"
@@ -225,8 +227,11 @@ public:
     // switches the command pictures. 0 nothing differs, -1 only names, 1 values that change the
     // field but not the path losses, 2 values that invalidate the path losses.
     std::int16_t CheckChange();
-    // The commit of slot im (0..19). False when refused (zero power or frequency, or No to the
-    // out-of-map warning): then nothing of the edit is stored. A failure of the terrain load or
+    // The number boxes a commit checks, by the captions the window shows (an empty elevation is
+    // "not given").
+    std::vector<NumberBoxText> NumberBoxes() const;
+    // The commit of slot im (0..19). False when refused (a box that holds no number, zero power or
+    // frequency, a value no project file holds, or No to the out-of-map warning): then nothing of the edit is stored. A failure of the terrain load or
     // of the settings file is reported; the committed slot stands.
     bool TempToArray(int im);
 

@@ -294,31 +294,41 @@ TEST(UserElevationRangeFor, TopAndTwelveStepsBelowInWholeMetres) {
     struct Case {
         const char* top;
         const char* step;
-        bool valid;
+        const char* refused;  // the box named; nullptr when taken
         double MapElevTop, MapElevBottom;
     };
     const Case cases[] = {
-        {"1500", "100", true, 1500, 300},
-        {"1500", "50", true, 1500, 900},
-        {"1 500", "50 m", true, 1500, 900},   // the leading number of each answer
-        {"100.5", "0", true, 100, 100},       // halves to the even metre
-        {"101.5", "0", true, 102, 102},
-        {"100", "0.125", true, 100, 98},      // 98.5 -> 98
-        {"0", "-.5", true, 0, 6},
-        {"", "50", false, 0, 0},              // empty or cancelled: the command ends
-        {"abc", "50", false, 0, 0},
-        {"1500", "x", false, 0, 0},
-        {"1500", "", false, 0, 0},
-        {"-", "50", false, 0, 0},
-        {".", "50", false, 0, 0},
+        {"1500", "100", nullptr, 1500, 300},
+        {"1500", "50", nullptr, 1500, 900},
+        {"1 500", "50", nullptr, 1500, 900},  // a blank between thousands, as the windows write them
+        {"100.5", "0", nullptr, 100, 100},    // halves to the even metre
+        {"101.5", "0", nullptr, 102, 102},
+        {"100", "0.125", nullptr, 100, 98},   // 98.5 -> 98
+        {"0", "-.5", nullptr, 0, 6},
+        {"-0", "50", nullptr, 0, -600},
+        {"9000", "1000", nullptr, 9000, -3000},
+        {"abc", "50", "Max Elevation", 0, 0},  // no number is read as 0 or as its leading digits
+        {"12abc", "50", "Max Elevation", 0, 0},
+        {"1500", "x", "Step", 0, 0},
+        {"1500", "50 m", "Step", 0, 0},
+        {"-", "50", "Max Elevation", 0, 0},
+        {".", "50", "Max Elevation", 0, 0},
+        {"12,5", "50", "Max Elevation", 0, 0},
+        {"1e39", "50", "Max Elevation", 0, 0},  // beyond the range a whole metre can take
+        {"9001", "50", "Max Elevation", 0, 0},
+        {"1500", "1001", "Step", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.top << "\" \"" << c.step << '"');
-        const std::optional<UserElevationRange> r = UserElevationRangeFor(c.top, c.step);
-        ASSERT_EQ(r.has_value(), c.valid);
-        if (!r) continue;
-        EXPECT_EQ(r->MapElevTop, c.MapElevTop);
-        EXPECT_EQ(r->MapElevBottom, c.MapElevBottom);
+        const UserElevationReading r = UserElevationRangeFor(c.top, c.step);
+        ASSERT_EQ(r.range.has_value(), c.refused == nullptr);
+        EXPECT_EQ(r.refusal.has_value(), c.refused != nullptr);
+        if (c.refused) {
+            EXPECT_EQ(r.refusal->rfind("\"" + std::string(c.refused) + "\": \"", 0), 0u) << *r.refusal;
+            continue;
+        }
+        EXPECT_EQ(r.range->MapElevTop, c.MapElevTop);
+        EXPECT_EQ(r.range->MapElevBottom, c.MapElevBottom);
     }
 }
 

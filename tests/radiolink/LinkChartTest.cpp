@@ -145,6 +145,23 @@ TEST(LinkChart, HeightLabelsFromTheLowestLevelToTheTop) {
     EXPECT_DOUBLE_EQ(low.Y0 + 100 / low.k, frame.H);
 }
 
+// A low frequency over a long path makes a Fresnel zone tens of kilometres tall: the height scale
+// widens its step, so the chart draws a readable scale and its work does not grow with the height.
+TEST(LinkChart, TheHeightScaleKeepsToFortyLevelsHoweverTallTheChart) {
+    const LinkChartFrame frame = ScreenFrame();
+    for (const double f : {0.1, 0.001, 1e-9}) {
+        SCOPED_TRACE(f);
+        const LinkChartDrawing d = DrawLinkChart(Inputs(600000, 50, {100}, 10, 10, f), frame);
+        ASSERT_GT(d.top - d.bottom, 20000);
+        EXPECT_LE(Captions(d, ChartLabel::Row::HeightLeft).size(), 41u);
+        EXPECT_GE(Captions(d, ChartLabel::Row::HeightLeft).size(), 10u);
+        EXPECT_LT(d.shapes.size(), 50u * 60u);
+    }
+    // Charts up to 20 km tall keep the 500 m step.
+    const LinkChartDrawing tall = DrawLinkChart(Inputs(1000, 3, {19000}, 10, 10), frame);
+    EXPECT_EQ(tall.u, 500);
+}
+
 TEST(LinkChart, DistanceLabelsByPathLength) {
     struct Case {
         double D;

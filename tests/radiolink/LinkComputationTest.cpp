@@ -486,8 +486,8 @@ TEST_F(ComputeLinkTest, TiltsOfUnequalEndsLookDownFromTheHigherEnd) {
     Terrain(100);
     TileCache tiles(geo);
     LinkParameters link = Northward(647.5);
-    link.TxAntennaHeight = "25";
-    link.RxAntennaHeight = "1025";
+    link.TxAntennaHeight = "0";  // the highest antenna the link window takes is 1 000 m
+    link.RxAntennaHeight = "1000";
     const LinkRunResult run = RunLink(link, clock, tiles);
     ASSERT_EQ(run.End, LinkRunEnd::Shown);
     const double d = SphereMetres(45.5 * kS, 9.5 * kS, 45.5 * kS + 647.5, 9.5 * kS);

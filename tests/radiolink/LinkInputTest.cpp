@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -144,6 +146,51 @@ TEST(LinkInput, EachBoxThatHoldsNoNumberOrNoCoordinateIsRefusedByItsName) {
     link.RxMiscLoss = "y";
     link.TxPowerW = "z";
     EXPECT_EQ(ReadLinkInput(link).Refusal.rfind("\"TX Power\"", 0), 0u);
+}
+
+// Every number box holds a float, so "1e39" is no number there; heights and elevations, which size
+// the chart and the knife-edge search, keep to what a planner types. "-0" is 0.
+TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
+    struct Case {
+        std::string LinkParameters::*box;
+        const char* caption;
+        const char* text;
+        const char* range;  // nullptr: "is not a number"; "": accepted
+    } cases[] = {
+        {&LinkParameters::FrequencyMHz, "Frequency", "1e39", nullptr},
+        {&LinkParameters::TxPowerW, "TX Power", "1e39", nullptr},
+        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", nullptr},
+        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "1e39", nullptr},
+        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "1e39", nullptr},
+        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "-10", "from 0 to 1000"},
+        {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "100000", "from 0 to 1000"},
+        {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "1000", ""},
+        {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "-0", ""},
+        {&LinkParameters::TxSiteElevation, "TX Elevation", "1e30", "from -500 to 9000"},
+        {&LinkParameters::RxSiteElevation, "RX Elevation", "-501", "from -500 to 9000"},
+        {&LinkParameters::RxSiteElevation, "RX Elevation", "9000", ""},
+        {&LinkParameters::TxSiteElevation, "TX Elevation", "-500", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " = " + c.text);
+        LinkParameters link = Link();
+        link.*c.box = c.text;
+        const LinkInputReading reading = ReadLinkInput(link);
+        const std::string named = "\"" + std::string(c.caption) + "\": \"" + c.text + "\" is ";
+        if (!c.range) {
+            EXPECT_EQ(reading.Refusal, named + "not a number. Type a number (\".\" as the decimal point).");
+        } else if (*c.range) {
+            EXPECT_EQ(reading.Refusal, named + "out of range. Type a number " + c.range + ".");
+        } else {
+            ASSERT_TRUE(reading.Input.has_value()) << reading.Refusal;
+        }
+        EXPECT_EQ(reading.Input.has_value(), c.range && !*c.range);
+    }
+    LinkParameters link = Link();
+    link.TxAntennaHeight = "-0";
+    const LinkInputReading reading = ReadLinkInput(link);
+    ASSERT_TRUE(reading.Input.has_value());
+    EXPECT_FALSE(std::signbit(reading.Input->Tx.AntennaHeight));
 }
 
 TEST(LinkInput, OnlyThePositionsAskedForAreRead) {

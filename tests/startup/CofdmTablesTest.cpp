@@ -1,11 +1,13 @@
 #include "startup/CofdmTables.h"
 
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -327,9 +329,10 @@ TEST(CofdmTables, BoxesNormaliseTheirTextWhenLeft) {
     EXPECT_EQ(CofdmCnTextOnLeave("12.345"), "12.3");
     EXPECT_EQ(CofdmCnTextOnLeave("7"), "7.0");
     EXPECT_EQ(CofdmCnTextOnLeave(".45"), "0.5");
-    EXPECT_EQ(CofdmCnTextOnLeave("dB"), "0.0");
+    EXPECT_EQ(CofdmCnTextOnLeave("dB"), "dB");  // no number: kept for Store to refuse
+    EXPECT_EQ(CofdmCnTextOnLeave("12,5"), "12,5");
     EXPECT_EQ(CofdmGiTextOnLeave("224.9"), "224");
-    EXPECT_EQ(CofdmGiTextOnLeave("letters"), "0");
+    EXPECT_EQ(CofdmGiTextOnLeave("letters"), "letters");
     EXPECT_EQ(CofdmGiTextOnLeave("-0.4"), "-1");  // rounded down
     EXPECT_EQ(CofdmGiTextOnLeave("-0"), "0");
 }
@@ -352,7 +355,8 @@ TEST(CofdmTables, StoreTakesTheBoxesAndThePositionsAndTellsWhetherPopulationIsSt
     EXPECT_EQ(dab.CofdmRxToBestServer, 0);
     EXPECT_EQ(dab.CofdmBandwidth, 0);  // no choice in the hidden DVB-T2 lists
     EXPECT_EQ(dab.CofdmPilot, 0);
-    EXPECT_EQ(StoreCofdmParameters("x", "99999", false, {}).CofdmGiTime, 32767);
+    EXPECT_EQ(StoreCofdmParameters("21.7", "99999", false, {}).CofdmGiTime, 32767);
+    EXPECT_EQ(StoreCofdmParameters("21.7", "-99999", false, {}).CofdmGiTime, -32768);
     EXPECT_EQ(CofdmChoiceOf(dab)[Id::CBW], -1);
 
     // Only C/N, GI time and the pointing option make the population stale; new items do not.
@@ -367,6 +371,40 @@ TEST(CofdmTables, StoreTakesTheBoxesAndThePositionsAndTellsWhetherPopulationIsSt
         if (field == 2) changed.CofdmRxToBestServer = 1;
         EXPECT_TRUE(CofdmStoreMakesPopulationStale(dab, changed)) << field;
     }
+}
+
+// What Store refuses before anything is stored, naming the box: no number, or a C/N no float holds.
+TEST(CofdmTables, StoreRefusesBoxesThatHoldNoNumber) {
+    const struct {
+        const char* cn;
+        const char* gi;
+        const char* refused;  // nullptr: taken
+        const char* why;      // "not a number" or "out of range"
+    } cases[] = {
+        {"21.7", "224", nullptr, ""},           {"-0", "-0", nullptr, ""},
+        {"100", "32767", nullptr, ""},          {"-100", "-32768", nullptr, ""},
+        {"21.7", "32768", "GI Time", "out of range"},
+        {"1e39", "224", "C/N Ricean", "not a number"}, {"abc", "224", "C/N Ricean", "not a number"},
+        {"12,5", "224", "C/N Ricean", "not a number"}, {"", "224", "C/N Ricean", "not a number"},
+        {"100.1", "224", "C/N Ricean", "out of range"}, {"-3e38", "224", "C/N Ricean", "out of range"},
+        {"21.7", "abc", "GI Time", "not a number"},     {"21.7", "12,5", "GI Time", "not a number"},
+        {"21.7", "", "GI Time", "not a number"},        {"21.7", "1e999", "GI Time", "not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cn) + " / " + c.gi);
+        const std::optional<std::string> refusal = CofdmBoxesRefusal(c.cn, c.gi);
+        if (!c.refused) {
+            EXPECT_FALSE(refusal) << *refusal;
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        const std::string text = std::string(c.refused) == "GI Time" ? c.gi : c.cn;
+        EXPECT_EQ(refusal->rfind("\"" + std::string(c.refused) + "\": \"" + text + "\" is " + c.why, 0), 0u)
+            << *refusal;
+    }
+    const CofdmParameterSet zero = StoreCofdmParameters("-0", "-0", false, {});
+    EXPECT_FALSE(std::signbit(zero.CofdmCN));
+    EXPECT_EQ(zero.CofdmGiTime, 0);
 }
 
 TEST(CofdmTables, ServiceDefaultsOfANewProject) {

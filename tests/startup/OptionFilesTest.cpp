@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -182,12 +183,13 @@ struct Loaded {
     bool ok;
     OptionSet set;
     std::vector<std::string> messages;
+    std::string path;  // of the file read
 };
 Loaded Load(const std::vector<std::string>& lines, const OptionSet& start = OptionSet()) {
     TempFolder app;
     app.Write("option3.txt", Bytes(lines));
     ScriptedInteraction ui;
-    Loaded r{false, start, {}};
+    Loaded r{false, start, {}, app.File("option3.txt")};
     r.ok = LoadFileOption(r.set, app.Path(), "option", std::string("TV"), ui);
     r.messages = ui.Messages();
     return r;
@@ -301,28 +303,57 @@ TEST(OptionFileLoad, AnUnreadableFileLeavesThePreviousSetInForce) {
         l[line - 1] = text;
         return l;
     };
-    const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
-        {"40 lines", cut(40)},
-        {"49 lines", cut(49)},
-        {"empty file", {}},
-        {"threshold not a number", spoil(3, "abc 255")},
-        {"colour missing", spoil(3, " 70 ")},
-        {"threshold beyond 16 bits", spoil(3, " 40000         255 ")},
-        {"colour beyond 32 bits", spoil(3, " 70            4294967296 ")},
-        {"model line with two parts", spoil(43, "ITU-R1546-6|50")},
-        {"time not a number", spoil(43, "ITU-R1546-6|x|50|2")},
-        {"environment outside the list", spoil(43, "ITU-R1546-6|50|50|7")},
-        {"C/N missing", spoil(44, "")},
-        {"height not a number", spoil(47, "ten")},
-        {"index line of three digits", spoil(50, "567")},
-        {"index line empty", spoil(50, "")},
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;  // the line the message names
     };
-    for (const auto& [what, lines] : cases) {
-        SCOPED_TRACE(what);
-        const auto r = Load(lines, before);
+    const std::vector<Case> cases = {
+        {"40 lines", cut(40), 41},
+        {"49 lines", cut(49), 50},
+        {"empty file", {}, 1},
+        {"threshold not a number", spoil(3, "abc 255"), 3},
+        {"colour missing", spoil(3, " 70 "), 3},
+        {"threshold beyond 16 bits", spoil(3, " 40000         255 "), 3},
+        {"colour beyond 32 bits", spoil(3, " 70            4294967296 "), 3},
+        {"model line with two parts", spoil(43, "ITU-R1546-6|50"), 43},
+        {"time not a number", spoil(43, "ITU-R1546-6|x|50|2"), 43},
+        {"environment outside the list", spoil(43, "ITU-R1546-6|50|50|7"), 43},
+        {"C/N missing", spoil(44, ""), 44},
+        {"C/N infinite", spoil(44, " INF "), 44},
+        {"C/N beyond a float", spoil(44, " 1E+39 "), 44},
+        {"GI time not a number", spoil(46, " NaN "), 46},
+        {"height not a number", spoil(47, "ten"), 47},
+        {"height infinite", spoil(47, " INF "), 47},
+        {"height beyond a float", spoil(47, " 1e39 "), 47},
+        {"index line of three digits", spoil(50, "567"), 50},
+        {"index line empty", spoil(50, ""), 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = Load(c.lines, before);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.set, before);
-        EXPECT_EQ(r.messages, std::vector<std::string>{"Error while loading option file"});
+        EXPECT_EQ(r.messages, std::vector<std::string>{"Error while loading option file (" + r.path + ", line " +
+                                                      std::to_string(c.line) + ")"});
+    }
+}
+
+// A set holding a number no file line can carry is refused before the file is touched: the next
+// load would fail on "INF" or "NaN".
+TEST(OptionFileLayout, ANonFiniteNumberIsNeverWritten) {
+    TempFolder app;
+    const std::string before = Bytes(SampleLines());
+    app.Write("option0.txt", before);
+    for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        for (const bool height : {false, true}) {
+            SCOPED_TRACE(std::to_string(bad) + (height ? " height" : " C/N"));
+            OptionSet set = Sample();
+            (height ? set.propagation.PropRxHeight : set.cofdm.CofdmCN) = bad;
+            EXPECT_THROW(SaveFileOption(set, app.Path(), "option", std::string("RADIO")), std::domain_error);
+            EXPECT_EQ(ReadFileBytes(app.File("option0.txt")), before);
+        }
     }
 }
 

@@ -60,6 +60,38 @@ TEST(SiteManager, NewElevationChangesTheLineInPlaceAndKeepsItsColour) {
     EXPECT_TRUE(f.manager.controls.txtSite[kSiteManagerNameBox].empty());
 }
 
+// An elevation box of letters, a decimal comma or a number no float holds is refused naming the
+// box: the file, the lists and the boxes stay as they were. An empty box is 0.0; "-0" too.
+TEST(SiteManager, AnElevationThatIsNoNumberIsRefusedAndAnEmptyOneIsZero) {
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {{"abc", nullptr}, {"12,5", nullptr}, {"1e39", nullptr}, {"90O1", nullptr},
+                 {"", "0.0"},      {"-0", "0.0"},     {"-500", "-500.0"}, {"8848", "8848.0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ManagerFixture f;
+        f.Choose("ALPHA");
+        f.Type(kSiteElevationBox, c.typed);
+        if (!c.stored) {
+            EXPECT_EQ(f.manager.controls.txtSite[kSiteElevationBox], c.typed) << "kept as typed";
+        }
+        f.ui.shown.clear();
+        f.manager.Image2_Click();
+        if (!c.stored) {
+            ASSERT_EQ(f.ui.Messages().size(), 1u);
+            EXPECT_EQ(f.ui.Messages()[0].rfind("\"Elevation\": \"" + std::string(c.typed) + "\" is ", 0), 0u)
+                << f.ui.Messages()[0];
+            EXPECT_EQ(f.Bytes(), kFile);
+            EXPECT_TRUE(f.added.empty());
+            EXPECT_EQ(f.manager.controls.txtSite[kSiteManagerNameBox], "ALPHA") << "the boxes stay to be put right";
+            continue;
+        }
+        EXPECT_EQ(f.Bytes(), "ALPHA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t" + std::string(c.stored) +
+                                 "\t255\r\nBETA\tE 13\xB0" "00'00.0''\tN 42\xB0" "00'00.0''\t200.0\t0\r\n");
+    }
+}
+
 TEST(SiteManager, RenameAddsARecordWithTheOldPositionAndColour) {
     ManagerFixture f;
     f.Choose("alpha ");

@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/NumberBox.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -113,6 +115,20 @@ struct EditorFixture {
         return editor.CheckChange() == 0;
     }
 };
+
+// Every number of a slot that a refused commit must leave as it was.
+void ExpectSameNumbers(const StationRecord& after, const StationRecord& before) {
+    EXPECT_EQ(after.TxPowerW, before.TxPowerW);
+    EXPECT_EQ(after.TxFreqMHz, before.TxFreqMHz);
+    EXPECT_EQ(after.TxHeightAgl, before.TxHeightAgl);
+    EXPECT_EQ(after.TxGroundElev, before.TxGroundElev);
+    EXPECT_EQ(after.TxRotation, before.TxRotation);
+    EXPECT_EQ(after.TxDelayUs, before.TxDelayUs);
+    EXPECT_EQ(after.TxGain, before.TxGain);
+    EXPECT_EQ(after.TxTilt, before.TxTilt);
+    EXPECT_EQ(after.TxMiscLoss, before.TxMiscLoss);
+    EXPECT_EQ(after.TxRadiusKm, before.TxRadiusKm);
+}
 
 // ---- Showing and comparing ----
 
@@ -358,18 +374,88 @@ TEST(StationEditorCommit, ValuesAProjectCannotHoldAreRefusedWithTheirRange) {
         }
         EXPECT_FALSE(stored);
         EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{c.message});
-        const StationRecord& after = f.stations.Slot(1);
-        EXPECT_EQ(after.TxPowerW, before.TxPowerW);
-        EXPECT_EQ(after.TxFreqMHz, before.TxFreqMHz);
-        EXPECT_EQ(after.TxHeightAgl, before.TxHeightAgl);
-        EXPECT_EQ(after.TxGroundElev, before.TxGroundElev);
-        EXPECT_EQ(after.TxRotation, before.TxRotation);
-        EXPECT_EQ(after.TxDelayUs, before.TxDelayUs);
-        EXPECT_EQ(after.TxGain, before.TxGain);
+        ExpectSameNumbers(f.stations.Slot(1), before);
         EXPECT_EQ(f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5), 1);
         EXPECT_EQ(f.demLoads, 0);
         EXPECT_NE(f.editor.CheckChange(), 0);  // the edit stays on screen to be put right
     }
+}
+
+// Typed, left with Tab and stored, as a planner does: text that is no number in any number box
+// (a decimal comma, letters, an empty box, a number no float holds) is refused naming the box.
+// Leaving the box keeps the text as typed, the box shows red, the slot keeps every value and the
+// edit stays on screen to be put right.
+TEST(StationEditorCommit, TextThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsStored) {
+    struct Case {
+        int box;  // a Text1 box; -1 the radius, -2 the elevation
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {kFrequencyBox, "98,5", "Frequency"}, {kFrequencyBox, "", "Frequency"},
+        {kPowerBox, "1,5", "TX Power"},       {kPowerBox, "1e39", "TX Power"},
+        {kTiltBox, "2,5", "Tilt"},            {kHeightBox, "abc", "Height"},
+        {kHeightBox, "", "Height"},           {kGainBox, "1e999", "Gain"},
+        {kGainBox, "1e39", "Gain"},           {kRotationBox, "9O", "Rotation"},
+        {kMiscLossBox, "0.5 dB", "MiscLoss"}, {kDelayBox, "-", "Local Delay"},
+        {-1, "abc", "Study Radius"},          {-1, "", "Study Radius"},
+        {-2, "12,5", "Elevation"},            {-2, "abc", "Elevation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " = \"" + c.text + "\"");
+        EditorFixture f;
+        f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5) = 1;
+        const StationRecord before = f.stations.Slot(1);
+        std::string* typed = nullptr;
+        std::int32_t* back = nullptr;
+        if (c.box >= 0) {
+            f.Type(c.box, c.text);
+            typed = &f.Box(c.box);
+            back = &f.editor.controls.Text1Back.at(static_cast<std::size_t>(c.box));
+        } else if (c.box == -1) {
+            f.editor.controls.rdc = c.text;
+            f.editor.rdc_Change();
+            f.editor.rdc_LostFocus();
+            typed = &f.editor.controls.rdc;
+            back = &f.editor.controls.rdcBack;
+        } else {
+            f.editor.controls.posta[2] = c.text;
+            f.editor.posta_LostFocus(2);
+            typed = &f.editor.controls.posta[2];
+            back = &f.editor.controls.postaBack[2];
+        }
+        EXPECT_EQ(*typed, c.text) << "leaving the box keeps what was typed";
+        EXPECT_NE(f.editor.CheckChange(), 0) << "the store command is offered";
+        EXPECT_EQ(*back, kEditorBoxZero);
+        f.ui.shown.clear();
+        EXPECT_FALSE(f.Store());
+        EXPECT_EQ(f.ui.Messages(),
+                  std::vector<std::string>{*NotANumberMessage({{c.caption, c.text, false, BoxType::Single}})});
+        ExpectSameNumbers(f.stations.Slot(1), before);
+        EXPECT_EQ(f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5), 1);
+        EXPECT_EQ(f.settingsSaves, 0);
+        // Leaving the editor with Yes to the save question keeps it open on the refused edit.
+        f.ui.answers.push_back(Answer::Yes);
+        f.editor.Image3_Click();
+        EXPECT_EQ(f.stations.Slot(1).TxFreqMHz, before.TxFreqMHz);
+        EXPECT_EQ(*typed, c.text);
+    }
+}
+
+// "-0" is 0 where 0 is in range, and an empty elevation is "not given": both are stored as 0.
+TEST(StationEditorCommit, MinusZeroAndAnEmptyElevationAreStoredAsZero) {
+    EditorFixture f;
+    f.stations.Slot(1).TxTilt = -2;
+    f.stations.Slot(1).TxGroundElev = 300;
+    f.Show(2);
+    f.Type(kTiltBox, "-0");
+    EXPECT_EQ(f.Box(kTiltBox), "0.0");
+    f.editor.controls.posta[2] = "";
+    f.editor.posta_LostFocus(2);
+    EXPECT_TRUE(f.Store()) << testing::PrintToString(f.ui.Messages());
+    EXPECT_TRUE(f.ui.Messages().empty());
+    EXPECT_EQ(f.stations.Slot(1).TxTilt, 0.0);
+    EXPECT_FALSE(std::signbit(f.stations.Slot(1).TxTilt));
+    EXPECT_EQ(f.stations.Slot(1).TxGroundElev, 0.0f);
 }
 
 TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {

@@ -18,6 +18,11 @@ inline constexpr int kBoxes = 36;          // input boxes 0..35
 inline constexpr int kLast30Degrees = 11;  // campi after "Ogni 30°"
 inline constexpr int kLast10Degrees = 35;  // campi after "Ogni 10°"
 
+// The values a box takes, dAv: far beyond any antenna system, and well inside what the relative
+// field of the pattern can carry (10^(v / 20) overflows above about 6 000).
+inline constexpr double kLowestDav = -1000;
+inline constexpr double kHighestDav = 1000;
+
 // A box's value: the number at the start of its text, "." as decimal point, blanks skipped;
 // empty or non-numeric text reads 0, "12,5" reads 12.
 double BoxValue(std::string_view text);

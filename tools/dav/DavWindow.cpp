@@ -92,11 +92,12 @@ void Form1::Command1_Click() { ShowTable(kLast30Degrees, 30); }
 void Form1::Command2_Click() { ShowTable(kLast10Degrees, 10); }
 
 DavWriteResult Form1::Command3_Click() {
-    // Every box shown feeds the pattern: an empty one is 0, any other text must be a number.
+    // Every box shown feeds the pattern: an empty one is 0, any other text must be a number in
+    // the boxes' range, refused naming its azimuth.
     std::vector<NumberBox> shown;
     for (int i = 0; i <= campi_ && campi_ >= 10; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        shown.push_back({dav[n], Std(gr[n]->text()), true});
+        shown.push_back({dav[n], Std(gr[n]->text()), true, BoxType::Double, kLowestDav, kHighestDav});
     }
     if (!BoxesHoldNumbers(ui_, shown, "dAv")) return DavWriteResult::NotNumbers;
     std::vector<std::string> texts;

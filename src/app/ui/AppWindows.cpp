@@ -102,6 +102,69 @@ AppWindows::~AppWindows() {
     Drop(form01_);
 }
 
+std::vector<AppWindowEntry> AppWindows::EveryWindow() {
+    auto entry = [](const char* name, std::function<QWidget*()> open) { return AppWindowEntry{name, std::move(open)}; };
+    return {
+        entry("Form03", [this] { return &NewProject(); }),
+        entry("Form01", [this] { return &Main(); }),
+        entry("Form02", [this] { return &Profile(); }),
+        entry("Form04", [this] { return &RadioLink(); }),
+        entry("Form05", [this] { return &StationEditor(); }),
+        entry("Form06", [this] { return &OptionSettings(); }),
+        entry("Form08", [this] { return &LinkResult(); }),
+        entry("Form08_Prt", [this] { return &LinkPrint(); }),
+        entry("Form10", [this] { return &SiteManager(); }),
+        entry("Form11", [this] { return &TxCard(); }),
+        entry("Form12",
+              [this]() -> QWidget* {
+                  ShowAbout();
+                  return form12_;
+              }),
+        entry("Form13", [this] { return &MeasurementFm(); }),
+        entry("Form14", [this] { return &MergeLogFiles(); }),
+        entry("Form15", [this] { return &Cofdm(); }),
+        entry("Form16", [this] { return &PathFinder(); }),
+        entry("Form17",
+              [this]() -> QWidget* {
+                  ShowAntennaPattern(kAntennaScratchSlot);
+                  return form17_;
+              }),
+        entry("Form18", [this] { return &DatabaseChoice(); }),
+        entry("Form20", [this] { return &StudySettings(); }),
+        entry("Form21", [this] { return &MapMenu(); }),
+        entry("Form24", [this] { return &PointStudy(); }),
+        entry("Form26", [this] { return &MapPointStudy(); }),
+        entry("Form28", [this] { return &EchoPattern(); }),
+        entry("Form31",
+              [this]() -> QWidget* {
+                  ShowUpdateFiles();
+                  return form31_;
+              }),
+        entry("FormGeoDet", [this] { return &GeoDetail(); }),
+        entry("FormPDVB", [this] { return &Tender(); }),
+        entry("FormQirx", [this] { return &MeasurementDab(); }),
+        entry("frmAdmin",
+              [this]() -> QWidget* {
+                  ShowAdmin();
+                  return frmAdmin_;
+              }),
+        entry("frmEirp",
+              [this]() -> QWidget* {
+                  ShowErpTables();
+                  return frmEirp_;
+              }),
+        entry("frmPDV", [this] { return &PdvDialog(); }),
+        entry("frmPrinterSelection", [this] { return &PrinterSelection(); }),
+        // Last: showing it opens multi-project mode, which other windows' commands refuse.
+        entry("Form09", [this] { return &MultiProject(); }),
+        entry("PrintA4",
+              [this]() -> QWidget* {
+                  if (!printA4_) printA4_ = new PrintA4(state, ui, Main());
+                  return printA4_;
+              }),
+    };
+}
+
 Form03* AppWindows::NewProjectIfLoaded() const { return form03_; }
 Form04* AppWindows::RadioLinkIfLoaded() const { return form04_; }
 Form10* AppWindows::SiteManagerIfLoaded() const { return form10_; }

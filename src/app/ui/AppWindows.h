@@ -11,10 +11,13 @@
 
 #include <QPointer>
 
+class QWidget;
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -55,12 +58,24 @@ struct PrinterChoice;
 struct ProjectFlowState;
 struct ViewChanges;
 
+// One window of the shell as a listing of every window names it: its object name, and how it is
+// opened (created when it is not loaded, as the command that first shows it creates it).
+struct AppWindowEntry {
+    std::string name;
+    std::function<QWidget*()> open;
+};
+
 class AppWindows {
 public:
     AppWindows(AppState& state, UserInteraction& ui);
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
+
+    // Every window the shell builds, the new-project dialog first (creating it runs the start-up
+    // loader). A window added to the shell is added here, so that checks over every window (the
+    // number boxes' sweep among them) find it.
+    std::vector<AppWindowEntry> EveryWindow();
 
     Form01& Main();
     Form03& NewProject();  // creating it runs the start-up loader

@@ -2,6 +2,9 @@
 // The window side of number boxes that feed a computation: every window checks its boxes through
 // this one helper before it runs anything.
 
+#include "core/NumberBox.h"
+
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,12 @@ struct NumberBox {
     const QLineEdit* box;
     std::string caption;        // as the window shows it beside the box
     bool emptyAllowed = false;  // an empty box means "not given" to the computation
+    BoxType type = BoxType::Double;
+    double lowest = -std::numeric_limits<double>::infinity();  // the values it takes, ends included
+    double highest = std::numeric_limits<double>::infinity();
 };
 
-// True when every box holds a number (BoxNumber); otherwise the refusal naming the first that does
+// True when every box holds a number its type holds, inside its range (BoxRefusal); otherwise the refusal naming the first that does
 // not is shown and false returned: nothing may run.
 bool BoxesHoldNumbers(UserInteraction& ui, const std::vector<NumberBox>& boxes, const std::string& title = "NEBW");
 

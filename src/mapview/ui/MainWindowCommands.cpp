@@ -693,8 +693,12 @@ void Form01::scaluser_Click() {
     if (!top || top->empty()) return;
     const auto step = ui_.InputText("Elevation Step", "Step", "50");
     if (!step || step->empty()) return;
-    const auto range = UserElevationRangeFor(*top, *step);
-    if (!range) return;
+    const UserElevationReading reading = UserElevationRangeFor(*top, *step);
+    if (reading.refusal) {
+        ui_.Message(*reading.refusal);
+        return;
+    }
+    const std::optional<UserElevationRange>& range = reading.range;
     // A second typed range keeps the automatic range saved by the first.
     if (!view.SavedElevValid) {
         view.SavedElevTop = dem.MapElevTop;

@@ -7,6 +7,7 @@
 #include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
@@ -290,7 +291,10 @@ void FormQirx::LoadDabMapOptions() {
 
 // ---- Settings handlers ----
 
-void FormQirx::kc_Change() { kc_Ant = LeadingNumber(Text(kc)); }
+void FormQirx::kc_Change() {
+    // A text that is no number keeps the correction last typed; View refuses it naming the box.
+    if (const std::optional<double> k = BoxValue({"Kc Antenna", Text(kc), false, BoxType::Single})) kc_Ant = *k;
+}
 
 void FormQirx::HideTiiFilter() {
     lbl_Tii->hide();
@@ -327,7 +331,15 @@ void FormQirx::btn_load_Click() {
 
 void FormQirx::btn_view_Click() {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::MeasureView, "View", [this] { ViewMis(); });
+    RunCommand(windows_->Commands(), UserCommand::MeasureView, "View", [this] {
+        // Nothing is drawn, and no option saved, with a box that holds no number.
+        if (const std::optional<std::string> refusal = DabViewBoxesRefusal(Controls(), Text(kc))) {
+            windows_->ui.Message(*refusal);
+            return;
+        }
+        accepted_ = Controls();
+        ViewMis();
+    });
 }
 
 void FormQirx::btn_expgoo_Click() {
@@ -469,9 +481,18 @@ void FormQirx::ViewMis() {
     if (!windows_) return;
     Form01& main = windows_->Main();
     MapViewState& view = state_.mapView;
+    // A repaint while a box holds no number draws with the boxes View last accepted and saves
+    // nothing.
+    DabViewControls controls = Controls();
+    const bool boxesHoldNumbers = !DabViewBoxesRefusal(controls, Text(kc));
+    if (!boxesHoldNumbers) {
+        controls.sens = accepted_.sens;
+        controls.Tv = accepted_.Tv;
+        controls.TvL = accepted_.TvL;
+    }
     view.MapContentKind = MapContentKind::Nothing;
     windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    SaveDabMapOptions();
+    if (boxesHoldNumbers) SaveDabMapOptions();
     if (reloadmap->checkState() == Qt::Checked) {
         main.ClearMap();
         if (!view.MapDemLoaded) main.LoadDEM();
@@ -479,7 +500,7 @@ void FormQirx::ViewMis() {
     }
 
     const DabDrawing d =
-        DrawDabMeasurements(state_.measurements.dab, Controls(), state_.map, view.MapCellPixels, DabClassColours_);
+        DrawDabMeasurements(state_.measurements.dab, controls, state_.map, view.MapCellPixels, DabClassColours_);
     main.ShowMeasureLegend(d.legend);
     if (d.selectEid >= 0) cmb_Eid->setCurrentIndex(d.selectEid);
     DabClassColours_ = d.DabClassColours;
@@ -705,7 +726,10 @@ void Form13::Image5_Click() {
 
 void Form13::Image6_Click() {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::MeasureView, "Visualizza", [this] { ViewMis(); });
+    RunCommand(windows_->Commands(), UserCommand::MeasureView, "Visualizza", [this] {
+        // Nothing is drawn with a made-up offset or dot distance.
+        if (BoxesHoldNumbers()) ViewMis();
+    });
 }
 
 void Form13::Image1_Click() { ExportText(TextExport::Txt); }
@@ -762,11 +786,27 @@ void Form13::OpenFileMeasures() {
 
 // ---- Drawing ----
 
+bool Form13::BoxesHoldNumbers() {
+    const FmViewSettings settings = Settings();
+    if (const std::optional<std::string> refusal = settings.BoxesRefusal()) {
+        windows_->ui.Message(*refusal);
+        return false;
+    }
+    acceptedK_ = settings.posta1;
+    acceptedSensitivity_ = settings.posta2;
+    return true;
+}
+
 void Form13::ViewMis() {
     if (!windows_) return;
     Form01& main = windows_->Main();
     MapViewState& view = state_.mapView;
-    const FmViewSettings settings = Settings();
+    // A repaint while a box holds no number draws with the numbers the last command accepted.
+    FmViewSettings settings = Settings();
+    if (settings.BoxesRefusal()) {
+        settings.posta1 = acceptedK_;
+        settings.posta2 = acceptedSensitivity_;
+    }
     view.MapContentKind = MapContentKind::Nothing;
     windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (settings.Check4) {
@@ -809,6 +849,7 @@ void Form13::ViewMis() {
 void Form13::ExportText(TextExport kind) {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export", [this, kind] {
+        if (!BoxesHoldNumbers()) return;
         UserInteraction& ui = windows_->ui;
         std::string& MeasFolder = state_.settings.MeasFolder;
         const std::optional<std::string> chosen =
@@ -835,6 +876,7 @@ void Form13::ExportText(TextExport kind) {
 void Form13::Image2_Click() {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export to GoogleEarth", [this] {
+        if (!BoxesHoldNumbers()) return;
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Kml);
         const std::string& MeasFolder = state_.settings.MeasFolder;

@@ -102,6 +102,11 @@ public:
 private:
     enum class TextExport { Txt, Xyz };
     void ExportText(TextExport kind);
+    // False, with the refusal naming the box, when "K Aggiuntivo" or "Sens.Pallino" holds no
+    // number; otherwise their texts become the accepted ones.
+    bool BoxesHoldNumbers();
+    std::string acceptedK_ = FmViewSettings().posta1;
+    std::string acceptedSensitivity_ = FmViewSettings().posta2;
     void ShowStatus(const std::string& text);
     // posta(0) and the draw button for the sample count of slot NFreMis.
     void ShowSampleCount();
@@ -192,6 +197,7 @@ public:
 private:
     void ShowStatus(const std::string& text);
     void HideTiiFilter();
+    DabViewControls accepted_;  // the boxes as View last accepted them
 
     AppState& state_;
     AppWindows* windows_;

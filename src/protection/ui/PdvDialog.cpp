@@ -111,7 +111,9 @@ void frmPDV::goo_Click() {
     const CommandEnv env = windows_->Commands();
     RunCommand(env, UserCommand::ProtectionPoints, "PDV", [this, &env] {
         // Letters in the radius would run the check over no point at all and report nothing violated.
-        if (!BoxesHoldNumbers(env.ui, {{rdcpdv, "Raggio di Calcolo PDV (Km)"}}, "PDV")) return;
+        if (!BoxesHoldNumbers(env.ui, {{rdcpdv, "Raggio di Calcolo PDV (Km)", false, BoxType::Double, 0, kWidestRadiusKm}},
+                              "PDV"))
+            return;
         Form01& main = windows_->Main();
         main.ProtectionCheckRunning(true);
         // The check sets the model, height, clutter and time of its passes: all five come back

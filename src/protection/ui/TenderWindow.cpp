@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -40,11 +41,13 @@ private:
     bool before_;
 };
 
-// The radius box holds a number (the shared refusal names the box otherwise) of at least 1: its
+// The radius box holds a number (the shared refusal names the box otherwise) of at least 1 and at
+// most kWidestRadiusKm: its
 // whole km are the radius, and under 1 km every point would be out of reach and -200.00 written
 // throughout.
 bool RadiusBoxValid(const QLineEdit& box, UserInteraction& ui) {
-    if (!BoxesHoldNumbers(ui, {{&box, "Max RdC (Km)"}})) return false;
+    if (!BoxesHoldNumbers(ui, {{&box, "Max RdC (Km)", false, BoxType::Double, -HUGE_VAL, kWidestRadiusKm}}))
+        return false;
     if (BoxNumber(Std(box.text())).value_or(0) >= 1) return true;
     ui.Message("Max RdC (Km): a number of 1 or more is needed");
     return false;

@@ -250,6 +250,12 @@ void Form15::ShowParameterSet(const CofdmParameterSet& set) {
 }
 
 void Form15::Image2_Click() {
+    // Nothing is stored from a box that holds no number.
+    if (const std::optional<std::string> refusal =
+            CofdmBoxesRefusal(txtPR->text().toStdString(), txtGI->text().toStdString())) {
+        ui_.Message(*refusal);
+        return;
+    }
     const CofdmParameterSet stored = StoreCofdmParameters(txtPR->text().toStdString(), txtGI->text().toStdString(),
                                                           ccan->isChecked(), CurrentChoice());
     options_.cofdm = stored;

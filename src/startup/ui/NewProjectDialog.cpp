@@ -20,6 +20,7 @@
 #include "startup/ChannelPlans.h"
 #include "startup/CofdmTables.h"
 #include "startup/NewProject.h"
+#include "startup/ShippedOptions.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
@@ -258,7 +259,11 @@ void Form03::LoadSteps() {
     SetLoadingStatus("Loading Initial Settings...");
     if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
     SpreadBaseOptionFiles(appPath);
-    if (!windows_.LoadFileOption("option", state_.project.PrjService)) return;
+    // A missing or damaged option file has been named; everything else still loads, with the
+    // option set shipped for the service in force.
+    if (!windows_.LoadFileOption("option", state_.project.PrjService) &&
+        !PutShippedOptionsInForce(state_.options, state_.project.PrjService, ui_))
+        return;
     main.LoadCurves();
     main.SetForm1Dimension();
     // The forms a study stamps and a project stores: the caption must not change form at the first study.

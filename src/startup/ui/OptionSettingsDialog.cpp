@@ -4,9 +4,11 @@
 #include "startup/ui/CofdmWindow.h"
 
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/OwnCurves.h"
+#include "startup/OptionBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <exception>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace nebw {
@@ -440,19 +443,30 @@ void Form06::Combo1_Click(const QString& text) {
 }
 
 void Form06::itu_tim_Click(const QString& text) {
-    options_.propagation.PropTimePercent = static_cast<int>(RoundToInteger(LeadingNumber(text.toStdString())));
+    // Text that is no percentage is refused naming the box; the time in force shows again.
+    const PercentReading time = ReadPercentBox("Time %", text.toStdString());
+    if (!time.percent) {
+        ui_.Message(time.outOfRange ? std::string(kPercentRangeMessage) : *time.refusal);
+        // The list keeps its own entries only: a refused text the box added to it goes again.
+        const int added = itu_tim->findText(text);
+        if (added >= static_cast<int>(std::size(kTimeList))) itu_tim->removeItem(added);
+        itu_tim->setEditText(QString::number(options_.propagation.PropTimePercent));
+        return;
+    }
+    options_.propagation.PropTimePercent = *time.percent;
     PropModelSetup();
 }
 
 void Form06::itu_loc_Change() {
-    const double value = LeadingNumber(itu_loc->text().toStdString());
-    if (value >= 1 && value <= 99) {
-        // "50 %" counts by its leading number.
-        options_.propagation.PropLocationPercent = static_cast<int>(RoundToInteger(value));
+    const std::string text = itu_loc->text().toStdString();
+    const PercentReading location = ReadPercentBox("Loc %", text);
+    if (location.percent) {
+        options_.propagation.PropLocationPercent = *location.percent;
     } else {
+        // A number outside 1..99, or an emptied box, gets the range; letters are named as no number.
         itu_loc->setText("50");
         options_.propagation.PropLocationPercent = 50;
-        ui_.Message("Valid value range 1..99");
+        ui_.Message(location.outOfRange || BoxIsEmpty(text) ? std::string(kPercentRangeMessage) : *location.refusal);
     }
     PropModelSetup();
 }
@@ -478,8 +492,9 @@ void Form06::text2_Click(int row) {
 }
 
 void Form06::Text3_LostFocus() {
-    const double height = LeadingNumber(Text3->text().toStdString());
-    Text3->setText(QString::fromStdString(FormatNumber(height, "#0.0")));
+    // Text that is no number stays as typed, for the save to refuse naming the box.
+    if (const std::optional<double> height = BoxNumber(Text3->text().toStdString()))
+        Text3->setText(QString::fromStdString(FormatNumber(*height, "#0.0")));
 }
 
 void Form06::optMenu_Click() {
@@ -489,21 +504,29 @@ void Form06::optMenu_Click() {
 }
 
 bool Form06::TakeRowsAndHeight() {
+    // Every box is read before anything changes: a refused box leaves the whole set as it was.
+    OptionBoxTexts texts;
+    for (int i = 0; i < kLevelScaleEntries; ++i) texts.thresholds[static_cast<std::size_t>(i)] = Text1[i]->text().toStdString();
+    texts.rxHeight = Text3->text().toStdString();
+    const OptionBoxReading reading = ReadOptionBoxes(texts);
+    if (!reading.values) {
+        ui_.Message(reading.refusal);
+        if (reading.refusedRow >= 0) {
+            ShowPage(ThresholdBoxPage(reading.refusedRow));
+            Text1[reading.refusedRow]->setFocus();
+        } else {
+            ShowPage(kField);
+        }
+        return false;
+    }
     LevelScaleTable levels = options_.levels;
     for (int i = 0; i < kLevelScaleEntries; ++i) {
-        std::int16_t value = 0;
-        if (!RoundToInt16(LeadingNumber(Text1[i]->text().toStdString()), value)) {
-            // A threshold that does not fit the file's 16-bit field is refused before anything changes.
-            ui_.Message("Overflow");
-            Text1[i]->setFocus();
-            return false;
-        }
-        levels.LevelScaleValue(i + 1) = value;
+        levels.LevelScaleValue(i + 1) = reading.values->thresholds[static_cast<std::size_t>(i)];
         levels.LevelScaleColour(i + 1) = ColourOfBox(i);
     }
     options_.levels = levels;
     options_.PropStudyOnSea = options_.levels.LevelScaleValue(kScaleStudyOnSea) == 1;
-    options_.propagation.PropRxHeight = static_cast<float>(LeadingNumber(Text3->text().toStdString()));
+    options_.propagation.PropRxHeight = reading.values->rxHeight;
     return true;
 }
 
@@ -541,14 +564,20 @@ void Form06::Command46_Click() {
         ui_.Message(kNoModelMessage);
         return;
     }
+    // Taken from the boxes even when they are hidden: the own curves and free space keep them. So
+    // they are checked, with the rows and the height, before anything is taken.
+    const PercentReading time = ReadPercentBox("Time %", itu_tim->currentText().toStdString());
+    const PercentReading location = ReadPercentBox("Loc %", itu_loc->text().toStdString());
+    for (const PercentReading* box : {&time, &location}) {
+        if (box->percent) continue;
+        ui_.Message(*box->refusal);
+        return;
+    }
     if (!TakeRowsAndHeight()) return;
     options_.propagation.PropModelName = Trimmed(Combo1->currentText());
     PropModelSetup();
-    // Taken from the boxes even when they are hidden: the own curves and free space keep them.
-    options_.propagation.PropTimePercent =
-        static_cast<int>(RoundToInteger(LeadingNumber(itu_tim->currentText().toStdString())));
-    options_.propagation.PropLocationPercent =
-        static_cast<int>(RoundToInteger(LeadingNumber(itu_loc->text().toStdString())));
+    options_.propagation.PropTimePercent = *time.percent;
+    options_.propagation.PropLocationPercent = *location.percent;
     options_.propagation.PropClutter = itu_clut->currentIndex() + 1;
     options_.MapTransparency = static_cast<std::int16_t>(MarkerTransparency());
 

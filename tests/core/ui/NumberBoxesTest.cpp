@@ -1,9 +1,10 @@
 // Number boxes that feed a computation, as a user fills them in every window that has them: a text
 // that is no number (or, in a coordinate box, no coordinate) is refused with a message naming the
 // box, before anything runs. One table of (window, box, text) cases over the link, point-study,
-// protection and dav windows; every other box a user can type into in those windows and in the
-// multi-project and maintenance windows is listed with what it holds instead, so a number box
-// added later without a case fails here.
+// protection and dav windows, each checked for what must not happen; then a sweep over every
+// window the shell lists (AppWindows::EveryWindow): every box a user can type into is a free-text
+// box (tests/support/TypedBoxes.h), a coordinate box, or a number box that the window's commands
+// refuse, naming it, so a number box added later without the shared reader fails here.
 
 #include "core/Coordinates.h"
 #include "core/NumberBox.h"
@@ -20,11 +21,14 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "stations/ui/SiteManagerWindow.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/TypedBoxes.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -50,6 +54,7 @@ struct Case {
     const char* box;     // the box's object name
     const char* text;    // what the user typed
     const char* named;   // the caption the refusal names
+    const char* range = nullptr;  // the range a number outside it is refused with
 };
 
 const Case kCases[] = {
@@ -79,6 +84,16 @@ const Case kCases[] = {
     {"dAv", "dav_0", "1e999", "0\u00B0"},
     {"dAv", "dav_3", "abc", "90\u00B0"},
     {"dAv", "dav_11", "12,5", "330\u00B0"},
+    // Numbers no float holds, and heights and radii outside what a planner types.
+    {"link", "tr_freq", "1e39", "Frequency"},
+    {"link", "tr_altantx", "1e39", "TX Antenna Height"},
+    {"link", "tr_altanrx", "-10", "RX Antenna Height", "from 0 to 1000"},
+    {"link", "tr_altanrx", "100000", "RX Antenna Height", "from 0 to 1000"},
+    {"link", "tr_altslmtx", "1e39", "TX Elevation"},
+    {"link", "tr_altslmrx", "9001", "RX Elevation", "from -500 to 9000"},
+    {"PDV", "rdcpdv", "1e39", "Raggio di Calcolo PDV (Km)", "from 0 to 20000"},
+    {"tender", "pvrdc", "1e39", "Max RdC (Km)", "of 20000 or less"},
+    {"dAv", "dav_5", "1e39", "150\u00B0", "from -1000 to 1000"},
 };
 
 bool IsCoordinateBox(const Case& c) {
@@ -87,41 +102,96 @@ bool IsCoordinateBox(const Case& c) {
 }
 
 std::string Refusal(const Case& c) {
-    return IsCoordinateBox(c) ? NotACoordinateMessage(c.named, c.text) : *NotANumberMessage({{c.named, c.text}});
+    if (IsCoordinateBox(c)) return NotACoordinateMessage(c.named, c.text);
+    if (c.range)
+        return "\"" + std::string(c.named) + "\": \"" + c.text + "\" is out of range. Type a number " + c.range + ".";
+    return *NotANumberMessage({{c.named, c.text, false, BoxType::Single}});
 }
 
-// Boxes a user types into that feed no computation as a number, by window, with what they hold.
-const std::pair<const char*, const char*> kTextBoxes[] = {
-    {"link", "tr_nometx"},  // site names
-    {"link", "tr_nomerx"},
-    {"point", "Text1_"},    // point names
-    {"multi-project", "PrjDirName"},  // the projects folder
-    {"admin", "Text1"},               // a customer's folder name; Text2 and Text3 show progress
-    {"admin", "Text2"},
-    {"admin", "Text3"},
-    {"update files", "t_a"},          // a note on the changes
-    {"update files", "t_key"},        // the signing key file's path
+// The shell's object name of each window the table names.
+const std::pair<const char*, const char*> kWindowNames[] = {
+    {"link", "Form04"},  {"point", "Form24"},         {"PDV", "frmPDV"},     {"tender", "FormPDVB"},
+    {"dAv", "Form1"},    {"multi-project", "Form09"}, {"admin", "frmAdmin"}, {"update files", "Form31"},
 };
 
+std::string WindowName(const char* tableName) {
+    for (const auto& [table, object] : kWindowNames)
+        if (std::string(table) == tableName) return object;
+    return tableName;
+}
+
 // A box of a numbered row of boxes stands for its row ("dav_3" for every "dav_<n>").
-std::string Family(const std::string& box) { return box.substr(0, box.find_last_not_of("0123456789") + 1); }
+std::string Family(const std::string& box) { return test::BoxFamily(box); }
 
 // Every box of a window that a user can type into is a case of the table (or of its row of boxes)
-// or a text box.
+// or a free-text box.
 void EveryTypedBoxIsKnown(QWidget& window, const char* name) {
     std::set<std::string> known;
     for (const Case& c : kCases)
         if (std::string(c.window) == name) known.insert(Family(c.box));
-    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        if (box->isReadOnly() || qobject_cast<QComboBox*>(box->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || !box->isVisibleTo(&window))
-            continue;
-        const std::string box_name = box->objectName().toStdString();
-        bool listed = known.count(Family(box_name)) > 0;
-        for (const auto& [w, prefix] : kTextBoxes)
-            listed = listed || (std::string(w) == name && box_name.rfind(prefix, 0) == 0);
-        EXPECT_TRUE(listed) << name << ": box \"" << box_name << "\" is neither a number box of the table nor a text box";
+    for (const test::TypedBox& typed : test::TypedBoxesOf(window)) {
+        if (!typed.box->isVisibleTo(&window)) continue;
+        const bool listed = known.count(Family(typed.name)) > 0 || test::IsFreeTextBox(WindowName(name), typed.name);
+        EXPECT_TRUE(listed) << name << ": box \"" << typed.name << "\" is neither a number box of the table nor a text box";
     }
+}
+
+// ---- The sweep over every window of the shell ----
+
+// The commands of a window that read its number boxes: a box that holds no number is refused by
+// at least one of them, naming it, and by none is it taken.
+struct WindowCommands {
+    const char* window;
+    std::vector<const char*> buttons;  // object names
+};
+const WindowCommands kWindowCommands[] = {
+    {"Form04", {"Image6", "Command3", "Command1"}},        // Run Study, the path finder from either end
+    {"Form05", {"Image2"}},                                // Store parameters
+    {"Form06", {"Command3", "Command46"}},                 // Save Setting, Save as Default
+    {"Form10", {"Image2"}},                                // Save
+    {"Form13", {"Image6", "Image1", "Image4", "Image2"}},  // draw and the three exports
+    {"Form15", {"Image2"}},                                // Store
+    {"FormQirx", {"btn_view"}},                            // View
+    {"FormPDVB", {"Command1"}},                            // Crea files csv
+    {"frmPDV", {"goo"}},                                   // the check
+};
+
+// Coordinate boxes: refused as no coordinate (the table above holds their cases).
+const std::pair<const char*, const char*> kCoordinateBoxes[] = {
+    {"Form04", "tr_lotx"}, {"Form04", "tr_latx"}, {"Form04", "tr_lorx"}, {"Form04", "tr_larx"},
+    {"Form24", "Text2_"},  {"Form24", "Text3_"},  {"Form05", "posta_0"}, {"Form05", "posta_1"},
+    {"Form03", "posta_0"}, {"Form03", "posta_1"}, {"Form03", "posta_9"}, {"Form03", "posta_10"},
+    {"Form10", "txtSite_1"}, {"Form10", "txtSite_2"},
+};
+
+// Number boxes where an empty box has a meaning of its own: the sweep types no empty text there.
+const std::pair<const char*, const char*> kEmptyMeansSomething[] = {
+    {"Form04", "tr_altslmtx"}, {"Form04", "tr_altslmrx"},  // the terrain's elevation
+    {"Form05", "posta_2"},     {"Form10", "txtSite_3"},    // elevation 0, not given
+};
+
+// Number boxes read by a rule of their own, outside this sweep: the new-project dialog's zoom
+// list falls back to 200 km for a width it does not list; the printer window's copies count reads
+// the leading number (its own tests hold it).
+const std::pair<const char*, const char*> kOwnRuleBoxes[] = {
+    {"Form03", "Combo1"},
+    {"frmPrinterSelection", "txnrCopie"},
+};
+
+template <std::size_t N>
+bool Listed(const std::pair<const char*, const char*> (&list)[N], const std::string& window, const std::string& box) {
+    for (const auto& [w, b] : list)
+        if (window == w && (box == b || test::BoxFamily(box) == b)) return true;
+    return false;
+}
+
+// A refusal of the box holding `typed`: the shared one naming the box ("<caption>": "<typed>" is
+// ...), or a range message of the box's own window ("Overflow" for a threshold beyond 16 bits,
+// "Check <field> value: ..." for a station value a project cannot hold).
+bool RefusesTyped(const std::string& message, const std::string& typed) {
+    if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
+    const std::string named = "\": \"" + typed + "\" is ";
+    return message.size() > 1 && message[0] == '"' && message.find(named) != std::string::npos;
 }
 
 QLineEdit* BoxNamed(QWidget& window, const char* name) {
@@ -279,6 +349,79 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             EXPECT_EQ(ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_EQ(ui.shown.size(), 1u) << "no save dialog";
             EXPECT_FALSE(fs::exists(app.File("antenne"))) << "nothing written";
+        }
+    }
+
+    // Every window the shell builds, found through its listing: every box a user can type into is
+    // a free-text box, a coordinate box, or a number box that the window's commands refuse, naming
+    // it, for each text that is no number.
+    {
+        test::SampleProgram s("200");
+        std::set<std::string> listed;
+        std::set<std::string> swept;
+        for (const AppWindowEntry& entry : s.windows->EveryWindow()) {
+            SCOPED_TRACE(entry.name);
+            listed.insert(entry.name);
+            QWidget* window = entry.open();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->objectName().toStdString(), entry.name);
+            window->show();
+            QApplication::processEvents();
+            if (entry.name == "Form10") {  // a chosen site, so that Save reaches its elevation
+                auto& manager = *s.windows->SiteManagerIfLoaded();
+                manager.Combo2->setCurrentIndex(0);
+                manager.Combo2_Click();
+            }
+            const WindowCommands* commands = nullptr;
+            for (const WindowCommands& c : kWindowCommands)
+                if (entry.name == c.window) commands = &c;
+            for (const test::TypedBox& typed : test::TypedBoxesOf(*window)) {
+                const std::string& box = typed.name;
+                if (test::IsFreeTextBox(entry.name, box) || Listed(kCoordinateBoxes, entry.name, box) ||
+                    Listed(kOwnRuleBoxes, entry.name, box))
+                    continue;
+                SCOPED_TRACE(box);
+                ASSERT_NE(commands, nullptr) << entry.name << ": number box \"" << box
+                                             << "\" in a window without a command that reads it";
+                swept.insert(entry.name);
+                const QString before = typed.box->text();
+                std::vector<std::string> texts = {"abc", "12,5", "1e39", "12abc"};
+                if (!Listed(kEmptyMeansSomething, entry.name, box)) texts.push_back("");
+                for (const std::string& text : texts) {
+                    SCOPED_TRACE("\"" + text + "\"");
+                    // A box that takes fewer characters keeps what fits: when that is a number, the
+                    // text is not one this box can be given.
+                    typed.box->setText(Qs(text));
+                    const std::string shown = typed.box->text().toStdString();
+                    if (shown != text && BoxValue({"", shown, false, BoxType::Single})) continue;
+                    int refused = 0;
+                    for (const char* name : commands->buttons) {
+                        auto* button = window->findChild<QAbstractButton*>(name);
+                        ASSERT_NE(button, nullptr) << name;
+                        typed.box->setText(Qs(text));
+                        s.ui.shown.clear();
+                        button->click();
+                        QApplication::processEvents();
+                        const std::vector<std::string> messages = s.ui.Messages();
+                        EXPECT_LE(messages.size(), 1u) << testing::PrintToString(messages);
+                        if (messages.empty()) continue;  // a command that does not read this box
+                        EXPECT_TRUE(RefusesTyped(messages[0], shown)) << name << ": " << messages[0];
+                        ++refused;
+                        window->show();
+                    }
+                    EXPECT_GE(refused, 1) << "no command of " << entry.name << " refused it";
+                }
+                typed.box->setText(before);
+            }
+            if (entry.name == "Form05") test::Screenshot(window, "number-box-sweep-station-editor");
+        }
+        // Each window the table's commands name has number boxes the sweep found.
+        for (const WindowCommands& c : kWindowCommands) EXPECT_TRUE(swept.count(c.window)) << c.window;
+        // Every window the program shows came through the listing.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const std::string name = w->objectName().toStdString();
+            const bool shellWindow = name.rfind("Form", 0) == 0 || name.rfind("frm", 0) == 0 || name == "PrintA4";
+            EXPECT_TRUE(!shellWindow || listed.count(name)) << "window " << name << " is not in AppWindows::EveryWindow";
         }
     }
 }

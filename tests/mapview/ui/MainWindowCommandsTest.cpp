@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "core/Geodesy.h"
+#include "core/NumberBox.h"
 #include "core/Refractivity.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
@@ -271,6 +272,15 @@ TEST(Form01Colours, DtmUserRangeAndItsRestore) {
     s.ui.inputs = {std::string("2000"), std::nullopt};
     w.scaluser_Click();
     EXPECT_EQ(s.state.terrain.dem.MapElevTop, 1500);
+    // An answer that is no number is named, and nothing changes.
+    for (const char* typed : {"12abc", "abc"}) {
+        s.ui.shown.clear();
+        s.ui.inputs = {std::string(typed), std::string("50")};
+        w.scaluser_Click();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{"Max Elevation", typed}})});
+        EXPECT_EQ(s.state.terrain.dem.MapElevTop, 1500);
+        EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 300);
+    }
     // 1500 and 50, then the menu "DTM Auto" keeps the typed range; the toolbar button restores.
     s.ui.inputs = {std::string("1500"), std::string("50")};
     w.scaluser_Click();

@@ -4,6 +4,7 @@
 #include "measurements/ui/LogMergeWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
 
+#include "core/NumberBox.h"
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
 #include "measurements/DabLogFixture.h"
@@ -183,11 +184,52 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     FormQirx* viewer = &p.Open();
     p.Load(*viewer);
 
-    // Kc is read up to the first character that cannot continue the number.
+    // Kc takes what is a number; text that is none keeps the correction last typed.
+    viewer->kc->setText("17.5");
+    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
     viewer->kc->setText("16,3");
-    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 16);
+    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
     viewer->kc->setText("abc");
+    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
+    viewer->kc->setText("-0");
     EXPECT_DOUBLE_EQ(viewer->kc_Ant, 0);
+    viewer->kc->setText("16.3");
+    // View with a box that holds no number names it: nothing drawn, no option saved.
+    viewer->btn_view->click();
+    QApplication::processEvents();
+    const auto options = ReadFileBytes(s.app.File("option_dabmap.txt"));
+    const auto access = ReadFileBytes(s.app.File("misureaccess.txt"));
+    ASSERT_TRUE(access);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* caption;
+    } refused[] = {{viewer->kc, "abc", "Kc Antenna"},    {viewer->kc, "1e39", "Kc Antenna"},
+                   {viewer->kc, "", "Kc Antenna"},       {viewer->sens, "12,5", "Dist.Sensib"},
+                   {viewer->sens, "abc", "Dist.Sensib"}, {viewer->sens, "", "Dist.Sensib"},
+                   {viewer->Tv[0], "abc", "CNR 1"},      {viewer->Tv[3], "12,5", "CNR 4"},
+                   {viewer->TvL[0], "", "Field 1"},      {viewer->TvL[2], "7O", "Field 3"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
+        const QString before = c.box->text();
+        c.box->setText(c.typed);
+        s.ui.shown.clear();
+        viewer->btn_view->click();
+        QApplication::processEvents();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}})});
+        EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
+        EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
+        if (std::string(c.caption) == "Dist.Sensib" && std::string(c.typed) == "12,5")
+            test::Screenshot(viewer, "dab-viewer-sens-refused");
+        // A repaint meanwhile draws the track as View last accepted it, and saves nothing.
+        s.ui.shown.clear();
+        viewer->ViewMis();
+        EXPECT_TRUE(s.ui.Messages().empty());
+        EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
+        EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
+        c.box->setText(before);
+    }
+    fs::remove(s.app.File("misureaccess.txt"));
     // The TII filter follows the display option.
     viewer->TII->click();
     EXPECT_TRUE(viewer->cmb_Tii->isVisible());

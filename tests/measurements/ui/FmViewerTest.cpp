@@ -5,6 +5,7 @@
 #include "measurements/ui/MeasurementViewers.h"
 
 #include "core/Coordinates.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
@@ -400,6 +401,60 @@ TEST(FmViewer, TextAndKmlExports) {
     EXPECT_EQ(s.ui.shown.size(), shown);
     EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
+}
+
+// "K Aggiuntivo" and "Sens.Pallino" holding no number (a decimal comma, letters, an empty box, a
+// K no float holds) are named by the draw and by every export; nothing is drawn or written with a
+// made-up offset, and the track drawn before stays. "-0" is taken as 0 dB.
+TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13& viewer = p.Open();
+    p.Load(viewer, p.log);
+    test::Pick(viewer.Combo2, "095.20");
+    p.View(viewer);
+    const std::vector<std::string> drawn = p.Access();
+    ASSERT_FALSE(drawn.empty());
+    const std::string out = s.app.File("exports");
+    fs::create_directories(out);
+    const struct {
+        int box;
+        const char* typed;
+        const char* caption;
+    } cases[] = {{1, "abc", "K Aggiuntivo"}, {1, "12,5", "K Aggiuntivo"}, {1, "", "K Aggiuntivo"},
+                 {1, "1e39", "K Aggiuntivo"}, {2, "12,5", "Sens.Pallino"}, {2, "abc", "Sens.Pallino"},
+                 {2, "", "Sens.Pallino"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
+        viewer.posta[c.box]->setText(c.typed);
+        const std::string refusal = *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
+        for (QToolButton* command : {viewer.Image6, viewer.Image1, viewer.Image4, viewer.Image2}) {
+            s.ui.shown.clear();
+            const std::size_t launched = s.ui.launched.size();
+            command->click();
+            QApplication::processEvents();
+            EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{refusal}) << command->objectName().toStdString();
+            for (const auto& shown : s.ui.shown) EXPECT_NE(shown.kind, "save") << "no file dialog";
+            EXPECT_EQ(s.ui.launched.size(), launched);
+        }
+        EXPECT_EQ(p.Access(), drawn) << "the track drawn before stays";
+        EXPECT_EQ(LabelText(s.main, "lav_44"), "17.0 dB");
+        if (std::string(c.typed) == "abc" && c.box == 1) test::Screenshot(&viewer, "fm-viewer-k-refused");
+        viewer.posta[c.box]->setText(c.box == 1 ? "17" : "400");
+    }
+    EXPECT_TRUE(fs::is_empty(out));
+    // A repaint while a box holds letters draws with the numbers last accepted, and says nothing.
+    viewer.posta[1]->setText("abc");
+    s.ui.shown.clear();
+    viewer.ViewMis();
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(p.Access(), drawn);
+    // "-0" is 0 dB.
+    viewer.posta[1]->setText("-0");
+    p.View(viewer);
+    EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(LabelText(s.main, "lav_44"), "0.0 dB");
 }
 
 TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {

@@ -1,9 +1,11 @@
 #include "startup/ui/CofdmWindow.h"
 
+#include "core/NumberBox.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "startup/OptionFiles.h"
 #include "startup/ui/AboutBox.h"
+#include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -226,12 +228,76 @@ TEST(Form15, LeavingTheBoxesTidiesTheirNumbers) {
         QLineEdit* box;
         const char* typed;
         const char* shown;
-    } cases[] = {{window.txtPR, "12.345", "12.3"}, {window.txtGI, "224.9", "224"}, {window.txtGI, "abc", "0"}};
+    } cases[] = {{window.txtPR, "12.345", "12.3"}, {window.txtGI, "224.9", "224"},
+                 // Text that is no number stays for Store to refuse by the box's name.
+                 {window.txtGI, "abc", "abc"},        {window.txtPR, "12,5", "12,5"},
+                 {window.txtPR, "-0", "0.0"},         {window.txtGI, "-0", "0"}};
     for (const auto& c : cases) {
         c.box->setText(c.typed);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(c.box, &out);
         EXPECT_EQ(c.box->text(), c.shown) << c.typed;
+    }
+}
+
+// Store with a box that holds no number (or a C/N no float holds) names the box and stores
+// nothing: the option set, the option file and the population stay as they were.
+TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
+    TempFolder app;
+    CopyShippedTable(app, "t2tab.txt");
+    OptionSet options;
+    options.cofdm = {21.7f, 224, 0, 3, 3, 1, 5, 6, 7};
+    SaveFileOption(options, app.Path(), "option", std::string("DVBT-2"));
+    const auto fileBefore = ReadFileBytes(OptionFilePath(app.Path(), "option", std::string("DVBT-2")));
+    ScriptedInteraction ui;
+    Form15 window(options, app.Path(), "DVBT-2", ui);
+    int stale = 0;
+    QObject::connect(&window, &Form15::PopulationStale, [&] { ++stale; });
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* caption;
+    } cases[] = {{window.txtPR, "1e39", "C/N Ricean"}, {window.txtPR, "abc", "C/N Ricean"},
+                 {window.txtPR, "12,5", "C/N Ricean"}, {window.txtPR, "", "C/N Ricean"},
+                 {window.txtGI, "abc", "GI Time"},     {window.txtGI, "12,5", "GI Time"},
+                 {window.txtGI, "", "GI Time"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
+        window.show();
+        QApplication::processEvents();
+        c.box->setText(c.typed);
+        ui.shown.clear();
+        window.Image2->click();
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}})});
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(options.cofdm, (CofdmParameterSet{21.7f, 224, 0, 3, 3, 1, 5, 6, 7}));
+        EXPECT_EQ(stale, 0);
+        EXPECT_EQ(ReadFileBytes(OptionFilePath(app.Path(), "option", std::string("DVBT-2"))), fileBefore);
+        if (std::string(c.typed) == "1e39") test::Screenshot(&window, "cofdm-store-refused");
+        window.hide();
+    }
+}
+
+// The widest C/N and GI time Store takes go through the option file and back unchanged.
+TEST(Form15, TheWidestValuesOfBothBoxesGoThroughTheOptionFile) {
+    for (const auto& [cn, gi] : {std::pair{"100", "32767"}, std::pair{"-100", "-32768"}, std::pair{"-0", "-0"}}) {
+        SCOPED_TRACE(std::string(cn) + " / " + gi);
+        TempFolder app;
+        CopyShippedTable(app, "t2tab.txt");
+        OptionSet options;
+        ScriptedInteraction ui;
+        Form15 window(options, app.Path(), "DVBT-2", ui);
+        window.show();
+        QApplication::processEvents();
+        window.txtPR->setText(cn);
+        window.txtGI->setText(gi);
+        window.Image2->click();
+        EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+        EXPECT_EQ(options.cofdm.CofdmCN, std::stof(cn) + 0.0f);
+        EXPECT_EQ(options.cofdm.CofdmGiTime, std::stoi(gi));
+        OptionSet read;
+        ASSERT_TRUE(LoadFileOption(read, app.Path(), "option", std::string("DVBT-2"), ui));
+        EXPECT_EQ(read.cofdm, options.cofdm);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/NewProject.h"
+#include "startup/OptionFiles.h"
 #include "stations/ui/StationEditor.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace nebw::NEBW_UNIT {
@@ -404,6 +406,75 @@ TEST(Form03, MissingSiteFileOrLocationTableEndsTheStart) {
         for (const auto& e : fs::recursive_directory_iterator(p.app.Path()))
             after[e.path().string()] = fs::last_write_time(e.path());
         EXPECT_EQ(after, before);
+    }
+}
+
+// A start whose option file is damaged (a line no float holds, as a writer of "INF" left it) or
+// missing names it, says the shipped set of the service is in force, and loads everything else:
+// the site lists, the curve and location tables, and "Go to Map" into another service.
+TEST(Form03, ADamagedOptionFileIsNamedAndTheStartGoesOnWithTheShippedSet) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> damage;
+        std::function<std::string(const TempFolder&)> message;
+    };
+    const Case cases[] = {
+        {"INF on line 47",
+         [](const TempFolder& app) {
+             auto lines = FileLines(app.File("option0.txt"));
+             lines[46] = " INF ";
+             WriteTextLines(app.File("option0.txt"), lines);
+         },
+         [](const TempFolder& app) {
+             return "Error while loading option file (" + app.File("option0.txt") + ", line 47)";
+         }},
+        {"cut after line 20",
+         [](const TempFolder& app) {
+             auto lines = FileLines(app.File("option0.txt"));
+             lines.resize(20);
+             WriteTextLines(app.File("option0.txt"), lines);
+         },
+         [](const TempFolder& app) {
+             return "Error while loading option file (" + app.File("option0.txt") + ", line 21)";
+         }},
+        {"missing, with no base file to spread",
+         [](const TempFolder& app) {
+             fs::remove(app.File("option0.txt"));
+             fs::remove(app.File("option.txt"));
+         },
+         [](const TempFolder&) { return std::string("Unable to find option file"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p;
+        WriteSites(p.app);
+        fs::copy_file(p.app.File("neb_base.ini"), p.app.File("neb.ini"));
+        c.damage(p.app);
+        const auto optionBefore = ReadFileBytes(p.app.File("option0.txt"));
+        p.state.options.propagation.PropRxHeight = 77;  // whatever was in force before
+        Form03& dialog = p.Start();
+        EXPECT_EQ(p.ends, 0);
+        EXPECT_EQ(p.ui.Messages(),
+                  (std::vector<std::string>{c.message(p.app), "NEBW starts with the option set it ships for RADIO. "
+                                                              "Option, Save Setting writes it into the option file."}));
+        // The shipped set of the service, as the program folder ships it.
+        OptionSet shipped;
+        ScriptedInteraction quiet;
+        ASSERT_TRUE(LoadFileOption(shipped, std::string(NEBW_BUILT_APP_DIR), "option",
+                                   std::string("RADIO"), quiet));
+        EXPECT_EQ(p.state.options, shipped);
+        // Everything after the option file loaded.
+        EXPECT_EQ(dialog.Combo2->count(), 4);
+        EXPECT_TRUE(p.state.propagation.P1546CurveTable != nullptr);
+        EXPECT_EQ(ReadFileBytes(p.app.File("option0.txt")), optionBefore) << "the damaged file is left as found";
+        // Another service opens the map over a complete start.
+        p.ui.shown.clear();
+        p.ChooseService(dialog, "DVBT");
+        dialog.Image6_Click();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.ui.Messages().empty()) << testing::PrintToString(p.ui.Messages());
+        EXPECT_TRUE(p.windows->Main().isVisible());
+        EXPECT_EQ(p.state.project.PrjService, "DVBT");
     }
 }
 

@@ -1,8 +1,10 @@
 #include "startup/ui/OptionSettingsDialog.h"
 
+#include "core/NumberBox.h"
 #include "core/OwnCurves.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -374,7 +377,13 @@ TEST(Form06, SaveTellsWhatChangedSinceTheSetInForce) {
 }
 
 TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
-    for (const char* typed : {"", "0", "100", "x"}) {
+    // Numbers outside 1..99 and an emptied box get the range; letters are named as no number.
+    const std::pair<const char*, std::string> cases[] = {
+        {"", "Valid value range 1..99"},    {"0", "Valid value range 1..99"},
+        {"100", "Valid value range 1..99"}, {"1e39", "Valid value range 1..99"},
+        {"x", *NotANumberMessage({{"Loc %", "x"}})},
+    };
+    for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed);
         Fixture f;
         f.options.propagation.PropLocationPercent = 70;
@@ -384,7 +393,104 @@ TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
         EXPECT_EQ(w.itu_loc->text(), "50");
         EXPECT_EQ(f.options.propagation.PropLocationPercent, 50);
         ASSERT_FALSE(f.ui.Messages().empty());
-        EXPECT_EQ(f.ui.Messages().back(), "Valid value range 1..99");
+        EXPECT_EQ(f.ui.Messages().back(), message);
+    }
+}
+
+// A time typed into the time list that is no percentage is named; the time in force stays.
+TEST(Form06, TimeThatIsNoNumberIsRefusedByName) {
+    for (const char* typed : {"abc", "12,5", "1e39", "0"}) {
+        SCOPED_TRACE(typed);
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        Show(w);
+        w.itu_tim->setEditText(typed);
+        Key(w.itu_tim->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(f.options.propagation.PropTimePercent, 50);
+        EXPECT_EQ(w.itu_tim->currentText(), "50");
+        const std::string message = std::string(typed) == "0" || std::string(typed) == "1e39"
+                                        ? std::string("Valid value range 1..99")
+                                        : *NotANumberMessage({{"Time %", typed}});
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{message});
+    }
+}
+
+// "Save Setting" and "Save as Default" with a box that holds no number, or a height outside
+// 0..1000 m, name the box and change nothing: the option set, both files and the window stay.
+TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
+    struct Case {
+        const char* box;  // "Text3" or a threshold row "Text1_<i>"
+        const char* typed;
+        const char* caption;
+        bool range = false;  // the range message instead of "is not a number"
+    } cases[] = {
+        {"Text3", "1e39", "RX Antenna Height"}, {"Text3", "abc", "RX Antenna Height"},
+        {"Text3", "12,5", "RX Antenna Height"}, {"Text3", "", "RX Antenna Height"},
+        {"Text3", "-1", "RX Antenna Height", true}, {"Text3", "1000.5", "RX Antenna Height", true},
+        {"Text1_0", "abc", "Field class 1"},    {"Text1_0", "12,5", "Field class 1"},
+        {"Text1_0", "", "Field class 1"},       {"Text1_9", "1e999", "Terrain class 6"},
+        {"Text1_22", "x", "Interference class 7"}, {"Text1_24", "6O", "Demographic threshold (Field)"},
+        {"Text1_31", "?", "Demographic threshold (Quality)"},
+        {"Text1_32", "3 dB", "On same network, consider less interference"},
+        {"Text1_33", "-", "Demographic threshold (Interfer.)"}, {"Text1_40", "5,5", "Difference class 7"},
+    };
+    for (const bool asDefault : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " = \"" + c.typed + "\"" + (asDefault ? " as default" : ""));
+            Fixture f;
+            SaveFileOption(f.options, f.app.Path(), "option", std::string(kService));
+            SaveFileOption(f.options, f.app.Path(), "default", std::string(kService));
+            const std::string option = f.Option();
+            const std::string defaults = f.Default();
+            Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+            Show(w);
+            auto* box = w.findChild<QLineEdit*>(c.box);
+            ASSERT_NE(box, nullptr);
+            box->setText(c.typed);
+            if (asDefault) {
+                f.ui.answers = {Answer::Yes};
+                w.Command46->click();
+            } else {
+                w.Command3->click();
+            }
+            const std::string expected =
+                c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
+                              "\" is out of range. Type a number from 0 to 1000."
+                        : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
+            EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{expected});
+            EXPECT_EQ(f.options, Typical());
+            EXPECT_EQ(f.Option(), option);
+            EXPECT_EQ(f.Default(), defaults);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(box->isVisible()) << "the refused box's page is shown";
+            if (std::string(c.typed) == "1e39") test::Screenshot(&w, "option-save-refused");
+        }
+    }
+}
+
+// The largest and smallest value each box takes goes through the option file and back unchanged,
+// and "-0" is taken as 0.
+TEST(Form06, TheWidestValuesOfEveryBoxGoThroughTheOptionFile) {
+    for (const bool widest : {true, false}) {
+        SCOPED_TRACE(widest ? "largest" : "smallest");
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        Show(w);
+        for (int i = 0; i < kLevelScaleEntries; ++i)
+            if (i != 30) w.Text1[i]->setText(widest ? "32767" : "-32768");  // 30 is the sea switch
+        w.Text3->setText(widest ? "1000" : "-0");
+        Type(w.itu_loc, widest ? "99" : "1");
+        w.Command3->click();
+        EXPECT_TRUE(f.ui.Messages().empty()) << testing::PrintToString(f.ui.Messages());
+        const OptionSet saved = f.options;
+        EXPECT_EQ(saved.levels.LevelScaleValue(1), widest ? 32767 : -32768);
+        EXPECT_EQ(saved.propagation.PropRxHeight, widest ? 1000.0f : 0.0f);
+        EXPECT_FALSE(std::signbit(saved.propagation.PropRxHeight));
+        EXPECT_EQ(saved.propagation.PropLocationPercent, widest ? 99 : 1);
+        OptionSet read = Typical();
+        ScriptedInteraction ui;
+        ASSERT_TRUE(LoadFileOption(read, f.app.Path(), "option", std::string(kService), ui));
+        EXPECT_EQ(read, saved);
     }
 }
 

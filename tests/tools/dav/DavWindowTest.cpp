@@ -3,6 +3,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
+#include "support/TypedBoxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,10 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace nebw::dav {
 namespace {
@@ -72,6 +77,38 @@ TEST(DavForm1, WritesTheWorkedExample) {
     EXPECT_EQ(lines[1], "0, 1.000");
     EXPECT_EQ(lines[7], "30, 0.501");
     EXPECT_EQ(lines[13], "60, 1.000");
+}
+
+// Every box a user can type into, found in the window (both tables): text that is no number, or a
+// number outside -1000..1000 dAv, is refused naming the box's azimuth; nothing asked, nothing
+// written. An empty box is 0, as the table says.
+TEST(DavForm1, EveryTypedBoxRefusesTextThatIsNoNumberByItsAzimuth) {
+    TempFolder app;
+    ScriptedInteraction ui;
+    Form1 window(app.File("antenne"), ui);
+    window.show();
+    for (QPushButton* table : {window.Command1, window.Command2}) {
+        table->click();
+        QApplication::processEvents();
+        const std::vector<test::TypedBox> boxes = test::TypedBoxesOf(window);
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(window.Campi() + 1));
+        for (const test::TypedBox& typed : boxes) {
+            ASSERT_FALSE(test::IsFreeTextBox("Form1", typed.name)) << typed.name;
+            const int i = std::stoi(typed.name.substr(typed.name.find('_') + 1));
+            const std::string azimuth = window.gr[static_cast<std::size_t>(i)]->text().toStdString();
+            for (const char* text : {"abc", "12,5", "1e39", "12abc", "1000.5"}) {
+                SCOPED_TRACE(typed.name + " = \"" + text + "\"");
+                typed.box->setText(text);
+                ui.shown.clear();
+                EXPECT_EQ(window.Command3_Click(), DavWriteResult::NotNumbers);
+                ASSERT_EQ(ui.shown.size(), 1u) << "one message, no save dialog";
+                EXPECT_EQ(ui.shown[0].text.rfind("\"" + azimuth + "\": \"" + text + "\" is ", 0), 0u)
+                    << ui.shown[0].text;
+                typed.box->clear();
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(app.File("antenne"))) << "nothing written";
+    }
 }
 
 }  // namespace

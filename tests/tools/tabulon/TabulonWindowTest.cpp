@@ -3,6 +3,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
+#include "support/TypedBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +63,19 @@ TEST(TabulonStart, FolderListStartsAtNebProgettiOfHome) {
     EXPECT_EQ(StartFolder(home.Path()), home.Path());
     home.Write("neb/Progetti/x.txt", "");
     EXPECT_EQ(StartFolder(home.Path()), home.File("neb/Progetti"));
+}
+
+// The sweep over Tabulon's window: a user types into no box of it (folders are picked from lists),
+// so there is no number box to refuse.
+TEST(TabulonForm1, HasNoBoxAUserTypesInto) {
+    TempFolder home;
+    ScriptedInteraction ui;
+    Form1 window(home.Path(), ui);
+    window.show();
+    QApplication::processEvents();
+    for (const test::TypedBox& typed : test::TypedBoxesOf(window))
+        EXPECT_TRUE(test::IsFreeTextBox("Form1", typed.name)) << typed.name << " is a number box without a reader";
+    EXPECT_TRUE(test::TypedBoxesOf(window).empty());
 }
 
 TEST(TabulonForm1, ScansTheOpenFolderWithTheUsersDecimalSeparator) {

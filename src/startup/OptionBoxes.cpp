@@ -1,0 +1,72 @@
+#include "startup/OptionBoxes.h"
+
+#include "core/Numeric.h"
+
+#include <cmath>
+
+namespace nebw {
+
+std::string ThresholdBoxCaption(int row) {
+    auto numbered = [](const char* page, int n) { return std::string(page) + " class " + std::to_string(n); };
+    if (row >= 0 && row <= 3) return numbered("Field", row + 1);
+    if (row >= 4 && row <= 15) return numbered("Terrain", row - 3);
+    if (row >= 16 && row <= 23) return numbered("Interference", row - 15);
+    if (row == 24) return "Demographic threshold (Field)";
+    if (row >= 25 && row <= 29) return numbered("Quality", row - 24);
+    if (row == 30) return "Study on Sea";
+    if (row == 31) return "Demographic threshold (Quality)";
+    if (row == 32) return "On same network, consider less interference";
+    if (row == 33) return "Demographic threshold (Interfer.)";
+    return numbered("Difference", row - 33);
+}
+
+int ThresholdBoxPage(int row) {
+    if (row <= 3 || row == 24) return 0;
+    if (row <= 15 || row == 30) return 1;
+    if (row <= 23 || row == 32 || row == 33) return 2;
+    if (row <= 29 || row == 31) return 3;
+    return 4;
+}
+
+OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts) {
+    OptionBoxReading reading;
+    OptionBoxValues values;
+    for (int row = 0; row < kLevelScaleEntries; ++row) {
+        const std::string& text = texts.thresholds[static_cast<std::size_t>(row)];
+        if (std::optional<std::string> refusal = BoxRefusal({ThresholdBoxCaption(row), text})) {
+            reading.refusal = std::move(*refusal);
+            reading.refusedRow = row;
+            return reading;
+        }
+        if (!RoundToInt16(*BoxNumber(text), values.thresholds[static_cast<std::size_t>(row)])) {
+            // A threshold that does not fit the file's 16-bit field.
+            reading.refusal = "Overflow";
+            reading.refusedRow = row;
+            return reading;
+        }
+    }
+    const NumberBoxText height{"RX Antenna Height", texts.rxHeight, false, BoxType::Single, kLowestRxHeight,
+                               kHighestRxHeight};
+    if (std::optional<std::string> refusal = BoxRefusal(height)) {
+        reading.refusal = std::move(*refusal);
+        return reading;
+    }
+    values.rxHeight = static_cast<float>(*BoxValue(height));
+    reading.values = values;
+    return reading;
+}
+
+PercentReading ReadPercentBox(std::string_view caption, std::string_view text) {
+    PercentReading reading;
+    const NumberBoxText box{std::string(caption), std::string(text), false, BoxType::Double, kLowestPercent,
+                            kHighestPercent};
+    reading.refusal = BoxRefusal(box);
+    if (!reading.refusal) {
+        reading.percent = static_cast<int>(RoundToInteger(*BoxValue(box)));
+    } else {
+        reading.outOfRange = BoxNumber(text).has_value();
+    }
+    return reading;
+}
+
+}  // namespace nebw

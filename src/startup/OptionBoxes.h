@@ -1,0 +1,64 @@
+#pragma once
+// The number boxes of the option settings window as its saves read them: the 42 threshold boxes,
+// the receiving antenna height and the time and location percentages. A box whose text is no
+// number is refused naming the box (by the caption its page shows beside it), before anything of
+// the option set changes.
+
+#include "core/NumberBox.h"
+#include "startup/OptionFiles.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nebw {
+
+// The receiving antenna height the window takes, m above ground.
+inline constexpr double kLowestRxHeight = 0;
+inline constexpr double kHighestRxHeight = kHighestAntennaHeight;
+// The time and location percentages the window takes.
+inline constexpr double kLowestPercent = 1;
+inline constexpr double kHighestPercent = 99;
+inline constexpr const char* kPercentRangeMessage = "Valid value range 1..99";
+
+// The caption a refusal names threshold box `row` (0..41) by: its page and its place there
+// ("Field class 1", "Terrain class 12", "Demographic threshold (Interfer.)").
+std::string ThresholdBoxCaption(int row);
+// The page that shows threshold box `row`: 0 "Field", 1 "Terrain", 2 "Interfer.", 3 "Quality",
+// 4 "Differen.".
+int ThresholdBoxPage(int row);
+
+struct OptionBoxTexts {
+    std::array<std::string, kLevelScaleEntries> thresholds;
+    std::string rxHeight;  // "RX Antenna Height"
+};
+
+struct OptionBoxValues {
+    std::array<std::int16_t, kLevelScaleEntries> thresholds{};
+    float rxHeight = 0;
+};
+
+struct OptionBoxReading {
+    std::optional<OptionBoxValues> values;
+    std::string refusal;
+    int refusedRow = -1;  // the threshold row refused; -1 for the height box (or none)
+};
+
+// Reads the boxes in row order, then the height. A threshold that is no number is refused by its
+// caption; a number that does not fit the file's 16-bit field gives "Overflow". The height is a
+// float from kLowestRxHeight to kHighestRxHeight. "-0" is 0.
+OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts);
+
+// A percentage typed into "Time %" or "Loc %": its whole number, or the refusal naming the box
+// for text that is no number (an empty box too) or a number outside kLowestPercent..kHighestPercent
+// (then outOfRange is set: the boxes' own change handlers answer it with kPercentRangeMessage).
+struct PercentReading {
+    std::optional<int> percent;
+    std::optional<std::string> refusal;
+    bool outOfRange = false;
+};
+PercentReading ReadPercentBox(std::string_view caption, std::string_view text);
+
+}  // namespace nebw
