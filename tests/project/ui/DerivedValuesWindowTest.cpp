@@ -249,8 +249,9 @@ const Row kRows[] = {
     {"NothingChangedStudiedAgain", [](Sample&) {}, true},
     {"PowerByEditorStudiedAgain", PowerByEditor, true},
     {"ModelByExit", ModelByExit, false},
-    {"ModelBySaveSettingAfterReactivation", ModelBySaveSettingAfterReactivation, false},
-    {"ModelByRestoreDefault", ModelByRestoreDefault, false},
+    // A saved model change clears the study from the map: the planner studies again.
+    {"ModelBySaveSettingAfterReactivation", ModelBySaveSettingAfterReactivation, true},
+    {"ModelByRestoreDefault", ModelByRestoreDefault, true},
     {"MoveTxByPopUp", [](Sample& s) { MoveTxTo(s, 15.62, 38.05, ""); }, true},
     {"MoveTxByPopUpNotStudied", [](Sample& s) { MoveTxTo(s, 15.62, 38.05, ""); }, false},
     {"MoveTxToSiteMarker", [](Sample& s) { MoveTxTo(s, 15.64, 38.11, "MARKER"); }, true},
