@@ -350,13 +350,33 @@ void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_); }
 void FormQirx::OpenFileMeasures() {
     if (!windows_) return;
     UserInteraction& ui = windows_->ui;
+    DabSampleSet& store = state_.measurements.dab;
+    const std::optional<std::string> chosen = ui.ChooseOpenFile(
+        "Load LogFile", state_.settings.MeasFolder,
+        {FileFilter{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, FileFilter{"*.csv", {"*.csv"}}});
+    if (!chosen || chosen->empty()) return;
+    const std::string& path = *chosen;
+    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
+    windows_->SaveINI();
+
+    // A log that cannot be read, or holds no sample, leaves the one loaded before as it is.
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
+        return;
+    }
+    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
+    if (load.outcome == DabLoadOutcome::NotCorrect) {
+        ui.Message(FileNotCorrectMessage(path), "NEBW");
+        return;
+    }
+    setWindowTitle(Qs("Misure - " + path));
+    fileloaded->setText(Qs(path));
     btn_view->hide();
     btn_expgoo->hide();
     kc_lbl->hide();
     kc->hide();
     Frame1->hide();
-    DabSampleSet& store = state_.measurements.dab;
-    store.ClearSamples();
     // The previous log is gone from the store: its count, ensembles and transmitters go too, so
     // that a log that then fails to load shows nothing of the one before.
     samples->setText("0");
@@ -367,23 +387,6 @@ void FormQirx::OpenFileMeasures() {
         Bsn[i]->hide();
         Bsc[i]->hide();
     }
-
-    const std::optional<std::string> chosen = ui.ChooseOpenFile(
-        "Load LogFile", state_.settings.MeasFolder,
-        {FileFilter{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, FileFilter{"*.csv", {"*.csv"}}});
-    if (!chosen || chosen->empty()) return;
-    const std::string& path = *chosen;
-    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
-    setWindowTitle(Qs("Misure - " + path));
-    fileloaded->setText(Qs(path));
-
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
-        return;
-    }
-    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
     state_.measurements.FileCk = load.FileCk;
     if (load.ensembleEntries) {
         cmb_Eid->clear();
@@ -430,6 +433,7 @@ void FormQirx::OpenFileMeasures() {
         btn_view->hide();
         return;
     }
+    if (load.damaged.Any()) ui.Message(DamagedLinesMessage(path, load.damaged), "NEBW");
     if (!load.centred) return;
 
     btn_view->show();
@@ -741,19 +745,22 @@ void Form13::OpenFileMeasures() {
     tx1->setText(Qs(path));
 
     RouteFit fit;
+    DamagedLines damaged;
     try {
         const std::optional<std::string> bytes = ReadFileBytes(path);
         if (!bytes) throw DriveTestLogError(kErrFileNotFound, "File not found");
         const DriveTestLogRead read = ReadDriveTestLog(*bytes, store);
+        damaged = read.damaged;
         NFreMis = read.NFreMis;
         Combo2->clear();
         for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
         Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
         fit = FitRoute(read.extent);
     } catch (const DriveTestLogError& error) {
-        ui.Message(DriveTestLogMessage(error), "NEBW");
+        ui.Message(DriveTestLogMessage(error) + "\n" + FileNameOf(path), "NEBW");
         return;
     }
+    if (damaged.Any()) ui.Message(DamagedLinesMessage(path, damaged), "NEBW");
 
     ShowRoute(state_, *windows_, fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
     show();
