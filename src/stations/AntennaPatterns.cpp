@@ -188,8 +188,11 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     AntennaPattern& tables = stations.Pattern(pl);
     stations.AntLoadError.clear();
 
+    // The station editor loads the station it shows into the scratch slot, which is no station
+    // the user knows by number.
+    const std::string station_n = pl == kAntennaScratchSlot ? "" : "TX Station n. " + std::to_string(pl + 1) + ": ";
     const auto fail = [&] {
-        ui.Message("TX Station n. " + std::to_string(pl + 1) + ": unable to find Antenna file...\n[" +
+        ui.Message(station_n + "unable to find Antenna file...\n[" +
                        AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName) + "]",
                    "NEBW", MessageIcon::None);
         return AntennaLoadResult::Failed;
@@ -220,8 +223,12 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     AntennaPatternData data;
     try {
         data = ParseAntennaPattern(station.TxPatternText);
-    } catch (const AntennaPatternError&) {
-        return fail();
+    } catch (const AntennaPatternError& e) {
+        // The file is there but is no pattern: named as damaged, not as missing.
+        ui.Message(station_n + "Antenna file not correct...\n[" +
+                       AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName) + "]\n" + e.what(),
+                   "NEBW", MessageIcon::None);
+        return AntennaLoadResult::Failed;
     }
     ApplyAntennaPattern(data, station, tables);
     return result;

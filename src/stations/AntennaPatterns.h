@@ -77,7 +77,9 @@ enum class AntennaLoadResult {
 // A missing file sets stations.AntLoadError to its path, says so through ui (except for a name
 // containing "ISOTROPIC" and in multi-project mode, mpActive) and gives the slot the isotropic
 // pattern, the name "ISOTROPIC" and the program folder's antenna folder.
-// An unusable text is reported through ui (also in multi-project mode); the slot keeps the text
+// An unusable text is reported through ui (also in multi-project mode) as "Antenna file not
+// correct..." with the file and the parser's reason, prefixed "TX Station n. N: " except for the
+// station editor's scratch slot; an unreadable file as "unable to find Antenna file". The slot keeps the text
 // read and its previous tables, gain and flag, so a half-read file never mixes two patterns.
 // pl outside 0..20 throws std::out_of_range before anything changes.
 AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,

@@ -345,8 +345,10 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
         AskForFile(7, "BAD");
         EXPECT_EQ(LoadAntenna(slots, 7, app.Path(), /*mpActive=*/true, screen), AntennaLoadResult::Failed);
         ASSERT_EQ(screen.Messages().size(), 1u);  // shown in multi-project mode too
-        EXPECT_EQ(screen.Messages()[0],
-                  "TX Station n. 8: unable to find Antenna file...\n[" + Antenne() + "/BAD.pat]");
+        // A file that is there but damaged is named as not correct, with what is wrong, not as missing.
+        EXPECT_EQ(screen.Messages()[0].rfind("TX Station n. 8: Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n", 0), 0u)
+            << screen.Messages()[0];
+        EXPECT_GT(screen.Messages()[0].size(), ("TX Station n. 8: Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n").size());
         EXPECT_EQ(slots.AntLoadError, "");
         const StationRecord& s = slots.Slot(7);
         EXPECT_EQ(s.TxPatternText, text);  // an empty file stays empty, so the next call reads again
@@ -358,6 +360,14 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
         EXPECT_EQ(Matrix(7).AtAzimuthRow(0, 0), 0.75);
         EXPECT_EQ(Matrix(7).AtAzimuthRow(35, 50), 0.75);
     }
+}
+
+TEST_F(AntennaLoading, TheEditorsScratchSlotIsNamedByNoStationNumber) {
+    app.Write("antenne/BAD.pat", "garbage");
+    AskForFile(kAntennaScratchSlot, "BAD");
+    EXPECT_EQ(Load(kAntennaScratchSlot), AntennaLoadResult::Failed);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n", 0), 0u) << ui.Messages()[0];
 }
 
 TEST_F(AntennaLoading, NameWithWildcardsFindsNoSingleFile) {
