@@ -726,41 +726,42 @@ void Form13::Image3_Click() { ExitViewer(this, state_, windows_); }
 void Form13::OpenFileMeasures() {
     if (!windows_) return;
     UserInteraction& ui = windows_->ui;
-    Check2->setEnabled(false);
-    Image6->hide();
-    Image1->hide();
-    Image2->hide();
-    Image4->hide();
-    FmSampleStore& store = state_.measurements.fm;
-    store.Clear();
-    MisRefLevel.Clear();
-
     const std::optional<std::string> chosen = ui.ChooseOpenFile("Apri file misure", state_.settings.MeasFolder,
                                                                 {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
     windows_->SaveINI();
-    setWindowTitle(Qs("Misure - " + path));
-    tx1->setText(Qs(path));
 
+    // The log is read whole into a store of its own: a log that cannot be read or is refused
+    // leaves the one loaded before, its frequency list and its buttons as they were.
+    FmSampleStore fresh;
+    DriveTestLogRead read;
     RouteFit fit;
-    DamagedLines damaged;
     try {
         const std::optional<std::string> bytes = ReadFileBytes(path);
         if (!bytes) throw DriveTestLogError(kErrFileNotFound, "File not found");
-        const DriveTestLogRead read = ReadDriveTestLog(*bytes, store);
-        damaged = read.damaged;
-        NFreMis = read.NFreMis;
-        Combo2->clear();
-        for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
-        Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
-        fit = FitRoute(read.extent);
+        read = ReadDriveTestLog(*bytes, fresh);
+        fit = FitRoute(read.extent);  // a log of no sample is refused here
     } catch (const DriveTestLogError& error) {
         ui.Message(DriveTestLogMessage(error) + "\n" + FileNameOf(path), "NEBW");
         return;
     }
-    if (damaged.Any()) ui.Message(DamagedLinesMessage(path, damaged), "NEBW");
+    Check2->setEnabled(false);
+    Image6->hide();
+    Image1->hide();
+    Image2->hide();
+    Image4->hide();
+    FmSampleStore& store = state_.measurements.fm;
+    store = std::move(fresh);
+    MisRefLevel.Clear();
+    setWindowTitle(Qs("Misure - " + path));
+    tx1->setText(Qs(path));
+    NFreMis = read.NFreMis;
+    Combo2->clear();
+    for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
+    Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
+    if (read.damaged.Any()) ui.Message(DamagedLinesMessage(path, read.damaged), "NEBW");
 
     ShowRoute(state_, *windows_, fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
     show();
