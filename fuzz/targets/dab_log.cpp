@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DabLogLoad load = ReadDabLog(text, store);
     fuzz::Check(store.SampleCount >= 0 && store.SampleCount <= DabSampleSet::kLastSample, "sample count in bounds");
     fuzz::Check(load.outcome != DabLoadOutcome::Loaded || load.sampleCount, "a load sets the sample count");
+    fuzz::Check(load.outcome != DabLoadOutcome::NotCorrect || store.SampleCount == 0,
+                "a refused log leaves the store as it was");
+    fuzz::Check(load.outcome != DabLoadOutcome::Loaded || *load.sampleCount > 0, "a loaded log has a sample");
     fuzz::Check(!load.centred || (load.MapScale >= 10 && load.MapScale <= 5000000), "map scale in bounds");
 
     MapWindow map;

@@ -1,7 +1,9 @@
 // Radio link files (.trt) of every version: decoded whole or refused, what is decoded is saved as
-// the current version and read back to the same values, and its boxes read as a link to run or are
+// the current version and read back to the same values, every number box of a decoded file holds a
+// number (a field of letters refuses the file), and its boxes read as a link to run or are
 // refused naming a box.
 #include "FuzzSupport.h"
+#include "core/FileFields.h"
 #include "core/TextFile.h"
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkInput.h"
@@ -45,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(pol == "Vertical" || pol == "Horizontal" || pol == "Dual", "the polarisation is one of three words");
     const std::string marker(TrimBlanks(bytes.substr(0, 3), " "));
     fuzz::Check(marker == "*" || marker == "**" || marker == "**a" || marker == "**b", "a known marker was decoded");
+    const LinkParameters& l = first->Link;
+    for (const std::string* number : {&l.FrequencyMHz, &l.TxPowerW, &l.TxAntennaGain, &l.TxAntennaHeight, &l.TxMiscLoss,
+                                      &l.RxAntennaGain, &l.RxAntennaHeight, &l.RxMiscLoss, &l.TxSiteElevation,
+                                      &l.RxSiteElevation})
+        fuzz::Check(FieldNumber(*number).has_value(), "a decoded file's number boxes all hold numbers");
     const LinkInputReading reading = ReadLinkInput(first->Link);
     fuzz::Check(reading.Input.has_value() == reading.Refusal.empty(), "a link runs, or a box is named");
     fuzz::Check(reading.Input || reading.Refusal.front() == '"', "a refusal begins with the box's name");

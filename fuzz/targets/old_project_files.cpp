@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(s.lastTransmitter < kOldTransmitters, "no transmitter past the tables");
     } catch (const OldFileError& e) {
         fuzz::Check(KnownNumber(e.Number()), "a numbered error of the reader");
+    } catch (const OldProjectNotCorrect&) {
+        // No project: empty, cut inside a record or a number record of letters.
+        fuzz::Check(bytes.empty() || bytes.size() % kOldRecordSize != 0 || bytes.find_first_not_of(" .0123456789+-eEdD") != std::string::npos,
+                    "a refused project holds something other than numbers and blanks");
     }
     try {
         (void)ReadOldPopulationFile(PopulationFilePath(folder, "P.NEB"));

@@ -2,6 +2,7 @@
 // within the file's pieces and never more points than lines.
 #include "FuzzSupport.h"
 #include "protection/PdvLists.h"
+#include "core/FileFields.h"
 #include "protection/TenderFiles.h"
 
 #include <algorithm>
@@ -22,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TenderList kind : {TenderList::National, TenderList::Foreign, TenderList::Population}) {
         const TenderListRead read = ReadTenderList(bytes, kind);
         fuzz::Check(read.points.size() <= lineEnds + 1, "no more tender points than lines");
-        fuzz::Check(read.skipped >= 0, "a count of skipped lines");
+        fuzz::Check(read.skipped == read.damaged.count, "every line left out is counted");
+        for (const TenderPoint& p : read.points)
+            fuzz::Check(FieldNumber(p.lonText) && FieldNumber(p.latText), "a point's coordinates read as numbers");
     }
     return 0;
 }

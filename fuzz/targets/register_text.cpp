@@ -1,5 +1,6 @@
 // The regulator's FM register of "Import TD": validity, the imported table and pattern texts.
 #include "FuzzSupport.h"
+#include "core/FileFields.h"
 #include "core/TextFile.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
@@ -19,8 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Check(!imported.table.empty(), "an imported register has a line");
     const std::vector<std::string_view> table = PlantsTableLines(imported.table);
-    for (const std::string_view line : table)
-        fuzz::Check(SplitText(line, ';').size() == 23, "a record has 22 fields, each followed by ;");
+    fuzz::Check(imported.written == static_cast<int>(table.size()) && imported.written > 0, "records counted");
+    for (const std::string_view line : table) {
+        const std::vector<std::string> f = SplitText(line, ';');
+        fuzz::Check(f.size() == 23, "a record has 22 fields, each followed by ;");
+        // Every number field of a written record reads as a number.
+        for (const std::size_t k : {8u, 11u, 17u, 21u}) fuzz::Check(FieldNumber(f[k]).has_value(), "a record's numbers read");
+        fuzz::Check(PackedCoordField(f[3]) && PackedCoordField(f[4]), "a record's position reads");
+    }
     for (const ImportedPattern& p : imported.patterns) {
         for (const char c : p.name)
             fuzz::Check(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_', "a pattern name is a file name");

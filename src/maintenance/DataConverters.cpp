@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace nebw {
@@ -161,29 +162,50 @@ std::string CoverageTableName(const std::string& nepName) {
     return nepName.size() < 3 ? nepName + "csv" : nepName.substr(0, nepName.size() - 3) + "csv";
 }
 
-std::string CoverageTableText(const std::string& nepBytes) {
-    std::string out = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
-    for (const std::string& piece : Pieces(nepBytes)) {
+CoverageTable ReadCoverageTable(const std::string& nepBytes) {
+    CoverageTable table;
+    table.text = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    const std::vector<std::string> pieces = Pieces(nepBytes);
+    int number = 0;
+    for (const std::string& piece : pieces) {
+        ++number;
         auto field = [&piece](NepColumn c) { return Trim(NepField(piece, c)); };
         const std::string frequency = field(kNepFrequency);
         if (frequency.empty() || frequency == "Freq.") continue;
+        // Every line of the file ends in CR LF: text after the last one is a line cut short.
+        if (static_cast<std::size_t>(number) == pieces.size()) {
+            table.damaged.Add(number);
+            continue;
+        }
+        const std::optional<double> area = FieldNumberOr(field(kNepArea), 0);
+        if (!FieldNumber(frequency) || !FieldNumberOr(field(kNepPopulation), 0) || !area ||
+            !FieldNumberOr(field(kNepFieldStrength), 0)) {
+            table.damaged.Add(number);
+            continue;
+        }
         const std::string region = field(kNepRegion);
         const std::string fields[] = {frequency,
                                       field(kNepName),
                                       region.substr(0, std::min<std::size_t>(3, region.size())),
                                       field(kNepProvince),
                                       field(kNepPopulation),
-                                      NumberText(LeadingNumber(field(kNepArea)) / 100, 15, true),
+                                      NumberText(*area / 100, 15, true),
                                       field(kNepFieldStrength),
                                       field(kNepQuality)};
         std::string line;
         for (const std::string& f : fields) line += (line.empty() && &f == &fields[0] ? "" : ";") + f;
-        out += line + "\r\n";
+        table.text += line + "\r\n";
+        ++table.lines;
     }
-    return out + "\r\n";
+    table.text += "\r\n";
+    table.refused = nepBytes.empty() || (table.lines == 0 && table.damaged.Any());
+    return table;
 }
 
+std::string CoverageTableText(const std::string& nepBytes) { return ReadCoverageTable(nepBytes).text; }
+
 bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& progress, UserInteraction& ui) {
+    std::string report;
     try {
         const auto chosen = ui.ChooseOpenFile("Convert NEP to CSV", projectsFolder, {FileFilter{"File nep", {"*.nep"}}});
         if (!chosen) return false;
@@ -193,10 +215,17 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
             ui.Yield();
             const auto bytes = ReadFileBytes(JoinPath(folder, name));
             if (!bytes) return false;
-            ReplaceFileContents(JoinPath(folder, CoverageTableName(name)), CoverageTableText(*bytes));
+            // A file that is no population file gets no table; damaged lines are left out.
+            const CoverageTable table = ReadCoverageTable(*bytes);
+            if (table.refused) {
+                report += "\n" + FileNotCorrectMessage(name);
+                continue;
+            }
+            if (table.damaged.Any()) report += "\n" + DamagedLinesMessage(name, table.damaged);
+            ReplaceFileContents(JoinPath(folder, CoverageTableName(name)), table.text);
         }
         ui.Yield();
-        ui.Message("Finish", "Convert NEP to CSV");
+        ui.Message("Finish" + report, "Convert NEP to CSV");
         return true;
     } catch (const std::exception&) {
         return false;  // ends silently; the tables written so far stay
@@ -317,10 +346,12 @@ bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, Us
 
 bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
     int dropped = 0;
+    int segments = 0;
+    const std::string folder = JoinPath(appPath, "swiss");
+    const std::string sourcePath = JoinPath(folder, "francelimcom.csv");
     const bool ok = Guarded(ui, "KML Limiti Comunali", [&] {
-        const std::string folder = JoinPath(appPath, "swiss");
-        const std::string source = ReadInput(JoinPath(folder, "francelimcom.csv"));
-        ConvertKmlBoundaryTiles(
+        const std::string source = ReadInput(sourcePath);
+        segments = ConvertKmlBoundaryTiles(
             source, folder, ".ad4",
             [&](int remaining) {
                 progress(1, std::to_string(remaining));
@@ -328,6 +359,11 @@ bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& pro
             },
             &dropped);
     });
+    // A file of no boundary line (empty, or no block of coordinates) is no boundary file.
+    if (ok && segments == 0) {
+        ui.Message(FileNotCorrectMessage(sourcePath), "KML Limiti Comunali");
+        return false;
+    }
     if (ok)
         ui.Message(dropped ? "FINITO\n" + std::to_string(dropped) +
                                  (dropped == 1 ? " point left out" : " points left out") +

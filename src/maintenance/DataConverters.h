@@ -5,6 +5,7 @@
 // what went wrong, naming the file. Inputs are found under any letter case; outputs are written
 // through complete temporary files.
 
+#include "core/FileFields.h"
 #include "core/Interaction.h"
 
 #include <functional>
@@ -26,11 +27,21 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
 // line. Box 1 "Polyg of n point", box 2 "Comune n. i"; "Finito" at the end.
 bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
-// The coverage table of one population file's text (title line, lines, one empty line).
+// The coverage table of one population file's text (title line, lines, one empty line). A line
+// whose frequency is no number, or whose residents, area or field strength hold letters or a cut
+// number, and text after the last CR LF (a file cut short), is left out and counted; an empty file, or one whose every line is damaged, is refused.
+struct CoverageTable {
+    std::string text;
+    int lines = 0;  // municipality lines written
+    DamagedLines damaged;
+    bool refused = false;
+};
+CoverageTable ReadCoverageTable(const std::string& nepBytes);
 std::string CoverageTableText(const std::string& nepBytes);
 // The table's name beside a population file: its last three characters replaced by "csv".
 std::string CoverageTableName(const std::string& nepName);
-// "Convert NEP to CSV": every *.nep of the chosen file's folder; box 1 the file; "Finish".
+// "Convert NEP to CSV": every *.nep of the chosen file's folder; box 1 the file; "Finish", followed
+// by the files refused (no table written) and the damaged lines left out, naming each file.
 // Ends silently at the first error or a cancelled dialog.
 bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& progress, UserInteraction& ui);
 
@@ -51,7 +62,7 @@ std::string LeftOutLines(const std::vector<int>& lineNumbers);
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 // "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines
-// still to do; "FINITO".
+// still to do; "FINITO". A file that gives no boundary line is refused ("File not correct...").
 bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 }  // namespace nebw

@@ -1,11 +1,13 @@
 #include "maintenance/OldProjectFiles.h"
 
+#include "core/FileFields.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace nebw {
@@ -74,10 +76,18 @@ OldProjectSummary ReadOldProjectFile(const std::string& path) {
         const std::string part = bytes.substr(from, kOldRecordSize);
         records[static_cast<std::size_t>(k)].replace(0, part.size(), part);
     };
+    // Records are written whole: an empty file, or one cut inside a record, is no project.
+    if (bytes.empty() || bytes.size() % kOldRecordSize != 0) throw OldProjectNotCorrect();
     readRecord(0);
     const OldProjectLayout layout = OldProjectLayoutOf(std::string_view(records[0]).substr(0, 3));
     for (int k = 0; k <= layout.lastRecord && k < kOldRecords; ++k) readRecord(k);
-    auto number = [&](int k) { return LeadingNumber(records[static_cast<std::size_t>(k)]); };
+    // A number record holds one number (a blank one reads 0); letters or a cut number mean the
+    // file is no project.
+    auto number = [&](int k) {
+        const std::optional<double> value = FieldNumberOr(records[static_cast<std::size_t>(k)], 0);
+        if (!value) throw OldProjectNotCorrect();
+        return *value;
+    };
 
     OldProjectSummary summary;
     summary.generation = layout.generation;

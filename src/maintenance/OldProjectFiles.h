@@ -56,9 +56,17 @@ struct OldProjectSummary {
     std::array<std::string, kOldTransmitters> site;
 };
 
+// A file that is no project: empty, cut inside a record (a size that is no whole number of
+// records), or a number record (the population flag, the last transmitter, a frequency) holding
+// letters or a cut number.
+class OldProjectNotCorrect : public std::runtime_error {
+public:
+    OldProjectNotCorrect() : std::runtime_error("File not correct...") {}
+};
+
 // Reads a project file. Records past the end of a short file read as blanks. Throws OldFileError:
 // 53 when the file is missing, 75 when it cannot be read, 9 when the last transmitter index is
-// 11 or more or a block leaves records 0..220.
+// 11 or more or a block leaves records 0..220; OldProjectNotCorrect for a file that is no project.
 OldProjectSummary ReadOldProjectFile(const std::string& path);
 
 // folder + "/" + the file name up to its first ".NEB" (any letter case) + ".NEP"; a name without

@@ -1,6 +1,7 @@
 #include "mapview/StudyPolygon.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/Geodesy.h"
 #include "core/Interaction.h"
@@ -136,7 +137,13 @@ PolygonFileRead ReadPolygonText(std::string_view text) {
             read.truncated = true;
             break;
         }
-        read.vertices.push_back({ParseCoord(fields[1]), ParseCoord(fields[2])});
+        const std::optional<double> lon = CoordinateField(fields[1], 0);
+        const std::optional<double> lat = CoordinateField(fields[2], 1);
+        if (!lon || !lat) {
+            if (read.damagedLine == 0) read.damagedLine = lineNumber;
+            continue;
+        }
+        read.vertices.push_back({*lon, *lat});
     }
     return read;
 }
@@ -148,10 +155,18 @@ bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWi
         return false;
     }
     const PolygonFileRead read = ReadPolygonText(Cp1252ToUtf8(*bytes));
-    if (read.shortLine > 0) {
-        // A vertex without its coordinates would leave a stale or made-up point in the outline.
-        ui.Message(std::string(kOpenPolygonError) + "Line " + std::to_string(read.shortLine) +
+    // A vertex without its coordinates, or with a coordinate that reads as none, would leave a
+    // stale or made-up point in the outline; a file of no vertex would remove the polygon.
+    const int damaged = read.shortLine > 0 && (read.damagedLine == 0 || read.shortLine < read.damagedLine)
+                            ? read.shortLine
+                            : read.damagedLine;
+    if (damaged > 0) {
+        ui.Message(std::string(kOpenPolygonError) + FileNameOf(path) + ": line " + std::to_string(damaged) +
                    " has no longitude and latitude");
+        return false;
+    }
+    if (read.vertices.empty()) {
+        ui.Message(std::string(kOpenPolygonError) + FileNotCorrectMessage(path));
         return false;
     }
     for (std::size_t k = 0; k < read.vertices.size(); ++k) {

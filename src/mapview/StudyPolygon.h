@@ -90,17 +90,19 @@ std::string PolygonFileBytes(const StudyPolygon& polygon);
 bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInteraction& ui);
 
 // The vertices of a polygon file's text (UTF-8). Lines end at CR LF, LF or CR; empty lines
-// (blanks only included) are skipped; field 0 is not read. Beyond 101 vertex lines the first 101
-// are kept and `truncated` says so.
+// (blanks only included) are skipped; field 0 is not read; a line whose coordinates read as none
+// gives no vertex. Beyond 101 vertex lines the first 101 are kept and `truncated` says so.
 struct PolygonFileRead {
     std::vector<ArcSecondPoint> vertices;
     bool truncated = false;
     int shortLine = 0;  // 1-based line number of the first line without a latitude field; 0 none
+    int damagedLine = 0;  // the first line whose longitude or latitude reads as no coordinate; 0 none
 };
 PolygonFileRead ReadPolygonText(std::string_view text);
 
 // Open Polygon once the file is chosen: reads the whole file first and changes the polygon only
 // when it could be read; then the vertices, PolygonCount and PolygonOn (drawn for this window).
+// A file with a line of no coordinates, or with no vertex at all, is refused naming the file.
 // Failures show "OpenPolygonal error... " and the reason, once; a file with more than 101
 // vertices is loaded up to the 101st and reported the same way. False when nothing was loaded.
 bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWindow& map, UserInteraction& ui);

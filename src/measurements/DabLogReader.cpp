@@ -1,5 +1,6 @@
 #include "measurements/DabLogReader.h"
 
+#include "core/FileFields.h"
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -93,16 +94,53 @@ struct Extent {
     }
 };
 
-// The lines every pass walks: from the start line to the last one ended by CR LF.
+// The log's lines, and those left out as damaged.
+struct LogLines {
+    std::vector<std::string_view> lines;
+    std::vector<bool> damaged;  // by index
+};
+
+// The lines every pass walks: from the start line to the last one ended by CR LF, damaged lines
+// left out.
 template <typename F>
-void ForEachLine(const std::vector<std::string_view>& lines, std::size_t start, F&& f) {
+void ForEachLine(const LogLines& log, std::size_t start, F&& f) {
+    const std::vector<std::string_view>& lines = log.lines;
     for (std::size_t i = start; i + 1 < lines.size(); ++i) {
-        if (lines[i].find("PC_TIME") != std::string_view::npos) continue;
+        if (lines[i].find("PC_TIME") != std::string_view::npos || log.damaged[i]) continue;
         f(Fields(lines[i], i + 1));
     }
 }
 
-void ReadQirx(const std::vector<std::string_view>& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
+// The number fields each layout reads (QIRX: levels, TII identifiers and C/N, position; plain:
+// position, levels, quality factor, frequency). A blank field reads as 0 (a receiver leaves the TII
+// fields of an undecoded transmitter empty); letters or a cut number damage the line.
+constexpr std::size_t kQirxNumberFields[] = {4, 5, 6, 9, 10, 11, 17, 18};
+constexpr std::size_t kPlainNumberFields[] = {1, 2, 4, 5, 6, 9};
+
+void MarkDamagedLines(LogLines& log, std::size_t start, bool qirx, DamagedLines& damaged) {
+    const std::vector<std::string_view>& lines = log.lines;
+    log.damaged.assign(lines.size(), false);
+    for (std::size_t i = start; i + 1 < lines.size(); ++i) {
+        if (lines[i].find("PC_TIME") != std::string_view::npos) continue;
+        const std::vector<std::string> f = SplitText(lines[i], '\t');
+        if (f.size() < (qirx ? 4u : 2u)) continue;  // no pass reads it
+        bool bad = false;
+        const auto check = [&](std::size_t k) {
+            if (k < f.size() && !FieldNumberOr(f[k], 0)) bad = true;
+        };
+        if (qirx)
+            for (const std::size_t k : kQirxNumberFields) check(k);
+        else
+            for (const std::size_t k : kPlainNumberFields) check(k);
+        if (!bad) continue;
+        log.damaged[i] = true;
+        damaged.Add(static_cast<int>(i) + 1);
+    }
+    // Text after the last CR LF: a log cut inside its last line.
+    if (lines.size() > start + 1 && !lines.back().empty()) damaged.Add(static_cast<int>(lines.size()));
+}
+
+void ReadQirx(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
               int& n) {
     constexpr std::size_t start = 5;
     std::vector<DabTallyEntry> ensembles;
@@ -160,7 +198,7 @@ void ReadQirx(const std::vector<std::string_view>& lines, DabSampleSet& store, D
     });
 }
 
-void ReadPlain(const std::vector<std::string_view>& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
+void ReadPlain(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
                int& n) {
     std::string frequency = "--";
     bool frequencyRead = false;
@@ -231,27 +269,42 @@ bool InMeasurementBox(double latDeg, double lonDeg) {
 }
 
 DabLogLoad ReadDabLog(std::string_view text, DabSampleSet& store) {
-    store.ClearSamples();
     DabLogLoad out;
-    const std::vector<std::string_view> lines = SplitCrLf(text);
-    const std::string first = lines.empty() ? std::string() : std::string(lines.front());
+    LogLines log;
+    log.lines = SplitCrLf(text);
+    const std::string first = log.lines.empty() ? std::string() : std::string(log.lines.front());
     const std::size_t at = first.find("QIRX");
     out.FileCk = at == std::string::npos ? "0" : std::to_string(CharsBefore(first, at) + 1);
     out.qirxLayout = at != std::string::npos;
+    MarkDamagedLines(log, out.qirxLayout ? 5 : 0, out.qirxLayout, out.damaged);
+    // The samples go into a store of their own: a log with no sample leaves the one loaded before.
+    DabSampleSet read;
+    read.SampleCount = store.SampleCount;
     Extent extent;
     int n = 0;
     try {
         if (out.qirxLayout) {
-            ReadQirx(lines, store, out, extent, n);
-            if (out.outcome == DabLoadOutcome::NoEnsemble) return out;
+            ReadQirx(log, read, out, extent, n);
+            if (out.outcome == DabLoadOutcome::NoEnsemble) {
+                store = std::move(read);
+                return out;
+            }
         } else {
-            ReadPlain(lines, store, out, extent, n);
+            ReadPlain(log, read, out, extent, n);
         }
     } catch (const LoadStop& stop) {
         out.outcome = DabLoadOutcome::ReadError;
         out.message = std::string(kReadErrorPrefix) + std::to_string(kOutOfRange) + ": " + stop.reason;
+        store = std::move(read);
         return out;
     }
+    if (n == 0) {
+        out = DabLogLoad{};
+        out.outcome = DabLoadOutcome::NotCorrect;
+        out.message = kFileNotCorrectMessage;
+        return out;
+    }
+    store = std::move(read);
     store.SampleCount = n;
     out.sampleCount = n;
     if (extent.latSum == 0 || extent.lonSum == 0) return out;

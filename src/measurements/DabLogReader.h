@@ -10,6 +10,7 @@
 // times the factor of 6, 9 the frequency in MHz). Lines are cut at CR LF only and the text after
 // the last CR LF is never read; a line holding "PC_TIME" is skipped everywhere.
 
+#include "core/FileFields.h"
 #include "measurements/DabSamples.h"
 
 #include <optional>
@@ -50,6 +51,7 @@ enum class DabLoadOutcome {
     NoEnsemble,  // "Nessun EID trovato."
     Unusable,    // "File inutilizzabile": every sample at one point
     ReadError,   // "Apertura file misure.." and the reason
+    NotCorrect,  // "File not correct...": no sample (an empty or unreadable log); nothing changed
 };
 
 struct DabLogLoad {
@@ -69,11 +71,15 @@ struct DabLogLoad {
     double centreLat = 0;
     double centreLon = 0;
     double MapScale = 0;
+    // Lines left out: a number field holding letters or a cut number, and text after the last
+    // CR LF (a log cut inside a line).
+    DamagedLines damaged;
 };
 
-// Reads the log's text (UTF-8) into `store`, which is cleared first except for SampleCount.
+// Reads the log's text (UTF-8) into `store`, whose samples it replaces (SampleCount kept until set).
 // Never throws for what a file holds: a line that lacks a field its pass reads, or the 20,001st
-// sample, ends the load with ReadError; what was stored by then stays.
+// sample, ends the load with ReadError; what was stored by then stays. A log of no sample is
+// NotCorrect and leaves `store` as it was; damaged lines are left out and counted.
 DabLogLoad ReadDabLog(std::string_view text, DabSampleSet& store);
 
 }  // namespace nebw

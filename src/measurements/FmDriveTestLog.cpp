@@ -1,6 +1,7 @@
 #include "measurements/FmDriveTestLog.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace nebw {
 
@@ -98,19 +100,31 @@ DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store) 
     std::int32_t lastSample = 0;
     const auto finish = [&] { store.MisLastSample = lastSample; };
     try {
-        // The piece after the last CR LF is not a line of the log.
+        // The piece after the last CR LF is not a line of the log: a log cut inside its last line.
+        if (lines.size() > first + 1 && !lines.back().empty()) read.damaged.Add(static_cast<int>(lines.size()));
         for (std::size_t i = first; i + 1 < lines.size(); ++i) {
             SplitFields(lines[i], fields);
             if (fields.size() < 2) continue;
             if (fields.size() < needed) Fail(kErrSubscript);
-            const double mhz = LeadingNumber(fields[0]);
-            const float level = static_cast<float>(LeadingNumber(fields[1]));
-            double centre = LeadingNumber(fields[2]);
+            // Frequency, level and sample number must be numbers; a blank centre reading or S/N
+            // reads as 0. Letters or a cut number damage the line, which is left out.
+            const std::optional<double> mhzField = FieldNumber(fields[0]);
+            const std::optional<double> levelField = FieldNumber(fields[1]);
+            const std::optional<double> centreField = FieldNumberOr(fields[2], 0);
+            const std::optional<double> numberField = FieldNumber(fields[7]);
+            const std::optional<double> snField = read.stc ? FieldNumberOr(fields[8], 0) : 0.0;
+            if (!mhzField || !levelField || !centreField || !numberField || !snField) {
+                read.damaged.Add(static_cast<int>(i) + 1);
+                continue;
+            }
+            const double mhz = *mhzField;
+            const float level = static_cast<float>(*levelField);
+            double centre = *centreField;
             const std::string_view pi = TrimSpaces(fields[4]);
             const double lat = ParseCoord(TrimSpaces(fields[5]));
             const double lon = ParseCoord(TrimSpaces(fields[6]));
-            const double number = RoundHalfEven(LeadingNumber(fields[7]));
-            const std::int32_t sn = read.stc ? ToInt32(LeadingNumber(fields[8])) : 0;
+            const double number = RoundHalfEven(*numberField);
+            const std::int32_t sn = read.stc ? ToInt32(*snField) : 0;
             if (!read.stc) centre = PlainCentre(centre);
             if (!(number >= 0 && number <= kFmLastSampleNumber)) Fail(kErrSubscript);
             const int sample = static_cast<int>(number);

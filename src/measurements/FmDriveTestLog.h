@@ -10,6 +10,7 @@
 // A line is accepted when its frequency lies in 87.5..108 MHz and its position inside the box
 // 25°..50° north, 4°..20° east (both ends excluded).
 
+#include "core/FileFields.h"
 #include "measurements/FmSampleStore.h"
 
 #include <cstdint>
@@ -55,6 +56,9 @@ struct DriveTestLogRead {
     // The slot of line 2's first field at first, then of the last accepted line.
     std::int64_t NFreMis = 0;
     RouteExtent extent;
+    // Data lines left out: a frequency, level or sample number that is no number, a centre reading
+    // or S/N of letters; and text after the last CR LF (a log cut inside a line).
+    DamagedLines damaged;
 };
 
 // Reads the log's bytes into `store`, which the caller has emptied. Throws DriveTestLogError when

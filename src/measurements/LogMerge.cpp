@@ -24,11 +24,20 @@ void AppendFmLines(std::string& out, const std::vector<std::string_view>& lines,
         if (const std::optional<std::string> line = MergedFmLine(lines[i], counter)) Append(out, *line);
 }
 
-std::string ReadInput(const std::string& path, const char* which) {
+// An input's text up to its last CR LF: the viewers never read what follows it (a log cut inside
+// its last line), which in the merged file would become a line they read. That line is counted.
+std::string ReadInput(const std::string& path, const char* which, DamagedLines& damaged) {
     if (path.empty()) throw LogMergeError(std::string(which) + " not chosen");
     std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) throw LogMergeError("Unable to read " + path);
-    return std::move(*bytes);
+    std::string text = std::move(*bytes);
+    const std::size_t end = text.rfind("\r\n");
+    const std::size_t kept = end == std::string::npos ? 0 : end + 2;
+    if (kept < text.size()) {
+        damaged.Add(static_cast<int>(SplitCrLf(text).size()));
+        text.resize(kept);
+    }
+    return text;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -102,10 +111,11 @@ LogMergeKind LogMergeKindOf(const std::string& service) {
     return LogMergeKind::None;
 }
 
-void MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
-                   const std::string& merged) {
-    const std::string first = ReadInput(file1, "File 1");
-    const std::string second = ReadInput(file2, "File 2");
+LogMergeOutcome MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
+                              const std::string& merged) {
+    LogMergeOutcome outcome;
+    const std::string first = ReadInput(file1, "File 1", outcome.file1);
+    const std::string second = ReadInput(file2, "File 2", outcome.file2);
     if (merged.empty()) throw LogMergeError("Merged File not chosen");
     if (SameFile(merged, file1) || SameFile(merged, file2))
         throw LogMergeError("The merged file is one of the files to merge");
@@ -120,6 +130,14 @@ void MergeLogFiles(const std::string& service, const std::string& file1, const s
     } catch (const std::exception& e) {
         throw LogMergeError(e.what());
     }
+    return outcome;
+}
+
+std::string LogMergeOutcome::Message(const std::string& path1, const std::string& path2) const {
+    std::string text = DamagedLinesMessage(path1, file1);
+    const std::string second = DamagedLinesMessage(path2, file2);
+    if (!text.empty() && !second.empty()) text += "\n";
+    return text + second;
 }
 
 }  // namespace nebw

@@ -7,6 +7,8 @@
 // The merge is built in memory and only then written, through a complete temporary file: a merge
 // that fails leaves the output as it was.
 
+#include "core/FileFields.h"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -52,11 +54,21 @@ private:
     std::string text_;
 };
 
-// The merge of the dialog: reads File 1 and File 2, merges them by the service and writes the
-// merged file (empty for a service without a merge). Throws LogMergeError naming the reason, the
-// output untouched: a path not chosen, an input that cannot be read, an output that is one of the
-// inputs, a file too short for its merge, an output that cannot be written.
-void MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
-                   const std::string& merged);
+// The lines of each input left out: text after its last CR LF (a log cut inside its last line),
+// which the viewers never read and which in the merged file would become a line they read.
+struct LogMergeOutcome {
+    DamagedLines file1;
+    DamagedLines file2;
+    // One message naming each input with lines left out; empty when none was.
+    std::string Message(const std::string& path1, const std::string& path2) const;
+};
+
+// The merge of the dialog: reads File 1 and File 2 (each up to its last CR LF), merges them by the
+// service and writes the merged file (empty for a service without a merge). Throws LogMergeError
+// naming the reason, the output untouched: a path not chosen, an input that cannot be read, an
+// output that is one of the inputs, a file too short for its merge, an output that cannot be
+// written.
+LogMergeOutcome MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
+                              const std::string& merged);
 
 }  // namespace nebw

@@ -1,5 +1,6 @@
 #include "multiproject/RegisterImport.h"
 
+#include "core/FileFields.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace nebw {
@@ -38,17 +40,25 @@ std::string PointDecimal(std::string_view text) {
     return out;
 }
 
-// The leading number of columns that may use "," as decimal point; 0 when there is none.
-double DecimalColumns(std::string_view line, std::size_t from, std::size_t to) {
-    const double value = LeadingNumber(PointDecimal(Columns(line, from, to)));
-    return std::isfinite(value) ? value : 0;
+// The number of columns that may use "," as decimal point; blank columns read as `blank`. Letters
+// or a cut number damage the line.
+double DecimalColumns(std::string_view line, std::size_t from, std::size_t to, double blank = 0) {
+    const std::optional<double> value = FieldNumberOr(PointDecimal(Columns(line, from, to)), blank);
+    if (!value) throw RegisterNotValid();
+    return *value;
+}
+
+// The number of columns that must hold one.
+double RequiredDecimalColumns(std::string_view line, std::size_t from, std::size_t to) {
+    const std::optional<double> value = FieldNumberDecimalComma(Columns(line, from, to));
+    if (!value) throw RegisterNotValid();
+    return *value;
 }
 
 // The power in kW, which alone must be a number.
 double PowerKw(std::string_view line) {
-    double kW = 0;
-    if (!ParseWholeNumber(PointDecimal(Columns(line, 261, 270)), kW) || !std::isfinite(kW) || kW < 0)
-        throw RegisterNotValid();
+    const double kW = RequiredDecimalColumns(line, 261, 270);
+    if (kW < 0) throw RegisterNotValid();
     return kW;
 }
 
@@ -88,7 +98,7 @@ RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW) {
         if (!std::isfinite(a.gain)) throw RegisterNotValid();
         for (int z = 0; z < kPatternSamples; ++z) a.field.push_back(sector[static_cast<std::size_t>(z * 5 / 30)] / M);
     } else {
-        double g = DecimalColumns(line, 461, 463);
+        double g = DecimalColumns(line, 461, 463, 1);
         if (!(g > 0)) g = 1;
         // The gain is kept as its text with two decimals.
         a.gain = LeadingNumber(FormatNumber(10 * std::log10(g), "#.00"));
@@ -105,6 +115,9 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
     const double powerW = PowerKw(line) * 1000;
     if (!std::isfinite(powerW)) throw RegisterNotValid();
     const RegisterAntenna antenna = RegisterLineAntenna(line, powerW);
+    // The position is copied as it stands: it must be a packed coordinate.
+    if (!PackedCoordField(Columns(line, 235, 240)) || !PackedCoordField(Columns(line, 241, 246)))
+        throw RegisterNotValid();
     const std::string name = RegisterPatternName(code);
     const std::string polarisation = Upper(Columns(line, 464, 464));
 
@@ -117,7 +130,7 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
         "0",
         "200",
         Trimmed(Columns(line, 29, 48)),
-        DefaultText(DecimalColumns(line, 254, 260)),
+        DefaultText(RequiredDecimalColumns(line, 254, 260)),
         "FM",
         "0",
         DefaultText(powerW),
@@ -154,14 +167,23 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
 
 ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder) {
     std::vector<std::string_view> lines = SplitCrLf(text);
+    ImportedRegister out;
+    // Text after the last line end is no line: the file was cut inside it.
+    if (!lines.empty() && !lines.back().empty()) out.damaged.Add(static_cast<int>(lines.size()));
     if (!lines.empty()) lines.pop_back();
     // A text with no line (empty, or without any CRLF) would write an empty table over the old one.
     if (lines.empty()) throw RegisterNotValid();
     for (const std::string_view line : lines)
         if (!RegisterLineValid(line)) throw RegisterNotValid();
-    ImportedRegister out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ImportedStation station = ImportRegisterLine(lines[i], static_cast<int>(i) + 1, antennaFolder);
+        ImportedStation station;
+        try {
+            station = ImportRegisterLine(lines[i], static_cast<int>(i) + 1, antennaFolder);
+        } catch (const RegisterNotValid&) {
+            out.damaged.Add(static_cast<int>(i) + 1);
+            continue;
+        }
+        ++out.written;
         out.table += station.record + "\r\n";
         // Two lines of one code share a pattern file: the later line's text is written.
         const auto same = std::find_if(out.patterns.begin(), out.patterns.end(),
@@ -169,7 +191,16 @@ ImportedRegister ImportRegister(std::string_view text, const std::string& antenn
         if (same != out.patterns.end()) same->text = std::move(station.pattern.text);
         else out.patterns.push_back(std::move(station.pattern));
     }
+    if (out.written == 0) throw RegisterNotValid();
     return out;
+}
+
+std::string ImportedRegisterMessage(const ImportedRegister& imported, const std::string& registerPath,
+                                    const std::string& appPath) {
+    std::string text = std::string("Completed!!.\nFile ") + kAgcomTableName + " is been saved in directory " + appPath;
+    text += "\n" + std::to_string(imported.written) + (imported.written == 1 ? " station" : " stations") + " written.";
+    if (imported.damaged.Any()) text += "\n" + DamagedLinesMessage(registerPath, imported.damaged);
+    return text;
 }
 
 void WriteImportedRegister(const ImportedRegister& imported, const std::string& antennaFolder,

@@ -8,7 +8,10 @@
 // frequency MHz, 261-270 power kW, 417-420 antenna height m, 460 "D" for a directional antenna,
 // 461-463 gain factor of a non-directional one, 464 polarisation "V"/"H", 478-513 twelve 3-column
 // sector ERPs (dB relative to 1 kW, 30-degree sectors from north clockwise), 598 "1" for mono.
-// Numbers may use "," as decimal point.
+// Numbers may use "," as decimal point. A number column holding letters or a cut number damages
+// its line (blank gain factor and sector columns read as the format says: 1 and 0 dB).
+
+#include "core/FileFields.h"
 
 #include <stdexcept>
 #include <string>
@@ -58,17 +61,26 @@ bool RegisterLineValid(std::string_view line);
 RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW);
 
 // The table record and pattern file of a valid line numbered `number` (from 1); patterns go to
-// `antennaFolder`, written as field 15. Throws RegisterNotValid when the power is no number (or
-// 0 for a directional antenna).
+// `antennaFolder`, written as field 15. Throws RegisterNotValid when the line is damaged: the power
+// or the frequency is no number (or the power 0 for a directional antenna), another number column
+// holds letters or a cut number, or the position columns hold no packed coordinate.
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder);
 
 // The whole register: every line before the last CRLF checked first, then formed. Throws
-// RegisterNotValid at the first line that is not valid, and when there is no such line at all.
+// RegisterNotValid at the first line that is not valid, and when no line could be formed. A
+// damaged line, and text after the last CRLF (a file cut inside a line), is left out and counted.
 struct ImportedRegister {
     std::string table;  // AgcomImported.csv: one record per line, each ended by CRLF
     std::vector<ImportedPattern> patterns;  // one per name, the last line's text for a repeated code
+    int written = 0;        // records in the table
+    DamagedLines damaged;   // register lines left out
 };
 ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder);
+
+// The message after the files are written: "Completed!!.", the table's place, the records
+// written and the damaged lines of `registerPath` left out.
+std::string ImportedRegisterMessage(const ImportedRegister& imported, const std::string& registerPath,
+                                    const std::string& appPath);
 
 // Writes an imported register: each pattern as "<name>.pat" in antennaFolder (created when
 // missing) and the table as tablePath. Every file is written whole beside its place first, then

@@ -1,5 +1,7 @@
 #include "project/ProjectIO.h"
 
+#include "core/FileFields.h"
+
 #include "core/FileHelpers.h"
 #include "core/FileReplacement.h"
 #include "core/MapWindow.h"
@@ -216,16 +218,30 @@ void MoveToRecentTop(std::array<std::string, 5>& list, const std::string& path) 
     list[1] = path;
 }
 
-ProjectPopulation ParseProjectPopulation(std::string bytes) {
+std::optional<ProjectPopulation> ParseProjectPopulation(std::string bytes) {
     ProjectPopulation pop;
-    for (std::string_view line : SplitCrLf(bytes)) {
+    const std::vector<std::string_view> lines = SplitCrLf(bytes);
+    // Every line of the file ends in CR LF: text after the last one is a line cut short.
+    if (lines.empty() || !lines.back().empty()) return std::nullopt;
+    bool header = true;
+    for (std::string_view line : lines) {
         if (line.empty()) continue;
         const std::vector<std::string> fields = SplitText(line, ';');
-        if (fields.size() < 7) throw ProjectCodecError(ProjectErrorKind::SubscriptOutOfRange);
-        pop.total += LeadingNumber(fields[6]);
+        if (fields.size() < 7) return std::nullopt;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const std::optional<double> residents = FieldNumber(fields[6]);
+        if (!residents) return std::nullopt;
+        pop.total += *residents;
     }
     pop.bytes = std::move(bytes);
     return pop;
+}
+
+std::string DamagedPopulationMessage(const std::string& csvPath) {
+    return FileNotCorrectMessage(csvPath) + "\nThe served population is counted again.";
 }
 
 void CheckProjectStations(const ProjectHeader& h) {
@@ -254,6 +270,7 @@ LoadedProject ReadProjectForOpening(const std::string& path) {
             auto popBytes = ReadFileBytes(csv);
             if (!popBytes) throw FileError("Unable to read " + csv);
             loaded.population = ParseProjectPopulation(std::move(*popBytes));
+            if (!loaded.population) loaded.damagedPopulation = csv;
         }
     }
     return loaded;

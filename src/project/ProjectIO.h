@@ -102,14 +102,19 @@ void MoveToRecentTop(std::array<std::string, 5>& PrjRecentFiles, const std::stri
 
 // ---- Opening ----
 
-// The population file beside a project, checked: the seventh field of every non-empty line is
-// summed (the header line adds 0). A non-empty line with fewer than seven fields throws
-// ProjectCodecError SubscriptOutOfRange.
+// The population file beside a project, checked: the seventh field of every non-empty line after
+// the header is summed. nullopt for a damaged table, which is not used at all (a total of the
+// lines left would still be a wrong figure): an empty file, a non-empty line of fewer than seven
+// fields, a seventh field that is no number, or text after the last CR LF (a file cut short).
 struct ProjectPopulation {
     std::string bytes;  // the file as it stands, for popol.csv
     double total = 0;
 };
-ProjectPopulation ParseProjectPopulation(std::string bytes);
+std::optional<ProjectPopulation> ParseProjectPopulation(std::string bytes);
+
+// The message of a damaged population file beside a project: it names the file; the opening
+// counts the population again, as when the file is missing.
+std::string DamagedPopulationMessage(const std::string& csvPath);
 
 // A project file read and checked whole: nothing of the program has changed yet.
 struct LoadedProject {
@@ -117,6 +122,8 @@ struct LoadedProject {
     ProjectRecord record;
     // The population file beside it, when the record's population flag is set and the file is there.
     std::optional<ProjectPopulation> population;
+    // The population file's path when it is there but damaged (population is then empty).
+    std::string damagedPopulation;
 };
 
 // Every transmitter of a decoded record as the opening puts it into its slot (the frequency taken

@@ -1,5 +1,6 @@
 #include "protection/TenderFiles.h"
 
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
@@ -124,11 +125,13 @@ TenderListRead ReadTenderList(std::string_view text, TenderList list) {
     TenderListRead read;
     const ListColumns columns = ColumnsOf(list);
     std::size_t start = 0;
+    int number = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
+        ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         if (!read.hasHeader) {
@@ -136,16 +139,19 @@ TenderListRead ReadTenderList(std::string_view text, TenderList list) {
             continue;
         }
         const std::vector<std::string> fields = SplitText(line, ';');
-        if (fields.size() <= columns.lat) {
+        const std::optional<double> lon = fields.size() > columns.lat ? FieldNumber(fields[columns.lon]) : std::nullopt;
+        const std::optional<double> lat = fields.size() > columns.lat ? FieldNumber(fields[columns.lat]) : std::nullopt;
+        if (!lon || !lat) {
             ++read.skipped;
+            read.damaged.Add(number);
             continue;
         }
         TenderPoint point;
         point.id = fields[columns.id];
         point.lonText = fields[columns.lon];
         point.latText = fields[columns.lat];
-        point.lon = LeadingNumber(point.lonText) * 3600;
-        point.lat = LeadingNumber(point.latText) * 3600;
+        point.lon = *lon * 3600;
+        point.lat = *lat * 3600;
         read.points.push_back(std::move(point));
     }
     return read;
@@ -215,8 +221,12 @@ TenderRunResult RunTender(const TenderRunInput& input) {
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         const std::optional<std::string> bytes = ReadFileBytes(path);
         if (!bytes) continue;
-        lists[static_cast<std::size_t>(k)] = ReadTenderList(*bytes, static_cast<TenderList>(k));
-        result.skippedLines += lists[static_cast<std::size_t>(k)]->skipped;
+        TenderListRead read = ReadTenderList(*bytes, static_cast<TenderList>(k));
+        // A list with no point would replace the earlier merged file by its header alone.
+        if (read.points.empty()) throw TenderListNotCorrect(path);
+        result.skippedLines += read.skipped;
+        result.lists.push_back({path, static_cast<int>(read.points.size()), read.damaged});
+        lists[static_cast<std::size_t>(k)] = std::move(read);
     }
     const double radius = std::trunc(LeadingNumber(input.radiusText));
     const int radiusKm = radius > 1e6 ? 1000000 : radius < -1e6 ? -1000000 : static_cast<int>(radius);
@@ -279,8 +289,12 @@ std::string TenderEndMessage(const std::string& outputFolder, const TenderRunRes
         text += std::string(kCrLf) + kCrLf + "File in uso, non scritti:";
         for (const std::string& path : result.filesInUse) text += kCrLf + path;
     }
-    if (result.skippedLines > 0)
-        text += std::string(kCrLf) + kCrLf + "Righe saltate (campi mancanti): " + std::to_string(result.skippedLines);
+    if (!result.lists.empty()) text += kCrLf;
+    for (const TenderListResult& list : result.lists) {
+        text += std::string(kCrLf) + FileNameOf(list.path) + ": " + std::to_string(list.points) +
+                (list.points == 1 ? " punto" : " punti");
+        if (list.damaged.Any()) text += std::string(kCrLf) + DamagedLinesMessage(list.path, list.damaged);
+    }
     return text;
 }
 

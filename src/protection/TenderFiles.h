@@ -8,9 +8,12 @@
 // Lists are read as bytes and their texts copied unchanged; the files written are 8-bit text with
 // CRLF line ends, each replaced through a complete temporary file.
 
+#include "core/FileFields.h"
+
 #include <array>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,12 +47,14 @@ struct TenderPoint {
 
 // A supplied list read whole: lines cut at LF, a CR before the LF dropped, empty lines skipped; the
 // first non-empty line is the header. Point id, longitude and latitude are fields 1, 2, 3 of the
-// protection-point lists and 0, 3, 4 of the population list; coordinates are read by the
-// leading-number rule. A line with too few fields is skipped and counted.
+// protection-point lists and 0, 3, 4 of the population list; coordinates are decimal degrees with
+// "." as decimal point. A damaged line (too few fields, a coordinate holding letters or a cut
+// number) is left out and counted.
 struct TenderListRead {
     bool hasHeader = false;
     std::vector<TenderPoint> points;
     int skipped = 0;
+    DamagedLines damaged;  // by line number in the file (LF-cut lines, from 1)
 };
 TenderListRead ReadTenderList(std::string_view text, TenderList list);
 
@@ -105,20 +110,37 @@ struct TenderRunInput {
     std::function<void(const TenderProgress&)> progress;
 };
 
+// A supplied list that is there but holds no point (empty, the header alone, no line of a point):
+// the run refuses it before anything is written. what() is the list's path.
+class TenderListNotCorrect : public std::runtime_error {
+public:
+    explicit TenderListNotCorrect(const std::string& path) : std::runtime_error(path) {}
+};
+
+// What a run read of one list.
+struct TenderListResult {
+    std::string path;
+    int points = 0;  // the points written for each transmitter
+    DamagedLines damaged;
+};
+
 struct TenderRunResult {
     std::vector<std::string> filesInUse;  // station and merged files left unwritten, by name
-    int skippedLines = 0;                 // list lines with too few fields
+    int skippedLines = 0;                 // damaged list lines left out
+    std::vector<TenderListResult> lists;  // the lists read, in list order
 };
 
 // The whole production: lists read first, then per transmitter the three station files written
 // and merged. Merged files of an earlier run are removed first, and the first-transmitter role of
 // the merge passes to the first transmitter whose station file was written, so no line of an
-// earlier run survives and no station file in use is merged stale. Throws FileError when the
+// earlier run survives and no station file in use is merged stale. Throws TenderListNotCorrect
+// for a list with no point, before anything is written. Throws FileError when the
 // output folder cannot be made, or cannot be written (said before anything in it changes), or a
 // file cannot be written.
 TenderRunResult RunTender(const TenderRunInput& input);
 
-// The end message: the output folder, then the files in use and the lines skipped, if any.
+// The end message: the output folder, the files in use if any, then per list read its points and
+// the damaged lines left out.
 std::string TenderEndMessage(const std::string& outputFolder, const TenderRunResult& result);
 
 }  // namespace nebw

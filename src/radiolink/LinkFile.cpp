@@ -1,6 +1,7 @@
 #include "radiolink/LinkFile.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -24,9 +25,16 @@ constexpr std::size_t kTextLineCount = 20;
 // Blanks only, as the file's writers padded.
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text, " ")); }
 
-std::string Formatted(std::string_view text, std::string_view pattern) {
-    return FormatNumber(LeadingNumber(text), pattern);
-}
+// The number fields of a link file: a blank field reads as 0, as the program's own writer leaves a
+// box it was given empty; letters or a cut number damage the whole file.
+struct LinkNumbers {
+    bool damaged = false;
+    double Read(std::string_view text) {
+        const std::optional<double> value = FieldNumberOr(text, 0);
+        if (!value) damaged = true;
+        return value.value_or(0);
+    }
+};
 
 std::string TextPolarisation(std::string_view token) {
     if (token == "V" || token == "v" || token == "Vertical") return "Vertical";
@@ -54,7 +62,14 @@ std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
     const std::string text = Cp1252ToUtf8(bytes);
     const std::vector<std::string_view> lines = CrLfLines(text);
     if (lines.size() < kTextLineCount) return std::nullopt;
+    // A line end that lost its CR or LF joins two lines into one and moves every later line.
+    for (std::size_t i = 0; i < kTextLineCount; ++i)
+        if (lines[i].find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
     auto line = [&](std::size_t i) { return Trimmed(lines[i]); };
+    LinkNumbers numbers;
+    auto Formatted = [&](std::string_view field, std::string_view pattern) {
+        return FormatNumber(numbers.Read(field), pattern);
+    };
     LinkFileContents c;
     LinkParameters& l = c.Link;
     l.TxSiteName = line(1);
@@ -76,11 +91,17 @@ std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
     l.TxSiteElevation = Formatted(line(17), "#0.0");
     l.RxSiteElevation = Formatted(line(18), "#0.0");
     l.Polarisation = TextPolarisation(line(19));
+    if (numbers.damaged) return std::nullopt;
     return c;
 }
 
-// Versions "*", "**", "**a": records 0 to lastRecord, blank-padded, 20 bytes each.
-LinkFileContents DecodeRecords(std::string_view bytes, int lastRecord) {
+// Versions "*", "**", "**a": records 0 to lastRecord, blank-padded, 20 bytes each. A file that ends
+// inside one of them was cut; a record of letters where a number or packed coordinate belongs is
+// damage: nullopt. The records a shorter file does not hold at all read as empty.
+std::optional<LinkFileContents> DecodeRecords(std::string_view bytes, int lastRecord) {
+    const std::size_t versionBytes = kRecordBytes * static_cast<std::size_t>(lastRecord + 1);
+    if (bytes.size() < versionBytes && bytes.size() % kRecordBytes != 0) return std::nullopt;
+    LinkNumbers numbers;
     auto recordBytes = [&](int k) -> std::string_view {
         const std::size_t at = kRecordBytes * static_cast<std::size_t>(k);
         if (k > lastRecord || at >= bytes.size()) return {};
@@ -88,9 +109,12 @@ LinkFileContents DecodeRecords(std::string_view bytes, int lastRecord) {
     };
     auto record = [&](int k) { return Cp1252ToUtf8(recordBytes(k)); };
     auto coordinate = [&](int k, int latitudeFlag) {
-        return FormatCoord(ParsePackedCoord(Trimmed(record(k))), latitudeFlag);
+        const std::string text = Trimmed(record(k));
+        const std::optional<double> seconds = text.empty() ? std::optional<double>(0) : PackedCoordField(text);
+        if (!seconds) numbers.damaged = true;
+        return FormatCoord(seconds.value_or(0), latitudeFlag);
     };
-    auto number = [&](int k) { return NumberText(LeadingNumber(record(k))); };
+    auto number = [&](int k) { return NumberText(numbers.Read(record(k))); };
 
     LinkFileContents c;
     LinkParameters& l = c.Link;
@@ -120,6 +144,7 @@ LinkFileContents DecodeRecords(std::string_view bytes, int lastRecord) {
         l.RxSiteElevation = "0";
     }
     l.Polarisation = lastRecord >= 18 ? RecordPolarisation(Trimmed(record(18))) : "Vertical";
+    if (numbers.damaged) return std::nullopt;
     return c;
 }
 
@@ -217,7 +242,7 @@ std::optional<LinkFileOpened> OpenRadioLinkFile(const std::string& linkFolder, c
         return std::nullopt;
     }
     if (!contents) {
-        ui.Message(kLinkFileNotCorrectMessage);
+        ui.Message(FileNotCorrectMessage(*chosen));
         return std::nullopt;
     }
     LinkFileOpened opened;

@@ -24,7 +24,6 @@ class UserInteraction;
 
 inline constexpr const char* kLinkFileMarker = "**b";
 inline constexpr const char* kLinkFileExtension = ".trt";
-inline constexpr const char* kLinkFileNotCorrectMessage = "File not correct...";
 inline constexpr const char* kOpenLinkErrorPrefix = "Open RadioLink error... ";
 inline constexpr const char* kSaveLinkErrorPrefix = "Save RadioLink error... ";
 inline constexpr const char* kLinkOverwriteQuestion = "File already existing. Overwrite?";
@@ -44,8 +43,10 @@ struct LinkFileContents {
 // disk.
 std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyDate, const std::string& studyTime);
 
-// Decodes a whole link file of any version; nullopt when it is not one (an unknown marker, or a
-// "**b" text of fewer than 20 CR LF lines). Nothing is partly decoded.
+// Decodes a whole link file of any version; nullopt when it is not one: an unknown marker, a "**b"
+// text of fewer than 20 CR LF lines or one whose line holds a lone CR or LF (a line end half lost),
+// a record file that ends inside a record, or a number field or packed coordinate holding letters
+// or a cut number (a blank one reads as 0). Nothing is partly decoded.
 // "**b": every line trimmed; frequency "#0.000", power "#0.00", gains, heights, losses and site
 // elevations "#0.0"; coordinates, names, date and time as they stand; polarisation by its token
 // (V v Vertical / H h Horizontal / D d C c Dual, anything else Vertical).
@@ -91,8 +92,8 @@ struct LinkFileOpened {
 };
 
 // The Open command: asks for a .trt file (either letter case) in the link folder and decodes it
-// whole. nullopt, with nothing to apply, after Cancel, after "File not correct..." (not a link
-// file) or after a read error ("Open RadioLink error... " and the error text).
+// whole. nullopt, with nothing to apply, after Cancel, after "File not correct...\n<name>" (not a
+// link file, or a damaged one) or after a read error ("Open RadioLink error... " and the error text).
 std::optional<LinkFileOpened> OpenRadioLinkFile(const std::string& linkFolder, const std::string& appPath,
                                                 UserInteraction& ui);
 

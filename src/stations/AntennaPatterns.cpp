@@ -190,11 +190,12 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     stations.AntLoadError.clear();
 
     // One message naming the file; the editor's slot is no station of the user's.
-    const auto fail = [&](const char* what) {
+    const auto fail = [&](const char* what, const std::string& reason = {}) {
         const std::string file = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
         const std::string who =
             pl == kAntennaScratchSlot ? std::string() : "TX Station n. " + std::to_string(pl + 1) + ": ";
-        ui.Message(who + what + "\n[" + file + "]", "NEBW", MessageIcon::None);
+        ui.Message(who + what + "\n[" + file + "]" + (reason.empty() ? "" : "\n" + reason), "NEBW",
+                   MessageIcon::None);
         return AntennaLoadResult::Failed;
     };
 
@@ -217,8 +218,9 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     AntennaPatternData data;
     try {
         data = ParseAntennaPattern(text);
-    } catch (const AntennaPatternError&) {
-        return fail("Antenna file not correct...");
+    } catch (const AntennaPatternError& e) {
+        // The file is there but is no pattern: named as damaged, with what is wrong in it.
+        return fail("Antenna file not correct...", e.what());
     }
 
     if (result == AntennaLoadResult::IsotropicFallback) {

@@ -78,9 +78,9 @@ enum class AntennaLoadResult {
 // containing "ISOTROPIC" and in multi-project mode, mpActive) and gives the slot the isotropic
 // pattern, the name "ISOTROPIC" and the program folder's antenna folder.
 // The text is read and checked whole before anything of the slot changes: a file that cannot be
-// read or a text that cannot be used is reported through ui, naming the file, as one message
-// (also in multi-project mode), and the slot keeps all it had: text, name, folder, tables, gain
-// and flag.
+// read or a text that cannot be used is reported through ui, naming the file, as one message (also
+// in multi-project mode; a text that is no pattern with the parser's reason), and the slot keeps
+// all it had: text, name, folder, tables, gain and flag.
 // pl outside 0..20 throws std::out_of_range before anything changes.
 AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,
                               UserInteraction& ui);

@@ -5,6 +5,7 @@
 
 #include "startup/TownBase.h"  // TownBaseOf
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace nebw {
 
 struct Settings;
 
-// The three choices, applied to the settings once the file dialog returned a path. The caller
-// saves the settings file (SaveINI) right after, before it reads the chosen file, so that the
-// choice stands even when reading fails.
+// The three choices, applied to the settings once the file dialog returned a path and the chosen
+// site or stations file was read whole and found good (SiteFileRefusal, StationsFileRefusal); a
+// refused file leaves the previous choice. The caller then saves the settings file (SaveINI).
 // Site file: DbSiteSetting and DbSitePath.
 void Image1_Choice(Settings& settings, const std::string& chosen);
 // Stations file: DbStationPath.
@@ -22,6 +23,17 @@ void Image2_Choice(Settings& settings, const std::string& chosen);
 // Demographic file: DbDemographicPath, then DbTownCountry and DbTownPath by TownBaseOf. The caller
 // also sets PopCovered = 0 and PopStale = true.
 void Image4_Choice(Settings& settings, const std::string& chosen, const std::string& appPath);
+
+// Why a chosen file cannot be the database, naming it, or nullopt when it can. The whole file is
+// read first and refused ("File not correct...\n<name>", the first damaged line added) when it
+// cannot be read, holds no record (a line of two fields or more), has a field the format holds
+// as a number or position that reads as none (letters, a cut number), or ends in text after its
+// last line end that is no whole record (a file cut inside a line). Empty lines carry nothing.
+// Site file: name, longitude and latitude (CoordinateText), elevation, colour (numbers or blank).
+std::optional<std::string> SiteFileRefusal(const std::string& sitePath);
+// Stations file: 24 fields; position, elevation, radius, frequency, offset, power, loss, delay,
+// gain, polarisation, rotation, tilt and height are numbers or blank.
+std::optional<std::string> StationsFileRefusal(const std::string& stationsPath);
 
 // What the lists show after a choice: the site lists take SiteListNames(path,
 // SiteListRule::TwoFields) (stations/SiteFile.h), the station list FillStationList

@@ -167,6 +167,38 @@ TEST(CoverageTables, ConvertsEveryPopulationFileOfTheFolder) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// The four damaged population files (empty, 2000 random bytes, a good file cut inside a line, a
+// population of letters): the first two get no table, the others lose their damaged line; the end
+// message names each.
+TEST(NepToCsv, DamagedFilesGetNoTableOrLoseTheirDamagedLines) {
+    const std::string good = "Freq.\r\n" + NepLine("ROMA", "Lazio", "100") + "\r\n" + NepLine("RIETI", "Lazio", "90") + "\r\n";
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::string letters = good;
+    letters.replace(letters.find("RIETI") - 14 + 70, 14, "abc           ");
+    TempFolder projects;
+    projects.Write("run/a.nep", "");
+    projects.Write("run/b.nep", noise);
+    projects.Write("run/c.nep", good.substr(0, good.size() - 40));
+    projects.Write("run/d.nep", letters);
+    projects.Write("run/b.csv", "kept");
+    Boxes boxes;
+    ScriptedInteraction ui;
+    ui.files.push_back(projects.File("run/a.nep"));
+    ASSERT_TRUE(ConvertNepFolder(projects.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Finish\nFile not correct...\na.nep\nFile not correct...\nb.nep"
+                                                      "\nc.nep: 1 damaged line left out (the first is line 3)."
+                                                      "\nd.nep: 1 damaged line left out (the first is line 3)."});
+    EXPECT_FALSE(FileExists(projects.File("run/a.csv")));
+    EXPECT_EQ(ReadFileBytes(projects.File("run/b.csv")), "kept");
+    for (const char* table : {"run/c.csv", "run/d.csv"}) {
+        const std::string text = ReadFileBytes(projects.File(table)).value();
+        const std::vector<std::string_view> lines = SplitCrLf(text);
+        ASSERT_EQ(lines.size(), 4u) << table;  // title, ROMA, the empty line, the end
+        EXPECT_EQ(lines[1].substr(0, 11), "98.50;ROMA;");
+    }
+}
+
 TEST(DeOverlap, StrongestFieldPerMunicipality) {
     TempFolder app;
     Boxes boxes;
@@ -280,6 +312,17 @@ TEST(KmlBoundaries, TilesInSwiss) {
                                                       "numbers, or off the globe)"});
     EXPECT_FALSE(FileExists(bad.File("swiss/E000N00.ad4")));
     EXPECT_EQ(*ReadFileBytes(bad.File("swiss/E015N38.ad4")), "15.1000000\t38.1000000\t15.2000000\t38.2000000\r\n");
+
+    // A file of no boundary line (empty, random bytes, letters only) is refused naming it.
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    for (const std::string& text : {std::string(), noise, std::string("<coordinates>abc,def</coordinates>")}) {
+        TempFolder none;
+        none.Write("swiss/francelimcom.csv", text);
+        ui.shown.clear();
+        EXPECT_FALSE(ConvertKmlBoundaryFile(none.Path(), boxes.Progress(), ui));
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\nfrancelimcom.csv"});
+    }
 }
 
 }  // namespace

@@ -112,8 +112,7 @@ TEST(OldProjectFile, TransmitterIndexLimits) {
 }
 
 TEST(OldProjectFile, NumberRecords) {
-    const std::pair<const char*, double> cases[] = {
-        {"  98.50", 98.5}, {"98,5", 98}, {"1 234", 1234}, {"abc", 0}, {"3.0", 3}, {" 3", 3}, {"3x", 3}, {"2", 2}};
+    const std::pair<const char*, double> cases[] = {{"  98.50", 98.5}, {"3.0", 3}, {" 3", 3}, {"2", 2}, {"", 0}};
     for (const auto& [text, value] : cases) {
         TempFolder dir;
         const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, text}, {5, "0"}, {9, text}}));
@@ -121,6 +120,16 @@ TEST(OldProjectFile, NumberRecords) {
         EXPECT_EQ(s.frequency[0], value) << text;
         EXPECT_EQ(s.populationFlag, value) << text;
     }
+    // Letters or a cut number in a number record, an empty file or one cut inside a record: no project.
+    for (const char* text : {"98,5", "1 234", "abc", "3x", "1e"}) {
+        TempFolder dir;
+        const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, "0"}, {5, "0"}, {9, text}}));
+        EXPECT_THROW(ReadOldProjectFile(path), OldProjectNotCorrect) << text;
+    }
+    TempFolder dir;
+    EXPECT_THROW(ReadOldProjectFile(dir.Write("E.NEB", "")), OldProjectNotCorrect);
+    EXPECT_THROW(ReadOldProjectFile(dir.Write("C.NEB", ProjectBytes("   ", {{4, "0"}}).substr(0, 95))),
+                 OldProjectNotCorrect);
     EXPECT_EQ(OldError([] { ReadOldProjectFile("/nonexistent/P.NEB"); }), kOldErrFileNotFound);
 }
 

@@ -241,8 +241,10 @@ TEST(PolygonFile, ReadsEveryLineEndAndSkipsEmptyLines) {
     ASSERT_EQ(named.vertices.size(), 1u);
     EXPECT_NEAR(named.vertices[0].lon, 54000, 0.05);
     EXPECT_NEAR(named.vertices[0].lat, 136800, 0.05);
-    // Unreadable coordinates read 0.
-    EXPECT_EQ(ReadPolygonText("P\tabc\tdef").vertices.at(0).lon, 0);
+    // Coordinates that read as none give no vertex and name their line.
+    const PolygonFileRead damaged = ReadPolygonText(VertexLine(1, 15.1, 38.1) + "P\tabc\tdef\r\n");
+    EXPECT_EQ(damaged.vertices.size(), 1u);
+    EXPECT_EQ(damaged.damagedLine, 2);
 }
 
 TEST(PolygonFile, OpenKeepsAtMost101VerticesAndSaysSoOnce) {
@@ -280,12 +282,49 @@ TEST(PolygonFile, AFailedOpenLeavesThePolygonAsItWas) {
         EXPECT_EQ(p.StudyPolygonLon, before.StudyPolygonLon);
         EXPECT_EQ(p.StudyPolygonX, before.StudyPolygonX);
     }
-    // A file without any vertex line turns an empty polygon on.
+}
+
+// The four damaged polygon files (empty, 2000 random bytes, a good file cut inside a line, a vertex
+// of letters): refused naming the file, the polygon on the map as it was.
+TEST(PolygonFile, DamagedFilesLeaveThePolygonAsItWas) {
+    test::TempFolder folder;
+    const MapWindow map = MessinaMap();
+    StudyPolygon p;
+    MakeRegularPolygon(p, 6, map);
+    const StudyPolygon before = p;
+    const std::string good = VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2) + VertexLine(3, 15.3, 38.1);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::string letters = good;
+    letters.replace(letters.find("E 15", letters.find("Point 2")), 4, "E abc");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"empty", "", "OpenPolygonal error... File not correct...\nthe.pol"},
+        {"empty lines only", "\r\n\r\n", "OpenPolygonal error... File not correct...\nthe.pol"},
+        {"2000 random bytes", noise, ""},
+        {"cut inside line 3", good.substr(0, good.find("Point 3") + 12),
+         "OpenPolygonal error... the.pol: line 3 has no longitude and latitude"},
+        {"a vertex of letters", letters, "OpenPolygonal error... the.pol: line 2 has no longitude and latitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedInteraction ui;
+        EXPECT_FALSE(OpenPolygonFile(folder.Write("the.pol", Utf8ToCp1252(c.text)), p, map, ui));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(ui.Messages()[0], c.message);
+        }
+        EXPECT_EQ(ui.Messages()[0].rfind("OpenPolygonal error... ", 0), 0u);
+        EXPECT_EQ(p.PolygonCount, 6);
+        EXPECT_TRUE(p.PolygonOn);
+        EXPECT_EQ(p.StudyPolygonLon, before.StudyPolygonLon);
+    }
     ScriptedInteraction ui;
-    EXPECT_TRUE(OpenPolygonFile(folder.Write("empty.pol", "\r\n\r\n"), p, map, ui));
-    EXPECT_EQ(p.PolygonCount, 0);
-    EXPECT_TRUE(p.PolygonOn);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(OpenPolygonFile(folder.Write("the.pol", Utf8ToCp1252(good)), p, map, ui));
+    EXPECT_EQ(p.PolygonCount, 3);
 }
 
 // All the digits a double needs to read back as itself.

@@ -160,6 +160,59 @@ TEST(DabLogReader, LayoutAndLineEnds) {
     EXPECT_EQ(store.SampleCount, 1);
 }
 
+// The four damaged logs of each layout, after a good log was loaded: an empty or random log is
+// refused and the loaded samples stay; a log cut inside a line or with a level of letters loses
+// that line, counted.
+TEST(DabLogReader, DamagedLogsAreRefusedOrLoseTheirDamagedLines) {
+    QirxLine second;
+    second.time = "10:00:01";
+    second.lat = 38.3;
+    const std::string qirx = QirxLog({QirxLine{}, second});
+    std::string qirxLetters = qirx;
+    qirxLetters.replace(qirxLetters.find("-60"), 3, "abc");
+    const std::string plain = "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.3, 15.6);
+    std::string plainLetters = plain;
+    plainLetters.replace(plainLetters.find("\t50\t"), 4, "\tabc");
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    const struct {
+        const char* name;
+        std::string text;
+        int samples;  // 0: refused
+        int firstDamaged;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"2000 random bytes", noise, 0, 0},
+        {"QIRX cut inside its last line", qirx.substr(0, qirx.size() - 10), 1, 7},
+        {"QIRX level of letters", qirxLetters, 1, 6},
+        {"plain cut inside its last line", plain.substr(0, plain.size() - 10), 1, 3},
+        {"plain level of letters", plainLetters, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DabSampleSet store;
+        QirxLine third;
+        third.time = "10:00:02";
+        ASSERT_EQ(ReadDabLog(QirxLog({QirxLine{}, second, third}), store).sampleCount, 3);
+        const DabLogLoad load = ReadDabLog(c.text, store);
+        if (c.samples == 0) {
+            EXPECT_EQ(load.outcome, DabLoadOutcome::NotCorrect);
+            EXPECT_EQ(load.message, "File not correct...");
+            EXPECT_EQ(store.SampleCount, 3);
+            EXPECT_DOUBLE_EQ(store.SampleLat(2, 0), 38.3);
+            continue;
+        }
+        EXPECT_EQ(store.SampleCount, c.samples);
+        EXPECT_EQ(load.damaged.count, 1);
+        EXPECT_EQ(load.damaged.first, c.firstDamaged);
+        if (load.qirxLayout) {
+            EXPECT_DOUBLE_EQ(store.SampleField(1, 0), -60);  // never a level read as 0
+        } else {
+            EXPECT_DOUBLE_EQ(store.SampleCnr(1, 0), 50);
+        }
+    }
+}
+
 TEST(DabLogReader, PlainLayoutKeepsAtMostNineThousandNineHundredNinetyEight) {
     std::string text;
     for (int i = 0; i < 10000; ++i) text += PlainLine(38 + i * 1e-4, 15.5, 40, 2, i % 2 ? 5 : -2);

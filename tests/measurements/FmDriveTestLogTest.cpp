@@ -33,6 +33,63 @@ int ErrorNumberOf(const FmLog& log) {
     return 0;
 }
 
+// The four damaged logs: an empty log fails with its error and a random one reads no line; a log
+// cut inside its last line, or with a level or S/N of letters, loses that line, counted, and never
+// reads it as 0.
+TEST(FmDriveTestLog, DamagedLogsFailOrLoseTheirDamagedLines) {
+    for (const bool stc : {false, true}) {
+        SCOPED_TRACE(stc ? "STC" : "plain");
+        const auto log = [&](const std::string& level4, const std::string& sn4) {
+            FmLog l(stc);
+            for (int n = 1; n <= 5; ++n) {
+                FmLogLine line = At(n);
+                line.level = n == 4 ? level4 : "79";
+                line.sn = n == 4 ? sn4 : "30";
+                l.Add(line);
+            }
+            return l.Bytes();
+        };
+        const std::string good = log("79", "30");
+        const int first = stc ? 3 : 2;  // the first data line
+        std::string noise;
+        for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+        const struct {
+            const char* name;
+            std::string bytes;
+            int accepted;
+            int damagedLine;
+        } cases[] = {
+            {"cut inside its last line", good.substr(0, good.size() - 12), 4, first + 4},
+            {"a level of letters", log("abc", "30"), 4, first + 3},
+            {"a cut level", log("7e", "30"), 4, first + 3},
+            {"an S/N of letters", log("79", "abc"), stc ? 4 : 5, stc ? first + 3 : 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            FmSampleStore store;
+            const DriveTestLogRead read = ReadDriveTestLog(c.bytes, store);
+            EXPECT_EQ(read.extent.count, c.accepted);
+            EXPECT_EQ(read.damaged.first, c.damagedLine);
+            for (int n = 1; n <= 5; ++n) {
+                if (store.MisLevel(read.NFreMis, n) != 0) {
+                    EXPECT_EQ(store.MisLevel(read.NFreMis, n), 79) << n;
+                }
+            }
+        }
+        FmSampleStore store;
+        try {
+            ReadDriveTestLog("", store);
+            ADD_FAILURE() << "an empty log read";
+        } catch (const DriveTestLogError& e) {
+            EXPECT_EQ(e.Number(), kErrPastEnd);
+        }
+        try {
+            EXPECT_EQ(ReadDriveTestLog(noise, store).extent.count, 0);
+        } catch (const DriveTestLogError&) {
+        }
+    }
+}
+
 TEST(FmDriveTestLog, PlainCentreReadingsAreTransformedStcKeptAsLogged) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"-100", 315}, {"-81", 448}, {"-80", -560}, {"80", 560}, {"81", -294}, {"100", -161}, {"10", 70}};

@@ -4,6 +4,7 @@
 #include "measurements/LogMerge.h"
 
 #include "core/TextFile.h"
+#include "measurements/FmDriveTestLog.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,64 @@ TEST(LogMerge, FailuresLeaveTheOutputAsItWas) {
 
     // A folder that does not exist: the write fails with its reason.
     EXPECT_THROW(MergeLogFiles("RADIO", a, a, dir.File("no/such/out.txt")), LogMergeError);
+}
+
+// The four damaged second logs after a good merge: an empty or random file (no line ended by CR LF)
+// is refused and the output stays; a log cut inside its last line merges without that line, which
+// is counted; a level of letters is merged as it stands and left out, counted, by the viewer.
+TEST(LogMerge, DamagedSecondLogs) {
+    test::TempFolder dir;
+    const std::string a = dir.File("a.txt"), b = dir.File("b.txt"), out = dir.File("out.txt");
+    const std::string good = FmLog({1, 2, 3});
+    dir.Write("a.txt", good);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    ASSERT_EQ(noise.find("\r\n"), std::string::npos);
+    std::string letters = good;
+    letters.replace(letters.find("61.5"), 4, "abc");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* refusal;
+        int firstLeftOut;   // by the merge
+        int viewerLeftOut;  // damaged lines the viewer counts in the merged log
+    } cases[] = {
+        {"empty", "", "File 2 is empty", 0, 0},
+        {"2000 random bytes", noise, "File 2 is empty", 0, 0},
+        {"cut inside its last line", good.substr(0, good.size() - 20), nullptr, 4, 0},
+        {"a level of letters", letters, nullptr, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("b.txt", good);
+        MergeLogFiles("RADIO", a, b, out);
+        const std::string before = ReadFileBytes(out).value();
+        dir.Write("b.txt", c.text);
+        if (c.refusal) {
+            try {
+                MergeLogFiles("RADIO", a, b, out);
+                ADD_FAILURE() << "merged";
+            } catch (const LogMergeError& e) {
+                EXPECT_EQ(std::string(e.what()), c.refusal);
+            }
+            EXPECT_EQ(ReadFileBytes(out), before);
+            continue;
+        }
+        const LogMergeOutcome outcome = MergeLogFiles("RADIO", a, b, out);
+        EXPECT_FALSE(outcome.file1.Any());
+        EXPECT_EQ(outcome.file2.first, c.firstLeftOut);
+        const std::string merged = ReadFileBytes(out).value();
+        for (const std::string_view line : SplitCrLf(merged)) {
+            if (!line.empty()) {
+                EXPECT_TRUE(line == "FREQ\tLEVEL" || line.size() >= 60) << line;
+            }
+        }
+        if (c.firstLeftOut > 0) {
+            EXPECT_EQ(outcome.Message(a, b), "b.txt: 1 damaged line left out (the first is line 4).");
+        }
+        FmSampleStore store;
+        EXPECT_EQ(ReadDriveTestLog(merged, store).damaged.count, c.viewerLeftOut);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "multiproject/StationTableRun.h"
 
+#include "core/TextFile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace nebw::NEBW_UNIT {
@@ -42,6 +45,77 @@ TEST(PlantsTable, ListsLinesWithTheirFieldsAndKeepsRowEqualToLine) {
     EXPECT_EQ(PlantsTableLines(text).size(), 5u);
     EXPECT_TRUE(ListPlantsTable(LineWith(8, "98.5")).empty());
     EXPECT_TRUE(ListPlantsTable("").empty());
+}
+
+// The shipped five-station sample.
+std::string Sample() { return ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv")).value(); }
+
+// The four damaged tables: nothing is listed from an empty or random file; from a table cut inside
+// a line or with one number field holding letters the damaged line is left out and counted.
+TEST(PlantsTable, DamagedTablesListOnlyTheirGoodLines) {
+    const std::string sample = Sample();
+    ASSERT_EQ(ReadPlantsTable(sample).rows.size(), 5u);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    const std::size_t third = sample.find("RADIO;SAMPLE FM 3");
+    const auto replaced = [&](const std::string& field, const std::string& with, std::size_t from) {
+        std::string text = sample;
+        text.replace(text.find(field, from), field.size(), with);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t rows;
+        int damaged, first;
+    } cases[] = {
+        {"empty", "", 0, 0, 0},
+        {"2000 random bytes", noise, 0, -1, 0},
+        {"cut inside line 3", sample.substr(0, third + 40), 2, 1, 3},
+        {"longitude of letters", replaced("153154.0", "ABCDEF", 0), 4, 1, 3},
+        {"power of letters", replaced(";2000;", ";abc;", 0), 4, 1, 3},
+        {"a cut frequency", replaced(";101.4;", ";1e;", 0), 4, 1, 3},
+        {"a cut position", replaced("153154.0", "1531", 0), 4, 1, 3},
+        {"the last line without its line end", sample.substr(0, sample.size() - 2), 4, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlantsTableListing listing = ReadPlantsTable(c.text);
+        EXPECT_EQ(listing.rows.size(), c.rows);
+        if (c.damaged >= 0) {
+            EXPECT_EQ(listing.damaged.count, c.damaged);
+        }
+        if (c.first > 0) {
+            EXPECT_EQ(listing.damaged.first, c.first);
+        }
+        for (const ListedPlant& row : listing.rows) {
+            // Every listed line gives its station.
+            const std::string_view line = PlantsTableLines(c.text).at(static_cast<std::size_t>(row.line));
+            EXPECT_FALSE(PlantLineDamaged(line));
+            EXPECT_NO_THROW(PlantStation(line, "/app", StationRecord{}));
+        }
+    }
+    EXPECT_THROW(PlantStation(replaced("153154.0", "ABCDEF", 0).substr(third, 140), "/app", StationRecord{}),
+                 std::invalid_argument);
+    EXPECT_THROW(PlantStation(replaced(";2000;", ";abc;", 0).substr(third, 140), "/app", StationRecord{}),
+                 std::invalid_argument);
+}
+
+// A table saved with LF line ends, or with LF lines added to a CRLF table, lists every line; a
+// spreadsheet's empty rows are no damage.
+TEST(PlantsTable, LinesEndedByLfAreLinesToo) {
+    const std::string sample = Sample();
+    std::string lf = sample;
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    const PlantsTableListing listing = ReadPlantsTable(lf);
+    EXPECT_EQ(listing.rows.size(), 5u);
+    EXPECT_FALSE(listing.damaged.Any());
+    const std::string added = lf.substr(0, lf.find('\n') + 1);
+    const PlantsTableListing mixed = ReadPlantsTable(sample + ";;;;\r\n" + added + added);
+    EXPECT_EQ(mixed.rows.size(), 7u);
+    EXPECT_FALSE(mixed.damaged.Any());
+    EXPECT_EQ(mixed.rows.back().line, 7);
+    EXPECT_EQ(PlantsTableLines(lf).size(), 5u);
 }
 
 TEST(PlantsTable, ProgramFolderPrefixInAnyCase) {

@@ -163,6 +163,37 @@ TEST(RegisterImport, ValidatesEveryLineBeforeFormingAny) {
     EXPECT_THROW(ImportRegisterLine(zero.text, 1, "a"), RegisterNotValid);
 }
 
+// A number column holding letters or a cut number damages its line, which is left out and counted;
+// blank gain factor and sector columns read as 1 and 0 dB; a register with no good line is refused.
+TEST(RegisterImport, DamagedLinesAreLeftOutAndCounted) {
+    struct Case {
+        std::size_t column;
+        const char* text;
+        bool damaged;
+    } const cases[] = {
+        {254, "AB,CD  ", true}, {254, "       ", true}, {254, "  98,5x", true}, {261, "1,0e      ", true},
+        {417, "3x  ", true},    {417, "    ", false},   {461, "abc", true},     {461, "   ", false},
+        {237, "3A00", true},    {241, "38 100", true},  {254, " 102.50", false},
+    };
+    for (const Case& c : cases) {
+        Line bad = Station();
+        bad.At(c.column, c.text);
+        const std::string text = Station().text + "\r\n" + bad.text + "\r\n" + Station().text + "\r\n";
+        const ImportedRegister r = ImportRegister(text, "a");
+        EXPECT_EQ(r.written, c.damaged ? 2 : 3) << c.column << " " << c.text;
+        EXPECT_EQ(r.damaged.count, c.damaged ? 1 : 0) << c.column << " " << c.text;
+        if (c.damaged) {
+            EXPECT_EQ(r.damaged.first, 2);
+        }
+        EXPECT_EQ(PatternLines(r.table)[1].substr(0, 2), c.damaged ? "3;" : "2;");  // register line numbers kept
+    }
+    Line directional = Station();
+    directional.At(460, "D").At(478, "1x");
+    EXPECT_THROW(ImportRegister(directional.text + "\r\n", "a"), RegisterNotValid);
+    directional.At(478, "  ");  // a missing sector reads 0 dB
+    EXPECT_EQ(ImportRegister(directional.text + "\r\n", "a").written, 1);
+}
+
 TEST(RegisterImport, ATextWithNoLineIsRefused) {
     // Bytes of no register and without a line end: no line to check, nothing to import.
     std::mt19937 random(55);
@@ -192,6 +223,9 @@ TEST(RegisterImport, WholeRegisterNumbersLinesAndSkipsTheTextAfterTheLastLineEnd
     Line b = Station("2,5");
     b.At(20, "CNF 9/A*").At(83, "S\xC3\xA0NTA              ");  // characters a file name cannot hold; UTF-8 bytes
     const ImportedRegister r = ImportRegister(a.text + "\r\n" + b.text + "\r\nFM trailing text", "a");
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.damaged.count, 1);  // the text after the last line end: a line cut short
+    EXPECT_EQ(r.damaged.first, 3);
     const std::vector<std::string> lines = PatternLines(r.table);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "");

@@ -491,17 +491,61 @@ TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
 }
 
 TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {
-    EXPECT_DOUBLE_EQ(ParseProjectPopulation("a;b;c;d;e;f;Residents\r\n\r\n1;2;3;4;5;6;70;x\r\n").total, 70);
-    EXPECT_THROW(ParseProjectPopulation("1;2;3;4;5;6;7\r\n1;2;3;4;5;6\r\n"), ProjectCodecError);
+    const auto total = [](const std::string& text) { return ParseProjectPopulation(text).value().total; };
+    EXPECT_DOUBLE_EQ(total("a;b;c;d;e;f;Residents\r\n\r\n1;2;3;4;5;6;70;x\r\n"), 70);
+    EXPECT_DOUBLE_EQ(total("a;b;c;d;e;f;Residents\r\n\r\n"), 0);  // no town served
+    EXPECT_FALSE(ParseProjectPopulation("1;2;3;4;5;6;7\r\n1;2;3;4;5;6\r\n"));
 
     test::TempFolder app;
     Pieces saved;
     FillProject(saved, app.Path());
     const std::string path = app.File("p.neb");
     WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), false);
-    EXPECT_FALSE(ReadProjectForOpening(path).population);  // none beside it
-    app.Write("p.csv", "1;2;3\r\n");
-    EXPECT_THROW(ReadProjectForOpening(path), ProjectCodecError);
+    const LoadedProject none = ReadProjectForOpening(path);
+    EXPECT_FALSE(none.population);  // none beside it
+    EXPECT_EQ(none.damagedPopulation, "");
+}
+
+// The four damaged files of a population table beside a project (empty, random bytes, cut inside
+// a line, letters as one town's residents): the table is not used at all, the project opens and
+// names the file, so that the study counts the population again.
+TEST(ProjectOpen, ADamagedPopulationFileIsNotUsed) {
+    const std::string good = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq\r\n"
+                             "83048;98.5;1;Messina;19;83;12201;213.2\r\n"
+                             "80063;98.5;1;Reggio;18;80;907;239.0\r\n"
+                             "\r\n";
+    EXPECT_DOUBLE_EQ(ParseProjectPopulation(good).value().total, 13108);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::string letters = good;
+    letters.replace(letters.find("907"), 3, "abc");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"2000 random bytes", noise},
+        {"cut inside a line", good.substr(0, good.find("Reggio") + 8)},
+        {"letters as residents", letters},
+        {"a cut number", good.substr(0, good.find("907")) + "9e;239.0\r\n\r\n"},
+    };
+    test::TempFolder app;
+    Pieces saved;
+    FillProject(saved, app.Path());
+    const std::string path = app.File("p.neb");
+    WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), false);  // Detailed demography
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ParseProjectPopulation(c.text));
+        app.Write("p.csv", c.text);
+        const LoadedProject loaded = ReadProjectForOpening(path);
+        EXPECT_FALSE(loaded.population);
+        EXPECT_EQ(loaded.damagedPopulation, app.File("p.csv"));
+        EXPECT_EQ(DamagedPopulationMessage(loaded.damagedPopulation),
+                  "File not correct...\np.csv\nThe served population is counted again.");
+    }
+    app.Write("p.csv", good);
+    EXPECT_DOUBLE_EQ(ReadProjectForOpening(path).population.value().total, 13108);
 }
 
 TEST(ProjectOpen, TheStoredStudyIsRepaintedByTheRunStudyChoice) {

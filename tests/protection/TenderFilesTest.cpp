@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -268,7 +269,65 @@ TEST_F(TenderRunFixture, AMergedFileHeldIsNamedAndItsListLeftUnmerged) {
     EXPECT_NE(Read(out + "pdvNaz.csv").find("RAI3"), std::string::npos);
     EXPECT_EQ(TenderEndMessage(out, result),
               "I file csv sono stati salvati nella cartella\r\n" + out + "\r\n\r\nFile in uso, non scritti:\r\n" + out +
-                  "pdvEst.csv");
+                  "pdvEst.csv\r\n\r\nnaz.csv: 2 punti\r\nest.csv: 1 punto\r\npop.csv: 1 punto");
+}
+
+// The four damaged national lists, after a good run wrote the merged files: a list with no point
+// refuses the run and nothing is written; from the others the damaged line is left out, counted and
+// named in the end message.
+TEST_F(TenderRunFixture, DamagedListsWriteNothingOrLeaveTheirDamagedLinesOut) {
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    const std::string national = kNational;
+    std::string letters = national;
+    letters.replace(letters.find("15.5500"), 7, "abcdef");
+    const struct {
+        const char* name;
+        std::string text;
+        bool refused;
+        const char* kept;  // the point left, when not refused
+        int firstDamaged;
+    } cases[] = {
+        {"empty", "", true, nullptr, 0},
+        {"the header alone", "regione;id;lon;lat\r\n", true, nullptr, 0},
+        {"2000 random bytes", noise, true, nullptr, 0},
+        {"cut inside the last line", national.substr(0, national.size() - 10), false, "MESSINA-1", 4},
+        {"a longitude of letters", letters, false, "REGGIO-1", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunTender(Input({Tx(0)}));
+        const std::string before = Read(out + "pdvNaz.csv");
+        const std::string beforeEst = Read(out + "pdvEst.csv");
+        TenderRunInput in = Input({Tx(0)});
+        in.listPaths[0] = lists.Write("naz.csv", c.text);
+        if (c.refused) {
+            try {
+                RunTender(in);
+                ADD_FAILURE() << "run";
+            } catch (const TenderListNotCorrect& e) {
+                EXPECT_EQ(std::string(e.what()), in.listPaths[0]);
+            }
+            EXPECT_EQ(Read(out + "pdvNaz.csv"), before);
+            EXPECT_EQ(Read(out + "pdvEst.csv"), beforeEst);
+            EXPECT_EQ(FileNotCorrectMessage(in.listPaths[0]), "File not correct...\nnaz.csv");
+            continue;
+        }
+        const TenderRunResult result = RunTender(in);
+        const std::string merged = Read(out + "pdvNaz.csv");
+        EXPECT_NE(merged.find(c.kept), std::string::npos);
+        EXPECT_EQ(std::count(merged.begin(), merged.end(), '\n'), 2);  // the header and one point
+        EXPECT_EQ(merged.find("abcdef"), std::string::npos);
+        ASSERT_EQ(result.lists.size(), 3u);
+        EXPECT_EQ(result.lists[0].points, 1);
+        EXPECT_EQ(result.lists[0].damaged.first, c.firstDamaged);
+        const std::string message = TenderEndMessage(out, result);
+        EXPECT_NE(message.find("naz.csv: 1 punto\r\nnaz.csv: 1 damaged line left out (the first is line " +
+                               std::to_string(c.firstDamaged) + ")."),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("est.csv: 1 punto\r\npop.csv: 1 punto"), std::string::npos) << message;
+    }
 }
 
 TEST_F(TenderRunFixture, AFolderThatCannotBeWrittenIsSaidBeforeAnythingChanges) {

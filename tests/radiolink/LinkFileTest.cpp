@@ -307,6 +307,56 @@ TEST(LinkFile, OpenAppliesNothingAfterARefusalOrAReadError) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// A good link file damaged four ways, and the ways a line end or a record can break: each is
+// refused whole, naming the file, with nothing to apply.
+TEST(LinkFile, DamagedFilesAreRefusedWholeNamingThem) {
+    const std::string good = EncodeLinkFile(SampleLink(), "14/12/2026", "08:15:30");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return bytes.replace(at, from.size(), to);
+    };
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::vector<std::string> legacyLetters = LegacyRecords("**a");
+    legacyLetters.insert(legacyLetters.end(), {"350", "4OO", "V"});  // letters O for zeros
+    std::vector<std::string> legacyCoordinate = LegacyRecords("*");
+    legacyCoordinate[2] = "E 009 23 45";
+    const std::string legacy = Records(LegacyRecords("*"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"2000 random bytes", noise},
+        {"cut inside the RX site name", good.substr(0, good.find("MONTALTO") + 4)},
+        {"frequency of letters", replaced("10370.000", "abcd.000")},
+        {"power cut to a sign", replaced("\r\n1.00\r\n", "\r\n-\r\n")},
+        {"gain of a cut exponent", replaced("41.00", "41e")},
+        {"a frequency line that lost its CR", replaced("10370.000\r\n", "10370.000\n")},
+        {"a TX name line that lost its LF", replaced("CITT\xC0\r\n", "CITT\xC0\r")},
+        {"legacy elevation of letters", Records(legacyLetters)},
+        {"legacy packed coordinate of letters", Records(legacyCoordinate)},
+        {"legacy file cut inside a record", legacy.substr(0, 250)},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(DecodeLinkFile(c.bytes).has_value());
+        ScriptedInteraction ui;
+        ui.files.push_back(folder.Write("sub/damaged.trt", c.bytes));
+        EXPECT_FALSE(OpenRadioLinkFile("", folder.Path(), ui).has_value());
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\ndamaged.trt"});
+    }
+    // Blank number fields and a legacy file ending at a record's end still read, as before.
+    const auto blanks = DecodeLinkFile(replaced("\r\n1.00\r\n", "\r\n \r\n"));
+    ASSERT_TRUE(blanks.has_value());
+    EXPECT_EQ(blanks->Link.TxPowerW, "0.00");
+    EXPECT_TRUE(DecodeLinkFile(legacy.substr(0, 240)).has_value());
+}
+
 TEST(LinkFile, OpenTakesEitherLetterCase) {
     test::TempFolder folder;
     const std::string path = folder.Write("sub/STRETTO.TRT", EncodeLinkFile(SampleLink(), "01/02/2026", "10:00:00"));

@@ -350,8 +350,10 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
             const std::string before = slots.Slot(7).TxPatternText;
             EXPECT_EQ(LoadAntenna(slots, 7, app.Path(), /*mpActive=*/true, screen), AntennaLoadResult::Failed);
             ASSERT_EQ(screen.Messages().size(), 1u);  // shown in multi-project mode too
-            EXPECT_EQ(screen.Messages()[0],
-                      "TX Station n. 8: Antenna file not correct...\n[" + Antenne() + "/BAD.pat]");
+            // A file that is there but damaged is named as not correct, with what is wrong in it.
+            const std::string named = "TX Station n. 8: Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n";
+            EXPECT_EQ(screen.Messages()[0].rfind(named, 0), 0u) << screen.Messages()[0];
+            EXPECT_GT(screen.Messages()[0].size(), named.size());
             EXPECT_EQ(slots.AntLoadError, "");
             const StationRecord& s = slots.Slot(7);
             EXPECT_EQ(s.TxPatternText, before);  // "NOPATLOAD" stays, so the next call reads the file again
@@ -368,7 +370,9 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
     // The editor's slot is no station of the user's: the message names the file alone.
     AskForFile(kAntennaScratchSlot, "BAD");
     EXPECT_EQ(Load(kAntennaScratchSlot), AntennaLoadResult::Failed);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Antenna file not correct...\n[" + Antenne() + "/BAD.pat]"});
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n", 0), 0u)
+        << ui.Messages()[0];
     EXPECT_EQ(slots.Slot(kAntennaScratchSlot).TxPatternText, "NOPATLOAD");
 }
 

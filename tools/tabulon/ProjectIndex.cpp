@@ -100,8 +100,16 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
         lines.push_back(IndexHeader());
         lines.push_back(" ");
         for (const std::string& name : ListProjectFiles(scanFolder)) {
+            if (run.rows >= kMostProjects) break;
             ++run.rows;
-            const OldProjectSummary project = ReadOldProjectFile(JoinPath(scanFolder, name));
+            OldProjectSummary project;
+            try {
+                project = ReadOldProjectFile(JoinPath(scanFolder, name));
+            } catch (const OldProjectNotCorrect&) {
+                // A file that is no project gets no row: a row of it would index made-up values.
+                if (run.leftOut++ == 0) run.firstLeftOut = name;
+                continue;
+            }
             PopulationSummary population;
             if (project.populationFlag == 3) {
                 try {
@@ -111,11 +119,14 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
                 }
             }
             lines.push_back(WriteIndexRow(name, project, population, decimalSeparator));
-            if (run.rows >= kMostProjects) break;
         }
         WriteTextLines(run.indexPath, lines);
         run.written = true;
-        ui.Message("Creazione Database " + run.indexPath + " completata", kTitle);
+        std::string done = "Creazione Database " + run.indexPath + " completata";
+        if (run.leftOut > 0)
+            done += "\n" + std::to_string(run.leftOut) + (run.leftOut == 1 ? " file" : " files") +
+                    " not correct left out (the first is " + run.firstLeftOut + ").";
+        ui.Message(done, kTitle);
     } catch (const std::exception& e) {
         // The rows before the error stay in the index, as far as it can be written.
         if (!run.indexPath.empty() && !lines.empty()) {

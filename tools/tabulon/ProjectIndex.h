@@ -30,13 +30,16 @@ std::vector<std::string> ListProjectFiles(const std::string& folder);
 struct IndexRun {
     bool written = false;     // the index file was written (completely or up to an error)
     std::string indexPath;
-    int rows = 0;
+    int rows = 0;                // project files read, those left out included
+    int leftOut = 0;             // files that are no project (OldProjectNotCorrect): no row
+    std::string firstLeftOut;    // the first of them by name
 };
 
 // "Crea DBase": asks through the seam for the index file's path (dialog in initialFolder, filter
 // *.NED, the name taken as typed), lists scanFolder's project files, reads at most 501 of them with
 // their population files (flag 3; a missing one gives population 0) and writes the index through a
-// complete temporary file; ends with "Creazione Database <path> completata" or, on any other error,
+// complete temporary file; a file that is no project gets no row and is counted in the end message,
+// naming the first; ends with "Creazione Database <path> completata" or, on any other error,
 // "Creazione dbase progetti.." + number + description, the rows before the error written.
 IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& initialFolder, char decimalSeparator,
                            UserInteraction& ui);

@@ -313,6 +313,9 @@ void Form01::OpenProject() {
 }
 
 void Form01::OpenCheckedProject(LoadedProject& loaded) {
+    // A damaged population file beside the project is not used: the opened study counts again.
+    if (!loaded.damagedPopulation.empty() && !state_.multiProject.MpActive)
+        ui_.Message(DamagedPopulationMessage(loaded.damagedPopulation));
     ProjectState& project = state_.project;
     MapViewState& view = state_.mapView;
     const WaitCursor hourglass;

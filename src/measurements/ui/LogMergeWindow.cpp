@@ -102,13 +102,17 @@ void Form14::Pick(QLabel* path, bool save) {
 
 void Form14::Merge() {
     const LogMergeKind kind = LogMergeKindOf(state_.project.PrjService);
+    LogMergeOutcome outcome;
     try {
-        MergeLogFiles(state_.project.PrjService, Std(Label1->text()), Std(Label2->text()), Std(Label3->text()));
+        outcome = MergeLogFiles(state_.project.PrjService, Std(Label1->text()), Std(Label2->text()),
+                                Std(Label3->text()));
     } catch (const LogMergeError& e) {
         hide();
         ui_.Message(std::string(kMergeFailed) + e.what());
         return;
     }
+    const std::string leftOut = outcome.Message(Std(Label1->text()), Std(Label2->text()));
+    if (!leftOut.empty()) ui_.Message(leftOut);
     if (kind != LogMergeKind::None && merged) merged(kind);
     hide();
 }

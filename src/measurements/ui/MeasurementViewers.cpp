@@ -362,13 +362,33 @@ void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_); }
 void FormQirx::OpenFileMeasures() {
     if (!windows_) return;
     UserInteraction& ui = windows_->ui;
+    DabSampleSet& store = state_.measurements.dab;
+    const std::optional<std::string> chosen = ui.ChooseOpenFile(
+        "Load LogFile", state_.settings.MeasFolder,
+        {FileFilter{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, FileFilter{"*.csv", {"*.csv"}}});
+    if (!chosen || chosen->empty()) return;
+    const std::string& path = *chosen;
+    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
+    windows_->SaveINI();
+
+    // A log that cannot be read, or holds no sample, leaves the one loaded before as it is.
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
+        return;
+    }
+    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
+    if (load.outcome == DabLoadOutcome::NotCorrect) {
+        ui.Message(FileNotCorrectMessage(path), "NEBW");
+        return;
+    }
+    setWindowTitle(Qs("Misure - " + path));
+    fileloaded->setText(Qs(path));
     btn_view->hide();
     btn_expgoo->hide();
     kc_lbl->hide();
     kc->hide();
     Frame1->hide();
-    DabSampleSet& store = state_.measurements.dab;
-    store.ClearSamples();
     // The previous log is gone from the store: its count, ensembles and transmitters go too, so
     // that a log that then fails to load shows nothing of the one before.
     samples->setText("0");
@@ -379,23 +399,6 @@ void FormQirx::OpenFileMeasures() {
         Bsn[i]->hide();
         Bsc[i]->hide();
     }
-
-    const std::optional<std::string> chosen = ui.ChooseOpenFile(
-        "Load LogFile", state_.settings.MeasFolder,
-        {FileFilter{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, FileFilter{"*.csv", {"*.csv"}}});
-    if (!chosen || chosen->empty()) return;
-    const std::string& path = *chosen;
-    state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
-    setWindowTitle(Qs("Misure - " + path));
-    fileloaded->setText(Qs(path));
-
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
-        return;
-    }
-    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
     state_.measurements.FileCk = load.FileCk;
     if (load.ensembleEntries) {
         cmb_Eid->clear();
@@ -442,6 +445,7 @@ void FormQirx::OpenFileMeasures() {
         btn_view->hide();
         return;
     }
+    if (load.damaged.Any()) ui.Message(DamagedLinesMessage(path, load.damaged), "NEBW");
     if (!load.centred) return;
 
     btn_view->show();
@@ -746,38 +750,42 @@ void Form13::Image3_Click() { ExitViewer(this, state_, windows_); }
 void Form13::OpenFileMeasures() {
     if (!windows_) return;
     UserInteraction& ui = windows_->ui;
-    Check2->setEnabled(false);
-    Image6->hide();
-    Image1->hide();
-    Image2->hide();
-    Image4->hide();
-    FmSampleStore& store = state_.measurements.fm;
-    store.Clear();
-    MisRefLevel.Clear();
-
     const std::optional<std::string> chosen = ui.ChooseOpenFile("Apri file misure", state_.settings.MeasFolder,
                                                                 {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
     windows_->SaveINI();
-    setWindowTitle(Qs("Misure - " + path));
-    tx1->setText(Qs(path));
 
+    // The log is read whole into a store of its own: a log that cannot be read or is refused
+    // leaves the one loaded before, its frequency list and its buttons as they were.
+    FmSampleStore fresh;
+    DriveTestLogRead read;
     RouteFit fit;
     try {
         const std::optional<std::string> bytes = ReadFileBytes(path);
         if (!bytes) throw DriveTestLogError(kErrFileNotFound, "File not found");
-        const DriveTestLogRead read = ReadDriveTestLog(*bytes, store);
-        NFreMis = read.NFreMis;
-        Combo2->clear();
-        for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
-        Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
-        fit = FitRoute(read.extent);
+        read = ReadDriveTestLog(*bytes, fresh);
+        fit = FitRoute(read.extent);  // a log of no sample is refused here
     } catch (const DriveTestLogError& error) {
-        ui.Message(DriveTestLogMessage(error), "NEBW");
+        ui.Message(DriveTestLogMessage(error) + "\n" + FileNameOf(path), "NEBW");
         return;
     }
+    Check2->setEnabled(false);
+    Image6->hide();
+    Image1->hide();
+    Image2->hide();
+    Image4->hide();
+    FmSampleStore& store = state_.measurements.fm;
+    store = std::move(fresh);
+    MisRefLevel.Clear();
+    setWindowTitle(Qs("Misure - " + path));
+    tx1->setText(Qs(path));
+    NFreMis = read.NFreMis;
+    Combo2->clear();
+    for (const std::string& frequency : LoggedFrequencies(store)) Combo2->addItem(Qs(frequency));
+    Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
+    if (read.damaged.Any()) ui.Message(DamagedLinesMessage(path, read.damaged), "NEBW");
 
     ShowRoute(state_, *windows_, fit.MapCentreLat, fit.MapCentreLon, fit.MapScale);
     show();

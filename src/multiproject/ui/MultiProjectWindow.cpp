@@ -476,13 +476,23 @@ void Form09::imgTable_Click() {
         const std::optional<std::string> chosen = ui_.ChooseOpenFile(
             "", JoinPath(state_.program.AppPath, "*.csv"), {{"File CSV", {"*.CSV", "*.csv"}}});
         if (!chosen || chosen->empty()) return;
-        LoadPlantsTable(*chosen);
-        Image3->show();
+        if (LoadPlantsTable(*chosen)) Image3->show();
     });
 }
 
-void Form09::LoadPlantsTable(const std::string& path) {
+bool Form09::LoadPlantsTable(const std::string& path) {
     MultiProjectState& mp = state_.multiProject;
+    PlantsTableListing listing;
+    if (!path.empty()) {
+        const std::optional<std::string> text = ReadFileBytes(path);
+        if (!text) throw std::runtime_error("Unable to read " + path);
+        listing = ReadPlantsTable(Cp1252ToUtf8(*text));
+        // A file with no station changes nothing listed before.
+        if (listing.rows.empty()) {
+            ui_.Message(FileNotCorrectMessage(path));
+            return false;
+        }
+    }
     FolderListArmed = false;
     Dir1->hide();
     DirSel->hide();
@@ -490,9 +500,7 @@ void Form09::LoadPlantsTable(const std::string& path) {
     SelAll->hide();
     PrjDirName->setText(Qs(path));
     ClearRows();
-    if (path.empty()) return;
-    const std::optional<std::string> text = ReadFileBytes(path);
-    if (!text) throw std::runtime_error("Unable to read " + path);
+    if (path.empty()) return false;
 
     listing_ = true;
     struct Listed {
@@ -503,7 +511,7 @@ void Form09::LoadPlantsTable(const std::string& path) {
     mp.MpProjectList.assign(1, std::string());
     // Row i belongs to line i: a line without a row keeps its place as a hidden, unchecked row.
     int next = 0;
-    for (const ListedPlant& row : ListPlantsTable(Cp1252ToUtf8(*text))) {
+    for (const ListedPlant& row : listing.rows) {
         for (; next < row.line; ++next) AddHiddenRow();
         mp.MpProjectList.resize(static_cast<std::size_t>(row.line) + 1);
         mp.MpProjectList[static_cast<std::size_t>(row.line)] = row.entry;
@@ -517,6 +525,8 @@ void Form09::LoadPlantsTable(const std::string& path) {
     SelAll->show();
     FinishRows();
     ui_.Yield();
+    if (listing.damaged.Any()) ui_.Message(DamagedLinesMessage(path, listing.damaged));
+    return true;
 }
 
 void Form09::AddHiddenRow() {
@@ -545,11 +555,11 @@ void Form09::import_agcom_Click() {
         try {
             imported = ImportRegister(*text, antenne);
         } catch (const RegisterNotValid& e) {
-            ui_.Message(e.what());
+            ui_.Message(std::string(e.what()) + "\n" + FileNameOf(*chosen));
             return;
         }
         WriteImportedRegister(imported, antenne, JoinPath(app, kAgcomTableName));
-        ui_.Message(std::string("Completed!!.\nFile ") + kAgcomTableName + " is been saved in directory " + app);
+        ui_.Message(ImportedRegisterMessage(imported, *chosen, app));
     });
 }
 

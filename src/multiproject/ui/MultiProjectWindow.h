@@ -91,8 +91,10 @@ public:
     // Lists the folder in PrjDirName: the fitting project files as checked rows.
     void LoadProjectFolder();
     // Lists a plants table: row i for line i, checked, when the line has a station; a line without
-    // one keeps its place as a hidden row. PrjDirName becomes the path, lblMPTB "1".
-    void LoadPlantsTable(const std::string& path);
+    // one keeps its place as a hidden row. PrjDirName becomes the path, lblMPTB "1". Damaged lines
+    // are left out and counted in one message; a file with no station is refused ("File not
+    // correct...") and the rows listed before stay. False when nothing was listed.
+    bool LoadPlantsTable(const std::string& path);
     // Whether row i is shown (a plants-table line without a station has a hidden row).
     bool RowListed(int i) const;
 

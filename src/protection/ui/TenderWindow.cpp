@@ -170,7 +170,14 @@ void FormPDVB::Run() {
         ShowProgress(p.text, shown);
         ui_.Yield();
     };
-    const TenderRunResult result = RunTender(input);
+    TenderRunResult result;
+    try {
+        result = RunTender(input);
+    } catch (const TenderListNotCorrect& list) {
+        ShowIdle();
+        ui_.Message(FileNotCorrectMessage(list.what()));
+        return;
+    }
     ShowIdle();
     ui_.Yield();
     ui_.Message(TenderEndMessage(input.outputFolder, result), "Fine elaborazione");

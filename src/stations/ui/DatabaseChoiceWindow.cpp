@@ -109,7 +109,7 @@ void Form18::ShowSettings() {
 
 namespace {
 
-// The choice stands in the settings file before anything reads the chosen file.
+// The choice of a file found good stands in the settings file before the lists are filled.
 void SaveSettings(AppState& state, AppWindows* windows, UserInteraction& ui) {
     if (windows) {
         windows->SaveINI();
@@ -127,6 +127,11 @@ void SaveSettings(AppState& state, AppWindows* windows, UserInteraction& ui) {
 void Form18::Image1_Click() {
     const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sit)", {"*.sit"}}});
     if (!chosen) return;
+    // A file that is not a site database is named and refused; the previous choice stays.
+    if (const auto refusal = SiteFileRefusal(*chosen)) {
+        ui_.Message(*refusal);
+        return;
+    }
     Image1_Choice(state_.settings, *chosen);
     Text1->setText(Qs(state_.settings.DbSiteSetting));
     ui_.Yield();
@@ -150,6 +155,10 @@ void Form18::Image1_Click() {
 void Form18::Image2_Click() {
     const auto chosen = ui_.ChooseOpenFile("Open", state_.program.AppPath, {{"File sit (*.sta)", {"*.sta"}}});
     if (!chosen) return;
+    if (const auto refusal = StationsFileRefusal(*chosen)) {
+        ui_.Message(*refusal);
+        return;
+    }
     Image2_Choice(state_.settings, *chosen);
     Text2->setText(Qs(state_.settings.DbStationPath));
     ui_.Yield();

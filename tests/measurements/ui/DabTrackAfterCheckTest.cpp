@@ -109,14 +109,18 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::Screenshot(s.main, "dab-track-after-check");
 }
 
+// A log that is no log (no sample) is refused naming it and keeps the log before on show; a log that
+// fails while it loads (a line without its position) shows nothing of the log before.
 TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLogBefore) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("200", "", "DINNAMMARE", "DAB VHF");
     fs::create_directories(s.app.File("misure"));
     const std::string good = s.app.File("misure/tour1.txt");
     ReplaceFileContents(good, Drive());
+    const std::string notALog = s.app.File("misure/notalog.txt");
+    ReplaceFileContents(notALog, "not a receiver log\r\n");
     const std::string bad = s.app.File("misure/broken.txt");
-    ReplaceFileContents(bad, "not a receiver log\r\n");
+    ReplaceFileContents(bad, "QIRX log\r\nh2\r\nh3\r\nh4\r\nh5\r\n10:00:00\tx\tE1\tENS\r\n");
     s.main->misure->trigger();
     QApplication::processEvents();
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
@@ -132,9 +136,20 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLog
     ASSERT_EQ(viewer->cmb_Eid->count(), 1);
     ASSERT_TRUE(viewer->Bsn[0]->isVisible());
 
+    s.ui.files.push_back(notALog);
+    viewer->btn_load->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(s.ui.Messages().empty());
+    EXPECT_EQ(s.ui.Messages().back(), "File not correct...\nnotalog.txt");
+    EXPECT_EQ(viewer->samples->text(), "100");
+    EXPECT_EQ(s.state.measurements.dab.SampleCount, 100);
+    EXPECT_EQ(viewer->cmb_Eid->count(), 1);
+    EXPECT_TRUE(viewer->Bsn[0]->isVisible());
+
     s.ui.files.push_back(bad);
     viewer->btn_load->click();
     QApplication::processEvents();
+    EXPECT_EQ(s.ui.Messages().back().rfind("Apertura file misure..9: ", 0), 0u) << s.ui.Messages().back();
     EXPECT_EQ(viewer->samples->text(), "0");
     EXPECT_EQ(viewer->cmb_Eid->findText("E001 - DAB SAMPLE MUX"), -1);
     EXPECT_EQ(viewer->cmb_Tii->count(), 0);

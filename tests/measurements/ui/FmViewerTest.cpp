@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -457,6 +459,61 @@ TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
     EXPECT_EQ(LabelText(s.main, "lav_44"), "0.0 dB");
 }
 
+// The shipped log damaged four ways over the log loaded before: an empty or random file is
+// refused naming it and the log before stays, frequency list, slot and draw button; a log cut
+// inside its last line or with a level of letters loads without that line and says so.
+TEST(FmViewer, DamagedLogsKeepTheLogBeforeOrLoseTheirDamagedLine) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13* viewer = &p.Open();
+    const std::string good = *ReadFileBytes(p.log);
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::string letters = good;
+    letters.replace(letters.find("\t65.3\t"), 6, "\tab.c\t");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refused;
+        int damagedLine;  // the line left out of a log that loads
+    };
+    const int lines = static_cast<int>(std::count(good.begin(), good.end(), '\n'));
+    const Case cases[] = {
+        {"empty.txt", "", true, 0},
+        {"random.txt", noise, true, 0},
+        {"cut.txt", good.substr(0, good.size() - 8), false, lines},
+        {"letters.txt", letters, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ui.shown.clear();
+        p.Load(*viewer, p.log);
+        test::Pick(viewer->Combo2, "089.60");
+        ASSERT_TRUE(viewer->Image6->isVisible());
+        ASSERT_TRUE(s.ui.Messages().empty());
+        const std::int64_t slotBefore = viewer->NFreMis;
+        const std::vector<int> filledBefore = s.state.measurements.fm.SlotsWithSamples();
+        const int entries = viewer->Combo2->count();
+
+        p.Load(*viewer, s.app.Write("misure/" + std::string(c.name), c.bytes));
+        ASSERT_EQ(s.ui.Messages().size(), 1u);
+        const std::string message = s.ui.Messages()[0];
+        if (c.refused) {
+            EXPECT_EQ(message.substr(message.size() - std::string(c.name).size() - 1), "\n" + std::string(c.name));
+            EXPECT_EQ(viewer->NFreMis, slotBefore);
+            EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
+            EXPECT_EQ(viewer->Combo2->count(), entries);
+            EXPECT_TRUE(viewer->Image6->isVisible());
+            EXPECT_EQ(viewer->tx1->text().toStdString(), p.log);
+        } else {
+            EXPECT_EQ(message, std::string(c.name) + ": 1 damaged line left out (the first is line " +
+                                   std::to_string(c.damagedLine) + ").");
+            EXPECT_EQ(viewer->tx1->text().toStdString(), s.app.File("misure/" + std::string(c.name)));
+        }
+    }
+}
+
 TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     FmViewerProgram p;
@@ -478,32 +535,28 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     p.Load(*viewer, s.app.File("misure/none.txt"));
     ASSERT_EQ(s.ui.Messages().size(), 2u);
     EXPECT_EQ(s.ui.Messages()[1].rfind("Apertura file misure..53: ", 0), 0u) << s.ui.Messages()[1];
-    // A plain log whose only line (200 MHz) is refused: the frequency list emptied, the map
-    // unchanged.
+    // A plain log whose only line (200 MHz) is refused: the log loaded before stays, with its
+    // frequency list, its slot and its draw button; the map unchanged.
+    test::Pick(viewer->Combo2, "089.60");
+    ASSERT_TRUE(viewer->Image6->isVisible());
+    const std::int64_t slotBefore = viewer->NFreMis;
+    const std::vector<int> filledBefore = s.state.measurements.fm.SlotsWithSamples();
     test::FmLogLine far;
     far.mhz = "200";
     p.Load(*viewer, s.app.Write("misure/far.txt", test::FmLog(false).Add(far).Bytes()));
     ASSERT_EQ(s.ui.Messages().size(), 3u);
     EXPECT_EQ(s.ui.Messages()[2].rfind("Apertura file misure..11: ", 0), 0u) << s.ui.Messages()[2];
-    EXPECT_EQ(viewer->Combo2->count(), 0);
+    EXPECT_NE(s.ui.Messages()[2].find("\nfar.txt"), std::string::npos) << s.ui.Messages()[2];
+    EXPECT_EQ(viewer->Combo2->count(), 5);
+    EXPECT_EQ(viewer->NFreMis, slotBefore);
+    EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
+    EXPECT_TRUE(viewer->Image6->isVisible());
     sameMap();
-    // Its slot lies beyond 108 MHz: a map refresh while the map shows measurements draws nothing.
-    EXPECT_GT(viewer->NFreMis, 410);
-    s.state.mapView.MapContentKind = MapContentKind::Measurements;
-    s.main->RefreshView();
-    EXPECT_EQ(s.ui.Messages().size(), 3u);
-    EXPECT_FALSE(viewer->Image1->isVisible());
-    EXPECT_EQ(s.main->Label3->text(), "No frequency to draw");
-    EXPECT_TRUE(p.Access().empty());
-    // A cancelled dialog: silent, the store emptied, the draw button hidden.
-    p.Load(*viewer, p.log);
-    test::Pick(viewer->Combo2, "089.60");
-    ASSERT_TRUE(viewer->Image6->isVisible());
+    // A cancelled dialog: silent, the log loaded before kept.
     p.Load(*viewer, std::nullopt);
     EXPECT_EQ(s.ui.Messages().size(), 3u);
-    EXPECT_TRUE(s.state.measurements.fm.SlotsWithSamples().empty());
-    EXPECT_FALSE(s.state.measurements.fm.HasSamples(42));
-    EXPECT_FALSE(viewer->Image6->isVisible());
+    EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
+    EXPECT_TRUE(viewer->Image6->isVisible());
     EXPECT_EQ(viewer->Combo2->count(), 5);
 
     // While a study runs neither open nor view starts.

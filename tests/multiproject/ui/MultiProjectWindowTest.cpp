@@ -302,14 +302,15 @@ TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
     bad.replace(second + 234, 2, "05");
     ui.files.push_back(app.Write("bad.txt", bad));
     window.import_agcom->trigger();
-    ASSERT_EQ(ui.Messages(), (std::vector<std::string>{"Selected file is not valid"}));
+    ASSERT_EQ(ui.Messages(), (std::vector<std::string>{"Selected file is not valid\nbad.txt"}));
     EXPECT_FALSE(std::filesystem::exists(app.File("AgcomImported.csv")));
     EXPECT_FALSE(std::filesystem::exists(app.File("antenne/AGCOM_SR-CNF90001.pat")));
 
     ui.files.push_back(JoinPath(NEBW_BUILT_APP_DIR, "agcom-sample.txt"));
     window.import_agcom->trigger();
     ASSERT_EQ(ui.Messages().size(), 2u);
-    EXPECT_EQ(ui.Messages()[1], "Completed!!.\nFile AgcomImported.csv is been saved in directory " + app.Path());
+    EXPECT_EQ(ui.Messages()[1],
+              "Completed!!.\nFile AgcomImported.csv is been saved in directory " + app.Path() + "\n6 stations written.");
     const auto imported = ReadFileBytes(app.File("AgcomImported.csv"));
     ASSERT_TRUE(imported);
     const std::vector<std::string_view> lines = SplitCrLf(*imported);
@@ -333,9 +334,119 @@ TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
     window.import_agcom->trigger();
     window.import_agcom->trigger();
     ASSERT_EQ(ui.Messages().size(), 4u);
-    EXPECT_EQ(ui.Messages()[2], "Selected file is not valid");
-    EXPECT_EQ(ui.Messages()[3], "Selected file is not valid");
+    EXPECT_EQ(ui.Messages()[2], "Selected file is not valid\nnoise.txt");
+    EXPECT_EQ(ui.Messages()[3], "Selected file is not valid\nempty.txt");
     EXPECT_EQ(ReadFileBytes(app.File("AgcomImported.csv")), imported);
+    window.Form_Unload();
+}
+
+// The four damaged files (empty, 2000 random bytes, the good file cut inside a line, one number
+// field holding letters), each after the good file was imported or listed: a file with no usable
+// line changes nothing and is named; from the others the damaged line is left out and counted.
+struct DamagedFile {
+    const char* name;
+    std::string text;
+    std::string message;  // the message after the file, or the text the message begins with
+};
+
+// The window shown over an FM project, where "Import TD" is offered.
+Form09& ShownForRadio(Shell& s) {
+    s.state.project.PrjService = "RADIO";
+    Form09& window = s.Window();
+    window.show();
+    QApplication::processEvents();
+    return window;
+}
+
+std::string Noise() {
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    return noise;
+}
+
+TEST(Form09, DamagedRegistersWriteNothingOrLeaveTheirDamagedLinesOut) {
+    Shell s;
+    test::TempFolder& app = s.app;
+    ScriptedInteraction& ui = s.ui;
+    Form09& window = ShownForRadio(s);
+    const std::string good = ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "agcom-sample.txt")).value();
+    const std::size_t line2 = good.find("\r\n") + 2;
+    const std::size_t line3 = good.find("\r\n", line2) + 2;
+    std::string letters = good;
+    letters.replace(line2 + 253, 7, "  AB,CD");  // line 2's frequency
+    const std::string done = "Completed!!.\nFile AgcomImported.csv is been saved in directory " + app.Path();
+    const std::vector<DamagedFile> files = {
+        {"empty", "", "Selected file is not valid\nregister.txt"},
+        {"2000 random bytes", Noise(), "Selected file is not valid\nregister.txt"},
+        {"cut inside line 3", good.substr(0, line3 + 100),
+         done + "\n2 stations written.\nregister.txt: 1 damaged line left out (the first is line 3)."},
+        {"a frequency of letters", letters,
+         done + "\n5 stations written.\nregister.txt: 1 damaged line left out (the first is line 2)."},
+    };
+    for (const DamagedFile& f : files) {
+        SCOPED_TRACE(f.name);
+        ui.files = {app.Write("good.txt", good)};
+        window.import_agcom->trigger();
+        const auto before = ReadFileBytes(app.File("AgcomImported.csv"));
+        ASSERT_TRUE(before);
+        std::filesystem::remove(app.File("antenne/AGCOM_SR-CNF90003.pat"));
+        ui.files = {app.Write("register.txt", f.text)};
+        window.import_agcom->trigger();
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back(), f.message);
+        const auto after = ReadFileBytes(app.File("AgcomImported.csv")).value();
+        if (f.message.rfind("Selected", 0) == 0) {
+            EXPECT_EQ(after, *before);
+            EXPECT_FALSE(std::filesystem::exists(app.File("antenne/AGCOM_SR-CNF90003.pat")));
+            continue;
+        }
+        for (const std::string_view line : SplitCrLf(after)) {
+            if (line.empty()) continue;
+            const std::vector<std::string> fields = SplitText(line, ';');
+            ASSERT_GE(fields.size(), 12u);
+            EXPECT_GT(std::stod(fields[8]), 80.0) << line;  // no frequency read as 0
+        }
+    }
+    window.Form_Unload();
+}
+
+TEST(Form09, DamagedPlantsTablesKeepTheRowsListedBefore) {
+    Shell s;
+    test::TempFolder& app = s.app;
+    ScriptedInteraction& ui = s.ui;
+    Form09& window = ShownForRadio(s);
+    const std::string good = ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv")).value();
+    const std::size_t line3 = good.find("RADIO;SAMPLE FM 3");
+    std::string letters = good;
+    letters.replace(letters.find("153154.0"), 8, "ABCDEF");
+    const std::vector<DamagedFile> files = {
+        {"empty", "", "File not correct...\nplants.csv"},
+        {"2000 random bytes", Noise(), "File not correct...\nplants.csv"},
+        {"cut inside line 3", good.substr(0, line3 + 40), "plants.csv: 1 damaged line left out (the first is line 3)."},
+        {"a longitude of letters", letters, "plants.csv: 1 damaged line left out (the first is line 3)."},
+    };
+    for (const DamagedFile& f : files) {
+        SCOPED_TRACE(f.name);
+        ui.files = {app.Write("good.csv", good)};
+        window.imgTable_Click();
+        ASSERT_EQ(window.RowCount(), 5);
+        const std::size_t messages = ui.Messages().size();
+        ui.files = {app.Write("plants.csv", f.text)};
+        window.imgTable_Click();
+        ASSERT_EQ(ui.Messages().size(), messages + 1);
+        EXPECT_EQ(ui.Messages().back(), f.message);
+        if (f.message.rfind("File not correct", 0) == 0) {
+            EXPECT_EQ(window.RowCount(), 5);
+            EXPECT_EQ(window.PrjDirName->text().toStdString(), app.File("good.csv"));
+            continue;
+        }
+        EXPECT_FALSE(window.RowListed(2));
+        int listed = 0;
+        for (int i = 0; i < window.RowCount(); ++i) listed += window.RowListed(i) ? 1 : 0;
+        EXPECT_EQ(listed, f.name == std::string("cut inside line 3") ? 2 : 4);
+    }
+    QDir().mkpath(NEBW_SCREENSHOT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form09-damaged-plants.png"));
     window.Form_Unload();
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 namespace nebw::NEBW_UNIT {
@@ -105,7 +106,9 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
 
     const std::string out = s.app.Path() + "/pdv/pdvelaborati/";
     ASSERT_FALSE(s.ui.Messages().empty());
-    EXPECT_EQ(s.ui.Messages().back(), "I file csv sono stati salvati nella cartella\r\n" + out);
+    EXPECT_EQ(s.ui.Messages().back(), "I file csv sono stati salvati nella cartella\r\n" + out +
+                                          "\r\n\r\npdv_nazionali.csv: 30 punti\r\npdv_esteri.csv: 3 punti"
+                                          "\r\npdv_popolazione.csv: 130 punti");
     EXPECT_EQ(s.ui.shown.back().title, "Fine elaborazione");
 
     const std::vector<std::string> naz = Lines(out + "pdvNaz.csv");
@@ -131,6 +134,15 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     const std::vector<std::string> cut = Lines(out + "pdvEst.csv");
     ASSERT_EQ(cut.size(), 5u);
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(cut[i].substr(cut[i].rfind(';') + 1), "-200.00") << cut[i];
+
+    // An empty national list: refused naming it, no merged file changed.
+    const auto merged = ReadFileBytes(out + "pdvNaz.csv");
+    std::ofstream(supplied + "pdv_nazionali.csv", std::ios::binary | std::ios::trunc);
+    w.Command1->click();
+    EXPECT_EQ(s.ui.Messages().back(), "File not correct...\npdv_nazionali.csv");
+    EXPECT_EQ(ReadFileBytes(out + "pdvNaz.csv"), merged);
+    EXPECT_EQ(Lines(out + "pdvEst.csv"), cut);
+    EXPECT_TRUE(w.Command1->isVisible());
 }
 
 TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten) {

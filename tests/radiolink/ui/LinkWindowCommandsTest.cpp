@@ -10,6 +10,7 @@
 #include "mapview/CommandPolicy.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "support/SampleProgram.h"
+#include "support/TempFolder.h"
 #include "support/WindowClicks.h"
 
 #include <QAbstractItemView>
@@ -246,6 +247,55 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     EXPECT_EQ(s.state.radioLink.StudyTime, "12:00:00");
     EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);  // no trailing separator
     EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+// The sample link file damaged four ways (and a line end that lost its CR, which moved every later
+// box by one line): each is refused naming it, and the link opened before stays in every box.
+TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    link.show();
+    QApplication::processEvents();
+    const std::string sample = (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string();
+    s.ui.files.push_back(sample);
+    link.imgOpn->click();
+    ASSERT_EQ(link.tr_freq->text(), "7500.000");
+    s.state.radioLink.StudyDate = "01/01/2027";  // a later study's date, which a refused file must not replace
+    s.state.radioLink.LinkDateFromFile = false;
+
+    const std::string good = *ReadFileBytes(sample);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        return bytes.replace(bytes.find(from), from.size(), to);
+    };
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"2000 random bytes", noise},
+        {"cut inside the RX site name", good.substr(0, good.find("SCILLA"))},
+        {"frequency of letters", replaced("7500.000", "abcd.000")},
+        {"frequency line without its CR", replaced("7500.000\r\n", "7500.000\n")},
+    };
+    const QList<QLineEdit*> boxes = link.findChildren<QLineEdit*>();
+    std::vector<QString> before;
+    for (QLineEdit* box : boxes) before.push_back(box->text());
+    test::TempFolder folder;
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        s.ui.shown.clear();
+        s.ui.files.push_back(folder.Write("damaged.trt", bytes));
+        link.findChild<QAction*>("apritrt")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"File not correct...\ndamaged.trt"});
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->text(), before[static_cast<std::size_t>(i)]) << boxes[i]->objectName().toStdString();
+        EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
+        EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "7500.000");
+        EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);
+        EXPECT_EQ(s.state.radioLink.StudyDate, "01/01/2027");
+        EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+    }
 }
 
 }  // namespace

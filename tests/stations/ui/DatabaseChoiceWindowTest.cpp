@@ -124,18 +124,82 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndLeavesTheListsEmpty) {
+TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndTheChoiceBeforeStays) {
     Program p;
     const std::string chosen = p.app.File("gone.sit");
+    const std::string before = p.state.settings.DbSitePath;
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
     w.Image1->click();
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Unable to find site's dBase " + chosen});
-    EXPECT_EQ(p.state.settings.DbSitePath, chosen);  // the choice stands
-    EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
-    EXPECT_EQ(p.windows->StationEditor().Combo2->count(), 0);
-    EXPECT_EQ(p.windows->RadioLink().Combo1->count(), 0);
+    EXPECT_EQ(p.state.settings.DbSitePath, before);
+    EXPECT_EQ(w.Text1->text().toStdString(), p.state.settings.DbSiteSetting);
+    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), QStringList{"MESSINA"});  // the lists keep their sites
+    EXPECT_EQ(Items(p.windows->RadioLink().Combo1), QStringList{"MESSINA"});
     EXPECT_TRUE(w.isVisible());
+}
+
+// The shipped site and stations files damaged four ways (and a number of letters in each kind of
+// field): each is refused naming it and its first damaged line; the database chosen before, the
+// settings file and the lists stay as they were.
+TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
+    const std::string shippedSites = *ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/site.sit");
+    const std::string shippedStations = *ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/stations.sta");
+    auto replaced = [](std::string bytes, const std::string& from, const std::string& to) {
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return bytes.replace(at, from.size(), to);
+    };
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    struct Case {
+        const char* what;
+        bool sites;  // a site file, else a stations file
+        std::string bytes;
+        const char* detail;  // what the message adds after the file's name
+    };
+    const Case cases[] = {
+        {"empty site file", true, "", ""},
+        {"random site file", true, noise, "\nLine 1: a longitude that is no coordinate."},
+        {"site file cut inside a line", true, shippedSites.substr(0, shippedSites.find("ETNA") + 9), "\nLine 3: a longitude that is no coordinate."},
+        {"site elevation of letters", true, replaced(shippedSites, "\t740.0\t", "\tabc\t"), "\nLine 1: an elevation or colour that is no number."},
+        {"site latitude of letters", true, replaced(shippedSites, "N 38\xB0" "11'33.0''", "N abc"), "\nLine 2: a latitude that is no coordinate."},
+        {"empty stations file", false, "", ""},
+        {"random stations file", false, noise, "\nLine 1: a number field that is no number."},
+        {"stations file cut inside a line", false, shippedStations.substr(0, shippedStations.find(";95.2;") + 4), "\nLine 2: cut short."},
+        {"station frequency of letters", false, replaced(shippedStations, ";89.6;", ";ab.c;"), "\nLine 1: a number field that is no number."},
+        {"station power cut to a sign", false, replaced(shippedStations, ";500;", ";-;"), "\nLine 1: a number field that is no number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program p;
+        p.state.project.PrjService = "RADIO";
+        const std::string good = p.app.Write(c.sites ? "good.sit" : "good.sta", c.sites ? shippedSites : shippedStations);
+        Form18& w = p.Open();
+        p.ui.files.push_back(good);
+        (c.sites ? w.Image1 : w.Image2)->click();
+        ASSERT_TRUE(p.ui.Messages().empty());
+        const Settings before = p.state.settings;
+        const std::string line = p.DatabaseLine();
+        const QStringList sites = Items(p.windows->StationEditor().Combo2);
+        const QStringList stations = Items(p.windows->StationEditor().cmbStation);
+        ASSERT_FALSE((c.sites ? sites : stations).isEmpty());
+
+        const std::string name = c.sites ? "damaged.sit" : "damaged.sta";
+        w.show();
+        p.ui.files.push_back(p.app.Write(name, c.bytes));
+        (c.sites ? w.Image1 : w.Image2)->click();
+        EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"File not correct...\n" + name + c.detail});
+        EXPECT_EQ(p.state.settings.DbSitePath, before.DbSitePath);
+        EXPECT_EQ(p.state.settings.DbSiteSetting, before.DbSiteSetting);
+        EXPECT_EQ(p.state.settings.DbStationPath, before.DbStationPath);
+        EXPECT_EQ(p.DatabaseLine(), line);
+        EXPECT_EQ(w.Text1->text().toStdString(), before.DbSiteSetting);
+        EXPECT_EQ(w.Text2->text().toStdString(), before.DbStationPath);
+        EXPECT_EQ(Items(p.windows->StationEditor().Combo2), sites);
+        EXPECT_EQ(Items(p.windows->StationEditor().cmbStation), stations);
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {

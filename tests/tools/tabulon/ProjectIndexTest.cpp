@@ -148,6 +148,29 @@ TEST_F(IndexRunTest, AnErrorStopsTheRunKeepingTheRowsBefore) {
     EXPECT_EQ(lines[2].substr(0, 5), "A.NEB");
 }
 
+// The damaged project files (empty, 2000 random bytes, a good file cut inside its header, a
+// frequency of letters) get no row; the end message counts them and names the first.
+TEST_F(IndexRunTest, ProjectsThatAreNoProjectGetNoRow) {
+    const std::string good = Project("0", "0", "98.5", "RADIO A", "Erice");
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) noise += static_cast<char>((i * 167 + 13) % 256);
+    std::string letters = Project("0", "0", "abc", "RADIO A", "Erice");
+    scan.Write("A.NEB", good);
+    scan.Write("B.NEB", "");
+    scan.Write("C.NEB", noise);
+    scan.Write("D.NEB", good.substr(0, 13 * kOldRecordSize + 2));  // cut inside the frequency record
+    scan.Write("E.NEB", letters);
+    scan.Write("F.NEB", good);
+    Run();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "Creazione Database " + out.File("index.NED") +
+                                    " completata\n4 files not correct left out (the first is B.NEB).");
+    const auto lines = Lines();
+    std::vector<std::string> names;
+    for (std::size_t i = 2; i < lines.size(); ++i) names.push_back(lines[i].substr(0, 5));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.NEB", "F.NEB"}));
+}
+
 TEST_F(IndexRunTest, ABrokenPopulationFileStopsTheRun) {
     scan.Write("A.NEB", Project("3", "0", "98", "X", "Y"));
     scan.Write("A.NEP", "");

@@ -1,0 +1,100 @@
+#include "core/FileFields.h"
+
+#include "core/Coordinates.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
+
+#include <algorithm>
+
+namespace nebw {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<double> FieldNumber(std::string_view text) {
+    double value = 0;
+    if (!ParseWholeNumber(TrimBlanks(text, " \t\r"), value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> FieldNumberDecimalComma(std::string_view text) {
+    std::string point(text);
+    std::replace(point.begin(), point.end(), ',', '.');
+    return FieldNumber(point);
+}
+
+std::optional<double> FieldNumberOr(std::string_view text, double blank) {
+    if (TrimBlanks(text, " \t\r").empty()) return blank;
+    return FieldNumber(text);
+}
+
+std::optional<double> PackedCoordField(std::string_view text) {
+    const std::string_view t = TrimBlanks(text, " \t\r");
+    std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    const std::size_t digitsStart = i;
+    while (i < t.size() && IsDigit(t[i])) ++i;
+    const std::size_t digits = i - digitsStart;
+    // The fixed DDDMMSS columns: degrees of one to three digits, then minutes and seconds.
+    if (digits < 5 || digits > 7) return std::nullopt;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) ++i;
+    }
+    if (i != t.size()) return std::nullopt;
+    return ParsePackedCoord(t);
+}
+
+std::optional<double> CoordinateField(std::string_view text, int latitudeFlag) {
+    constexpr std::string_view kDegreeSign = "\xC2\xB0";
+    const std::string_view t = TrimBlanks(text, " \t\r");
+    if (t.empty()) return std::nullopt;
+    const char letter = t[0] >= 'a' && t[0] <= 'z' ? static_cast<char>(t[0] - 'a' + 'A') : t[0];
+    const std::string_view letters = latitudeFlag == 0 ? "EW" : "NS";
+    if (letters.find(letter) == std::string_view::npos) return std::nullopt;
+    const std::size_t degEnd = t.find(kDegreeSign, 1);
+    if (degEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t minStart = degEnd + kDegreeSign.size();
+    const std::size_t minEnd = t.find('\'', minStart);
+    if (minEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t secEnd = t.find("''", minEnd + 1);
+    if (secEnd == std::string_view::npos || secEnd + 2 != t.size()) return std::nullopt;
+    if (!FieldNumber(t.substr(1, degEnd - 1)) || !FieldNumber(t.substr(minStart, minEnd - minStart)) ||
+        !FieldNumber(t.substr(minEnd + 1, secEnd - minEnd - 1)))
+        return std::nullopt;
+    return ParseCoord(t);
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileNotCorrectMessage(const std::string& path) {
+    return std::string(kFileNotCorrectMessage) + "\n" + FileNameOf(path);
+}
+
+std::string DamagedLinesMessage(const std::string& path, const DamagedLines& damaged) {
+    if (!damaged.Any()) return {};
+    const std::string lines = damaged.count == 1 ? "1 damaged line" : std::to_string(damaged.count) + " damaged lines";
+    return FileNameOf(path) + ": " + lines + " left out (the first is line " + std::to_string(damaged.first) + ").";
+}
+
+std::vector<std::string_view> TableLines(std::string_view text, bool* lastLineUnended) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    const bool unended = start < text.size();
+    if (unended) lines.push_back(text.substr(start));
+    if (lastLineUnended) *lastLineUnended = unended;
+    return lines;
+}
+
+}  // namespace nebw
