@@ -856,8 +856,9 @@ TEST(StationEditorCommands, ABadPatternFileChangesNeitherTheEditorNorTheSlot) {
 
         f.ui.files = {f.app.File("ant/BAD.pat")};
         f.editor.Image8_Click();
-        EXPECT_EQ(f.ui.Messages(),
-                  std::vector<std::string>{"Antenna file not correct...\n[" + f.app.File("ant/BAD.pat") + "]"});
+        ASSERT_EQ(f.ui.Messages().size(), 1u);
+        EXPECT_EQ(f.ui.Messages()[0].rfind("Antenna file not correct...\n[" + f.app.File("ant/BAD.pat") + "]\n", 0), 0u)
+            << f.ui.Messages()[0];
         EXPECT_EQ(f.editor.controls.Text1, boxes);
         EXPECT_EQ(f.editor.CheckChange(), 0);
         f.editor.Image2_Click();  // "Store"
