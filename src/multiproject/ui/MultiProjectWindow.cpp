@@ -434,6 +434,11 @@ void Form09::LoadProjectFolder() {
         Image6->hide();
         SelAll->hide();
         ClearRows();
+        if (InRunWorkFolder(state_.program.AppPath, Std(PrjDirName->text()))) {
+            EvBar->clear();
+            ui_.Message(kRunWorkFolderMessage);
+            return;
+        }
         listing_ = true;
         EvBar->setText("Checking files for compatibility....");
         const std::optional<std::vector<ListedProject>> rows =
@@ -496,6 +501,10 @@ void Form09::LoadPlantsTable(const std::string& path) {
     PrjDirName->setText(Qs(path));
     ClearRows();
     if (path.empty()) return;
+    if (InRunWorkFolder(state_.program.AppPath, path)) {
+        ui_.Message(kRunWorkFolderMessage);
+        return;
+    }
     const std::optional<std::string> text = ReadFileBytes(path);
     if (!text) throw std::runtime_error("Unable to read " + path);
 
