@@ -1,6 +1,6 @@
 // The path finder's scan over a site file (site.sit) as the PathFinder window reads it, from
 // DINNAMMARE (35 m, 7000 MHz) over terrain with no tiles: every scan ends, lists only sites within
-// reach whose positions lie on the globe, and counts each site left out off the globe once.
+// reach whose positions read as coordinates on the globe, and counts each site left out once.
 #include "FuzzSupport.h"
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.AntennaHeight = 35;
     input.FreqMHz = 7000;
     std::vector<PathFinderRow> rows;
-    std::set<std::size_t> offGlobe;
+    std::set<std::size_t> leftOut;
     bool repeated = false;
     double lastProgress = -1;
     bool progressInOrder = true;
     PathFinderScanHooks hooks;
     hooks.row = [&](const PathFinderRow& row) { rows.push_back(row); };
-    hooks.offGlobe = [&](std::size_t line) { repeated = repeated || !offGlobe.insert(line).second; };
+    hooks.leftOut = [&](std::size_t line) { repeated = repeated || !leftOut.insert(line).second; };
     hooks.progress = [&](double f) {
         progressInOrder = progressInOrder && f >= lastProgress && f >= 0 && f <= 1;
         lastProgress = f;
@@ -38,15 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedInteraction ui;
     fuzz::Check(ScanPathFinderSites(input, lines, tiles, ui, hooks) == PathFinderScanEnd::Complete,
                 "a scan without a stop request completes");
-    fuzz::Check(!repeated, "a site left out off the globe is counted once");
-    fuzz::Check(offGlobe.empty() || *offGlobe.rbegin() < lines.size(), "a site left out is a line of the file");
-    fuzz::Check(rows.size() + offGlobe.size() <= lines.size(), "no line is both listed and left out");
+    fuzz::Check(!repeated, "a site left out is counted once");
+    fuzz::Check(leftOut.empty() || *leftOut.rbegin() < lines.size(), "a site left out is a line of the file");
+    fuzz::Check(rows.size() + leftOut.size() <= lines.size(), "no line is both listed and left out");
     fuzz::Check(progressInOrder, "the progress rises within 0..1");
     for (const PathFinderRow& row : rows) {
         fuzz::Check(PathFinderWithinReach(row.Distance), "a listed site lies within reach");
         fuzz::Check(PathFinderOnGlobe(row.Lon, row.Lat), "a listed site lies on the globe");
         fuzz::Check(row.Lon == ParseCoord(row.LonText) && row.Lat == ParseCoord(row.LatText),
                     "a listed site's position is the one its texts give");
+        fuzz::Check(ReadStoredCoord(row.LonText, 0) && ReadStoredCoord(row.LatText, 1),
+                    "a listed site's texts read as coordinates");
         fuzz::Check(row.Azimuth >= 0 && row.Azimuth <= 360, "the azimuth is a bearing");
     }
     return 0;

@@ -1,5 +1,5 @@
-// The update check's readers: update.ini, the version manifest, the public key and the updater's
-// detached signature.
+// The update check's readers: update.ini, the version manifest and its targets, the public key and
+// the package's detached signature.
 #include "FuzzSupport.h"
 #include "startup/UpdateCheck.h"
 
@@ -10,6 +10,7 @@ using namespace nebw;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string whole = fuzz::Bytes(data, size);
     (void)ManifestVersion(whole);
+    for (const std::string& target : ManifestTargets(whole)) (void)UpdateTargetInProgramFolder(target);
     const std::string app = fuzz::FreshFolder("app");
     fuzz::WriteScratch(std::string("app/") + kUpdateSettingsFileName, whole);
     const UpdateSettings settings = ReadUpdateSettings(app);
@@ -22,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string updater = in.ConsumeRemainingBytesAsString();
     (void)IsUpdatePublicKey(key);
     (void)VerifyUpdaterSignature(updater, signature, key);
+    (void)VerifyUpdatePackage(whole, updater, signature, key);
     return 0;
 }

@@ -82,6 +82,31 @@ double ParseCoord(std::string_view text) {
     return std::isfinite(result) ? result : 0;
 }
 
+std::optional<double> ReadStoredCoord(std::string_view text, int latitudeFlag) {
+    if (text.empty()) return std::nullopt;
+    const char first = AsciiUpper(text[0]);
+    const bool known = latitudeFlag == 0 ? (first == 'E' || first == 'W') : (first == 'N' || first == 'S');
+    if (!known) return std::nullopt;
+    const std::size_t degEnd = text.find(kDegreeSign, 1);
+    if (degEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t minStart = degEnd + kDegreeSign.size();
+    const std::size_t minEnd = text.find('\'', minStart);
+    if (minEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t secEnd = text.find("''", minEnd + 1);
+    if (secEnd == std::string_view::npos) return std::nullopt;
+    double degrees = 0, minutes = 0, seconds = 0;
+    if (!ParseWholeNumber(text.substr(1, degEnd - 1), degrees) ||
+        !ParseWholeNumber(text.substr(minStart, minEnd - minStart), minutes) ||
+        !ParseWholeNumber(text.substr(minEnd + 1, secEnd - minEnd - 1), seconds))
+        return std::nullopt;
+    if (!(degrees >= 0) || !(minutes >= 0 && minutes < 60 && minutes == std::floor(minutes)) ||
+        !(seconds >= 0 && seconds < 60))
+        return std::nullopt;
+    const double result = (first == 'W' || first == 'S' ? -1 : 1) * (degrees * 3600 + minutes * 60 + seconds);
+    if (!std::isfinite(result)) return std::nullopt;
+    return result;
+}
+
 double ParsePackedCoord(std::string_view text) {
     double sign = 1;
     std::string_view digits = text;

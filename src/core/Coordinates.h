@@ -21,6 +21,12 @@ std::string FormatCoord(double seconds, int latitudeFlag);
 // 0 on any failure (no separate failure value, as the files expect).
 double ParseCoord(std::string_view text);
 double ParsePackedCoord(std::string_view text);
+// A CoordinateText a file stores, read only when it is one: its hemisphere letter of the kind
+// (E or W for latitudeFlag 0, N or S otherwise, either case) first, then degrees, whole minutes
+// below 60 and seconds below 60, each a whole number text between its marks; what follows the
+// closing "''" is not read. nullopt for anything else, where ParseCoord would give 0 or a part's
+// leading digits. The value is ParseCoord's.
+std::optional<double> ReadStoredCoord(std::string_view text, int latitudeFlag);
 inline constexpr const char* kInvalidCoordinatesMessage = "Invalid Coodinates";
 // Cleans and validates text typed into a coordinate box. Valid: the CoordinateText. Invalid:
 // shows "Invalid Coodinates" through ui and returns the cleaned text.

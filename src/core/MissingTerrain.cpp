@@ -15,18 +15,17 @@ namespace nebw {
 
 namespace {
 
-// A tile the cache reads as sea: no file, or one shorter than a whole tile.
-bool TileMissing(const TileCache& tiles, int tx, int ty) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(tiles.TilePath(tx, ty), ec);
-    return ec || size < static_cast<std::uintmax_t>(kTileFileBytes);
-}
-
 void AddOnce(std::vector<std::string>& list, const std::string& message) {
     if (std::find(list.begin(), list.end(), message) == list.end()) list.push_back(message);
 }
 
 }  // namespace
+
+bool TerrainTileMissing(const TileCache& tiles, int tx, int ty) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(tiles.TilePath(tx, ty), ec);
+    return ec || size < static_cast<std::uintmax_t>(kTileFileBytes);
+}
 
 std::string MissingTileMessage(const TileCache& tiles, int tx, int ty) {
     return "Terrain tile [" + tiles.TilePath(tx, ty) + "] is missing or incomplete: its area reads as sea level (0 m).";
@@ -61,7 +60,7 @@ std::vector<std::string> MissingTilesAlong(const TileCache& tiles, double lat1, 
                 const int tx = static_cast<int>(std::floor((lon + dlon) / 3600));
                 const int ty = static_cast<int>(std::floor((lat + dlat) / 3600));
                 if (!seen.insert({tx, ty}).second) continue;
-                if (TileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
+                if (TerrainTileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
             }
     }
     return missing;
@@ -71,7 +70,7 @@ std::vector<std::string> MissingTilesIn(const TileCache& tiles, const TileRange&
     std::vector<std::string> missing;
     for (int ty = range.south; ty <= range.north; ++ty)
         for (int tx = range.west; tx <= range.east; ++tx)
-            if (TileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
+            if (TerrainTileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
     return missing;
 }
 

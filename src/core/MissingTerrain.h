@@ -12,6 +12,8 @@ class TileCache;
 class UserInteraction;
 struct TileRange;
 
+// Whether the cache reads the tile as sea: no file, or one shorter than a whole tile.
+bool TerrainTileMissing(const TileCache& tiles, int tx, int ty);
 // The tile's message, the same text as the cache's.
 std::string MissingTileMessage(const TileCache& tiles, int tx, int ty);
 // Messages of the tiles missing or short among those a great-circle path from (lat1, lon1) to

@@ -291,9 +291,13 @@ std::optional<std::string> PathFromJournal(const std::string& journal, std::stri
 void WriteJournal(const Journal& j) {
     std::string bytes = std::string(kJournalHead) + "\r\n" + StageName(j.stage) + "\r\n" +
                         std::to_string(j.files.size()) + "\r\n";
+    const auto name = [&j](const std::string& path) {
+        const auto n = NameInJournal(j.path, path);
+        if (!n) throw FileError(ErrorText(EINVAL) + " [" + path + "]");
+        return *n;
+    };
     for (const ReplacedFile& f : j.files)
-        bytes += (f.existed ? "1\r\n" : "0\r\n") + *NameInJournal(j.path, f.tmp) + "\r\n" +
-                 *NameInJournal(j.path, f.path) + "\r\n";
+        bytes += (f.existed ? "1\r\n" : "0\r\n") + name(f.tmp) + "\r\n" + name(f.path) + "\r\n";
     ReplaceFileContents(j.path, bytes);
     SyncFolderOf(j.path);
 }
@@ -319,6 +323,8 @@ Journal ReadJournal(const std::string& path) {
         const auto tmp = PathFromJournal(path, lines[4 + 3 * k]);
         const auto file = PathFromJournal(path, lines[5 + 3 * k]);
         if ((existed != "0" && existed != "1") || !tmp || !file) throw damaged;
+        // Only names this program could have written: a roll back writes them again.
+        if (!NameInJournal(path, *tmp) || !NameInJournal(path, *file)) throw damaged;
         j.files.push_back({*tmp, *file, existed == "1"});
     }
     return j;

@@ -7,7 +7,9 @@
 // Hand-written AVX2 and AVX-512 copies of the hottest loops run where BestVectorPath says so. No
 // fused multiply-add anywhere: these files are compiled without contraction, so every operation
 // rounds as in the point-by-point code. The copies exist with GCC on x86-64 only, and not when
-// NEBW_PLAIN_VECTOR_CODE is defined (to test the plain loops on a processor with AVX2).
+// NEBW_PLAIN_VECTOR_CODE is defined (to test the plain loops on a processor with AVX2). Under
+// NEBW_NO_VECTOR_CLONES (the ThreadSanitizer build) the plain loops have no AVX2 clone, whose
+// load-time resolver would run before the sanitizer's runtime; the hand-written copies stay.
 
 #include "core/VectorPaths.h"
 
@@ -18,7 +20,11 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#if defined(NEBW_NO_VECTOR_CLONES)
+#define NEBW_VECTOR_CLONES
+#else
 #define NEBW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
 #define NEBW_AVX2_PATHS 1
 #else
 #define NEBW_VECTOR_CLONES

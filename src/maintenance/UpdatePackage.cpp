@@ -128,6 +128,19 @@ PublishedFile PublishedNameOf(const std::string& source) {
     return p;
 }
 
+std::optional<std::string> ManifestTargetOf(const std::string& target, const std::string& appPath) {
+    std::error_code ec;
+    const fs::path app = fs::weakly_canonical(fs::absolute(appPath, ec), ec);
+    if (ec) return std::nullopt;
+    const fs::path at = fs::weakly_canonical(fs::absolute(target.empty() ? "." : target, ec), ec);
+    if (ec) return std::nullopt;
+    const fs::path relative = at.lexically_relative(app);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    const std::string text = relative.generic_string();
+    if (!UpdateTargetInProgramFolder(text)) return std::nullopt;
+    return text;
+}
+
 UpdateSigningKey MakeUpdateSigningKey() {
     if (sodium_init() < 0) throw FileError("the signing library cannot start");
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
@@ -244,6 +257,14 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
                    kMakerTitle, MessageIcon::Critical);
         return false;
     }
+    // Every target inside the program folder, or the program's check would refuse the package.
+    for (const std::string& f : files_) {
+        if (ManifestTargetOf(PublishedNameOf(f).target, appPath)) continue;
+        ui.Message("SALVA: " + f + " lies outside the program folder " + appPath +
+                       ": an update only replaces files of the program folder.",
+                   kMakerTitle, MessageIcon::Critical);
+        return false;
+    }
     struct Done {
         PublishedFile published;
         std::string crc;
@@ -255,6 +276,7 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
         fs::create_directories(folder);
         for (const std::string& source : files_) {
             Done d{PublishedNameOf(source), {}};
+            d.published.target = *ManifestTargetOf(d.published.target, appPath);
             const std::string copy = JoinPath(folder, d.published.name);
             step = "copy of " + source + " to " + copy;
             const std::string temporary = copy + ".~tmp";
@@ -264,11 +286,6 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
             d.crc = CrcText(Crc32File(copy));
             done.push_back(d);
         }
-        step = "signature of " + updaterPath;
-        const auto updater = ReadFileBytes(updaterPath);
-        if (!updater) throw FileError("cannot read it");
-        ReplaceFileContents(JoinPath(folder, kSignatureName), SignUpdater(*updater, *key) + "\r\n");
-
         const std::string revision = std::to_string(ProgramRevision);
         std::vector<std::string> manifest{"Ver|" + revision + "||", "UpdateTime|" + date + "||",
                                           "NoFile|" + Three(static_cast<int>(done.size())) + "||"};
@@ -280,9 +297,18 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
         manifest.push_back("NoNote|" + Three(static_cast<int>(notes_.size())) + "||");
         for (std::size_t i = 0; i < notes_.size(); ++i)
             manifest.push_back("Note" + Three(static_cast<int>(i) + 1) + "|" + notes_[i] + "||");
-        const std::string manifestPath = JoinPath(folder, "nebwupd.txt");
+        std::string manifestBytes;
+        for (const std::string& l : manifest) manifestBytes += Utf8ToCp1252(l) + "\r\n";
+        step = "signature of " + updaterPath;
+        const auto updater = ReadFileBytes(updaterPath);
+        if (!updater) throw FileError("cannot read it");
+        const std::string signature = SignUpdater(SignedUpdateBytes(manifestBytes, *updater), *key) + "\r\n";
+        const std::string manifestPath = JoinPath(folder, kManifestName);
+        const std::string signaturePath = JoinPath(folder, kSignatureName);
         step = "manifest " + manifestPath;
-        WriteTextLines(manifestPath, manifest);
+        // Together: a manifest is never left beside the signature of another.
+        ReplaceFilesTogether({{WriteTemporaryFile(signaturePath, signature), signaturePath},
+                              {WriteTemporaryFile(manifestPath, manifestBytes), manifestPath}});
 
         std::string block;
         auto line = [&block](const std::string& l) { block += Utf8ToCp1252(l) + "\r\n"; };

@@ -33,6 +33,10 @@ struct PublishedFile {
     std::string target;
 };
 PublishedFile PublishedNameOf(const std::string& source);
+// The manifest's form of a target: relative to the program folder `appPath`, "/" between its
+// parts ("." for the folder itself), as the update check accepts it; nothing for a target outside
+// the program folder, which no update may write.
+std::optional<std::string> ManifestTargetOf(const std::string& target, const std::string& appPath);
 
 // The administrator's signing key pair as base64 texts (standard alphabet, padded): the 32-byte
 // public key that update.ini's publickey holds and the 64-byte secret key that signs.
@@ -47,7 +51,8 @@ UpdateSigningKey MakeUpdateSigningKey();
 void WriteUpdateKeyFile(const std::string& path, const UpdateSigningKey& key, const std::string& appPath);
 // The key of a key file: nullopt unless its secret key is whole and its public half matches.
 std::optional<UpdateSigningKey> ReadUpdateKeyFile(const std::string& path);
-// The detached Ed25519 signature of the bytes, base64, as the update check verifies it.
+// The detached Ed25519 signature of the bytes, base64, as the update check verifies it (the
+// package's signature is that of SignedUpdateBytes: manifest and updater together).
 std::string SignUpdater(std::string_view bytes, const UpdateSigningKey& key);
 
 class UpdatePackage {
@@ -63,11 +68,12 @@ public:
     const std::vector<std::string>& Files() const { return files_; }
 
     // "SALVA": nothing without a note or a file. Refused with a message, before anything is
-    // written, without a usable key in keyFile or without an updater (nebw_update.upd among the
-    // files or already in nebuser/). Copies every file into appPath/nebuser/ under its published
-    // name and sums the copy (once), signs nebuser/nebw_update.upd into nebw_update.upd.sig, then
-    // replaces the manifest, appends the log block and opens the manifest with its default
-    // program. `date` is today in the user's short form. A failure is shown naming the file and
+    // written, without a usable key in keyFile, without an updater (nebw_update.upd among the
+    // files or already in nebuser/) or with a file outside the program folder (its target would
+    // be). Copies every file into appPath/nebuser/ under its published name and sums the copy
+    // (once), signs the manifest with nebuser/nebw_update.upd into nebw_update.upd.sig, replaces
+    // manifest and signature together, appends the log block and opens the manifest with its
+    // default program. `date` is today in the user's short form. A failure is shown naming the file and
     // the step and ends the publication (the manifest is written only after every copy and the
     // signature succeeded). True when everything was written.
     bool Publish(const std::string& appPath, const std::string& date, const std::string& keyFile,

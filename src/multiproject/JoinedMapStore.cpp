@@ -20,6 +20,10 @@ constexpr std::size_t kBlocksFilledInTurn = 16;
 // Block fills (a block for one station) that cost less on the calling thread than on the workers.
 constexpr std::size_t kBlocksFilledOnThisThread = 32768;
 
+// What the sea test found for a block: land, sea, or no terrain to tell (left out).
+constexpr std::uint8_t kSea = 1;
+constexpr std::uint8_t kNoTerrain = 2;
+
 }  // namespace
 
 bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
@@ -61,7 +65,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
             const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
                                    static_cast<std::size_t>(b);
             if (SeaBlock(studies, b * s, r * s, s)) {
-                sea[at] = 1;
+                sea[at] = in.noTerrain && in.noTerrain(b * s, r * s) ? kNoTerrain : kSea;
             } else {
                 landIndex[at] = static_cast<int>(land.size());
                 land.push_back({b * s, r * s});
@@ -202,8 +206,10 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
             const int pla = r * s;
             for (int bcol = 0; bcol < blocksPerRow; ++bcol) {
                 const int plo = bcol * s;
-                const bool isSea = sea[static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) +
-                                       static_cast<std::size_t>(bcol)] != 0;
+                const std::uint8_t seaTest =
+                    sea[static_cast<std::size_t>(r) * static_cast<std::size_t>(blocksPerRow) + static_cast<std::size_t>(bcol)];
+                if (seaTest == kNoTerrain) continue;
+                const bool isSea = seaTest == kSea;
                 stored.clear();
                 if (!isSea)
                     for (const Wanted& station : wanted)

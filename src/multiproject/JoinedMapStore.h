@@ -26,6 +26,9 @@ struct JoinedStoreInput {
     int firstStationNo = 1;
     // Entries keep field and delay as Singles (the station-table run), not "#0.0" and whole µs.
     bool singleTexts = false;
+    // Whether the block at (plo, pla) stands on a terrain tile that is missing: its heights read
+    // 0, so it would pass for sea. Such a block is left out (no entry), not stored as sea.
+    std::function<bool(int plo, int pla)> noTerrain = {};
 };
 
 // True when every interior fine point of the block at (plo, pla) has terrain height exactly 0.

@@ -6,6 +6,7 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/MissingTerrain.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
@@ -13,7 +14,11 @@
 #include "project/ProjectState.h"
 #include "studies/StudyState.h"
 
+#include <cmath>
 #include <exception>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace nebw {
 
@@ -61,6 +66,26 @@ void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale,
                  PixelToGeo(window, N / 2.0, N).lat);
 }
 
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window) {
+    tiles.CoverWindow(window);
+    for (int ty = window.south; ty <= window.north; ++ty)
+        for (int tx = window.west; tx <= window.east; ++tx) tiles.Load(tx, ty);
+    (void)tiles.TakeUnreportedProblems();
+}
+
+std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step) {
+    if (!tiles) return {};
+    // Asked block by block on one thread: each tile's file looked at once.
+    auto seen = std::make_shared<std::map<std::pair<int, int>, bool>>();
+    return [tiles, &map, step, seen](int plo, int pla) {
+        const ArcSecondPoint p = PixelToGeo(map, plo + step / 2.0, pla + step / 2.0);
+        const std::pair<int, int> tile{static_cast<int>(std::floor(p.lon / 3600)), static_cast<int>(std::floor(p.lat / 3600))};
+        const auto [at, added] = seen->try_emplace(tile, false);
+        if (added) at->second = TerrainTileMissing(*tiles, tile.first, tile.second);
+        return at->second;
+    };
+}
+
 void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
                             const std::optional<std::string>& population, const std::string& failure,
                             std::size_t failuresBefore, const std::string& antennaError,
@@ -83,9 +108,12 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
     }
     // Missing terrain of the project's window and of its study's reads goes into the log, never
     // into a box that would stop the run (the map's terrain loading holds it back while a run goes).
+    bool terrainMissing = false;
     if (c.tiles)
-        for (const std::string& missing : MissingTilesWithUnreported(MissingTilesIn(*c.tiles, c.map.DemTileWindow()), *c.tiles))
+        for (const std::string& missing : MissingTilesWithUnreported(MissingTilesIn(*c.tiles, c.map.DemTileWindow()), *c.tiles)) {
+            terrainMissing = true;
             logLine(missing);
+        }
     for (std::size_t k = failuresBefore; k < c.project.MpSaveFailures.size(); ++k) {
         fault = true;
         logLine("Save failed: " + c.project.MpSaveFailures[k]);
@@ -94,7 +122,7 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
         mark(MpRowMark::AntennaError);
         logLine("Unable to find Antenna file " + antennaError);
     } else {
-        mark(fault ? MpRowMark::Failed : MpRowMark::Done);
+        mark(fault ? MpRowMark::Failed : terrainMissing ? MpRowMark::TerrainMissing : MpRowMark::Done);
     }
 }
 

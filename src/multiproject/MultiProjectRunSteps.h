@@ -14,6 +14,9 @@
 
 namespace nebw {
 
+struct MapWindow;
+struct TileRange;
+class TileCache;
 struct UnionExtent;
 
 // The run's hooks, each called only when the window set it.
@@ -77,12 +80,19 @@ std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const M
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
+// The tiles of `window` read into the cache and the problems found taken, so that the project's
+// opening shows no box about them: the run's row and log name them (MergeProjectPopulation).
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window);
+// The storing's test for blocks on missing terrain (JoinedStoreInput::noTerrain) of `map` at study
+// step `step`: a block's centre in a tile the cache reads as sea. Empty without a cache.
+std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step);
+
 // After a project's study and storing: its population (popol.csv's bytes of this project's own
 // study, restored or counted in this run) merged into `table` (the station-table merge for
 // `stationRows`), the save failures since `failuresBefore`, `fault` (a step that failed), a missing
 // population, the missing terrain tiles of its window and its reads, and `antennaError` written to
-// the log through `logLine`, and the row marked: antenna error first, else failed on any fault, else
-// done.
+// the log through `logLine`, and the row marked: antenna error first, else failed on any fault,
+// else terrain missing when a tile was, else done.
 void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, bool stationRows,
                             const std::optional<std::string>& population, const std::string& fault,
                             std::size_t failuresBefore, const std::string& antennaError,

@@ -12,6 +12,7 @@
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectIO.h"
 #include "project/ProjectState.h"
 #include "startup/OptionFiles.h"
 #include "studies/StudySettings.h"
@@ -24,6 +25,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <exception>
 #include <mutex>
@@ -202,8 +204,31 @@ ProjectSteps RunProjectFlows(MpRunContext& c, const MpRunCalls& run, int row, co
 
 }  // namespace
 
+bool InRunWorkFolder(const std::string& appPath, const std::string& path) {
+    namespace fs = std::filesystem;
+    if (appPath.empty() || path.empty()) return false;
+    std::error_code ec;
+    const fs::path work = fs::weakly_canonical(fs::path(appPath) / kMultiProjectFolder, ec);
+    if (ec) return false;
+    const fs::path at = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+    if (ec) return false;
+    const fs::path relative = at.lexically_relative(work);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 std::string MpRunStoppedStatus(int done, int total) {
     return "Study stopped after " + std::to_string(done) + " of " + std::to_string(total) + " projects";
+}
+
+std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed) {
+    if (failed.empty()) return stopped ? MpRunStoppedStatus(done, total) : std::string(kMpRunCompletedStatus);
+    std::string names;
+    constexpr std::size_t kNamed = 5;
+    for (std::size_t k = 0; k < failed.size() && k < kNamed; ++k) names += (k ? ", " : "") + failed[k];
+    if (failed.size() > kNamed) names += ", ...";
+    const std::string count = std::to_string(failed.size()) + " of " + std::to_string(selected) + " failed (" +
+                              names + "), see " + kLogErrorFileName;
+    return stopped ? MpRunStoppedStatus(done, total) + "; " + count : "Study completed: " + count;
 }
 
 std::string RecalculatedProjectName(int row, const std::string& file) {
@@ -236,9 +261,13 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     const MpRunCalls run(h);
     const auto status = [&](const std::string& text) { run.Status(text); };
     const auto yield = [&] { run.Yield(); };
-    const auto mark = [&](int row, MpRowMark m) { run.Mark(row, m); };
     const int count = static_cast<int>(rows.files.size());
     if (count <= 1) return;
+    std::vector<MpRowMark> marks(static_cast<std::size_t>(count), MpRowMark::Plain);  // as last shown
+    const auto mark = [&](int row, MpRowMark m) {
+        marks[static_cast<std::size_t>(row)] = m;
+        run.Mark(row, m);
+    };
     const auto checked = [&](int i) {
         return static_cast<std::size_t>(i) < rows.checked.size() && rows.checked[static_cast<std::size_t>(i)];
     };
@@ -276,6 +305,7 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     double smax = 0;
     int selected = 0;
     std::vector<bool> readable(static_cast<std::size_t>(count), false);
+    std::vector<MapWindow> windows(static_cast<std::size_t>(count));  // each readable project's own
     for (int i = 0; i < count; ++i) {
         if (!checked(i)) continue;
         ++selected;
@@ -290,6 +320,8 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
             continue;
         }
         readable[static_cast<std::size_t>(i)] = true;
+        SetMapWindowGeometry(windows[static_cast<std::size_t>(i)], header.map.MapCentreLon, header.map.MapCentreLat,
+                             header.map.MapScale, c.map.MapGridSize);
         WidenByMapWindow(extent, header.map.MapCentreLon, header.map.MapCentreLat, header.map.MapScale,
                          c.map.MapGridSize);
         smax = std::max(smax, header.map.MapScale);
@@ -336,12 +368,15 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
         const std::string& file = rows.files[static_cast<std::size_t>(i)];
         const std::string name = WithoutExtension(file);
         ++processed;
-        stationCount += static_cast<std::size_t>(i) < rows.txCounts.size() ? rows.txCounts[static_cast<std::size_t>(i)] : 0;
         mark(i, MpRowMark::Executing);
         yield();
         const std::string head = "Proj. " + std::to_string(processed) + " of " + std::to_string(m) + ": ";
         status(head + name + "...");
         yield();
+
+        // The project's terrain read here, its missing tiles taken: the row and the log name them,
+        // no box the opening would show holds the run up.
+        if (c.tiles) TakeMissingTerrainOf(*c.tiles, windows[static_cast<std::size_t>(i)].DemTileWindow());
 
         c.project.PrjPath = pathOf(i);
         c.studies.StudyRunning = true;
@@ -373,6 +408,7 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
             yield();
             continue;
         }
+        stationCount += static_cast<std::size_t>(i) < rows.txCounts.size() ? rows.txCounts[static_cast<std::size_t>(i)] : 0;
 
         status(head + "Storing in MultiProject...");
         std::vector<int> wanted;
@@ -382,6 +418,7 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
                 wanted.push_back(t);
         const FieldCellContext cells{c.map, c.stations, steps.field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, wanted, nextStation};
+        in.noTerrain = NoTerrainTest(c.tiles, c.map, c.studies.StudyResolution);
         nextStation += static_cast<int>(wanted.size());
         std::uint64_t saved = 0;
         if (steps.save) {
@@ -409,8 +446,11 @@ void RunMultiProjectStudy(MpRunContext& c, const MpProjectRows& rows, const MpRu
     status("Creating total demographic array...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish();
+    std::vector<std::string> failed;
+    for (int i = 0; i < count; ++i)
+        if (MpRowFailed(marks[static_cast<std::size_t>(i)])) failed.push_back(rows.files[static_cast<std::size_t>(i)]);
     ShowRunTotals(c, h, finished, "Nr. of Stations: " + std::to_string(stationCount),
-                  stopped ? MpRunStoppedStatus(processed, m) : std::string(kMpRunCompletedStatus));
+                  MpRunEndStatus(stopped, processed, m, selected, failed));
 
     SaveRunTable(c, std::string(TrimBlanks(rows.folder)), finished.text, log);
 }

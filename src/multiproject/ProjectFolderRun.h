@@ -29,18 +29,35 @@ struct StudyState;
 inline constexpr const char* kNoDemographicFileMessage = "Unable to find Demographic file";
 inline constexpr const char* kLogErrorFileName = "LogError.txt";
 
+// The runs' work folder, <AppPath>/tempPrj, is emptied by every Perform Study. A list read from it
+// (its projects, or a plants table kept there) is refused with this message, so that a run never
+// deletes a project the user picked.
+inline constexpr const char* kRunWorkFolderMessage =
+    "The folder tempPrj holds the projects of the last multi-project run and is emptied by the next "
+    "one.\nCopy its projects to another folder to analyse them.";
+// Whether `path` is the work folder or lies inside it (links and "..", as the file system sees
+// them, followed).
+bool InRunWorkFolder(const std::string& appPath, const std::string& path);
+
 // How a row of the list is shown.
 enum class MpRowMark {
     Plain,         // the name alone, black
     Executing,     // green, " ...EXECUTING..."
     Done,          // blue, " ....DONE"
     AntennaError,  // red, " ....Antenna Error!!"
-    Failed,        // red: the project could not be opened, studied, saved or counted (see LogError.txt)
+    Failed,          // red, " ....FAILED": not opened, studied, saved or counted (see LogError.txt)
+    TerrainMissing,  // red, " ....Terrain missing": stored without the missing tiles' area
 };
 
 // The status of a run's end: "Study completed !!", or, when a stop ended it early, how far it got.
 inline constexpr const char* kMpRunCompletedStatus = "Study completed !!";
 std::string MpRunStoppedStatus(int done, int total);
+// The status of a run's end with the rows that failed (marked Failed or TerrainMissing) named:
+// "Study completed !!" only when none did; else how many of `selected` failed and which, after
+// the stop's status when a stop ended the run (`done` of `total` run).
+std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed);
+// Whether a row's final mark counts as a failure of the run.
+inline bool MpRowFailed(MpRowMark mark) { return mark == MpRowMark::Failed || mark == MpRowMark::TerrainMissing; }
 
 // The listed projects: the folder, the file names (row order), the check boxes and the
 // transmitter counts of the rows.

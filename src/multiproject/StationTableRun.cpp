@@ -37,7 +37,12 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     const MpRunCalls run(h);
     const auto status = [&](const std::string& text) { run.Status(text); };
     const auto yield = [&] { run.Yield(); };
-    const auto mark = [&](int row, MpRowMark m) { run.Mark(row, m); };
+    std::vector<MpRowMark> marks;  // as last shown
+    const auto mark = [&](int row, MpRowMark m) {
+        if (marks.size() <= static_cast<std::size_t>(row)) marks.resize(static_cast<std::size_t>(row) + 1, MpRowMark::Plain);
+        marks[static_cast<std::size_t>(row)] = m;
+        run.Mark(row, m);
+    };
     const auto listEnabled = [&](bool enabled) { run.ListEnabled(enabled); };
 
     std::optional<MunicipalityTable> start = StartMunicipalityTable(c, run);
@@ -58,8 +63,11 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     UnionExtent extent;
     double smax = 0;
     std::vector<std::optional<StationRecord>> station(lines.size());
+    std::vector<MapWindow> windows(lines.size());  // each station's own
+    int selected = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!At(rows.listed, i) || !At(rows.checked, i) || SplitText(lines[i], ';').size() < 2) continue;
+        ++selected;
         try {
             station[i] = PlantStation(lines[i], c.appPath, c.stations.Slot(0));
         } catch (const std::exception& error) {
@@ -74,6 +82,7 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
         const StationRecord& s = c.stations.Slot(0);
         c.map.MapScale = StationWindowScale(s, c.mp.PopThreshold);
         WidenByMapWindow(extent, s.TxLon, s.TxLat, c.map.MapScale, c.map.MapGridSize);
+        SetMapWindowGeometry(windows[i], s.TxLon, s.TxLat, c.map.MapScale, c.map.MapGridSize);
         smax = std::max(smax, c.map.MapScale);
         mark(static_cast<int>(i), MpRowMark::Plain);
     }
@@ -108,6 +117,7 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
         mark(row, MpRowMark::Executing);
         yield();
 
+        if (c.tiles) TakeMissingTerrainOf(*c.tiles, windows[i].DemTileWindow());
         c.stations.Slot(0) = *station[i];
         c.stations.AntLoadError.clear();
         LoadAntenna(c.stations, 0, c.appPath, true, c.ui);
@@ -148,6 +158,7 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
 
         const FieldCellContext cells{c.map, c.stations, field, c.studies.StudyResolution};
         JoinedStoreInput in{cells, c.studies, {0}, StationNo, true};
+        in.noTerrain = NoTerrainTest(c.tiles, c.map, c.studies.StudyResolution);
         StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
 
         MergeProjectPopulation(
@@ -161,8 +172,14 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     status("Creating demographic matrix...");
     yield();
     const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (MpRowFailed(marks[i])) {
+            const std::vector<std::string> f = i < lines.size() ? SplitText(lines[i], ';') : std::vector<std::string>();
+            failed.push_back(f.size() > 2 ? f[2] : i < rows.entries.size() ? rows.entries[i] : std::to_string(i + 1));
+        }
     ShowRunTotals(c, h, finished, "Station n. : " + std::to_string(StationNo),
-                  stopped ? MpRunStoppedStatus(StationNo, total) : std::string(kMpRunCompletedStatus));
+                  MpRunEndStatus(stopped, StationNo, total, selected, failed));
     yield();
 
     // The save dialog starts beside the table.

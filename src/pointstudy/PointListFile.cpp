@@ -58,8 +58,10 @@ bool IsCoordinateLine(std::string_view line) {
 
 bool IsPointListText(std::string_view text) {
     const std::vector<std::string> lines = SplitLines(text);
+    bool anything = false;  // an empty list would wipe the rows without a word
     for (std::size_t i = 0; i < lines.size() && i / kRecordLines < static_cast<std::size_t>(kStudyPointCount); ++i) {
         const std::string& line = lines[i];
+        if (!TrimBlanks(line, " ").empty()) anything = true;
         if (i % kRecordLines == 0) {
             // A name is one line of text: control characters mark a file of another kind.
             for (const char c : line)
@@ -68,7 +70,7 @@ bool IsPointListText(std::string_view text) {
             return false;
         }
     }
-    return true;
+    return anything;
 }
 
 StudyPointRows DecodePointList(std::string_view text) {
@@ -108,7 +110,7 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
     return true;
 }
 
-bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
+bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui) {
     const std::optional<std::string> chosen = ui.ChooseOpenFile(kOpenPointListTitle, appPath, PointListFilters());
     if (!chosen || chosen->empty()) return false;
     const std::optional<std::string> bytes = ReadFileBytes(*chosen);
@@ -118,7 +120,8 @@ bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInter
         ui.Message(kPointListNotCorrectMessage);
         return false;
     }
-    points = DecodePointList(text);
+    study.points = DecodePointList(text);
+    study.cells = {};  // the figures belonged to the points before
     return true;
 }
 

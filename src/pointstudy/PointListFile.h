@@ -40,10 +40,11 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points);
 // ignored.
 StudyPointRows DecodePointList(std::string_view text);
 
-// True when the text reads as a point list: within the records the reader takes, every name line
-// is one line of text (no control character) and every non-empty coordinate line is one that
-// either form reads. A file that ends inside a record, holds more than 20 records or "S0" rows is
-// one; random bytes, a table or a picture are not.
+// True when the text reads as a point list: within the records the reader takes, some line holds
+// a name or a coordinate, every name line is one line of text (no control character) and every
+// non-empty coordinate line is one that either form reads. A file that ends inside a record,
+// holds more than 20 records or "S0" rows is one; an empty file (or one of line ends only), random
+// bytes, a table or a picture are not.
 bool IsPointListText(std::string_view text);
 
 // The name Save writes: ".pdm" appended to a chosen name without an extension.
@@ -59,8 +60,9 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
 // The Open command: the open dialog in the program folder, then the whole file read before any
 // row changes. Cancel, or a file that cannot be read, ends it without a message and the rows stay
 // as they were; a file that is no point list (IsPointListText) gives "File not correct..." and the
-// rows stay; otherwise every row is replaced by the file's (DecodePointList). True when the rows
-// were replaced. The grid is not computed again.
-bool OpenPointList(StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
+// rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
+// figures, computed for the points before, are cleared. True when the rows were replaced. The
+// grid is not computed again.
+bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui);
 
 }  // namespace nebw

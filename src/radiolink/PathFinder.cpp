@@ -47,10 +47,10 @@ bool PathFinderOnGlobe(double lon, double lat) {
     return std::abs(lon) <= kPathFinderLonLimit && std::abs(lat) <= kPathFinderLatLimit;
 }
 
-std::string PathFinderOffGlobeNote(int sites) {
+std::string PathFinderLeftOutNote(int sites) {
     if (sites <= 0) return {};
-    return sites == 1 ? "1 site left out: position off the globe"
-                      : std::to_string(sites) + " sites left out: position off the globe";
+    return (sites == 1 ? std::string("1 site") : std::to_string(sites) + " sites") +
+           " left out: position unreadable or off the globe";
 }
 
 const std::array<std::string, kPathFinderColumns>& PathFinderHeader() {
@@ -84,10 +84,12 @@ PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const st
         row.SiteName = std::string(fields[0]);
         row.LonText = UpperCaseName(TrimBlanks(fields[1], " "));
         row.LatText = std::string(fields[2]);
-        const double probeLon = ParseCoord(row.LonText);
-        const double probeLat = ParseCoord(row.LatText);
-        if (!PathFinderOnGlobe(probeLon, probeLat)) {
-            if (hooks.offGlobe) hooks.offGlobe(i);
+        const std::optional<double> lon = ReadStoredCoord(row.LonText, 0);
+        const std::optional<double> lat = ReadStoredCoord(row.LatText, 1);
+        const double probeLon = lon.value_or(0);
+        const double probeLat = lat.value_or(0);
+        if (!lon || !lat || !PathFinderOnGlobe(probeLon, probeLat)) {
+            if (hooks.leftOut) hooks.leftOut(i);
             ui.Yield();
             continue;
         }

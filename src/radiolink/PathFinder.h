@@ -31,8 +31,9 @@ inline bool PathFinderClearPath(float loss) { return loss < kPathFinderMaxLoss; 
 
 // A site's position read from the file lies on the globe (NaN does not).
 bool PathFinderOnGlobe(double lon, double lat);
-// What the window adds to the list's caption for the sites left out off the globe; empty for 0.
-std::string PathFinderOffGlobeNote(int sites);
+// What the window adds to the list's caption for the sites left out (a position that does not read
+// as coordinates, or lies off the globe); empty for 0.
+std::string PathFinderLeftOutNote(int sites);
 
 // The list's header texts, column 0 to 5.
 const std::array<std::string, kPathFinderColumns>& PathFinderHeader();
@@ -63,7 +64,7 @@ struct PathFinderScanInput {
 struct PathFinderScanHooks {
     std::function<void(const PathFinderRow&)> row;  // each listed site, as found
     std::function<void(double)> progress;           // 0..1 at the start of every line
-    std::function<void(std::size_t)> offGlobe;      // index of each line left out: position off the globe
+    std::function<void(std::size_t)> leftOut;       // index of each line left out: no position on the globe
     const bool* stop = nullptr;                     // read at the start of every line
 };
 
@@ -71,8 +72,10 @@ enum class PathFinderScanEnd { Complete, Stopped };
 
 // The scan over the site file's lines (split at CR LF, the piece after the last line end
 // included), in file order. Lines with fewer than five TAB-separated fields are passed over; the
-// origin's own position is passed over; a site whose position lies off the globe is left out and
-// reported through offGlobe (a damaged line would otherwise send the terrain walk far away). It yields through the seam after every line of five
+// origin's own position is passed over; a site whose coordinate texts do not read as coordinates
+// (ReadStoredCoord), or whose position lies off the globe, is left out and reported through
+// leftOut (a damaged line would otherwise be studied at 0 E 0 N, or send the terrain walk far
+// away). It yields through the seam after every line of five
 // fields and once more after each listed site, and reports the share of lines begun (a file of
 // one line begins at full progress) through the seam and the hook. Stopped: the stop flag was
 // found set at the start of a line, and nothing further was examined.

@@ -105,6 +105,49 @@ bool VerifyUpdaterSignature(std::string_view updater, std::string_view signature
                                        updater.size(), key->data()) == 0;
 }
 
+std::string SignedUpdateBytes(std::string_view manifest, std::string_view updater) {
+    std::string bytes = "NEBW update package\n" + std::to_string(manifest.size()) + "\n";
+    bytes.append(manifest);
+    bytes.append(updater);
+    return bytes;
+}
+
+bool VerifyUpdatePackage(std::string_view manifest, std::string_view updater, std::string_view signatureBase64,
+                         std::string_view publicKeyBase64) {
+    return VerifyUpdaterSignature(SignedUpdateBytes(manifest, updater), signatureBase64, publicKeyBase64);
+}
+
+std::vector<std::string> ManifestTargets(std::string_view manifest) {
+    std::vector<std::string> targets;
+    for (std::size_t at = manifest.find("TF"); at != std::string_view::npos; at = manifest.find("TF", at + 2)) {
+        // "TF", three digits, "|": an item key at the start of a line or after another item's "||".
+        const bool keyStart = at == 0 || manifest[at - 1] == '\n' || (at >= 2 && manifest.substr(at - 2, 2) == "||");
+        if (!keyStart || at + 6 > manifest.size() || manifest[at + 5] != '|') continue;
+        const std::string_view digits = manifest.substr(at + 2, 3);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        const std::size_t end = manifest.find("||", at + 6);
+        const std::size_t lineEnd = manifest.find_first_of("\r\n", at + 6);
+        // An item cut short by its line's end still names a target: it is checked as it stands.
+        const std::size_t stop = std::min(end, lineEnd);
+        targets.emplace_back(manifest.substr(at + 6, stop == std::string_view::npos ? std::string_view::npos : stop - at - 6));
+    }
+    return targets;
+}
+
+bool UpdateTargetInProgramFolder(std::string_view target) {
+    if (target.empty()) return false;
+    if (target.front() == '/' || target.front() == '\\' || target.find(':') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = target.find_first_of("/\\", start);
+        const std::string_view part = target.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (part == "..") return false;
+        if (part.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
 UpdateCheckResult CheckForUpdate(const std::string& appPath, Downloader& downloader, UserInteraction& ui,
                                  const StartProgram& start) {
     const UpdateSettings settings = ReadUpdateSettings(appPath);
@@ -133,12 +176,19 @@ UpdateCheckResult CheckForUpdate(const std::string& appPath, Downloader& downloa
         return UpdateCheckResult::DownloadFailed;
     }
 
-    // The file is verified as it lies on disk, the same bytes that are then started.
+    // The file is verified as it lies on disk, the same bytes that are then started, together
+    // with the manifest as it was fetched.
     const auto updater = ReadFileBytes(updaterPath);
-    if (!updater || !VerifyUpdaterSignature(*updater, *signature, settings.publickey)) {
+    if (!updater || !VerifyUpdatePackage(*manifest, *updater, *signature, settings.publickey)) {
         RemoveQuietly(updaterPath);
         ui.Message(kUpdaterNotVerifiedMessage, "NEBW", MessageIcon::Warning);
         return UpdateCheckResult::NotVerified;
+    }
+    for (const std::string& target : ManifestTargets(*manifest)) {
+        if (UpdateTargetInProgramFolder(target)) continue;
+        RemoveQuietly(updaterPath);
+        ui.Message(kUpdateTargetOutsideMessage + target, "NEBW", MessageIcon::Warning);
+        return UpdateCheckResult::TargetOutside;
     }
 
     std::error_code ec;

@@ -34,6 +34,8 @@ inline constexpr const char* kUpgradeTitle = "Upgrade";
 inline constexpr const char* kUpgradeFailedMessage = "Fail to update NEBW. Please retry later";
 inline constexpr const char* kUpdaterNotVerifiedMessage =
     "Fail to update NEBW: the downloaded updater could not be verified and was not started. Please retry later";
+inline constexpr const char* kUpdateTargetOutsideMessage =
+    "Fail to update NEBW: the update would write outside the program folder and was not started. Target: ";
 inline constexpr const char* kNoPublicKeyMessage =
     "Update check skipped: update.ini names an update server but no valid public key.";
 
@@ -65,6 +67,19 @@ bool VerifyUpdaterSignature(std::string_view updater, std::string_view signature
 // Whether the text is a usable public key.
 bool IsUpdatePublicKey(std::string_view publicKeyBase64);
 
+// What the maker signs and the check verifies: the manifest's bytes and the updater's together, so
+// that neither the targets, checksums and data packages it lists nor the updater can be changed
+// alone. A tag and the manifest's length lead, so no other split of the bytes signs the same.
+std::string SignedUpdateBytes(std::string_view manifest, std::string_view updater);
+// VerifyUpdaterSignature over SignedUpdateBytes(manifest, updater).
+bool VerifyUpdatePackage(std::string_view manifest, std::string_view updater, std::string_view signatureBase64,
+                         std::string_view publicKeyBase64);
+// The targets the manifest lists (each "TFnnn|<target>||" item), in order.
+std::vector<std::string> ManifestTargets(std::string_view manifest);
+// Whether a target names a place inside the program folder: a relative path ("/" or "\" between
+// its parts) that never steps above its start, with no drive, root or empty name.
+bool UpdateTargetInProgramFolder(std::string_view target);
+
 // How the verified updater is to be started: the program file itself (no shell, no search path),
 // its arguments and the folder it starts in.
 struct UpdaterLaunch {
@@ -84,6 +99,7 @@ enum class UpdateCheckResult {
     Declined,         // the user answered No
     DownloadFailed,   // the updater or its signature could not be fetched
     NotVerified,      // the signature does not verify: the updater was deleted, not started
+    TargetOutside,    // the signed manifest names a target outside the program folder: not started
     StartFailed,      // the verified updater could not be started
     UpdaterStarted,   // the updater runs: the caller must now end the program (FinePGM)
 };
@@ -91,8 +107,9 @@ enum class UpdateCheckResult {
 // The check, step by step: update.ini, the manifest to appPath/tmp.tmp (read, then deleted), the
 // version against ProgramRevision, the question "Upgrade", the updater to appPath/nebw_update.exe
 // and its signature, the verification, the updater made executable and started with the argument
-// "1" in the program folder. Every failure after the question is told to the user and leaves no
-// unverified updater behind; the start then goes on.
+// "1" in the program folder. The signature covers the manifest as fetched and the updater; every
+// target of the manifest must lie in the program folder. Every failure after the question is told
+// to the user and leaves no unverified updater behind; the start then goes on.
 UpdateCheckResult CheckForUpdate(const std::string& appPath, Downloader& downloader, UserInteraction& ui,
                                  const StartProgram& start);
 

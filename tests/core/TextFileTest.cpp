@@ -235,7 +235,13 @@ TEST(FilesReplacedTogether, ADamagedJournalOrOneNamingFilesOutsideItsFolderIsRep
         "NEBW file replacement\r\nlater\r\n1\r\n0\r\nx.~tmp\r\nx\r\n",
         head + "../victim.txt.~tmp\r\n../victim.txt\r\n",
         head + victim + ".~tmp\r\n" + victim + "\r\n",
+        // Names no replacement writes: a bare line end inside one. Followed, the failed move
+        // would roll back and write the journal again.
+        "NEBW file replacement\r\nforward\r\n1\r\n1\r\nRete.csv.~tmp\r\nno/such\nfile\r\n",
+        "NEBW file replacement\r\nforward\r\n1\r\n1\r\nRete.csv.~tmp\r\nno/such\rfile\r\n",
+        "NEBW file replacement\r\nkeeping\r\n1\r\n0\r\nRete\n.~tmp\r\nRete.NEB\r\n",
     };
+    folder.Write("project/Rete.csv.~tmp", "new population");
     for (const std::string& journal : journals) {
         folder.Write("project/Rete.NEB.~rep", journal);
         EXPECT_THROW(FinishInterruptedReplacement(neb), FileError) << journal;

@@ -99,15 +99,20 @@ protected:
 TEST_F(SampleGeodata, TerrainTilesCoverTheWholeRectangleOfSicilyAndCalabria) {
     if (!fs::exists(geo / "E015N38.dem")) GTEST_SKIP() << "no sample terrain in this build";
     // Every map window over the area finds its tiles: the open-sea squares are there too, as zeros.
+    // The squares north of 40 N hold land the grids miss: no file, so the program names them.
     int tiles = 0;
     for (int lon = 12; lon <= 17; ++lon) {
         for (int lat = 36; lat <= 40; ++lat) {
             const std::string name = BoundaryTileName(std::to_string(lon), std::to_string(lat)) + ".dem";
+            if (lat == 40) {
+                EXPECT_FALSE(fs::exists(geo / name)) << name;
+                continue;
+            }
             EXPECT_EQ(fs::file_size(geo / name), 722402u) << name;
             ++tiles;
         }
     }
-    EXPECT_EQ(tiles, 30);
+    EXPECT_EQ(tiles, 24);
     const std::optional<std::string> sea = ReadFileBytes((geo / "E014N39.dem").string());
     ASSERT_TRUE(sea.has_value());
     std::uint8_t low = 0, high = 0;

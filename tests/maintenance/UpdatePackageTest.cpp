@@ -103,9 +103,9 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
     const std::string key = AdminKeyFile(src);
     app.Write("nebuser/nebw_update.upd", "updater published earlier");
     EXPECT_FALSE(package.Publish(app.Path(), "14/12/2026", key, ui)) << "nothing without notes and files";
-    const std::string a = src.Write("Geo/Map.DEM", "123456789");
-    const std::string b = src.Write("Out/Geo.ZIP", "");
-    const std::string c = src.Write("Out/x.txt", "abc");
+    const std::string a = app.Write("Geo/Map.DEM", "123456789");
+    const std::string b = app.Write("Out/Geo.ZIP", "");
+    const std::string c = app.Write("Out/x.txt", "abc");
     for (const std::string& f : {a, b, c}) ASSERT_TRUE(package.AddFile(f, ui));
     package.AddNote("first", ui);
     package.AddNote("second", ui);
@@ -118,9 +118,10 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
     EXPECT_EQ(lines[0], "Ver|504015||");
     EXPECT_EQ(lines[1], "UpdateTime|14/12/2026||");
     EXPECT_EQ(lines[2], "NoFile|003||");
-    // The targets name the chosen file and the package's folder as they are on disk.
-    EXPECT_EQ(lines[3], "SF001|map.dem||TF001|" + a + "||CS001|CBF43926||");
-    EXPECT_EQ(lines[4], "SF002|geo.upz||TF002|" + src.File("Out") + "||CS002|0||");
+    // The targets name the chosen file and the package's folder as they are on disk, from the
+    // program folder.
+    EXPECT_EQ(lines[3], "SF001|map.dem||TF001|Geo/Map.DEM||CS001|CBF43926||");
+    EXPECT_EQ(lines[4], "SF002|geo.upz||TF002|Out||CS002|0||");
     EXPECT_EQ(lines[5].substr(0, 6), "SF003|");
     EXPECT_EQ(lines[6], "NoNote|002||");
     EXPECT_EQ(lines[7], "Note001|first||");
@@ -131,7 +132,7 @@ TEST(UpdatePublish, ManifestLogAndCopies) {
 
     const std::string log = *ReadFileBytes(app.File("nebuser/log_update.txt"));
     const std::string block = std::string(48, '-') + " \r\nVer: 504015\r\nDate: 14/12/2026\r\nUpdated 3 File:\r\n" +
-                              "001: Source: map.dem - Target: " + a + " - Cksum: CBF43926\r\n";
+                              "001: Source: map.dem - Target: Geo/Map.DEM - Cksum: CBF43926\r\n";
     EXPECT_EQ(log.find(block), 0u);
     EXPECT_NE(log.find(block, 1), std::string::npos) << "a second block";
     EXPECT_NE(log.find("Update Description\r\nfirst\r\nsecond\r\n"), std::string::npos);
@@ -143,15 +144,15 @@ TEST(UpdatePublish, AFailedCopyNamesTheFileAndLeavesTheManifest) {
     TempFolder app, src;
     ScriptedInteraction ui;
     UpdatePackage package;
-    const std::string a = src.Write("a.txt", "x");
+    const std::string a = app.Write("a.txt", "x");
     package.AddFile(a, ui);
-    package.AddFile(src.File("gone.txt"), ui);
+    package.AddFile(app.File("gone.txt"), ui);
     package.AddNote("n", ui);
     app.Write("nebuser/nebwupd.txt", "old");
     app.Write("nebuser/nebw_update.upd", "updater published earlier");
     EXPECT_FALSE(package.Publish(app.Path(), "d", AdminKeyFile(src), ui));
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].find(src.File("gone.txt")), std::string::npos);
+    EXPECT_NE(ui.Messages()[0].find(app.File("gone.txt")), std::string::npos);
     EXPECT_NE(ui.Messages()[0].find("copy"), std::string::npos);
     EXPECT_EQ(*ReadFileBytes(app.File("nebuser/nebwupd.txt")), "old");
     EXPECT_FALSE(FileExists(app.File("nebuser/log_update.txt")));
@@ -167,8 +168,8 @@ TEST(UpdateSigning, APackageMadeByTheMakerIsStartedByTheProgramsOwnCheck) {
     ASSERT_TRUE(pair);
     UpdatePackage package;
     const std::string updater = "#!/bin/sh\n# updater\n\x01\xff";
-    package.AddFile(admin.Write("build/NEBW_Update.UPD", updater), ui);
-    package.AddFile(admin.Write("build/Map.DEM", "123"), ui);
+    package.AddFile(maker.Write("build/NEBW_Update.UPD", updater), ui);
+    package.AddFile(maker.Write("build/Map.DEM", "123"), ui);
     package.AddNote("new maps", ui);
     ASSERT_TRUE(package.Publish(maker.Path(), "15/12/2026", key, ui)) << ui.Messages()[0];
     EXPECT_FALSE(ReadFileBytes(maker.File("nebuser/nebw_update.upd.sig"))->empty());
@@ -184,6 +185,9 @@ TEST(UpdateSigning, APackageMadeByTheMakerIsStartedByTheProgramsOwnCheck) {
     std::string manifest = *ReadFileBytes(maker.File("nebuser/nebwupd.txt"));
     manifest.replace(manifest.find("Ver|") + 4, 6, std::to_string(ProgramRevision + 1));
     ReplaceFileContents(maker.File("nebuser/nebwupd.txt"), manifest);
+    ReplaceFileContents(maker.File("nebuser/nebw_update.upd.sig"),
+                        SignUpdater(SignedUpdateBytes(manifest, *ReadFileBytes(maker.File("nebuser/nebw_update.upd"))),
+                                    *pair));
     user.Write(kUpdateSettingsFileName, "server=https://u.test\r\npublickey=" + pair->publicKey + "\r\n");
     PublishedArea area(maker.File("nebuser"), "https://u.test/nebuser/");
     std::vector<UpdaterLaunch> started;
@@ -230,6 +234,8 @@ TEST(UpdateSigning, SalvaRefusesBeforeWritingAnythingWithoutAUsableKeyOrUpdater)
          },
          true, "no usable signing key"},
         {"no updater", [](const TempFolder& f) { return AdminKeyFile(f); }, false, "no updater nebw_update.upd"},
+        {"a file outside the program folder", [](const TempFolder& f) { return AdminKeyFile(f); }, true,
+         "lies outside the program folder"},
     };
     for (const Case& c : cases) {
         TempFolder app, src;

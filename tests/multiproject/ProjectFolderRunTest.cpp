@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,8 @@ struct Fixture {
     struct Outcome {
         std::vector<MpRowMark> marks;
         int finished = 0;
+        std::string status;  // the last status line
+        std::string notes;   // the main window's notes at the end
     };
 
     // One run; `onStatus` sees every status text (a user acting while the run yields).
@@ -152,8 +155,10 @@ struct Fixture {
             if (rows.checked[i]) projectOfRow[i] = static_cast<int>(k++);
         MpRunHooks h;
         h.status = [&](const std::string& text) {
+            out.status = text;
             if (onStatus) onStatus(text);
         };
+        h.showTotals = [&](const std::string&, const std::string& notes) { out.notes = notes; };
         h.markRow = [&](int row, MpRowMark mark) { out.marks[static_cast<std::size_t>(row)] = mark; };
         h.openProject = [&] {
             const std::string file = project.PrjPath.substr(project.PrjPath.find_last_of("/\\") + 1);
@@ -223,6 +228,7 @@ TEST(ProjectFolderRun, RecalculateRecomputesEachProjectAndSavesItUnderItsRowBefo
         EXPECT_EQ(out.marks[0], MpRowMark::Done);
         EXPECT_EQ(out.marks[11], MpRowMark::Done);
         EXPECT_EQ(out.finished, 1);
+        EXPECT_EQ(out.status, kMpRunCompletedStatus);
         EXPECT_EQ(f.mp.MpRunState, 0);
         EXPECT_TRUE(FileExists(f.projects.File("table.csv")));
         ASSERT_FALSE(f.ui.statusTexts.empty());
@@ -306,6 +312,8 @@ TEST(ProjectFolderRun, MissingTerrainOfEachProjectGoesIntoTheLogNotIntoABox) {
     h.cornerField = [&] { return f.field; };
     std::vector<MpRowMark> marks(2, MpRowMark::Plain);
     h.markRow = [&](int row, MpRowMark mark) { marks[static_cast<std::size_t>(row)] = mark; };
+    std::string status;
+    h.status = [&](const std::string& text) { status = text; };
     f.mp.MpRunState = 1;
     f.ui.files.push_back(f.projects.File("table.csv"));
     RunMultiProjectStudy(c, rows, h);
@@ -325,7 +333,75 @@ TEST(ProjectFolderRun, MissingTerrainOfEachProjectGoesIntoTheLogNotIntoABox) {
     EXPECT_EQ(count(line("beta.neb", 15)), 1) << *log;
     EXPECT_EQ(count(line("beta.neb", 20)), 1) << *log;
     EXPECT_EQ(count("E020N38.dem"), 1) << *log;
-    EXPECT_EQ(marks, (std::vector<MpRowMark>{MpRowMark::Done, MpRowMark::Done}));
+    // Each row says its terrain was missing, and the end counts them.
+    EXPECT_EQ(marks, (std::vector<MpRowMark>{MpRowMark::TerrainMissing, MpRowMark::TerrainMissing}));
+    EXPECT_EQ(status, "Study completed: 2 of 2 failed (alpha.neb, beta.neb), see LogError.txt");
+    // The blocks on missing terrain (every block of these windows, whose heights read as sea in
+    // the west strip) are left out, never stored as sea.
+    int sea = 0, stations = 0;
+    for (int y = 0; y < f.mp.JoinedMap.Side(); ++y)
+        for (int x = 0; x < f.mp.JoinedMap.Side(); ++x)
+            for (const JoinedCellEntry& e : f.mp.JoinedMap.Cell(x, y)) (e.Sea ? sea : stations) += 1;
+    EXPECT_EQ(sea, 0);
+    EXPECT_GT(stations, 1000);
+}
+
+// A project that cannot be opened (a truncated file, a file gone since the listing) is counted
+// and named at the end, its row says it failed, and its stations are not counted as stored.
+TEST(ProjectFolderRun, FailedProjectsAreCountedAndNamedAndTheirStationsNotCounted) {
+    Fixture f;
+    for (int k = 0; k < 4; ++k) f.WriteProject("p" + std::to_string(k) + ".neb", k);
+    // p1 cut short: its header no longer reads; p3 opens no more once the run reaches it.
+    const auto whole = ReadFileBytes(f.projects.File("p1.neb"));
+    ASSERT_TRUE(whole);
+    f.projects.Write("p1.neb", whole->substr(0, 40));
+    f.openable = 3;
+    const Fixture::Outcome out =
+        f.Run(f.Rows({"p0.neb", "p1.neb", "p2.neb", "p3.neb"}, {true, true, true, true}), f.projects.File("t.csv"));
+    EXPECT_EQ(out.marks,
+              (std::vector<MpRowMark>{MpRowMark::Done, MpRowMark::Failed, MpRowMark::Done, MpRowMark::Failed}));
+    EXPECT_EQ(out.status, "Study completed: 2 of 4 failed (p1.neb, p3.neb), see LogError.txt");
+    EXPECT_NE(out.notes.find("\r\nNr. of Stations: 6"), std::string::npos) << out.notes;
+    const auto log = ReadFileBytes(JoinPath(f.app.Path(), kLogErrorFileName));
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("p1.neb\t Unable to open the project"), std::string::npos) << *log;
+    EXPECT_NE(log->find("p3.neb\t Unable to open the project"), std::string::npos) << *log;
+}
+
+TEST(ProjectFolderRun, EndStatusIsCompletedOnlyWithoutFailures) {
+    const std::vector<std::string> none, one = {"a.neb"}, seven = {"a", "b", "c", "d", "e", "f", "g"};
+    EXPECT_EQ(MpRunEndStatus(false, 3, 3, 3, none), "Study completed !!");
+    EXPECT_EQ(MpRunEndStatus(true, 2, 3, 3, none), "Study stopped after 2 of 3 projects");
+    EXPECT_EQ(MpRunEndStatus(false, 3, 3, 4, one), "Study completed: 1 of 4 failed (a.neb), see LogError.txt");
+    EXPECT_EQ(MpRunEndStatus(true, 2, 3, 3, one),
+              "Study stopped after 2 of 3 projects; 1 of 3 failed (a.neb), see LogError.txt");
+    EXPECT_EQ(MpRunEndStatus(false, 9, 9, 9, seven), "Study completed: 7 of 9 failed (a, b, c, d, e, ...), see LogError.txt");
+}
+
+// The work folder the runs empty is never a folder a list is read from: tempPrj itself, below it,
+// or reached through a link or "..".
+TEST(ProjectFolderRun, TheRunsWorkFolderIsToldApart) {
+    test::TempFolder app;
+    namespace fs = std::filesystem;
+    fs::create_directories(app.File("tempPrj/sub"));
+    fs::create_directories(app.File("projects"));
+    fs::create_directory_symlink(app.File("tempPrj"), app.File("linked"));
+    const struct {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {app.File("tempPrj"), true},
+        {app.File("tempPrj/"), true},
+        {app.File("tempPrj/sub"), true},
+        {app.File("tempPrj/plants.csv"), true},
+        {app.File("projects/../tempPrj"), true},
+        {app.File("linked"), true},
+        {app.File("projects"), false},
+        {app.Path(), false},
+        {app.File("tempPrj2"), false},
+        {"", false},
+    };
+    for (const auto& k : cases) EXPECT_EQ(InRunWorkFolder(app.Path(), k.path), k.inside) << k.path;
 }
 
 TEST(ProjectFolderRun, ExitInTheThirdOfFiveGivesTheMapAndTableOfTheThree) {

@@ -158,18 +158,23 @@ TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
     const StudyPointRows before = Rows({{4, {"Kept", "E", "N"}}});
     DialogFolders ui;
 
-    StudyPointRows rows = before;
+    PointStudyState study;
+    study.points = before;
+    study.Cell(4, 0) = "100.0";  // the figure computed for the row before
+    const PointTableCells figures = study.cells;
     ui.files.push_back(std::nullopt);
-    EXPECT_FALSE(OpenPointList(rows, folder.Path(), ui));
-    EXPECT_EQ(rows, before);
+    EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
+    EXPECT_EQ(study.points, before);
     ui.files.push_back(folder.File("missing.pdm"));
-    EXPECT_FALSE(OpenPointList(rows, folder.Path(), ui));
-    EXPECT_EQ(rows, before) << "a file that cannot be read leaves the rows as they were";
+    EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
+    EXPECT_EQ(study.points, before) << "a file that cannot be read leaves the rows as they were";
+    EXPECT_EQ(study.cells, figures);
 
     const std::string path = folder.Write("two.pdm", "Citt\xE0\r\nS41400\r\nS156600\r\n");
     ui.files.push_back(path);
-    EXPECT_TRUE(OpenPointList(rows, folder.Path(), ui));
-    EXPECT_EQ(rows, Rows({{0, {"Città", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}));
+    EXPECT_TRUE(OpenPointList(study, folder.Path(), ui));
+    EXPECT_EQ(study.points, Rows({{0, {"Città", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}));
+    EXPECT_EQ(study.cells, PointTableCells{}) << "no figure stays beside a point it was not computed for";
     EXPECT_EQ(ui.folders, (std::vector<std::string>{folder.Path(), folder.Path(), folder.Path()}));
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -203,19 +208,26 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
         {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n", false},
         {"a number that overflows", "A\r\nS1e999\r\nS0\r\n", false},
+        // Nothing to take: an empty list would wipe the rows.
+        {"an empty file", "", false},
+        {"line ends only", "\r\n\r\n\r\n\r\n", false},
+        {"blanks only", "   \r\n\r\n\r\n", false},
         // What a point list may be still loads: cut inside a record, 25 records, "S0" and packed rows.
         {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", true},
         {"25 records", Records(25), true},
         {"empty rows", "\r\nS0\r\nS0\r\nC\r\nS0\r\nS-.5\r\n", true},
         {"packed lines", " Messina \r\n0153317\r\n-0381133.5\r\n", true},
-        {"an empty file", "", true},
+        {"a name alone", "Messina\r\n", true},
     };
     for (const Case& c : cases) {
         ScriptedInteraction ui;
-        StudyPointRows rows = before;
+        PointStudyState study;
+        study.points = before;
+        study.Cell(0, 0) = "32.5";
         ui.files.push_back(folder.Write("points.pdm", c.bytes));
-        EXPECT_EQ(OpenPointList(rows, folder.Path(), ui), c.taken) << c.what;
-        EXPECT_EQ(rows, c.taken ? DecodePointList(c.bytes) : before) << c.what;
+        EXPECT_EQ(OpenPointList(study, folder.Path(), ui), c.taken) << c.what;
+        EXPECT_EQ(study.points, c.taken ? DecodePointList(c.bytes) : before) << c.what;
+        EXPECT_EQ(study.Cell(0, 0), c.taken ? "" : "32.5") << c.what;
         EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{kPointListNotCorrectMessage})
             << c.what;
     }

@@ -145,12 +145,12 @@ TEST_F(PathFinderScanTest, StopEndsTheScanBeforeTheNextLineAndOneLineReachesFull
 
 TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
     // Each case: a line's longitude and latitude texts; whether the site is listed, and whether it
-    // is left out as off the globe. Everything else is passed over as too far.
+    // is left out: no coordinates, or off the globe. Everything else is passed over as too far.
     struct Case {
         const char* lon;
         const char* lat;
         bool listed;
-        bool offGlobe;
+        bool leftOut;
     } cases[] = {
         {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''", true, false},  // a good site, 4.7 km east
         {"E 15444444444444444444444\u00B000'00.0''", "N 45\u00B030'00.0''", false, true},
@@ -160,37 +160,45 @@ TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
         {"E 180\u00B000'00.1''", "N 45\u00B030'00.0''", false, true},
         {"E 09\u00B033'1e30''", "N 45\u00B030'00.0''", false, true},         // seconds beyond the globe
         {"E 180\u00B000'00.0''", "S 90\u00B000'00.0''", false, false},       // the globe's edges: far
-        {"E 1e999\u00B000'00.0''", "N 45\u00B030'00.0''", false, false},    // no number: read as 0
-        {"E 09\u00B099999'00.0''", "N 45\u00B030'00.0''", false, false},    // minutes too many: 0
-        {"E 09\u00B033'36.0", "N 45\u00B030'00.0''", false, false},         // unfinished: 0
+        {"E 1e999\u00B000'00.0''", "N 45\u00B030'00.0''", false, true},     // no number
+        {"E 09\u00B099999'00.0''", "N 45\u00B030'00.0''", false, true},     // minutes too many
+        {"E 09\u00B033'36.0", "N 45\u00B030'00.0''", false, true},          // unfinished
+        {"E abc", "N 45\u00B030'00.0''", false, true},                       // no coordinate at all
+        {"E 09\u00B033'36.0''", "N xyz", false, true},
+        {"E 09\u00B033'36.0''", "N 1e999", false, true},
+        {"E 09\u00B033'36.0''", "N 4x\u00B030'00.0''", false, true},       // letters in the degrees
+        {"E 09\u00B033'36.0''", "N 45\u00B030.5'00.0''", false, true},      // minutes not whole
+        {"N 09\u00B033'36.0''", "E 45\u00B030'00.0''", false, true},        // the letters swapped
+        {"", "", false, true},
+        {"e 09\u00B033'36.0''", "n 45\u00B030'00.0''", true, false},        // small letters read
         {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''\r\x01\xff", true, false},  // trailing bytes
     };
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lon << " " << c.lat);
         int listed = 0;
-        std::vector<std::size_t> offGlobe;
+        std::vector<std::size_t> leftOut;
         PathFinderScanHooks hooks;
         hooks.row = [&](const PathFinderRow&) { ++listed; };
-        hooks.offGlobe = [&](std::size_t line) { offGlobe.push_back(line); };
+        hooks.leftOut = [&](std::size_t line) { leftOut.push_back(line); };
         ScriptedInteraction lineUi;
         const std::vector<std::string> lines = {"damaged", Line("SITE" + std::to_string(row++), c.lon, c.lat)};
         EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, lineUi, hooks), PathFinderScanEnd::Complete);
         EXPECT_EQ(listed, c.listed ? 1 : 0);
-        EXPECT_EQ(offGlobe, c.offGlobe ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
+        EXPECT_EQ(leftOut, c.leftOut ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
         EXPECT_EQ(lineUi.yields, 1 + listed);  // a line left out yields as any other
     }
-    EXPECT_EQ(PathFinderOffGlobeNote(0), "");
-    EXPECT_EQ(PathFinderOffGlobeNote(1), "1 site left out: position off the globe");
-    EXPECT_EQ(PathFinderOffGlobeNote(3), "3 sites left out: position off the globe");
+    EXPECT_EQ(PathFinderLeftOutNote(0), "");
+    EXPECT_EQ(PathFinderLeftOutNote(1), "1 site left out: position unreadable or off the globe");
+    EXPECT_EQ(PathFinderLeftOutNote(3), "3 sites left out: position unreadable or off the globe");
 }
 
-TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsOffGlobeSiteCounted) {
+TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsUnreadableSitesCounted) {
     // The file a fuzz run left: the scan from DINNAMMARE (E 15 27'42" N 38 09'30", 35 m, 7000 MHz)
-    // never ended. Line 4 reads 1.5e70 degrees east, which the geodesy puts 277 km away, within
-    // reach, and the terrain walk toward it overflowed. It is now left out and counted; lines 1
-    // and 3 read as a place 125 km north, hidden by the earth's bulge over this terrain; line 0
-    // reads as 0/0, far away; lines 2 and 5 have one field.
+    // never ended. Line 4 reads 1.5e70 degrees east, which the geodesy put 277 km away, within
+    // reach, and the terrain walk toward it overflowed. None of lines 0, 1, 3 and 4 holds
+    // coordinates (letters and stray bytes between the marks): each is left out and counted, none
+    // is studied at the leading digits of its parts or at 0/0; lines 2 and 5 have one field.
     test::TempFolder folder;
     folder.Write("geo/E015N38.dem", test::FlatTileBytes(50));
     TileCache tiles(folder.Path() + "/geo");
@@ -199,13 +207,13 @@ TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsOffGlobeSiteCounted) {
         ReadSiteFileLines(std::string(NEBW_SOURCE_DIR) + "/fuzz/regressions/path_finder_sites/pathfinder-site-file-hang");
     ASSERT_EQ(lines.size(), 6u);
     const PathFinderScanInput input{(38 * 3600) + (9 * 60) + 30, (15 * 3600) + (27 * 60) + 42, 35, 7000};
-    std::vector<std::size_t> offGlobe;
+    std::vector<std::size_t> leftOut;
     int listed = 0;
     PathFinderScanHooks hooks;
     hooks.row = [&](const PathFinderRow&) { ++listed; };
-    hooks.offGlobe = [&](std::size_t line) { offGlobe.push_back(line); };
+    hooks.leftOut = [&](std::size_t line) { leftOut.push_back(line); };
     EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Complete);
-    EXPECT_EQ(offGlobe, (std::vector<std::size_t>{4}));
+    EXPECT_EQ(leftOut, (std::vector<std::size_t>{0, 1, 3, 4}));
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(ui.yields, 4);  // the four lines of five fields
 }

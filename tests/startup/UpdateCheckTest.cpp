@@ -96,11 +96,11 @@ struct UpdateFixture {
                   "server=" + std::string(kServer) + "\r\npublickey=" + maker.PublicKey() + "\r\n");
     }
 
-    // The area of a release: manifest, updater and the maker's signature of it.
+    // The area of a release: manifest, updater and the maker's signature of both.
     void Publish(const std::string& manifest, const std::string& updater = kUpdaterBytes) {
         server.Write(kManifestName, manifest);
         server.Write(kUpdaterName, updater);
-        server.Write(kSignatureName, maker.Sign(updater) + "\n");
+        server.Write(kSignatureName, maker.Sign(SignedUpdateBytes(manifest, updater)) + "\n");
     }
 
     UpdateCheckResult Check() {
@@ -333,8 +333,9 @@ TEST(CheckForUpdate, AnUpdaterThatDoesNotVerifyIsNeverStarted) {
         std::string served;     // the updater the area holds
         std::string signature;  // its signature file; empty: signed by the maker
     } cases[] = {
-        {"signed by another key", updater, stranger.Sign(updater)},
+        {"signed by another key", updater, stranger.Sign(SignedUpdateBytes("Ver|504016||", updater))},
         {"changed after signing", updater + "tampered", ""},
+        {"the updater's bytes alone signed", updater, "<updater alone>"},
         {"signature of something else", updater, "<maker>"},
         {"signature file garbled", updater, "garbage!!"},
         {"signature file empty", updater, "\n"},
@@ -345,6 +346,7 @@ TEST(CheckForUpdate, AnUpdaterThatDoesNotVerifyIsNeverStarted) {
         f.Publish("Ver|504016||");
         if (c.served != updater) f.server.Write(kUpdaterName, c.served);
         if (c.signature == "<maker>") f.server.Write(kSignatureName, f.maker.Sign("another program"));
+        else if (c.signature == "<updater alone>") f.server.Write(kSignatureName, f.maker.Sign(updater));
         else if (!c.signature.empty()) f.server.Write(kSignatureName, c.signature);
         f.ui.answers.push_back(Answer::Yes);
 
@@ -354,6 +356,44 @@ TEST(CheckForUpdate, AnUpdaterThatDoesNotVerifyIsNeverStarted) {
         EXPECT_FALSE(FileExists(f.Updater())) << "no unverified updater is left behind";
         EXPECT_FALSE(FileExists(f.app.File(kUpdateScratchName)));
     }
+}
+
+// The manifest travels under the same signature: a changed byte anywhere in it (a target, a
+// checksum, a listed package) is refused like a changed updater, and a signed manifest naming a
+// target outside the program folder starts nothing either.
+TEST(CheckForUpdate, TheManifestIsSignedAndItsTargetsStayInTheProgramFolder) {
+    const std::string good = "Ver|504016||\r\nNoFile|002||\r\nSF001|map.dem||TF001|geo/map.dem||CS001|CBF43926||\r\n"
+                             "SF002|geo.upz||TF002|geo||CS002|0||\r\nNoNote|000||\r\n";
+    {
+        UpdateFixture f;
+        f.Publish(good);
+        std::string changed = good;
+        changed[changed.find("CBF43926")] = 'D';
+        f.server.Write(kManifestName, changed);
+        f.ui.answers.push_back(Answer::Yes);
+        EXPECT_EQ(f.Check(), UpdateCheckResult::NotVerified);
+        EXPECT_TRUE(f.started.empty());
+        EXPECT_FALSE(FileExists(f.Updater()));
+    }
+    const char* outside[] = {"../../../../etc/cron.d/x", "geo/../../x", "/etc/passwd", "\\\\host\\share\\x",
+                             "c:\\nebw\\geo", "geo\\..\\..\\x", ""};
+    for (const char* target : outside) {
+        SCOPED_TRACE(target);
+        UpdateFixture f;
+        std::string manifest = good;
+        manifest.replace(manifest.find("geo||CS002"), 3, target);
+        f.Publish(manifest);  // signed: the maker's own key
+        f.ui.answers.push_back(Answer::Yes);
+        EXPECT_EQ(f.Check(), UpdateCheckResult::TargetOutside);
+        EXPECT_TRUE(f.started.empty());
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{kUpdateTargetOutsideMessage + std::string(target)});
+        EXPECT_FALSE(FileExists(f.Updater()));
+    }
+    UpdateFixture f;
+    f.Publish(good);
+    f.ui.answers.push_back(Answer::Yes);
+    EXPECT_EQ(f.Check(), UpdateCheckResult::UpdaterStarted);
+    EXPECT_EQ(ManifestTargets(good), (std::vector<std::string>{"geo/map.dem", "geo"}));
 }
 
 TEST(CheckForUpdate, AnUpdaterOrSignatureThatCannotBeFetchedIsReported) {

@@ -297,10 +297,12 @@ void Form01::BuildLegend() {
     lblData->setGeometry(160, 92, 80, 16);
     lblOra = Caption("lblOra", "", picLgnd);
     lblOra->setGeometry(240, 92, 70, 16);
-    Label29 = Caption("Label29", "", picLgnd);
-    Label29->setGeometry(6, 110, 222, 16);
     Label7 = Caption("Label7", "", picLgnd);
     Label7->setGeometry(228, 110, 82, 16);
+    // The whole row, over the empty Label7: a count of millions ("= 1 055 967") and its level
+    // need more than the 222 pixels of the printed page's column.
+    Label29 = Caption("Label29", "", picLgnd);
+    Label29->setGeometry(6, 110, 304, 16);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label18 = Caption("Label18", "", picLgnd);
     QFont bold = Label18->font();

@@ -147,6 +147,8 @@ void Form01::SaveProject(const std::string& ProgName) {
             ui_.Message(kSaveProjectErrorPrefix + outcome.error);
     }
     if (outcome.status != ProjectSaveStatus::Saved) return;
+    // The caption names the file the project now is, as an opening does.
+    if (!mp) setWindowTitle(QString::fromStdString(ProjectCaption(outcome.path)));
     if (outcome.recentChanged) ShowRecentProjects();
     // Written after the recent list changed, so the new entry survives the run.
     SaveINI();

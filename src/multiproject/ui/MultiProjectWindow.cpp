@@ -429,6 +429,11 @@ void Form09::LoadProjectFolder() {
         Image6->hide();
         SelAll->hide();
         ClearRows();
+        if (InRunWorkFolder(state_.program.AppPath, Std(PrjDirName->text()))) {
+            EvBar->clear();
+            ui_.Message(kRunWorkFolderMessage);
+            return;
+        }
         listing_ = true;
         EvBar->setText("Checking files for compatibility....");
         const std::optional<std::vector<ListedProject>> rows =
@@ -484,6 +489,11 @@ bool Form09::LoadPlantsTable(const std::string& path) {
     MultiProjectState& mp = state_.multiProject;
     PlantsTableListing listing;
     if (!path.empty()) {
+        // The run's own work folder is emptied by the run: nothing there may be listed.
+        if (InRunWorkFolder(state_.program.AppPath, path)) {
+            ui_.Message(kRunWorkFolderMessage);
+            return false;
+        }
         const std::optional<std::string> text = ReadFileBytes(path);
         if (!text) throw std::runtime_error("Unable to read " + path);
         listing = ReadPlantsTable(Cp1252ToUtf8(*text));

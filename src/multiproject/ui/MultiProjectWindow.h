@@ -50,8 +50,9 @@ public:
     void MakeMpMap();
 
     // ---- The project-folder run ----
-    // Perform Study: LogError.txt removed and tempPrj emptied (a file that cannot be removed is
-    // reported and nothing starts), the commands taken away, the run over the checked projects.
+    // Perform Study: refused when the list was read from tempPrj; LogError.txt removed and tempPrj
+    // emptied (a file that cannot be removed is reported and nothing starts), the commands taken
+    // away, the run over the checked projects.
     void PerformStudy();
     // The listed projects as the run reads them (folder, files, check boxes, transmitter counts).
     MpProjectRows ListedProjects() const;

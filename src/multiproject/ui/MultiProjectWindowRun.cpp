@@ -10,6 +10,7 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "multiproject/JoinedMapDrawing.h"
+#include "project/ProjectIO.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
 
@@ -84,7 +85,8 @@ void Form09::MarkRow(int row, MpRowMark mark) {
         case MpRowMark::Executing: MarkRow(row, " ...EXECUTING...", kGreen, true); break;
         case MpRowMark::Done: MarkRow(row, " ....DONE", kBlue, false); break;
         case MpRowMark::AntennaError: MarkRow(row, " ....Antenna Error!!", kRed, false); break;
-        case MpRowMark::Failed: MarkRow(row, "", kRed, false); break;
+        case MpRowMark::Failed: MarkRow(row, " ....FAILED", kRed, false); break;
+        case MpRowMark::TerrainMissing: MarkRow(row, " ....Terrain missing", kRed, false); break;
     }
 }
 
@@ -134,6 +136,11 @@ void Form09::MakeMpMap() {
 void Form09::PerformStudy() {
     // Refused while a study or another command runs; a fault that escapes the run ends as a message.
     RunCommand(Commands(), UserCommand::MultiProjectRun, "Perform Study", [this] {
+        // No run starts on a list read from the folder every run empties.
+        if (InRunWorkFolder(state_.program.AppPath, Std(PrjDirName->text()))) {
+            windows_.ui.Message(kRunWorkFolderMessage);
+            return;
+        }
         if (LeadingNumber(Std(lblMPTB->text())) != 0) RunStationTable();
         else RunProjectFolder();
     });
@@ -149,7 +156,7 @@ bool Form09::ClearRunFiles() {
     const fs::path log = fs::path(app) / kLogErrorFileName;
     fs::remove(log, ec);
     if (fs::exists(log)) stuck.push_back(log.string());
-    const fs::path temp = fs::path(app) / "tempPrj";
+    const fs::path temp = fs::path(app) / kMultiProjectFolder;
     fs::create_directories(temp, ec);
     for (const auto& entry : fs::directory_iterator(temp, ec)) {
         std::error_code removeError;

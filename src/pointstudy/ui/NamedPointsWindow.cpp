@@ -293,7 +293,7 @@ void Form24::imgGoo_Click() {
 
 void Form24::opencp_Click() {
     Command(UserCommand::PointStudyFile, "Open", [this] {
-        if (OpenPointList(state_.pointStudy.points, state_.program.AppPath, ui_)) ShowPoints();
+        if (OpenPointList(state_.pointStudy, state_.program.AppPath, ui_)) ShowPoints();
     });
 }
 

@@ -223,8 +223,8 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         PaceRepaint();
     };
     hooks.stop = &RequestToStop;
-    int offGlobe = 0;
-    hooks.offGlobe = [&offGlobe](std::size_t) { ++offGlobe; };
+    int leftOut = 0;
+    hooks.leftOut = [&leftOut](std::size_t) { ++leftOut; };
     lastFrame_ = {};
     pendingRows_.clear();
     pendingProgress_ = 0;
@@ -237,7 +237,7 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         return;
     }
     ShowPending();
-    const std::string note = PathFinderOffGlobeNote(offGlobe);
+    const std::string note = PathFinderLeftOutNote(leftOut);
     EndScan(note.empty() ? caption : caption + " (" + note + ")");
     TellMissingTiles({}, *state_.terrain.tiles, ui_);
 }

@@ -369,11 +369,19 @@ void Form03::Form_Activate() {
         return;
     }
     if (IsProjectCommandLine(commandLine)) {
-        SetLoadingStatus("Loading Selected File...");
-        Form01& main = windows_.Main();
-        main.show();
-        main.OpenExistingProject();
-        hide();
+        // Once the dialog's show has ended: a window hidden while it is being shown is still put
+        // on screen afterwards, as an empty frame.
+        QTimer::singleShot(0, this, [this] {
+            std::string& line = state_.program.AppCommandLine;
+            if (!IsProjectCommandLine(line)) return;
+            SetLoadingStatus("Loading Selected File...");
+            Form01& main = windows_.Main();
+            main.show();
+            main.OpenExistingProject();
+            hide();
+            line.clear();
+        });
+        return;
     }
     commandLine.clear();
 }

@@ -53,13 +53,13 @@ TEST(Form31, NotesFilesAndSalva) {
     window.Command1->click();
     EXPECT_EQ(window.t_a->text(), "  Nuove mappe  ") << "the note stays typed";
     EXPECT_EQ(window.t_desc->toPlainText(), "Nuove mappe\nNuove mappe");
-    ui.files.push_back(src.Write("Geo/Map.DEM", "123456789"));
+    ui.files.push_back(app.Write("Geo/Map.DEM", "123456789"));
     window.Command2->click();
     ui.files.push_back(std::nullopt);  // cancelled: nothing
     window.Command2->click();
-    ui.files.push_back(src.Write("Other/map.dem", "x"));
+    ui.files.push_back(app.Write("Other/map.dem", "x"));
     window.Command2->click();  // the same published name: refused
-    EXPECT_EQ(window.t_file->toPlainText(), QString::fromStdString(src.File("Geo/Map.DEM")));
+    EXPECT_EQ(window.t_file->toPlainText(), QString::fromStdString(app.File("Geo/Map.DEM")));
     Screenshot(window, "Form31");
 
     app.Write("nebuser/nebw_update.upd", "updater");  // published earlier
@@ -84,10 +84,11 @@ TEST(Form31, NotesFilesAndSalva) {
     Screenshot(window, "Form31-key");
 
     window.Command3->click();
-    EXPECT_TRUE(VerifyUpdaterSignature("updater", *ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")),
-                                       shown.mid(10).toStdString()));
     const auto manifest = ReadFileBytes(app.File("nebuser/nebwupd.txt"));
     ASSERT_TRUE(manifest);
+    EXPECT_TRUE(VerifyUpdatePackage(*manifest, "updater", *ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")),
+                                    shown.mid(10).toStdString()));
+    EXPECT_NE(manifest->find("TF001|Geo/Map.DEM||"), std::string::npos);
     EXPECT_NE(manifest->find("SF001|map.dem||"), std::string::npos);
     EXPECT_NE(manifest->find("CS001|CBF43926||"), std::string::npos);
     EXPECT_EQ(ui.shown.back().kind, "launch");

@@ -176,6 +176,25 @@ TEST(Form01, TheNotesBoxShowsSeveralLinesWhole) {
     EXPECT_EQ(w.Text4->text().size(), 400);
 }
 
+// The population caption keeps its last digits up to the largest count its pattern writes.
+TEST(Form01, ThePopulationCaptionShowsWholeUpToTheLargestCount) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.ApplyLayout(SetForm1Dimension({0, 0, 1600, 1000}, "", 200));
+    w.show();
+    for (const char* text : {"Population (E.>=54 dB\u00B5V/m)= 1 055 967", "Population (E.>=100 dB\u00B5V/m)= 99 999 999",
+                             "Population (PR.<= -10dB)= 99 999 999", "Population (Q.>= 3)= 99 999 999",
+                             "Covered Population= 99 999 999"}) {
+        w.Label29->setText(QString::fromUtf8(text));
+        QApplication::processEvents();
+        const QRect room = w.Label29->contentsRect().adjusted(w.Label29->margin(), 0, -w.Label29->margin(), 0);
+        EXPECT_LE(QFontMetrics(w.Label29->font()).horizontalAdvance(w.Label29->text()), room.width()) << text;
+        EXPECT_LE(w.Label29->geometry().right(), w.picLgnd->width()) << text;
+    }
+    w.Label29->setText(QString::fromUtf8("Population (E.>=54 dB\u00B5V/m)= 1 055 967"));
+    test::Screenshot(w.picLgnd, "main-legend-population-million");
+}
+
 TEST(Form01, ToolBarCkChangesTheToolbarInView) {
     MainOnly m;
     Form01& w = *m.window;

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,43 @@ TEST_F(MultiProjectFlows, FolderRunWithAndWithoutRecalculateGivesTheStationTable
     }
 }
 
+// The station-table run leaves its projects in tempPrj, which the next run empties: a list over
+// tempPrj is refused (and so is a run whose list names it), and every project there stays.
+TEST_F(MultiProjectFlows, TheRunsWorkFolderIsNeverListedSoNoRunDeletesWhatItLists) {
+    ASSERT_GT(StationRun(3).served, 10);
+    const fs::path temp = fs::path(app) / "tempPrj";
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> kept = listing();
+    ASSERT_GE(kept.size(), 3u);
+    s->ui.shown.clear();
+    for (const std::string& folder : {temp.string(), temp.string() + "/", (fs::path(app) / "geo" / ".." / "tempPrj").string()}) {
+        SCOPED_TRACE(folder);
+        window->PrjDirName->setText(QString::fromStdString(folder));
+        window->LoadProjectFolder();
+        ASSERT_EQ(s->ui.Messages().size(), 1u);
+        EXPECT_EQ(s->ui.Messages()[0], kRunWorkFolderMessage);
+        EXPECT_TRUE(s->state.multiProject.MpProjectList.empty());
+        EXPECT_FALSE(window->Image6->isVisible());
+        // Perform Study over a list that names the folder (as a stale list would) starts nothing.
+        window->PerformStudy();
+        ASSERT_EQ(s->ui.Messages().size(), 2u);
+        EXPECT_EQ(s->ui.Messages()[1], kRunWorkFolderMessage);
+        EXPECT_EQ(listing(), kept);
+        s->ui.shown.clear();
+    }
+    // A plants table kept in tempPrj is refused the same way.
+    const std::string table = (temp / "plants.csv").string();
+    fs::copy_file(folder.File("plants.csv"), table);
+    window->LoadPlantsTable(table);
+    ASSERT_EQ(s->ui.Messages().size(), 1u);
+    EXPECT_EQ(s->ui.Messages()[0], kRunWorkFolderMessage);
+    EXPECT_TRUE(fs::exists(table));
+}
+
 // The first project's file is read while the run starts; when its header cannot be read by then
 // (the file changed after it was listed) it is marked failed and the others run as usual.
 TEST_F(MultiProjectFlows, AFirstProjectUnreadableByTheRunIsFailedAndTheOthersRun) {
@@ -211,8 +250,9 @@ TEST_F(MultiProjectFlows, AFirstProjectUnreadableByTheRunIsFailedAndTheOthersRun
     QApplication::processEvents();
 
     ASSERT_TRUE(s->ui.Messages().empty()) << s->ui.Messages()[0];
-    EXPECT_EQ(Status(), "Study completed !!");
+    EXPECT_EQ(Status(), "Study completed: 1 of 3 failed (" + listed.files[0] + "), see LogError.txt");
     EXPECT_EQ(window->rowMarks, (std::vector<MpRowMark>{MpRowMark::Failed, MpRowMark::Done, MpRowMark::Done}));
+    EXPECT_TRUE(window->Picture1->topLevelItem(0)->text(0).endsWith(" ....FAILED"));
     EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2}));
     const ReadTable after = ReadRunTable(table);
     EXPECT_GT(after.served, 0);
@@ -288,7 +328,7 @@ TEST_F(MultiProjectFlows, ARecalculatedProjectThatCannotBeSavedIsFailedAndLogged
     if (fs::exists(csv)) fs::rename(csv, fs::path(projects) / (longName + ".csv"));
 
     const ReadTable recomputed = FolderRun(projects, true, "recomputed.csv");
-    EXPECT_EQ(Status(), "Study completed !!");
+    EXPECT_EQ(Status(), "Study completed: 1 of 3 failed (" + longName + ".neb), see LogError.txt");
     const MpProjectRows rows = window->ListedProjects();
     ASSERT_EQ(rows.files.size(), 3u);
     ASSERT_EQ(window->rowMarks.size(), 3u);

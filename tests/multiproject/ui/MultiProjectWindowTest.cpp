@@ -253,7 +253,8 @@ TEST(Form09, ARowsMarkStaysWholeAfterALongName) {
         {longName, MpRowMark::AntennaError, " ....Antenna Error!!"},
         {longName, MpRowMark::Executing, " ...EXECUTING..."},
         {longName + longName, MpRowMark::Done, " ....DONE"},
-        {longName, MpRowMark::Failed, ""},
+        {longName, MpRowMark::Failed, " ....FAILED"},
+        {"Alpha", MpRowMark::TerrainMissing, " ....Terrain missing"},
         {longName, MpRowMark::Plain, ""},
     };
     for (const auto& r : rows) window.AddRow(r.name, "2 TX");

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "pointstudy/NamedPoints.h"
+#include "pointstudy/PointListFile.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -128,6 +129,25 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     EXPECT_TRUE(CellText(points, 0, 0).empty());
     EXPECT_FALSE(s.main->pmpix[0]->isVisible());
     EXPECT_TRUE(s.main->pmpix[1]->isVisible());
+
+    // Open over computed rows: the list's points and no figure of the points before, until Field.
+    s.ui.files.push_back(s.app.File("stretto.pdm"));
+    Entry(points, "opencp")->trigger();
+    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
+    for (int k = 0; k < kStudyPointCount; ++k)
+        for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(CellText(points, k, t).empty()) << k << " " << t;
+    test::Screenshot(&points, "Form24-opened-over-figures");
+    points.Command1->click();
+    const std::string computed = CellText(points, 0, 0);
+    ASSERT_FALSE(computed.empty());
+    // An empty file is no point list: it is said, and rows and figures stay.
+    const std::size_t told = s.ui.Messages().size();
+    s.ui.files.push_back(s.app.Write("empty.pdm", ""));
+    Entry(points, "opencp")->trigger();
+    ASSERT_EQ(s.ui.Messages().size(), told + 1);
+    EXPECT_EQ(s.ui.Messages().back(), kPointListNotCorrectMessage);
+    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
+    EXPECT_EQ(CellText(points, 0, 0), computed);
 }
 
 TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {

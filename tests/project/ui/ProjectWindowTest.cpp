@@ -67,6 +67,7 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     ASSERT_TRUE(first->ui.Messages().empty()) << first->ui.Messages()[0];
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(first->state.project.PrjPath, path);
+    EXPECT_EQ(first->main->windowTitle().toStdString(), ProjectCaption(path)) << "the caption names the saved file";
     EXPECT_EQ(first->state.settings.PrjRecentFiles[1], path);
     EXPECT_EQ(first->main->oldfile[1]->text().toStdString(), path);
     const bool withPopulation = FileExists(JoinPath(first->state.program.AppPath, kPopulationFileName));

@@ -13,6 +13,7 @@
 #include "startup/SettingsFile.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,22 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
         QApplication::processEvents();
         ASSERT_TRUE(link.isVisible());
     }
+    // Naples, in a square of the sample's rectangle whose land the sample's grids miss: no tile
+    // ships for it, so the link names it instead of crossing the Campanian coast as sea.
+    link.tr_lorx->setText("E 14\u00B015'00.0''");
+    link.tr_larx->setText("N 40\u00B051'00.0''");
+    s.ui.shown.clear();
+    link.Image6->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(result.isVisible());
+    {
+        const std::vector<std::string> messages = s.ui.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("E014N40.dem] is missing or incomplete"), std::string::npos) << messages[0];
+    }
+    test::Screenshot(&result, "Form08-naples");
+    result.findChild<QAction*>("Outts")->trigger();
+    QApplication::processEvents();
     // The sample link, on the sample terrain, says nothing of tiles.
     link.tr_lorx->setText("E 15\u00B055'00.0''");
     link.tr_larx->setText("N 38\u00B009'36.0''");

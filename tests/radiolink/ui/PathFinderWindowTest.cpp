@@ -197,7 +197,7 @@ TEST(PathFinderWindow, ExitOrTheWindowCloseDuringAScanClosesTheWindowAfterTheLin
     }
 }
 
-TEST(PathFinderWindow, TheDamagedSiteFileEndsItsScanAndTheCaptionCountsTheSiteOffTheGlobe) {
+TEST(PathFinderWindow, TheDamagedSiteFileEndsItsScanAndTheCaptionCountsTheSitesLeftOut) {
     // The site file that once kept the scan from DINNAMMARE (35 m, 7000 MHz) running for ever.
     test::SampleProgram s;
     std::ifstream damaged(std::string(NEBW_SHARED_DATA_DIR) + "/regression/pathfinder-site-file-hang", std::ios::binary);
@@ -207,12 +207,13 @@ TEST(PathFinderWindow, TheDamagedSiteFileEndsItsScanAndTheCaptionCountsTheSiteOf
     s.state.settings.Link.FrequencyMHz = "7000";
     Form16& finder = s.windows->PathFinder();
     finder.calcolatratte_pathfinder(38 * kS + 9 * 60 + 30, 15 * kS + 27 * 60 + 42, 35, "DINNAMMARE");
-    // The line read as 0°/0° lies on terrain the program folder lacks, and the scan says so.
-    for (const std::string& told : s.ui.Messages())
-        EXPECT_NE(told.find("is missing or incomplete"), std::string::npos) << told;
+    // No damaged line is studied at 0°/0° or at its parts' leading digits: no tile is asked for
+    // far away, none is listed, all four are counted.
+    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_FALSE(finder.RunningCalc);
-    EXPECT_EQ(Label(finder, "Label1"), "All possible link from DINNAMMARE (1 site left out: position off the globe)");
-    EXPECT_LE(finder.Riga, 2);  // at most the two damaged lines that read as a place in reach
+    EXPECT_EQ(Label(finder, "Label1"),
+              "All possible link from DINNAMMARE (4 sites left out: position unreadable or off the globe)");
+    EXPECT_EQ(finder.Riga, 0);
     EXPECT_TRUE(AllButtonsShown(finder));
     test::Screenshot(&finder, "Form16-off-globe");
 }

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -523,6 +524,9 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         EXPECT_EQ(p.state.program.AppAdminMode, c.admin);
         EXPECT_TRUE(p.state.program.AppCommandLine.empty());
         EXPECT_EQ(dialog.isVisible(), !c.projectOpened);
+        // No frame of the dialog stays on screen either.
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->isVisible(), !c.projectOpened);
         EXPECT_EQ(p.windows->Main().isVisible(), c.projectOpened);
         EXPECT_EQ(p.ui.Messages().size(), c.projectOpened ? 1u : 0u);
     }

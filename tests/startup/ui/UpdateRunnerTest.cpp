@@ -2,6 +2,7 @@
 
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "startup/UpdateCheck.h"
 #include "support/TempFolder.h"
 
 #include <QTcpServer>
@@ -93,9 +94,12 @@ private:
 
 TEST_F(UpdateRunner, FetchesVerifiesAndStartsANewerReleaseOverHttp) {
     const QByteArray updater("#!/bin/sh\necho updating\n");
-    server.files["/nebuser/nebwupd.txt"] = "Ver|504016||Note|fixes||";
+    const QByteArray manifest("Ver|504016||Note|fixes||");
+    server.files["/nebuser/nebwupd.txt"] = manifest;
     server.files["/nebuser/nebw_update.upd"] = updater;
-    server.files["/nebuser/nebw_update.upd.sig"] = Sign(updater) + "\n";
+    // The signature of manifest and updater together, as the maker writes it.
+    server.files["/nebuser/nebw_update.upd.sig"] =
+        Sign(QByteArray::fromStdString(SignedUpdateBytes(manifest.toStdString(), updater.toStdString()))) + "\n";
 
     EXPECT_TRUE(Run());
     EXPECT_EQ(server.paths, (std::vector<QByteArray>{"/nebuser/nebwupd.txt", "/nebuser/nebw_update.upd",
