@@ -215,6 +215,36 @@ TEST(ProjectSaveFlowBatch, RefusalsWriteAndChangeNothing) {
     }
 }
 
+// What was computed from other inputs than those the file stores is not written with them: the
+// corners of such a slot go as never computed, such a population not at all, and the population
+// file of an earlier save beside the project is removed.
+TEST(ProjectSaveFlowBatch, OnlyWhatWasComputedFromTheStoredInputsIsSaved) {
+    for (const bool populationCurrent : {true, false}) {
+        SCOPED_TRACE(populationCurrent ? "population current" : "population of other inputs");
+        SaveFixture f;
+        f.studies->ReserveSlots(1);
+        for (int t = 0; t < 2; ++t) {
+            f.studies->TxCornerGrids.TxCornerValid.At(t, 4, 5) = 1;
+            f.studies->TxCornerGrids.TxCornerLoss1.At(t, 4, 5) = 12.5f;
+        }
+        const std::string path = f.app.Write("Old.NEB", "old project");
+        f.app.Write("Old.csv", "population of an earlier study");
+        ProjectStateRefs refs = f.Refs();
+        const SavedDerivedValues derived{{true, false}, populationCurrent};
+        ASSERT_EQ(SaveProjectFiles(refs, f.app.Path(), {path, true, true, false, std::nullopt, derived}).status,
+                  ProjectSaveStatus::Saved);
+        const ProjectCornerRows corners = ReadProjectForOpening(path).record.corners;
+        EXPECT_EQ(corners.TxCornerValid(0, 4, 5), 1);
+        EXPECT_FLOAT_EQ(corners.TxCornerLoss1(0, 4, 5), 12.5f);
+        EXPECT_EQ(corners.TxCornerValid(1, 4, 5), 0);
+        EXPECT_EQ(corners.TxCornerLoss1(1, 4, 5), 0);
+        if (populationCurrent)
+            EXPECT_EQ(ReadFileBytes(f.app.File("Old.csv")), ReadFileBytes(f.app.File("popol.csv")));
+        else
+            EXPECT_FALSE(std::filesystem::exists(f.app.File("Old.csv")));
+    }
+}
+
 TEST(ProjectSaveFlowBatch, AValueThatDoesNotFitIsAWriteFailureWithTheOldFileKept) {
     SaveFixture f;
     f.stations.Slot(1).TxPowerW = 1677721.6;
