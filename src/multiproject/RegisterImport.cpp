@@ -107,6 +107,19 @@ RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW) {
     return a;
 }
 
+namespace {
+
+// A packed coordinate of the register as the table keeps it: without the blanks around it and
+// with a decimal ("153300" becomes "153300.0", "15314." becomes "15314.0").
+std::string TablePackedCoord(std::string_view column) {
+    std::string t = Trimmed(column);
+    if (t.find('.') == std::string::npos) t += '.';
+    if (t.back() == '.') t += '0';
+    return t;
+}
+
+}  // namespace
+
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder) {
     const std::string code = Trimmed(Columns(line, 20, 28));
     std::string site = code + "-" + Trimmed(Columns(line, 83, 102));
@@ -115,7 +128,7 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
     const double powerW = PowerKw(line) * 1000;
     if (!std::isfinite(powerW)) throw RegisterNotValid();
     const RegisterAntenna antenna = RegisterLineAntenna(line, powerW);
-    // The position is copied as it stands: it must be a packed coordinate.
+    // The position is copied without the blanks around it: it must be a packed coordinate.
     if (!PackedCoordField(Columns(line, 235, 240)) || !PackedCoordField(Columns(line, 241, 246)))
         throw RegisterNotValid();
     const std::string name = RegisterPatternName(code);
@@ -125,8 +138,8 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
         std::to_string(number),
         code,
         site,
-        std::string(Columns(line, 235, 240)) + ".0",
-        std::string(Columns(line, 241, 246)) + ".0",
+        TablePackedCoord(Columns(line, 235, 240)),
+        TablePackedCoord(Columns(line, 241, 246)),
         "0",
         "200",
         Trimmed(Columns(line, 29, 48)),
