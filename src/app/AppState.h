@@ -9,6 +9,7 @@
 #include "core/ProtectionState.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
+#include "mapview/MainViewModel.h"
 #include "mapview/MapViewState.h"
 #include "measurements/MeasurementState.h"
 #include "multiproject/MultiProjectState.h"
@@ -53,6 +54,7 @@ struct AppState {
     StartupState startup;          // what the start keeps for the program end
     MapWindow map;
     MapViewState mapView;
+    MainViewModel mainView;        // the map picture, whether or not a window shows it
     ProjectState project;
     TerrainState terrain;
     PropagationTables propagation;

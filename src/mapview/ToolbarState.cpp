@@ -122,4 +122,15 @@ RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, MapContentKind kind
     }
 }
 
+StudyToRun RefreshStudy(RefreshAction action) {
+    switch (action) {
+    case RefreshAction::StudyLoS: return StudyToRun::LoS;
+    case RefreshAction::StudyCoverage: return StudyToRun::Coverage;
+    case RefreshAction::StudyFmInterference: return StudyToRun::FmInterference;
+    case RefreshAction::StudyCofdmQuality: return StudyToRun::CofdmQuality;
+    case RefreshAction::StudyFmQuality: return StudyToRun::FmQuality;
+    default: return StudyToRun::None;
+    }
+}
+
 }  // namespace nebw

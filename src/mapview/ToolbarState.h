@@ -4,6 +4,7 @@
 
 #include "core/MapContentKind.h"
 #include "startup/NewProject.h"  // ZoomLevelWidths
+#include "studies/StudySettings.h"  // StudyToRun
 
 #include <cstdint>
 #include <optional>
@@ -62,5 +63,7 @@ enum class RefreshAction {
 // First rule that applies: multi-project mode, a protection-point result on the map, then by
 // MapContentKind (kind 8 by service; kind 6 is always the FM quality study).
 RefreshAction RefreshActionFor(bool MpActive, bool PdvShown, MapContentKind kind, std::string_view PrjService);
+// The study a refresh reruns; StudyToRun::None for an action that runs none.
+StudyToRun RefreshStudy(RefreshAction action);
 
 }  // namespace nebw

@@ -11,6 +11,7 @@
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/ElevationMap.h"
+#include "mapview/MainViewModel.h"
 #include "mapview/MapViewState.h"
 #include "mapview/OverlayPanels.h"
 #include "project/ProjectState.h"
@@ -334,16 +335,7 @@ void ClearStaleCorners(ProjectFlowState& s) {
 void LoadMapTerrain(ProjectFlowState& s) {
     MapWindow& map = s.refs.map;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, s.tiles, s.refractivity);
-    std::vector<DemStationSite> sites;
-    StationSlots& stations = s.refs.stations;
-    for (int i = 0; i <= stations.TxLast; ++i) {
-        const StationRecord& tx = stations.Slot(i);
-        sites.push_back({tx.TxLon, tx.TxLat, tx.TxGroundElev, tx.TxHeightAgl});
-    }
-    s.dem = LoadDEM(map, s.tiles, s.refractivity, sites, s.ui);
-    for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
-        stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
-    s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;
+    LoadDEM(s);
 
     // The elevation map: the fine heights the studies and the joined map's sea test read.
     MapViewState& view = s.refs.view;
@@ -359,7 +351,7 @@ void LoadMapTerrain(ProjectFlowState& s) {
     input.levels = &s.refs.options.levels;
     input.MpActive = s.MpActive;
     input.MpStationRun = s.MpStationRun;
-    const int side = static_cast<int>(std::lround(map.MapGridSize * view.MapCellPixels));
+    const int side = MapPictureSide(map, view.MapCellPixels);
     PixelSurface own;
     if (!s.surface) own = PixelSurface(side, side);
     PaintElevationMap(input, s.refs.studies, s.surface ? *s.surface : own, s.ui);
@@ -368,6 +360,19 @@ void LoadMapTerrain(ProjectFlowState& s) {
 }
 
 }  // namespace
+
+void LoadDEM(ProjectFlowState& s) {
+    std::vector<DemStationSite> sites;
+    StationSlots& stations = s.refs.stations;
+    for (int i = 0; i <= stations.TxLast; ++i) {
+        const StationRecord& tx = stations.Slot(i);
+        sites.push_back({tx.TxLon, tx.TxLat, tx.TxGroundElev, tx.TxHeightAgl});
+    }
+    s.dem = LoadDEM(s.refs.map, s.tiles, s.refractivity, sites, s.ui);
+    for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
+        stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
+    s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;
+}
 
 ViewChanges DropProtectionResult(ProtectionState& protection) {
     protection.PdvMarkers.clear();
@@ -537,22 +542,14 @@ PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::s
     return outcome;
 }
 
-StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution) {
-    bool (*study)(StudyRun&) = nullptr;
-    switch (kind) {
-        case StudyToRun::LoS: study = &Study_LoS; break;
-        case StudyToRun::Coverage: study = &Study_Coverage; break;
-        case StudyToRun::FmInterference: study = &Study_FM_Interfernce; break;
-        case StudyToRun::CofdmQuality: study = &Study_COFDM_Quality; break;
-        case StudyToRun::FmQuality: study = &Study_FM_Quality; break;
-        case StudyToRun::None: break;
-    }
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution, const StudyFlowView& view) {
+    const AreaStudy study = AreaStudyOf(kind);
     if (!study) {
         StudyFlowOutcome outcome;
         outcome.error = s.refs.studies.StudyRunning ? ProjectFlowError::StudyRefused : ProjectFlowError::NoStudy;
         return outcome;
     }
-    return RunAreaStudyFlow(s, study, resolution, {});
+    return RunAreaStudyFlow(s, study, resolution, view);
 }
 
 StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&), int resolution,
@@ -567,7 +564,7 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     if (resolution == 1 || resolution == 2) studies.StudyResolution = resolution;
     ClearStaleCorners(s);
     MapViewState& view = s.refs.view;
-    const int side = static_cast<int>(std::lround(s.refs.map.MapGridSize * view.MapCellPixels));
+    const int side = MapPictureSide(s.refs.map, view.MapCellPixels);
     PixelSurface own;
     if (!s.surface) own = PixelSurface(side, side);
     PixelSurface& surface = s.surface ? *s.surface : own;

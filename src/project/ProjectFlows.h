@@ -237,6 +237,10 @@ struct ProjectFlowState {
 // count only when computed from the inputs of now, which the file stores.
 SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s);
 
+// LoadDEM of the map window as it stands: the terrain of the map and of every transmitter's site
+// loaded, the slots' heights above sea and MapDemLoaded set from it.
+void LoadDEM(ProjectFlowState& s);
+
 // The protection-point result leaves the map (a study or a run is about to repaint it).
 ViewChanges DropProtectionResult(ProtectionState& protection);
 
@@ -314,10 +318,6 @@ struct StudyFlowOutcome {
     ViewChanges changes;
 };
 
-// Runs an area study (resolution 1 Fine, 2 Draft, 0 as it stands): stale corners dropped, the
-// study painted and ended with the population count. Refused while StudyRunning is set.
-StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution = 0);
-
 // What a window adds to a study it runs on screen: its hooks (the legend and the closing overlay
 // refresh, when set, replace the flow's own, so the outcome then carries neither) and whether the
 // map is being printed.
@@ -325,6 +325,12 @@ struct StudyFlowView {
     const StudyHooks* hooks = nullptr;
     bool MapPrinting = false;
 };
+
+// Runs an area study (resolution 1 Fine, 2 Draft, 0 as it stands): stale corners dropped, the
+// study painted and ended with the population count. Refused while StudyRunning is set; NoStudy
+// for StudyToRun::None.
+StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution = 0,
+                                  const StudyFlowView& view = {});
 // The same with the study routine itself (the kinds above and the variants no kind names).
 StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&), int resolution,
                                   const StudyFlowView& view);

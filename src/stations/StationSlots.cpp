@@ -32,4 +32,29 @@ void StationSlots::SetStartValues(const std::string& appPath) {
     AntLoadError.clear();
 }
 
+void StationSlots::SetDefaultSystem(const std::string& antennaFolder) {
+    const StationRecord start;
+    for (int slot = 0; slot < kMaxTransmitters; ++slot) {
+        StationRecord& s = Slot(slot);
+        s.TxFreqMHz = start.TxFreqMHz;
+        s.TxChannel = start.TxChannel;
+        s.TxPowerW = start.TxPowerW;
+        s.TxMiscLoss = start.TxMiscLoss;
+        s.TxAntennaName = start.TxAntennaName;
+        s.TxAntennaDir = antennaFolder;
+        s.TxGain = start.TxGain;
+        s.TxGainIsDbi = start.TxGainIsDbi;
+        s.TxRotation = start.TxRotation;
+        s.TxTilt = start.TxTilt;
+        s.TxDelayUs = start.TxDelayUs;
+        s.TxHeightAgl = start.TxHeightAgl;
+        s.TxGroundElev = start.TxGroundElev;
+        s.TxRadiusKm = start.TxRadiusKm;
+        s.TxStereo = start.TxStereo;
+        s.TxPolarization = start.TxPolarization;
+        s.TxOffsetClass = start.TxOffsetClass;
+        s.TxBroadcaster = start.TxBroadcaster;
+    }
+}
+
 }  // namespace nebw

@@ -60,6 +60,10 @@ struct StationSlots final : TransmitterTable {
     // Start values of every slot, with the program folder's antenna folder as the pattern folder.
     // The antenna tables keep their contents: only pattern loading writes them.
     void SetStartValues(const std::string& appPath);
+    // The default transmitter system the main window loads with (slots 0..19): the radio values,
+    // heights, study radius, antenna and broadcaster back to a new slot's, patterns read from
+    // `antennaFolder`. Positions, names, colours and loaded patterns stay.
+    void SetDefaultSystem(const std::string& antennaFolder);
 
     std::int16_t TxLast = 0;     // index of the last transmitter: the count minus one
     std::int16_t TxCurrent = 0;  // the transmitter being edited or studied

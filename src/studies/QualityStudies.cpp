@@ -457,4 +457,16 @@ bool interfe_isof(StudyRun& run) { return RunPairStudy(run, PairKind::FmIsofrequ
 bool Study_FM_Interfernce(StudyRun& run) { return RunPairStudy(run, PairKind::FmInterference); }
 bool Study_COFDM_Quality(StudyRun& run) { return RunPairStudy(run, PairKind::Cofdm); }
 
+AreaStudy AreaStudyOf(StudyToRun study) {
+    switch (study) {
+        case StudyToRun::LoS: return &Study_LoS;
+        case StudyToRun::Coverage: return &Study_Coverage;
+        case StudyToRun::FmInterference: return &Study_FM_Interfernce;
+        case StudyToRun::CofdmQuality: return &Study_COFDM_Quality;
+        case StudyToRun::FmQuality: return &Study_FM_Quality;
+        case StudyToRun::None: break;
+    }
+    return nullptr;
+}
+
 }  // namespace nebw

@@ -121,4 +121,10 @@ bool interfe_isof(StudyRun& run);
 bool Study_FM_Interfernce(StudyRun& run);
 bool Study_COFDM_Quality(StudyRun& run);
 
+// An area study: true when its walk completed.
+using AreaStudy = bool (*)(StudyRun&);
+// The study routine of a choice; null for StudyToRun::None. The one place a choice becomes a
+// study: the study settings' Run Study, the refresh, the grid export and the flows all come here.
+AreaStudy AreaStudyOf(StudyToRun study);
+
 }  // namespace nebw

@@ -1,5 +1,7 @@
 #include "mapview/ToolbarState.h"
 
+#include "studies/QualityStudies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,6 +161,42 @@ TEST(RefreshActionFor, FirstRuleThatApplies) {
         EXPECT_EQ(RefreshActionFor(c.mp, c.pdv, static_cast<MapContentKind>(c.kind), c.service), c.action)
             << c.mp << c.pdv << " kind " << c.kind << " " << c.service;
     }
+}
+
+// A refresh reruns the study that painted the map, through the one choice-to-routine table; every
+// other action runs none.
+TEST(RefreshStudy, RerunsTheStudyOnTheMapThroughTheOneTable) {
+    const struct {
+        RefreshAction action;
+        StudyToRun study;
+        AreaStudy routine;
+    } studies[] = {
+        {RefreshAction::StudyLoS, StudyToRun::LoS, &Study_LoS},
+        {RefreshAction::StudyCoverage, StudyToRun::Coverage, &Study_Coverage},
+        {RefreshAction::StudyFmInterference, StudyToRun::FmInterference, &Study_FM_Interfernce},
+        {RefreshAction::StudyCofdmQuality, StudyToRun::CofdmQuality, &Study_COFDM_Quality},
+        {RefreshAction::StudyFmQuality, StudyToRun::FmQuality, &Study_FM_Quality},
+    };
+    for (const auto& c : studies) {
+        EXPECT_EQ(RefreshStudy(c.action), c.study) << static_cast<int>(c.action);
+        EXPECT_EQ(AreaStudyOf(c.study), c.routine) << static_cast<int>(c.action);
+    }
+    for (const RefreshAction other : {RefreshAction::Nothing, RefreshAction::MakeMpMap, RefreshAction::OverlaysWithPdv,
+                                      RefreshAction::OverlaysOnly, RefreshAction::ShowMap, RefreshAction::ViewMisFm,
+                                      RefreshAction::ViewMisDab})
+        EXPECT_EQ(RefreshStudy(other), StudyToRun::None) << static_cast<int>(other);
+    EXPECT_EQ(AreaStudyOf(StudyToRun::None), nullptr);
+    // Each map a study paints is repainted by that study.
+    const struct {
+        MapContentKind kind;
+        StudyToRun study;
+    } painted[] = {{MapContentKind::LineOfSight, StudyToRun::LoS},
+                   {MapContentKind::Coverage, StudyToRun::Coverage},
+                   {MapContentKind::Interference, StudyToRun::FmInterference},
+                   {MapContentKind::CofdmQuality, StudyToRun::CofdmQuality},
+                   {MapContentKind::FmQuality, StudyToRun::FmQuality}};
+    for (const auto& c : painted)
+        EXPECT_EQ(RefreshStudy(RefreshActionFor(false, false, c.kind, "DVBT")), c.study) << static_cast<int>(c.kind);
 }
 
 }  // namespace

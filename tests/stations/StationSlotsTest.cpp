@@ -90,5 +90,72 @@ TEST(StationSlots, DepressionAngleOfEveryKindOfRow) {
     for (const auto& c : cases) EXPECT_EQ(VerticalRowDepression(c.row), c.degrees) << "row " << c.row;
 }
 
+// The default system the main window loads with: every value a user sets back to a new slot's, in
+// the 20 transmitter slots only; where the station stands, its names, colour and pattern stay.
+TEST(StationSlots, DefaultSystemResetsTheValuesAndKeepsThePlaces) {
+    StationSlots slots;
+    for (int im = 0; im < kStationSlotCount; ++im) {
+        StationRecord& s = slots.Slot(im);
+        s.TxLon = 54000 + im;
+        s.TxLat = 136800;
+        s.TxSiteName = "MESSINA";
+        s.TxStationName = "RAI";
+        s.TxColour = 255;
+        s.TxPatternText = "loaded";
+        s.TxHeightAsl = 700;
+        s.TxFreqMHz = 600;
+        s.TxChannel = "35";
+        s.TxPowerW = 5;
+        s.TxMiscLoss = 2;
+        s.TxAntennaName = "PANEL";
+        s.TxAntennaDir = "/elsewhere";
+        s.TxGain = 9;
+        s.TxGainIsDbi = 0;
+        s.TxRotation = 90;
+        s.TxTilt = 2;
+        s.TxDelayUs = 30;
+        s.TxHeightAgl = 45;
+        s.TxGroundElev = 650;
+        s.TxRadiusKm = 40;
+        s.TxStereo = false;
+        s.TxPolarization = 1;
+        s.TxOffsetClass = 2;
+        s.TxBroadcaster = "RAI";
+    }
+    const StationRecord scratch = slots.Slot(kAntennaScratchSlot);
+    slots.SetDefaultSystem("/opt/nebw/antenne");
+
+    StationRecord expected;  // a new slot's values with the places and names kept
+    expected.TxAntennaDir = "/opt/nebw/antenne";
+    expected.TxLat = 136800;
+    expected.TxSiteName = "MESSINA";
+    expected.TxStationName = "RAI";
+    expected.TxColour = 255;
+    expected.TxPatternText = "loaded";
+    expected.TxHeightAsl = 700;
+    for (int im = 0; im < kMaxTransmitters; ++im) {
+        SCOPED_TRACE(im);
+        expected.TxLon = 54000 + im;
+        const StationRecord& s = slots.Slot(im);
+        EXPECT_EQ(static_cast<const TransmitterRecord&>(s), static_cast<const TransmitterRecord&>(expected));
+        EXPECT_EQ(s.TxStationName, expected.TxStationName);
+        EXPECT_EQ(s.TxSiteName, expected.TxSiteName);
+        EXPECT_EQ(s.TxGroundElev, expected.TxGroundElev);
+        EXPECT_EQ(s.TxRadiusKm, expected.TxRadiusKm);
+        EXPECT_EQ(s.TxBroadcaster, expected.TxBroadcaster);
+        EXPECT_EQ(s.TxChannel, expected.TxChannel);
+        EXPECT_EQ(s.TxOffsetClass, expected.TxOffsetClass);
+        EXPECT_EQ(s.TxStereo, expected.TxStereo);
+        EXPECT_EQ(s.TxAntennaName, expected.TxAntennaName);
+        EXPECT_EQ(s.TxGainIsDbi, expected.TxGainIsDbi);
+        EXPECT_EQ(s.TxAntennaDir, expected.TxAntennaDir);
+        EXPECT_EQ(s.TxPatternText, expected.TxPatternText);
+        EXPECT_EQ(s.TxColour, expected.TxColour);
+    }
+    // The editor's scratch slot is no transmitter of the system.
+    EXPECT_EQ(slots.Slot(kAntennaScratchSlot).TxPowerW, scratch.TxPowerW);
+    EXPECT_EQ(slots.Slot(kAntennaScratchSlot).TxAntennaName, scratch.TxAntennaName);
+}
+
 }  // namespace
 }  // namespace nebw::NEBW_UNIT

@@ -213,7 +213,7 @@ Form06& AppWindows::OptionSettings() {
         form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
         form06_->cofdmWindow = [this] { return &Cofdm(); };
         form06_->runCommand = Runner();
-        form06_->loadCurves = [this] { return Main().LoadCurves(); };
+        form06_->loadCurves = [this] { return LoadCurves(state, ui); };
         form06_->settingSaved = [this](const OptionChanges& changes) {
             // The cached path results were computed with the settings of before.
             if (changes.pathsChanged) state.studies.TxCornerGrids.ClearPathResults();
@@ -601,7 +601,8 @@ CommandEnv AppWindows::Commands() {
 
 std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
     if (!state.terrain.tiles) return std::nullopt;
-    return ProjectFlowsOf(state, ui, &Main().MapSurface());
+    // The model's picture: shown by the main window when there is one, a run needs none.
+    return ProjectFlowsOf(state, ui, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
 }
 
 void AppWindows::Refresh(const ViewChanges& changes) {

@@ -26,4 +26,9 @@ std::optional<ProjectFlowState> ProjectFlowsOf(AppState& state, UserInteraction&
                             surface};
 }
 
+OwnCurvesLoad LoadCurves(AppState& state, UserInteraction& ui) {
+    return LoadCurvesOrFallBack(state.program.AppPath, state.options.propagation, state.propagation.OwnCurveTable, ui,
+                                &state.propagation.OwnCurveLoads);
+}
+
 }  // namespace nebw

@@ -79,7 +79,7 @@ void Form01::BuildFrame() {
     picTool->setParent(central);
     picTool2->setParent(central);
 
-    picMain = new MapPicture(central);
+    picMain = new MapPicture(state_.mainView, central);
     pictmp = new QWidget(central);
     pictmp->setObjectName("pictmp");
     pictmp->setVisible(false);
@@ -437,27 +437,7 @@ void Form01::Form_Load() {
     const std::string folder = AntennaFolder(program.AppPath);
     state_.stations.Slot(0).TxAntennaDir = folder;
     FixAntennaFileNamesAtStart(folder, ui_);
-    for (int slot = 0; slot < kMaxTransmitters; ++slot) {
-        StationRecord& s = state_.stations.Slot(slot);
-        s.TxFreqMHz = 98.0;
-        s.TxChannel = "FM";
-        s.TxPowerW = 1000.0;
-        s.TxMiscLoss = 0.5f;
-        s.TxAntennaName = kIsotropicAntennaName;
-        s.TxAntennaDir = folder;
-        s.TxGain = 0;
-        s.TxGainIsDbi = 1;
-        s.TxRotation = 0;
-        s.TxTilt = 0;
-        s.TxDelayUs = 0;
-        s.TxHeightAgl = 20;
-        s.TxGroundElev = 0;
-        s.TxRadiusKm = 100;
-        s.TxStereo = true;
-        s.TxPolarization = 0;
-        s.TxOffsetClass = 0;
-        s.TxBroadcaster.clear();
-    }
+    state_.stations.SetDefaultSystem(folder);
     SetLoadingCaption("Default System Loaded !");
     state_.mapView.MapShown = false;
     state_.mapView.MapDemLoaded = false;
@@ -593,24 +573,8 @@ bool Form01::LoadAntenna(int pl) {
            AntennaLoadResult::Failed;
 }
 
-float Form01::NEBCurve(int imi, double Heq, double altp2, double dis) {
-    const StationRecord& s = state_.stations.Slot(imi);
-    OwnCurveStation station;
-    station.TxHeightAsl = s.TxHeightAsl;
-    station.TxFreqMHz = s.TxFreqMHz;
-    return nebw::NEBCurve(state_.propagation.OwnCurveTable, station, Heq, altp2, dis);
-}
-
 bool Form01::ConvertiImmagine(const std::string& FileNameImg) {
     return SaveTransparentPng(FileNameImg);
-}
-
-OwnCurvesLoad Form01::LoadCurves() {
-    const OwnCurvesLoad result = LoadCurvesOrFallBack(state_.program.AppPath, state_.options.propagation,
-                                                      state_.propagation.OwnCurveTable, ui_,
-                                                      &state_.propagation.OwnCurveLoads);
-    if (result == OwnCurvesLoad::Missing) windows_->OptionSettings().ShowPropagationModel();
-    return result;
 }
 
 }  // namespace nebw

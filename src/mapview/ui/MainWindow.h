@@ -42,6 +42,7 @@ class QToolButton;
 namespace nebw {
 
 struct ViewChanges;
+enum class StudyToRun;
 
 struct AppState;
 class AppWindows;
@@ -99,6 +100,10 @@ public:
     void LoadDEM();
     // Repaints the map for what it shows now.
     void RefreshView();
+    // Runs the chosen area study on the map picture (nothing for StudyToRun::None): true when it
+    // completed. The study settings' Run Study, the refresh, the open and the grid export start
+    // their studies here.
+    bool RunStudy(StudyToRun study);
     // The area studies, which the refresh reruns by what the map shows.
     void Study_LoS();
     void Study_Coverage();
@@ -134,7 +139,6 @@ public:
     void ShowGeoDetail(bool prt);
     void ShowGeoDetail();
     bool LoadAntenna(int pl);
-    float NEBCurve(int imi, double Heq, double altp2, double dis);
     void Calcolo_fine(double plo, double pla, int ic);
     void OpenProject();
     // The terrain profile from the current transmitter to a map point (cells from the west and the
@@ -176,10 +180,6 @@ public:
     void ResetCaptionsForNewProgram();
     // The number buttons of the transmitter list hidden (the loader's last step).
     void HideListNumbers();
-    // The own-curve table the current model needs, loaded; when it cannot be, the settings fall
-    // back to free space and the option settings dialog shows it. Every caller that sets a model
-    // loads through here.
-    OwnCurvesLoad LoadCurves();
     // The corner caches of every slot whose inputs changed since they were computed emptied (not
     // while a study runs): what a study, count or read-out must do before it uses them.
     void ClearStaleCorners();

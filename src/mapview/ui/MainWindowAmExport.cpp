@@ -56,14 +56,7 @@ void Form01::AMExp_Click() {
         if (!state_.mapView.MapDemLoaded) LoadDEM();
         if (!state_.mapView.MapShown) ShowMap();
         ClearSiteMarkers();
-        switch (study) {
-        case StudyToRun::LoS: complete = RunAreaStudy(&nebw::Study_LoS); break;
-        case StudyToRun::Coverage: complete = RunAreaStudy(&nebw::Study_Coverage); break;
-        case StudyToRun::FmInterference: complete = RunAreaStudy(&nebw::Study_FM_Interfernce); break;
-        case StudyToRun::CofdmQuality: complete = RunAreaStudy(&nebw::Study_COFDM_Quality); break;
-        case StudyToRun::FmQuality: complete = RunAreaStudy(&nebw::Study_FM_Quality); break;
-        case StudyToRun::None: break;
-        }
+        complete = RunStudy(study);
     }
     // A stopped run has codes for part of the map only: nothing is written.
     if (!complete) {

@@ -5,6 +5,7 @@
 #include "core/ui/WaitCursor.h"
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "core/Interaction.h"
 #include "mapview/ElevationMap.h"
 #include "mapview/ScaleBar.h"
@@ -62,17 +63,7 @@ void Form01::LoadDEM() {
     std::unique_ptr<StatusStripInteraction> shown;
     if (state_.multiProject.MpRunState != 0) shown = std::make_unique<RunStatusStrip>(ui_, status, progress, repaint);
     else shown = std::make_unique<StatusStripInteraction>(ui_, status, progress, repaint);
-    StatusStripInteraction& strip = *shown;
-    std::vector<DemStationSite> sites;
-    StationSlots& stations = state_.stations;
-    for (int i = 0; i <= stations.TxLast; ++i) {
-        const StationRecord& s = stations.Slot(i);
-        sites.push_back({s.TxLon, s.TxLat, s.TxGroundElev, s.TxHeightAgl});
-    }
-    state_.terrain.dem = nebw::LoadDEM(state_.map, *state_.terrain.tiles, state_.terrain.refractivity, sites, strip);
-    for (std::size_t i = 0; i < state_.terrain.dem.TxHeightAsl.size(); ++i)
-        stations.Slot(static_cast<int>(i)).TxHeightAsl = state_.terrain.dem.TxHeightAsl[i];
-    state_.mapView.MapDemLoaded = state_.terrain.dem.MapDemLoaded;
+    if (std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, *shown, &MapSurface())) nebw::LoadDEM(*flows);
 }
 
 void Form01::ShowMap() { ShowElevationMap(true); }
@@ -164,14 +155,13 @@ void Form01::RefreshView() {
         picPdv->hide();
         Label7->show();
     }
+    if (const StudyToRun study = RefreshStudy(redraw); study != StudyToRun::None) {
+        RunStudy(study);
+        return;
+    }
     switch (redraw) {
         case RefreshAction::OverlaysOnly: Comuni(state_.mapView.MapPrinting, false); break;
         case RefreshAction::ShowMap: ShowMap(); break;
-        case RefreshAction::StudyLoS: Study_LoS(); break;
-        case RefreshAction::StudyCoverage: Study_Coverage(); break;
-        case RefreshAction::StudyFmInterference: Study_FM_Interfernce(); break;
-        case RefreshAction::StudyCofdmQuality: Study_COFDM_Quality(); break;
-        case RefreshAction::StudyFmQuality: Study_FM_Quality(); break;
         // The viewer of the service redraws its log, loaded again (with its initial settings)
         // when it was closed.
         case RefreshAction::ViewMisDab:

@@ -61,7 +61,7 @@ void Form01::JoinedMapLayers() {
     ToolBarCk();
 }
 
-PixelSurface& Form01::MapSurface() { return picMain->Surface(); }
+PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }
 int Form01::MapPictureWidth() const { return picMain->width(); }
 void Form01::ShowMapNow() { picMain->ShowNow(); }
 

@@ -333,7 +333,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
-    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &picMain->Surface());
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &MapSurface());
     if (!flows) return;
     StudyState& studies = state_.studies;
 
@@ -366,14 +366,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
         Comuni(state_.mapView.MapPrinting, false);
         return;
     }
-    switch (StoredStudyToRepaint(studies.options, project.PrjService)) {
-        case StudyToRun::LoS: Study_LoS(); break;
-        case StudyToRun::Coverage: Study_Coverage(); break;
-        case StudyToRun::FmInterference: Study_FM_Interfernce(); break;
-        case StudyToRun::CofdmQuality: Study_COFDM_Quality(); break;
-        case StudyToRun::FmQuality: Study_FM_Quality(); break;
-        case StudyToRun::None: break;
-    }
+    RunStudy(StoredStudyToRepaint(studies.options, project.PrjService));
     // The reopened study keeps the date and time of the run that was saved.
     studies.StudyDate = h.StudyDate;
     studies.StudyTime = h.StudyTime;

@@ -57,7 +57,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
         [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
-    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &picMain->Surface());
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &MapSurface());
     if (!flows) return false;
     StudyHooks hooks;
     hooks.ClearSiteMarkers = [this] { ClearSiteMarkers(); };
@@ -77,14 +77,19 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     return outcome.error == ProjectFlowError::None;
 }
 
-void Form01::Study_LoS() { RunAreaStudy(&nebw::Study_LoS); }
+bool Form01::RunStudy(StudyToRun study) {
+    const AreaStudy routine = AreaStudyOf(study);
+    return routine && RunAreaStudy(routine);
+}
+
+void Form01::Study_LoS() { RunStudy(StudyToRun::LoS); }
 
 // The hidden "Line of Sight" entry of the Study menu.
 void Form01::vista_Click() {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
     Study_LoS();
 }
-void Form01::Study_Coverage() { RunAreaStudy(&nebw::Study_Coverage); }
+void Form01::Study_Coverage() { RunStudy(StudyToRun::Coverage); }
 
 void Form01::Calcolo_fine(double plo, double pla, int ic) {
     const FieldContext context = StudyFieldContext();
@@ -93,9 +98,9 @@ void Form01::Calcolo_fine(double plo, double pla, int ic) {
     nebw::Calcolo_fine(static_cast<int>(plo), static_cast<int>(pla), ic, cells, state_.studies);
 }
 
-void Form01::Study_FM_Interfernce() { RunAreaStudy(&nebw::Study_FM_Interfernce); }
-void Form01::Study_COFDM_Quality() { RunAreaStudy(&nebw::Study_COFDM_Quality); }
-void Form01::Study_FM_Quality() { RunAreaStudy(&nebw::Study_FM_Quality); }
+void Form01::Study_FM_Interfernce() { RunStudy(StudyToRun::FmInterference); }
+void Form01::Study_COFDM_Quality() { RunStudy(StudyToRun::CofdmQuality); }
+void Form01::Study_FM_Quality() { RunStudy(StudyToRun::FmQuality); }
 // Reached by no command: the isofrequency variant of the FM quality study.
 void Form01::interfe_isof() { RunAreaStudy(&nebw::interfe_isof); }
 

@@ -6,12 +6,15 @@
 
 namespace nebw {
 
-MapPicture::MapPicture(QWidget* parent) : QWidget(parent) {
+MapPicture::MapPicture(MainViewModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("picMain");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    Recreate();
+    model_.shownSize = [this] { return PictureSize{width(), height()}; };
+    SyncSize();
 }
+
+MapPicture::~MapPicture() { model_.shownSize = nullptr; }
 
 void MapPicture::mousePressEvent(QMouseEvent* event) {
     emit pressed(event->position(), event->button());
@@ -25,24 +28,17 @@ void MapPicture::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->position(), event->button());
 }
 
-void MapPicture::Recreate() {
-    surface_ = PixelSurface(width(), height());
-    image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                    surface_.Width() * 4, QImage::Format_RGB32);
-}
-
 void MapPicture::SyncSize() {
-    // A hidden widget gets its resize event only when shown; painters may draw before that.
-    if (size() != QSize(surface_.Width(), surface_.Height())) {
-        Recreate();
-        return;
-    }
+    // A hidden widget gets its resize event only when shown; painters may draw before that. The
+    // model makes its picture white again when the size changes.
+    surface_ = &model_.MapSurfaceAt({width(), height()});
     // A copy of image_ kept somewhere (a pixmap made from it, say) shares it, and the next QPainter
     // on image_ would detach it onto a buffer of its own that the picture never shows: image_ is
     // wrapped round the surface afresh instead, so that painters keep drawing into the surface.
-    if (!image_.isDetached() || image_.constBits() != reinterpret_cast<const uchar*>(surface_.Data()))
-        image_ = QImage(reinterpret_cast<uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                        surface_.Width() * 4, QImage::Format_RGB32);
+    if (!image_.isDetached() || image_.constBits() != reinterpret_cast<const uchar*>(surface_->Data()) ||
+        image_.width() != surface_->Width() || image_.height() != surface_->Height())
+        image_ = QImage(reinterpret_cast<uchar*>(surface_->Data()), surface_->Width(), surface_->Height(),
+                        surface_->Width() * 4, QImage::Format_RGB32);
 }
 
 void MapPicture::Clear() {
@@ -57,8 +53,8 @@ void MapPicture::ShowNow() {
 void MapPicture::paintEvent(QPaintEvent* event) {
     SyncSize();
     // Always from the surface's pixels, whatever happened to image_.
-    const QImage shown(reinterpret_cast<const uchar*>(surface_.Data()), surface_.Width(), surface_.Height(),
-                       surface_.Width() * 4, QImage::Format_RGB32);
+    const QImage shown(reinterpret_cast<const uchar*>(surface_->Data()), surface_->Width(), surface_->Height(),
+                       surface_->Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
     painter.drawImage(event->rect(), shown, event->rect());
 }

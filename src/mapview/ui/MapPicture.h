@@ -1,9 +1,10 @@
 #pragma once
-// picMain: the map picture. It keeps one image of its size that the painters draw into (the
-// model's PixelSurface, shown without copying) and repaints from it; markers and labels are child
-// controls over it.
+// picMain: the map picture. It shows the main view model's picture, which the painters draw into,
+// without copying, and keeps that picture at its own size; markers and labels are child controls
+// over it.
 
 #include "core/PixelSurface.h"
+#include "mapview/MainViewModel.h"
 
 #include <QImage>
 #include <QWidget>
@@ -13,12 +14,15 @@ namespace nebw {
 class MapPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit MapPicture(QWidget* parent = nullptr);
+    MapPicture(MainViewModel& model, QWidget* parent = nullptr);
+    ~MapPicture() override;
+    MapPicture(const MapPicture&) = delete;
+    MapPicture& operator=(const MapPicture&) = delete;
 
     // The picture the painters draw into; its size follows the widget's, shown or not.
     PixelSurface& Surface() {
         SyncSize();
-        return surface_;
+        return *surface_;
     }
     // The same pixels as an image, for drawing text with QPainter.
     QImage& Image() {
@@ -45,8 +49,8 @@ protected:
 
 private:
     void SyncSize();
-    void Recreate();
-    PixelSurface surface_;
+    MainViewModel& model_;
+    PixelSurface* surface_ = nullptr;  // the model's picture
     QImage image_;
 };
 

@@ -106,7 +106,7 @@ void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double ce
     main.ShowZoomCaption(ZoomLevelText(map.MapScale));
     windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     main.show();
-    main.LoadDEM();
+    if (std::optional<ProjectFlowState> flows = windows.ProjectFlows()) nebw::LoadDEM(*flows);
     state.mapView.TownDensityLevel = 7;
     windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     main.ShowMap();
@@ -499,7 +499,8 @@ void FormQirx::ViewMis() {
     if (boxesHoldNumbers) SaveDabMapOptions();
     if (reloadmap->checkState() == Qt::Checked) {
         main.ClearMap();
-        if (!view.MapDemLoaded) main.LoadDEM();
+        if (!view.MapDemLoaded)
+            if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
         main.ShowMap();
     }
 
@@ -819,7 +820,8 @@ void Form13::ViewMis() {
     windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (settings.Check4) {
         main.ClearMap();
-        if (!view.MapDemLoaded) main.LoadDEM();
+        if (!view.MapDemLoaded)
+            if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
         main.ShowMap();
     }
 

@@ -279,7 +279,7 @@ bool Form09::LoadStationPrec() {
                 const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
                 stations.Slot(0) = kept;
                 FixAntennaFileNames(kept.TxAntennaDir, ui_);
-                windows_.Main().LoadAntenna(0);
+                LoadAntenna(stations, 0, state_.program.AppPath, state_.multiProject.MpActive, ui_);
                 stations.Slot(0).TxGain = kept.TxGain;  // the kept value wins over the pattern's
             }
         } catch (const std::exception&) {

@@ -15,6 +15,7 @@
 #include "reports/PrintCommand.h"
 #include "reports/ui/WindowPage.h"
 #include "stations/ui/StationEditor.h"
+#include "stations/TxCard.h"
 #include "stations/ui/TxCard.h"
 
 #include <QApplication>
@@ -288,7 +289,7 @@ void Form28::lblTx_MouseMove(int i) {
         card.hide();
         return;
     }
-    if (!windows_.Main().FillForm11(i)) return;
+    card.Fill(FillForm11(state_.stations.Slot(i), i, state_.project.PrjService));
     const QLabel* label = lblTx.at(static_cast<std::size_t>(i));
     const QRect frame = frameGeometry();
     int top = frame.top() + label->y();

@@ -23,6 +23,7 @@
 #include "startup/ShippedOptions.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -264,7 +265,7 @@ void Form03::LoadSteps() {
     if (!windows_.LoadFileOption("option", state_.project.PrjService) &&
         !PutShippedOptionsInForce(state_.options, state_.project.PrjService, ui_))
         return;
-    main.LoadCurves();
+    if (LoadCurves(state_, ui_) == OwnCurvesLoad::Missing) windows_.OptionSettings().ShowPropagationModel();
     main.SetForm1Dimension();
     // The forms a study stamps and a project stores: the caption must not change form at the first study.
     const std::time_t now = std::time(nullptr);

@@ -11,6 +11,7 @@
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
@@ -309,7 +310,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
 StationEditorHooks Form05::Hooks() {
     StationEditorHooks hooks;
     hooks.LoadDEM = [this] {
-        windows_->Main().LoadDEM();
+        if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
     };
     hooks.TerrainHeight = [this](double lon, double lat) {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;

@@ -7,7 +7,9 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "stations/ui/StationEditor.h"
+#include "stations/TxCard.h"
 #include "stations/ui/TxCard.h"
 
 #include <QApplication>
@@ -387,7 +389,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
         card.hide();
         return;
     }
-    if (!windows_->Main().FillForm11(i)) return;
+    card.Fill(FillForm11(state_.stations.Slot(i), i, state_.project.PrjService));
     card.move(pos());
     card.show();
     card.raise();
@@ -431,20 +433,12 @@ void Form20::Image6_Click() {
     hide();
     if (main) main->RemoveTownMarkers();
     if (main) {
-        if (!state_.mapView.MapDemLoaded) main->LoadDEM();
+        if (!state_.mapView.MapDemLoaded)
+            if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
         if (!state_.mapView.MapShown) main->ShowMap();
         main->ClearSiteMarkers();
     }
-    if (main) {
-        switch (plan.study) {
-        case StudyToRun::LoS: main->Study_LoS(); break;
-        case StudyToRun::Coverage: main->Study_Coverage(); break;
-        case StudyToRun::FmInterference: main->Study_FM_Interfernce(); break;
-        case StudyToRun::CofdmQuality: main->Study_COFDM_Quality(); break;
-        case StudyToRun::FmQuality: main->Study_FM_Quality(); break;
-        case StudyToRun::None: break;
-        }
-    }
+    if (main) main->RunStudy(plan.study);
     if (plan.SetPreviousValueAfter) SetPreviousValue();
 }
 

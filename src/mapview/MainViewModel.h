@@ -1,0 +1,41 @@
+#pragma once
+// The main view's model: the map picture every painter draws into, whoever shows it. A study, an
+// open, a save or a multi-project run paints here and needs no window; the main window's map
+// picture shows these pixels as they are.
+
+#include "core/PixelSurface.h"
+
+#include <functional>
+
+namespace nebw {
+
+struct MapWindow;
+
+// A picture size in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// The picture's side for a map nobody shows: MapGridSize cells of MapCellPixels each.
+int MapPictureSide(const MapWindow& map, double MapCellPixels);
+
+class MainViewModel {
+public:
+    // The map picture, first brought to the size it is shown at: the showing view's size, or the
+    // map's (MapPictureSide) while no view shows it. A picture that changes size is white again.
+    PixelSurface& MapSurface(const MapWindow& map, double MapCellPixels);
+    // The picture at the given size, for the view that shows it (white again when it changes).
+    PixelSurface& MapSurfaceAt(PictureSize size);
+    // The picture as it stands.
+    const PixelSurface& MapSurface() const { return picture_; }
+
+    // The size of the view that shows the picture, told by that view while it exists.
+    std::function<PictureSize()> shownSize;
+
+private:
+    PixelSurface picture_;
+};
+
+}  // namespace nebw
