@@ -1,0 +1,278 @@
+// A study, an open, a save and a folder run on the program's state with no main window built: the
+// flows the windows run, through the shell's ProjectFlows, painting the main view model's picture.
+// The same project through the real main window gives the picture the program shows; the two are
+// compared pixel by pixel (the window's overlays aside: graticule, towns, scale bar, which only the
+// window draws).
+
+#include "app/AppState.h"
+#include "app/ui/AppWindows.h"
+#include "app/ui/ProjectFlowsOf.h"
+#include "core/P1546Curves.h"
+#include "core/PixelSurface.h"
+#include "core/ScriptedInteraction.h"
+#include "core/TerrainTiles.h"
+#include "core/TextFile.h"
+#include "mapview/MainViewModel.h"
+#include "mapview/MainWindowLayout.h"
+#include "mapview/ui/MainWindow.h"
+#include "multiproject/JoinedMap.h"
+#include "multiproject/ProjectFolderRun.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "project/ProjectFlows.h"
+#include "project/ProjectIO.h"
+#include "startup/LocationTable.h"
+#include "startup/NewProject.h"
+#include "startup/OptionFiles.h"
+#include "stations/StationSettings.h"
+#include "studies/ui/StudySettingsWindow.h"
+#include "support/SampleProgram.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace nebw::NEBW_UNIT {
+namespace {
+
+namespace fs = std::filesystem;
+using test::HaveSampleTerrain;
+
+// The main windows that exist now.
+int MainWindowsBuilt() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<Form01*>(w) != nullptr;
+    return n;
+}
+
+// The program on a program folder with its tables loaded as the start-up loads them, the shell
+// there but no window opened: the map picture is the model's, at the map's size of the main
+// window's layout on a 1280 x 1000 screen.
+struct WindowlessProgram {
+    AppState state;
+    ScriptedInteraction ui;
+    std::unique_ptr<AppWindows> windows;
+
+    explicit WindowlessProgram(const std::string& appPath) {
+        state.program.AppPath = appPath;
+        state.stations.SetStartValues(appPath);
+        state.terrain.tiles = std::make_unique<TileCache>(JoinPath(appPath, "geo"));
+        state.terrain.refractivity = RefractivityMaps::Load(appPath, ui);
+        EXPECT_NE(LoadINI(state.settings, state.stations, appPath, ui).Status, SettingsLoadStatus::EndProgram);
+        state.project.PrjService = state.settings.Service;
+        EXPECT_TRUE(LoadFileOption(state.options, appPath, "option", state.project.PrjService, ui));
+        LoadCurves(state, ui);
+        state.propagation.RxDiscriminationTable = ComputeRxDiscriminationTable();
+        EXPECT_EQ(LoadLocationTable(appPath, state.propagation.LocationProbabilityTable).status,
+                  LocationTableStatus::Loaded);
+        state.propagation.P1546CurveTable = LoadP1546CurveTable(appPath);
+        state.mapView.MapCellPixels = SetForm1Dimension({0, 0, 1280, 1000}, "", 200).MapCellPixels;
+        windows = std::make_unique<AppWindows>(state, ui);
+    }
+    ProjectFlowState Flows() {
+        std::optional<ProjectFlowState> flows = windows->ProjectFlows();
+        EXPECT_TRUE(flows);
+        return std::move(*flows);
+    }
+    const PixelSurface& Picture() const { return state.mainView.MapSurface(); }
+};
+
+QImage ImageOf(const PixelSurface& surface) {
+    return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
+                  surface.Width() * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+// Whether a colour is one of the study's classes: white (no class) and black (a legend entry the
+// study leaves unused, and the overlays' text) aside.
+bool StudyColour(std::int32_t colour, const AppState& state) {
+    if (colour == 0xFFFFFF || colour == 0) return false;
+    for (const std::int32_t legend : state.studies.LegendColour)
+        if (legend == colour) return true;
+    return false;
+}
+
+struct PictureDifference {
+    int differing = 0;   // pixels of another colour
+    int total = 0;
+    int bothStudy = 0;   // pixels that show a class of the study in both pictures
+    int otherClass = 0;  // ... another class in each
+};
+
+PictureDifference Compare(const QImage& a, const QImage& b, const AppState& state) {
+    PictureDifference d;
+    d.total = a.width() * a.height();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const std::int32_t ca = PixelSurface::ColourOf(a.pixel(x, y));
+            const std::int32_t cb = PixelSurface::ColourOf(b.pixel(x, y));
+            d.differing += ca != cb;
+            if (!StudyColour(ca, state) || !StudyColour(cb, state)) continue;
+            ++d.bothStudy;
+            d.otherClass += ca != cb;
+        }
+    return d;
+}
+
+// Pixels in a colour of the study's legend.
+int StudyPixels(const QImage& image, const AppState& state) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += StudyColour(PixelSurface::ColourOf(image.pixel(x, y)), state);
+    return n;
+}
+
+TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    const std::string path = projects.File("Stretto.NEB");
+
+    // The program as a user drives it: a coverage of three sample FM stations saved, opened
+    // again, saved again.
+    test::SampleProgram shown("500", "", "MESSINA");
+    Form05& editor = test::PickThreeSampleFmStations(shown);
+    Form20& settings = test::StudySettingsOfThreeStations(shown, editor);
+    settings.stCover->click();
+    settings.Image6->click();
+    QApplication::processEvents();
+    ASSERT_EQ(shown.state.mapView.MapContentKind, MapContentKind::Coverage);
+    shown.ui.files.push_back(path);
+    static_cast<QToolButton*>(shown.main->Control("imgSav"))->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(fs::exists(path));
+    shown.state.program.AppCommandLine = "\"" + path + "\"";
+    shown.main->OpenExistingProject();
+    shown.state.program.AppCommandLine.clear();
+    QApplication::processEvents();
+    ASSERT_EQ(shown.state.mapView.MapContentKind, MapContentKind::Coverage);
+    // The window paints the model's picture.
+    EXPECT_EQ(&shown.main->MapSurface(), &shown.state.mainView.MapSurface());
+    const QImage onScreen = shown.main->MapImage();
+    const QImage painted = shown.main->picMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::string savedAgain = projects.File("Again.NEB");
+    shown.ui.files.push_back(savedAgain);
+    static_cast<QToolButton*>(shown.main->Control("imgSav"))->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown.ui.Messages().empty()) << shown.ui.Messages()[0];
+    test::Screenshot(shown.main, "windowless-run-main-window");
+
+    // The same project with no main window: open, set-up, the stored study, save.
+    const int windowsBefore = MainWindowsBuilt();
+    WindowlessProgram p(shown.state.program.AppPath);
+    ProjectFlowState flows = p.Flows();
+    const OpenFlowOutcome opened = OpenProjectFlow(flows, path);
+    ASSERT_EQ(opened.error, ProjectFlowError::None) << opened.message;
+    SetUpOpenedProject(flows);
+    const StudyFlowOutcome studied =
+        RunAreaStudyFlow(flows, StoredStudyToRepaint(p.state.studies.options, p.state.project.PrjService));
+    ASSERT_EQ(studied.error, ProjectFlowError::None);
+    EXPECT_EQ(p.state.mapView.MapContentKind, MapContentKind::Coverage);
+    // The reopened study keeps the date and time of the run that was saved, as on screen.
+    p.state.studies.StudyDate = opened.loaded.record.header.StudyDate;
+    p.state.studies.StudyTime = opened.loaded.record.header.StudyTime;
+
+    const QImage windowless = ImageOf(p.Picture());
+    windowless.save(QString(NEBW_SCREENSHOT_DIR) + "/windowless-run-picture.png");
+    ASSERT_EQ(windowless.size(), onScreen.size());
+    EXPECT_GT(StudyPixels(windowless, p.state), 2000) << "the study is on the picture";
+    // Only the window's overlays differ (coast, boundaries, town names): where both pictures show a
+    // class of the study, it is the same class.
+    const PictureDifference d = Compare(windowless, onScreen, p.state);
+    EXPECT_LT(d.differing, d.total / 12) << d.differing << " of " << d.total;
+    EXPECT_GT(d.bothStudy, 2000);
+    EXPECT_EQ(d.otherClass, 0);
+    EXPECT_EQ(painted.pixel(painted.width() / 3, painted.height() / 3) & 0xFFFFFF,
+              onScreen.pixel(painted.width() / 3, painted.height() / 3) & 0xFFFFFF);
+
+    const std::string savedWindowless = projects.File("Windowless.NEB");
+    ProjectSaveRequest request;
+    request.path = savedWindowless;
+    request.withoutPopulation = true;
+    request.derived = DerivedValuesToSave(flows);
+    ASSERT_EQ(SaveProjectFiles(flows.refs, p.state.program.AppPath, request).status, ProjectSaveStatus::Saved);
+    EXPECT_EQ(ReadFileBytes(savedWindowless), ReadFileBytes(savedAgain)) << "the same file as the window's save";
+    EXPECT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
+
+    // A folder run over the saved project, Draft, on the stored studies: on screen through the
+    // multi-project window, then with no window; the same joined map and the same table.
+    const std::string app = shown.state.program.AppPath;
+    const std::string folder = projects.File("run");
+    fs::create_directories(folder);
+    fs::copy_file(path, JoinPath(folder, "Stretto.NEB"));
+    fs::copy_file(savedWindowless, JoinPath(folder, "Windowless.NEB"));
+    shown.state.multiProject.MpActive = true;
+    shown.state.settings.DbDemographicPath = JoinPath(app, "istat16.idd");
+    ASSERT_TRUE(SaveFileOption(shown.state.options, app, "option_mp"));
+    Form09& runWindow = shown.windows->MultiProject();
+    runWindow.show();
+    QApplication::processEvents();
+    runWindow.PrjDirName->setText(QString::fromStdString(folder));
+    runWindow.LoadProjectFolder();
+    runWindow.ckRecalc->setChecked(false);
+    runWindow.ckRes->setChecked(false);
+    const std::string shownTable = projects.File("shown.csv");
+    shown.ui.files.push_back(shownTable);
+    runWindow.PerformStudy();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown.ui.Messages().empty()) << shown.ui.Messages()[0];
+    const JoinedMap& shownJoined = shown.state.multiProject.JoinedMap;
+
+    MultiProjectState& mp = p.state.multiProject;
+    mp.MpActive = true;
+    mp.MpRecalc = false;
+    mp.MpFineRes = false;
+    mp.MpQualityMode = 0;
+    mp.MpRunState = 1;
+    p.state.settings.DbDemographicPath = shown.state.settings.DbDemographicPath;
+    mp.PopThreshold = shown.state.multiProject.PopThreshold;
+    ProjectFlowState runFlows = p.Flows();
+    MpRunContext c{mp,
+                   p.state.map,
+                   p.state.mapView,
+                   p.state.studies,
+                   p.state.stations,
+                   p.state.project,
+                   p.state.options,
+                   p.state.program.AppPath,
+                   p.state.settings.DbDemographicPath,
+                   p.state.terrain.tiles.get(),
+                   &p.state.terrain.refractivity,
+                   p.ui};
+    c.flows = &runFlows;
+    const std::string windowlessTable = projects.File("windowless.csv");
+    p.ui.files.push_back(windowlessTable);
+    const std::vector<std::string>& listed = shown.state.multiProject.MpProjectList;
+    ASSERT_EQ(listed.size(), 2u);
+    RunMultiProjectStudy(c, MpProjectRows{folder, listed, {true, true}, {3, 3}}, MpRunHooks{});
+    EXPECT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
+    EXPECT_EQ(mp.MpRunState, 0);
+    ASSERT_TRUE(fs::exists(windowlessTable));
+    EXPECT_EQ(ReadFileBytes(windowlessTable), ReadFileBytes(shownTable));
+    ASSERT_EQ(mp.JoinedMap.Side(), shownJoined.Side());
+    int entries = 0, differing = 0;
+    for (int x = 0; x < shownJoined.Side(); ++x)
+        for (int y = 0; y < shownJoined.Side(); ++y) {
+            const auto a = mp.JoinedMap.Cell(x, y);
+            const auto b = shownJoined.Cell(x, y);
+            entries += static_cast<int>(a.size());
+            if (a.size() != b.size()) {
+                ++differing;
+                continue;
+            }
+            for (std::size_t k = 0; k < a.size(); ++k)
+                differing += a[k].StationNo != b[k].StationNo || a[k].FieldTenths != b[k].FieldTenths;
+        }
+    EXPECT_GT(entries, 1000);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(MainWindowsBuilt(), windowsBefore) << "no main window was built";
+}
+
+}  // namespace
+}  // namespace nebw::NEBW_UNIT
