@@ -104,12 +104,7 @@ public:
     // completed. The study settings' Run Study, the refresh, the open and the grid export start
     // their studies here.
     bool RunStudy(StudyToRun study);
-    // The area studies, which the refresh reruns by what the map shows.
-    void Study_LoS();
-    void Study_Coverage();
-    void Study_FM_Interfernce();
-    void Study_COFDM_Quality();
-    void Study_FM_Quality();
+    // The isofrequency variant of the FM quality study, which no choice names.
     void interfe_isof();
     void ClearSiteMarkers();
     // Hides the protection-point result and shows the receiving-antenna caption again.

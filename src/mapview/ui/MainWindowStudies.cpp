@@ -82,14 +82,11 @@ bool Form01::RunStudy(StudyToRun study) {
     return routine && RunAreaStudy(routine);
 }
 
-void Form01::Study_LoS() { RunStudy(StudyToRun::LoS); }
-
 // The hidden "Line of Sight" entry of the Study menu.
 void Form01::vista_Click() {
     if (!state_.mapView.MapDemLoaded) LoadDEM();
-    Study_LoS();
+    RunStudy(StudyToRun::LoS);
 }
-void Form01::Study_Coverage() { RunStudy(StudyToRun::Coverage); }
 
 void Form01::Calcolo_fine(double plo, double pla, int ic) {
     const FieldContext context = StudyFieldContext();
@@ -98,9 +95,6 @@ void Form01::Calcolo_fine(double plo, double pla, int ic) {
     nebw::Calcolo_fine(static_cast<int>(plo), static_cast<int>(pla), ic, cells, state_.studies);
 }
 
-void Form01::Study_FM_Interfernce() { RunStudy(StudyToRun::FmInterference); }
-void Form01::Study_COFDM_Quality() { RunStudy(StudyToRun::CofdmQuality); }
-void Form01::Study_FM_Quality() { RunStudy(StudyToRun::FmQuality); }
 // Reached by no command: the isofrequency variant of the FM quality study.
 void Form01::interfe_isof() { RunAreaStudy(&nebw::interfe_isof); }
 
