@@ -77,6 +77,11 @@ private:
 // the demographic base; nothing (the user told) when the base is missing.
 std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run);
 
+// The joined map sized for the union of the run's windows (`smax` their largest scale), the run's
+// totals cleared and StudyRunning set for the projects; false (the user told, the list given back)
+// when the map would be too big.
+bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& extent, double smax);
+
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
