@@ -104,7 +104,9 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
                             const std::function<void(MpRowMark)>& mark,
                             const std::function<void(const std::string&)>& logLine);
 
-// The joined map drawn on the main map, which then shows the multi-project map.
+// The map's layers closed (hooks.closeMapState), the joined map painted into the flows' picture
+// (MakeMpMap; one of the map's size where the flows have none) and announced, the view then showing
+// the multi-project map.
 void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h);
 
 // The table's totals: MpPopCaption, the caption and notes on the main window (`stationsLine`, the
