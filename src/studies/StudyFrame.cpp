@@ -339,6 +339,28 @@ PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels) {
     return {px(X), px(Y - 0.5), px(X + 0.5) - 1, px(Y) - 1};
 }
 
+namespace {
+
+// A fine point's picture colour, StudyImage colour and export code, worked out on any thread ahead
+// of painting.
+struct LineOfSightOutcome {
+    std::int32_t shown = 0;
+    std::int32_t image = 0;
+    std::int16_t code = 0;
+};
+
+// The outcome of a point whose line-of-sight loss is `v` over ground of elevation colour `elevation`.
+LineOfSightOutcome LineOfSightOutcomeOf(float v, std::int32_t elevation) {
+    if (v == kNotComputed)
+        return {GreyOf(BlendColours(elevation, kWhite, 0.85f)), kLosNotComputedImage,
+                static_cast<std::int16_t>(kLosNotComputedCode)};
+    if (v < kShadowedFromDb)
+        return {BlendColours(elevation, kWhite, 0.1f), kWhite, static_cast<std::int16_t>(kLosInSightCode)};
+    return {BlendColours(elevation, kBlack, 0.82f), kRed, static_cast<std::int16_t>(kLosShadowedCode)};
+}
+
+}  // namespace
+
 bool Study_LoS(StudyRun& run) {
     StudyState& studies = run.studies;
     if (studies.StudyRunning) return false;
@@ -377,38 +399,15 @@ bool Study_LoS(StudyRun& run) {
     Frame frame(run, false);
     const int tx = run.stations.TxCurrent;
     const bool exportMode = studies.StudyForAmExport;
-    // Each fine point's picture colour, StudyImage colour and export code, worked out on any thread
-    // ahead of painting.
-    struct Outcome {
-        std::int32_t shown = 0;
-        std::int32_t image = 0;
-        std::int16_t code = 0;
-    };
-    study_frame::FinePointOutcomes<Outcome> outcomes;
+    study_frame::FinePointOutcomes<LineOfSightOutcome> outcomes;
     const auto compute = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const float v = studies.TxLosGrid.At(tx, c, r);
-            const std::int32_t elevation = studies.ElevationColourGrid.At(c, r);
-            std::int32_t shown, image, code;
-            if (v == kNotComputed) {
-                shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
-                image = kLosNotComputedImage;
-                code = kLosNotComputedCode;
-            } else if (v < kShadowedFromDb) {
-                shown = BlendColours(elevation, kWhite, 0.1f);
-                image = kWhite;
-                code = kLosInSightCode;
-            } else {
-                shown = BlendColours(elevation, kBlack, 0.82f);
-                image = kRed;
-                code = kLosShadowedCode;
-            }
-            outcomes.At(c, r) = {shown, image, static_cast<std::int16_t>(code)};
+            outcomes.At(c, r) = LineOfSightOutcomeOf(studies.TxLosGrid.At(tx, c, r), studies.ElevationColourGrid.At(c, r));
         });
     };
     const auto apply = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const Outcome& o = outcomes.At(c, r);
+            const LineOfSightOutcome& o = outcomes.At(c, r);
             studies.StudyImage.At(c, r) = o.image;
             if (exportMode) studies.StudyCodes.At(c, r) = o.code;
             frame.Paint(c, r, o.shown);
