@@ -1,13 +1,14 @@
 // Speed of the multi-project runs, with 1 and 8 workers, in real time:
 // - BM_MpStoreProject: one opened project (three FM stations, Fine, corners cached by its
 //   study) stored into an 800-cell joined map, on the worker threads the run keeps;
-// - BM_MpFolderRun: the headless project-folder run over eight such project files: headers read
-//   for the union, each file decoded and its stored grids taken, stored, its population merged,
-//   the municipality table of the shipped demographic base written.
-// - BM_MpStationRun: the headless station-table run over eight plants-table lines (the five sample
-//   FM stations and three of them moved to ETNA, MONTE SORO and PIZZO CARBONARA), Fine: each
-//   station's window set and its corners computed by a stand-in field while it is stored, its
-//   population merged, the table written.
+// - BM_MpFolderRun: the project-folder run without Recalculate over eight one-station projects of
+//   the sample stations (Fine), through the real project flows on the sample terrain: headers read
+//   for the union, each file opened and set up, its stored study repainted, stored, its population
+//   merged, the municipality table of the shipped demographic base written. The projects are made
+//   by the station-table run, outside the timing.
+// - BM_MpStationRun: the station-table run over eight plants-table lines (the first eight sample
+//   lines of BM_MpFolderRecalcRun), Fine, through the real project flows: each station set up,
+//   studied, counted, saved to tempPrj, stored and merged, the table written.
 // - BM_MpFolderRecalcRun: the project-folder run with Recalculate over ten one-station projects of
 //   the sample stations (the five of the plants sample and five moved inland), through the real
 //   project flows on the sample terrain: each file opened and set up, its coverage recomputed
@@ -45,9 +46,11 @@
 #include "studies/StudySettings.h"
 #include "studies/StudyState.h"
 #include "support/SamplePlantLines.h"
+#include "support/SampleFlows.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -126,241 +129,30 @@ void BM_MpStoreProject(benchmark::State& state) {
 }
 BENCHMARK(BM_MpStoreProject)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The project file of an opened project (header and stored grids).
-std::string ProjectFileOf(const OpenedProject& p) {
-    ProjectRecord r;
-    r.header.TxLast = 2;
-    for (int t = 0; t <= 2; ++t) r.header.stations.push_back(p.stations.Slot(t));
-    r.header.map.MapCentreLon = p.map.MapCentreLon;
-    r.header.map.MapCentreLat = p.map.MapCentreLat;
-    r.header.map.MapScale = 400000;
-    r.corners = ProjectCornerRowsFrom(p.studies->TxCornerGrids, 2);
-    return EncodeProject(r);
-}
-
-void BM_MpFolderRun(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const int workers = static_cast<int>(state.range(0));
-    const fs::path folder = fs::temp_directory_path() / ("nebw-mp-bench-" + std::to_string(workers));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string app = folder.string();
-    std::vector<std::unique_ptr<OpenedProject>> opened;
-    MpProjectRows rows;
-    rows.folder = app;
-    for (int k = 0; k < 8; ++k) {
-        opened.push_back(std::make_unique<OpenedProject>(15.2 + 0.1 * k));
-        const std::string name = "p" + std::to_string(k) + ".neb";
-        ReplaceFileContents(JoinPath(app, name), ProjectFileOf(*opened.back()));
-        rows.files.push_back(name);
-        rows.checked.push_back(true);
-        rows.txCounts.push_back(3);
+// The program state the project flows work on, with the shipped terrain, curves and demographic
+// base (tests/support/SampleFlows.h), the flows without a picture of their own as in a run
+// without a window.
+struct BenchFlows : test::SampleFlows {
+    bool Ready(benchmark::State& state) const {
+        const bool ready = test::HaveSampleGeodata();
+        if (!ready) state.SkipWithError("no sample terrain in the built program folder");
+        return ready;
     }
-    const std::string demographic = JoinPath(NEBW_BUILT_APP_DIR, "istat16.idd");
-    std::string popol = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n";
-    for (int id = 1; id <= 794; id += 3) popol += std::to_string(id) + ";98.5;SAMPLE;T;R;P;0;0;70.5\r\n";
-
-    MultiProjectState mp;
-    mp.PopThreshold = 60;
-    MapWindow map;
-    MapViewState view;
-    auto studies = std::make_unique<StudyState>();
-    StationSlots stations;
-    ProjectState project;
-    OptionSet options;
-    ScriptedInteraction ui;
-    const std::string table = JoinPath(app, "table.csv");
-    for (auto _ : state) {
-        mp.MpRunState = 1;
-        ui.files.push_back(table);
-        MpRunContext c{mp, map, view, *studies, stations, project, options, app, demographic, nullptr, nullptr, ui,
-                       workers};
-        MpRunHooks h;
-        int current = 0;
-        h.openProject = [&] {
-            // The stored grids of the file as the opening reads them, and the rerun's caches.
-            const auto bytes = ReadFileBytes(project.PrjPath);
-            const ProjectRecord record = DecodeProject(*bytes);
-            const OpenedProject& p = *opened[static_cast<std::size_t>(current++)];
-            SetMapWindowGeometry(map, record.header.map.MapCentreLon, record.header.map.MapCentreLat,
-                                 record.header.map.MapScale, 200);
-            stations.TxLast = record.header.TxLast;
-            for (int t = 0; t <= 2; ++t) stations.Slot(t) = p.stations.Slot(t);
-            studies->TxCornerGrids = p.studies->TxCornerGrids;
-            studies->FineHeightGrid = p.studies->FineHeightGrid;
-            studies->StudyResolution = 1;
-            studies->columns.txEnable = {true, true, true};
-            ReplaceFileContents(JoinPath(app, "popol.csv"), popol);
-            return true;
-        };
-        h.cornerField = [&] { return opened[static_cast<std::size_t>(current - 1)]->field; };
-        RunMultiProjectStudy(c, rows, h);
-    }
-    if (!fs::exists(table)) state.SkipWithError("no table written");
-    fs::remove_all(folder);
-}
-BENCHMARK(BM_MpFolderRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void BM_MpStationRun(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const int workers = static_cast<int>(state.range(0));
-    const fs::path folder = fs::temp_directory_path() / ("nebw-mp-station-bench-" + std::to_string(workers));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "antenne");
-    const std::string app = folder.string();
-    for (const char* pattern : {"FM-4DIPOLE-DIR.pat", "1-KATH-DIPOLE-FM.pat"})
-        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / "antenne" / pattern, folder / "antenne" / pattern);
-    const char* sites[][5] = {
-        {"SAMPLE FM 1", "DINNAMMARE", "152742.0", "380930.0", "FM-4DIPOLE-DIR;12.1"},
-        {"SAMPLE FM 2", "DINNAMMARE", "152742.0", "380930.0", "FM-4DIPOLE-DIR;12.1"},
-        {"SAMPLE FM 3", "PEAK MESSINA", "153154.0", "381418.0", "1-KATH-DIPOLE-FM;4.6"},
-        {"SAMPLE FM 4", "PEAK SCILLA", "154336.0", "381406.0", "1-KATH-DIPOLE-FM;4.6"},
-        {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0", "1-KATH-DIPOLE-FM;4.6"},
-        {"SAMPLE FM 3 ETNA", "ETNA", "150000.0", "374500.0", "1-KATH-DIPOLE-FM;4.6"},
-        {"SAMPLE FM 4 SORO", "MONTE SORO", "144100.0", "375600.0", "1-KATH-DIPOLE-FM;4.6"},
-        {"SAMPLE FM 5 CARBONARA", "PIZZO CARBONARA", "140200.0", "375300.0", "1-KATH-DIPOLE-FM;4.6"},
-    };
-    StationTableRows rows;
-    rows.path = JoinPath(app, "plants.csv");
-    for (const auto& s : sites) {
-        rows.text += std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] +
-                     ";1000;100;SAMPLE;98.5;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;" + s[4] + ";0;0;0;35\r\n";
-        rows.listed.push_back(true);
-        rows.checked.push_back(true);
-        rows.entries.push_back("RADIO");
-    }
-    const std::string demographic = JoinPath(NEBW_BUILT_APP_DIR, "istat16.idd");
-    std::string popol = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strength\r\n";
-    for (int id = 1; id <= 794; id += 3) popol += std::to_string(id) + ";98.5;SAMPLE;T;R;P;0;0;70.5\r\n";
-
-    MultiProjectState mp;
-    mp.PopThreshold = 60;
-    MapWindow map;
-    map.MapGridSize = 200;
-    MapViewState view;
-    auto studies = std::make_unique<StudyState>();
-    for (int c = 0; c < 406; ++c)
-        for (int r = 0; r < 406; ++r) studies->FineHeightGrid.At(c, r) = c < 20 ? 0.0f : 100.0f + (c + r) % 50;
-    StationSlots stations;
-    ProjectState project;
-    OptionSet options;
-    ScriptedInteraction ui;
-    const std::string table = JoinPath(app, "table.csv");
-    // A stand-in field falling with the distance from slot 0.
-    const CornerFieldFunction field = [&stations](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int, int useTerrain) {
-        const StationRecord& tx = stations.Slot(0);
-        const double dx = (lon - tx.TxLon) / kS * 88.0;
-        const double dy = (lat - tx.TxLat) / kS * 111.0;
-        FieldResult r;
-        r.E = static_cast<float>(95 - 0.4 * std::hypot(dx, dy));
-        r.loss1 = useTerrain ? 1.5f : 0;
-        r.delay = static_cast<float>(std::hypot(dx, dy) / 0.3);
-        return r;
-    };
-    for (auto _ : state) {
-        mp.MpRunState = 1;
-        ui.files.push_back(table);
-        MpRunContext c{mp, map, view, *studies, stations, project, options, app, demographic, nullptr, nullptr, ui,
-                       workers};
-        MpRunHooks h;
-        h.runStudy = [&] {
-            // The one-station set-up: the window on the station, Fine, fresh caches, popol.csv.
-            const StationRecord& s = stations.Slot(0);
-            SetMapWindowGeometry(map, s.TxLon, s.TxLat, StationWindowScale(s, mp.PopThreshold), 200);
-            studies->StudyResolution = 1;
-            studies->TxCornerGrids.ClearAllButAzimuth();
-            ReplaceFileContents(JoinPath(app, "popol.csv"), popol);
-        };
-        h.cornerField = [&] { return field; };
-        Agcom(c, rows, h);
-    }
-    if (!fs::exists(table)) state.SkipWithError("no table written");
-    fs::remove_all(folder);
-}
-BENCHMARK(BM_MpStationRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-// A program folder of its own (the shipped patterns and option files) and the program state the
-// project flows work on, with the shipped terrain, curves and demographic base.
-struct SampleFlows {
-    std::filesystem::path folder;
-    std::string app;
-    std::unique_ptr<TileCache> tiles;
-    RefractivityMaps refractivity;
-    DemLoadResult dem;
-    std::shared_ptr<const P1546CurveTable> p1546;
-    OwnCurveTable ownCurves;
-    std::uint64_t ownCurveLoads = 0;
-    RxDiscriminationTable rx = ComputeRxDiscriminationTable();
-    ProtectionState protection;
-    OptionSet options;
-    StationSlots stations;
-    MapWindow map;
-    MapViewState view;
-    Settings settings;
-    ProjectState project;
-    std::unique_ptr<StudyState> studies = std::make_unique<StudyState>();
-    MultiProjectState mp;
-    ScriptedInteraction ui;
-    bool ready = false;
-
-    explicit SampleFlows(const std::string& name) {
-        namespace fs = std::filesystem;
-        const fs::path built = NEBW_BUILT_APP_DIR;
-        if (!fs::exists(built / "geo" / "E015N38.dem")) return;
-        folder = fs::temp_directory_path() / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder / "tempPrj");
-        app = folder.string();
-        fs::copy(built / "antenne", folder / "antenne", fs::copy_options::recursive);
-        for (const auto& entry : fs::directory_iterator(built))
-            if (entry.path().filename().string().rfind("option", 0) == 0) fs::copy_file(entry.path(), folder / entry.path().filename());
-        tiles = std::make_unique<TileCache>((built / "geo").string());
-        refractivity = RefractivityMaps::Load(built.string(), ui);
-        p1546 = LoadP1546CurveTable(built.string());
-        stations.SetStartValues(app);
-        settings.DbDemographicPath = (built / "istat16.idd").string();
-        map.MapGridSize = 200;
-        project.PrjService = "RADIO";
-        LoadFileOption(options, app, "option", project.PrjService, ui);
-        SaveFileOption(options, app, "option_mp");
-        mp.MpActive = true;
-        mp.PopThreshold = 60;
-        ready = true;
-    }
-    ~SampleFlows() {
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
+    std::filesystem::path folder{appPath};
+    const std::string& app = appPath;
     ProjectFlowState Flows(int workers) {
-        return ProjectFlowState{{options, stations, map, view, settings, project, *studies},
-                                *tiles,
-                                refractivity,
-                                dem,
-                                p1546.get(),
-                                ownCurves,
-                                ownCurveLoads,
-                                &rx,
-                                protection,
-                                app,
-                                mp.MpActive,
-                                mp.MpStationRun,
-                                mp.PopThreshold,
-                                ui,
-                                nullptr,
-                                workers};
+        ProjectFlowState f = *flows;
+        f.surface = nullptr;
+        f.workers = workers;
+        return f;
     }
-    MpRunContext Context(ProjectFlowState& flows, int workers) {
-        MpRunContext c{mp,      map, view, *studies, stations, project, options, app, settings.DbDemographicPath,
-                       tiles.get(), &refractivity, ui, workers};
-        c.flows = &flows;
-        return c;
-    }
+    MpRunContext Context(ProjectFlowState& f, int workers) { return MpRunContextOf(mp, f, workers); }
 };
 
 // The time of the projects' own studies and counts in a folder run with Recalculate at Draft:
 // each project opened, set up and planned as the run does, then only its study (which ends with
 // the count) timed.
-double OwnStudiesMs(SampleFlows& p, ProjectFlowState& flows, const MpProjectRows& rows) {
+double OwnStudiesMs(BenchFlows& p, ProjectFlowState& flows, const MpProjectRows& rows) {
     const KeptRowThreads kept;  // as the run keeps its threads
     double ms = 0;
     for (const std::string& file : rows.files) {
@@ -385,32 +177,24 @@ double OwnStudiesMs(SampleFlows& p, ProjectFlowState& flows, const MpProjectRows
     return ms;
 }
 
-void BM_MpFolderRecalcRun(benchmark::State& state) {
+// The station-table run over `count` plants lines through the flows, Draft unless `fine`: the
+// one-station projects it saves to tempPrj, copied to <folder>/projects, listed.
+MpProjectRows StationRunProjects(BenchFlows& p, ProjectFlowState& flows, int workers, int count, bool fine) {
     namespace fs = std::filesystem;
-    const int workers = static_cast<int>(state.range(0));
-    SampleFlows p("nebw-mp-recalc-bench-" + std::to_string(workers));
-    if (!p.ready) {
-        state.SkipWithError("no sample terrain in the built program folder");
-        return;
-    }
-    ProjectFlowState flows = p.Flows(workers);
-
-    // The ten projects: the station-table run over ten plants lines, Draft.
-    const int projectCount = static_cast<int>(state.range(1));
     StationTableRows plants;
     plants.path = JoinPath(p.app, "plants.csv");
-    for (const std::string& line : bench::SamplePlantLines(projectCount)) {
+    for (const std::string& line : bench::SamplePlantLines(count)) {
         plants.text += line;
         plants.listed.push_back(true);
         plants.checked.push_back(true);
         plants.entries.push_back("RADIO");
     }
-    {
-        p.mp.MpRunState = 1;
-        MpRunContext c = p.Context(flows, workers);
-        Agcom(c, plants, {});
-    }
+    p.mp.MpRunState = 1;
+    p.mp.MpFineRes = fine;
+    MpRunContext c = p.Context(flows, workers);
+    Agcom(c, plants, {});
     const fs::path projects = p.folder / "projects";
+    fs::remove_all(projects);
     fs::create_directories(projects);
     MpProjectRows rows;
     rows.folder = projects.string();
@@ -422,6 +206,49 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
         rows.txCounts.push_back(1);
     }
     std::sort(rows.files.begin(), rows.files.end());
+    return rows;
+}
+
+void BM_MpFolderRun(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    BenchFlows p;
+    if (!p.Ready(state)) return;
+    ProjectFlowState flows = p.Flows(workers);
+    const MpProjectRows rows = StationRunProjects(p, flows, workers, 8, true);
+    if (rows.files.size() != 8) state.SkipWithError("the station-table run did not save every project");
+    const std::string table = JoinPath(p.app, "table.csv");
+    for (auto _ : state) {
+        p.mp.MpRunState = 1;
+        p.mp.MpRecalc = false;
+        p.ui.files.push_back(table);
+        MpRunContext c = p.Context(flows, workers);
+        RunMultiProjectStudy(c, rows, {});
+    }
+    if (!std::filesystem::exists(table)) state.SkipWithError("no table written");
+}
+BENCHMARK(BM_MpFolderRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_MpStationRun(benchmark::State& state) {
+    const int workers = static_cast<int>(state.range(0));
+    BenchFlows p;
+    if (!p.Ready(state)) return;
+    ProjectFlowState flows = p.Flows(workers);
+    std::size_t saved = 0;
+    for (auto _ : state) saved = StationRunProjects(p, flows, workers, 8, true).files.size();
+    if (saved != 8) state.SkipWithError("the station-table run did not save every project");
+}
+BENCHMARK(BM_MpStationRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_MpFolderRecalcRun(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const int workers = static_cast<int>(state.range(0));
+    BenchFlows p;
+    if (!p.Ready(state)) return;
+    ProjectFlowState flows = p.Flows(workers);
+
+    // The ten projects: the station-table run over ten plants lines, Draft.
+    const int projectCount = static_cast<int>(state.range(1));
+    const MpProjectRows rows = StationRunProjects(p, flows, workers, projectCount, false);
     if (static_cast<int>(rows.files.size()) != projectCount)
         state.SkipWithError("the station-table run did not save every project");
 

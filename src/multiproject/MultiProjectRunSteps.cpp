@@ -11,6 +11,8 @@
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMap.h"
+#include "multiproject/JoinedMapPicture.h"
+#include "core/PixelSurface.h"
 #include "project/ProjectState.h"
 #include "studies/StudyState.h"
 
@@ -48,7 +50,7 @@ bool MpErrorLog::Written() const { return !text_.empty() && FileExists(path_); }
 
 std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run) {
     // A protection-point result would be painted over every project and the joined map.
-    if (c.flows) run.Refresh(DropProtectionResult(c.flows->protection));
+    run.Refresh(DropProtectionResult(c.flows.protection));
     c.view.MapContentKind = MapContentKind::Nothing;
     run.Status("Perform Initial Setting...");
     if (!FileExists(c.DbDemographicPath)) {
@@ -57,6 +59,18 @@ std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const M
     }
     const auto demographic = ReadFileBytes(c.DbDemographicPath);
     return MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string());
+}
+
+bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& extent, double smax) {
+    if (!SizeJoinedMap(extent, smax, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.map, c.tiles, c.refractivity)) {
+        c.ui.Message(kMapTooBigMessage);
+        MpRunCalls(h).ListEnabled(true);
+        return false;
+    }
+    c.mp.MpPopCaption.clear();
+    if (h.showTotals) h.showTotals("", std::string());
+    c.studies.StudyRunning = true;
+    return true;
 }
 
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N) {
@@ -127,10 +141,21 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
 }
 
 void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h) {
+    const MpRunCalls run(h);
     c.studies.StudyRunning = true;
     MpRunCalls::Call(h.closeMapState);
     c.studies.StudyRunning = false;
-    MpRunCalls::Call(h.drawJoinedMap);
+    if (JoinedMapDrawable(c.mp)) {
+        run.Status("Creating joined map...");
+        run.Yield();
+        // Into the flows' picture, the map's (a picture of the map's size where they have none).
+        PixelSurface own;
+        if (!c.flows.surface) {
+            const int side = static_cast<int>(std::lround(c.map.MapGridSize * c.view.MapCellPixels));
+            own = PixelSurface(side, side);
+        }
+        run.Refresh(MakeMpMap(c.mp, c.flows, c.flows.surface ? *c.flows.surface : own));
+    }
     c.view.MapShown = false;
     c.view.MapDemLoaded = false;
     c.studies.TxCornerGrids.ClearAllButAzimuth();

@@ -77,6 +77,11 @@ private:
 // the demographic base; nothing (the user told) when the base is missing.
 std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const MpRunCalls& run);
 
+// The joined map sized for the union of the run's windows (`smax` their largest scale), the run's
+// totals cleared and StudyRunning set for the projects; false (the user told, the list given back)
+// when the map would be too big.
+bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& extent, double smax);
+
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
@@ -99,7 +104,9 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
                             const std::function<void(MpRowMark)>& mark,
                             const std::function<void(const std::string&)>& logLine);
 
-// The joined map drawn on the main map, which then shows the multi-project map.
+// The map's layers closed (hooks.closeMapState), the joined map painted into the flows' picture
+// (MakeMpMap; one of the map's size where the flows have none) and announced, the view then showing
+// the multi-project map.
 void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h);
 
 // The table's totals: MpPopCaption, the caption and notes on the main window (`stationsLine`, the

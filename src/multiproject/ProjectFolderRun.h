@@ -4,8 +4,8 @@
 // its served population merged into the municipality table; at the end the joined map drawn and
 // the table written where the user chooses. The run talks to the user only through the
 // interaction seam. It opens, sets up, studies, counts and saves each project through the project
-// flows of its context; the hooks its window gives it show the run (status, rows, repaints) and
-// draw the joined map.
+// flows of its context and paints the joined map into the flows' picture; the hooks its window
+// gives it only show the run (status, rows, repaints).
 
 #include "multiproject/MultiProjectState.h"
 #include "project/ProjectFlows.h"
@@ -75,23 +75,19 @@ struct MpRunHooks {
     std::function<void(bool enabled)> listEnabled;
     // What a flow changed, for the windows to repaint.
     std::function<void(const ViewChanges& changes)> refresh;
-    // Without project flows in the context (the runs' own bookkeeping tests): the steps the flows
-    // do otherwise. Opens PrjPath into the program; false when it could not be opened.
-    std::function<bool()> openProject;
-    std::function<void()> loadRunOptions;               // the option set kept at opening ("option_mp")
-    std::function<void()> runStudy;                     // the study settings' Run Study
-    std::function<void(const std::string& name)> saveProject;  // the multi-project save to tempPrj
-    std::function<CornerFieldFunction()> cornerField;   // the field computation of the opened project
-    std::function<void()> closeMapState;                // layers off, levels 7, toolbar refreshed
-    std::function<void()> drawJoinedMap;                // MakeMpMap
+    std::function<void()> closeMapState;  // layers off, levels 7, toolbar refreshed
     // The population caption and the notes box of the main window.
     std::function<void(const std::string& caption, const std::string& notes)> showTotals;
     std::function<void()> restoreWindow;  // the window's commands back before the table is saved
     std::function<void()> finished;       // every end of a run: the commands given back
 };
 
+// What a run works on: the multi-project state and the program state the project flows open, set
+// up, study, count and save every project in (the members below other than `mp` are the flows'
+// own parts, for short).
 struct MpRunContext {
     MultiProjectState& mp;
+    ProjectFlowState& flows;
     MapWindow& map;
     MapViewState& view;
     StudyState& studies;
@@ -100,14 +96,14 @@ struct MpRunContext {
     const OptionSet& options;
     const std::string& appPath;
     const std::string& DbDemographicPath;
-    TileCache* tiles = nullptr;  // the map window's tile cache (null: geometry only)
+    TileCache* tiles = nullptr;  // the map window's tile cache
     const RefractivityMaps* refractivity = nullptr;
     UserInteraction& ui;
     int workers = 0;  // storing threads, 0: every core
-    // The project flows on the program's state: how every project is opened, set up, studied,
-    // counted and saved. Null only where a test replaces those steps by the hooks.
-    ProjectFlowState* flows = nullptr;
 };
+
+// The context of a run over `flows`.
+MpRunContext MpRunContextOf(MultiProjectState& mp, ProjectFlowState& flows, int workers = 0);
 
 // The name a recomputed project is saved under: "PRJ" & the 1-based row in four digits & "-" &
 // the upper-case file name without ".NEB" (any letter case): row 11, beta.NEB -> PRJ0012-BETA.

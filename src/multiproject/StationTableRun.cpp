@@ -24,6 +24,176 @@ namespace {
 
 bool At(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
+// The table's stations as the run reads them before it starts.
+struct ListedStations {
+    int selected = 0;                                // checked lines of two fields or more
+    std::vector<std::optional<StationRecord>> station;  // by line: the station, when its line reads
+    std::vector<MapWindow> windows;                  // each station's own
+    UnionExtent extent;                              // the union of those windows
+    double smax = 0;                                 // their largest scale
+    int Total() const {
+        return static_cast<int>(std::count_if(station.begin(), station.end(), [](const auto& s) { return s.has_value(); }));
+    }
+};
+
+// The run over the table's lines, phase by phase.
+class StationRun {
+public:
+    StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
+        : c_(c), rows_(rows), h_(h), run_(h), lines_(PlantsTableLines(rows.text)), log_(c.appPath) {}
+    void Run();
+
+private:
+    void Mark(int row, MpRowMark m) {
+        if (marks_.size() <= static_cast<std::size_t>(row)) marks_.resize(static_cast<std::size_t>(row) + 1, MpRowMark::Plain);
+        marks_[static_cast<std::size_t>(row)] = m;
+        run_.Mark(row, m);
+    }
+    void LogLine(std::size_t i, const std::string& what) {
+        log_.Add(i < rows_.entries.size() ? rows_.entries[i] : std::string(), what);
+    }
+    ListedStations ReadStations();
+    void RunStation(std::size_t i, const ListedStations& listed, MunicipalityTable& table);
+    void FinishRun(MunicipalityTable& table, const ListedStations& listed);
+
+    MpRunContext& c_;
+    const StationTableRows& rows_;
+    const MpRunHooks& h_;
+    const MpRunCalls run_;
+    const std::vector<std::string_view> lines_;
+    std::vector<MpRowMark> marks_;  // as last shown
+    MpErrorLog log_;
+    int stationNo_ = 0;
+    bool stopped_ = false;
+};
+
+// The stations: a listed, checked line of at least two fields whose numbers fit the slot.
+ListedStations StationRun::ReadStations() {
+    ListedStations listed;
+    listed.station.resize(lines_.size());
+    listed.windows.resize(lines_.size());
+    c_.map.MapScale = 1000000;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (!At(rows_.listed, i) || !At(rows_.checked, i) || SplitText(lines_[i], ';').size() < 2) continue;
+        ++listed.selected;
+        try {
+            listed.station[i] = PlantStation(lines_[i], c_.appPath, c_.stations.Slot(0));
+        } catch (const std::exception& error) {
+            Mark(static_cast<int>(i), MpRowMark::Failed);
+            LogLine(i, error.what());
+            continue;
+        }
+        // The window of the station's study: its scale from the gain the pattern file gives, as
+        // the one-station set-up reads it after the pattern is loaded into slot 0.
+        c_.stations.Slot(0) = *listed.station[i];
+        LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
+        const StationRecord& s = c_.stations.Slot(0);
+        c_.map.MapScale = StationWindowScale(s, c_.mp.PopThreshold);
+        WidenByMapWindow(listed.extent, s.TxLon, s.TxLat, c_.map.MapScale, c_.map.MapGridSize);
+        SetMapWindowGeometry(listed.windows[i], s.TxLon, s.TxLat, c_.map.MapScale, c_.map.MapGridSize);
+        listed.smax = std::max(listed.smax, c_.map.MapScale);
+        Mark(static_cast<int>(i), MpRowMark::Plain);
+    }
+    return listed;
+}
+
+void StationRun::Run() {
+    std::optional<MunicipalityTable> table = StartMunicipalityTable(c_, run_);
+    if (!table) return;
+    run_.ListEnabled(false);
+    run_.Yield();
+
+    const ListedStations listed = ReadStations();
+    if (listed.Total() == 0) {
+        run_.Status("");
+        run_.ListEnabled(true);
+        return;
+    }
+    if (!StartJoinedMap(c_, h_, listed.extent, listed.smax)) return;
+
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (!listed.station[i]) continue;
+        if (c_.mp.MpRunState > 1) {
+            c_.mp.MpRunState = 1;
+            stopped_ = true;
+            break;
+        }
+        RunStation(i, listed, *table);
+    }
+    ShowJoinedMapOnMain(c_, h_);
+    FinishRun(*table, listed);
+}
+
+// The station of line i in slot 0 set up, studied, counted and saved through the flows, stored,
+// and its served municipalities merged into the table.
+void StationRun::RunStation(std::size_t i, const ListedStations& listed, MunicipalityTable& table) {
+    ++stationNo_;
+    const int row = static_cast<int>(i);
+    Mark(row, MpRowMark::Executing);
+    run_.Yield();
+
+    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow());
+    c_.stations.Slot(0) = *listed.station[i];
+    c_.stations.AntLoadError.clear();
+    LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
+    c_.stations.Slot(0).TxColour = 0;
+    const std::vector<std::string> f = SplitText(lines_[i], ';');
+    run_.Status("Analysing " + std::to_string(stationNo_) + " of " + std::to_string(listed.Total()) + ": " +
+                (f.size() > 2 ? f[2] : std::string()) + "...");
+    run_.Yield();
+
+    // The antenna file missing is the study's first fault worth a mark; remember it before the
+    // study loads other patterns.
+    const std::string antennaError = c_.stations.AntLoadError;
+    const std::size_t failuresBefore = c_.project.MpSaveFailures.size();
+    std::optional<std::string> population;
+    std::string failure;
+    // The study refuses to start while StudyRunning is set: the run clears it around the study.
+    c_.studies.StudyRunning = false;
+    ProjectFlowState& flows = c_.flows;
+    run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
+    const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
+    run_.Refresh(study.changes);
+    if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
+    if (study.population && study.population->count.writeFile) population = study.population->count.csv;
+    SaveMultiProjectFile(flows.refs, c_.appPath, c_.stations.Slot(0).TxStationName, std::nullopt, {},
+                         DerivedValuesToSave(flows));
+    c_.studies.StudyRunning = true;
+    LoadFileOption(flows.refs.options, c_.appPath, "option", c_.project.PrjService, c_.ui);
+    const CornerFieldFunction field = ProjectCornerField(flows);
+
+    const FieldCellContext cells{c_.map, c_.stations, field, c_.studies.StudyResolution};
+    JoinedStoreInput in{cells, c_.studies, {0}, stationNo_, true};
+    in.noTerrain = NoTerrainTest(c_.tiles, c_.map, c_.studies.StudyResolution);
+    StoreProjectInJoinedMap(in, c_.mp.joined, c_.mp.MpGridSize, c_.mp.JoinedMap, c_.workers, [this] { run_.Yield(); });
+
+    MergeProjectPopulation(
+        c_, table, true, population, failure, failuresBefore, antennaError, [&](MpRowMark m) { Mark(row, m); },
+        [&](const std::string& what) { LogLine(i, what); });
+    run_.Yield();
+}
+
+// The table, the captions and the file.
+void StationRun::FinishRun(MunicipalityTable& table, const ListedStations& listed) {
+    run_.Status("Creating demographic matrix...");
+    run_.Yield();
+    const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < marks_.size(); ++i)
+        if (MpRowFailed(marks_[i])) {
+            const std::vector<std::string> f = i < lines_.size() ? SplitText(lines_[i], ';') : std::vector<std::string>();
+            failed.push_back(f.size() > 2 ? f[2] : i < rows_.entries.size() ? rows_.entries[i] : std::to_string(i + 1));
+        }
+    ShowRunTotals(c_, h_, finished, "Station n. : " + std::to_string(stationNo_),
+                  MpRunEndStatus(stopped_, stationNo_, listed.Total(), listed.selected, failed));
+    run_.Yield();
+
+    // The save dialog starts beside the table.
+    std::string folder = rows_.path;
+    if (const std::size_t slash = folder.find_last_of("/\\"); slash != std::string::npos) folder.resize(slash);
+    SaveRunTable(c_, folder, finished.text, log_);
+}
+
 }  // namespace
 
 double StationWindowScale(const StationRecord& station, int PopThreshold) {
@@ -34,158 +204,7 @@ void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     MpRunEnd end(c, h, true);
     // The one-station projects saved to tempPrj are flushed to disk once, at the run's end.
     const DeferredFileFlush flushAtEnd;
-    const MpRunCalls run(h);
-    const auto status = [&](const std::string& text) { run.Status(text); };
-    const auto yield = [&] { run.Yield(); };
-    std::vector<MpRowMark> marks;  // as last shown
-    const auto mark = [&](int row, MpRowMark m) {
-        if (marks.size() <= static_cast<std::size_t>(row)) marks.resize(static_cast<std::size_t>(row) + 1, MpRowMark::Plain);
-        marks[static_cast<std::size_t>(row)] = m;
-        run.Mark(row, m);
-    };
-    const auto listEnabled = [&](bool enabled) { run.ListEnabled(enabled); };
-
-    std::optional<MunicipalityTable> start = StartMunicipalityTable(c, run);
-    if (!start) return;
-    MunicipalityTable& table = *start;
-
-    listEnabled(false);
-    const std::vector<std::string_view> lines = PlantsTableLines(rows.text);
-    yield();
-
-    MpErrorLog log(c.appPath);
-    const auto logLine = [&](std::size_t i, const std::string& what) {
-        log.Add(i < rows.entries.size() ? rows.entries[i] : std::string(), what);
-    };
-
-    // The stations: a listed, checked line of at least two fields whose numbers fit the slot.
-    c.map.MapScale = 1000000;
-    UnionExtent extent;
-    double smax = 0;
-    std::vector<std::optional<StationRecord>> station(lines.size());
-    std::vector<MapWindow> windows(lines.size());  // each station's own
-    int selected = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!At(rows.listed, i) || !At(rows.checked, i) || SplitText(lines[i], ';').size() < 2) continue;
-        ++selected;
-        try {
-            station[i] = PlantStation(lines[i], c.appPath, c.stations.Slot(0));
-        } catch (const std::exception& error) {
-            mark(static_cast<int>(i), MpRowMark::Failed);
-            logLine(i, error.what());
-            continue;
-        }
-        // The window of the station's study: its scale from the gain the pattern file gives, as
-        // the one-station set-up reads it after the pattern is loaded into slot 0.
-        c.stations.Slot(0) = *station[i];
-        LoadAntenna(c.stations, 0, c.appPath, true, c.ui);
-        const StationRecord& s = c.stations.Slot(0);
-        c.map.MapScale = StationWindowScale(s, c.mp.PopThreshold);
-        WidenByMapWindow(extent, s.TxLon, s.TxLat, c.map.MapScale, c.map.MapGridSize);
-        SetMapWindowGeometry(windows[i], s.TxLon, s.TxLat, c.map.MapScale, c.map.MapGridSize);
-        smax = std::max(smax, c.map.MapScale);
-        mark(static_cast<int>(i), MpRowMark::Plain);
-    }
-    const int total = static_cast<int>(std::count_if(station.begin(), station.end(), [](const auto& s) { return s.has_value(); }));
-    if (total == 0) {
-        status("");
-        listEnabled(true);
-        return;
-    }
-
-    if (!SizeJoinedMap(extent, smax, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.map, c.tiles,
-                       c.refractivity)) {
-        c.ui.Message(kMapTooBigMessage);
-        listEnabled(true);
-        return;
-    }
-    c.mp.MpPopCaption.clear();
-    if (h.showTotals) h.showTotals("", std::string());
-    int StationNo = 0;
-    bool stopped = false;
-    c.studies.StudyRunning = true;
-
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!station[i]) continue;
-        if (c.mp.MpRunState > 1) {
-            c.mp.MpRunState = 1;
-            stopped = true;
-            break;
-        }
-        ++StationNo;
-        const int row = static_cast<int>(i);
-        mark(row, MpRowMark::Executing);
-        yield();
-
-        if (c.tiles) TakeMissingTerrainOf(*c.tiles, windows[i].DemTileWindow());
-        c.stations.Slot(0) = *station[i];
-        c.stations.AntLoadError.clear();
-        LoadAntenna(c.stations, 0, c.appPath, true, c.ui);
-        c.stations.Slot(0).TxColour = 0;
-        const std::vector<std::string> f = SplitText(lines[i], ';');
-        status("Analysing " + std::to_string(StationNo) + " of " + std::to_string(total) + ": " + (f.size() > 2 ? f[2] : std::string()) + "...");
-        yield();
-
-        // The antenna file missing is the study's first fault worth a mark; remember it before the
-        // study loads other patterns.
-        const std::string antennaError = c.stations.AntLoadError;
-        const std::size_t failuresBefore = c.project.MpSaveFailures.size();
-        std::optional<std::string> population;
-        std::string failure;
-        CornerFieldFunction field;
-        // The study refuses to start while StudyRunning is set: the run clears it around the study.
-        c.studies.StudyRunning = false;
-        if (c.flows) {
-            ProjectFlowState& flows = *c.flows;
-            run.Refresh(SetUpOneStationFlow(flows, c.mp.MpFineRes, std::nullopt));
-            const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
-            run.Refresh(study.changes);
-            if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
-            if (study.population && study.population->count.writeFile) population = study.population->count.csv;
-            SaveMultiProjectFile(flows.refs, c.appPath, c.stations.Slot(0).TxStationName, std::nullopt, {},
-                                 DerivedValuesToSave(flows));
-            c.studies.StudyRunning = true;
-            LoadFileOption(flows.refs.options, c.appPath, "option", c.project.PrjService, c.ui);
-            field = ProjectCornerField(flows);
-        } else {
-            MpRunCalls::Call(h.runStudy);
-            if (h.saveProject) h.saveProject(c.stations.Slot(0).TxStationName);
-            c.studies.StudyRunning = true;
-            MpRunCalls::Call(h.loadRunOptions);
-            population = ReadFileBytes(JoinPath(c.appPath, kPopulationFileName));
-            if (h.cornerField) field = h.cornerField();
-        }
-
-        const FieldCellContext cells{c.map, c.stations, field, c.studies.StudyResolution};
-        JoinedStoreInput in{cells, c.studies, {0}, StationNo, true};
-        in.noTerrain = NoTerrainTest(c.tiles, c.map, c.studies.StudyResolution);
-        StoreProjectInJoinedMap(in, c.mp.joined, c.mp.MpGridSize, c.mp.JoinedMap, c.workers, yield);
-
-        MergeProjectPopulation(
-            c, table, true, population, failure, failuresBefore, antennaError, [&](MpRowMark m) { mark(row, m); },
-            [&](const std::string& what) { logLine(i, what); });
-        yield();
-    }
-
-    ShowJoinedMapOnMain(c, h);
-
-    status("Creating demographic matrix...");
-    yield();
-    const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
-    std::vector<std::string> failed;
-    for (std::size_t i = 0; i < marks.size(); ++i)
-        if (MpRowFailed(marks[i])) {
-            const std::vector<std::string> f = i < lines.size() ? SplitText(lines[i], ';') : std::vector<std::string>();
-            failed.push_back(f.size() > 2 ? f[2] : i < rows.entries.size() ? rows.entries[i] : std::to_string(i + 1));
-        }
-    ShowRunTotals(c, h, finished, "Station n. : " + std::to_string(StationNo),
-                  MpRunEndStatus(stopped, StationNo, total, selected, failed));
-    yield();
-
-    // The save dialog starts beside the table.
-    std::string folder = rows.path;
-    if (const std::size_t slash = folder.find_last_of("/\\"); slash != std::string::npos) folder.resize(slash);
-    SaveRunTable(c, folder, finished.text, log);
+    StationRun(c, rows, h).Run();
 }
 
 }  // namespace nebw

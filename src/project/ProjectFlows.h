@@ -189,6 +189,7 @@ enum class ViewChange : std::uint16_t {
     Overlays = 1 << 11,         // the overlays drawn again, without a count
     SiteElevation = 1 << 12,    // slot 0's ground elevation in the site panel
     ZoomCaption = 1 << 13,      // the zoom caption only (MapWindow includes it)
+    JoinedMap = 1 << 14,        // the joined map shown: its population caption, no station panels
 };
 
 struct ViewChanges {

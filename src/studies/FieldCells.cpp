@@ -280,27 +280,34 @@ BlockRadiusTest BlockRadiusTestOf(const std::vector<int>& slots, const FieldCell
     };
 }
 
-bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
-                       const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
-                       const std::function<void(int done, int total)>& progress,
-                       const std::function<bool()>& stopRequested, std::vector<std::uint8_t>* withinRadius) {
-    using Grid = CornerGrid<std::uint8_t>;
-    struct Pending {
-        int column;
-        int slot;
-    };
-    const int s = ctx.step;
-    // Every block and slot checked before anything is computed.
-    for (const int slot : slots)
-        if (slot < 0 || slot >= Grid::kSlots) ThrowGridIndex("CornerGrid index");
-    for (const StudyBlock& block : blocks)
-        if (block.plo < 0 || block.pla < 0 || block.plo + s >= Grid::kSize || block.pla + s >= Grid::kSize)
-            ThrowGridIndex("CornerGrid index");
-    // The workers write only caches allocated here, on the calling thread, before they start.
-    for (const int slot : slots) corners.Reserve(slot);
+namespace {
 
-    // The radius tests alone (a geodesic distance per block and slot) would cost a Fine walk over
-    // 20 stations a noticeable part of a second on one thread.
+using CornerDoneGrid = CornerGrid<std::uint8_t>;
+
+// A corner the walk would compute: its column on its row, and its slot.
+struct PendingCorner {
+    int column;
+    int slot;
+};
+
+// Every block and slot checked before anything is computed; the caches the workers write
+// allocated here, on the calling thread, before they start.
+void CheckAndReserve(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots, int s,
+                     TxCornerGrids& corners) {
+    for (const int slot : slots)
+        if (slot < 0 || slot >= CornerDoneGrid::kSlots) ThrowGridIndex("CornerGrid index");
+    for (const StudyBlock& block : blocks)
+        if (block.plo < 0 || block.pla < 0 || block.plo + s >= CornerDoneGrid::kSize ||
+            block.pla + s >= CornerDoneGrid::kSize)
+            ThrowGridIndex("CornerGrid index");
+    for (const int slot : slots) corners.Reserve(slot);
+}
+
+// Each block's radius tests, slot by slot (blocks.size() x slots.size()), on the workers: alone
+// they (a geodesic distance per block and slot) would cost a Fine walk over 20 stations a
+// noticeable part of a second on one thread.
+std::vector<std::uint8_t> RadiusTests(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
+                                      const FieldCellContext& ctx, int workers, const std::function<bool()>& stop) {
     const std::size_t slotCount = slots.size();
     std::vector<std::uint8_t> inside(blocks.size() * slotCount, 0);
     const int chunks = static_cast<int>((blocks.size() + kBlocksPerChunk - 1) / kBlocksPerChunk);
@@ -310,29 +317,32 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
         const std::size_t last = std::min(blocks.size(), first + kBlocksPerChunk);
         for (std::size_t b = first; b < last; ++b) radiusTest(blocks[b], inside.data() + b * slotCount);
     };
-    // A stop asked for is remembered: the question may clear what it reports.
-    bool stopSeen = false;
-    std::function<bool()> stop;
-    if (stopRequested) stop = [&] { return stopSeen = stopSeen || stopRequested(); };
     RunParallelRows(chunks, testChunk, {}, stop, workers);
-    if (stopSeen) return false;
+    return inside;
+}
 
-    // The corners the walk would compute, each once, grouped by corner row: a row's corners come
-    // from the blocks whose first corner lies on it or one step below, in walk order. The rows are
-    // gathered in parallel, each into its own list.
+// The corners the walk would compute, each once, grouped by corner row: a row's corners come from
+// the blocks whose first corner lies on it or one step below, in walk order. The rows are gathered
+// in parallel, each into its own list.
+std::vector<std::vector<PendingCorner>> PendingCornersByRow(const std::vector<StudyBlock>& blocks,
+                                                            const std::vector<int>& slots, int s,
+                                                            const std::vector<std::uint8_t>& inside,
+                                                            const TxCornerGrids& corners, int workers) {
     struct BlockSide {
         std::size_t block;
         int j;  // 0: the block's first corner row, 1: the row a step north
     };
-    std::vector<std::vector<BlockSide>> sidesOfRow(Grid::kSize);
+    constexpr int kSize = CornerDoneGrid::kSize;
+    std::vector<std::vector<BlockSide>> sidesOfRow(kSize);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         sidesOfRow[static_cast<std::size_t>(blocks[b].pla)].push_back({b, 0});
         sidesOfRow[static_cast<std::size_t>(blocks[b].pla + s)].push_back({b, 1});
     }
-    std::vector<std::vector<Pending>> byRow(Grid::kSize);
+    const std::size_t slotCount = slots.size();
+    std::vector<std::vector<PendingCorner>> byRow(kSize);
     const auto gatherRow = [&](int row) {
-        std::array<std::uint8_t, static_cast<std::size_t>(Grid::kSlots) * Grid::kSize> queued{};
-        std::vector<Pending>& pending = byRow[static_cast<std::size_t>(row)];
+        std::array<std::uint8_t, static_cast<std::size_t>(CornerDoneGrid::kSlots) * kSize> queued{};
+        std::vector<PendingCorner>& pending = byRow[static_cast<std::size_t>(row)];
         for (const BlockSide& side : sidesOfRow[static_cast<std::size_t>(row)]) {
             const StudyBlock& block = blocks[side.block];
             for (std::size_t k = 0; k < slotCount; ++k) {
@@ -341,7 +351,7 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
                 for (int i = 0; i <= 1; ++i) {
                     const int column = block.plo + i * s;
                     if (corners.TxCornerDone.At(slot, row, column)) continue;
-                    const std::size_t key = static_cast<std::size_t>(slot) * Grid::kSize + static_cast<std::size_t>(column);
+                    const std::size_t key = static_cast<std::size_t>(slot) * kSize + static_cast<std::size_t>(column);
                     if (queued[key]) continue;
                     queued[key] = 1;
                     pending.push_back({column, slot});
@@ -351,31 +361,35 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
         // Station by station along the row: neighbouring paths from one station read the same
         // terrain, which the caches then still hold.
         std::stable_sort(pending.begin(), pending.end(),
-                         [](const Pending& a, const Pending& b) { return a.slot < b.slot; });
+                         [](const PendingCorner& a, const PendingCorner& b) { return a.slot < b.slot; });
     };
-    RunParallelRows(Grid::kSize, gatherRow, {}, {}, workers);
-    if (withinRadius) *withinRadius = std::move(inside);
+    RunParallelRows(kSize, gatherRow, {}, {}, workers);
+    return byRow;
+}
 
-    // The corners go out in tasks of at most kCornersPerTask from one row, in row order: small
-    // enough that the last tasks, which some workers finish while the others wait, take little.
+// The pending corners computed on the workers, in tasks of at most kCornersPerTask from one row,
+// in row order: small enough that the last tasks, which some workers finish while the others wait,
+// take little. False when stopped.
+bool ComputePendingCorners(const std::vector<std::vector<PendingCorner>>& byRow, const FieldCellContext& ctx,
+                           TxCornerGrids& corners, int workers, const std::function<void(int done, int total)>& progress,
+                           const std::function<bool()>& stop) {
     struct Task {
         int row;
         std::size_t first;
         std::size_t last;
     };
     std::vector<Task> tasks;
-    for (int row = 0; row < Grid::kSize; ++row) {
+    for (int row = 0; row < CornerDoneGrid::kSize; ++row) {
         const std::size_t count = byRow[static_cast<std::size_t>(row)].size();
         for (std::size_t first = 0; first < count; first += kCornersPerTask)
             tasks.push_back({row, first, std::min(count, first + kCornersPerTask)});
     }
-
     const auto computeRow = [&](int index) {
         const Task& task = tasks[static_cast<std::size_t>(index)];
         const int row = task.row;
-        const std::vector<Pending>& pending = byRow[static_cast<std::size_t>(row)];
+        const std::vector<PendingCorner>& pending = byRow[static_cast<std::size_t>(row)];
         for (std::size_t n = task.first; n < task.last; ++n) {
-            const Pending& p = pending[n];
+            const PendingCorner& p = pending[n];
             const CornerCells before = ReadCorner(corners, p.slot, row, p.column);
             ComputeCorner(row, p.column, p.slot, ctx, corners);
             // A net field of exactly 0 is stored as 2 for the first block that uses it and
@@ -384,9 +398,27 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
             if (!corners.TxCornerDone.At(p.slot, row, p.column)) WriteCorner(corners, p.slot, row, p.column, before);
         }
     };
-    const ParallelRowsResult result =
-        RunParallelRows(static_cast<int>(tasks.size()), computeRow, progress, stop, workers);
-    return !result.stopped && !stopSeen;
+    return !RunParallelRows(static_cast<int>(tasks.size()), computeRow, progress, stop, workers).stopped;
+}
+
+}  // namespace
+
+bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<int>& slots,
+                       const FieldCellContext& ctx, TxCornerGrids& corners, int workers,
+                       const std::function<void(int done, int total)>& progress,
+                       const std::function<bool()>& stopRequested, std::vector<std::uint8_t>* withinRadius) {
+    CheckAndReserve(blocks, slots, ctx.step, corners);
+    // A stop asked for is remembered: the question may clear what it reports.
+    bool stopSeen = false;
+    std::function<bool()> stop;
+    if (stopRequested) stop = [&] { return stopSeen = stopSeen || stopRequested(); };
+    std::vector<std::uint8_t> inside = RadiusTests(blocks, slots, ctx, workers, stop);
+    if (stopSeen) return false;
+    const std::vector<std::vector<PendingCorner>> byRow =
+        PendingCornersByRow(blocks, slots, ctx.step, inside, corners, workers);
+    if (withinRadius) *withinRadius = std::move(inside);
+    const bool complete = ComputePendingCorners(byRow, ctx, corners, workers, progress, stop);
+    return complete && !stopSeen;
 }
 
 CornerFieldFunction CornerFieldOf(const FieldContext& ctx) {

@@ -327,13 +327,12 @@ struct Outcome {
     bool served = true;
 };
 
-bool RunPairStudy(StudyRun& run, PairKind kind) {
+// The study's start: the legend and its colours; for the FM interference every slot's classes
+// reset first.
+void StartPairStudy(StudyRun& run, PairKind kind) {
     StudyState& studies = run.studies;
-    if (studies.StudyRunning) return false;
-    RunningGuard guard(run);
     const LevelScaleTable& levels = run.levels;
     const int N = run.map.MapGridSize;
-
     Call(run.hooks.WaitCursor, true);
     if (kind == PairKind::FmInterference) {
         for (int k = 0; k < kStudySlots; ++k)
@@ -351,84 +350,51 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
         FillLegendColours(kind, studies.LegendColour, levels);
     }
     ShowRunning(run);
+}
 
-    Frame frame(run, false);
-    const PairStudy pairs(PairStudySetupOf(run));
-    const int s = frame.Step();
-    const int last = std::clamp<int>(run.stations.TxLast, 0, kStudySlots - 1);
-    const auto& legendColour = studies.LegendColour;
-    const auto colourOf = [&](int slot) { return legendColour.at(static_cast<std::size_t>(slot)); };
-    study_frame::FinePointOutcomes<Outcome> outcomes;
+// What a computed fine point (c, r) of block (P2, P3) shows, from the values `v` of its stations;
+// the FM studies also note each slot's class (the quality at the block's own position, the block's
+// last point staying; the interference at the point).
+Outcome PairPointOutcome(StudyRun& run, PairKind kind, const PairStudy& pairs, const StudyPointValues& v, int last,
+                         int P2, int P3, int c, int r) {
+    StudyState& studies = run.studies;
+    const auto colourOf = [&](int slot) { return studies.LegendColour.at(static_cast<std::size_t>(slot)); };
+    Outcome o;
+    switch (kind) {
+    case PairKind::FmQuality:
+    case PairKind::FmIsofrequency: {
+        const FmQualityPoint p = kind == PairKind::FmQuality ? pairs.FmQuality(v) : pairs.FmIsofrequency(v);
+        for (int w = 0; w <= last; ++w) studies.TxClassGrid.At(w, P3, P2) = p.slotClass[static_cast<std::size_t>(w)];
+        o.colour = colourOf(kQualityWhiteSlot - p.best);
+        o.code = p.best != 0 ? p.best : kNoCode;
+        o.cellClass = p.best;
+        o.served = p.served;
+        break;
+    }
+    case PairKind::FmInterference: {
+        const FmInterferencePoint p = pairs.FmInterference(v);
+        for (int w = 0; w <= last; ++w) studies.TxClassGrid.At(w, c, r) = p.wantedLevel[static_cast<std::size_t>(w)];
+        o.colour = colourOf(FmInterferenceClass(p.value, run.levels));
+        o.code = p.value != kNoProtectionLack ? p.value : kNoCode;
+        o.cellClass = p.value;
+        o.served = true;
+        break;
+    }
+    case PairKind::Cofdm: {
+        const CofdmPoint p = pairs.CofdmQuality(v);
+        o.colour = colourOf(p.legendSlot);
+        o.code = p.legendSlot == kNotServedSlot ? kNoCode : p.legendSlot;
+        o.cellClass = p.cellClass;
+        o.served = true;
+        break;
+    }
+    }
+    return o;
+}
 
-    Outcome sea;
-    sea.colour = legendColour[0];
-    sea.cellClass = kind == PairKind::FmInterference ? kNoProtectionLack : kind == PairKind::Cofdm ? 3 : 0;
-
-    const auto compute = [&](int P2, int P3, bool computed) {
-        StudyPointValues v;
-        for (const int k : frame.EnabledSlots()) {
-            const auto K = static_cast<std::size_t>(k);
-            v.cornerDone[K] = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) != 0;
-            v.azimuth[K] = static_cast<int>(studies.TxCornerGrids.TxCornerAzimuth.At(k, P2, P3));
-        }
-        for (int j = 0; j < 2 * s; ++j) {
-            for (int i = 0; i < 2 * s; ++i) {
-                const int c = 2 * P3 + i;
-                const int r = 2 * P2 + j;
-                Outcome& o = outcomes.At(c, r);
-                if (!computed) {
-                    o = sea;
-                    continue;
-                }
-                for (const int k : frame.EnabledSlots()) {
-                    v.field[static_cast<std::size_t>(k)] = studies.TxFieldGrid.At(k, c, r);
-                    v.delay[static_cast<std::size_t>(k)] = studies.TxDelayGrid.At(k, c, r);
-                }
-                switch (kind) {
-                case PairKind::FmQuality:
-                case PairKind::FmIsofrequency: {
-                    const FmQualityPoint p = kind == PairKind::FmQuality ? pairs.FmQuality(v) : pairs.FmIsofrequency(v);
-                    // Each slot's class at the block's own position; the block's last point stays.
-                    for (int w = 0; w <= last; ++w) studies.TxClassGrid.At(w, P3, P2) = p.slotClass[static_cast<std::size_t>(w)];
-                    o.colour = colourOf(kQualityWhiteSlot - p.best);
-                    o.code = p.best != 0 ? p.best : kNoCode;
-                    o.cellClass = p.best;
-                    o.served = p.served;
-                    break;
-                }
-                case PairKind::FmInterference: {
-                    const FmInterferencePoint p = pairs.FmInterference(v);
-                    for (int w = 0; w <= last; ++w) studies.TxClassGrid.At(w, c, r) = p.wantedLevel[static_cast<std::size_t>(w)];
-                    o.colour = colourOf(FmInterferenceClass(p.value, levels));
-                    o.code = p.value != kNoProtectionLack ? p.value : kNoCode;
-                    o.cellClass = p.value;
-                    o.served = true;
-                    break;
-                }
-                case PairKind::Cofdm: {
-                    const CofdmPoint p = pairs.CofdmQuality(v);
-                    o.colour = colourOf(p.legendSlot);
-                    o.code = p.legendSlot == kNotServedSlot ? kNoCode : p.legendSlot;
-                    o.cellClass = p.cellClass;
-                    o.served = true;
-                    break;
-                }
-                }
-            }
-        }
-    };
-    const auto apply = [&](int P2, int P3, bool) {
-        frame.ForBlockPoints(P2, P3, [&](int c, int r, int i, int j) {
-            const Outcome& o = outcomes.At(c, r);
-            if (i == 0 && j == 0) studies.CellClassGrid.At(P2, P3) = o.cellClass;
-            if (kind == PairKind::FmIsofrequency)
-                frame.PointStepsWithoutExport(c, r, o.served, o.colour);
-            else
-                frame.PointSteps(c, r, c, r, o.served, o.colour, o.code);
-        });
-    };
-    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
-
+// The study's end: the date, the map's content and (COFDM) the corner line when complete; the
+// overlays and the end steps.
+void FinishPairStudy(StudyRun& run, PairKind kind, Frame& frame, bool complete) {
     if (complete) {
         TakeDateAndTime(run);
         switch (kind) {
@@ -446,6 +412,58 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
     std::function<void()> afterOverlays;
     if (kind == PairKind::Cofdm) afterOverlays = [&run] { run.ui.Yield(); };
     EndSteps(run, true, fmQuality, afterOverlays);
+}
+
+bool RunPairStudy(StudyRun& run, PairKind kind) {
+    StudyState& studies = run.studies;
+    if (studies.StudyRunning) return false;
+    RunningGuard guard(run);
+    StartPairStudy(run, kind);
+
+    Frame frame(run, false);
+    const PairStudy pairs(PairStudySetupOf(run));
+    const int s = frame.Step();
+    const int last = std::clamp<int>(run.stations.TxLast, 0, kStudySlots - 1);
+    study_frame::FinePointOutcomes<Outcome> outcomes;
+
+    Outcome sea;
+    sea.colour = studies.LegendColour[0];
+    sea.cellClass = kind == PairKind::FmInterference ? kNoProtectionLack : kind == PairKind::Cofdm ? 3 : 0;
+
+    const auto compute = [&](int P2, int P3, bool computed) {
+        StudyPointValues v;
+        for (const int k : frame.EnabledSlots()) {
+            const auto K = static_cast<std::size_t>(k);
+            v.cornerDone[K] = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) != 0;
+            v.azimuth[K] = static_cast<int>(studies.TxCornerGrids.TxCornerAzimuth.At(k, P2, P3));
+        }
+        for (int j = 0; j < 2 * s; ++j)
+            for (int i = 0; i < 2 * s; ++i) {
+                const int c = 2 * P3 + i;
+                const int r = 2 * P2 + j;
+                if (!computed) {
+                    outcomes.At(c, r) = sea;
+                    continue;
+                }
+                for (const int k : frame.EnabledSlots()) {
+                    v.field[static_cast<std::size_t>(k)] = studies.TxFieldGrid.At(k, c, r);
+                    v.delay[static_cast<std::size_t>(k)] = studies.TxDelayGrid.At(k, c, r);
+                }
+                outcomes.At(c, r) = PairPointOutcome(run, kind, pairs, v, last, P2, P3, c, r);
+            }
+    };
+    const auto apply = [&](int P2, int P3, bool) {
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int i, int j) {
+            const Outcome& o = outcomes.At(c, r);
+            if (i == 0 && j == 0) studies.CellClassGrid.At(P2, P3) = o.cellClass;
+            if (kind == PairKind::FmIsofrequency)
+                frame.PointStepsWithoutExport(c, r, o.served, o.colour);
+            else
+                frame.PointSteps(c, r, c, r, o.served, o.colour, o.code);
+        });
+    };
+    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
+    FinishPairStudy(run, kind, frame, complete);
     guard.Dismiss();
     return complete;
 }

@@ -339,6 +339,28 @@ PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels) {
     return {px(X), px(Y - 0.5), px(X + 0.5) - 1, px(Y) - 1};
 }
 
+namespace {
+
+// A fine point's picture colour, StudyImage colour and export code, worked out on any thread ahead
+// of painting.
+struct LineOfSightOutcome {
+    std::int32_t shown = 0;
+    std::int32_t image = 0;
+    std::int16_t code = 0;
+};
+
+// The outcome of a point whose line-of-sight loss is `v` over ground of elevation colour `elevation`.
+LineOfSightOutcome LineOfSightOutcomeOf(float v, std::int32_t elevation) {
+    if (v == kNotComputed)
+        return {GreyOf(BlendColours(elevation, kWhite, 0.85f)), kLosNotComputedImage,
+                static_cast<std::int16_t>(kLosNotComputedCode)};
+    if (v < kShadowedFromDb)
+        return {BlendColours(elevation, kWhite, 0.1f), kWhite, static_cast<std::int16_t>(kLosInSightCode)};
+    return {BlendColours(elevation, kBlack, 0.82f), kRed, static_cast<std::int16_t>(kLosShadowedCode)};
+}
+
+}  // namespace
+
 bool Study_LoS(StudyRun& run) {
     StudyState& studies = run.studies;
     if (studies.StudyRunning) return false;
@@ -377,38 +399,15 @@ bool Study_LoS(StudyRun& run) {
     Frame frame(run, false);
     const int tx = run.stations.TxCurrent;
     const bool exportMode = studies.StudyForAmExport;
-    // Each fine point's picture colour, StudyImage colour and export code, worked out on any thread
-    // ahead of painting.
-    struct Outcome {
-        std::int32_t shown = 0;
-        std::int32_t image = 0;
-        std::int16_t code = 0;
-    };
-    study_frame::FinePointOutcomes<Outcome> outcomes;
+    study_frame::FinePointOutcomes<LineOfSightOutcome> outcomes;
     const auto compute = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const float v = studies.TxLosGrid.At(tx, c, r);
-            const std::int32_t elevation = studies.ElevationColourGrid.At(c, r);
-            std::int32_t shown, image, code;
-            if (v == kNotComputed) {
-                shown = GreyOf(BlendColours(elevation, kWhite, 0.85f));
-                image = kLosNotComputedImage;
-                code = kLosNotComputedCode;
-            } else if (v < kShadowedFromDb) {
-                shown = BlendColours(elevation, kWhite, 0.1f);
-                image = kWhite;
-                code = kLosInSightCode;
-            } else {
-                shown = BlendColours(elevation, kBlack, 0.82f);
-                image = kRed;
-                code = kLosShadowedCode;
-            }
-            outcomes.At(c, r) = {shown, image, static_cast<std::int16_t>(code)};
+            outcomes.At(c, r) = LineOfSightOutcomeOf(studies.TxLosGrid.At(tx, c, r), studies.ElevationColourGrid.At(c, r));
         });
     };
     const auto apply = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const Outcome& o = outcomes.At(c, r);
+            const LineOfSightOutcome& o = outcomes.At(c, r);
             studies.StudyImage.At(c, r) = o.image;
             if (exportMode) studies.StudyCodes.At(c, r) = o.code;
             frame.Paint(c, r, o.shown);
@@ -423,6 +422,156 @@ bool Study_LoS(StudyRun& run) {
     guard.Dismiss();
     return complete;
 }
+
+namespace {
+
+// The transmitters a coverage study looks at: those counted (enabled, not interferers; the field
+// and best-server modes take the best of them), and for the field difference the wanted one (the
+// first counted) and the other (the last enabled besides it).
+struct CoverageSlots {
+    std::vector<int> counted;
+    int wanted = 0;
+    int other = 0;
+    bool otherIsInterferer = false;
+};
+
+CoverageSlots CoverageSlotsOf(const Frame& frame, const StudyColumns& columns) {
+    CoverageSlots slots;
+    for (const int k : frame.EnabledSlots())
+        if (!columns.txInterf[static_cast<std::size_t>(k)]) slots.counted.push_back(k);
+    if (!slots.counted.empty()) slots.wanted = slots.counted.front();
+    for (const int k : frame.EnabledSlots())
+        if (k != slots.wanted) slots.other = k;
+    slots.otherIsInterferer = columns.txInterf[static_cast<std::size_t>(slots.other)];
+    return slots;
+}
+
+// What a fine point shows, worked out on any thread ahead of painting. The class is the one a
+// point's own value selects; kCarriedClass where it selects none and takes the class of the point
+// painted before it, which only the walk in its order knows.
+constexpr std::int8_t kCarriedClass = -1;
+constexpr std::int8_t kFixedColour = -2;  // sea and best server: the colour needs no class
+struct CoverageOutcome {
+    double code = 0;
+    float level = 0;
+    std::int32_t colour = 0;
+    std::int8_t cls = kFixedColour;
+    bool inRadius = false;
+    bool setsLevel = false;  // the point sets CalcLevel
+};
+
+// What every point's outcome reads.
+struct CoverageInputs {
+    StudyState& studies;  // the grids the points read
+    const Frame& frame;
+    const CoverageSlots& slots;
+    CoverageMode mode;
+    const LevelScaleTable& levels;
+    float T4;  // the lowest served field
+    const StationSlots& stations;
+};
+
+// The field difference of the wanted transmitter over the other at fine point (c, r).
+void FieldDifferenceOutcome(const CoverageInputs& in, int c, int r, CoverageOutcome& o) {
+    for (const int k : in.frame.EnabledSlots())
+        if (in.studies.TxFieldGrid.At(k, c, r) != kNotComputed) o.inRadius = true;
+    const float fw = in.studies.TxFieldGrid.At(in.slots.wanted, c, r);
+    const float fo = in.studies.TxFieldGrid.At(in.slots.other, c, r);
+    const bool served = fw >= in.T4 || (!in.slots.otherIsInterferer && fo >= in.T4);
+    const float d = fw - fo;
+    if (served) {
+        o.cls = static_cast<std::int8_t>(FieldDifferenceClass(d, in.levels, kCarriedClass));
+        o.code = std::floor(d);
+    } else {
+        o.cls = kNotServedClass;
+        o.code = kNotServedCode;
+    }
+}
+
+// The best counted field at fine point (c, r) of block (P2, P3): its class, or its server's colour.
+void BestFieldOutcome(const CoverageInputs& in, int c, int r, int P2, int P3, CoverageOutcome& o) {
+    float level = 0;
+    int best = 0;
+    for (const int k : in.slots.counted) {
+        const float f = in.studies.TxFieldGrid.At(k, c, r);
+        if (f != kNotComputed) o.inRadius = true;
+        const float candidate = in.studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) ? f : 0.0f;
+        if (candidate > level) {
+            level = candidate;
+            best = k;
+        }
+    }
+    if (level < in.T4) best = kNoServerSlot;
+    o.level = level;
+    o.setsLevel = true;
+    if (in.mode == CoverageMode::BestServer) {
+        o.colour = in.stations.Slot(best).TxColour;
+        o.code = best + 1;
+    } else {
+        o.cls = static_cast<std::int8_t>(FieldStrengthClass(level, in.levels, kCarriedClass));
+        o.code = std::floor(level);
+    }
+}
+
+// What fine point (c, r) of block (P2, P3) shows; a block not computed is sea.
+CoverageOutcome PointOutcome(const CoverageInputs& in, int c, int r, int P2, int P3, bool computed) {
+    CoverageOutcome o;
+    if (!computed) {
+        o.inRadius = true;
+        o.colour = in.studies.LegendColour[0];
+        o.code = kSeaCode;
+    } else if (in.mode == CoverageMode::FieldDifference) {
+        FieldDifferenceOutcome(in, c, r, o);
+    } else {
+        BestFieldOutcome(in, c, r, P2, P3, o);
+    }
+    return o;
+}
+
+// Working grids of a printing run: each walked point's code and in-radius flag, for the print
+// pass.
+struct CoveragePrintGrids {
+    FineGrid<double> CellCodeGrid;
+    FineGrid<std::uint8_t> CellInRadiusGrid;
+};
+
+// The print pass of a field-strength page: each fine point printed as four quarter-cell
+// sub-points interpolated from its neighbours' codes, so the class edges come out smoother on
+// paper. `lastClass` is carried on from the walk.
+void PrintCoverageSubPoints(StudyRun& run, Frame& frame, const CoveragePrintGrids& print, int& lastClass) {
+    run.ui.SetStatus("Finalizing print...");
+    run.ui.Yield();
+    StudyState& studies = run.studies;
+    const auto& legendColour = studies.LegendColour;
+    const auto& V = print.CellCodeGrid;
+    // StudyImage and the elevation colour are read at the sub-point rounded half to even.
+    const auto at = [](double v) { return static_cast<int>(RoundHalfEven(v)); };
+    const auto subPoint = [&](int c, int r, int a, int b, bool inRadius) {
+        const double L = V.At(c, r) + a * (V.At(c + 1, r) - V.At(c, r)) / 2;
+        const double U = V.At(c, r + 1) + a * (V.At(c + 1, r + 1) - V.At(c, r + 1)) / 2;
+        const auto level = static_cast<float>(L + b * (U - L) / 2);
+        studies.CalcLevel = level;
+        std::int32_t colour;
+        if (level == static_cast<float>(kSeaCode)) {
+            colour = legendColour[0];
+        } else {
+            lastClass = FieldStrengthClass(level, run.levels, lastClass);
+            colour = legendColour.at(static_cast<std::size_t>(lastClass));
+        }
+        const double x = c + a / 2.0;
+        const double y = r + b / 2.0;
+        frame.PointSteps(x, y, at(x), at(y), inRadius, colour, V.At(c, r));
+    };
+    const int N = frame.N();
+    for (int c = 0; c <= 2 * N - 1; ++c)
+        for (int r = 0; r <= 2 * N - 1; ++r) {
+            const bool inRadius = print.CellInRadiusGrid.At(c, r) != 0;
+            for (int a = 0; a <= 1; ++a)
+                for (int b = 0; b <= 1; ++b) subPoint(c, r, a, b, inRadius);
+        }
+}
+
+}  // namespace
 
 bool Study_Coverage(StudyRun& run) {
     StudyState& studies = run.studies;
@@ -440,90 +589,18 @@ bool Study_Coverage(StudyRun& run) {
     ShowRunning(run);
 
     Frame frame(run, true);
-    const int N = frame.N();
     const auto& legendColour = studies.LegendColour;
-    const float T4 = static_cast<float>(levels.LevelScaleValue(kMinServedEntry));
-
-    // The transmitters each mode looks at.
-    std::vector<int> counted;
-    for (const int k : frame.EnabledSlots())
-        if (!studies.columns.txInterf[static_cast<std::size_t>(k)]) counted.push_back(k);
-    int wanted = 0;
-    int other = 0;
-    if (!counted.empty()) wanted = counted.front();
-    for (const int k : frame.EnabledSlots())
-        if (k != wanted) other = k;
-    const bool otherIsInterferer = studies.columns.txInterf[static_cast<std::size_t>(other)];
-
-    // Working grids of a printing run: each walked point's code and in-radius flag, for the print
-    // pass.
-    struct PrintGrids {
-        FineGrid<double> CellCodeGrid;
-        FineGrid<std::uint8_t> CellInRadiusGrid;
-    };
-    const std::unique_ptr<PrintGrids> print = run.MapPrinting ? std::make_unique<PrintGrids>() : nullptr;
+    const CoverageSlots slots = CoverageSlotsOf(frame, studies.columns);
+    const CoverageInputs inputs{studies, frame, slots, mode, levels,
+                                static_cast<float>(levels.LevelScaleValue(kMinServedEntry)), run.stations};
+    const std::unique_ptr<CoveragePrintGrids> print =
+        run.MapPrinting ? std::make_unique<CoveragePrintGrids>() : nullptr;
     int lastClass = 0;  // carried to points that match no class (thresholds out of order)
-
-    // What a fine point shows, worked out on any thread ahead of painting. The class is the one a
-    // point's own value selects; kCarriedClass where it selects none and takes the class of the
-    // point painted before it, which only the walk in its order knows.
-    constexpr std::int8_t kCarriedClass = -1;
-    constexpr std::int8_t kFixedColour = -2;  // sea and best server: the colour needs no class
-    struct Outcome {
-        double code = 0;
-        float level = 0;
-        std::int32_t colour = 0;
-        std::int8_t cls = kFixedColour;
-        bool inRadius = false;
-        bool setsLevel = false;  // the point sets CalcLevel
-    };
-    study_frame::FinePointOutcomes<Outcome> outcomes;
+    study_frame::FinePointOutcomes<CoverageOutcome> outcomes;
 
     const auto compute = [&](int P2, int P3, bool computed) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            Outcome& o = outcomes.At(c, r);
-            o = Outcome{};
-            if (!computed) {
-                o.inRadius = true;
-                o.colour = legendColour[0];
-                o.code = kSeaCode;
-            } else if (mode == CoverageMode::FieldDifference) {
-                for (const int k : frame.EnabledSlots())
-                    if (studies.TxFieldGrid.At(k, c, r) != kNotComputed) o.inRadius = true;
-                const float fw = studies.TxFieldGrid.At(wanted, c, r);
-                const float fo = studies.TxFieldGrid.At(other, c, r);
-                const bool served = fw >= T4 || (!otherIsInterferer && fo >= T4);
-                const float d = fw - fo;
-                if (served) {
-                    o.cls = static_cast<std::int8_t>(FieldDifferenceClass(d, levels, kCarriedClass));
-                    o.code = std::floor(d);
-                } else {
-                    o.cls = kNotServedClass;
-                    o.code = kNotServedCode;
-                }
-            } else {
-                float level = 0;
-                int best = 0;
-                for (const int k : counted) {
-                    const float f = studies.TxFieldGrid.At(k, c, r);
-                    if (f != kNotComputed) o.inRadius = true;
-                    const float candidate = studies.TxCornerGrids.TxCornerDone.At(k, P2, P3) ? f : 0.0f;
-                    if (candidate > level) {
-                        level = candidate;
-                        best = k;
-                    }
-                }
-                if (level < T4) best = kNoServerSlot;
-                o.level = level;
-                o.setsLevel = true;
-                if (mode == CoverageMode::BestServer) {
-                    o.colour = run.stations.Slot(best).TxColour;
-                    o.code = best + 1;
-                } else {
-                    o.cls = static_cast<std::int8_t>(FieldStrengthClass(level, levels, kCarriedClass));
-                    o.code = std::floor(level);
-                }
-            }
+            const CoverageOutcome& o = outcomes.At(c, r) = PointOutcome(inputs, c, r, P2, P3, computed);
             if (print) {
                 print->CellCodeGrid.At(c, r) = o.code;
                 print->CellInRadiusGrid.At(c, r) = o.inRadius ? 1 : 0;
@@ -532,7 +609,7 @@ bool Study_Coverage(StudyRun& run) {
     };
     const auto apply = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const Outcome& o = outcomes.At(c, r);
+            const CoverageOutcome& o = outcomes.At(c, r);
             std::int32_t colour = o.colour;
             if (o.cls != kFixedColour) {
                 if (o.cls != kCarriedClass) lastClass = o.cls;
@@ -548,38 +625,7 @@ bool Study_Coverage(StudyRun& run) {
         run.MapContentKind = MapContentKind::Coverage;
         const bool fieldStrengthPage =
             !options.stBestSvr.value && !(options.stDiffDB.value && options.stDiffDB.enabled);
-        if (run.MapPrinting && fieldStrengthPage) {
-            // Each fine point printed as four quarter-cell sub-points interpolated from its
-            // neighbours' codes, so the class edges come out smoother on paper.
-            run.ui.SetStatus("Finalizing print...");
-            run.ui.Yield();
-            const auto& V = print->CellCodeGrid;
-            // StudyImage and the elevation colour are read at the sub-point rounded half to even.
-            const auto at = [](double v) { return static_cast<int>(RoundHalfEven(v)); };
-            for (int c = 0; c <= 2 * N - 1; ++c) {
-                for (int r = 0; r <= 2 * N - 1; ++r) {
-                    const bool inRadius = print->CellInRadiusGrid.At(c, r) != 0;
-                    for (int a = 0; a <= 1; ++a) {
-                        for (int b = 0; b <= 1; ++b) {
-                            const double L = V.At(c, r) + a * (V.At(c + 1, r) - V.At(c, r)) / 2;
-                            const double U = V.At(c, r + 1) + a * (V.At(c + 1, r + 1) - V.At(c, r + 1)) / 2;
-                            const auto level = static_cast<float>(L + b * (U - L) / 2);
-                            studies.CalcLevel = level;
-                            std::int32_t colour;
-                            if (level == static_cast<float>(kSeaCode)) {
-                                colour = legendColour[0];
-                            } else {
-                                lastClass = FieldStrengthClass(level, levels, lastClass);
-                                colour = legendColour.at(static_cast<std::size_t>(lastClass));
-                            }
-                            const double x = c + a / 2.0;
-                            const double y = r + b / 2.0;
-                            frame.PointSteps(x, y, at(x), at(y), inRadius, colour, V.At(c, r));
-                        }
-                    }
-                }
-            }
-        }
+        if (run.MapPrinting && fieldStrengthPage) PrintCoverageSubPoints(run, frame, *print, lastClass);
     }
     TakeDateAndTime(run);
     EndSteps(run, true);

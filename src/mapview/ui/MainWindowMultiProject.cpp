@@ -40,6 +40,10 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
+    if (changes.Has(ViewChange::JoinedMap)) {
+        Label29->setVisible(true);
+        HidePanelsForJoinedMap();
+    }
 }
 
 void Form01::JoinedMapLayers() {

@@ -159,7 +159,6 @@ private:
     // LogError.txt removed and tempPrj emptied; false (told) when a file stays.
     bool ClearRunFiles();
     // What both runs read and write of the program state.
-    MpRunContext RunContext();
     // The hooks both runs give alike: the status line, the rows and the list, the main window's
     // field, save, joined-map layers and totals, the drawing of the joined map.
     MpRunHooks SharedRunHooks(Form01& main);

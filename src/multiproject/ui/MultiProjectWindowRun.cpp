@@ -9,7 +9,7 @@
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
-#include "multiproject/JoinedMapDrawing.h"
+#include "multiproject/JoinedMapPicture.h"
 #include "project/ProjectIO.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -31,33 +31,6 @@ namespace nebw {
 namespace {
 
 void Yield() { QApplication::processEvents(); }
-
-// The map window set from the joined window's centre and scale on a grid of `cells`.
-void SetJoinedWindow(AppState& state, int cells) {
-    MapWindow& map = state.map;
-    const JoinedWindow& w = state.multiProject.joined;
-    map.MapCentreLon = w.JoinedCentreLon;
-    map.MapCentreLat = w.JoinedCentreLat;
-    map.MapScale = w.JoinedScale;
-    map.MapGridSize = cells;
-    if (state.terrain.tiles)
-        SetMapWindow(map, w.JoinedCentreLon, w.JoinedCentreLat, w.JoinedScale, cells, *state.terrain.tiles,
-                     state.terrain.refractivity);
-    else
-        SetMapWindowGeometry(map, w.JoinedCentreLon, w.JoinedCentreLat, w.JoinedScale, cells);
-}
-
-StudyLegend LegendOf(const JoinedLegend& joined) {
-    StudyLegend legend;
-    legend.title = joined.title;
-    for (std::size_t i = 0; i < joined.captions.size() && i < legend.captions.size(); ++i) {
-        legend.captions[i] = joined.captions[i];
-        legend.colours[i] = joined.swatches[i];
-        legend.visible[i] = true;
-    }
-    legend.populationCaptionVisible = true;
-    return legend;
-}
 
 }  // namespace
 
@@ -91,46 +64,13 @@ void Form09::MarkRow(int row, MpRowMark mark) {
 }
 
 void Form09::MakeMpMap() {
-    MultiProjectState& mp = state_.multiProject;
-    if (mp.MpDrawing || mp.MpGridSize < 1 || mp.JoinedMap.Side() < mp.MpGridSize) return;
-    Form01& main = windows_.Main();
-    MapViewState& view = state_.mapView;
-    const int width = main.MapPictureWidth();
-    mp.MpDrawing = true;
-    struct Back {
-        AppState& state;
-        int width;
-        ~Back() {
-            // Whatever happens in the drawing, the study grids' 200 cells again.
-            state.map.MapGridSize = 200;
-            state.mapView.MapCellPixels = width / 200.0;
-            state.multiProject.MpDrawing = false;
-        }
-    } back{state_, width};
-
+    // Into the map picture the flows paint.
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
+    if (!flows || !flows->surface || !JoinedMapDrawable(state_.multiProject)) return;
     EvBar->setText("Creating joined map...");
-    const JoinedDrawSettings settings = JoinedDrawSettingsOf(state_.options, mp.MpQualityMode);
-    main.ShowStudyLegend(LegendOf(JoinedMapLegend(state_.options.levels, mp.MpQualityMode)));
-    SetJoinedLegendColours(state_.studies.LegendColour, state_.options.levels, mp.MpQualityMode);
     Yield();
-
-    const int N = mp.MpGridSize;
-    view.MapCellPixels = static_cast<double>(width) / N;
-    SetJoinedWindow(state_, N);
-    main.ClearMap();
-    std::vector<std::int32_t> colours;
-    ClassifyJoinedMap(mp.JoinedMap, N, settings, state_.studies.LegendColour, colours, state_.studies.StudyImage);
-    PaintJoinedMap(main.MapSurface(), colours, N, view.MapCellPixels);
-    main.ShowMapNow();
-
-    view.MapCellPixels = width / 200.0;
-    SetJoinedWindow(state_, 200);
-    Yield();
-    windows_.Refresh(ViewChanges{}.Add(ViewChange::Overlays));
-    main.ShowPopulationCaption(mp.MpPopCaption);
-    main.HidePanelsForJoinedMap();
+    windows_.Refresh(nebw::MakeMpMap(state_.multiProject, *flows, *flows->surface));
     EvBar->clear();
-    main.ShowMapNow();
 }
 
 void Form09::PerformStudy() {
@@ -173,21 +113,6 @@ bool Form09::ClearRunFiles() {
     return true;
 }
 
-MpRunContext Form09::RunContext() {
-    return MpRunContext{state_.multiProject,
-                        state_.map,
-                        state_.mapView,
-                        state_.studies,
-                        state_.stations,
-                        state_.project,
-                        state_.options,
-                        state_.program.AppPath,
-                        state_.settings.DbDemographicPath,
-                        state_.terrain.tiles.get(),
-                        &state_.terrain.refractivity,
-                        windows_.ui};
-}
-
 void Form09::PutAwayRunCommands() {
     selAllBeforeRun_ = !SelAll->isHidden();
     Image6->hide();
@@ -218,7 +143,6 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
     h.refresh = [this](const ViewChanges& changes) { windows_.Refresh(changes); };
     h.closeMapState = [m] { m->JoinedMapLayers(); };
-    h.drawJoinedMap = [this] { MakeMpMap(); };
     h.showTotals = [m](const std::string& caption, const std::string& notes) {
         m->ShowPopulationCaption(caption);
         if (!notes.empty()) m->ShowNotes(notes);
@@ -229,6 +153,9 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
 void Form09::RunProjectFolder() {
     MultiProjectState& mp = state_.multiProject;
     if (mp.MpRunState != 0) return;
+    // The flows need the terrain cache, there from the start-up on.
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
+    if (!flows) return;
 
     if (!ClearRunFiles()) return;
 
@@ -240,9 +167,7 @@ void Form09::RunProjectFolder() {
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
     Form01& main = windows_.Main();
-    MpRunContext c = RunContext();
-    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
-    c.flows = flows ? &*flows : nullptr;
+    MpRunContext c = MpRunContextOf(mp, *flows);
     MpRunHooks h = SharedRunHooks(main);
     h.restoreWindow = commandsBack;
     h.finished = [this, commandsBack] {

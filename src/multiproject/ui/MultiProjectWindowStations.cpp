@@ -24,6 +24,9 @@ namespace nebw {
 void Form09::RunStationTable() {
     MultiProjectState& mp = state_.multiProject;
     if (mp.MpRunState != 0) return;
+    // The flows need the terrain cache, there from the start-up on.
+    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
+    if (!flows) return;
 
     StationTableRows rows;
     rows.path = Std(PrjDirName->text());
@@ -44,9 +47,7 @@ void Form09::RunStationTable() {
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
     Form01& main = windows_.Main();
-    MpRunContext c = RunContext();
-    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
-    c.flows = flows ? &*flows : nullptr;
+    MpRunContext c = MpRunContextOf(mp, *flows);
     MpRunHooks h = SharedRunHooks(main);
     h.restoreWindow = [this] { GiveBackRunCommands(); };
     h.finished = [this] {

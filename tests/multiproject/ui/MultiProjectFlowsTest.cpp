@@ -9,6 +9,8 @@
 // files the same set and runs both in Draft.
 
 #include "app/AppState.h"
+#include "app/ui/ProjectFlowsOf.h"
+#include "core/PixelSurface.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "multiproject/ProjectFolderRun.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -270,13 +273,12 @@ TEST_F(MultiProjectFlows, AStopAfterTheSecondProjectGivesTheMapAndTableOfTwo) {
 
     // The user presses Exit while the second project is being finished.
     AppState& state = s->state;
-    std::optional<ProjectFlowState> flows = s->windows->ProjectFlows();
+    // The run over the program's state with a picture of its own: no window takes part.
+    const int side = static_cast<int>(std::lround(state.map.MapGridSize * state.mapView.MapCellPixels));
+    PixelSurface picture(side, side);
+    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state, s->ui, &picture);
     ASSERT_TRUE(flows);
-    MpRunContext c{state.multiProject, state.map,       state.mapView,          state.studies,
-                   state.stations,     state.project,   state.options,          state.program.AppPath,
-                   state.settings.DbDemographicPath,   state.terrain.tiles.get(), &state.terrain.refractivity,
-                   s->ui};
-    c.flows = &*flows;
+    MpRunContext c = MpRunContextOf(state.multiProject, *flows);
     std::vector<MpRowMark> marks(3, MpRowMark::Plain);
     std::string status;
     MpRunHooks h;
