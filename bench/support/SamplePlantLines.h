@@ -1,7 +1,8 @@
 #pragma once
 // Plants-table lines of one FM station each for the multi-project benches: the five sample
 // stations of the Strait of Messina, five moved inland (Etna, Monte Soro, Carbonara, Serra San
-// Bruno, Sila) and two more on the strait (Capo Peloro, Reggio), 1 kW, 88, 90, 92 ... MHz.
+// Bruno, Monte Contessa) and two more on the strait (Capo Peloro, Reggio), 1 kW, 88, 90, 92 ...
+// MHz. Every station's window stays within the sample terrain, which ends at 40 N.
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ inline std::vector<std::string> SamplePlantLines(int count) {
         {"SAMPLE FM 3", "PEAK MESSINA", "153154.0", "381418.0"}, {"SAMPLE FM 4", "PEAK SCILLA", "154336.0", "381406.0"},
         {"SAMPLE FM 5", "MONTALTO", "155500.0", "380936.0"},    {"SAMPLE FM 6", "ETNA", "150000.0", "374500.0"},
         {"SAMPLE FM 7", "MONTE SORO", "144100.0", "375600.0"},  {"SAMPLE FM 8", "CARBONARA", "140200.0", "375300.0"},
-        {"SAMPLE FM 9", "SERRA SAN BRUNO", "161900.0", "383500.0"}, {"SAMPLE FM 10", "SILA", "163000.0", "391500.0"},
+        {"SAMPLE FM 9", "SERRA SAN BRUNO", "161900.0", "383500.0"}, {"SAMPLE FM 10", "MONTE CONTESSA", "162200.0", "385100.0"},
         {"SAMPLE FM 11", "CAPO PELORO", "153900.0", "381600.0"}, {"SAMPLE FM 12", "REGGIO", "154000.0", "380600.0"},
     };
     std::vector<std::string> lines;
