@@ -7,6 +7,7 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 
@@ -265,7 +266,7 @@ StudySettingsContext Form20::Context() {
             state_.stations.TxLast,
             state_.project.PrjService,
             [this] {
-                if (windows_) windows_->Main().PlaceTxLabels();
+                if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
             }};
 }
 
@@ -387,7 +388,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
         card.hide();
         return;
     }
-    if (!windows_->Main().FillForm11(i)) return;
+    windows_->FillTxCard(i);
     card.move(pos());
     card.show();
     card.raise();
