@@ -623,6 +623,8 @@ void AppWindows::Refresh(const ViewChanges& changes) {
 QWidget& AppWindows::MainWidget() { return Main(); }
 void AppWindows::LoadDEM() { Main().LoadDEM(); }
 void AppWindows::ShowMap() { Main().ShowMap(); }
+bool AppWindows::LoadAntenna(int slot) { return Main().LoadAntenna(slot); }
+void AppWindows::ShowKeptView() { Main().ShowKeptView(); }
 OwnCurvesLoad AppWindows::LoadCurves() { return Main().LoadCurves(); }
 void AppWindows::SetForm1Dimension() { Main().SetForm1Dimension(); }
 void AppWindows::OpenExistingProject() { Main().OpenExistingProject(); }

@@ -162,6 +162,9 @@ public:
     QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
     void LoadDEM();
     void ShowMap();
+    bool LoadAntenna(int slot);
+    // The map view the multi-project window kept, back on the map when that window closes.
+    void ShowKeptView();
     OwnCurvesLoad LoadCurves();
     void SetForm1Dimension();
     void OpenExistingProject();
