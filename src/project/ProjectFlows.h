@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nebw {
 
@@ -174,7 +176,7 @@ void SetStationHeightsAboveSea(StationSlots& stations, int last, TileCache& tile
 // save. Each returns what happened and the set of view changes the windows must redraw; a window
 // repaints them, a batch run ignores the ones it has no window for.
 
-enum class ViewChange : std::uint16_t {
+enum class ViewChange : std::uint32_t {
     Stations = 1 << 0,          // slots, side panels, transmitter labels
     MapWindow = 1 << 1,         // the map window moved or resized: zoom caption, elevation map
     Markers = 1 << 2,           // site markers and town names
@@ -189,26 +191,37 @@ enum class ViewChange : std::uint16_t {
     Overlays = 1 << 11,         // the overlays drawn again, without a count
     SiteElevation = 1 << 12,    // slot 0's ground elevation in the site panel
     ZoomCaption = 1 << 13,      // the zoom caption only (MapWindow includes it)
-    JoinedMap = 1 << 14,        // the joined map shown: its population caption, no station panels
+    SiteMarkers = 1 << 14,      // the site markers of the site file in use
+    PointMarkers = 1 << 15,     // the named points' markers hidden, the map's pointer its own again
+    MeasurePanel = 1 << 16,     // the measurement panel hidden
+    TxPanels = 1 << 17,         // the transmitter panel or list and the markers from the slots
+    JoinedMap = 1 << 18,        // the joined map shown: its population caption, no station panels
 };
 
 struct ViewChanges {
-    std::uint16_t bits = 0;
+    std::uint32_t bits = 0;
     std::shared_ptr<const StudyLegend> legend;      // Legend: the legend the study set
     std::optional<std::string> populationCaption;   // Population: the caption the count set
+    // Lines lav(k) of the site panel with the texts the changer computed (a moved site).
+    std::vector<std::pair<int, std::string>> panelLines;
 
     ViewChanges& Add(ViewChange c) {
-        bits = static_cast<std::uint16_t>(bits | static_cast<std::uint16_t>(c));
+        bits |= static_cast<std::uint32_t>(c);
         return *this;
     }
     ViewChanges& Add(const ViewChanges& other) {
-        bits = static_cast<std::uint16_t>(bits | other.bits);
+        bits |= other.bits;
         if (other.legend) legend = other.legend;
         if (other.populationCaption) populationCaption = other.populationCaption;
+        panelLines.insert(panelLines.end(), other.panelLines.begin(), other.panelLines.end());
         return *this;
     }
-    bool Has(ViewChange c) const { return (bits & static_cast<std::uint16_t>(c)) != 0; }
-    bool Empty() const { return bits == 0; }
+    ViewChanges& ShowPanelLine(int k, std::string text) {
+        panelLines.emplace_back(k, std::move(text));
+        return *this;
+    }
+    bool Has(ViewChange c) const { return (bits & static_cast<std::uint32_t>(c)) != 0; }
+    bool Empty() const { return bits == 0 && panelLines.empty(); }
 };
 
 // What the flows read and change: the project's state, the terrain, the propagation tables, the

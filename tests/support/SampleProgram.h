@@ -9,6 +9,8 @@
 #include "core/ScriptedInteraction.h"
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MapPicture.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -58,24 +60,24 @@ struct SampleProgram {
         main = &windows->Main();
         state.options.UiToolbarSuffix = suffix;
         main->ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, suffix, 200));
-        main->ToolBarCk();
+        main->Bar().ToolBarCk();
         QApplication::processEvents();
     }
-    QToolButton* Button(const QString& name) { return static_cast<QToolButton*>(main->Control(name)); }
+    QToolButton* Button(const QString& name) { return static_cast<QToolButton*>(main->Bar().Control(name)); }
     void Press(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)), button,
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)), button,
                           button, Qt::NoModifier);
-        QApplication::sendEvent(main->picMain, &press);
+        QApplication::sendEvent(main->Canvas().picMain, &press);
     }
     void Release(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)),
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)),
                             button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->picMain, &release);
+        QApplication::sendEvent(main->Canvas().picMain, &release);
     }
     void Move(double x, double y) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), main->picMain->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->picMain, &move);
+        QApplication::sendEvent(main->Canvas().picMain, &move);
     }
     // Pixels of a map position.
     QPointF PixelOf(double lonDeg, double latDeg) {

@@ -9,6 +9,9 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/OptionEffects.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "maintenance/ui/AdminWindow.h"
 #include "maintenance/ui/UpdatePackageWindow.h"
@@ -29,7 +32,9 @@
 #include "startup/ui/GeodataSettingsWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
+#include "stations/AntennaPatterns.h"
 #include "stations/StationSettings.h"
+#include "stations/TxCard.h"
 #include "stations/ui/AntennaPatternWindow.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/ErpWindow.h"
@@ -213,7 +218,7 @@ Form06& AppWindows::OptionSettings() {
         form06_->chooseColour = [this](std::int32_t initial) { return chooseColour(initial); };
         form06_->cofdmWindow = [this] { return &Cofdm(); };
         form06_->runCommand = Runner();
-        form06_->loadCurves = [this] { return LoadCurves(state, ui); };
+        form06_->loadCurves = [this] { return nebw::LoadCurves(state, ui); };
         form06_->settingSaved = [this](const OptionChanges& changes) {
             // The cached path results were computed with the settings of before.
             if (changes.pathsChanged) state.studies.TxCornerGrids.ClearPathResults();
@@ -225,7 +230,7 @@ Form06& AppWindows::OptionSettings() {
             if (changes.setChanged) main.ShowTransmitters();
             if (effects.relayout) {
                 main.SetForm1Dimension();
-                main.ClearMap();
+                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
                 try {
                     SaveFileOption(state.options, state.program.AppPath, "option", state.project.PrjService);
                 } catch (const std::exception& e) {
@@ -245,7 +250,7 @@ Form06& AppWindows::OptionSettings() {
                 ui.Message(kMpThresholdChangedMessage);
                 MultiProject().ShowChangedThreshold(effects.PopThreshold);
             } else if (effects.remakeJoinedMap) {
-                main.ClearMap();
+                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
                 MultiProject().MakeMpMap();
             }
         };
@@ -570,7 +575,7 @@ SettingsLoadResult AppWindows::LoadINI() {
 
     Form01& main = Main();
     state.mapView.UiSyncing = true;
-    main.MarkColourButtons(settings.MapDtmAuto);
+    main.Bar().MarkColourButtons(settings.MapDtmAuto);
     Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     state.mapView.UiSyncing = false;
 
@@ -580,7 +585,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
+        main.Bar().ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
     }
     return result;
 }
@@ -605,11 +610,56 @@ std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
     return ProjectFlowsOf(state, ui, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
 }
 
+void AppWindows::Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show) {
+    viewers_.emplace_back(viewer, std::move(show));
+}
+
 void AppWindows::Refresh(const ViewChanges& changes) {
-    Main().Refresh(changes);
-    if (changes.Has(ViewChange::MapWindow))
-        if (Form03* dialog = NewProjectIfLoaded())
-            dialog->ShowZoom(FormatNumber(state.map.MapScale / 1000, "#,#0.0"));
+    Main();
+    std::erase_if(viewers_, [](const auto& v) { return v.first.isNull(); });
+    // A copy: a viewer may subscribe another while it shows the change.
+    const auto viewers = viewers_;
+    for (const auto& [viewer, show] : viewers)
+        if (viewer) show(changes);
+}
+
+QWidget& AppWindows::MainWidget() { return Main(); }
+void AppWindows::LoadDEM() { Main().LoadDEM(); }
+void AppWindows::ShowMap() { Main().ShowMap(); }
+bool AppWindows::LoadAntenna(int slot) {
+    return nebw::LoadAntenna(state.stations, slot, state.program.AppPath, state.multiProject.MpActive, ui) !=
+           AntennaLoadResult::Failed;
+}
+void AppWindows::ShowKeptView() { Main().ShowKeptView(); }
+OwnCurvesLoad AppWindows::LoadCurves() {
+    const OwnCurvesLoad result = nebw::LoadCurves(state, ui);
+    if (result == OwnCurvesLoad::Missing) OptionSettings().ShowPropagationModel();
+    return result;
+}
+void AppWindows::SetForm1Dimension() { Main().SetForm1Dimension(); }
+void AppWindows::OpenExistingProject() { Main().OpenExistingProject(); }
+void AppWindows::ResetMarkersForNewProgram() { Main().Canvas().ResetMarkersForNewProgram(); }
+void AppWindows::ResetCaptionsForNewProgram() { Main().ResetCaptionsForNewProgram(); }
+void AppWindows::HideListNumbers() { Main().Side().HideListNumbers(); }
+void AppWindows::ShowMeasureMenu() { Main().Bar().ShowMeasureMenu(); }
+void AppWindows::ShowServiceMenus(const ServiceSetup& setup) { Main().Bar().ShowServiceMenus(setup); }
+void AppWindows::FillTxCard(int slot) {
+    TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
+}
+void AppWindows::RemoveTownMarkers() { Main().RemoveTownMarkers(); }
+void AppWindows::ClearSiteMarkers() { Main().ClearSiteMarkers(); }
+void AppWindows::ShowPointMarkers(const PointMarkerPlaces& places) { Main().Canvas().ShowPointMarkers(places); }
+void AppWindows::ShowMeasureLegend(const DabLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
+void AppWindows::ShowMeasureLegend(const FmLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
+void AppWindows::DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth) {
+    Main().Canvas().DrawMeasureTrack(segments, penWidth);
+}
+void AppWindows::DrawMeasureTrack(const FmDrawingResult& drawing) { Main().Canvas().DrawMeasureTrack(drawing); }
+void AppWindows::ShowMeasurePanel(const DabMeasurePanel& panel) { Main().Side().ShowMeasurePanel(panel); }
+void AppWindows::ShowMeasurePanel(const FmPanelTexts& panel) { Main().Side().ShowMeasurePanel(panel); }
+void AppWindows::ProtectionCheckRunning(bool running) { Main().Side().ProtectionCheckRunning(running); }
+void AppWindows::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
+    Main().Side().pdvdab(bacino, pdvray, tn, ti, propmod, expallpdv);
 }
 
 CommandRunner AppWindows::Runner() {

@@ -9,6 +9,8 @@
 #include "stations/SiteManager.h"
 #include "stations/SiteFile.h"
 
+#include "pointstudy/NamedPoints.h"
+
 #include <QPointer>
 
 class QWidget;
@@ -57,6 +59,14 @@ class PrintA4;
 struct PrinterChoice;
 struct ProjectFlowState;
 struct ViewChanges;
+struct DabLegend;
+struct DabMeasurePanel;
+struct DabTrackSegment;
+struct FmDrawingResult;
+struct FmLegend;
+struct FmPanelTexts;
+struct ServiceSetup;
+enum class OwnCurvesLoad;
 
 // One window of the shell as a listing of every window names it: its object name, and how it is
 // opened (created when it is not loaded, as the command that first shows it creates it).
@@ -140,8 +150,47 @@ public:
     // The project flows on the program's state, studies painted on the main map; nullopt before
     // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows();
-    // What a flow changed, repainted by the windows that show it.
+    // One refresh: a window that shows what changes say subscribes once; a change is announced
+    // once (Refresh) and every subscriber still alive shows its part of it. The main window is
+    // always there to show one.
+    void Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show);
     void Refresh(const ViewChanges& changes);
+
+    // ---- The main window's commands, for the other windows ----
+    // What another window asks of the main window beyond a refresh; no other window names its
+    // class or its views.
+    QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
+    void LoadDEM();
+    void ShowMap();
+    bool LoadAntenna(int slot);
+    // The map view the multi-project window kept, back on the map when that window closes.
+    void ShowKeptView();
+    OwnCurvesLoad LoadCurves();
+    void SetForm1Dimension();
+    void OpenExistingProject();
+    // The start-up loader's resets of the main window (markers, captions, list numbers).
+    void ResetMarkersForNewProgram();
+    void ResetCaptionsForNewProgram();
+    void HideListNumbers();
+    void ShowMeasureMenu();
+    void ShowServiceMenus(const ServiceSetup& setup);
+    // The transmitter card filled for a slot (the card is shown by its caller).
+    void FillTxCard(int slot);
+    // What Run Study clears on the map before it runs: the town names of a printing run and the
+    // site markers.
+    void RemoveTownMarkers();
+    void ClearSiteMarkers();
+    void ShowPointMarkers(const PointMarkerPlaces& places);
+    // The measurement viewers' drawings: legend, track and panel.
+    void ShowMeasureLegend(const DabLegend& legend);
+    void ShowMeasureLegend(const FmLegend& legend);
+    void DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth);
+    void DrawMeasureTrack(const FmDrawingResult& drawing);
+    void ShowMeasurePanel(const DabMeasurePanel& panel);
+    void ShowMeasurePanel(const FmPanelTexts& panel);
+    // The DAB protection-point check of its dialog, and the running state around it.
+    void ProtectionCheckRunning(bool running);
+    void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
     void ShowAntennaPattern(int slot);
@@ -240,6 +289,7 @@ private:
     QPointer<FormPDVB> formPDVB_;
     QPointer<frmPDV> frmPDV_;
     QPointer<PrintA4> printA4_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const ViewChanges&)>>> viewers_;
 };
 
 }  // namespace nebw

@@ -1,6 +1,9 @@
 // What the multi-project window's runs and drawing ask of the main window.
 
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
 #include "core/FileHelpers.h"
@@ -25,29 +28,30 @@ void Form01::Refresh(const ViewChanges& changes) {
         picPdv->hide();
         Label7->show();
     }
-    if (changes.Has(ViewChange::Notes)) Text4->setText(QString::fromStdString(state_.project.PrjNotes));
-    if (changes.Has(ViewChange::RecentList)) ShowRecentProjects();
-    if (changes.Has(ViewChange::MapCleared)) ClearMap();
+    if (changes.Has(ViewChange::MeasurePanel)) side_->HideMeasurePanel();
+    if (changes.Has(ViewChange::Notes)) side_->Text4->setText(QString::fromStdString(state_.project.PrjNotes));
+    if (changes.Has(ViewChange::RecentList)) bar_->ShowRecentProjects();
+    if (changes.Has(ViewChange::MapCleared)) canvas_->ClearMap();
     if (changes.Has(ViewChange::SiteElevation)) {
         const StationRecord& site = state_.stations.Slot(0);
-        ShowPanelValue(4, ElevationCaption(site.TxHeightAsl - site.TxHeightAgl));
+        side_->ShowPanelValue(4, ElevationCaption(site.TxHeightAsl - site.TxHeightAgl));
     }
     if (changes.Has(ViewChange::MapWindow) || changes.Has(ViewChange::ZoomCaption))
-        lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
-    if (changes.Has(ViewChange::Toolbar)) ToolBarCk();
-    if (changes.Has(ViewChange::Stations)) PlaceTxLabels();
+        side_->lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
+    if (changes.Has(ViewChange::Toolbar)) bar_->ToolBarCk();
+    if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
-    if (changes.populationCaption) Label29->setText(QString::fromStdString(*changes.populationCaption));
+    if (changes.populationCaption) side_->Label29->setText(QString::fromStdString(*changes.populationCaption));
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
     if (changes.Has(ViewChange::JoinedMap)) {
-        Label29->setVisible(true);
+        side_->Label29->setVisible(true);
         HidePanelsForJoinedMap();
     }
+    ShowOtherChanges(changes);
 }
 
 void Form01::JoinedMapLayers() {
-    static const char* const kLabels[6] = {"lblLic", "lblLpr", "lblLir", "lblHwy", "lblStr", "lblSit"};
     Settings& settings = state_.settings;
     bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
                       &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
@@ -55,14 +59,13 @@ void Form01::JoinedMapLayers() {
     state_.mapView.UiSyncing = true;
     for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
         *flags[i] = false;
-        layerBoxes[static_cast<std::size_t>(i)]->setChecked(false);
-        if (QWidget* label = Control(QString(kLabels[i]) + QString::fromStdString(state_.options.UiToolbarSuffix)))
-            StyleLayerLabel(label, false);
+        bar_->layerBoxes[static_cast<std::size_t>(i)]->setChecked(false);
+        bar_->StyleLayerLabel(bar_->Shown().layerLabels[static_cast<std::size_t>(i)], false);
     }
     state_.mapView.UiSyncing = syncing;
     state_.mapView.TownDensityLevel = 7;
     state_.mapView.BoundaryDetailLevel = 7;
-    ToolBarCk();
+    bar_->ToolBarCk();
 }
 
 PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }
@@ -70,18 +73,18 @@ int Form01::MapPictureWidth() const { return picMain->width(); }
 void Form01::ShowMapNow() { picMain->ShowNow(); }
 
 void Form01::ShowPopulationCaption(const std::string& caption) {
-    Label29->setText(QString::fromStdString(caption));
-    Label29->setVisible(true);
+    side_->Label29->setText(QString::fromStdString(caption));
+    side_->Label29->setVisible(true);
 }
 
-void Form01::ShowNotes(const std::string& text) { Text4->setText(QString::fromStdString(text)); }
+void Form01::ShowNotes(const std::string& text) { side_->Text4->setText(QString::fromStdString(text)); }
 
 void Form01::HidePanelsForJoinedMap() {
-    picTxPar->hide();
-    picMTxPar->hide();
-    picMeasure->hide();
+    side_->picTxPar->hide();
+    side_->picMTxPar->hide();
+    side_->picMeasure->hide();
     const int left = static_cast<int>(-10 * state_.mapView.MapCellPixels);
-    for (QLabel* label : lblTx) label->move(left, label->y());
+    for (QLabel* label : canvas_->lblTx) label->move(left, label->y());
 }
 
 }  // namespace nebw

@@ -2,38 +2,34 @@
 // of a project file and the one-station project of the station-table runs.
 
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
-#include "core/MapWindow.h"
 #include "core/NumberText.h"
-#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
-#include "mapview/CoveredPopulation.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
-#include "core/ui/SortedComboBox.h"
 #include "core/ui/WaitCursor.h"
 #include "startup/NewProject.h"
+#include "studies/StudyFrame.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
-#include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "core/ui/NotesBox.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -66,27 +62,8 @@ OnExit(F) -> OnExit<F>;
 
 // ---- Shared pieces ----
 
-void Form01::ProjectToolbarEnabled(bool enabled) {
-    (state_.options.UiToolbarSuffix == "2" ? picTool2 : picTool)->setEnabled(enabled);
-}
-
 void Form01::SyncStudySettingsWindow() {
     windows_->StudySettings().chkf7();
-}
-
-void Form01::ShowRecentProjects() {
-    const auto& list = state_.settings.PrjRecentFiles;
-    for (int i = 1; i <= kRecentProjectCount; ++i) {
-        QAction* entry = oldfile[i];
-        QObject::disconnect(entry, nullptr, this, nullptr);
-        connect(entry, &QAction::triggered, this, [this, i] {
-            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
-        });
-        const std::string& path = list[static_cast<std::size_t>(i)];
-        if (!FileExists(path)) continue;
-        entry->setText(QString::fromStdString(path));
-        entry->setVisible(true);
-    }
 }
 
 // ---- Save ----
@@ -109,7 +86,7 @@ void Form01::SaveProject(const std::string& ProgName) {
     if (project.PrjSaveBusy) return;
     project.PrjSaveBusy = true;
     OnExit end{[this, &project] {
-        ProjectToolbarEnabled(true);
+        bar_->ProjectToolbarEnabled(true);
         project.PrjSaveBusy = false;
     }};
 
@@ -125,22 +102,22 @@ void Form01::SaveProject(const std::string& ProgName) {
                                   }};
     ProjectSaveOutcome outcome;
     if (mp) {
-        ProjectToolbarEnabled(false);
+        bar_->ProjectToolbarEnabled(false);
         outcome =
-            SaveMultiProjectFile(refs, appPath, ProgName, Text4->text().left(399).toStdString(), status, derived);
+            SaveMultiProjectFile(refs, appPath, ProgName, side_->Text4->text().left(399).toStdString(), status, derived);
     } else {
         const std::string suggested =
             !project.PrjPath.empty() ? project.PrjPath : JoinPath(state_.settings.PrjFolder, project.PrjName);
         const auto path = AskProjectSavePath(ui_, suggested);
         if (!path) return;
-        ProjectToolbarEnabled(false);
+        bar_->ProjectToolbarEnabled(false);
         // The question comes before anything is written.
         if (!AskSaveWithoutPopulation(ui_, view.MapContentKind, appPath)) return;
         ProjectSaveRequest request;
         request.path = *path;
         request.overwrite = true;
         request.withoutPopulation = true;
-        request.notes = Text4->text().left(399).toStdString();
+        request.notes = side_->Text4->text().left(399).toStdString();
         request.derived = derived;
         outcome = SaveProjectFiles(refs, appPath, request, status);
         if (outcome.status == ProjectSaveStatus::WriteFailed)
@@ -149,7 +126,7 @@ void Form01::SaveProject(const std::string& ProgName) {
     if (outcome.status != ProjectSaveStatus::Saved) return;
     // The caption names the file the project now is, as an opening does.
     if (!mp) setWindowTitle(QString::fromStdString(ProjectCaption(outcome.path)));
-    if (outcome.recentChanged) ShowRecentProjects();
+    if (outcome.recentChanged) bar_->ShowRecentProjects();
     // Written after the recent list changed, so the new entry survives the run.
     SaveINI();
 }
@@ -160,35 +137,35 @@ void Form01::OpenNewProject() {
     if (ui_.AskYesNo(kCloseUnsavedQuestion, "Warning") != Answer::Yes) return;
     DropProtectionResult();
     state_.project.PrjPath.clear();
-    picMTxPar->hide();
+    side_->picMTxPar->hide();
     Form20& settingsWindow = windows_->StudySettings();
     settingsWindow.ShowOutsideMapMark(0, false);
     for (int i = 1; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
-        for (QLabel* label : {Label48[r], Label49[r], Label50[r], Label51[r], Label52[r]}) {
+        for (QLabel* label : {side_->Label48[r], side_->Label49[r], side_->Label50[r], side_->Label51[r], side_->Label52[r]}) {
             label->clear();
             label->hide();
         }
-        Label71[r]->hide();
-        HideTxLabel(i);
+        side_->Label71[r]->hide();
+        canvas_->HideTxLabel(i);
         settingsWindow.ShowOutsideMapMark(i, false);
     }
-    HidePointMarkers();
+    canvas_->HidePointMarkers();
 
     LoadINI();
-    ShowRecentProjects();
+    bar_->ShowRecentProjects();
 
     StationRecord& slot0 = state_.stations.Slot(0);
     slot0.TxGroundElev = 0;
     slot0.TxColour = kColourNotSet;
-    for (QLabel* header : listHeaders) header->hide();
-    Label2->hide();
+    for (QLabel* header : side_->listHeaders) header->hide();
+    side_->Label2->hide();
 
     // The legend of a field-strength map; the population caption keeps its place.
-    const bool populationCaption = !Label29->isHidden();
+    const bool populationCaption = !side_->Label29->isHidden();
     ShowStudyLegend(FieldStrengthLegend(state_.options.levels));
-    Label29->setVisible(populationCaption);
-    Text4->clear();
+    side_->Label29->setVisible(populationCaption);
+    side_->Text4->clear();
     state_.project.PrjNotes.clear();
     ui_.Yield();
 
@@ -209,25 +186,9 @@ void Form01::OpenNewProject() {
     windows_->NewProject().show();
 }
 
-void Form01::HideListNumbers() {
-    for (QPushButton* button : Label71) button->hide();
-}
-
-void Form01::ResetMarkersForNewProgram() {
-    LinP[0]->hide();
-    lblP[0]->hide();
-    HidePointMarkers();
-    for (int i = 0; i < 20; ++i) {
-        const std::size_t r = static_cast<std::size_t>(i);
-        pmpix[r]->setText(QString::number(i + 1));
-        lblTx[r]->setText(QString::number(i + 1));
-        if (i >= 1) HideTxLabel(i);
-    }
-}
-
 void Form01::ResetCaptionsForNewProgram() {
-    Label29->clear();
-    Line10->hide();
+    side_->Label29->clear();
+    canvas_->Line10->hide();
     setWindowTitle(kNewProjectCaption);
 }
 
@@ -295,7 +256,7 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
 
     setWindowTitle(QString::fromStdString(ProjectCaption(loaded.path)));
     NoteProjectOpened(loaded.path, state_.settings, state_.mapView);
-    ShowRecentProjects();
+    bar_->ShowRecentProjects();
     SaveINI();
     ClearSiteMarkers();
     OpenCheckedProject(loaded);
@@ -323,10 +284,10 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     const WaitCursor hourglass;
     project.PrjLoading = true;
     view.UiSyncing = true;
-    ProjectToolbarEnabled(false);
-    HidePointMarkers();
+    bar_->ProjectToolbarEnabled(false);
+    canvas_->HidePointMarkers();
     OnExit end{[this, &project, &view] {
-        ProjectToolbarEnabled(true);
+        bar_->ProjectToolbarEnabled(true);
         view.UiSyncing = false;
         project.PrjLoading = false;
     }};
@@ -346,19 +307,19 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
         windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     Refresh(opened.changes);
-    Text4->setText(QString::fromStdString(project.PrjNotes));
+    side_->Text4->setText(QString::fromStdString(project.PrjNotes));
 
-    ClearMap();
+    canvas_->ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
     Refresh(setUp);
     dialog.ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
     dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
-    MarkColourButtons(state_.settings.MapDtmAuto);
+    bar_->MarkColourButtons(state_.settings.MapDtmAuto);
     SyncStudySettingsWindow();
-    ShowElevationMap(false);  // the set-up painted it
+    canvas_->ShowElevationMap(false);  // the set-up painted it
 
     ClearSiteMarkers();
-    ProjectToolbarEnabled(true);
+    bar_->ProjectToolbarEnabled(true);
     // A multi-project run that recomputes every project: neither the stored grids nor the rerun
     // of the stored study; the opening ends with the overlays, without a population count.
     if (state_.multiProject.MpActive && state_.multiProject.MpRecalc) {
@@ -370,8 +331,8 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     // The reopened study keeps the date and time of the run that was saved.
     studies.StudyDate = h.StudyDate;
     studies.StudyTime = h.StudyTime;
-    lblData->setText(QString::fromStdString(h.StudyDate));
-    lblOra->setText(QString::fromStdString(h.StudyTime));
+    side_->lblData->setText(QString::fromStdString(h.StudyDate));
+    side_->lblOra->setText(QString::fromStdString(h.StudyTime));
 }
 
 }  // namespace nebw

@@ -8,6 +8,9 @@
 #include "app/AppState.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapLine.h"
 #include "mapview/ui/MapPicture.h"
 #include "core/ui/NotesBox.h"
@@ -79,7 +82,8 @@ private:
 
 }  // namespace
 
-MainViewShown MainWindowShown(const Form01& main, const AppState& state) {
+MainViewShown MainWindowShown(const Form01& form, const AppState& state) {
+    const SideColumn& main = form.Side();
     MainViewShown shown;
     shown.picTxPar = !main.picTxPar->isHidden();
     shown.picMTxPar = !main.picMTxPar->isHidden();

@@ -36,23 +36,6 @@ void Form01::AdoptCornerKeys() {
     state_.studies.TxCornerKeys.Adopt(StudyFieldContext(), state_.propagation.OwnCurveLoads);
 }
 
-void Form01::ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
-                            const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible) {
-    Label18->setText(QString::fromStdString(title));
-    for (std::size_t i = 0; i < Label1.size(); ++i) {
-        Label1d[i]->setText(QString::fromStdString(captions[i]));
-        Label1[i]->setStyleSheet(
-            QString("background-color: %1; border: 1px solid black;").arg(ToQColor(colours[i]).name()));
-        Label1[i]->setVisible(visible[i]);
-        Label1d[i]->setVisible(visible[i]);
-    }
-}
-
-void Form01::ShowStudyLegend(const StudyLegend& legend) {
-    ShowLegendRows(legend.title, legend.captions, legend.colours, legend.visible);
-    Label29->setVisible(legend.populationCaptionVisible);
-}
-
 bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },

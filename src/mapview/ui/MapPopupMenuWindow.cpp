@@ -6,7 +6,6 @@
 #include "core/Coordinates.h"
 #include "core/TerrainTiles.h"
 #include "mapview/MapPopupMenu.h"
-#include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "project/ProjectFlows.h"
 #include "pointstudy/ui/PointStudyWindows.h"
@@ -121,13 +120,11 @@ void Form21::spostatx(const std::string& dd) {
     view.DemPointHeight = move->DemPointHeight;
     if (Form05* editor = windows_.StationEditorIfLoaded()) editor->ShowMovedPosition(move->lonText, move->latText);
     if (Form03* dialog = windows_.NewProjectIfLoaded()) dialog->ShowSite(move->lonText, move->latText, dd, "");
-    Form01& main = windows_.Main();
-    main.PlaceTxLabels();
-    if (move->panelShown) {
-        main.ShowPanelValue(2, move->lav2);
-        main.ShowPanelValue(4, move->lav4);
-    }
-    main.SaveINI();
+    ViewChanges changes;
+    changes.Add(ViewChange::Stations);
+    if (move->panelShown) changes.ShowPanelLine(2, move->lav2).ShowPanelLine(4, move->lav4);
+    windows_.Refresh(changes);
+    windows_.SaveINI();
 }
 
 void Form21::pathfin() {
@@ -144,19 +141,17 @@ void Form21::spostacc() {
         nebw::spostacc(map, view.MapMenuX, view.MapMenuY, view, state_.studies.TxCornerGrids, state_.stations.TxCurrent);
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
-    Form01& main = windows_.Main();
-    main.ShowZoomCaption(recentre.lblZL);
     if (Form03* dialog = windows_.NewProjectIfLoaded()) {
         dialog->ShowZoom(recentre.zoomBox);
         dialog->ShowCentre(recentre.lonText, recentre.latText);
         dialog->ShowMunicipality("");
     }
     ViewChanges changes;
-    changes.Add(ViewChange::MapCleared).Add(ViewChange::Stations).Add(ViewChange::Toolbar);
+    // The zoom caption reads the map window set above (recentre.lblZL's text).
+    changes.Add(ViewChange::ZoomCaption).Add(ViewChange::MapCleared).Add(ViewChange::Stations).Add(ViewChange::Toolbar);
     if (recentre.drawOverlays) changes.Add(ViewChange::Overlays);
+    changes.Add(ViewChange::PointMarkers);
     windows_.Refresh(changes);
-    main.HidePointMarkers();
-    main.RestoreMapCursor();
 }
 
 void Form21::popolpolig() {

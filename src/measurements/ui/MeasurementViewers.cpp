@@ -13,7 +13,6 @@
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "measurements/DabLogReader.h"
 #include "measurements/DabMapOptions.h"
 #include "measurements/FmDriveTestLog.h"
@@ -96,20 +95,18 @@ void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double ce
     // A protection-point result belongs to the map it was checked on; left shown, the closing
     // refresh of the drawing would paint it over the log's route.
     windows.Refresh(DropProtectionResult(state.protection));
-    Form01& main = windows.Main();
     MapWindow& map = state.map;
     map.MapCentreLat = centreLat;
     map.MapCentreLon = centreLon;
     map.MapScale = MapScale;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
                  state.terrain.refractivity);
-    main.ShowZoomCaption(ZoomLevelText(map.MapScale));
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    main.show();
-    if (std::optional<ProjectFlowState> flows = windows.ProjectFlows()) nebw::LoadDEM(*flows);
+    windows.Refresh(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
+    windows.MainWidget().show();
+    windows.LoadDEM();
     state.mapView.TownDensityLevel = 7;
     windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    main.ShowMap();
+    windows.ShowMap();
 }
 
 // A viewer's Exit: the measurement panel hidden, the map out of the measurement view and its
@@ -120,9 +117,8 @@ void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows) {
         return;
     }
     RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
-        windows->Main().HideMeasurePanel();
         state.mapView.MapContentKind = MapContentKind::Nothing;
-        windows->Refresh(ViewChanges{}.Add(ViewChange::Overlays));
+        windows->Refresh(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
         viewer->close();
     });
 }
@@ -249,7 +245,7 @@ void FormQirx::SetTcColour(int i, std::int32_t colour) {
 }
 
 void FormQirx::ShowStatus(const std::string& text) {
-    if (windows_) windows_->Main().ShowStatusText(text);
+    if (windows_) windows_->Commands().statusStrip(text);
 }
 
 // ---- Options file ----
@@ -483,7 +479,7 @@ DabViewControls FormQirx::Controls() const {
 
 void FormQirx::ViewMis() {
     if (!windows_) return;
-    Form01& main = windows_->Main();
+    AppWindows& main = *windows_;
     MapViewState& view = state_.mapView;
     // A repaint while a box holds no number draws with the boxes View last accepted and saves
     // nothing.
@@ -498,9 +494,8 @@ void FormQirx::ViewMis() {
     windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (boxesHoldNumbers) SaveDabMapOptions();
     if (reloadmap->checkState() == Qt::Checked) {
-        main.ClearMap();
-        if (!view.MapDemLoaded)
-            if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
+        main.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+        if (!view.MapDemLoaded) main.LoadDEM();
         main.ShowMap();
     }
 
@@ -636,7 +631,7 @@ void Form13::Form_Load() {
 }
 
 void Form13::ShowStatus(const std::string& text) {
-    if (windows_) windows_->Main().ShowStatusText(text);
+    if (windows_) windows_->Commands().statusStrip(text);
 }
 
 FmViewSettings Form13::Settings() const {
@@ -808,7 +803,7 @@ bool Form13::BoxesHoldNumbers() {
 
 void Form13::ViewMis() {
     if (!windows_) return;
-    Form01& main = windows_->Main();
+    AppWindows& main = *windows_;
     MapViewState& view = state_.mapView;
     // A repaint while a box holds no number draws with the numbers the last command accepted.
     FmViewSettings settings = Settings();
@@ -819,9 +814,8 @@ void Form13::ViewMis() {
     view.MapContentKind = MapContentKind::Nothing;
     windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (settings.Check4) {
-        main.ClearMap();
-        if (!view.MapDemLoaded)
-            if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
+        main.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+        if (!view.MapDemLoaded) main.LoadDEM();
         main.ShowMap();
     }
 

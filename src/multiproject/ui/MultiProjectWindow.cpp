@@ -2,12 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
@@ -279,7 +279,7 @@ bool Form09::LoadStationPrec() {
                 const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
                 stations.Slot(0) = kept;
                 FixAntennaFileNames(kept.TxAntennaDir, ui_);
-                LoadAntenna(stations, 0, state_.program.AppPath, state_.multiProject.MpActive, ui_);
+                windows_.LoadAntenna(0);
                 stations.Slot(0).TxGain = kept.TxGain;  // the kept value wins over the pattern's
             }
         } catch (const std::exception&) {
@@ -306,7 +306,7 @@ void Form09::Form_Unload() {
     else
         SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
     state_.mapView.MapContentKind = MapContentKind::Nothing;
-    windows_.Main().ShowKeptView();
+    windows_.ShowKeptView();
 
     // The kept set goes back to its own service: after "Go to Map" into another service the set in
     // force and the option file are that service's, and stay so.
@@ -316,7 +316,7 @@ void Form09::Form_Unload() {
     } catch (const std::exception& e) {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
     }
-    windows_.Main().DropProtectionResult();
+    windows_.Refresh(DropProtectionResult(state_.protection));
     ui_.Yield();
 }
 

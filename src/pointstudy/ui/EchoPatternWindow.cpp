@@ -4,13 +4,13 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "pointstudy/ui/PointStudyWindow.h"
 #include "reports/PrintCommand.h"
 #include "reports/ui/WindowPage.h"
@@ -289,7 +289,7 @@ void Form28::lblTx_MouseMove(int i) {
         card.hide();
         return;
     }
-    card.Fill(FillForm11(state_.stations.Slot(i), i, state_.project.PrjService));
+    windows_.FillTxCard(i);
     const QLabel* label = lblTx.at(static_cast<std::size_t>(i));
     const QRect frame = frameGeometry();
     int top = frame.top() + label->y();

@@ -4,12 +4,12 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/PointListFile.h"
 #include "reports/PointStudyExports.h"
@@ -221,7 +221,7 @@ void Form24::RunTable(bool field) {
         if (!table) return;
         ApplyNamedPointsTable(state_.pointStudy, *table);
         ShowPoints();
-        windows_.Main().ShowPointMarkers(table->markers);
+        windows_.ShowPointMarkers(table->markers);
         TellMissingTiles({}, *state_.terrain.tiles, ui_);
     });
 }

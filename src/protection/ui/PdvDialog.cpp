@@ -4,11 +4,11 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
 #include "core/OnExit.h"
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -114,7 +114,7 @@ void frmPDV::goo_Click() {
         if (!BoxesHoldNumbers(env.ui, {{rdcpdv, "Raggio di Calcolo PDV (Km)", false, BoxType::Double, 0, kWidestRadiusKm}},
                               "PDV"))
             return;
-        Form01& main = windows_->Main();
+        AppWindows& main = *windows_;
         main.ProtectionCheckRunning(true);
         // The check sets the model, height, clutter and time of its passes: all five come back
         // however it ends.

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
@@ -10,7 +11,6 @@
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "radiolink/LinkChart.h"
 #include "radiolink/LinkComputation.h"
 #include "radiolink/LinkFile.h"
@@ -449,7 +449,7 @@ void Form04::AddSideSite(LinkSide side) {
             if (windows_) windows_->RefillSiteLists(SiteListRule::EveryLine);
         };
         hooks.DrawSiteMarkers = [this] {
-            if (windows_) windows_->Main().DrawSiteMarkers();
+            if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
         };
         QToolButton* button = tx ? Image8 : Image9;
         {

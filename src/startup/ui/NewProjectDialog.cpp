@@ -10,7 +10,6 @@
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/NewProgram.h"
 #include "project/GoToMapFlow.h"
@@ -105,6 +104,10 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
       windows_(windows), ui_(ui) {
     setObjectName("Form03");
     setWindowTitle("Initial Map Setting");
+    // The zoom box follows the map window, whoever moved it.
+    windows_.Subscribe(this, [this](const ViewChanges& changes) {
+        if (changes.Has(ViewChange::MapWindow)) ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 4, 10, 10);
@@ -251,9 +254,8 @@ void Form03::LoadSteps() {
     PrepareNewProgram(reset);
 
     Form20& studySettings = windows_.StudySettings();
-    Form01& main = windows_.Main();
     studySettings.ResetForNewProgram();
-    main.ResetMarkersForNewProgram();
+    windows_.ResetMarkersForNewProgram();
     windows_.LinkResult().ResetForNewProgram();
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
@@ -265,12 +267,12 @@ void Form03::LoadSteps() {
     if (!windows_.LoadFileOption("option", state_.project.PrjService) &&
         !PutShippedOptionsInForce(state_.options, state_.project.PrjService, ui_))
         return;
-    if (LoadCurves(state_, ui_) == OwnCurvesLoad::Missing) windows_.OptionSettings().ShowPropagationModel();
-    main.SetForm1Dimension();
+    windows_.LoadCurves();
+    windows_.SetForm1Dimension();
     // The forms a study stamps and a project stores: the caption must not change form at the first study.
     const std::time_t now = std::time(nullptr);
     ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
-    main.ResetCaptionsForNewProgram();
+    windows_.ResetCaptionsForNewProgram();
     try {
         if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
     } catch (const std::exception& error) {
@@ -307,14 +309,14 @@ void Form03::LoadSteps() {
     PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    main.ShowPanelValue(4, ElevationCaption(slot0.TxGroundElev));
+    windows_.Refresh(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
     state_.map.MapScale = LeadingNumber(Text(scala));
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     windows_.Refresh(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
-    main.HideListNumbers();
+    windows_.HideListNumbers();
 }
 
 void Form03::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }
@@ -354,7 +356,7 @@ void Form03::Form_Activate() {
         Combo4->setCurrentIndex(-1);
     }
     TakeBoxes();  // the lists were refilled without signals
-    windows_.Main().ShowMeasureMenu();
+    windows_.ShowMeasureMenu();
     std::string last;
     try {
         last = ReadIniLine9(state_.program.AppPath);
@@ -366,7 +368,7 @@ void Form03::Form_Activate() {
 
     std::string& commandLine = state_.program.AppCommandLine;
     if (commandLine.empty()) {
-        windows_.Main().setWindowTitle(kNewProjectCaption);
+        windows_.MainWidget().setWindowTitle(kNewProjectCaption);
         return;
     }
     if (IsProjectCommandLine(commandLine)) {
@@ -376,9 +378,8 @@ void Form03::Form_Activate() {
             std::string& line = state_.program.AppCommandLine;
             if (!IsProjectCommandLine(line)) return;
             SetLoadingStatus("Loading Selected File...");
-            Form01& main = windows_.Main();
-            main.show();
-            main.OpenExistingProject();
+            windows_.MainWidget().show();
+            windows_.OpenExistingProject();
             hide();
             line.clear();
         });
@@ -400,7 +401,7 @@ void Form03::closeEvent(QCloseEvent* event) {
     }
     // The program does not run on without a window: with the main window hidden the dialog is
     // the one the user has, and it stays.
-    if (!windows_.Main().isVisible()) {
+    if (!windows_.MainWidget().isVisible()) {
         event->ignore();
         return;
     }
@@ -614,7 +615,7 @@ bool Form03::Image6_Click() {
     editor.PickSlot(0);
     scala->setText(QString::fromStdString(outcome.scala));
 
-    windows_.Main().show();
+    windows_.MainWidget().show();
     hide();
     windows_.Refresh(outcome.changes);
     return true;
@@ -629,7 +630,7 @@ void Form03::ShowServiceSetup() {
     if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
     cofdm.SetPrjService(state_.project.PrjService);  // refills its lists from the service's table
     if (setup.Command43Visible) windows_.OptionSettings().ShowSfnButton(*setup.Command43Visible);
-    windows_.Main().ShowServiceMenus(setup);
+    windows_.ShowServiceMenus(setup);
 }
 
 void Form03::servizio(bool CalFq) {

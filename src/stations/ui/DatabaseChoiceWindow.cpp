@@ -5,9 +5,9 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
-#include "mapview/ui/MainWindow.h"
 #include "startup/SettingsFile.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "stations/DatabaseChoice.h"
 #include "stations/StationSettings.h"
 #include "stations/StationsFile.h"
@@ -147,7 +147,7 @@ void Form18::Image1_Click() {
     }
     if (windows_) {
         ShowSiteNames(*windows_, names);
-        if (!state_.mapView.UiSyncing) windows_->Main().DrawSiteMarkers();
+        if (!state_.mapView.UiSyncing) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
     }
     hide();
 }

@@ -6,8 +6,8 @@
 #include "core/TextFile.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
-#include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "stations/ui/SiteLists.h"
 
 #include <QCheckBox>
@@ -137,7 +137,7 @@ SiteManagerHooks Form10::Hooks() {
         ShowSiteNames();
     };
     hooks.DrawSiteMarkers = [this] {
-        if (windows_) windows_->Main().DrawSiteMarkers();
+        if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
     };
     return hooks;
 }

@@ -7,7 +7,6 @@
 #include "core/NumberText.h"
 #include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
-#include "mapview/ui/MainWindow.h"
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
 #include "app/ui/AppWindows.h"
@@ -310,16 +309,16 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
 StationEditorHooks Form05::Hooks() {
     StationEditorHooks hooks;
     hooks.LoadDEM = [this] {
-        if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
+        windows_->LoadDEM();
     };
     hooks.TerrainHeight = [this](double lon, double lat) {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;
     };
     hooks.PlaceTxLabels = [this] {
-        windows_->Main().PlaceTxLabels();
+        windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
     };
     hooks.ShowTransmitters = [this] {
-        windows_->Main().ShowTransmitters();
+        windows_->Refresh(ViewChanges{}.Add(ViewChange::TxPanels));
     };
     hooks.StartDialogSiteChanged = [this] {
         Form03* dialog = windows_->NewProjectIfLoaded();
@@ -340,7 +339,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
-        windows_->Main().DropProtectionResult();
+        windows_->Refresh(DropProtectionResult(state_.protection));
     };
     hooks.ShowErpTables = [this] {
         windows_->ShowErpTables();
@@ -354,7 +353,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.RefillSiteLists = [this] { windows_->RefillSiteLists(SiteListRule::EveryLine); };
     hooks.DrawSiteMarkers = [this] {
-        windows_->Main().DrawSiteMarkers();
+        windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
     };
     hooks.ShowAntennaPattern = [this](int slot) {
         windows_->ShowAntennaPattern(slot);

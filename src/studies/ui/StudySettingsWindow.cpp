@@ -267,7 +267,7 @@ StudySettingsContext Form20::Context() {
             state_.stations.TxLast,
             state_.project.PrjService,
             [this] {
-                if (windows_) windows_->Main().PlaceTxLabels();
+                if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
             }};
 }
 
@@ -389,7 +389,7 @@ void Form20::Label2_MouseDown(int i, Qt::MouseButton button) {
         card.hide();
         return;
     }
-    card.Fill(FillForm11(state_.stations.Slot(i), i, state_.project.PrjService));
+    windows_->FillTxCard(i);
     card.move(pos());
     card.show();
     card.raise();

@@ -4,6 +4,8 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -60,7 +62,7 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     EXPECT_TRUE(std::filesystem::exists(w.app.File("option_mp0.txt")));
     EXPECT_FALSE(w.state.protection.PdvShown);
     EXPECT_TRUE(w.state.protection.PdvMarkers.empty());
-    EXPECT_FALSE(w.windows.Main().picPdv->isVisibleTo(&w.windows.Main()));
+    EXPECT_FALSE(w.windows.Main().Side().picPdv->isVisibleTo(&w.windows.Main()));
 
     // Outside multi-project mode nothing of the run is written.
     std::filesystem::remove(w.app.File("option_mp0.txt"));
@@ -78,7 +80,7 @@ TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
     test::SampleProgram s;
     Form01& main = *s.main;
     main.ShowTransmitters();
-    const std::string before = main.Label65->text().toStdString();
+    const std::string before = main.Side().Label65->text().toStdString();
     ASSERT_NE(before.find(" T50% "), std::string::npos) << before;
     Form06& dialog = s.windows->OptionSettings();
     dialog.show();
@@ -90,7 +92,7 @@ TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
     EXPECT_EQ(s.state.options.propagation.PropTimePercent, 10);
     std::string expected = before;
     expected.replace(expected.find(" T50% "), 6, " T10% ");
-    EXPECT_EQ(main.Label65->text().toStdString(), expected);
+    EXPECT_EQ(main.Side().Label65->text().toStdString(), expected);
 }
 
 TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {
@@ -122,7 +124,7 @@ TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
 
     s.ui.shown.clear();
     s.ui.answers = {Answer::No};
-    main.esci->trigger();
+    main.Bar().esci->trigger();
     // The window system's late activation of the window the question belonged to.
     QApplication::setActiveWindow(&main);
     QApplication::processEvents();

@@ -144,7 +144,7 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     QApplication::processEvents();
     ASSERT_EQ(shown.state.mapView.MapContentKind, MapContentKind::Coverage);
     shown.ui.files.push_back(path);
-    static_cast<QToolButton*>(shown.main->Control("imgSav"))->click();
+    static_cast<QToolButton*>(shown.main->Bar().Control("imgSav"))->click();
     QApplication::processEvents();
     ASSERT_TRUE(fs::exists(path));
     shown.state.program.AppCommandLine = "\"" + path + "\"";
@@ -155,10 +155,10 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     // The window paints the model's picture.
     EXPECT_EQ(&shown.main->MapSurface(), &shown.state.mainView.MapSurface());
     const QImage onScreen = shown.main->MapImage();
-    const QImage painted = shown.main->picMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = shown.main->Canvas().picMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const std::string savedAgain = projects.File("Again.NEB");
     shown.ui.files.push_back(savedAgain);
-    static_cast<QToolButton*>(shown.main->Control("imgSav"))->click();
+    static_cast<QToolButton*>(shown.main->Bar().Control("imgSav"))->click();
     QApplication::processEvents();
     ASSERT_TRUE(shown.ui.Messages().empty()) << shown.ui.Messages()[0];
     test::Screenshot(shown.main, "windowless-run-main-window");
@@ -233,19 +233,7 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     p.state.settings.DbDemographicPath = shown.state.settings.DbDemographicPath;
     mp.PopThreshold = shown.state.multiProject.PopThreshold;
     ProjectFlowState runFlows = p.Flows();
-    MpRunContext c{mp,
-                   p.state.map,
-                   p.state.mapView,
-                   p.state.studies,
-                   p.state.stations,
-                   p.state.project,
-                   p.state.options,
-                   p.state.program.AppPath,
-                   p.state.settings.DbDemographicPath,
-                   p.state.terrain.tiles.get(),
-                   &p.state.terrain.refractivity,
-                   p.ui};
-    c.flows = &runFlows;
+    MpRunContext c = MpRunContextOf(mp, runFlows);
     const std::string windowlessTable = projects.File("windowless.csv");
     p.ui.files.push_back(windowlessTable);
     const std::vector<std::string>& listed = shown.state.multiProject.MpProjectList;

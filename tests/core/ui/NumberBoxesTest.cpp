@@ -7,6 +7,7 @@
 // refuse, naming it, so a number box added later without the shared reader fails here.
 
 #include "core/Coordinates.h"
+#include "mapview/ui/CommandBar.h"
 #include "core/NumberBox.h"
 #include "core/ScriptedInteraction.h"
 #include "core/ui/WindowKit.h"
@@ -244,7 +245,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
     // The DAB check's dialog: no check, no report, the dialog stays for the correction.
     {
         test::SampleProgram s("200", "", "DINNAMMARE", "DAB VHF");
-        s.main->mpdv->trigger();
+        s.main->Bar().mpdv->trigger();
         QApplication::processEvents();
         frmPDV* dialog = s.windows->PdvDialogIfLoaded();
         ASSERT_NE(dialog, nullptr);

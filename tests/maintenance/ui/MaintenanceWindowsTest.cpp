@@ -6,6 +6,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
 #include "startup/UpdateCheck.h"
 #include "support/ProgramFolder.h"
 
@@ -148,8 +149,8 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
     ScriptedInteraction ui;
     AppWindows windows(state, ui);
     Form01& main = windows.Main();
-    main.menuEntries["PutWebLic"]->trigger();
-    main.menuEntries["admin"]->trigger();
+    main.Bar().menuEntries["PutWebLic"]->trigger();
+    main.Bar().menuEntries["admin"]->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
     auto* form31 = qobject_cast<Form31*>(FindLoadedForm("Form31"));
@@ -165,7 +166,7 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
         EXPECT_TRUE(area.contains(frame)) << w->objectName().toStdString() << " at " << frame.x() << "," << frame.y();
         EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2) << w->objectName().toStdString();
     }
-    main.menuEntries["admin"]->trigger();
+    main.Bar().menuEntries["admin"]->trigger();
     EXPECT_EQ(qobject_cast<frmAdmin*>(FindLoadedForm("frmAdmin")), admin) << "shown again, not made twice";
     form31->close();
     admin->close();

@@ -3,6 +3,7 @@
 // write nothing.
 
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/MapWindow.h"
@@ -66,7 +67,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     auto before = std::make_unique<StudyImageGrid>(s.state.studies.StudyImage);
 
     s.ui.shown.clear();
-    s.main->menuEntries["AMExp"]->trigger();
+    s.main->Bar().menuEntries["AMExp"]->trigger();
     QApplication::processEvents();
 
     const std::string path = s.app.File("AM_exp.txt");
@@ -120,7 +121,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
     *before = s.state.studies.StudyImage;
-    s.main->menuEntries["AMExp"]->trigger();
+    s.main->Bar().menuEntries["AMExp"]->trigger();
     QApplication::processEvents();
     text = *ReadFileBytes(path);
     EXPECT_EQ(SplitLines(text.substr(0, 40)).at(1), "Study_LoS");
@@ -152,7 +153,7 @@ TEST(AmExportWindow, NoStudyAStoppedRunOrARunningStudyWritesNothing) {
     test::SampleProgram s("500", "", "MESSINA");
     const std::string path = s.app.Write("AM_exp.txt", "older export");
     const auto lastMessage = [&] { return s.ui.shown.empty() ? std::string() : s.ui.shown.back().text; };
-    QAction* amExp = s.main->menuEntries["AMExp"];
+    QAction* amExp = s.main->Bar().menuEntries["AMExp"];
     ASSERT_NE(amExp, nullptr);
 
     // Nothing or only the elevation map on the map.

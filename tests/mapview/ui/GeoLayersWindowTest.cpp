@@ -1,4 +1,5 @@
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
 
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
@@ -47,20 +48,20 @@ struct StraitMap {
         app.Write("geo/E015N38.cty2", "Valletta\tMT\t15.66\t38.16\r\nReggio Calabria\tIT\t15.65\t38.11\r\n");
         window->show();
         QApplication::processEvents();
-        window->picMain->Clear();
+        window->Canvas().picMain->Clear();
     }
     QPoint PixelOf(double lon, double lat) const {
         int x = 0, y = 0;
         EXPECT_TRUE(GeoPixelOf(state.map, state.mapView.MapCellPixels, lon * 3600, lat * 3600, x, y));
         return {x, y};
     }
-    std::int32_t ColourAt(QPoint p) const { return window->picMain->Surface().ColourAt(p.x(), p.y()); }
+    std::int32_t ColourAt(QPoint p) const { return window->Canvas().picMain->Surface().ColourAt(p.x(), p.y()); }
 };
 
 TEST(Form01GeoDetail, DrawsCoastBoundaryAndCityOnTheMap) {
     StraitMap m;
     Form01& w = *m.window;
-    w.ShowGeoDetail(false);
+    w.Canvas().ShowGeoDetail(false);
     QApplication::processEvents();
     test::Screenshot(&w, "Form01-geodetail");
 
@@ -94,7 +95,7 @@ TEST(Form01GeoDetail, DrawsCoastBoundaryAndCityOnTheMap) {
 TEST(Form01GeoDetail, PrintedPageKeepsTheCityLabelsInsteadOfPainting) {
     StraitMap m;
     Form01& w = *m.window;
-    w.ShowGeoDetail(true);
+    w.Canvas().ShowGeoDetail(true);
     ASSERT_EQ(m.state.mapView.markers.worldCities.size(), 1u);
     EXPECT_EQ(m.state.mapView.markers.worldCities[0].caption, "VALLETTA");
     EXPECT_EQ(m.state.mapView.markers.worldCities[0].pointSize, 6);
@@ -103,9 +104,9 @@ TEST(Form01GeoDetail, PrintedPageKeepsTheCityLabelsInsteadOfPainting) {
         for (int x = city.x() - 20; x <= city.x() + 20; ++x)
             ASSERT_NE(m.ColourAt({x, y}), 0) << x << "," << y;
     // The next drawing starts a fresh list.
-    w.ShowGeoDetail(true);
+    w.Canvas().ShowGeoDetail(true);
     EXPECT_EQ(m.state.mapView.markers.worldCities.size(), 1u);
-    w.ShowGeoDetail(false);
+    w.Canvas().ShowGeoDetail(false);
     EXPECT_TRUE(m.state.mapView.markers.worldCities.empty());
 }
 

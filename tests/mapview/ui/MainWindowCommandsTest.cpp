@@ -1,4 +1,7 @@
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/Geodesy.h"
@@ -55,7 +58,7 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.state.mapView.MapContentKind = MapContentKind::Elevation;
     s.Button("imgZin")->click();
     EXPECT_EQ(s.state.map.MapScale, 100000);
-    EXPECT_EQ(w.lblZL->text(), "Zoom Lev: 100.0");
+    EXPECT_EQ(w.Side().lblZL->text(), "Zoom Lev: 100.0");
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 0);
     EXPECT_FALSE(s.state.mapView.MapShown);
     EXPECT_FALSE(s.state.mapView.MapDemLoaded);
@@ -73,15 +76,15 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.Button("imgZot")->click();
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 3);
     s.state.settings.MapShowRoads = true;
-    w.ToolBarCk();
+    w.Bar().ToolBarCk();
     s.Button("imgZot")->click();
     ASSERT_EQ(s.state.map.MapScale, 1000000);
     const std::string before = *ReadFileBytes(s.app.File("neb.ini"));
     s.Button("imgZot")->click();
     EXPECT_EQ(s.state.map.MapScale, 1500000);
     EXPECT_FALSE(s.state.settings.MapShowRoads);
-    EXPECT_FALSE(w.layerBoxes[4]->isChecked());
-    EXPECT_TRUE(w.lblStr->styleSheet().contains("#f0f0f0"));
+    EXPECT_FALSE(w.Bar().layerBoxes[4]->isChecked());
+    EXPECT_TRUE(w.Bar().horizontal.layerLabels[4]->styleSheet().contains("#f0f0f0"));
     EXPECT_EQ(*ReadFileBytes(s.app.File("neb.ini")), before);
     s.Button("imgZin")->click();
     EXPECT_FALSE(s.state.settings.MapShowRoads);
@@ -116,10 +119,10 @@ TEST(Form01Zoom, PanStaysArmedAndZoomAreaToggles) {
 
     s.Button("imgZwd")->click();
     EXPECT_TRUE(s.state.mapView.ZoomWindowMode);
-    EXPECT_EQ(s.main->picMain->cursor().shape(), Qt::UpArrowCursor);
+    EXPECT_EQ(s.main->Canvas().picMain->cursor().shape(), Qt::UpArrowCursor);
     s.Button("imgZwd")->click();
     EXPECT_FALSE(s.state.mapView.ZoomWindowMode);
-    EXPECT_EQ(s.main->picMain->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(s.main->Canvas().picMain->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
@@ -131,20 +134,20 @@ TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
     const double northPerMetre = 1.0 / GeodesicDistance(lat, lat + 1, lon, lon);
     const QPointF a = s.PixelOf((lon - 999.9 * eastPerMetre) / 3600, (lat - 500 * northPerMetre) / 3600);
     const QPointF b = s.PixelOf((lon + 999.9 * eastPerMetre) / 3600, (lat + 500 * northPerMetre) / 3600);
-    s.main->imgDta_Click();
+    s.main->Bar().imgDta_Click();
     s.Button("imgZwd")->click();
     s.Press(a.x(), a.y());
     s.Move(b.x(), b.y());
-    EXPECT_TRUE(s.main->sh_zoom->isVisible());
-    EXPECT_NEAR(s.main->sh_zoom->width(), b.x() - a.x(), 2);
+    EXPECT_TRUE(s.main->Canvas().sh_zoom->isVisible());
+    EXPECT_NEAR(s.main->Canvas().sh_zoom->width(), b.x() - a.x(), 2);
     Screenshot(s.main, "Form01-zoom-rectangle");
     s.Press(b.x(), b.y());
     EXPECT_NEAR(s.state.map.MapScale, 10000, 1);
-    EXPECT_EQ(s.main->lblZL->text(), "Zoom Lev: 10.0");
+    EXPECT_EQ(s.main->Side().lblZL->text(), "Zoom Lev: 10.0");
     EXPECT_NEAR(s.state.map.MapCentreLon / 3600, 15.30, 0.001);
     EXPECT_NEAR(s.state.map.MapCentreLat / 3600, 37.97, 0.001);
     EXPECT_EQ(s.state.mapView.ZoomLevelIndex, 0);
-    EXPECT_FALSE(s.main->sh_zoom->isVisible());
+    EXPECT_FALSE(s.main->Canvas().sh_zoom->isVisible());
     EXPECT_FALSE(s.state.mapView.ZoomWindowMode);
 
     // A rectangle under 200 m gives a map 1 km wide.
@@ -157,9 +160,9 @@ TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
 TEST(Form01Zoom, FindMaxElevationOffersEtnasSummitAndMovesTheTransmitter) {
     Sample s;
     Form01& w = *s.main;
-    w.imgDta_Click();  // loads the terrain
+    w.Bar().imgDta_Click();  // loads the terrain
     // Nothing above 0 m: only a message.
-    w.visdett_Click();
+    w.Canvas().visdett_Click();
     ASSERT_TRUE(s.state.mapView.MaxElevMode);
     const QPointF sea = s.PixelOf(15.6, 37.6);
     s.Press(sea.x(), sea.y());
@@ -172,7 +175,7 @@ TEST(Form01Zoom, FindMaxElevationOffersEtnasSummitAndMovesTheTransmitter) {
         const StationRecord before = s.state.stations.Slot(0);
         s.state.studies.TxCornerGrids.TxCornerDone.At(0, 3, 3) = 1;
         s.ui.answers = {answer};
-        w.visdett_Click();
+        w.Canvas().visdett_Click();
         const QPointF a = s.PixelOf(14.96, 37.72);
         const QPointF b = s.PixelOf(15.03, 37.78);
         s.Press(a.x(), a.y());
@@ -192,11 +195,11 @@ TEST(Form01Zoom, FindMaxElevationOffersEtnasSummitAndMovesTheTransmitter) {
             EXPECT_NEAR(after.TxLat / 3600, 37.75, 0.02);
             EXPECT_GT(after.TxHeightAsl, 3000 + after.TxHeightAgl);
             EXPECT_EQ(s.state.studies.TxCornerGrids.TxCornerDone.At(0, 3, 3), 0);
-            EXPECT_TRUE(w.lav[4]->text().startsWith("Elev 3"));
-            EXPECT_TRUE(w.lav[2]->text().startsWith(QString::fromUtf8("Lon E 14\u00b0")));
+            EXPECT_TRUE(w.Side().lav[4]->text().startsWith("Elev 3"));
+            EXPECT_TRUE(w.Side().lav[2]->text().startsWith(QString::fromUtf8("Lon E 14\u00b0")));
             EXPECT_EQ(SettingsLine(s.app.Path(), 2), FormatCoord(after.TxLon, 0));
         }
-        EXPECT_FALSE(w.Shape2->isVisible());
+        EXPECT_FALSE(w.Canvas().Shape2->isVisible());
     }
 }
 
@@ -205,20 +208,20 @@ TEST(Form01Layers, HighwayTwiceRepaintsAndSavesEachTime) {
         SCOPED_TRACE(suffix);
         Sample s("500", suffix);
         Form01& w = *s.main;
-        w.imgDta_Click();
+        w.Bar().imgDta_Click();
         const bool was = s.state.settings.MapShowHighways;
-        QLabel* label = static_cast<QLabel*>(w.Control(QString("lblHwy") + suffix));
-        QLabel* twin = static_cast<QLabel*>(w.Control(*suffix ? "lblHwy" : "lblHwy2"));
+        QLabel* label = static_cast<QLabel*>(w.Bar().Control(QString("lblHwy") + suffix));
+        QLabel* twin = static_cast<QLabel*>(w.Bar().Control(*suffix ? "lblHwy" : "lblHwy2"));
         const QString twinStyle = twin->styleSheet();
         QMouseEvent click(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
         for (int i = 1; i <= 2; ++i) {
-            s.main->picMain->Surface().Fill(0x00FF00);
+            s.main->Canvas().picMain->Surface().Fill(0x00FF00);
             QApplication::sendEvent(label, &click);
             const bool on = i == 1 ? !was : was;
             EXPECT_EQ(s.state.settings.MapShowHighways, on);
             EXPECT_EQ(SettingsLine(s.app.Path(), 20), on ? "-1 " : " 0 ");
-            EXPECT_NE(s.main->picMain->Surface().ColourAt(400, 400), 0x00FF00);  // painted again
+            EXPECT_NE(s.main->Canvas().picMain->Surface().ColourAt(400, 400), 0x00FF00);  // painted again
             EXPECT_EQ(label->styleSheet().contains("#ffff90"), on);
             if (i == 1) Screenshot(&w, *suffix ? "Form01-layer-switch-vertical" : "Form01-layer-switch");
         }
@@ -234,57 +237,57 @@ TEST(Form01Layers, MultiProjectModeAndLevelBounds) {
                       Qt::NoModifier);
     s.state.multiProject.MpActive = true;
     const Settings before = s.state.settings;
-    QApplication::sendEvent(w.Control("lblLic"), &click);
-    QApplication::sendEvent(w.Control("lblSit"), &click);
-    QApplication::sendEvent(w.Control("lblHwy"), &click);  // refused until the joined map is shown
+    QApplication::sendEvent(w.Bar().Control("lblLic"), &click);
+    QApplication::sendEvent(w.Bar().Control("lblSit"), &click);
+    QApplication::sendEvent(w.Bar().Control("lblHwy"), &click);  // refused until the joined map is shown
     EXPECT_EQ(s.state.settings.MapShowTownBounds, before.MapShowTownBounds);
     EXPECT_EQ(s.state.settings.MapShowSites, before.MapShowSites);
     EXPECT_EQ(s.state.settings.MapShowHighways, before.MapShowHighways);
     s.state.mapView.MapContentKind = MapContentKind::MultiProjectMap;
-    QApplication::sendEvent(w.Control("lblHwy"), &click);
+    QApplication::sendEvent(w.Bar().Control("lblHwy"), &click);
     EXPECT_NE(s.state.settings.MapShowHighways, before.MapShowHighways);
     s.state.multiProject.MpActive = false;
 
     s.state.mapView.TownDensityLevel = 7;
-    w.ToolBarCk();
-    w.imgNom_Click();
+    w.Bar().ToolBarCk();
+    w.Bar().imgNom_Click();
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 7);
     EXPECT_FALSE(s.state.mapView.UiBusy);
-    w.imgNop_Click();
+    w.Bar().imgNop_Click();
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 6);
-    EXPECT_EQ(static_cast<QLabel*>(w.Control("lblNomi"))->text(), "City");
+    EXPECT_EQ(static_cast<QLabel*>(w.Bar().Control("lblNomi"))->text(), "City");
 }
 
 TEST(Form01Colours, DtmUserRangeAndItsRestore) {
     Sample s;
     Form01& w = *s.main;
-    w.imgDta_Click();
+    w.Bar().imgDta_Click();
     const double top = s.state.terrain.dem.MapElevTop;
     const double bottom = s.state.terrain.dem.MapElevBottom;
     s.ui.inputs = {std::string("1500"), std::string("100")};
-    w.scaluser_Click();
+    w.Bar().scaluser_Click();
     EXPECT_EQ(s.state.terrain.dem.MapElevTop, 1500);
     EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 300);
-    EXPECT_EQ(qobject_cast<ToolImage*>(w.Control("imgDta"))->BorderStyle(), 1);
-    EXPECT_EQ(qobject_cast<ToolImage*>(w.Control("imgDtm"))->BorderStyle(), 0);
-    EXPECT_EQ(w.Label1d[1]->text().left(5), "400.0");
+    EXPECT_EQ(qobject_cast<ToolImage*>(w.Bar().Control("imgDta"))->BorderStyle(), 1);
+    EXPECT_EQ(qobject_cast<ToolImage*>(w.Bar().Control("imgDtm"))->BorderStyle(), 0);
+    EXPECT_EQ(w.Side().Label1d[1]->text().left(5), "400.0");
     // The second box cancelled: nothing changes.
     s.ui.inputs = {std::string("2000"), std::nullopt};
-    w.scaluser_Click();
+    w.Bar().scaluser_Click();
     EXPECT_EQ(s.state.terrain.dem.MapElevTop, 1500);
     // An answer that is no number is named, and nothing changes.
     for (const char* typed : {"12abc", "abc"}) {
         s.ui.shown.clear();
         s.ui.inputs = {std::string(typed), std::string("50")};
-        w.scaluser_Click();
+        w.Bar().scaluser_Click();
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{"Max Elevation", typed}})});
         EXPECT_EQ(s.state.terrain.dem.MapElevTop, 1500);
         EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 300);
     }
     // 1500 and 50, then the menu "DTM Auto" keeps the typed range; the toolbar button restores.
     s.ui.inputs = {std::string("1500"), std::string("50")};
-    w.scaluser_Click();
-    w.autocar->trigger();
+    w.Bar().scaluser_Click();
+    w.Bar().autocar->trigger();
     EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 900);
     s.Button("imgDta")->click();
     EXPECT_EQ(s.state.terrain.dem.MapElevTop, top);
@@ -301,30 +304,30 @@ TEST(Form01Commands, WarningsStopAndHandOvers) {
     EXPECT_EQ(s.ui.shown[0].text, "No completed study to print...");
     EXPECT_EQ(s.ui.shown[0].title, "Warning");
     s.state.protection.PdvShown = true;
-    w.menuEntries["kmlgen"]->trigger();
+    w.Bar().menuEntries["kmlgen"]->trigger();
     EXPECT_EQ(s.ui.shown.back().text, "Nothing to export ...");
     s.state.protection.PdvShown = false;
 
     const std::size_t shown = s.ui.shown.size();
     s.state.project.PrjService = "TV";
-    w.misure->trigger();
+    w.Bar().misure->trigger();
     s.state.project.PrjService = "RADIO";
-    w.mpdv->trigger();
+    w.Bar().mpdv->trigger();
     EXPECT_EQ(s.ui.shown.size(), shown);
     EXPECT_FALSE(s.state.studies.StudyRunning);
-    EXPECT_TRUE(w.Control("imgExc")->isVisibleTo(&w));
-    EXPECT_FALSE(w.Control("imgStop")->isVisibleTo(&w));
+    EXPECT_TRUE(w.Bar().Control("imgExc")->isVisibleTo(&w));
+    EXPECT_FALSE(w.Bar().Control("imgStop")->isVisibleTo(&w));
 
     // Esc in any control of the window asks, and Yes sets both stop requests.
     s.ui.answers = {Answer::Yes};
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(w.Text4, &esc);
+    QApplication::sendEvent(w.Side().Text4, &esc);
     EXPECT_EQ(s.ui.shown.back().text, "Stop study?");
     EXPECT_TRUE(s.state.mapView.StudyStop);
     EXPECT_TRUE(s.state.mapView.PopStop);
     // The twins of the vertical toolbar run the same commands.
     s.state.mapView.MapContentKind = MapContentKind::Nothing;
-    static_cast<QToolButton*>(w.Control("imgprn2"))->click();
+    static_cast<QToolButton*>(w.Bar().Control("imgprn2"))->click();
     EXPECT_EQ(s.ui.shown.back().text, "No completed study to print...");
 }
 
@@ -333,7 +336,7 @@ TEST(Form01Zoom, ZoomInOnTheSampleShowsThe200Step) {
     s.Button("imgZin")->click();
     s.Button("imgDta")->click();
     QApplication::processEvents();
-    EXPECT_EQ(s.main->lblZL->text(), "Zoom Lev: 200.0");
+    EXPECT_EQ(s.main->Side().lblZL->text(), "Zoom Lev: 200.0");
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     Screenshot(s.main, "Form01-zoom-in");
 }

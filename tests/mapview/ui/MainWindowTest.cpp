@@ -1,4 +1,7 @@
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
@@ -55,21 +58,21 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     MainOnly m;
     Form01& w = *m.window;
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "", 200));
-    EXPECT_EQ(w.picMain->geometry(), QRect(0, 40, 923, 923));
-    EXPECT_EQ(w.picTask->geometry().top(), 963);
+    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(0, 40, 923, 923));
+    EXPECT_EQ(w.findChild<QWidget*>("picTask")->geometry().top(), 963);
     EXPECT_EQ(w.width(), 1249);
-    EXPECT_TRUE(w.picTool->isVisibleTo(&w));
-    EXPECT_FALSE(w.picTool2->isVisibleTo(&w));
-    EXPECT_EQ(w.picLgnd->geometry().bottom(), w.picTask->geometry().bottom());
+    EXPECT_TRUE(w.Bar().horizontal.bar->isVisibleTo(&w));
+    EXPECT_FALSE(w.Bar().vertical.bar->isVisibleTo(&w));
+    EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
     EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
-    EXPECT_EQ(w.picMain->Surface().Width(), 923);
+    EXPECT_EQ(w.Canvas().picMain->Surface().Width(), 923);
 
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "2", 200));
-    EXPECT_EQ(w.picMain->geometry(), QRect(40, 0, 963, 963));
-    EXPECT_EQ(w.picTool2->height(), 990);
+    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(40, 0, 963, 963));
+    EXPECT_EQ(w.Bar().vertical.bar->height(), 990);
     EXPECT_EQ(w.width(), 1329);
-    EXPECT_FALSE(w.picTool->isVisibleTo(&w));
-    EXPECT_EQ(w.picLgnd->geometry().bottom(), w.picTask->geometry().bottom());
+    EXPECT_FALSE(w.Bar().horizontal.bar->isVisibleTo(&w));
+    EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
 }
 
 TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
@@ -93,9 +96,9 @@ TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
         EXPECT_EQ(s.TxGainIsDbi, 1);
     }
     EXPECT_EQ(m.state.stations.Slot(20).TxFreqMHz, 123.4);
-    EXPECT_FALSE(m.window->Control("imgStop")->isVisibleTo(m.window));
-    EXPECT_EQ(m.window->Control("imgStop")->pos(), m.window->Control("imgExc")->pos());
-    EXPECT_FALSE(m.window->Label1[0]->isVisibleTo(m.window));
+    EXPECT_FALSE(m.window->Bar().Control("imgStop")->isVisibleTo(m.window));
+    EXPECT_EQ(m.window->Bar().Control("imgStop")->pos(), m.window->Bar().Control("imgExc")->pos());
+    EXPECT_FALSE(m.window->Side().Label1[0]->isVisibleTo(m.window));
     EXPECT_TRUE(m.ui.Messages().empty());
 }
 
@@ -104,13 +107,13 @@ TEST(Form01, MissingLogoFallsBackToTheProgramsOwnWithoutAMessage) {
     m.state.program.AppLogoPath = m.app.File("no-such-logo.png");
     m.window->Form_Activate();
     EXPECT_EQ(m.state.program.AppLogoPath, m.app.File("nelog.log"));
-    ASSERT_FALSE(m.window->ZezuDU->pixmap().isNull());
-    EXPECT_EQ(m.window->ZezuDU->pixmap().width(), 316);
+    ASSERT_FALSE(m.window->Side().ZezuDU->pixmap().isNull());
+    EXPECT_EQ(m.window->Side().ZezuDU->pixmap().width(), 316);
     // Without any loadable logo the panel stays empty, still without a message.
     fs::remove(m.app.File("nelog.log"));
     m.state.program.AppLogoPath.clear();
     m.window->Form_Activate();
-    EXPECT_TRUE(m.window->ZezuDU->pixmap().isNull());
+    EXPECT_TRUE(m.window->Side().ZezuDU->pixmap().isNull());
     EXPECT_TRUE(m.ui.Messages().empty());
 }
 
@@ -159,21 +162,21 @@ TEST(Form01, TheNotesBoxShowsSeveralLinesWhole) {
     for (const QString& text : {note.left(240), lines}) {
         w.ShowNotes(text.toStdString());
         QApplication::processEvents();
-        EXPECT_EQ(w.Text4->text(), text);
-        const int margin = static_cast<int>(std::ceil(w.Text4->document()->documentMargin()));
-        const QRect room = w.Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
+        EXPECT_EQ(w.Side().Text4->text(), text);
+        const int margin = static_cast<int>(std::ceil(w.Side().Text4->document()->documentMargin()));
+        const QRect room = w.Side().Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
         const QRect needed =
-            QFontMetrics(w.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+            QFontMetrics(w.Side().Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
     }
     // The legend below it keeps clear of it and inside the panel.
-    EXPECT_GT(w.lblZL->y(), w.Text4->geometry().bottom());
-    EXPECT_LE(w.Label61->geometry().bottom(), w.picLgnd->height());
-    EXPECT_LE(w.Label1d[11]->geometry().bottom(), w.lblMod->y());
-    test::Screenshot(w.picLgnd, "main-legend-three-line-notes");
+    EXPECT_GT(w.Side().lblZL->y(), w.Side().Text4->geometry().bottom());
+    EXPECT_LE(w.Side().Label61->geometry().bottom(), w.Side().picLgnd->height());
+    EXPECT_LE(w.Side().Label1d[11]->geometry().bottom(), w.Side().lblMod->y());
+    test::Screenshot(w.Side().picLgnd, "main-legend-three-line-notes");
     // At most 400 characters, as the project file keeps.
     w.ShowNotes(std::string(500, 'x'));
-    EXPECT_EQ(w.Text4->text().size(), 400);
+    EXPECT_EQ(w.Side().Text4->text().size(), 400);
 }
 
 // The population caption keeps its last digits up to the largest count its pattern writes.
@@ -185,14 +188,14 @@ TEST(Form01, ThePopulationCaptionShowsWholeUpToTheLargestCount) {
     for (const char* text : {"Population (E.>=54 dB\u00B5V/m)= 1 055 967", "Population (E.>=100 dB\u00B5V/m)= 99 999 999",
                              "Population (PR.<= -10dB)= 99 999 999", "Population (Q.>= 3)= 99 999 999",
                              "Covered Population= 99 999 999"}) {
-        w.Label29->setText(QString::fromUtf8(text));
+        w.Side().Label29->setText(QString::fromUtf8(text));
         QApplication::processEvents();
-        const QRect room = w.Label29->contentsRect().adjusted(w.Label29->margin(), 0, -w.Label29->margin(), 0);
-        EXPECT_LE(QFontMetrics(w.Label29->font()).horizontalAdvance(w.Label29->text()), room.width()) << text;
-        EXPECT_LE(w.Label29->geometry().right(), w.picLgnd->width()) << text;
+        const QRect room = w.Side().Label29->contentsRect().adjusted(w.Side().Label29->margin(), 0, -w.Side().Label29->margin(), 0);
+        EXPECT_LE(QFontMetrics(w.Side().Label29->font()).horizontalAdvance(w.Side().Label29->text()), room.width()) << text;
+        EXPECT_LE(w.Side().Label29->geometry().right(), w.Side().picLgnd->width()) << text;
     }
-    w.Label29->setText(QString::fromUtf8("Population (E.>=54 dB\u00B5V/m)= 1 055 967"));
-    test::Screenshot(w.picLgnd, "main-legend-population-million");
+    w.Side().Label29->setText(QString::fromUtf8("Population (E.>=54 dB\u00B5V/m)= 1 055 967"));
+    test::Screenshot(w.Side().picLgnd, "main-legend-population-million");
 }
 
 TEST(Form01, ToolBarCkChangesTheToolbarInView) {
@@ -203,17 +206,17 @@ TEST(Form01, ToolBarCkChangesTheToolbarInView) {
     m.state.mapView.TownDensityLevel = 0;
     m.state.settings.MapShowHighways = true;
     m.state.options.UiToolbarSuffix = "2";
-    w.ToolBarCk();
+    w.Bar().ToolBarCk();
     EXPECT_EQ(m.state.mapView.ZoomLevelIndex, 5);
-    EXPECT_EQ(w.lblZin->text(), "200");
-    EXPECT_EQ(w.lblZot->text(), "500");
-    EXPECT_FALSE(w.Control("imgNop2")->isEnabled());
-    EXPECT_TRUE(w.Control("imgNop")->isEnabled());
-    EXPECT_EQ(static_cast<QLabel*>(w.Control("lblNomi2"))->text(), "All");
-    EXPECT_EQ(static_cast<QLabel*>(w.Control("lblNomi"))->text(), "Town");
-    EXPECT_TRUE(w.layerBoxes[3]->isChecked());
-    EXPECT_TRUE(w.Control("lblHwy2")->styleSheet().contains("#ffff90"));
-    EXPECT_FALSE(w.Control("lblHwy")->styleSheet().contains("#ffff90"));
+    EXPECT_EQ(w.Bar().lblZin->text(), "200");
+    EXPECT_EQ(w.Bar().lblZot->text(), "500");
+    EXPECT_FALSE(w.Bar().Control("imgNop2")->isEnabled());
+    EXPECT_TRUE(w.Bar().Control("imgNop")->isEnabled());
+    EXPECT_EQ(static_cast<QLabel*>(w.Bar().Control("lblNomi2"))->text(), "All");
+    EXPECT_EQ(static_cast<QLabel*>(w.Bar().Control("lblNomi"))->text(), "Town");
+    EXPECT_TRUE(w.Bar().layerBoxes[3]->isChecked());
+    EXPECT_TRUE(w.Bar().Control("lblHwy2")->styleSheet().contains("#ffff90"));
+    EXPECT_FALSE(w.Bar().Control("lblHwy")->styleSheet().contains("#ffff90"));
     EXPECT_TRUE(m.state.settings.MapShowHighways);
     EXPECT_FALSE(m.state.mapView.UiSyncing);
     EXPECT_FALSE(fs::exists(m.app.File("neb.ini")));  // nothing saved
@@ -222,7 +225,7 @@ TEST(Form01, ToolBarCkChangesTheToolbarInView) {
 TEST(Form01, LayerLabelSwitchesItsLayerAndColoursItsLabel) {
     MainOnly m;
     Form01& w = *m.window;
-    QLabel* highway = static_cast<QLabel*>(w.Control("lblHwy"));
+    QLabel* highway = static_cast<QLabel*>(w.Bar().Control("lblHwy"));
     QMouseEvent press(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(highway, &press);
@@ -244,20 +247,20 @@ TEST(Form01, RefreshViewRunsThePainterOfWhatTheMapShows) {
     Form01& w = *m.window;
     w.Form_Load();
     // Measurements of a TV project: nothing is drawn.
-    w.picMain->Surface().Fill(0x123456);
+    w.Canvas().picMain->Surface().Fill(0x123456);
     m.state.mapView.MapContentKind = MapContentKind::Measurements;
     m.state.project.PrjService = "TV";
     w.RefreshView();
-    EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
     // While a study runs the refresh does nothing at all.
     m.state.mapView.MapContentKind = MapContentKind::Elevation;
     m.state.studies.StudyRunning = true;
     w.RefreshView();
-    EXPECT_EQ(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
     m.state.studies.StudyRunning = false;
     // Elevation: the map is painted again (all sea here: no terrain loaded).
     w.RefreshView();
-    EXPECT_NE(w.picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_NE(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
     EXPECT_TRUE(m.state.mapView.MapShown);
 }
 
@@ -286,17 +289,17 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         Form01& main = windows.Main();
         state.options.UiToolbarSuffix = suffix;
         main.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, suffix, 200));
-        main.ToolBarCk();
-        static_cast<QToolButton*>(main.Control(QString("imgDta") + suffix))->click();
+        main.Bar().ToolBarCk();
+        static_cast<QToolButton*>(main.Bar().Control(QString("imgDta") + suffix))->click();
         QApplication::processEvents();
         EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
         EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::Elevation);
-        EXPECT_EQ(main.Label18->text(), "Elevation asl");
-        EXPECT_TRUE(main.Label1d[11]->isVisible());
-        EXPECT_EQ(main.lblZL->text(), "Zoom Lev: 500.0");
-        EXPECT_EQ(qobject_cast<ToolImage*>(main.Control(QString("imgDta") + suffix))->BorderStyle(), 1);
+        EXPECT_EQ(main.Side().Label18->text(), "Elevation asl");
+        EXPECT_TRUE(main.Side().Label1d[11]->isVisible());
+        EXPECT_EQ(main.Side().lblZL->text(), "Zoom Lev: 500.0");
+        EXPECT_EQ(qobject_cast<ToolImage*>(main.Bar().Control(QString("imgDta") + suffix))->BorderStyle(), 1);
         // The map centre is land; the south-east corner is the Ionian sea.
-        const PixelSurface& map = main.picMain->Surface();
+        const PixelSurface& map = main.Canvas().picMain->Surface();
         EXPECT_EQ(map.ColourAt(map.Width() - 5, map.Height() - 40), state.options.levels.LevelScaleColour(5));
         EXPECT_NE(map.ColourAt(map.Width() / 2, map.Height() / 2), state.options.levels.LevelScaleColour(5));
         Screenshot(&main, *suffix ? "Form01-sample-vertical" : "Form01-sample");

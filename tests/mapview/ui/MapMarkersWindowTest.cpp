@@ -1,4 +1,6 @@
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
@@ -28,12 +30,12 @@ QPointF CentreOf(const QWidget* w) { return {w->x() + w->width() / 2.0, w->y() +
 TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     Sample s("500");
     Form01& w = *s.main;
-    w.layerBoxes[5]->setChecked(false);  // the "Site" layer switch, off then on
-    w.layerBoxes[5]->setChecked(true);
+    w.Bar().layerBoxes[5]->setChecked(false);  // the "Site" layer switch, off then on
+    w.Bar().layerBoxes[5]->setChecked(true);
     QApplication::processEvents();
     const std::vector<std::string>& names = s.state.mapView.MapSiteMarkerName;
     ASSERT_FALSE(names.empty());
-    ASSERT_EQ(w.shSite.size(), names.size());
+    ASSERT_EQ(w.Canvas().shSite.size(), names.size());
     // The 100 km map around Casalvecchio reaches Messina and Etna; the Madonie are too far west.
     const auto index = [&](const std::string& name) {
         const auto it = std::find(names.begin(), names.end(), name);
@@ -44,7 +46,7 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     EXPECT_EQ(index("PIZZO CARBONARA"), -1);
     const int peak = index("PEAK MESSINA");
     ASSERT_GE(peak, 0);
-    const QLabel* marker = w.shSite[static_cast<std::size_t>(peak)];
+    const QLabel* marker = w.Canvas().shSite[static_cast<std::size_t>(peak)];
     EXPECT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->size(), QSize(20, 20));
     const QPointF at = s.PixelOf(ParseCoord("E 15°31'54.0''") / 3600, ParseCoord("N 38°14'18.0''") / 3600);
@@ -52,11 +54,11 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     EXPECT_NEAR(CentreOf(marker).y(), at.y(), 1.0);
     test::Screenshot(&w, "Form01_SiteMarkers");
 
-    w.layerBoxes[5]->setChecked(false);
+    w.Bar().layerBoxes[5]->setChecked(false);
     QApplication::processEvents();
     EXPECT_TRUE(names.empty());
-    ASSERT_EQ(w.shSite.size(), 1u);
-    EXPECT_FALSE(w.shSite[0]->isVisible());
+    ASSERT_EQ(w.Canvas().shSite.size(), 1u);
+    EXPECT_FALSE(w.Canvas().shSite[0]->isVisible());
 }
 
 TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
@@ -73,22 +75,22 @@ TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
     StudyColumns& columns = s.state.studies.columns;
     columns.txEnable = {true, true, true};
     columns.txInterf = {false, true, false};
-    w.PlaceTxLabels();
+    w.Canvas().PlaceTxLabels();
     Form20& settings = s.windows->StudySettings();
-    EXPECT_TRUE(w.lblTx[0]->isVisible());
-    EXPECT_TRUE(w.lblTx[0]->styleSheet().contains("rgb(255, 0, 0)"));
-    EXPECT_TRUE(w.lblTx[1]->styleSheet().contains("rgb(0, 0, 255)"));
-    EXPECT_FALSE(w.lblTx[2]->isVisible());
+    EXPECT_TRUE(w.Canvas().lblTx[0]->isVisible());
+    EXPECT_TRUE(w.Canvas().lblTx[0]->styleSheet().contains("rgb(255, 0, 0)"));
+    EXPECT_TRUE(w.Canvas().lblTx[1]->styleSheet().contains("rgb(0, 0, 255)"));
+    EXPECT_FALSE(w.Canvas().lblTx[2]->isVisible());
     EXPECT_FALSE(settings.txOutMap[0]->isVisibleTo(&settings));
     EXPECT_TRUE(settings.txOutMap[2]->isVisibleTo(&settings));
     const QPointF at = s.PixelOf(ParseCoord("E 15°31'54.0''") / 3600, ParseCoord("N 38°14'18.0''") / 3600);
-    EXPECT_NEAR(CentreOf(w.lblTx[0]).x(), at.x(), 1.0);
-    EXPECT_NEAR(CentreOf(w.lblTx[0]).y(), at.y(), 1.0);
+    EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).x(), at.x(), 1.0);
+    EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).y(), at.y(), 1.0);
 
     // Leaving the study: the label goes, the mark stays with the position.
     columns.txEnable[0] = false;
-    w.PlaceTxLabels();
-    EXPECT_FALSE(w.lblTx[0]->isVisible());
+    w.Canvas().PlaceTxLabels();
+    EXPECT_FALSE(w.Canvas().lblTx[0]->isVisible());
     EXPECT_FALSE(settings.txOutMap[0]->isVisibleTo(&settings));
 }
 
@@ -118,12 +120,12 @@ TEST(Form01Markers, TheShownRecordPlacesTheMarkersWithTheWindowNeverShown) {
     st.Slot(1).TxLat = 38.15 * 3600;
     state.studies.columns.txEnable = {true, true};
     state.studies.columns.txInterf = {false, true};
-    w.PlaceTxLabels();
+    w.Canvas().PlaceTxLabels();
     PointMarkerPlaces points{};
     points[4] = PointMarkerPlaceAt(state.map, 15.58 * 3600, 38.18 * 3600);
-    w.ShowPointMarkers(points);
+    w.Canvas().ShowPointMarkers(points);
     MakeRegularPolygon(state.mapView.polygon, 4, state.map);
-    w.PoligonalDraw();
+    w.Canvas().PoligonalDraw();
     w.PublishShown();
     ASSERT_FALSE(w.isVisible());
 
@@ -148,9 +150,9 @@ TEST(Form01Markers, TheShownRecordPlacesTheMarkersWithTheWindowNeverShown) {
                  "corner " + std::to_string(i + 1));
 
     // Leaving them: the next record says so, whatever the controls held.
-    w.HidePointMarkers();
+    w.Canvas().HidePointMarkers();
     state.studies.columns.txEnable[1] = false;
-    w.PlaceTxLabels();
+    w.Canvas().PlaceTxLabels();
     w.PublishShown();
     EXPECT_FALSE(state.mapView.shown.points[4].visible);
     EXPECT_FALSE(state.mapView.shown.transmitters[1].visible);

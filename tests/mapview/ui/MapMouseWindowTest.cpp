@@ -1,6 +1,8 @@
 // The map's mouse tools on the sample program: read-out, pan, study polygon, pop-up menu.
 
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
@@ -38,25 +40,25 @@ TEST(MapMouse, ReadoutFollowsThePointerAndShowsDashesWithoutAMap) {
     Form01& w = *s.main;
     const double c = s.state.mapView.MapCellPixels;
     s.Move(100 * c, 100 * c);
-    EXPECT_FALSE(w.Label10->text().isEmpty());
-    EXPECT_FALSE(w.Label11->text().isEmpty());
-    EXPECT_EQ(w.Label14->text(), "---");
-    EXPECT_EQ(w.Label56->text(), "---");
+    EXPECT_FALSE(w.Canvas().Label10->text().isEmpty());
+    EXPECT_FALSE(w.Canvas().Label11->text().isEmpty());
+    EXPECT_EQ(w.Canvas().Label14->text(), "---");
+    EXPECT_EQ(w.Canvas().Label56->text(), "---");
     // The first column leaves the labels as they are.
-    const QString kept = w.Label10->text();
+    const QString kept = w.Canvas().Label10->text();
     s.Move(0.5 * c, 50 * c);
-    EXPECT_EQ(w.Label10->text(), kept);
+    EXPECT_EQ(w.Canvas().Label10->text(), kept);
     // While a project opens, moves are ignored.
     s.state.project.PrjLoading = true;
     s.Move(150 * c, 150 * c);
-    EXPECT_EQ(w.Label10->text(), kept);
+    EXPECT_EQ(w.Canvas().Label10->text(), kept);
 }
 
 TEST(MapMouse, PanReleaseOnThePressPixelMovesNothingAndEndsTheTool) {
     Sample s("200");
     Form01& w = *s.main;
     s.state.stations.TxCurrent = 3;
-    w.imgPan_Click();
+    w.Canvas().imgPan_Click();
     ASSERT_TRUE(s.state.mapView.PanMode);
     const double lon = s.state.map.MapCentreLon, lat = s.state.map.MapCentreLat;
     s.Press(300, 300);
@@ -74,7 +76,7 @@ TEST(MapMouse, PanPutsTheGrabbedGroundUnderTheRelease) {
     const double c = s.state.mapView.MapCellPixels;
     const int n = s.state.map.MapGridSize;
     const ArcSecondPoint grabbed = PixelToGeo(s.state.map, 60, n - 70.0);
-    w.imgPan_Click();
+    w.Canvas().imgPan_Click();
     s.Press(60 * c, 70 * c);
     s.Move(110 * c, 90 * c);
     Release(s, 110 * c, 90 * c);
@@ -89,45 +91,45 @@ TEST(MapMouse, PolygonNewSaveOpenAndDrag) {
     StudyPolygon& p = s.state.mapView.polygon;
     for (const char* refused : {"2", "2.5", "100", "abc", ""}) {
         s.ui.inputs.push_back(std::string(refused));
-        w.vispolig_Click();
+        w.Canvas().vispolig_Click();
         EXPECT_FALSE(p.PolygonOn) << refused;
     }
     s.ui.inputs.push_back(std::string("12"));
-    w.vispolig_Click();
+    w.Canvas().vispolig_Click();
     ASSERT_TRUE(p.PolygonOn);
     ASSERT_EQ(p.PolygonCount, 12);
     EXPECT_NEAR(p.StudyPolygonX[0], 100, 1e-6);
     EXPECT_NEAR(p.StudyPolygonY[0], 20, 1e-6);
     EXPECT_NEAR(p.StudyPolygonX[3], 180, 1e-6);
     EXPECT_NEAR(p.StudyPolygonY[3], 100, 1e-6);
-    EXPECT_TRUE(w.lblP[11]->isVisible());
-    EXPECT_EQ(w.lblP[11]->text(), "12");
+    EXPECT_TRUE(w.Canvas().lblP[11]->isVisible());
+    EXPECT_EQ(w.Canvas().lblP[11]->text(), "12");
 
     // Drag vertex 0: edge 0's start and edge 11's end follow.
-    w.lblP_Click(0);
-    EXPECT_TRUE(w.PoligMov);
+    w.Canvas().lblP_Click(0);
+    EXPECT_TRUE(w.Canvas().PoligMov);
     const double c = s.state.mapView.MapCellPixels;
     s.Move(90 * c, 30 * c);
     EXPECT_NEAR(p.StudyPolygonX[0], 90, 1e-6);
     EXPECT_NEAR(p.StudyPolygonY[0], 30, 1e-6);
     s.Press(90 * c, 30 * c);
-    EXPECT_FALSE(w.PoligMov);
-    EXPECT_TRUE(w.lblP[0]->isVisible());
+    EXPECT_FALSE(w.Canvas().PoligMov);
+    EXPECT_TRUE(w.Canvas().lblP[0]->isVisible());
 
     test::TempFolder folder;
     const std::string path = folder.File("ring.pol");
     const auto saved = p;
     s.ui.files.push_back(path);
-    w.savepolig_Click();
+    w.Canvas().savepolig_Click();
     EXPECT_FALSE(p.PolygonOn);
-    EXPECT_FALSE(w.lblP[0]->isVisible());
+    EXPECT_FALSE(w.Canvas().lblP[0]->isVisible());
     ASSERT_TRUE(std::filesystem::exists(path));
     s.ui.files.push_back(path);
-    w.openpolig_Click();
+    w.Canvas().openpolig_Click();
     ASSERT_TRUE(p.PolygonOn);
     ASSERT_EQ(p.PolygonCount, 12);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(p.StudyPolygonLon[i], saved.StudyPolygonLon[i], 0.06) << i;
-    EXPECT_TRUE(w.lblP[11]->isVisible());
+    EXPECT_TRUE(w.Canvas().lblP[11]->isVisible());
 }
 
 TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
@@ -169,14 +171,14 @@ TEST(MapMouse, RenameAndPopulationCaption) {
     Sample s("200");
     Form01& w = *s.main;
     s.ui.inputs.push_back(std::string("  abc "));
-    w.Label23_Click(1);
-    EXPECT_EQ(w.Label23[1]->text(), "Project:  ABC");
+    w.Side().Label23_Click(1);
+    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ABC");
     s.ui.inputs.push_back(std::nullopt);
-    w.Label23_Click(1);
-    EXPECT_EQ(w.Label23[1]->text(), "Project:  ");
+    w.Side().Label23_Click(1);
+    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ");
     for (int kind : {0, 1, 7, 8}) {
         s.state.mapView.MapContentKind = static_cast<MapContentKind>(kind);
-        w.Label29_Click();
+        w.Side().Label29_Click();
     }
     EXPECT_TRUE(s.ui.launched.empty());
 }
@@ -194,15 +196,15 @@ TEST(MapMouse, TheLabelClicksAreCommandsAndTheCurrentTransmitterWaitsForTheStudy
     s.state.stations.TxLast = 2;
     s.state.stations.TxCurrent = 0;
     s.state.studies.StudyRunning = true;
-    releaseOn(w.Label48[1]);
+    releaseOn(w.Side().Label48[1]);
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
     ASSERT_FALSE(s.ui.statusTexts.empty());
     EXPECT_EQ(s.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
     s.ui.inputs.push_back(std::string("abc"));
-    releaseOn(w.Label23[1]);
-    EXPECT_EQ(w.Label23[1]->text(), "Project:  ABC");
+    releaseOn(w.Side().Label23[1]);
+    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ABC");
     s.state.studies.StudyRunning = false;
-    releaseOn(w.Label48[1]);
+    releaseOn(w.Side().Label48[1]);
     EXPECT_EQ(s.state.stations.TxCurrent, 1);
     EXPECT_FALSE(s.state.mapView.UiBusy);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -222,13 +224,13 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     EXPECT_EQ(s.state.pointStudy.Point(2), (StudyPoint{"monte", lon, lat}));
     EXPECT_EQ(s.state.pointStudy.Point(3), StudyPoint{});
 
-    w.pmpix_MouseMove(2);
-    EXPECT_FALSE(w.sito->isHidden());
-    EXPECT_EQ(w.sito->text(), "MONTE");
-    w.pmpix_MouseMove(3);  // no name: no tip
-    EXPECT_TRUE(w.sito->isHidden());
+    w.Canvas().pmpix_MouseMove(2);
+    EXPECT_FALSE(w.Canvas().sito->isHidden());
+    EXPECT_EQ(w.Canvas().sito->text(), "MONTE");
+    w.Canvas().pmpix_MouseMove(3);  // no name: no tip
+    EXPECT_TRUE(w.Canvas().sito->isHidden());
 
-    w.pmpix_MouseDown(2, Qt::LeftButton);
+    w.Canvas().pmpix_MouseDown(2, Qt::LeftButton);
     const PointMarker marker = PointMarkerAt(2, "monte", lon, lat, s.state.map);
     const std::string caption = s.windows->Profile().windowTitle().toStdString();
     EXPECT_EQ(caption.substr(caption.size() - marker.profileName.size() - 4), " to " + marker.profileName);
@@ -246,11 +248,11 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
     s.Button("imgDta")->click();
     QApplication::processEvents();
     s.ui.inputs.push_back(std::string("12"));
-    w.vispolig_Click();
+    w.Canvas().vispolig_Click();
     const double c = s.state.mapView.MapCellPixels;
     s.Move(100 * c, 100 * c);
     EXPECT_TRUE(s.state.mapView.CursorInPolygon);
-    EXPECT_NE(w.Label14->text(), "---");
+    EXPECT_NE(w.Canvas().Label14->text(), "---");
     RightPress(s, 100 * c, 100 * c);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
@@ -286,12 +288,12 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
 
     // A left press without the elevation map shows no profile.
     s.state.mapView.MapShown = false;
-    w.shSite_MouseDown(k, Qt::LeftButton);
+    w.Canvas().shSite_MouseDown(k, Qt::LeftButton);
     EXPECT_EQ(s.windows->ProfileIfLoaded() == nullptr || !s.windows->ProfileIfLoaded()->isVisible(), true);
 
     // A right press asks to move the current transmitter to the site, and Yes moves it there.
     s.ui.answers.push_back(Answer::Yes);
-    w.shSite_MouseDown(k, Qt::RightButton);
+    w.Canvas().shSite_MouseDown(k, Qt::RightButton);
     ASSERT_FALSE(s.ui.shown.empty());
     EXPECT_EQ(s.ui.shown.back().text, "Move TX to PEAK MESSINA ?");
     const StationRecord& tx = s.state.stations.Slot(s.state.stations.TxCurrent);
@@ -301,25 +303,25 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
     // A right press on a transmitter marker opens the editor on it and keeps the current slot.
     s.state.stations.TxLast = 2;
     s.state.stations.TxCurrent = 0;
-    w.lblTx_MouseDown(2, Qt::RightButton);
+    w.Canvas().lblTx_MouseDown(2, Qt::RightButton);
     EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
 
     // Selecting a row recolours rows 0..TxLast only.
-    w.Label48[4]->setStyleSheet("color: #00ff00;");
-    w.Label48_Click(1);
+    w.Side().Label48[4]->setStyleSheet("color: #00ff00;");
+    w.Side().Label48_Click(1);
     EXPECT_EQ(s.state.stations.TxCurrent, 1);
-    EXPECT_EQ(w.Label48[1]->styleSheet(), "color: #ff0000;");
-    EXPECT_EQ(w.Label48[0]->styleSheet(), "color: #000000;");
-    EXPECT_EQ(w.Label48[4]->styleSheet(), "color: #00ff00;");
+    EXPECT_EQ(w.Side().Label48[1]->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(w.Side().Label48[0]->styleSheet(), "color: #000000;");
+    EXPECT_EQ(w.Side().Label48[4]->styleSheet(), "color: #00ff00;");
 
     // A right press on a row number makes its transmitter current and opens the editor on it,
     // leaving the row colours as they were.
-    w.Label71_MouseDown(2, Qt::RightButton);
+    w.Side().Label71_MouseDown(2, Qt::RightButton);
     EXPECT_EQ(s.state.stations.TxCurrent, 2);
     EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
-    EXPECT_EQ(w.Label48[1]->styleSheet(), "color: #ff0000;");
-    EXPECT_EQ(w.Label48[2]->styleSheet(), "color: #000000;");
+    EXPECT_EQ(w.Side().Label48[1]->styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(w.Side().Label48[2]->styleSheet(), "color: #000000;");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shipped sample area as a new user first sees it: terrain, coast, boundaries and markers.
 
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
@@ -28,7 +30,7 @@ bool HaveSampleGeodata() {
 
 // Pixels of the map picture in this colour.
 int CountColour(Form01& w, std::int32_t colour) {
-    const QImage& image = w.picMain->Image();
+    const QImage& image = w.Canvas().picMain->Image();
     const QRgb wanted = ToQColor(colour).rgb();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -47,7 +49,7 @@ TEST(SampleMap, MessinaAtOneToOneHundredThousandShowsCoastBoundariesAndMarkers) 
     Form01& w = *s.main;
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.map.MapScale, 100000);
-    w.layerBoxes[0]->setChecked(true);  // municipal boundaries
+    w.Bar().layerBoxes[0]->setChecked(true);  // municipal boundaries
     StationSlots& st = s.state.stations;
     st.Slot(0).TxLon = ParseCoord("E 15°31'54.0''");
     st.Slot(0).TxLat = ParseCoord("N 38°14'18.0''");
@@ -57,12 +59,12 @@ TEST(SampleMap, MessinaAtOneToOneHundredThousandShowsCoastBoundariesAndMarkers) 
     ASSERT_EQ(style.ChkCost, 1);  // the shipped settings draw the coast
     EXPECT_GT(CountColour(w, style.geocol[kGeoCoastline]), 500);
     EXPECT_GT(CountColour(w, style.geocol[kGeoAdminBorder1]), 200);
-    EXPECT_TRUE(w.lblTx[0]->isVisible());
-    EXPECT_FALSE(w.shSite.empty());
-    EXPECT_TRUE(w.shSite[0]->isVisible());
+    EXPECT_TRUE(w.Canvas().lblTx[0]->isVisible());
+    EXPECT_FALSE(w.Canvas().shSite.empty());
+    EXPECT_TRUE(w.Canvas().shSite[0]->isVisible());
     // The transmitter's number stays readable over the site it stands on.
-    const QObjectList& stack = w.picMain->children();
-    for (const QLabel* marker : w.shSite) EXPECT_LT(stack.indexOf(marker), stack.indexOf(w.lblTx[0]));
+    const QObjectList& stack = w.Canvas().picMain->children();
+    for (const QLabel* marker : w.Canvas().shSite) EXPECT_LT(stack.indexOf(marker), stack.indexOf(w.Canvas().lblTx[0]));
     test::Screenshot(&w, "SampleMap_Messina_100k");
 }
 
@@ -70,13 +72,13 @@ TEST(SampleMap, TwoMillionShowsTheGraticuleAndTheProvinces) {
     if (!HaveSampleGeodata()) GTEST_SKIP() << "no sample geodata in the built program folder";
     Sample s("2000");
     Form01& w = *s.main;
-    w.layerBoxes[1]->setChecked(true);  // provincial boundaries
+    w.Bar().layerBoxes[1]->setChecked(true);  // provincial boundaries
     PaintElevation(s);
     const GeoDetailSettings& style = s.state.geoDetail;
     EXPECT_GT(CountColour(w, style.geocol[kGeoAdminBorder2]), 200);
     EXPECT_GT(CountColour(w, style.geocol[kGeoCoastline]), 1000);
     // The dotted graticule crosses the map at every whole degree: 37, 38, 39 N and 14, 15, 16 E.
-    const QImage& image = w.picMain->Image();
+    const QImage& image = w.Canvas().picMain->Image();
     const QRgb grey = qRgb(204, 204, 204);
     for (const double lat : {37.0, 38.0, 39.0}) {
         const int y = static_cast<int>(std::lround(s.PixelOf(15.5, lat).y()));

@@ -2,6 +2,9 @@
 // it was, and the log's track is on the map afterwards. Pixels are counted, on the sample terrain.
 
 #include "measurements/ui/MeasurementViewers.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "protection/ui/PdvDialog.h"
 
 #include "core/TextFile.h"
@@ -68,30 +71,30 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::PickStation(s.windows->StationEditor(), "SAMPLE DAB 12A DINNAMMARE", "100");
     s.windows->StationEditor().hide();
     s.main->ShowMap();
-    const PixelSurface elevation = s.main->picMain->Surface();
+    const PixelSurface elevation = s.main->Canvas().picMain->Surface();
 
     // The check: its markers over the elevation map, which stays.
-    s.main->mpdv->trigger();
+    s.main->Bar().mpdv->trigger();
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
     dialog->goo->click();
     QApplication::processEvents();
     ASSERT_TRUE(s.state.protection.PdvShown);
-    const PixelSurface& picture = s.main->picMain->Surface();
+    const PixelSurface& picture = s.main->Canvas().picMain->Surface();
     const int pixels = picture.Width() * picture.Height();
     EXPECT_GT(Unchanged(elevation, picture), pixels / 2) << "the check's end blanked the elevation map";
     EXPECT_GT(test::CountOf(test::Colours(picture), 0x00FF00), 20);  // a green marker at least
     test::Screenshot(s.main, "dab-check-on-elevation");
     // Its panel covers the legend: the legend's rows recoloured do not show through it.
-    ASSERT_FALSE(s.main->picPdv->isHidden());
-    const QRect panel = s.main->picPdv->geometry();
+    ASSERT_FALSE(s.main->Side().picPdv->isHidden());
+    const QRect panel = s.main->Side().picPdv->geometry();
     const QImage covered = s.main->centralWidget()->grab(panel).toImage();
-    for (int i = 0; i < 12; ++i) s.main->Label1[i]->setStyleSheet("background-color: #ff00ff;");
+    for (int i = 0; i < 12; ++i) s.main->Side().Label1[i]->setStyleSheet("background-color: #ff00ff;");
     EXPECT_EQ(s.main->centralWidget()->grab(panel).toImage(), covered);
 
     // The log: loaded, then drawn by field.
-    s.main->misure->trigger();
+    s.main->Bar().misure->trigger();
     QApplication::processEvents();
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
     ASSERT_NE(viewer, nullptr);
@@ -102,10 +105,10 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     viewer->btn_view->click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    const std::map<std::int32_t, int> colours = test::Colours(s.main->picMain->Surface());
+    const std::map<std::int32_t, int> colours = test::Colours(s.main->Canvas().picMain->Surface());
     for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(test::CountOf(colours, c), 300) << c;
     EXPECT_FALSE(s.state.protection.PdvShown);  // the result belonged to the map before the log
-    EXPECT_TRUE(s.main->picPdv->isHidden());
+    EXPECT_TRUE(s.main->Side().picPdv->isHidden());
     test::Screenshot(s.main, "dab-track-after-check");
 }
 
@@ -121,7 +124,7 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLog
     ReplaceFileContents(notALog, "not a receiver log\r\n");
     const std::string bad = s.app.File("misure/broken.txt");
     ReplaceFileContents(bad, "QIRX log\r\nh2\r\nh3\r\nh4\r\nh5\r\n10:00:00\tx\tE1\tENS\r\n");
-    s.main->misure->trigger();
+    s.main->Bar().misure->trigger();
     QApplication::processEvents();
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
     ASSERT_NE(viewer, nullptr);

@@ -2,6 +2,9 @@
 // "Measure", a receiver log loaded and drawn by field and by best server.
 
 #include "measurements/ui/LogMergeWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "measurements/ui/MeasurementViewers.h"
 
 #include "core/NumberBox.h"
@@ -85,7 +88,7 @@ struct DabViewerProgram {
         ReplaceFileContents(log, SyntheticDrive());
     }
     FormQirx& Open() {
-        s.main->misure->trigger();
+        s.main->Bar().misure->trigger();
         QApplication::processEvents();
         FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
         if (!viewer) throw std::runtime_error("the viewer did not open");
@@ -137,10 +140,10 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     viewer.btn_view->click();
     QApplication::processEvents();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_EQ(s.main->Label18->text(), "Field");
-    EXPECT_EQ(s.main->Label1d[3]->text(), "60 to 70 dB");
-    EXPECT_FALSE(s.main->Label1d[5]->isVisible());
-    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(s.main->Side().Label18->text(), "Field");
+    EXPECT_EQ(s.main->Side().Label1d[3]->text(), "60 to 70 dB");
+    EXPECT_FALSE(s.main->Side().Label1d[5]->isVisible());
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(LabelText(s.main, "Label8"), "DAB Map Measure");
     EXPECT_EQ(LabelText(s.main, "lav_25"), "tour1");
     EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Ensamble ID");
@@ -153,7 +156,7 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     EXPECT_EQ(viewer.DabDrawnCount(), loaded);
     EXPECT_EQ(viewer.DabExportRecords().DabMapRowCount(), loaded);
     EXPECT_EQ(viewer.DabValueLabel(), "PWR");
-    std::map<std::int32_t, int> colours = Colours(s.main->picMain->Surface());
+    std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
     for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(CountOf(colours, c), 500) << c;
     EXPECT_EQ(*ReadFileBytes(s.app.File("option_dabmap.txt")),
               "0;30;16.3;30;20;10;5;5;255;65535;65280;16711680;0;90;80;70;60;60;\r\n");
@@ -163,11 +166,11 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     viewer.BsEna->setChecked(true);
     viewer.btn_view->click();
     QApplication::processEvents();
-    EXPECT_EQ(s.main->Label18->text(), "Best Server");
-    EXPECT_EQ(s.main->Label1d[0]->text(), "01:01 - DINNAMMARE");
-    EXPECT_TRUE(s.main->Label1[1]->isVisible());
-    EXPECT_FALSE(s.main->Label1[2]->isVisible());
-    colours = Colours(s.main->picMain->Surface());
+    EXPECT_EQ(s.main->Side().Label18->text(), "Best Server");
+    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "01:01 - DINNAMMARE");
+    EXPECT_TRUE(s.main->Side().Label1[1]->isVisible());
+    EXPECT_FALSE(s.main->Side().Label1[2]->isVisible());
+    colours = Colours(s.main->Canvas().picMain->Surface());
     EXPECT_GT(CountOf(colours, kDabBestServerColours[0]), 500);
     EXPECT_GT(CountOf(colours, kDabBestServerColours[1]), 500);
     EXPECT_EQ(CountOf(colours, 65535), 0);  // the best-server track covers the field track
@@ -259,8 +262,8 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     fs::create_directories(s.app.File("misureaccess.txt/held"));
     viewer->btn_view->click();
     QApplication::processEvents();
-    EXPECT_NE(s.main->Label3->text().toStdString().find("misureaccess.txt"), std::string::npos)
-        << s.main->Label3->text().toStdString();
+    EXPECT_NE(s.main->StatusText().toStdString().find("misureaccess.txt"), std::string::npos)
+        << s.main->StatusText().toStdString();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     fs::remove_all(s.app.File("misureaccess.txt"));
 
@@ -268,7 +271,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     s.state.studies.StudyRunning = true;
     viewer->btn_view->click();
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
-    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
 
     // Closed by its close box, the viewer is loaded again by the next map refresh and draws
@@ -287,7 +290,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     viewer->btn_exit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
-    EXPECT_FALSE(s.main->picMeasure->isVisible());
+    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     // Opened again: the defaults and the saved options, the samples still loaded.
     FormQirx& again = p.Open();

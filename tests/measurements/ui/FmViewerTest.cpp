@@ -3,6 +3,9 @@
 // level and by quality and exported; small logs written here for the code lists and the failures.
 
 #include "measurements/ui/MeasurementViewers.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "core/Coordinates.h"
 #include "core/NumberBox.h"
@@ -76,7 +79,7 @@ struct FmViewerProgram {
         fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / "misure" / (std::string(kLogName) + ".txt"), log);
     }
     Form13& Open() {
-        s.main->misure->trigger();
+        s.main->Bar().misure->trigger();
         QApplication::processEvents();
         Form13* viewer = s.windows->MeasurementFmIfLoaded();
         if (!viewer) throw std::runtime_error("the viewer did not open");
@@ -112,10 +115,10 @@ std::map<int, int> SamplesByClass(const std::vector<std::string>& access, std::s
 // counted against the same map repainted without the track.
 void ExpectTrackColours(FmViewerProgram& p, const std::map<int, int>& byClass, const char* what) {
     test::SampleProgram& s = p.s;
-    const std::map<std::int32_t, int> drawn = Colours(s.main->picMain->Surface());
+    const std::map<std::int32_t, int> drawn = Colours(s.main->Canvas().picMain->Surface());
     const std::array<std::int32_t, kLegendColours> legend = s.state.studies.LegendColour;
     s.main->ShowMap();
-    const std::map<std::int32_t, int> plain = Colours(s.main->picMain->Surface());
+    const std::map<std::int32_t, int> plain = Colours(s.main->Canvas().picMain->Surface());
     int checked = 0;
     for (const auto& [cls, samples] : byClass) {
         if (cls == kFmZeroClass || samples < 30) continue;
@@ -172,7 +175,7 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     EXPECT_LT(s.state.map.MapCentreLat / 3600, 38.19);
     EXPECT_GT(s.state.map.MapCentreLon / 3600, 15.28);
     EXPECT_LT(s.state.map.MapCentreLon / 3600, 15.56);
-    EXPECT_EQ(s.main->lblZL->text().toStdString(), ZoomLevelText(s.state.map.MapScale));
+    EXPECT_EQ(s.main->Side().lblZL->text().toStdString(), ZoomLevelText(s.state.map.MapScale));
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 7);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     EXPECT_FALSE(viewer.Image6->isVisible());
@@ -199,15 +202,15 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     // By level, 95.20 MHz with its code: the track in the level classes over the terrain.
     p.View(viewer);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_EQ(s.main->Label18->text(), "Field Strength");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
     // The thresholds of the RADIO option set: 74, 66, 54, 34 dBµV/m.
-    EXPECT_EQ(s.main->Label1d[0]->text(), "> 74 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Label1d[1]->text(), " 66 to 74 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Label1d[3]->text(), " 34 to 54 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Label1d[4]->text(), "< 34 dB\u00B5V/m");
-    EXPECT_TRUE(s.main->Label1[4]->isVisible());
-    EXPECT_FALSE(s.main->Label1[5]->isVisible());
-    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "> 74 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Side().Label1d[1]->text(), " 66 to 74 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Side().Label1d[3]->text(), " 34 to 54 dB\u00B5V/m");
+    EXPECT_EQ(s.main->Side().Label1d[4]->text(), "< 34 dB\u00B5V/m");
+    EXPECT_TRUE(s.main->Side().Label1[4]->isVisible());
+    EXPECT_FALSE(s.main->Side().Label1[5]->isVisible());
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(LabelText(s.main, "Label8"), "TRAVEL CHECK MEASURES");
     EXPECT_EQ(LabelText(s.main, "lav_25"), kLogName);
     EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Frequency :");
@@ -235,9 +238,9 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     // By quality: the S/N classes, the same samples.
     viewer.QUA->click();
     p.View(viewer);
-    EXPECT_EQ(s.main->Label18->text(), "Quality");
-    EXPECT_EQ(s.main->Label1d[0]->text(), "Excellent");
-    EXPECT_EQ(s.main->Label1d[4]->text(), "Bad");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Quality");
+    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "Excellent");
+    EXPECT_EQ(s.main->Side().Label1d[4]->text(), "Bad");
     EXPECT_EQ(s.state.studies.LegendColour[1], levels.LevelScaleColour(26));
     access = p.Access();
     ASSERT_EQ(access.size(), static_cast<std::size_t>(kLogSamples));
@@ -249,8 +252,8 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     viewer.Check2->click();
     EXPECT_TRUE(viewer.Check2->isChecked());
     p.View(viewer);
-    EXPECT_EQ(s.main->Label18->text(), "Difference (dB)");
-    EXPECT_EQ(s.main->Label1d[8]->text(), "< -15");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Difference (dB)");
+    EXPECT_EQ(s.main->Side().Label1d[8]->text(), "< -15");
     EXPECT_TRUE(p.Access().empty());
     EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
     EXPECT_FALSE(viewer.Check2->isChecked());
@@ -401,7 +404,7 @@ TEST(FmViewer, TextAndKmlExports) {
     viewer.Image1->click();
     viewer.Image2->click();
     EXPECT_EQ(s.ui.shown.size(), shown);
-    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
 }
 
@@ -570,17 +573,17 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     fs::remove(s.app.File("misureaccess.txt"));
     viewer->Image6->click();
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
-    EXPECT_EQ(s.main->Label3->text(), "Command not available while a study is running");
+    EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
 
     // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
     fs::create_directories(s.app.File("misureaccess.txt/held"));
     p.View(*viewer);
-    EXPECT_NE(s.main->Label3->text().toStdString().find("misureaccess.txt"), std::string::npos)
-        << s.main->Label3->text().toStdString();
+    EXPECT_NE(s.main->StatusText().toStdString().find("misureaccess.txt"), std::string::npos)
+        << s.main->StatusText().toStdString();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     EXPECT_TRUE(viewer->Image1->isVisible());
-    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
     fs::remove_all(s.app.File("misureaccess.txt"));
 
     // The merge entry shows the merge dialog with its three labels emptied.
@@ -599,13 +602,13 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_EQ(viewer->NFreMis, 0);
     EXPECT_EQ(viewer->posta[2]->text(), "400");
     EXPECT_EQ(p.Access().size(), static_cast<std::size_t>(kLogSamples));
-    EXPECT_TRUE(s.main->picMeasure->isVisible());
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
 
     // Exit: the panel hidden, the map out of the measurement view, the window unloaded.
     viewer->Image3->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
-    EXPECT_FALSE(s.main->picMeasure->isVisible());
+    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     // Opened again: the initial controls, the samples still loaded.
     Form13& again = p.Open();

@@ -3,6 +3,7 @@
 // and the municipality table of the demographic base written where the user chose.
 
 #include "app/AppState.h"
+#include "mapview/ui/SideColumn.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "multiproject/JoinedMapDrawing.h"
@@ -313,7 +314,7 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     ASSERT_TRUE(bytes);
     const std::vector<std::string> lines = Lines(*bytes);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 12), ";ADM_Capital");
-    EXPECT_NE(s.main->Text4->text().toStdString().find("Station n. : 6"), std::string::npos);
+    EXPECT_NE(s.main->Side().Text4->text().toStdString().find("Station n. : 6"), std::string::npos);
     test::Screenshot(s.main, "mp-stations");
 
     window.close();
@@ -389,8 +390,8 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     ASSERT_TRUE(bytes);
     EXPECT_EQ(Lines(*bytes).size(), 1u + 794u + 1u + 2u + 1u);
     ASSERT_EQ(s.ui.launched.size(), 1u);
-    EXPECT_NE(s.main->Text4->text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
-        << s.main->Text4->text().toStdString();
+    EXPECT_NE(s.main->Side().Text4->text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
+        << s.main->Side().Text4->text().toStdString();
     // Every command back, Exit too.
     EXPECT_TRUE(window.Image3->isVisible());
     EXPECT_TRUE(window.Image6->isVisible());

@@ -9,6 +9,7 @@
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "support/SampleProgram.h"
@@ -671,7 +672,7 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_NE(st.options.levels.LevelScaleValue(1), 33);
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "option_mp0.txt")));
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "station_tmp.txt")));
-    EXPECT_TRUE(s.main->Text4->text().isEmpty());
+    EXPECT_TRUE(s.main->Side().Text4->text().isEmpty());
     EXPECT_TRUE(s.ui.Messages().empty());
     test::Screenshot(s.main, "mp-closed");
 

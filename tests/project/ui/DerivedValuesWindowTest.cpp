@@ -7,6 +7,8 @@
 // agree everywhere, the file's stored corners within their 0.1 dB rounding.
 
 #include "project/ProjectFile.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 #include "project/ProjectIO.h"
 
 #include "app/AppState.h"
@@ -101,7 +103,7 @@ Shown ShownBy(Sample& s) {
         for (int c = 0; c < FineSlotGrid<float>::kSize; ++c)
             for (int r = 0; r < FineSlotGrid<float>::kSize; ++r) out.fields.push_back(studies.TxFieldGrid.At(t, c, r));
     out.population = s.state.mapView.PopCovered;
-    out.caption = s.main->Label29->text().toStdString();
+    out.caption = s.main->Side().Label29->text().toStdString();
     out.messages = s.ui.Messages();
     return out;
 }
@@ -209,7 +211,7 @@ void MoveTxTo(Sample& s, double lonDeg, double latDeg, const std::string& site) 
 void MoveTxToMaxElevation(Sample& s) {
     s.state.stations.Slot(0).TxGroundElev = 1500;
     s.state.stations.TxCurrent = 0;
-    s.main->visdett_Click();
+    s.main->Canvas().visdett_Click();
     const QPointF a = s.PixelOf(15.50, 38.17);
     const QPointF b = s.PixelOf(15.55, 38.21);
     s.ui.answers = {Answer::Yes};

@@ -3,6 +3,8 @@
 // command line, the file saved again; New, recent projects and damaged files.
 
 #include "project/ProjectIO.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/TextFile.h"
@@ -59,17 +61,17 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
 
     auto first = std::make_unique<Sample>("500", "", "MESSINA");
     RunCoverageOfThreeStations(*first);
-    first->main->Text4->setText("three FM stations on the Strait");
+    first->main->Side().Text4->setText("three FM stations on the Strait");
     test::Screenshot(first->main, "project-before-save");
     first->ui.files.push_back(path);
-    static_cast<QToolButton*>(first->main->Control("imgSav"))->click();
+    static_cast<QToolButton*>(first->main->Bar().Control("imgSav"))->click();
     QApplication::processEvents();
     ASSERT_TRUE(first->ui.Messages().empty()) << first->ui.Messages()[0];
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(first->state.project.PrjPath, path);
     EXPECT_EQ(first->main->windowTitle().toStdString(), ProjectCaption(path)) << "the caption names the saved file";
     EXPECT_EQ(first->state.settings.PrjRecentFiles[1], path);
-    EXPECT_EQ(first->main->oldfile[1]->text().toStdString(), path);
+    EXPECT_EQ(first->main->Bar().oldfile[1]->text().toStdString(), path);
     const bool withPopulation = FileExists(JoinPath(first->state.program.AppPath, kPopulationFileName));
     if (withPopulation) {
         EXPECT_TRUE(std::filesystem::exists(projects.File("Stretto.csv")));
@@ -111,10 +113,10 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     EXPECT_EQ(b.studies.options.stCover.value, savedOptions.stCover.value);
     EXPECT_EQ(b.studies.options.StResolutDraft, savedOptions.StResolutDraft);
     EXPECT_TRUE(b.studies.options.stPopResolutDetailed);
-    EXPECT_EQ(second.main->Text4->text().toStdString(), "three FM stations on the Strait");
+    EXPECT_EQ(second.main->Side().Text4->text().toStdString(), "three FM stations on the Strait");
     EXPECT_EQ(b.studies.StudyDate, date);
     EXPECT_EQ(b.studies.StudyTime, time);
-    EXPECT_EQ(second.main->lblData->text().toStdString(), date);
+    EXPECT_EQ(second.main->Side().lblData->text().toStdString(), date);
     if (withPopulation) {
         EXPECT_EQ(b.mapView.PopCovered, population);
         EXPECT_EQ(ReadFileBytes(JoinPath(b.program.AppPath, kPopulationFileName)),
@@ -181,7 +183,7 @@ TEST(ProjectWindowCommands, NewProjectAndSaveRefusals) {
             EXPECT_EQ(st.TxPatternText, "NOPATLOAD") << i;
         }
     }
-    EXPECT_EQ(s.main->Label18->text(), "Field Strength");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
 }
 
 TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) {
@@ -191,7 +193,7 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
     const std::string damaged = folder.Write("damaged.neb", std::string("NEB5-04015") + std::string(300, '\0'));
     const std::string obsolete = folder.Write("old.neb", "*OLD PROJECT");
     settings.PrjRecentFiles = {"", folder.File("gone.neb"), damaged, obsolete, "4"};
-    s.main->ShowRecentProjects();
+    s.main->Bar().ShowRecentProjects();
     const std::string ini = JoinPath(s.state.program.AppPath, "neb.ini");
     const auto iniBefore = ReadFileBytes(ini);
     const auto listBefore = settings.PrjRecentFiles;
@@ -225,8 +227,8 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
     EXPECT_EQ(s.state.project.PrjPath, prjBefore);
     EXPECT_EQ(s.state.stations.TxLast, txLastBefore);
     EXPECT_EQ(ReadFileBytes(ini), iniBefore);
-    EXPECT_FALSE(s.main->oldfile[1]->isVisible());
-    EXPECT_EQ(s.main->oldfile[2]->text().toStdString(), damaged);
+    EXPECT_FALSE(s.main->Bar().oldfile[1]->isVisible());
+    EXPECT_EQ(s.main->Bar().oldfile[2]->text().toStdString(), damaged);
 }
 
 }  // namespace

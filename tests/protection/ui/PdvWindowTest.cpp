@@ -2,6 +2,9 @@
 // DINNAMMARE and "PDV Rispetto", a DAB VHF project through the dialog frmPDV.
 
 #include "protection/ui/PdvDialog.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
@@ -54,7 +57,7 @@ TEST(PdvWindow, DvbtCheckOnDinnammareGivesThreeClassesAndItsReport) {
     ASSERT_EQ(s.state.project.PrjService, "DVBT");
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "21");
     s.state.mapView.StudyStop = true;  // an Esc pressed before does not stop the check
-    s.main->mpdv->trigger();
+    s.main->Bar().mpdv->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_FALSE(s.state.protection.PdvShown);
@@ -67,13 +70,13 @@ TEST(PdvWindow, DvbtCheckOnDinnammareGivesThreeClassesAndItsReport) {
     EXPECT_NE(report.find("PDV ESTERI\r\nCH;PAESE;"), std::string::npos);
     EXPECT_NE(report.find("45.0  ;"), std::string::npos) << report;  // red points near
     EXPECT_NE(report.find("58.5  ;"), std::string::npos) << report;  // yellow ones in between
-    const std::map<std::int32_t, int> colours = Colours(s.main->picMain->Surface());
+    const std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
     for (const std::int32_t c : {0x0000FF, 0x00FFFF, 0x00FF00}) EXPECT_GT(colours.count(c) ? colours.at(c) : 0, 20) << c;
     test::Screenshot(s.main, "pdv-dvbt");
 
     // A stop leaves that report as it is and opens nothing.
     s.ui.onYield = [&s] { s.state.mapView.StudyStop = true; };
-    s.main->mpdv->trigger();
+    s.main->Bar().mpdv->trigger();
     QApplication::processEvents();
     s.ui.onYield = nullptr;
     EXPECT_EQ(*ReadFileBytes(path), report);
@@ -92,7 +95,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "12A");
     const PropagationSettings before = s.state.options.propagation;
 
-    s.main->mpdv->trigger();
+    s.main->Bar().mpdv->trigger();
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
@@ -129,14 +132,14 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
               0u)
         << report;
     EXPECT_NE(report.find(";DINNAMMARE;"), std::string::npos) << report;
-    EXPECT_TRUE(s.main->picPdv->isVisible());
-    EXPECT_TRUE(s.main->pdvmodprop->text() == "AUTO");
-    EXPECT_FALSE(s.main->Label7->isVisible());
+    EXPECT_TRUE(s.main->Side().picPdv->isVisible());
+    EXPECT_TRUE(s.main->Side().pdvmodprop->text() == "AUTO");
+    EXPECT_FALSE(s.main->Side().Label7->isVisible());
     test::Screenshot(s.main, "pdv-dab");
 
     // The markers survive a refresh of the map ...
     const auto countRed = [&s] {
-        const std::map<std::int32_t, int> c = Colours(s.main->picMain->Surface());
+        const std::map<std::int32_t, int> c = Colours(s.main->Canvas().picMain->Surface());
         return c.count(0x0000CC) ? c.at(0x0000CC) : 0;
     };
     EXPECT_GT(countRed(), 20);
@@ -144,7 +147,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     EXPECT_GT(countRed(), 20);
     EXPECT_TRUE(s.state.protection.PdvShown);
     // ... and go with a pan.
-    s.main->imgPan_Click();
+    s.main->Canvas().imgPan_Click();
     s.Press(300, 300);
     s.Move(340, 320);
     s.Release(340, 320);
@@ -154,7 +157,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
 
     // A check that fails ends with one message and the settings as they were.
     s.state.propagation.P1546CurveTable.reset();
-    s.main->mpdv->trigger();
+    s.main->Bar().mpdv->trigger();
     QApplication::processEvents();
     dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);

@@ -2,6 +2,7 @@
 // pdv/pdvforniti, and "Crea files csv" writes the merged files of the shipped lists.
 
 #include "protection/ui/TenderWindow.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "core/TextFile.h"
 #include "stations/StationSlots.h"
@@ -65,7 +66,7 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     s.state.studies.columns.txEnable[0] = true;
     const PropagationSettings before = s.state.options.propagation;
 
-    s.main->mpdvbandi->trigger();
+    s.main->Bar().mpdvbandi->trigger();
     QApplication::processEvents();
     FormPDVB& w = s.windows->Tender();
     ASSERT_TRUE(w.isVisible());
@@ -193,7 +194,7 @@ TEST(TenderWindow, OpensCentredOnTheScreen) {
 
 TEST(TenderWindow, OtherServicesDoNotShowIt) {
     test::SampleProgram s("200", "", nullptr, "DVBT");
-    s.main->mpdvbandi_Click();
+    s.main->Bar().mpdvbandi_Click();
     QApplication::processEvents();
     EXPECT_FALSE(s.windows->Tender().isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());

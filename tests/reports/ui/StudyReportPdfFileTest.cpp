@@ -2,6 +2,8 @@
 // dialog ends the command quietly, a file that cannot be written is reported.
 
 #include "core/Coordinates.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 #include "support/PdfPrinting.h"
 #include "support/SampleProgram.h"
 
@@ -32,7 +34,7 @@ struct PdfReport : test::SampleProgram {
         st.Slot(1).TxLon = ParseCoord("E 15°18'00.0''");
         st.Slot(1).TxLat = ParseCoord("N 37°58'12.0''");
         state.studies.columns.txEnable = {true, true};
-        main->PlaceTxLabels();
+        main->Canvas().PlaceTxLabels();
         pdf.choosePrinter = [](const std::string&, bool) {
             return std::optional<PrinterChoice>(PrinterChoice{kPdfFilePrinter, 2, "A4", 2});
         };
@@ -40,7 +42,7 @@ struct PdfReport : test::SampleProgram {
         ui.answers = {Answer::Yes, Answer::Yes};  // "Print?", then page 2 if asked
         ui.shown.clear();
     }
-    void Print() { main->menuEntries["stacopefin"]->trigger(); }
+    void Print() { main->Bar().menuEntries["stacopefin"]->trigger(); }
     std::vector<std::string> Asked(const std::string& kind) const {
         std::vector<std::string> texts;
         for (const auto& s : ui.shown)

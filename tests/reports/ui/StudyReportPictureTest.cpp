@@ -3,6 +3,8 @@
 // compared, on the sample terrain.
 
 #include "reports/ui/ReportPageWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "mapview/ui/MapPicture.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -73,9 +75,9 @@ struct PrintedStudies : test::SampleProgram {
             PrintA4* report = windows->ReportPageIfLoaded();
             if (page || !report || report->Layout().S == 0) return;
             page = Page{report->imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                        Drawn(*main->picMain)};
+                        Drawn(*main->Canvas().picMain)};
         };
-        main->menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+        main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
         ui.onYield = nullptr;
         return page;
     }
@@ -86,7 +88,7 @@ TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
     PrintedStudies s;
     s.RunStudy(0b111);
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    const QImage coverage = Drawn(*s.main->picMain);
+    const QImage coverage = Drawn(*s.main->Canvas().picMain);
     ASSERT_TRUE(s.Print());
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
@@ -94,15 +96,15 @@ TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     ASSERT_FALSE(s.state.studies.columns.txEnable[0]);
-    const QImage oneStation = Drawn(*s.main->picMain);
+    const QImage oneStation = Drawn(*s.main->Canvas().picMain);
     EXPECT_NE(oneStation, coverage);  // the study drew something else
-    const QImage shown = OnScreen(*s.main->picMain);
+    const QImage shown = OnScreen(*s.main->Canvas().picMain);
     test::Screenshot(s.main, "map-after-print-then-study");
     EXPECT_EQ(shown, oneStation) << "the screen shows another picture than the one drawn";
 
     // Zoom and the elevation map reach the screen too.
     s.main->ShowMap();
-    EXPECT_EQ(OnScreen(*s.main->picMain), Drawn(*s.main->picMain));
+    EXPECT_EQ(OnScreen(*s.main->Canvas().picMain), Drawn(*s.main->Canvas().picMain));
 }
 
 TEST(StudyReportPicture, EachPrintedPageCarriesItsOwnStudy) {

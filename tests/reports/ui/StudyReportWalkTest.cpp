@@ -3,6 +3,8 @@
 // file" printer with two copies and both pages, then read back with the poppler tools.
 
 #include "reports/ui/PrinterSelectionWindow.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "reports/ui/ReportPageWindow.h"
 
 #include "stations/ui/StationEditor.h"
@@ -90,10 +92,10 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    const QString legendTitle = s.main->Label18->text();
+    const QString legendTitle = s.main->Side().Label18->text();
     ASSERT_EQ(legendTitle, "Field Strength");
     QStringList stationTexts;
-    for (int i = 0; i < 3; ++i) stationTexts << s.main->Label48[i]->text();
+    for (int i = 0; i < 3; ++i) stationTexts << s.main->Side().Label48[i]->text();
     for (const QString& text : stationTexts) ASSERT_FALSE(text.isEmpty());
 
     // Print: "PDF file", 2 copies, A4; the file chosen; Yes to "Print?" and to page 2.
@@ -121,7 +123,7 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->lblTx[static_cast<std::size_t>(i)]->isHidden()) << i;
         test::Screenshot(page, "print-preview");
     };
-    s.main->menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+    s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
     s.ui.onYield = nullptr;
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(previewTaken);
@@ -188,7 +190,7 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
             test::TypeInto(dialog.txnrCopie, "1");
             test::Click(dialog.Image1);  // Print
         });
-        s.main->menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+        s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         Poppler("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", file, dir + "/" + name});
         return QImage(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);

@@ -1,4 +1,7 @@
 #include "reports/ui/ReportPageWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "reports/ui/StationTableWindow.h"
 
 #include "core/Coordinates.h"
@@ -51,14 +54,14 @@ struct Report : test::SampleProgram {
         st.Slot(2).TxLat = ParseCoord("N 38°07'00.0''");
         state.studies.columns.txEnable = {true, true, false};
         state.studies.columns.txInterf = {false, true, false};
-        main->PlaceTxLabels();
+        main->Canvas().PlaceTxLabels();
         ui.printers = {"Office", "Plotter"};
         state.startup.CurrentPrinter = "Plotter";
         state.startup.AppSavedPrinter = "Plotter";
         ui.shown.clear();
     }
     void Choose(int copies, const char* size = "A4") { ui.printerChoices.push_back(PrinterChoice{"Office", copies, size, 2}); }
-    void Print() { main->menuEntries["stacopefin"]->trigger(); }
+    void Print() { main->Bar().menuEntries["stacopefin"]->trigger(); }
     std::vector<std::string> Questions() const {
         std::vector<std::string> asked;
         for (const auto& s : ui.shown)
@@ -68,11 +71,11 @@ struct Report : test::SampleProgram {
     // Every clean-up of the command has run.
     void ExpectPutBack() const {
         EXPECT_FALSE(state.mapView.MapPrinting);
-        EXPECT_TRUE(main->lblTown.empty());
+        EXPECT_TRUE(main->Canvas().lblTown.empty());
         EXPECT_EQ(windows->ReportPageIfLoaded(), nullptr);
         EXPECT_EQ(state.startup.CurrentPrinter, "Plotter");
         EXPECT_EQ(ui.printCommandsEnded, 1);
-        EXPECT_TRUE(main->Label10->isVisibleTo(main));
+        EXPECT_TRUE(main->Canvas().Label10->isVisibleTo(main));
     }
 };
 
@@ -150,16 +153,16 @@ TEST(StudyReport, APrinterFailingMidRunIsReportedAndEverythingIsPutBack) {
 
 TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     Report r;
-    r.main->Label18->setText("Field Strength");
-    r.main->Label1d[0]->setText("> 60 dBuV/m");
-    r.main->Label1[0]->setAutoFillBackground(true);
-    QPalette colours = r.main->Label1[0]->palette();
+    r.main->Side().Label18->setText("Field Strength");
+    r.main->Side().Label1d[0]->setText("> 60 dBuV/m");
+    r.main->Side().Label1[0]->setAutoFillBackground(true);
+    QPalette colours = r.main->Side().Label1[0]->palette();
     colours.setColor(QPalette::Window, QColor(0, 200, 0));
-    r.main->Label1[0]->setPalette(colours);
+    r.main->Side().Label1[0]->setPalette(colours);
     r.main->ShowTransmitters();
     r.state.mapView.MapPrinting = true;
     r.main->RefreshView();
-    const std::size_t towns = r.main->lblTown.size();
+    const std::size_t towns = r.main->Canvas().lblTown.size();
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -171,9 +174,9 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     EXPECT_EQ(page.findChild<QLabel*>("Label18")->text(), "Field Strength");
     EXPECT_EQ(page.findChild<QLabel*>("Label1d_0")->text(), "> 60 dBuV/m");
     EXPECT_EQ(page.findChild<QLabel*>("Label1_0")->palette().color(QPalette::Window), QColor(0, 200, 0));
-    EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), r.main->Label61->text());
-    EXPECT_EQ(page.picMTxPar->isHidden(), r.main->picMTxPar->isHidden());
-    EXPECT_EQ(page.picTxPar->isHidden(), r.main->picTxPar->isHidden());
+    EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), r.main->Side().Label61->text());
+    EXPECT_EQ(page.picMTxPar->isHidden(), r.main->Side().picMTxPar->isHidden());
+    EXPECT_EQ(page.picTxPar->isHidden(), r.main->Side().picTxPar->isHidden());
     // Markers "1" and "2" on the map, the third off it.
     ASSERT_EQ(page.lblTx.size(), 20u);
     EXPECT_EQ(page.lblTx[0]->text(), "1");
@@ -184,7 +187,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     // The printing-mode towns are on the page by name.
     if (towns > 0) {
         EXPECT_GE(page.lblTown.size(), towns);
-        EXPECT_EQ(page.lblTown[0]->text(), r.main->lblTown[0]->text());
+        EXPECT_EQ(page.lblTown[0]->text(), r.main->Canvas().lblTown[0]->text());
     }
     r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
@@ -230,8 +233,8 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
     r.state.studies.columns.txEnable = {true, false, false};
     r.main->ShowTransmitters();
     // The longest position and elevation the panel can show.
-    r.main->lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
-    r.main->lav[4]->setText("Elev 4807.0 m");
+    r.main->Side().lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    r.main->Side().lav[4]->setText("Elev 4807.0 m");
     r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -306,11 +309,11 @@ TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
     Report r;
     r.state.studies.columns.txEnable = {true, false, false};
     r.main->ShowTransmitters();
-    r.main->lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    r.main->Side().lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
     const char* elevations[] = {"Elev 0.0 m",    "Elev -412.0 m",  "Elev 132.0 m",     "Elev 1061.0 m",
                                 "Elev 4807.0 m", "Elev 8848.0 m", "Elev 999999.0 m", "Elev 1677721.5 m"};
     for (const char* elevation : elevations) {
-        r.main->lav[4]->setText(elevation);
+        r.main->Side().lav[4]->setText(elevation);
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -335,9 +338,9 @@ TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
 TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName) {
     Report r;
     r.main->ShowTransmitters();
-    r.main->Label29->setText("Population (>= 54 dBuV/m)");
-    r.main->Label18->setText("Field Strength");
-    r.main->lavMeasure.at(41)->setText("98.10 MHz");
+    r.main->Side().Label29->setText("Population (>= 54 dBuV/m)");
+    r.main->Side().Label18->setText("Field Strength");
+    r.main->Side().lavMeasure.at(41)->setText("98.10 MHz");
     // A viewer over the main window (the measurement viewers are its children) with labels of the
     // same names as the legend's and the measurement panel's.
     auto* viewer = new QWidget(r.main, Qt::Tool);
@@ -363,7 +366,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
     while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
     note = note.left(240);
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
-    r.main->Text4->setText(note);
+    r.main->Side().Text4->setText(note);
     const MainViewShown shown = MainWindowShown(*r.main, r.state);
     ASSERT_NE(shown.Caption("Text4"), nullptr);
     EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
@@ -390,13 +393,13 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
 TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     Report r;
     r.ui.inputs.push_back(std::string("6"));
-    r.main->vispolig_Click();
+    r.main->Canvas().vispolig_Click();
     ASSERT_TRUE(r.state.mapView.polygon.PolygonOn);
     const double cell = r.state.mapView.MapCellPixels;
     // Vertex 2 dragged 30 cells left of the map: edge 2 starts beyond the margin (left off the
     // page), edge 1 ends there (kept).
     DragVertex(r.state.mapView.polygon, 1, -30, 100, r.state.map);
-    r.main->PoligonalDraw();
+    r.main->Canvas().PoligonalDraw();
     r.main->PublishShown();
 
     PrintA4 page(r.state, r.ui, *r.main);
@@ -412,7 +415,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
             continue;
         }
         EXPECT_FALSE(edge->isHidden()) << i;
-        const MapLine* source = AsMapLine(r.main->LinP[static_cast<std::size_t>(i)]);
+        const MapLine* source = AsMapLine(r.main->Canvas().LinP[static_cast<std::size_t>(i)]);
         EXPECT_NEAR(edge->Start().x(), source->Start().x() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->Start().y(), source->Start().y() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->End().x(), source->End().x() / cell * scale, 1e-9) << i;
@@ -424,7 +427,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     EXPECT_FALSE(page.lblP[3]->isHidden());
 
     // Hidden polygon: no edge and no vertex on the page.
-    r.main->hidepolig_Click();
+    r.main->Canvas().hidepolig_Click();
     ASSERT_FALSE(r.state.mapView.polygon.PolygonOn);
     r.main->PublishShown();
     PrintA4 hidden(r.state, r.ui, *r.main);
@@ -442,11 +445,11 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     PointMarkerPlaces places{};
     places[4] = {true, 50, 120};
     places[5] = {false, 70, 140};
-    r.main->ShowPointMarkers(places);
+    r.main->Canvas().ShowPointMarkers(places);
     // The first transmitter an interferer: its marker blue.
     r.state.studies.columns.txInterf[0] = true;
-    r.main->PlaceTxLabels();
-    const QString look = r.main->lblTx[0]->styleSheet();
+    r.main->Canvas().PlaceTxLabels();
+    const QString look = r.main->Canvas().lblTx[0]->styleSheet();
     ASSERT_TRUE(look.contains("rgb(0, 0, 255)"));
     const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state).points;
     ASSERT_EQ(points.size(), 20u);
@@ -465,17 +468,17 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     // Only the markers the main window shows are on the page.
     EXPECT_TRUE(points[4].visible);
     EXPECT_FALSE(points[5].visible);
-    const auto shownOnMain = std::count_if(r.main->pmpix.begin(), r.main->pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
+    const auto shownOnMain = std::count_if(r.main->Canvas().pmpix.begin(), r.main->Canvas().pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     const auto shownOnPage = std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     EXPECT_EQ(shownOnMain, 1);
     EXPECT_EQ(shownOnPage, shownOnMain);
     for (const QLabel* marker : page.lblTx) EXPECT_EQ(marker->styleSheet(), look);
     // The town names of the printing redraw: each where the main window put its label, in its size.
-    const std::size_t towns = r.main->lblTown.size();
+    const std::size_t towns = r.main->Canvas().lblTown.size();
     ASSERT_EQ(r.state.mapView.markers.printedTowns.size(), towns);
     ASSERT_GE(page.lblTown.size(), towns);
     for (std::size_t i = 0; i < towns; ++i) {
-        const QLabel* source = r.main->lblTown[i];
+        const QLabel* source = r.main->Canvas().lblTown[i];
         const QLabel* town = page.lblTown[i];
         if (town->isHidden()) continue;  // beyond the page's margin
         EXPECT_EQ(town->text(), source->text()) << i;
@@ -491,13 +494,13 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
 TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     Report r;
     r.main->ShowTransmitters();
-    QLabel* frequency = r.main->lavMeasure.at(41);
+    QLabel* frequency = r.main->Side().lavMeasure.at(41);
     frequency->setText("98.10 MHz");
     frequency->show();
-    QLabel* file = r.main->lavMeasure.at(25);
+    QLabel* file = r.main->Side().lavMeasure.at(25);
     file->setText("drive-2026.csv");
     file->hide();
-    r.main->Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
+    r.main->Side().Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
 
     // The records: name and index apart, text, own visibility, background.
     const MainViewShown records = MainWindowShown(*r.main, r.state);
@@ -519,8 +522,8 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     EXPECT_EQ(find("Label71", 0)->text, "1");
 
     for (const bool measuring : {false, true}) {
-        r.main->picMeasure->setVisible(measuring);
-        r.main->picMTxPar->setVisible(!measuring);
+        r.main->Side().picMeasure->setVisible(measuring);
+        r.main->Side().picMTxPar->setVisible(!measuring);
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -536,7 +539,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
         EXPECT_FALSE(page.findChild<QLabel*>("Label71_0")->isHidden());
         EXPECT_TRUE(page.findChild<QLabel*>("Label71_3")->isHidden());
         for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Label71[i]->isHidden()) << i;
+            EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Side().Label71[i]->isHidden()) << i;
     }
 }
 
@@ -544,8 +547,8 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
 // what the window shows as it stands when it prints.
 TEST(StudyReport, PrintTakesTheNotesTypedSinceTheLastRefresh) {
     test::SampleProgram s;
-    s.main->Text4->setText("Typed after the map was drawn\nsecond line");
-    s.main->menuEntries["stacopefin"]->trigger();  // Print; the printer choice is cancelled
+    s.main->Side().Text4->setText("Typed after the map was drawn\nsecond line");
+    s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print; the printer choice is cancelled
     QApplication::processEvents();
     const std::vector<ShownCaption>& captions = s.state.mapView.shown.captions;
     const auto notes = std::find_if(captions.begin(), captions.end(),
@@ -564,8 +567,8 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     state.program.AppLogoPath = shell.app.File("nelog.log");  // as the start-up sets it
     Form01& main = shell.windows->Main();
     ASSERT_FALSE(main.isVisible());
-    ASSERT_TRUE(main.pmpix[4]->isHidden());
-    ASSERT_TRUE(main.Text4->text().isEmpty());
+    ASSERT_TRUE(main.Canvas().pmpix[4]->isHidden());
+    ASSERT_TRUE(main.Side().Text4->text().isEmpty());
 
     const double cell = state.mapView.MapCellPixels;
     const QString notes = "Two sites over the Strait.\nNight check of the second one.";
@@ -590,8 +593,8 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
     // The window itself was not touched by the page.
     EXPECT_FALSE(main.isVisible());
-    EXPECT_TRUE(main.pmpix[4]->isHidden());
-    EXPECT_TRUE(main.Text4->text().isEmpty());
+    EXPECT_TRUE(main.Canvas().pmpix[4]->isHidden());
+    EXPECT_TRUE(main.Side().Text4->text().isEmpty());
 
     // A refresh of the main window publishes what it shows: no point marker, its own notes.
     main.ShowNotes("After the refresh");

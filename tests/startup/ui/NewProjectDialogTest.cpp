@@ -7,6 +7,8 @@
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -144,7 +146,7 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_EQ(p.state.propagation.RxDiscriminationTable(300, 1), 3);
     ASSERT_NE(p.state.propagation.P1546CurveTable, nullptr);
     EXPECT_EQ(p.windows->Main().windowTitle(), "NEB World - New Project");
-    EXPECT_TRUE(p.windows->Main().misure->isVisible());
+    EXPECT_TRUE(p.windows->Main().Bar().misure->isVisible());
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_TRUE(fs::exists(p.app.File("optiongeodet.txt")));
     Screenshot(&dialog, "Form03");
@@ -160,8 +162,8 @@ TEST(Form03, NewProjectStampHasTheFormsOfAStudyStamp) {
     const QRegularExpression time(R"(^\d{2}:\d{2}:\d{2}$)");
     EXPECT_TRUE(date.match(QString::fromStdString(p.state.studies.StudyDate)).hasMatch()) << p.state.studies.StudyDate;
     EXPECT_TRUE(time.match(QString::fromStdString(p.state.studies.StudyTime)).hasMatch()) << p.state.studies.StudyTime;
-    EXPECT_EQ(p.windows->Main().lblData->text().toStdString(), p.state.studies.StudyDate);
-    EXPECT_EQ(p.windows->Main().lblOra->text().toStdString(), p.state.studies.StudyTime);
+    EXPECT_EQ(p.windows->Main().Side().lblData->text().toStdString(), p.state.studies.StudyDate);
+    EXPECT_EQ(p.windows->Main().Side().lblOra->text().toStdString(), p.state.studies.StudyTime);
 }
 
 // "Go to Map" for every service: slot 0's defaults, the COFDM set, the settings file, the stored
@@ -243,15 +245,15 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         EXPECT_EQ(p.state.mapView.ZoomLevelIndex, 5);
         EXPECT_EQ(p.state.mapView.TownDensityLevel, 2);
         EXPECT_EQ(p.state.map.MapCentreLon, 15 * 3600 + 31 * 60 + 55);
-        EXPECT_EQ(p.windows->Main().lblZL->text(), "Zoom Lev: 500.0");
-        EXPECT_EQ(p.windows->Main().lav[4]->text(), "Elev 1127.0 m");
+        EXPECT_EQ(p.windows->Main().Side().lblZL->text(), "Zoom Lev: 500.0");
+        EXPECT_EQ(p.windows->Main().Side().lav[4]->text(), "Elev 1127.0 m");
         EXPECT_TRUE(p.windows->Main().isVisible());
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(p.state.project.PrjService, c.service);
         const bool pdvMenu = std::string(c.service) != "RADIO" && std::string(c.service) != "TV" &&
                              std::string(c.service) != "DAB L";
-        EXPECT_EQ(p.windows->Main().mpdvmenu->menuAction()->isVisible(), pdvMenu);
-        EXPECT_EQ(p.windows->Main().mpdvbandi->isVisible(), std::string(c.service) == "DVBT-2");
+        EXPECT_EQ(p.windows->Main().Bar().mpdvmenu->menuAction()->isVisible(), pdvMenu);
+        EXPECT_EQ(p.windows->Main().Bar().mpdvbandi->isVisible(), std::string(c.service) == "DVBT-2");
         if (std::string(c.service) == "DVBT-2") {
             Form15& cofdm = p.windows->Cofdm();
             cofdm.show();
@@ -689,7 +691,7 @@ TEST(Form03, GoToMapAfterNewShowsTheTerrainHeightOfTheSite) {
     const float ground = TerrainHeight(*s.state.terrain.tiles, slot0.TxLon, slot0.TxLat);
     ASSERT_GT(ground, 100.0f);
     EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + ground);
-    EXPECT_EQ(s.main->lav[4]->text().toStdString(), ElevationCaption(ground));
+    EXPECT_EQ(s.main->Side().lav[4]->text().toStdString(), ElevationCaption(ground));
     Screenshot(s.main, "Form01-go-to-map-after-new");
 }
 

@@ -5,6 +5,7 @@
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -57,7 +58,7 @@ struct Program {
     ~Program() { windows.reset(); }
 
     Form18& Open() {
-        windows->Main().menuEntries.at("dbposta")->trigger();
+        windows->Main().Bar().menuEntries.at("dbposta")->trigger();
         Form18& w = windows->DatabaseChoice();
         EXPECT_TRUE(w.isVisible());
         return w;

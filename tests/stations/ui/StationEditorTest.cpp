@@ -7,6 +7,7 @@
 #include "core/ui/LoadedForms.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
 #include "startup/ChannelPlans.h"
 #include "startup/ui/AboutBox.h"
 #include "app/ui/AppWindows.h"
@@ -155,7 +156,7 @@ struct Sample {
         QApplication::processEvents();
     }
     void OpenEditor() {
-        static_cast<QToolButton*>(main->Control("imgTls"))->click();
+        static_cast<QToolButton*>(main->Bar().Control("imgTls"))->click();
         QApplication::processEvents();
     }
 };
@@ -176,7 +177,7 @@ TEST(Form05Window, TxConfigurationOpensTransmitterOne) {
     EXPECT_EQ(s.editor->txt_StatName->text(), "SECOND");
     // The menu entry does the same.
     s.editor->hide();
-    s.main->menuEntries.at("Paramtx")->trigger();
+    s.main->Bar().menuEntries.at("Paramtx")->trigger();
     EXPECT_EQ(s.editor->Text2->text(), "1");
     EXPECT_TRUE(s.editor->isVisible());
 }

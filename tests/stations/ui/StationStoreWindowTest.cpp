@@ -2,6 +2,8 @@
 // cannot hold is refused where it is typed, and what is stored shows at once on the main window.
 
 #include "stations/ui/StationEditor.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
 #include "core/NumberText.h"
@@ -35,7 +37,7 @@ Form05& OpenEditor(Sample& s) {
 void ExpectMarkerOn(Sample& s, int slot) {
     const StationRecord& tx = s.state.stations.Slot(slot);
     const QPointF at = s.PixelOf(tx.TxLon / 3600, tx.TxLat / 3600);
-    QLabel* marker = s.main->lblTx[static_cast<std::size_t>(slot)];
+    QLabel* marker = s.main->Canvas().lblTx[static_cast<std::size_t>(slot)];
     ASSERT_TRUE(marker->isVisible()) << slot;
     const QPointF centre = QRectF(marker->geometry()).center();
     EXPECT_LE(std::fabs(centre.x() - at.x()), 1.5) << slot;
@@ -72,9 +74,9 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
     test::PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     const StationRecord& first = s.state.stations.Slot(0);
-    EXPECT_TRUE(s.main->picTxPar->isVisible());
-    EXPECT_EQ(s.main->lav[1]->text().toStdString(), "Site Name: " + first.TxSiteName);
-    EXPECT_EQ(s.main->lav[6]->text().toStdString(), FormatNumber(first.TxPowerW, "##,##0.0") + " W");
+    EXPECT_TRUE(s.main->Side().picTxPar->isVisible());
+    EXPECT_EQ(s.main->Side().lav[1]->text().toStdString(), "Site Name: " + first.TxSiteName);
+    EXPECT_EQ(s.main->Side().lav[6]->text().toStdString(), FormatNumber(first.TxPowerW, "##,##0.0") + " W");
     ExpectMarkerOn(s, 0);
 
     // A second transmitter, stored from the stations file and taken into the study; then a new
@@ -100,12 +102,12 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
     const StationRecord& second = s.state.stations.Slot(1);
     ASSERT_EQ(second.TxPowerW, 2345);
     ASSERT_NE(second.TxSiteName, first.TxSiteName);
-    EXPECT_TRUE(s.main->picMTxPar->isVisible());
-    EXPECT_FALSE(s.main->picTxPar->isVisible());
-    EXPECT_EQ(s.main->Label48[0]->text().toStdString(), first.TxSiteName);
-    EXPECT_EQ(s.main->Label48[1]->text().toStdString(), second.TxSiteName);
-    EXPECT_EQ(s.main->Label50[1]->text().toStdString(), "2345");
-    EXPECT_TRUE(s.main->Label48[1]->isVisible());
+    EXPECT_TRUE(s.main->Side().picMTxPar->isVisible());
+    EXPECT_FALSE(s.main->Side().picTxPar->isVisible());
+    EXPECT_EQ(s.main->Side().Label48[0]->text().toStdString(), first.TxSiteName);
+    EXPECT_EQ(s.main->Side().Label48[1]->text().toStdString(), second.TxSiteName);
+    EXPECT_EQ(s.main->Side().Label50[1]->text().toStdString(), "2345");
+    EXPECT_TRUE(s.main->Side().Label48[1]->isVisible());
     ExpectMarkerOn(s, 0);
     ExpectMarkerOn(s, 1);
 }

@@ -3,6 +3,8 @@
 // button in the study setting button's place, over no other button, nothing on the toolbar moved.
 
 #include "studies/ui/StudySettingsWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "stations/ui/StationEditor.h"
@@ -36,13 +38,13 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
         if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
     settings.stCover->click();
 
-    QWidget* stop = s.main->Control("imgStop");
-    QWidget* mask = s.main->Control("imgExc");
-    QWidget* save = s.main->Control("imgSav");
+    QWidget* stop = s.main->Bar().Control("imgStop");
+    QWidget* mask = s.main->Bar().Control("imgExc");
+    QWidget* save = s.main->Bar().Control("imgSav");
     const QRect maskBefore = mask->geometry();
     // Every button of the toolbar where it stands now.
     std::vector<std::pair<QWidget*, QRect>> toolbar;
-    for (QWidget* w : s.main->picTool->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* w : s.main->Bar().horizontal.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isVisible()) toolbar.emplace_back(w, w->geometry());
     ASSERT_GT(toolbar.size(), 10u);
 
@@ -56,8 +58,8 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             settings.stBestSvr->click();
         }
         // A town name left over the map, as a printed map leaves it.
-        auto* town = new QLabel("MESSINA", s.main->picMain);
-        s.main->lblTown.push_back(town);
+        auto* town = new QLabel("MESSINA", s.main->Canvas().picMain);
+        s.main->Canvas().lblTown.push_back(town);
         town->show();
 
         std::vector<double> progress;   // the bar's values, as the study's yields find them
@@ -73,7 +75,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             ++yields;
             QApplication::processEvents();  // as the program's own yield does: layouts are redone
             for (; seen < s.ui.progress.size(); ++seen) progress.push_back(s.ui.progress[seen]);
-            townNamesSeen += static_cast<int>(s.main->lblTown.size());
+            townNamesSeen += static_cast<int>(s.main->Canvas().lblTown.size());
             if (stop->isVisible()) {
                 stopOverSave += stop->geometry().intersects(save->geometry());
                 stopAway += stop->geometry() != maskBefore;
@@ -96,7 +98,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
         for (std::size_t k = 1; k < percents.size(); ++k) EXPECT_GE(percents[k], percents[k - 1]) << k;
         for (std::size_t k = 1; k < progress.size(); ++k) EXPECT_GE(progress[k], progress[k - 1]) << k;
         EXPECT_EQ(townNamesSeen, 0);
-        EXPECT_TRUE(s.main->lblTown.empty());
+        EXPECT_TRUE(s.main->Canvas().lblTown.empty());
         EXPECT_EQ(stopOverSave, 0);
         EXPECT_EQ(stopAway, 0);
         EXPECT_EQ(moved, 0);

@@ -2,6 +2,8 @@
 // stations file around the Strait of Messina, coverage and then best server.
 
 #include "studies/ui/StudySettingsWindow.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "stations/ui/StationEditor.h"
@@ -54,7 +56,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     EXPECT_FALSE(s.state.studies.StudyRunning);
-    EXPECT_EQ(s.main->Label18->text(), "Field Strength");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
     // Classes over the land, the sea colour over the sea, grey beyond the 30 km radii.
     std::set<std::int32_t> colours;
     for (int c = 0; c < 400; c += 7)
@@ -65,14 +67,14 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     // Best server: each station its colour first.
     const std::int32_t colour[] = {0x0000FF, 0x00C000, 0xFF0000};  // red, green, blue
     for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
-    static_cast<QToolButton*>(s.main->Control("imgExc"))->click();  // study settings again
+    static_cast<QToolButton*>(s.main->Bar().Control("imgExc"))->click();  // study settings again
     QApplication::processEvents();
     ASSERT_TRUE(settings.isVisible());
     settings.stBestSvr->click();
     settings.Image6->click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.main->Label18->text(), "Best Server");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Best Server");
     std::set<std::int32_t> servers;
     for (int c = 0; c < 400; c += 5)
         for (int r = 0; r < 400; r += 5) servers.insert(s.state.studies.StudyImage.At(c, r));

@@ -9,6 +9,8 @@
 #include "mapview/CommandPolicy.h"
 #include "app/ui/AppWindows.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 #include "startup/ui/AboutBox.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "startup/ui/OptionSettingsDialog.h"
@@ -42,7 +44,7 @@ const std::string kRefused(kRefusedDuringStudyText);
 // A coverage study of the three sample stations, Draft, run from the study settings window.
 void RunCoverage(test::SampleProgram& s) {
     Form20& settings = s.windows->StudySettings();
-    static_cast<QToolButton*>(s.main->Control("imgExc"))->click();
+    static_cast<QToolButton*>(s.main->Bar().Control("imgExc"))->click();
     QApplication::processEvents();
     for (int i = 0; i < 3; ++i)
         if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
@@ -93,7 +95,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         settings.stBestSvr->click();
         // The new-project dialog: Go to Map.
         emit dialog.Image6->clicked();
-        strip = s.main->Label3->text().toStdString();
+        strip = s.main->StatusText().toStdString();
     };
     RunCoverage(s);
     s.ui.onYield = nullptr;
@@ -142,14 +144,14 @@ TEST(CommandScope, AFailingCommandEndsWithOneMessageAndLeavesTheProgramAsItWas) 
     state.stations.SetStartValues(app.Path());
     AppWindows windows(state, ui);
     Form01& main = windows.Main();
-    main.openpolig_Click();
+    main.Canvas().openpolig_Click();
     EXPECT_FALSE(state.mapView.UiBusy);
     EXPECT_EQ(state.mapView.CommandDepth, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "OpenPolygon error... no file dialog");
     // The program goes on: the next command runs.
-    main.openpolig_Click();
+    main.Canvas().openpolig_Click();
     EXPECT_EQ(ui.Messages().size(), 2u);
     EXPECT_FALSE(state.mapView.UiBusy);
 }

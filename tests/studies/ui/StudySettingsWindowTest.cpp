@@ -4,6 +4,8 @@
 #include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 #include "support/SampleProgram.h"
@@ -198,7 +200,7 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     Click(w.stInterf);
     s.state.protection.PdvMarkers.push_back({1, 2, 3});
     s.state.protection.PdvShown = true;
-    s.main->picPdv->show();
+    s.main->Side().picPdv->show();
     s.state.mapView.MapShown = false;
     s.ui.shown.clear();
     const StudySelection before = s.state.studies.previousSelection;
@@ -207,15 +209,15 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(s.state.protection.PdvMarkers.empty());
     EXPECT_FALSE(s.state.protection.PdvShown);
-    EXPECT_FALSE(s.main->picPdv->isVisibleTo(s.main));
+    EXPECT_FALSE(s.main->Side().picPdv->isVisibleTo(s.main));
     EXPECT_TRUE(s.state.mapView.MapShown);
     EXPECT_TRUE(s.ui.Messages().empty());
-    EXPECT_EQ(s.main->Label18->text(), "Quality - Prot.Ratio Lack");
+    EXPECT_EQ(s.main->Side().Label18->text(), "Quality - Prot.Ratio Lack");
     EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
 
     // Under DVBT the protection ratio cannot run: nothing runs, the selection is still retaken.
     s.state.project.PrjService = "DVBT";
-    s.main->menuEntries.at("copertfine")->trigger();
+    s.main->Bar().menuEntries.at("copertfine")->trigger();
     ASSERT_TRUE(w.isVisible());
     EXPECT_FALSE(w.stRapProt->isEnabled());
     EXPECT_TRUE(w.stRapProt->isChecked());
@@ -264,7 +266,7 @@ TEST(Form20Window, StudyConfigurationRefreshesBeforeShowing) {
     ASSERT_FALSE(w.isVisible());
     // The second transmitter removed behind the window's back: the menu command refreshes.
     s.state.stations.TxLast = 0;
-    s.main->menuEntries.at("copertfine")->trigger();
+    s.main->Bar().menuEntries.at("copertfine")->trigger();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.txEnable[1]->isChecked());
     EXPECT_FALSE(w.txEnable[1]->isEnabled());

@@ -1,7 +1,12 @@
-// Form01: the map's mouse handlers (read-out, pan, vertex drag, profile, pop-up), the study
+// The map canvas: the map's mouse handlers (read-out, pan, vertex drag, profile, pop-up), the study
 // polygon commands, and the markers and labels that answer the mouse by themselves.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MouseHook.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
@@ -38,28 +43,6 @@ namespace nebw {
 
 namespace {
 
-// Hands a control's mouse events to the main window's handler of that control.
-class MouseHook : public QObject {
-public:
-    using Handler = std::function<bool(QEvent::Type, QMouseEvent*)>;
-    MouseHook(QWidget* target, Handler handler) : QObject(target), handler_(std::move(handler)) {
-        target->setMouseTracking(true);
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseMove:
-            case QEvent::MouseButtonRelease: return handler_(event->type(), static_cast<QMouseEvent*>(event));
-            default: return false;
-        }
-    }
-
-private:
-    Handler handler_;
-};
-
-void Hook(QWidget* target, MouseHook::Handler handler) { new MouseHook(target, std::move(handler)); }
 
 MouseButton ButtonOf(Qt::MouseButton button) {
     if (button == Qt::RightButton) return MouseButton::Right;
@@ -74,7 +57,7 @@ const QColor kEdgeMoving(200, 200, 200);
 
 // ---- Wiring ----
 
-void Form01::HookMapLabels() {
+void MapCanvas::HookMapLabels() {
     for (int i = 0; i < 20; ++i) {
         Hook(pmpix[i], [this, i](QEvent::Type type, QMouseEvent* e) {
             if (type == QEvent::MouseButtonPress) pmpix_MouseDown(i, e->button());
@@ -88,41 +71,14 @@ void Form01::HookMapLabels() {
             else lblTx_MouseUp();
             return true;
         });
-        Hook(Label71[i], [this, i](QEvent::Type type, QMouseEvent* e) {
-            if (type == QEvent::MouseButtonPress) Label71_MouseDown(i, e->button());
-            else if (type == QEvent::MouseMove) Label71_MouseMove(i);
-            return type != QEvent::MouseMove;
-        });
-        Hook(Label48[i], [this, i](QEvent::Type type, QMouseEvent*) {
-            if (type == QEvent::MouseButtonRelease)
-                RunCommand(Commands(), UserCommand::CurrentTxPick, "TX", [this, i] { Label48_Click(i); });
-            return true;
-        });
     }
-    Hook(lblTx0, [this](QEvent::Type type, QMouseEvent* e) {
-        if (type == QEvent::MouseButtonPress) lblTx0_MouseDown(e->button());
-        return true;
-    });
-    for (int k = 0; k < 2; ++k) {
-        Hook(Label23[k], [this, k](QEvent::Type type, QMouseEvent*) {
-            if (type == QEvent::MouseButtonRelease)
-                RunCommand(Commands(), UserCommand::ProjectNameEdit, "Modify Project Name", [this, k] { Label23_Click(k); });
-            return true;
-        });
-    }
-    Hook(Label29, [this](QEvent::Type type, QMouseEvent*) {
-        if (type == QEvent::MouseButtonRelease)
-            RunCommand(Commands(), UserCommand::PopulationTable, "Population", [this] { Label29_Click(); });
-        if (type == QEvent::MouseMove && !Label29->text().isEmpty()) Label29->setCursor(Qt::WhatsThisCursor);
-        return true;
-    });
     Hook(lblP[0], [this](QEvent::Type type, QMouseEvent*) {
         if (type == QEvent::MouseButtonRelease) lblP_Click(0);
         return true;
     });
 }
 
-void Form01::HookSiteMarker(QLabel* marker, int k) {
+void MapCanvas::HookSiteMarker(QLabel* marker, int k) {
     Hook(marker, [this, k](QEvent::Type type, QMouseEvent* e) {
         if (type == QEvent::MouseButtonPress) shSite_MouseDown(k, e->button());
         else if (type == QEvent::MouseMove) shSite_MouseMove(k);
@@ -133,13 +89,13 @@ void Form01::HookSiteMarker(QLabel* marker, int k) {
 
 // ---- picMain ----
 
-void Form01::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
+void MapCanvas::picMain_MouseDown(double x, double y, Qt::MouseButton button) {
     // A study reads the map window, stations and caches on other threads while it yields: a
     // press that could move or clear them waits for its end.
     RunCommand(Commands(), UserCommand::MapPress, "Map", [this, x, y, button] { MapPress(x, y, button); });
 }
 
-void Form01::MapPress(double x, double y, Qt::MouseButton button) {
+void MapCanvas::MapPress(double x, double y, Qt::MouseButton button) {
     MapViewState& view = state_.mapView;
     const double c = view.MapCellPixels;
     const MapPointer at = PointerCells(x, y, c);
@@ -183,13 +139,13 @@ void Form01::MapPress(double x, double y, Qt::MouseButton button) {
         AsMapLine(Line10)->SetEnds({pan.X1, pan.Y1}, {pan.X1, pan.Y1});
         Line10->show();
         Line10->raise();
-        ToolBarCk();
+        frame_.Bar().ToolBarCk();
     }
     if (act.profile) FillForm02(at.u, at.v, "");
     if (act.popup) OpenMapMenu(at.u, at.v);
 }
 
-void Form01::picMain_MouseMove(double x, double y) {
+void MapCanvas::picMain_MouseMove(double x, double y) {
     MapViewState& view = state_.mapView;
     if (state_.project.PrjLoading) return;
     const double c = view.MapCellPixels;
@@ -231,8 +187,8 @@ void Form01::picMain_MouseMove(double x, double y) {
     if (view.PanMode) AsMapLine(Line10)->SetEnd({x, y});
 
     // A project being opened has caches whose inputs are not all in place yet.
-    if (!state_.project.PrjLoading) ClearStaleCorners();
-    const FieldContext context = StudyFieldContext();
+    if (!state_.project.PrjLoading) frame_.ClearStaleCorners();
+    const FieldContext context = frame_.StudyFieldContext();
     const CornerFieldFunction field = CornerFieldOf(context);
     const TerrainHeightFunction height = [this](ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
         return TerrainHeight(*state_.terrain.tiles, lon, lat);
@@ -243,7 +199,7 @@ void Form01::picMain_MouseMove(double x, double y) {
     ShowReadout(ReadoutAt(at, in));
 }
 
-void Form01::ShowReadout(const MouseReadout& r) {
+void MapCanvas::ShowReadout(const MouseReadout& r) {
     MapViewState& view = state_.mapView;
     if (r.positionShown) {
         Label10->setText(Qs(r.Label10));
@@ -270,7 +226,7 @@ void Form01::ShowReadout(const MouseReadout& r) {
     }
 }
 
-void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
+void MapCanvas::picMain_MouseUp(double x, double y, Qt::MouseButton) {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;
     const MapPointer at = PointerCells(x, y, view.MapCellPixels);
@@ -287,20 +243,20 @@ void Form01::picMain_MouseUp(double x, double y, Qt::MouseButton) {
             if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
             ShowForm03Centre(false);
             ClearMap();
-            Comuni(state_.mapView.MapPrinting, false);
+            frame_.Comuni(state_.mapView.MapPrinting, false);
         }
         picMain->unsetCursor();
-        ToolBarCk();
+        frame_.Bar().ToolBarCk();
     }
     if (view.MapShown) HideProfile();
     view.UiBusy = false;
 }
 
-void Form01::HideProfile() {
+void MapCanvas::HideProfile() {
     if (Form02* profile = windows_->ProfileIfLoaded()) profile->hide();
 }
 
-void Form01::OpenMapMenu(double u, double v) {
+void MapCanvas::OpenMapMenu(double u, double v) {
     MapViewState& view = state_.mapView;
     const PopupPlace place = PopupPlaceFor(u, v, view.MapCellPixels);
     Form21& menu = windows_->MapMenu();
@@ -313,7 +269,7 @@ void Form01::OpenMapMenu(double u, double v) {
 
 // ---- Study polygon ----
 
-void Form01::PolygonControls(int n) {
+void MapCanvas::PolygonControls(int n) {
     lblP[0]->hide();
     for (std::size_t i = 1; i < lblP.size(); ++i) delete lblP[i];
     lblP.resize(1);
@@ -342,11 +298,11 @@ void Form01::PolygonControls(int n) {
     }
 }
 
-void Form01::PolygonEdgeColour(int i, const QColor& colour) {
+void MapCanvas::PolygonEdgeColour(int i, const QColor& colour) {
     if (i >= 0 && i < static_cast<int>(LinP.size())) AsMapLine(LinP[static_cast<std::size_t>(i)])->SetColour(colour);
 }
 
-void Form01::PoligonalDraw() {
+void MapCanvas::PoligonalDraw() {
     StudyPolygon& polygon = state_.mapView.polygon;
     if (!polygon.PolygonOn) return;
     PolygonGridPositions(polygon, state_.map);
@@ -374,11 +330,11 @@ void Form01::PoligonalDraw() {
     }
 }
 
-void Form01::vispolig_Click() {
+void MapCanvas::vispolig_Click() {
     RunCommand(Commands(), UserCommand::NewPolygon, "New Polygon", [this] { NewPolygonCommand(); });
 }
 
-void Form01::NewPolygonCommand() {
+void MapCanvas::NewPolygonCommand() {
     const std::optional<int> n = NewPolygonCount(ui_.InputText(kNewPolygonPrompt, kNewPolygonTitle, kNewPolygonDefault));
     if (!n) return;
     PolygonControls(*n);
@@ -386,11 +342,11 @@ void Form01::NewPolygonCommand() {
     PoligonalDraw();
 }
 
-void Form01::savepolig_Click() {
+void MapCanvas::savepolig_Click() {
     RunCommand(Commands(), UserCommand::SavePolygon, "SavePolygon", [this] { SavePolygonCommand(); });
 }
 
-void Form01::SavePolygonCommand() {
+void MapCanvas::SavePolygonCommand() {
     StudyPolygon& polygon = state_.mapView.polygon;
     if (!polygon.PolygonOn) return;
     const std::filesystem::path suggested = std::filesystem::path(state_.settings.PolygonFolder) / "Polig.pol";
@@ -400,7 +356,7 @@ void Form01::SavePolygonCommand() {
     const bool written = SavePolygonFile(*path, polygon, ui_);
     if (written) {
         state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();
-        SaveINI();
+        frame_.SaveINI();
     }
     if (!polygon.PolygonOn) {
         for (int i = 0; i < polygon.Count() && i < static_cast<int>(lblP.size()); ++i) {
@@ -410,16 +366,16 @@ void Form01::SavePolygonCommand() {
     }
 }
 
-void Form01::openpolig_Click() {
+void MapCanvas::openpolig_Click() {
     RunCommand(Commands(), UserCommand::OpenPolygon, "OpenPolygon", [this] { OpenPolygonCommand(); });
 }
 
-void Form01::OpenPolygonCommand() {
+void MapCanvas::OpenPolygonCommand() {
     const std::optional<std::string> path =
         ui_.ChooseOpenFile("Open Polygon", state_.settings.PolygonFolder, {{"File POL", {"*.POL", "*.pol"}}});
     if (!path) return;
     state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();
-    SaveINI();
+    frame_.SaveINI();
     StudyPolygon& polygon = state_.mapView.polygon;
     if (!OpenPolygonFile(*path, polygon, state_.map, ui_)) return;
     PoligMov = false;
@@ -427,7 +383,7 @@ void Form01::OpenPolygonCommand() {
     PoligonalDraw();
 }
 
-void Form01::lblP_Click(int i) {
+void MapCanvas::lblP_Click(int i) {
     PoligInd = i;
     if (PoligMov) {
         PoligMov = false;
@@ -439,7 +395,7 @@ void Form01::lblP_Click(int i) {
 
 // ---- Point and site markers ----
 
-void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
+void MapCanvas::pmpix_MouseDown(int i, Qt::MouseButton button) {
     if (state_.studies.StudyRunning) return;
     Form24* points = windows_->PointStudyIfLoaded();
     if (!points) return;
@@ -449,7 +405,7 @@ void Form01::pmpix_MouseDown(int i, Qt::MouseButton button) {
     else OpenMapMenu(marker.MapMenuX, marker.MapMenuY);
 }
 
-void Form01::pmpix_MouseMove(int i) {
+void MapCanvas::pmpix_MouseMove(int i) {
     Form24* points = windows_->PointStudyIfLoaded();
     const std::optional<std::string> tip =
         points ? PointMarkerTip(state_.pointStudy.Point(i).Name) : std::nullopt;
@@ -466,9 +422,9 @@ void Form01::pmpix_MouseMove(int i) {
     sito->raise();
 }
 
-void Form01::pmpix_MouseUp() { HideProfile(); }
+void MapCanvas::pmpix_MouseUp() { HideProfile(); }
 
-void Form01::shSite_MouseDown(int k, Qt::MouseButton button) {
+void MapCanvas::shSite_MouseDown(int k, Qt::MouseButton button) {
     if (state_.studies.StudyRunning) return;
     if (k < 0 || k >= static_cast<int>(shSiteSite.size())) return;
     MapViewState& view = state_.mapView;
@@ -485,7 +441,7 @@ void Form01::shSite_MouseDown(int k, Qt::MouseButton button) {
     if (view.MapShown) FillForm02(found.MapMenuX, found.MapMenuY, found.profileName);
 }
 
-void Form01::shSite_MouseMove(int k) {
+void MapCanvas::shSite_MouseMove(int k) {
     const std::vector<std::string>& names = state_.mapView.MapSiteMarkerName;
     if (k < 0 || k >= static_cast<int>(names.size()) || names[static_cast<std::size_t>(k)].empty()) {
         sito->hide();
@@ -499,126 +455,36 @@ void Form01::shSite_MouseMove(int k) {
     sito->raise();
 }
 
-void Form01::shSite_MouseUp() { HideProfile(); }
+void MapCanvas::shSite_MouseUp() { HideProfile(); }
 
 // ---- Transmitter markers, list and captions ----
 
-void Form01::RecolourRows() {
-    const int current = state_.stations.TxCurrent;
-    for (int r = 0; r <= state_.stations.TxLast && r < static_cast<int>(Label48.size()); ++r) {
-        const std::size_t k = static_cast<std::size_t>(r);
-        const QString colour = r == current ? "color: #ff0000;" : "color: #000000;";
-        for (QLabel* cell : {Label48[k], Label49[k], Label50[k], Label51[k], Label52[k]}) cell->setStyleSheet(colour);
-    }
-}
-
-void Form01::OpenStationEditor(int slot, bool hideFirst) {
-    Form05& editor = windows_->StationEditor();
-    if (hideFirst) {
-        editor.hide();
-        windows_->TxCard().hide();
-    }
-    editor.ShowSlot(slot);
-    editor.show();
-}
-
-bool Form01::ActiveIsStationEditor() const {
-    Form05* editor = windows_->StationEditorIfLoaded();
-    return editor && QApplication::activeWindow() == editor;
-}
-
-// The card stands beside its anchor and is shown without taking the focus from this window.
-void Form01::PlaceTxCard(QWidget* anchor, bool besideMarker) {
-    Form11& card = windows_->TxCard();
-    const QRect frame = frameGeometry();
-    const QPoint anchorTop = anchor->mapTo(this, QPoint(0, 0)) + frame.topLeft();
-    int top = 0;
-    int left = 0;
-    if (besideMarker) {
-        top = anchorTop.y() + 40;
-        if (top + card.height() > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
-        left = anchorTop.x() + anchor->width() + 15 + static_cast<int>(picTask->width() * 6.25 / 15 / 15);
-    } else {
-        top = anchorTop.y();
-        if (top > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
-        left = frame.left() + picMTxPar->x() - card.width();
-    }
-    card.setAttribute(Qt::WA_ShowWithoutActivating);
-    card.move(left, top);
-    card.show();
-}
-
-void Form01::lblTx_MouseDown(int i, Qt::MouseButton button) {
+void MapCanvas::lblTx_MouseDown(int i, Qt::MouseButton button) {
     if (button == Qt::RightButton) {
         // The editor's activation makes its slot current; a marker only shows it there.
         const std::int16_t current = state_.stations.TxCurrent;
-        OpenStationEditor(i, true);
+        frame_.Side().OpenStationEditor(i, true);
         state_.stations.TxCurrent = current;
         return;
     }
     state_.stations.TxCurrent = static_cast<std::int16_t>(i);
-    RecolourRows();
+    frame_.Side().RecolourRows();
 }
 
-void Form01::lblTx_MouseMove(int i) {
-    if (ActiveIsStationEditor()) {
+void MapCanvas::lblTx_MouseMove(int i) {
+    if (frame_.Side().ActiveIsStationEditor()) {
         windows_->TxCard().hide();
         return;
     }
-    if (!FillForm11(i)) return;
-    PlaceTxCard(lblTx[i], true);
+    if (!frame_.FillForm11(i)) return;
+    frame_.Side().PlaceTxCard(lblTx[i], true);
 }
 
-void Form01::lblTx_MouseUp() {
+void MapCanvas::lblTx_MouseUp() {
     windows_->TxCard().hide();
 }
 
-void Form01::lblTx0_MouseDown(Qt::MouseButton button) {
-    if (button == Qt::RightButton) OpenStationEditor(state_.stations.TxCurrent, false);
-}
-
-void Form01::Label71_MouseDown(int i, Qt::MouseButton button) {
-    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
-    if (button == Qt::RightButton) OpenStationEditor(i, false);
-    else RecolourRows();
-}
-
-void Form01::Label71_MouseMove(int i) {
-    if (ActiveIsStationEditor()) {
-        windows_->TxCard().hide();
-        return;
-    }
-    if (!FillForm11(i)) return;
-    PlaceTxCard(Label71[i], false);
-}
-
-void Form01::Label48_Click(int i) {
-    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
-    RecolourRows();
-}
-
-void Form01::Label23_Click(int i) {
-    if (i != 1) return;
-    std::string& name = state_.project.PrjName;
-    const std::optional<std::string> typed = ui_.InputText("Modify Project Name", "Project Name", name);
-    const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
-    if (answer == UpperCaseName(name)) return;
-    name = answer;
-    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowProjectName(answer);
-    Label23[1]->setText(Qs("Project:  " + answer));
-}
-
-void Form01::Label29_Click() {
-    const MapContentKind kind = state_.mapView.MapContentKind;
-    if (kind == MapContentKind::Nothing || kind == MapContentKind::Elevation ||
-        kind == MapContentKind::MultiProjectMap || kind == MapContentKind::Measurements) {
-        picMain->unsetCursor();
-        return;
-    }
-    (void)ui_.OpenWithDefaultProgram((std::filesystem::path(state_.program.AppPath) / "popol.csv").string());
-}
-
-void Form01::lblTown_MouseMove(int i) {
+void MapCanvas::lblTown_MouseMove(int i) {
     if (i < 0 || i >= static_cast<int>(lblTown.size())) return;
     if (i != UiHoverTownPrev && UiHoverTownPrev >= 0 && UiHoverTownPrev < static_cast<int>(lblTown.size()))
         lblTown[static_cast<std::size_t>(UiHoverTownPrev)]->setEnabled(true);

@@ -1,6 +1,10 @@
-// Form01: zoom and pan, and the map rectangle tools (zoom area, Find Max Elevation).
+// The map canvas: zoom and pan, and the map rectangle tools (zoom area, Find Max Elevation).
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 #include "core/ui/QtColour.h"
 
 #include "app/AppState.h"
@@ -31,48 +35,43 @@ namespace {
 
 // ---- Zoom In, Zoom Out ----
 
-void Form01::imgZin_Click() { Zoom(false); }
-void Form01::imgZot_Click() { Zoom(true); }
+void MapCanvas::imgZin_Click() { Zoom(false); }
+void MapCanvas::imgZot_Click() { Zoom(true); }
 
-void Form01::ShowRoadsOff() {
-    state_.settings.MapShowRoads = false;
-    if (QWidget* label = Control("lblStr" + Qs(state_.options.UiToolbarSuffix))) StyleLayerLabel(label, false);
-}
-
-void Form01::Zoom(bool out) {
+void MapCanvas::Zoom(bool out) {
     RunCommand(Commands(), out ? UserCommand::ZoomOut : UserCommand::ZoomIn, out ? "Zoom Out" : "Zoom In", [this, out] {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;
     ClearSiteMarkers();
     view.ZoomBusy = true;
-    const ZoomStep step = ZoomToCaption((out ? lblZot : lblZin)->text().toStdString(), view.ZoomLevelTable,
+    const ZoomStep step = ZoomToCaption((out ? frame_.Bar().lblZot : frame_.Bar().lblZin)->text().toStdString(), view.ZoomLevelTable,
                                         view.ZoomLevelIndex, out);
     view.ZoomLevelIndex = step.ZoomLevelIndex;
     map.MapScale = step.MapScale;
     view.TownDensityLevel = step.TownDensityLevel;
-    if (out && step.streetsOff) ShowRoadsOff();
-    ToolBarCk();
+    if (out && step.streetsOff) frame_.Bar().ShowRoadsOff();
+    frame_.Bar().ToolBarCk();
     view.MapContentKind = MapContentKind::Nothing;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     ClearMap();
-    lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
     ShowForm03Centre(true);
     AfterWindowChange();
-    if (!view.UiSyncing) Comuni(state_.mapView.MapPrinting, false);
+    if (!view.UiSyncing) frame_.Comuni(state_.mapView.MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     if (!out) view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
-    if (out) ToolBarCk();
+    if (out) frame_.Bar().ToolBarCk();
     state_.stations.TxCurrent = 0;
     });
 }
 
 // The new-project dialog follows the map: its zoom box, no municipality, the map centre.
-void Form01::ShowForm03Centre(bool withScale) {
+void MapCanvas::ShowForm03Centre(bool withScale) {
     Form03* dialog = windows_->NewProjectIfLoaded();
     if (!dialog) return;
     const MapWindow& map = state_.map;
@@ -82,10 +81,10 @@ void Form01::ShowForm03Centre(bool withScale) {
 }
 
 // What every change of the map window does to the painted map and the markers.
-void Form01::AfterWindowChange() {
+void MapCanvas::AfterWindowChange() {
     state_.mapView.MapShown = false;
     state_.mapView.MapDemLoaded = false;
-    DropProtectionResult();  // the markers belonged to the old window
+    frame_.DropProtectionResult();  // the markers belonged to the old window
     PlaceTxLabels();
     HidePointMarkers();
     PoligonalDraw();
@@ -93,7 +92,7 @@ void Form01::AfterWindowChange() {
 
 // ---- Zoom Area, Pan ----
 
-void Form01::imgZwd_Click() {
+void MapCanvas::imgZwd_Click() {
     MapViewState& view = state_.mapView;
     if (view.ZoomWindowMode) {
         picMain->unsetCursor();
@@ -108,7 +107,7 @@ void Form01::imgZwd_Click() {
     });
 }
 
-void Form01::imgPan_Click() {
+void MapCanvas::imgPan_Click() {
     RunCommand(Commands(), UserCommand::Pan, "Pan", [this](CommandScope& scope) {
     MapViewState& view = state_.mapView;
     scope.KeepBusy();  // until the drag on the map completes the pan
@@ -123,7 +122,7 @@ void Form01::imgPan_Click() {
 
 // ---- Find Max Elevation ----
 
-void Form01::visdett_Click() {
+void MapCanvas::visdett_Click() {
     RunCommand(Commands(), UserCommand::FindMaxElevation, "Find Max Elevation", [this] {
     if (!state_.mapView.MapDemLoaded) {
         ui_.Message("Please load DTM");
@@ -134,7 +133,7 @@ void Form01::visdett_Click() {
     });
 }
 
-void Form01::ZoomAreaDone() {
+void MapCanvas::ZoomAreaDone() {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;
     const MapPick pick{view.MapPickX1, view.MapPickY1, view.MapPickX2, view.MapPickY2};
@@ -145,18 +144,18 @@ void Form01::ZoomAreaDone() {
     sh_zoom->hide();
     ClearSiteMarkers();
     view.ZoomLevelIndex = window.ZoomLevelIndex;
-    ToolBarCk();
+    frame_.Bar().ToolBarCk();
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     ClearMap();
-    lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
     if (Form03* dialog = windows_->NewProjectIfLoaded())
         dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#0.0"));
     ShowForm03Centre(false);
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
         view.MapContentKind = MapContentKind::Nothing;
-        Comuni(state_.mapView.MapPrinting, false);
+        frame_.Comuni(state_.mapView.MapPrinting, false);
     }
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
@@ -164,11 +163,11 @@ void Form01::ZoomAreaDone() {
     view.ZoomBusy = false;
     if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
-    ToolBarCk();
+    frame_.Bar().ToolBarCk();
     state_.stations.TxCurrent = 0;
 }
 
-void Form01::MaxElevationDone() {
+void MapCanvas::MaxElevationDone() {
     MapViewState& view = state_.mapView;
     Shape2->show();
     const MapPick pick{view.MapPickX1, view.MapPickY1, view.MapPickX2, view.MapPickY2};
@@ -186,10 +185,10 @@ void Form01::MaxElevationDone() {
             dialog->ShowSite(FormatCoord(found->lon, 0), FormatCoord(found->lat, 1), "", "");
         PlaceTxLabels();
         if (t == 0) {
-            lav[4]->setText(Qs(ElevationCaption(static_cast<float>(found->best))));
-            lav[2]->setText(QString("Lon ") + Qs(FormatCoord(found->lon, 0)) + "  Lat " + Qs(FormatCoord(found->lat, 1)));
+            frame_.Side().lav[4]->setText(Qs(ElevationCaption(static_cast<float>(found->best))));
+            frame_.Side().lav[2]->setText(QString("Lon ") + Qs(FormatCoord(found->lon, 0)) + "  Lat " + Qs(FormatCoord(found->lat, 1)));
         }
-        SaveINI();
+        frame_.SaveINI();
     }
     Shape2->hide();
 }

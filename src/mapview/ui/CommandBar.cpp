@@ -1,6 +1,11 @@
-// Form01: the toolbars, the menu bar and the commands behind them.
+// The main window's command bar: toolbars, menu bar and the commands behind them.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/CommandBar.h"
+#include "startup/ChannelPlans.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/SideColumn.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 
@@ -79,13 +84,24 @@ constexpr LayerInfo kLayers[6] = {
 };
 
 
+
+// The study settings refreshed from the transmitters, then shown.
+void OpenStudySettings(AppWindows& windows) {
+    Form20& settings = windows.StudySettings();
+    settings.chkf7();
+    settings.show();
+    settings.raise();
+}
+
 }  // namespace
 
-// ---- Toolbars ----
+CommandBar::CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
+    : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
-QWidget* Form01::BuildToolbar(bool vertical) {
+QWidget* CommandBar::BuildToolbar(bool vertical) {
     const QString s = vertical ? "2" : "";
-    auto* bar = new QFrame(this);
+    ToolbarSet& set = vertical ? this->vertical : horizontal;
+    auto* bar = new QFrame(&frame_.Window());
     bar->setObjectName(vertical ? "picTool2" : "picTool");
     bar->setFrameShape(QFrame::StyledPanel);
     QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(bar))
@@ -100,7 +116,7 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     };
     auto image = [&](const QString& plain, const QString& vname, const QString& tip, auto handler) {
         auto* b = new ToolImage(vertical ? vname : plain, plain, tip, bar);
-        connect(b, &QToolButton::clicked, this, handler);
+        QObject::connect(b, &QToolButton::clicked, &frame_.Window(), handler);
         add(b);
         return b;
     };
@@ -127,17 +143,17 @@ QWidget* Form01::BuildToolbar(bool vertical) {
     };
 
     image("imgNew", "ImgNew2", "New Project", [this] {
-        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { OpenNewProject(); });
+        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); });
     });
     image("imgOpn", "imgOpn2", "Open Project", [this] {
-        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { OpenExistingProject(); });
+        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); });
     });
     image("imgSav", "imgSav2", "Save Project", [this] {
-        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { SaveProject(""); });
+        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); });
     });
     image("imgPrn", "imgprn2", "Print", [this] {
         RunCommand(Commands(), UserCommand::PrintProject, "Print", [this] {
-        if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) PrintProject();
+        if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) frame_.PrintProject();
         else ui_.Message("No completed study to print...", "Warning");
         });
     });
@@ -151,34 +167,35 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         ShowStationEditor(*windows_);
         });
     });
-    ToolImage* zot = image("imgZot", "imgZot2", "Zoom Out", [this] { imgZot_Click(); });
+    ToolImage* zot = set.imgZot = image("imgZot", "imgZot2", "Zoom Out", [this] { frame_.Canvas().imgZot_Click(); });
     if (!vertical) {
         lblZot = caption("lblZot", "", bar);
         column({zot, lblZot});
         layout->removeWidget(zot);
     }
-    image("imgZwd", "imgZwd2", "Zoom Area", [this] { imgZwd_Click(); });
-    ToolImage* zin = image("imgZin", "imgZin2", "Zoom In", [this] { imgZin_Click(); });
+    image("imgZwd", "imgZwd2", "Zoom Area", [this] { frame_.Canvas().imgZwd_Click(); });
+    ToolImage* zin = set.imgZin = image("imgZin", "imgZin2", "Zoom In", [this] { frame_.Canvas().imgZin_Click(); });
     if (!vertical) {
         lblZin = caption("lblZin", "", bar);
         column({zin, lblZin});
         layout->removeWidget(zin);
     }
-    image("imgPan", "imgPan2", "Pan", [this] { imgPan_Click(); });
+    image("imgPan", "imgPan2", "Pan", [this] { frame_.Canvas().imgPan_Click(); });
 
     // Town labels: title, the two steppers and their captions.
     QLabel* nomi = caption("lblNomi" + s, "Town", bar);
     nomi->setStyleSheet("color: red;");
-    auto* nom = new ToolImage("imgNom" + s, "imgNom", "Less Town", bar);
+    auto* nom = set.imgNom = new ToolImage("imgNom" + s, "imgNom", "Less Town", bar);
     nom->setFixedSize(vertical ? 34 : 22, 22);
     nom->setIconSize(QSize(18, 18));
-    connect(nom, &QToolButton::clicked, this, [this] { imgNom_Click(); });
-    auto* nop = new ToolImage("imgNop" + s, "imgNop", "More Town", bar);
+    QObject::connect(nom, &QToolButton::clicked, &frame_.Window(), [this] { imgNom_Click(); });
+    auto* nop = set.imgNop = new ToolImage("imgNop" + s, "imgNop", "More Town", bar);
     nop->setFixedSize(vertical ? 34 : 22, 22);
     nop->setIconSize(QSize(18, 18));
-    connect(nop, &QToolButton::clicked, this, [this] { imgNop_Click(); });
-    QLabel* nomCaption = caption("lblNom" + s, "", bar);
-    QLabel* nopCaption = caption("lblNop" + s, "", bar);
+    QObject::connect(nop, &QToolButton::clicked, &frame_.Window(), [this] { imgNop_Click(); });
+    QLabel* nomCaption = set.lblNom = caption("lblNom" + s, "", bar);
+    QLabel* nopCaption = set.lblNop = caption("lblNop" + s, "", bar);
+    set.lblNomi = nomi;
     if (vertical) {
         for (QWidget* w : {static_cast<QWidget*>(nomi), static_cast<QWidget*>(nom), static_cast<QWidget*>(nomCaption),
                            static_cast<QWidget*>(nop), static_cast<QWidget*>(nopCaption)})
@@ -206,8 +223,9 @@ QWidget* Form01::BuildToolbar(bool vertical) {
             l->setAutoFillBackground(true);
             l->setFixedSize(vertical ? 36 : 62, 12);
             l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
+            l->installEventFilter(&frame_.Window());
             StyleLayerLabel(l, false);
+            set.layerLabels[static_cast<std::size_t>(i)] = l;
             labels.push_back(l);
         }
         if (vertical) {
@@ -222,18 +240,16 @@ QWidget* Form01::BuildToolbar(bool vertical) {
             layout->addLayout(box);
         }
     }
-    if (vertical) lblStr2 = static_cast<QLabel*>(Control("lblStr2"));
-    else lblStr = static_cast<QLabel*>(Control("lblStr"));
 
-    image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
-    image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
-    ToolImage* mask = image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
+    set.imgDtm = image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
+    set.imgDta = image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
+    ToolImage* mask = set.imgExc = image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
     // Hidden while a study runs, the study setting button keeps its place, so that nothing on the
     // toolbar moves and the stop button fills exactly that place (ShowStopButton).
     QSizePolicy keepPlace = mask->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     mask->setSizePolicy(keepPlace);
-    ToolImage* stop = image("imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); });
+    ToolImage* stop = set.imgStop = image("imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); });
     layout->removeWidget(stop);  // it takes the place of the study setting button
     stop->hide();
     image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
@@ -252,10 +268,10 @@ QWidget* Form01::BuildToolbar(bool vertical) {
         lblLimiti = caption("lblLimiti", "", bar);
         lblLim = caption("lblLim", "", bar);
         lblLip = caption("lblLip", "", bar);
-        auto* lim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", bar);
-        auto* lip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", bar);
-        connect(lim, &QToolButton::clicked, this, [this] { imgLim_Click(); });
-        connect(lip, &QToolButton::clicked, this, [this] { imgLip_Click(); });
+        auto* lim = imgLim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", bar);
+        auto* lip = imgLip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", bar);
+        QObject::connect(lim, &QToolButton::clicked, &frame_.Window(), [this] { imgLim_Click(); });
+        QObject::connect(lip, &QToolButton::clicked, &frame_.Window(), [this] { imgLip_Click(); });
         for (QWidget* w : {static_cast<QWidget*>(lblLimiti), static_cast<QWidget*>(lim), static_cast<QWidget*>(lblLim),
                            static_cast<QWidget*>(lip), static_cast<QWidget*>(lblLip)}) {
             controls_[w->objectName()] = w;
@@ -267,41 +283,14 @@ QWidget* Form01::BuildToolbar(bool vertical) {
             layerBoxes[i]->setObjectName(kLayers[i].box);
             layerBoxes[i]->hide();
             controls_[kLayers[i].box] = layerBoxes[i];
-            connect(layerBoxes[i], &QCheckBox::toggled, this, [this, i] { LayerSwitch(i); });
+            QObject::connect(layerBoxes[i], &QCheckBox::toggled, &frame_.Window(), [this, i] { LayerSwitch(i); });
         }
     }
     layout->addStretch(1);
     return bar;
 }
 
-bool Form01::eventFilter(QObject* watched, QEvent* event) {
-    // Esc stops a study whatever control of this window has the focus.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-            EscapeKey();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseButtonRelease && watched == pictmp) {
-        pictmp_Click();
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (int i = 0; i < 6; ++i) {
-            const QString name = kLayers[i].label;
-            if (watched->objectName() == name || watched->objectName() == name + "2") {
-                LayerLabelClick(i);
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- Menus ----
-
-void Form01::BuildMenus() {
+void CommandBar::BuildMenus() {
     struct Entry {
         const char* name;
         const char* caption;
@@ -313,20 +302,20 @@ void Form01::BuildMenus() {
         action->setObjectName(e.name);
         action->setVisible(!e.hidden);
         action->setEnabled(!e.disabled);
-        connect(action, &QAction::triggered, this, std::move(handler));
+        QObject::connect(action, &QAction::triggered, &frame_.Window(), std::move(handler));
         menuEntries[e.name] = action;
         return action;
     };
-    mnufile = menuBar()->addMenu("File");
+    mnufile = frame_.Window().menuBar()->addMenu("File");
     mnufile->setObjectName("mnufile");
     entry(mnufile, {"nuovo", "New Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { OpenNewProject(); });
+        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); });
     });
     entry(mnufile, {"apri", "Open Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { OpenExistingProject(); });
+        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); });
     });
     entry(mnufile, {"salva", "Save Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { SaveProject(""); });
+        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); });
     });
     entry(mnufile, {"Optio", "Option", false, false}, [this] {
         RunCommand(Commands(), UserCommand::OptionMenu, "Option", [this] {
@@ -334,11 +323,11 @@ void Form01::BuildMenus() {
         });
     });
     entry(mnufile, {"stacopefin", "Print", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::PrintMenu, "Print", [this] { PrintProject(); });
+        RunCommand(Commands(), UserCommand::PrintMenu, "Print", [this] { frame_.PrintProject(); });
     })->setShortcut(QKeySequence("Ctrl+P"));
     misure = entry(mnufile, {"misure", "Measure", false, false}, [this] { misure_Click(); });
     esci = entry(mnufile, {"esci", "Quit", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::Quit, "Quit", [this] { esci_Click(); });
+        RunCommand(Commands(), UserCommand::Quit, "Quit", [this] { frame_.esci_Click(); });
     });
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
@@ -346,13 +335,13 @@ void Form01::BuildMenus() {
         oldfile[i] = mnufile->addAction(QString::number(i));
         oldfile[i]->setObjectName(QString::fromStdString(name));
         oldfile[i]->setVisible(false);
-        connect(oldfile[i], &QAction::triggered, this, [this, i] {
-            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { oldfile_Click(i); });
+        QObject::connect(oldfile[i], &QAction::triggered, &frame_.Window(), [this, i] {
+            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { frame_.oldfile_Click(i); });
         });
         menuEntries[name] = oldfile[i];
     }
 
-    QMenu* pos1 = menuBar()->addMenu("dBase");
+    QMenu* pos1 = frame_.Window().menuBar()->addMenu("dBase");
     pos1->setObjectName("pos1");
     entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
         RunCommand(Commands(), UserCommand::SelectDatabases, "Select dBases", [this] {
@@ -387,7 +376,7 @@ void Form01::BuildMenus() {
         });
     });
 
-    QMenu* visualiz = menuBar()->addMenu("Study");
+    QMenu* visualiz = frame_.Window().menuBar()->addMenu("Study");
     visualiz->setObjectName("visualiz");
     entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
         RunCommand(Commands(), UserCommand::TxConfiguration, "TX Parameters", [this] {
@@ -401,7 +390,7 @@ void Form01::BuildMenus() {
         });
     });
     entry(visualiz, {"vista", "Line of Sight", true, true}, [this] {
-        RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { vista_Click(); });
+        RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { frame_.vista_Click(); });
     });
     entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
         RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] {
@@ -427,7 +416,7 @@ void Form01::BuildMenus() {
         RunCommand(Commands(), UserCommand::TownBoundsMenu, "Visualizza Confini Comuni", [this] { Confcom_Click(); });
     });
     confcom->setCheckable(true);
-    entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { visdett_Click(); });
+    entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { frame_.Canvas().visdett_Click(); });
     geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
         RunCommand(Commands(), UserCommand::GeoDetailSetup, "GeoDetail Setup", [this] {
         windows_->ShowGeoDetail();
@@ -435,35 +424,35 @@ void Form01::BuildMenus() {
     });
     QMenu* polig = visualiz->addMenu("Polygon");
     polig->setObjectName("polig");
-    entry(polig, {"vispolig", "New Polygon", false, false}, [this] { vispolig_Click(); });
-    entry(polig, {"openpolig", "Open Polygon", false, false}, [this] { openpolig_Click(); });
-    entry(polig, {"savepolig", "Save Polygon", false, false}, [this] { savepolig_Click(); });
-    entry(polig, {"hidepolig", "Hide Polygon", false, false}, [this] { hidepolig_Click(); });
+    entry(polig, {"vispolig", "New Polygon", false, false}, [this] { frame_.Canvas().vispolig_Click(); });
+    entry(polig, {"openpolig", "Open Polygon", false, false}, [this] { frame_.Canvas().openpolig_Click(); });
+    entry(polig, {"savepolig", "Save Polygon", false, false}, [this] { frame_.Canvas().savepolig_Click(); });
+    entry(polig, {"hidepolig", "Hide Polygon", false, false}, [this] { frame_.Canvas().hidepolig_Click(); });
     mpdvmenu = visualiz->addMenu("PDV");
     mpdvmenu->setObjectName("mpdvmenu");
     mpdvmenu->menuAction()->setVisible(false);
     mpdv = entry(mpdvmenu, {"mpdv", "PDV Rispetto", false, false}, [this] { mpdv_Click(); });
     mpdvbandi = entry(mpdvmenu, {"mpdvbandi", "PDV Bandi DVBT2", true, false}, [this] { mpdvbandi_Click(); });
 
-    QMenu* exportMenu = menuBar()->addMenu("Export");
+    QMenu* exportMenu = frame_.Window().menuBar()->addMenu("Export");
     exportMenu->setObjectName("Export");
     entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
         RunCommand(Commands(), UserCommand::ExportGoogle, "Export to Google", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else ExportKmz(ExportCells());
+        else frame_.Canvas().ExportKmz(frame_.Canvas().ExportCells());
         });
     });
     entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
         RunCommand(Commands(), UserCommand::ExportOsm, "Export to OSM", [this] {
         if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else ExportOsmPage(ExportCells());
+        else frame_.Canvas().ExportOsmPage(frame_.Canvas().ExportCells());
         });
     });
     entry(exportMenu, {"AMExp", "Export to AM", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::ExportAm, "Export to AM", [this] { AMExp_Click(); });
+        RunCommand(Commands(), UserCommand::ExportAm, "Export to AM", [this] { frame_.AMExp_Click(); });
     });
 
-    QMenu* punto = menuBar()->addMenu("?");
+    QMenu* punto = frame_.Window().menuBar()->addMenu("?");
     punto->setObjectName("punto");
     // No manual ships with the program: Help has nothing to open.
     entry(punto, {"help", "Help", true, false}, [] {});
@@ -484,55 +473,47 @@ void Form01::BuildMenus() {
     });
 }
 
-// ---- Layer labels ----
-
-void Form01::StyleLayerLabel(QWidget* label, bool on) {
+void CommandBar::StyleLayerLabel(QWidget* label, bool on) {
     const SwitchLook look = LayerSwitchLook(on);
     label->setStyleSheet(
         QString("background-color: %1; color: %2;").arg(ToQColor(look.back).name(), ToQColor(look.text).name()));
 }
 
-// ---- Commands ----
+void CommandBar::chkLic_Click() { LayerSwitch(0); }
 
-CommandEnv Form01::Commands() {
-    return {state_, ui_, [this](const std::string& text) { ShowStatusText(text); }};
-}
+void CommandBar::chkLpr_Click() { LayerSwitch(1); }
 
-void Form01::ShowStatusText(const std::string& text) { Label3->setText(QString::fromStdString(text)); }
+void CommandBar::chkLir_Click() { LayerSwitch(2); }
 
-// ---- Layer switches ----
+void CommandBar::chkHwy_Click() { LayerSwitch(3); }
 
-void Form01::chkLic_Click() { LayerSwitch(0); }
-void Form01::chkLpr_Click() { LayerSwitch(1); }
-void Form01::chkLir_Click() { LayerSwitch(2); }
-void Form01::chkHwy_Click() { LayerSwitch(3); }
-void Form01::chkStr_Click() { LayerSwitch(4); }
-void Form01::chkSit_Click() { LayerSwitch(5); }
+void CommandBar::chkStr_Click() { LayerSwitch(4); }
 
-void Form01::LayerSwitch(int layer) {
+void CommandBar::chkSit_Click() { LayerSwitch(5); }
+
+void CommandBar::LayerSwitch(int layer) {
     if ((layer == 0 || layer == 5) && state_.multiProject.MpActive) return;
     Settings& settings = state_.settings;
     bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
                       &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
     const bool on = layerBoxes[layer]->isChecked();
     *flags[layer] = on;
-    if (QWidget* label = Control(QString(kLayers[layer].label) + QString::fromStdString(state_.options.UiToolbarSuffix)))
-        StyleLayerLabel(label, on);
+    StyleLayerLabel(Shown().layerLabels[static_cast<std::size_t>(layer)], on);
     if (state_.mapView.UiSyncing) return;
     if (layer == 5) {
-        DrawSiteMarkers();
+        frame_.Canvas().DrawSiteMarkers();
     } else {
-        ClearMap();
+        frame_.Canvas().ClearMap();
         if (layer != 0 && state_.multiProject.MpActive) {
             windows_->MultiProject().MakeMpMap();
         } else {
-            RefreshView();
+            frame_.RefreshView();
         }
     }
-    SaveINI();
+    frame_.SaveINI();
 }
 
-void Form01::LayerLabelClick(int layer) {
+void CommandBar::LayerLabelClick(int layer) {
     const UserCommand command =
         layer == 0 ? UserCommand::TownBoundsLayer : layer == 5 ? UserCommand::SitesLayer : UserCommand::OtherLayer;
     RunCommand(Commands(), command, kLayers[layer].caption, [this, layer] {
@@ -541,14 +522,15 @@ void Form01::LayerLabelClick(int layer) {
     });
 }
 
-// ---- Detail levels ----
+void CommandBar::imgNom_Click() { LevelStep(true, +1); }
 
-void Form01::imgNom_Click() { LevelStep(true, +1); }
-void Form01::imgNop_Click() { LevelStep(true, -1); }
-void Form01::imgLim_Click() { LevelStep(false, +1); }
-void Form01::imgLip_Click() { LevelStep(false, -1); }
+void CommandBar::imgNop_Click() { LevelStep(true, -1); }
 
-void Form01::LevelStep(bool town, int delta) {
+void CommandBar::imgLim_Click() { LevelStep(false, +1); }
+
+void CommandBar::imgLip_Click() { LevelStep(false, -1); }
+
+void CommandBar::LevelStep(bool town, int delta) {
     const UserCommand command = town ? (delta > 0 ? UserCommand::TownLess : UserCommand::TownMore)
                                      : (delta > 0 ? UserCommand::BoundaryLess : UserCommand::BoundaryMore);
     RunCommand(Commands(), command, town ? "Town" : "Boundaries", [this, town, delta] {
@@ -561,24 +543,21 @@ void Form01::LevelStep(bool town, int delta) {
     }
     level = next;
     ToolBarCk();
-    ClearMap();
+    frame_.Canvas().ClearMap();
     if (!state_.studies.StudyRunning && !view.UiSyncing) {
-        if (!town) Comuni(state_.mapView.MapPrinting, false);
+        if (!town) frame_.Comuni(state_.mapView.MapPrinting, false);
         else if (state_.multiProject.MpActive) {
             windows_->MultiProject().MakeMpMap();
         } else {
-            RefreshView();
+            frame_.RefreshView();
         }
     }
     });
 }
 
-// ---- Study setting and stop ----
-
-void Form01::ShowStopButton(bool stop) {
-    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
-    QWidget* stopButton = Control("imgStop" + s);
-    QWidget* mask = Control("imgExc" + s);
+void CommandBar::ShowStopButton(bool stop) {
+    QWidget* stopButton = Shown().imgStop;
+    QWidget* mask = Shown().imgExc;
     // Where the study setting button is now: the toolbar may have been laid out again since.
     if (stop) stopButton->setGeometry(mask->geometry());
     stopButton->setVisible(stop);
@@ -586,19 +565,7 @@ void Form01::ShowStopButton(bool stop) {
     if (stop) stopButton->raise();
 }
 
-namespace {
-
-// The study settings refreshed from the transmitters, then shown.
-void OpenStudySettings(AppWindows& windows) {
-    Form20& settings = windows.StudySettings();
-    settings.chkf7();
-    settings.show();
-    settings.raise();
-}
-
-}  // namespace
-
-void Form01::imgExc_Click() {
+void CommandBar::imgExc_Click() {
     RunCommand(
         Commands(), UserCommand::StudySettingMask, "Study Setting Mask", [this](CommandScope&) { StudySettingMask(); },
         [this] {
@@ -606,74 +573,70 @@ void Form01::imgExc_Click() {
         });
 }
 
-void Form01::StudySettingMask() {
+void CommandBar::StudySettingMask() {
     MapViewState& view = state_.mapView;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::Nothing) return;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::MultiProjectMap) {
         windows_->MultiProject().MakeMpMap();
         return;
     }
-    DropProtectionResult();
-    Label55->setText("Field");
-    if (!view.MapDemLoaded) LoadDEM();
-    if (!view.MapShown) ShowMap();
+    frame_.DropProtectionResult();
+    frame_.Canvas().Label55->setText("Field");
+    if (!view.MapDemLoaded) frame_.LoadDEM();
+    if (!view.MapShown) frame_.ShowMap();
     OpenStudySettings(*windows_);
 }
 
-void Form01::copertfine_Click() {
+void CommandBar::copertfine_Click() {
     RunCommand(Commands(), UserCommand::StudyConfiguration, "Study Configuration", [this] {
-    Label55->setText("Field");
-    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    frame_.Canvas().Label55->setText("Field");
+    if (!state_.mapView.MapDemLoaded) frame_.LoadDEM();
     OpenStudySettings(*windows_);
     });
 }
 
-void Form01::imgStop_Click() {
+void CommandBar::imgStop_Click() {
     RunCommand(Commands(), UserCommand::StopStudy, "Stop Study", [this] {
     if (ui_.AskYesNo("Stop Study?", "") != Answer::Yes) return;
     state_.mapView.StudyStop = true;
     state_.mapView.PopStop = true;
-    pgc->hide();
-    pg->hide();
-    Label3->clear();
+    frame_.ShowStatusProgress(-1);
+    frame_.ShowStatusText("");
     ShowStopButton(false);
     });
 }
 
-void Form01::EscapeKey() {
+void CommandBar::EscapeKey() {
     if (ui_.AskYesNo("Stop study?", "") != Answer::Yes) return;
-    pgc->hide();
-    pg->hide();
-    Label3->clear();
+    frame_.ShowStatusProgress(-1);
+    frame_.ShowStatusText("");
     ShowStopButton(false);
     state_.mapView.StudyStop = true;
     state_.mapView.PopStop = true;
 }
 
-// ---- Commands that hand over ----
-
-void Form01::mpdv_Click() {
+void CommandBar::mpdv_Click() {
     RunCommand(Commands(), UserCommand::ProtectionPoints, "PDV Rispetto", [this] {
-    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    if (!state_.mapView.MapDemLoaded) frame_.LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
     // Put back however the check ends, an exception included.
     struct Running {
-        Form01& w;
+        SideColumn& w;
         ~Running() { w.ProtectionCheckRunning(false); }
-    } running{*this};
+    } running{frame_.Side()};
     const std::string& service = state_.project.PrjService;
-    if (service == "DVBT-2") pdvt2();
-    else if (service == "DVBT") pdvt();
+    if (service == "DVBT-2") frame_.Side().pdvt2();
+    else if (service == "DVBT") frame_.Side().pdvt();
     else if (service == "DAB VHF") {
         windows_->ShowPdvDialog();
     }
     });
 }
 
-void Form01::mpdvbandi_Click() {
+void CommandBar::mpdvbandi_Click() {
     RunCommand(Commands(), UserCommand::ProtectionTender, "PDV Bandi DVBT2", [this] {
-    if (!state_.mapView.MapDemLoaded) LoadDEM();
+    if (!state_.mapView.MapDemLoaded) frame_.LoadDEM();
     state_.studies.StudyRunning = true;
     ShowStopButton(true);
     if (state_.project.PrjService == "DVBT-2") {
@@ -684,10 +647,10 @@ void Form01::mpdvbandi_Click() {
     });
 }
 
-void Form01::scaluser_Click() {
+void CommandBar::scaluser_Click() {
     RunCommand(Commands(), UserCommand::UserColours, "DTM User", [this] {
     MapViewState& view = state_.mapView;
-    if (!view.MapDemLoaded) LoadDEM();
+    if (!view.MapDemLoaded) frame_.LoadDEM();
     DemLoadResult& dem = state_.terrain.dem;
     const auto top = ui_.InputText("Highest Elevation Level", "Max Elevation", NumberText(dem.MapElevTop));
     if (!top || top->empty()) return;
@@ -709,11 +672,11 @@ void Form01::scaluser_Click() {
     dem.MapElevBottom = range->MapElevBottom;
     state_.settings.MapDtmAuto = true;
     MarkColourButtons(true);
-    ShowMap();
+    frame_.ShowMap();
     });
 }
 
-void Form01::misure_Click() {
+void CommandBar::misure_Click() {
     RunCommand(Commands(), UserCommand::Measure, "Measure", [this] {
     const std::string& service = state_.project.PrjService;
     if (service == "RADIO") {
@@ -728,24 +691,13 @@ void Form01::misure_Click() {
     });
 }
 
-void Form01::hidepolig_Click() {
-    RunCommand(Commands(), UserCommand::HidePolygon, "Hide Polygon", [this] {
-    StudyPolygon& polygon = state_.mapView.polygon;
-    for (int i = 0; i < polygon.Count() && i < static_cast<int>(lblP.size()); ++i) {
-        lblP[static_cast<std::size_t>(i)]->hide();
-        if (i < static_cast<int>(LinP.size())) LinP[static_cast<std::size_t>(i)]->hide();
-    }
-    HidePolygon(polygon);
-    });
-}
-
-void Form01::Confcom_Click() {
+void CommandBar::Confcom_Click() {
     Settings& settings = state_.settings;
     settings.MapShowTownBounds = !settings.MapShowTownBounds;
     menuEntries["Confcom"]->setChecked(settings.MapShowTownBounds);
     const SwitchLook look = LayerSwitchLook(settings.MapShowTownBounds);
     const QString back = settings.MapShowTownBounds ? ToQColor(look.back).name() : QString("#ffffff");
-    if (QWidget* label = Control("lblLic" + QString::fromStdString(state_.options.UiToolbarSuffix))) {
+    if (QWidget* label = Shown().layerLabels[0]) {
         QString style = label->styleSheet();
         const int at = style.indexOf("background-color:");
         const int end = at < 0 ? -1 : style.indexOf(';', at);
@@ -754,39 +706,31 @@ void Form01::Confcom_Click() {
     }
 }
 
-void Form01::pictmp_Click() {
-    pictmp->hide();
-}
-
-// Transmitter and site markers come with the map's markers.
-
-// ---- Toolbar state ----
-
-void Form01::ToolBarCk() {
+void CommandBar::ToolBarCk() {
     MapViewState& view = state_.mapView;
-    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
     const ToolbarState t = nebw::ToolBarCk(state_.map.MapScale, view.ZoomLevelIndex, view.ZoomLevelTable,
                                            view.BoundaryDetailLevel, view.TownDensityLevel);
     view.ZoomLevelIndex = t.ZoomLevelIndex;
     lblZin->setText(QString::fromStdString(t.lblZin));
     lblZot->setText(QString::fromStdString(t.lblZot));
-    Control("imgZin" + s)->setEnabled(t.imgZinEnabled);
-    Control("imgZot" + s)->setEnabled(t.imgZotEnabled);
+    ToolbarSet& set = Shown();
+    set.imgZin->setEnabled(t.imgZinEnabled);
+    set.imgZot->setEnabled(t.imgZotEnabled);
     if (t.boundary) {
         lblLim->setText(QString::fromStdString(t.boundary->less));
         lblLimiti->setText(QString::fromStdString(t.boundary->title));
         lblLip->setText(QString::fromStdString(t.boundary->more));
-        Control("imgLim")->setEnabled(t.boundary->lessEnabled);
-        Control("imgLip")->setEnabled(t.boundary->moreEnabled);
+        imgLim->setEnabled(t.boundary->lessEnabled);
+        imgLip->setEnabled(t.boundary->moreEnabled);
     }
-    Control("imgNop" + s)->setEnabled(true);
-    Control("imgNom" + s)->setEnabled(true);
+    set.imgNop->setEnabled(true);
+    set.imgNom->setEnabled(true);
     if (t.town) {
-        static_cast<QLabel*>(Control("lblNom" + s))->setText(QString::fromStdString(t.town->less));
-        static_cast<QLabel*>(Control("lblNomi" + s))->setText(QString::fromStdString(t.town->title));
-        static_cast<QLabel*>(Control("lblNop" + s))->setText(QString::fromStdString(t.town->more));
-        Control("imgNom" + s)->setEnabled(t.town->lessEnabled);
-        Control("imgNop" + s)->setEnabled(t.town->moreEnabled);
+        set.lblNom->setText(QString::fromStdString(t.town->less));
+        set.lblNomi->setText(QString::fromStdString(t.town->title));
+        set.lblNop->setText(QString::fromStdString(t.town->more));
+        set.imgNom->setEnabled(t.town->lessEnabled);
+        set.imgNop->setEnabled(t.town->moreEnabled);
     }
     view.UiSyncing = true;
     const Settings& settings = state_.settings;
@@ -800,45 +744,93 @@ void Form01::ToolBarCk() {
     view.UiSyncing = false;
 }
 
-// ---- Elevation colour modes ----
-
-void Form01::DropProtectionResult() {
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
-    picPdv->hide();
-    Label7->show();
+void CommandBar::MarkColourButtons(bool automatic) {
+    Shown().imgDtm->SetBorderStyle(automatic ? 0 : 1);
+    Shown().imgDta->SetBorderStyle(automatic ? 1 : 0);
 }
 
-void Form01::MarkColourButtons(bool automatic) {
-    const QString s = QString::fromStdString(state_.options.UiToolbarSuffix);
-    if (auto* dtm = qobject_cast<ToolImage*>(Control("imgDtm" + s))) dtm->SetBorderStyle(automatic ? 0 : 1);
-    if (auto* dta = qobject_cast<ToolImage*>(Control("imgDta" + s))) dta->SetBorderStyle(automatic ? 1 : 0);
-}
-
-void Form01::ColourMode(bool automatic, bool toolbar) {
+void CommandBar::ColourMode(bool automatic, bool toolbar) {
     const UserCommand command = toolbar ? (automatic ? UserCommand::AutoColours : UserCommand::FixedColours)
                                         : (automatic ? UserCommand::AutoColoursMenu : UserCommand::FixedColoursMenu);
     RunCommand(Commands(), command, automatic ? "DTM Auto" : "DTM Fix", [this, automatic, toolbar] {
     MapViewState& view = state_.mapView;
     if (toolbar) {
-        DropProtectionResult();
-        ClearSiteMarkers();
+        frame_.DropProtectionResult();
+        frame_.Canvas().ClearSiteMarkers();
         if (automatic && view.SavedElevValid) {
             state_.terrain.dem.MapElevTop = std::nearbyint(view.SavedElevTop);
             state_.terrain.dem.MapElevBottom = std::nearbyint(view.SavedElevBottom);
             view.SavedElevValid = false;
         }
     }
-    if (!view.MapDemLoaded) LoadDEM();
+    if (!view.MapDemLoaded) frame_.LoadDEM();
     state_.settings.MapDtmAuto = automatic;
     MarkColourButtons(automatic);
-    ShowMap();
+    frame_.ShowMap();
     });
 }
 
-void Form01::imgDtm_Click() { ColourMode(false, true); }
-void Form01::imgDta_Click() { ColourMode(true, true); }
-void Form01::fixcar_Click() { ColourMode(false, false); }
-void Form01::autocar_Click() { ColourMode(true, false); }
+void CommandBar::imgDtm_Click() { ColourMode(false, true); }
+
+void CommandBar::imgDta_Click() { ColourMode(true, true); }
+
+void CommandBar::fixcar_Click() { ColourMode(false, false); }
+
+void CommandBar::autocar_Click() { ColourMode(true, false); }
+
+void CommandBar::ShowRoadsOff() {
+    state_.settings.MapShowRoads = false;
+    StyleLayerLabel(Shown().layerLabels[4], false);
+}
+
+void CommandBar::ShowMeasureMenu() { misure->setVisible(true); }
+
+void CommandBar::ShowServiceMenus(const ServiceSetup& setup) {
+    mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
+    if (setup.mpdvVisible) mpdv->setVisible(*setup.mpdvVisible);
+    mpdvbandi->setVisible(setup.mpdvbandiVisible);
+}
+
+void CommandBar::ShowRecentEntry(int index, const std::string& path) {
+    QAction* entry = oldfile[index];
+    entry->setText(QString::fromStdString(path));
+    entry->setVisible(true);
+}
+
+void CommandBar::ProjectToolbarEnabled(bool enabled) {
+    Shown().bar->setEnabled(enabled);
+}
+
+void CommandBar::ShowRecentProjects() {
+    const auto& list = state_.settings.PrjRecentFiles;
+    for (int i = 1; i <= kRecentProjectCount; ++i) {
+        QAction* entry = oldfile[i];
+        QObject::disconnect(entry, nullptr, &frame_.Window(), nullptr);
+        QObject::connect(entry, &QAction::triggered, &frame_.Window(), [this, i] {
+            RunCommand(Commands(), UserCommand::RecentProject, "OpenProject", [this, i] { frame_.oldfile_Click(i); });
+        });
+        const std::string& path = list[static_cast<std::size_t>(i)];
+        if (!FileExists(path)) continue;
+        entry->setText(QString::fromStdString(path));
+        entry->setVisible(true);
+    }
+}
+
+CommandEnv CommandBar::Commands() { return frame_.Commands(); }
+
+int CommandBar::LayerOfLabel(const QString& objectName) {
+    for (int i = 0; i < 6; ++i) {
+        const QString name = kLayers[i].label;
+        if (objectName == name || objectName == name + "2") return i;
+    }
+    return -1;
+}
+
+CommandBar::ToolbarSet& CommandBar::Shown() { return state_.options.UiToolbarSuffix == "2" ? vertical : horizontal; }
+
+QWidget* CommandBar::Control(const QString& name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
 
 }  // namespace nebw

@@ -1,6 +1,10 @@
-// Form01: what the measurement viewers show on the main window: legend, track and panel.
+// The side column: what the measurement viewers show on the main window: legend, track and panel.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/ui/QtColour.h"
@@ -29,7 +33,7 @@ struct MeasurePanelContent {
     std::array<MeasurePanelRow, 4> rows;
 };
 
-void ShowPanel(Form01& w, const MeasurePanelContent& c) {
+void ShowPanel(SideColumn& w, const MeasurePanelContent& c) {
     w.picMeasure->move(w.picTxPar->pos());
     w.Label8->setText(QString::fromStdString(c.title));
     w.lavMeasure[25]->setText(QString::fromStdString(c.logName));
@@ -46,29 +50,13 @@ void ShowPanel(Form01& w, const MeasurePanelContent& c) {
     w.picMeasure->raise();
 }
 
-// Paints into the map picture's pixels as the measurement tracks look (no smoothing, round ends)
-// and shows the result.
-template <class Paint>
-void PaintTrack(MapPicture* picture, Paint paint) {
-    {
-        QPainter p(&picture->Image());
-        p.setRenderHint(QPainter::Antialiasing, false);
-        paint(p);
-    }
-    picture->update();
-}
-
-QPen TrackPen(std::int32_t colour, int width) {
-    return QPen(ToQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
 }  // namespace
 
-void Form01::ShowMeasureLegend(const DabLegend& legend) {
+void SideColumn::ShowMeasureLegend(const DabLegend& legend) {
     ShowLegendRows(legend.title, legend.captions, legend.colours, legend.visible);
 }
 
-void Form01::ShowMeasureLegend(const FmLegend& legend) {
+void SideColumn::ShowMeasureLegend(const FmLegend& legend) {
     DabLegend rows;
     rows.title = legend.title;
     const std::size_t n = std::min(legend.rows.size(), rows.captions.size());
@@ -80,42 +68,14 @@ void Form01::ShowMeasureLegend(const FmLegend& legend) {
     ShowMeasureLegend(rows);
 }
 
-void Form01::DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth) {
-    if (segments.empty()) return;
-    PaintTrack(picMain, [&](QPainter& p) {
-        for (const DabTrackSegment& s : segments) {
-            p.setPen(TrackPen(s.colour, penWidth));
-            p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
-        }
-    });
-}
-
-void Form01::DrawMeasureTrack(const FmDrawingResult& drawing) {
-    const std::array<std::int32_t, kLegendColours>& colours = state_.studies.LegendColour;
-    const double radius = state_.mapView.MapCellPixels;
-    PaintTrack(picMain, [&](QPainter& p) {
-        for (const FmDrawnSample& d : drawing.samples) {
-            if (d.mark == FmMark::Nothing) continue;
-            const std::int32_t colour = colours.at(static_cast<std::size_t>(d.colourClass));
-            p.setPen(TrackPen(colour, d.lineWidth));
-            if (d.mark == FmMark::Dot) {
-                p.setBrush(ToQColor(colour));
-                p.drawEllipse(QPointF(d.x, d.y), radius, radius);
-            } else {
-                p.drawLine(QPointF(d.fromX, d.fromY), QPointF(d.x, d.y));
-            }
-        }
-    });
-}
-
-void Form01::ShowMeasurePanel(const DabMeasurePanel& panel) {
+void SideColumn::ShowMeasurePanel(const DabMeasurePanel& panel) {
     MeasurePanelContent c{panel.title, panel.logName, {}};
     c.rows[0] = {panel.eidCaption, panel.eidText, true};
     c.rows[1] = {panel.tiiCaption, panel.tiiText, panel.tiiShown};
     ShowPanel(*this, c);
 }
 
-void Form01::ShowMeasurePanel(const FmPanelTexts& panel) {
+void SideColumn::ShowMeasurePanel(const FmPanelTexts& panel) {
     MeasurePanelContent c{"TRAVEL CHECK MEASURES", panel.logFile, {}};
     c.rows[0] = {"Selected Frequency :", panel.frequency, true};
     c.rows[1] = {"Selected RDS-PI :", panel.pi, true};
@@ -124,6 +84,6 @@ void Form01::ShowMeasurePanel(const FmPanelTexts& panel) {
     ShowPanel(*this, c);
 }
 
-void Form01::HideMeasurePanel() { picMeasure->hide(); }
+void SideColumn::HideMeasurePanel() { picMeasure->hide(); }
 
 }  // namespace nebw

@@ -1,6 +1,10 @@
-// Form01: the protection-point checks on the map picture, and the PDV panel of the DAB check.
+// The side column: the protection-point checks on the map picture, and the PDV panel of the DAB check.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/SideColumn.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
@@ -22,7 +26,12 @@
 
 namespace nebw {
 
-void Form01::BuildPdvPanel() {
+void SideColumn::BuildPdvPanel() {
+    picPdv = new QFrame(frame_.Window().centralWidget());
+    picPdv->setObjectName("picPdv");
+    picPdv->setFrameShape(QFrame::Box);
+    picPdv->setAutoFillBackground(true);  // it covers the legend's rows after a check
+    picPdv->setVisible(false);
     auto* title = Caption("Label53", "PDV", QRect(4, 2, 200, 18), picPdv);
     QFont bold = title->font();
     bold.setBold(true);
@@ -38,22 +47,22 @@ void Form01::BuildPdvPanel() {
     }
 }
 
-void Form01::ProtectionCheckRunning(bool running) {
+void SideColumn::ProtectionCheckRunning(bool running) {
     state_.studies.StudyRunning = running;
-    if (running) DropProtectionResult();
-    ShowStopButton(running);
+    if (running) frame_.DropProtectionResult();
+    frame_.Bar().ShowStopButton(running);
 }
 
-PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {
-    FieldContext context = StudyFieldContext();
+PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {
+    FieldContext context = frame_.StudyFieldContext();
     context.resultOnly = true;  // the checks read the level and direction only
     PdvRunHooks hooks;
     hooks.progress = [this](double fraction, const std::string& text) {
-        ShowStatusProgress(fraction);
-        Label3->setText(Qs(text));
+        frame_.ShowStatusProgress(fraction);
+        frame_.ShowStatusText(text);
     };
     hooks.yield = [this](bool repaint) {
-        if (repaint) picMain->ShowNow();
+        if (repaint) frame_.Canvas().picMain->ShowNow();
         ui_.Yield();
     };
     PdvRun run{state_.program.AppPath,
@@ -71,14 +80,14 @@ PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, 
                    f.chosenModel = c.chosenModel;
                    return f;
                },
-               &picMain->Surface(),
+               &frame_.Canvas().picMain->Surface(),
                state_.mapView.StudyStop,
                hooks};
-    ShowStatusProgress(0);
+    frame_.ShowStatusProgress(0);
     const OnExit end([this] {
-        Label3->clear();
-        ShowStatusProgress(-1);
-        picMain->update();
+        frame_.ShowStatusText("");
+        frame_.ShowStatusProgress(-1);
+        frame_.Canvas().picMain->update();
     });
     const WaitCursor wait;
     const PdvOutcome out = check(run);
@@ -87,22 +96,22 @@ PdvOutcome Form01::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, 
     return out;
 }
 
-void Form01::pdvt() {
+void SideColumn::pdvt() {
     const PdvOutcome out = RunPdvCheck([](PdvRun& run) { return RunPdvt(run); }, std::nullopt);
     if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
-    Comuni(state_.mapView.MapPrinting, false);
+    frame_.Comuni(state_.mapView.MapPrinting, false);
     ui_.Yield();
 }
 
-void Form01::pdvt2() {
+void SideColumn::pdvt2() {
     const int channel = static_cast<int>(LeadingNumber(state_.stations.Slot(0).TxChannel));
     const PdvOutcome out = RunPdvCheck([channel](PdvRun& run) { return RunPdvt2(run, channel); }, std::nullopt);
     if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
-    Comuni(state_.mapView.MapPrinting, false);
+    frame_.Comuni(state_.mapView.MapPrinting, false);
     ui_.Yield();
 }
 
-void Form01::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
+void SideColumn::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
     const PdvDabArgs args{bacino, pdvray, tn, ti, propmod, expallpdv};
     const std::string block = DabBlockOf(state_.stations.Slot(0).TxChannel);
     std::optional<int> choice;
@@ -118,7 +127,7 @@ void Form01::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool
         picPdv->show();
         picPdv->raise();
         if (propmod >= 0 && propmod <= 2) pdvmodprop->setText(Qs(PdvModelCaption(propmod)));
-        Comuni(state_.mapView.MapPrinting, false);
+        frame_.Comuni(state_.mapView.MapPrinting, false);
         ui_.Yield();
     });
     const PdvOutcome out = RunPdvCheck(

@@ -1,6 +1,10 @@
-// Form01: the site markers and transmitter labels over the map picture.
+// The map canvas: the site markers and transmitter labels over the map picture.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "mapview/MapMarkers.h"
@@ -45,7 +49,7 @@ const QPixmap& SiteSymbol() {
 
 }  // namespace
 
-QLabel* Form01::NewSiteMarker(int k) {
+QLabel* MapCanvas::NewSiteMarker(int k) {
     auto* marker = new QLabel(picMain);
     marker->setObjectName(QString("shSite_%1").arg(k));
     marker->setPixmap(SiteSymbol());
@@ -57,7 +61,7 @@ QLabel* Form01::NewSiteMarker(int k) {
     return marker;
 }
 
-void Form01::ClearSiteMarkers() {
+void MapCanvas::ClearSiteMarkers() {
     state_.mapView.MapSiteMarkerName.clear();
     state_.mapView.markers.sites.clear();
     shSiteSite.clear();
@@ -67,7 +71,7 @@ void Form01::ClearSiteMarkers() {
     shSite.resize(1);
 }
 
-void Form01::DrawSiteMarkers() {
+void MapCanvas::DrawSiteMarkers() {
     ClearSiteMarkers();
     const double cell = state_.mapView.MapCellPixels;
     const int n = state_.map.MapGridSize;
@@ -94,13 +98,13 @@ std::string TxMarkerStyleSheet(bool interferer) {
            "; color: white; border: 1px solid black; font: bold 7pt 'DejaVu Sans'; padding: 0px 2px; }";
 }
 
-void Form01::HideTxLabel(int i) {
+void MapCanvas::HideTxLabel(int i) {
     lblTx[i]->hide();
     std::vector<TxLabelPlace>& placed = state_.mapView.markers.transmitters;
     if (static_cast<std::size_t>(i) < placed.size()) placed[static_cast<std::size_t>(i)].shown = false;
 }
 
-void Form01::PlaceTxLabels() {
+void MapCanvas::PlaceTxLabels() {
     const std::vector<TxLabelPlace> places =
         nebw::PlaceTxLabels(state_.stations, state_.studies.columns, state_.map, state_.mapView.MapCellPixels);
     state_.mapView.markers.transmitters = places;

@@ -1,9 +1,13 @@
-// Form01: the map exports, "Export to Google" (a KMZ archive) and the hidden "Export to OSM" (an
+// The map canvas: the map exports, "Export to Google" (a KMZ archive) and the hidden "Export to OSM" (an
 // OpenLayers page). Both cut the map picture into tiles (reports/OverlayTiles.h); this file holds
 // the window's side: the save dialog, the legend picture, the logo download, the tile bitmaps,
 // the progress display and the error message.
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/ExportedFile.h"
@@ -71,44 +75,15 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The background colour a legend box shows (its style sheet names it).
-QString BoxColour(const QLabel* box) {
-    const QRegularExpressionMatch m =
-        QRegularExpression("background-color:\\s*(#[0-9a-fA-F]{6})").match(box->styleSheet());
-    return m.hasMatch() ? m.captured(1) : box->palette().color(box->backgroundRole()).name();
-}
 
 }  // namespace
 
-int Form01::ExportCells() const {
+int MapCanvas::ExportCells() const {
     if (state_.multiProject.MpActive) return state_.multiProject.MpGridSize;
     return static_cast<std::int16_t>(2 * state_.map.MapGridSize);
 }
 
-void Form01::SaveLegendCopy(const std::string& bmpPath) {
-    picLgndGoo->move(picLgnd->x(), picLgnd->y() + Label18->y());
-    for (int i = 0; i < 12; ++i) {
-        lgoo1[i]->setText(Label1[i]->text());
-        lgoo1[i]->setVisible(Label1[i]->isVisibleTo(picLgnd));
-        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(BoxColour(Label1[i])));
-        lgoo1d[i]->setText(Label1d[i]->text());
-        lgoo1d[i]->setVisible(Label1d[i]->isVisibleTo(picLgnd));
-    }
-    lgoo18->setText(Label18->text());
-    lgoo65->setText(Label65->text());
-    lgooMod->setText(lblMod->text());
-    lgooMod->setVisible(lblMod->isVisibleTo(picLgnd));
-    picLgndGoo->show();
-    picLgndGoo->raise();
-    ui_.Yield();
-    const QPixmap picture = picLgndGoo->grab();
-    picLgndGoo->hide();
-    if (!picture.toImage().convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(bmpPath), "BMP"))
-        throw FileError("Unable to save the legend [" + bmpPath + "]");
-    ui_.Yield();
-}
-
-void Form01::ExportKmz(int n) {
+void MapCanvas::ExportKmz(int n) {
     ui_.Yield();
     const std::string& appPath = state_.program.AppPath;
     const std::optional<std::string> chosen = ui_.ChooseSaveFile(
@@ -124,17 +99,17 @@ void Form01::ExportKmz(int n) {
     std::string step;
     std::string work;
     StatusStripInteraction strip(
-        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); }, [] {});
+        ui_, [this](const std::string& text) { frame_.ShowStatusText(text); },
+        [this](double f) { frame_.ShowStatusProgress(f); }, [] {});
     try {
         std::error_code ec;
         // The old file stays until the new archive replaces it whole, so a failed export keeps it.
         if (fs::exists(archive, ec) && ui_.AskYesNo("File already exist. Overwrite?", "Warning") != Answer::Yes)
             return;
         work = FreshWorkFolder(appPath);
-        ShowStatusProgress(0);
+        frame_.ShowStatusProgress(0);
 
-        SaveLegendCopy(JoinPath(work, kKmzLegendName));
+        frame_.Side().SaveLegendCopy(JoinPath(work, kKmzLegendName));
         bool logo = false;
         const UpdateSettings update = ReadUpdateSettings(appPath);
         if (!update.server.empty()) {
@@ -144,7 +119,7 @@ void Form01::ExportKmz(int n) {
         }
 
         const OverlayTileLayout layout = MakeOverlayTileLayout(state_.map.MapScale, kKmzTileDivisor, n,
-                                                               state_.map.MapGridSize, MapPictureWidth());
+                                                               state_.map.MapGridSize, picMain->width());
         StudyKmzInput input;
         input.documentName = Fn;
         input.logo = logo;
@@ -157,8 +132,8 @@ void Form01::ExportKmz(int n) {
                                       ? &state_.stations.Slot(i)
                                       : nullptr);
         ReplaceFileContents(JoinPath(work, B + ".kml"), StudyKmzDocument(input));
-        ShowStatusProgress(-1);
-        Label3->setText("");
+        frame_.ShowStatusProgress(-1);
+        frame_.ShowStatusText("");
         ui_.Yield();
 
         for (const OverlayTile& tile : input.tiles) {
@@ -174,21 +149,21 @@ void Form01::ExportKmz(int n) {
         step.clear();
         if (fs::exists(archive, ec)) OpenExportedFile(ui_, archive);
     } catch (...) {
-        ShowStatusProgress(-1);
-        Label3->setText("");
+        frame_.ShowStatusProgress(-1);
+        frame_.ShowStatusText("");
         ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");
         RemoveFolder(work);
     }
 }
 
-void Form01::ExportOsmPage(int n) {
+void MapCanvas::ExportOsmPage(int n) {
     ui_.Yield();
     const std::string& appPath = state_.program.AppPath;
     std::string step;
     std::string G;
     StatusStripInteraction strip(
-        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); }, [] {});
+        ui_, [this](const std::string& text) { frame_.ShowStatusText(text); },
+        [this](double f) { frame_.ShowStatusProgress(f); }, [] {});
     try {
         G = JoinPath(ProgramTempFolder(appPath), kPageFolderName);
         std::error_code ec;
@@ -200,10 +175,10 @@ void Form01::ExportOsmPage(int n) {
             if (!fs::remove(H, ec) || ec) throw FileError(ec ? ec.message() : "Unable to delete the file");
             step.clear();
         }
-        ShowStatusProgress(0);
+        frame_.ShowStatusProgress(0);
 
         const OverlayTileLayout layout = MakeOverlayTileLayout(state_.map.MapScale, kPageTileDivisor, n,
-                                                               state_.map.MapGridSize, MapPictureWidth());
+                                                               state_.map.MapGridSize, picMain->width());
         OsmPageInput input;
         input.appPath = appPath;
         input.centre = {state_.map.MapCentreLon / 3600, state_.map.MapCentreLat / 3600};
@@ -214,13 +189,13 @@ void Form01::ExportOsmPage(int n) {
                 if (state_.studies.columns.txEnable.at(static_cast<std::size_t>(i)))
                     input.markers.push_back({state_.stations.Slot(i).TxLon / 3600, state_.stations.Slot(i).TxLat / 3600});
         ReplaceFileContents(H, OsmPageText(input));
-        ShowStatusProgress(-1);
-        Label3->setText("");
+        frame_.ShowStatusProgress(-1);
+        frame_.ShowStatusText("");
         ui_.Yield();
         if (fs::exists(H, ec)) OpenExportedFile(ui_, H);
     } catch (...) {
-        ShowStatusProgress(-1);
-        Label3->setText("");
+        frame_.ShowStatusProgress(-1);
+        frame_.ShowStatusText("");
         ui_.Message(OverlayExportErrorText(std::current_exception(), step), "NEBW");
         RemoveFolder(G);
     }

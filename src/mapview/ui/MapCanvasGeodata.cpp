@@ -1,6 +1,10 @@
-// Form01: the geodata layers of the map picture (graticule, lines, border, coast, cities abroad).
+// The map canvas: the geodata layers of the map picture (graticule, lines, border, coast, cities abroad).
 
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapCanvas.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
@@ -71,9 +75,9 @@ private:
 
 }  // namespace
 
-void Form01::ShowGeoDetail() { ShowGeoDetail(state_.mapView.MapPrinting); }
+void MapCanvas::ShowGeoDetail() { ShowGeoDetail(state_.mapView.MapPrinting); }
 
-void Form01::ShowGeoDetail(bool prt) {
+void MapCanvas::ShowGeoDetail(bool prt) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
@@ -96,8 +100,8 @@ void Form01::ShowGeoDetail(bool prt) {
 
     PictureCanvas canvas(*picMain, input.MapCellPixels);
     StatusStripInteraction strip(
-        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); },
+        ui_, [this](const std::string& text) { frame_.ShowStatusText(text); },
+        [this](double f) { frame_.ShowStatusProgress(f); },
         [this, &canvas] {
             canvas.Suspend();
             picMain->ShowNow();

@@ -1,0 +1,518 @@
+// The side column: the transmitter panels, the legend and its copy, the overlay refresh's panels.
+
+#include "mapview/ui/SideColumn.h"
+#include "mapview/ui/MouseHook.h"
+
+#include "mapview/ui/MainFrame.h"
+#include "app/AppState.h"
+#include "core/MissingTerrain.h"
+#include "core/Interaction.h"
+#include "core/TextFile.h"
+#include "mapview/ui/MapLine.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/ToolIcons.h"
+#include "pointstudy/TerrainProfile.h"
+#include "pointstudy/ui/PointStudyWindows.h"
+#include "core/Geodesy.h"
+#include "core/TerrainTiles.h"
+#include "core/ui/ClickablePicture.h"
+#include "core/ui/NotesBox.h"
+#include "app/ui/AppWindows.h"
+#include "startup/ui/OptionSettingsDialog.h"
+#include "startup/ui/LoadingWindow.h"
+#include "startup/ui/NewProjectDialog.h"
+#include "stations/AntennaPatterns.h"
+#include "stations/TxCard.h"
+#include "stations/ui/TxCard.h"
+#include "core/OwnCurves.h"
+#include "core/ui/ImageTransparency.h"
+#include "core/ui/WindowKit.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include "app/ui/ProjectFlowsOf.h"
+#include "core/FieldStrength.h"
+#include "core/ui/QtColour.h"
+#include "core/ui/WaitCursor.h"
+#include "mapview/CoveredPopulation.h"
+#include "mapview/OverlayPanels.h"
+#include "mapview/ui/StatusStripInteraction.h"
+#include "project/ProjectFlows.h"
+#include "startup/ui/CofdmWindow.h"
+#include "studies/FieldCells.h"
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <optional>
+#include "startup/ChannelPlans.h"
+#include "studies/QualityStudies.h"
+#include "studies/StudyFrame.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/CommandBar.h"
+#include "core/Coordinates.h"
+#include "stations/SiteFile.h"
+#include "mapview/StudyPolygon.h"
+#include "mapview/ZoomPan.h"
+#include "measurements/ui/MeasurementViewers.h"
+#include "mapview/ui/MapPopupMenuWindow.h"
+#include "stations/ui/StationEditor.h"
+#include <QMouseEvent>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace nebw {
+
+namespace {
+
+void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
+    if (text) label->setText(Qs(*text));
+}
+
+// The background colour a legend box shows (its style sheet names it).
+QString BoxColour(const QLabel* box) {
+    const QRegularExpressionMatch m =
+        QRegularExpression("background-color:\\s*(#[0-9a-fA-F]{6})").match(box->styleSheet());
+    return m.hasMatch() ? m.captured(1) : box->palette().color(box->backgroundRole()).name();
+}
+
+}  // namespace
+
+SideColumn::SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
+    : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
+
+void SideColumn::BuildLogo(QWidget* central) {
+    picLogo = Panel("picLogo", central, QFrame::NoFrame);
+    ZezuDU = Caption("ZezuDU", "", picLogo);
+    ZezuDU->setScaledContents(true);
+}
+
+void SideColumn::BuildLegendCopy() {
+    // 4695 x 2055 twips: the title and the model caption on top, two columns of six colour boxes
+    // with their captions, the modulation line at the bottom.
+    picLgndGoo = Panel("picLgndGoo", frame_.Window().centralWidget(), QFrame::NoFrame);
+    picLgndGoo->setAutoFillBackground(true);
+    picLgndGoo->setStyleSheet("QFrame#picLgndGoo { background-color: white; }");
+    picLgndGoo->setGeometry(0, 0, 313, 137);
+    picLgndGoo->setVisible(false);
+    lgoo18 = Caption("lgoo18", "", picLgndGoo);
+    QFont bold = lgoo18->font();
+    bold.setBold(true);
+    lgoo18->setFont(bold);
+    lgoo18->setGeometry(4, 2, 200, 16);
+    lgoo65 = Caption("lgoo65", "", picLgndGoo);
+    lgoo65->setGeometry(150, 2, 159, 16);
+    lgoo65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < 12; ++i) {
+        const int x = i < 6 ? 4 : 160;
+        const int y = 21 + (i % 6) * 17;
+        lgoo1[i] = Caption(QString("lgoo1_%1").arg(i), "", picLgndGoo);
+        lgoo1[i]->setGeometry(x, y + 1, 22, 14);
+        lgoo1[i]->setAutoFillBackground(true);
+        lgoo1d[i] = Caption(QString("lgoo1d_%1").arg(i), "", picLgndGoo);
+        lgoo1d[i]->setGeometry(x + 26, y, 124, 16);
+    }
+    lgooMod = Caption("lgooMod", "", picLgndGoo);
+    lgooMod->setGeometry(4, 120, 305, 16);
+}
+
+void SideColumn::BuildTransmitterPanels() {
+    QWidget* central = frame_.Window().centralWidget();
+    QFont small = frame_.Window().font();
+    small.setPointSizeF(8);
+
+    // One transmitter: caption and value on each row, in display order.
+    picTxPar = Panel("picTxPar", central);
+    lblTx0 = Caption("lblTx0", "1", picTxPar);
+    lblTx0->setGeometry(284, 4, 24, 16);
+    lblTx0->setAlignment(Qt::AlignCenter);
+    lblTx0->setFrameShape(QFrame::Box);
+    Label23[0] = Caption("Label23_0", "", picTxPar);
+    Label23[0]->setGeometry(8, 4, 270, 14);
+    for (int k = 0; k < static_cast<int>(lav.size()); ++k) {
+        lav[k] = Caption(QString("lav_%1").arg(k), "", picTxPar);
+        lav[k]->setFont(small);
+        lav[k]->hide();
+    }
+    const struct {
+        int lac;  // 0: a value alone on its row
+        const char* caption;
+        int lav;
+    } rows[] = {{0, "", 1},          {0, "", 2},         {0, "Elev ", 4},          {8, "Frequency", 5},
+                {9, "Power", 6},     {23, "Misc Loss", 14}, {10, "Antenna File", 7}, {22, "Polarization", 13},
+                {13, "Antenna Height", 10}, {11, "Offset Rotation", 8}, {12, "Offset Tilt", 9},
+                {14, "Local Delay", 11}, {21, "Freq. Offset", 12}};
+    int y = 19;
+    for (const auto& row : rows) {
+        QLabel* value = lav[row.lav];
+        value->show();
+        if (row.lac == 0) {
+            value->setText(row.caption);
+            value->setGeometry(8, y, 300, 14);
+        } else {
+            QLabel* caption = Caption(QString("lac_%1").arg(row.lac), row.caption, picTxPar);
+            caption->setFont(small);
+            caption->setGeometry(8, y, 100, 14);
+            lac[row.lac] = caption;
+            value->setGeometry(110, y, 200, 14);
+        }
+        y += 14;
+    }
+
+    // The list of the enabled transmitters.
+    picMTxPar = Panel("picMTxPar", central);
+    picMTxPar->setVisible(false);
+    Label23[1] = Caption("Label23_1", "", picMTxPar);
+    Label23[1]->setGeometry(6, 4, 300, 14);
+    const struct {
+        const char* name;
+        const char* caption;
+        int x, width;
+    } headers[] = {{"Label47", "TX Station", 6, 80}, {"Label2", "Postazione", 90, 80},
+                   {"Label5", "N.", 4, 24},          {"Label4", "Site Name", 30, 96},
+                   {"Label17", "Intf", 128, 22},     {"Label15", "Freq.", 152, 52},
+                   {"Label16", "Pwr-W", 206, 44},    {"Label22", "Broadcaster", 252, 62}};
+    for (const auto& h : headers) {
+        QLabel* label = Caption(h.name, h.caption, picMTxPar);
+        label->setFont(small);
+        label->setGeometry(h.x, std::string_view(h.name) == "Label47" || std::string_view(h.name) == "Label2" ? 18 : 32,
+                           h.width, 14);
+        label->hide();
+        listHeaders.push_back(label);
+    }
+    Label2 = listHeaders[1];
+    Label15 = listHeaders[5];
+    for (std::size_t r = 0; r < Label71.size(); ++r) {
+        const int top = 17 * static_cast<int>(r) + 50;
+        Label71[r] = new QPushButton(QString::number(r + 1), picMTxPar);
+        Label71[r]->setObjectName(QString("Label71_%1").arg(r));
+        Label71[r]->setGeometry(4, top, 24, 16);
+        Label71[r]->setVisible(false);
+        const auto cell = [&](const char* name, int x, int width) {
+            QLabel* label = Caption(QString("%1_%2").arg(name).arg(r), "", picMTxPar);
+            label->setFont(small);
+            label->setGeometry(x, top, width, 16);
+            label->hide();
+            return label;
+        };
+        Label48[r] = cell("Label48", 30, 96);
+        Label51[r] = cell("Label51", 128, 22);
+        Label49[r] = cell("Label49", 152, 52);
+        Label50[r] = cell("Label50", 206, 44);
+        Label52[r] = cell("Label52", 252, 62);
+    }
+}
+
+void SideColumn::BuildMeasurePanel() {
+    picMeasure = Panel("picMeasure", frame_.Window().centralWidget());
+    picMeasure->setVisible(false);
+    QFont small = frame_.Window().font();
+    small.setPointSizeF(8);
+    QFont title = frame_.Window().font();
+    title.setPointSizeF(9.75);
+    title.setBold(true);
+    Label8 = Caption("Label8", "TRAVEL CHECK MEASURES", QRect(2, 2, 306, 18), picMeasure);
+    Label8->setFont(title);
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setStyleSheet("color: blue; background: rgb(255,255,225);");
+    Label6 = Caption("Label6", "Measures File", QRect(4, 25, 200, 16), picMeasure);
+    Label6->setFont(small);
+    QLabel* name = Caption("lav_25", "", QRect(5, 44, 300, 16), picMeasure);
+    name->setFont(small);
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet("color: blue;");
+    lavMeasure[25] = name;
+    for (int r = 0; r < 4; ++r) {
+        QLabel* caption = Caption(QString("lac_%1").arg(41 + r), "", QRect(5, 68 + 22 * r, 145, 20), picMeasure);
+        caption->setFont(small);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lac[41 + r] = caption;
+        QLabel* value = Caption(QString("lav_%1").arg(41 + r), "", QRect(155, 68 + 22 * r, 150, 20), picMeasure);
+        value->setFont(small);
+        value->setStyleSheet("color: blue;");
+        lavMeasure[41 + r] = value;
+    }
+}
+
+void SideColumn::BuildLegend() {
+    picLgnd = Panel("picLgnd", frame_.Window().centralWidget());
+    // The notes take several lines, as on the printed page, so a long note is read whole.
+    Text4 = new NotesBox(400, picLgnd);
+    Text4->setObjectName("Text4");
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Text4->setGeometry(2, 2, 310, 86);
+    lblZL = Caption("lblZL", "Zoom Lev: ", picLgnd);
+    lblZL->setGeometry(6, 92, 150, 16);
+    lblData = Caption("lblData", "", picLgnd);
+    lblData->setGeometry(160, 92, 80, 16);
+    lblOra = Caption("lblOra", "", picLgnd);
+    lblOra->setGeometry(240, 92, 70, 16);
+    Label7 = Caption("Label7", "", picLgnd);
+    Label7->setGeometry(228, 110, 82, 16);
+    // The whole row, over the empty Label7: a count of millions ("= 1 055 967") and its level
+    // need more than the 222 pixels of the printed page's column.
+    Label29 = Caption("Label29", "", picLgnd);
+    Label29->setGeometry(6, 110, 304, 16);
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label18 = Caption("Label18", "", picLgnd);
+    QFont bold = Label18->font();
+    bold.setBold(true);
+    Label18->setFont(bold);
+    Label18->setGeometry(6, 128, 300, 16);
+    // Two columns of six rows, as the printed page has them, to leave the notes their lines.
+    for (int i = 0; i < 12; ++i) {
+        const int x = i < 6 ? 6 : 160;
+        const int y = 148 + 17 * (i % 6);
+        Label1[i] = Caption(QString("Label1_%1").arg(i), "", picLgnd);
+        Label1[i]->setGeometry(x, y + 1, 22, 14);
+        Label1[i]->setFrameShape(QFrame::Box);
+        Label1[i]->setAutoFillBackground(true);
+        Label1d[i] = Caption(QString("Label1d_%1").arg(i), "", picLgnd);
+        Label1d[i]->setGeometry(x + 26, y, 120, 16);
+    }
+    lblMod = new ClickablePicture("Modulation:", picLgnd);
+    lblMod->setObjectName("lblMod");
+    lblMod->setGeometry(6, 254, 300, 16);
+    lblMod->setCursor(Qt::PointingHandCursor);
+    QObject::connect(lblMod, &ClickablePicture::clicked, &frame_.Window(), [this] { windows_->ShowCofdm(); });
+    Label61 = new ClickablePicture("NEBW", picLgnd);
+    Label61->setObjectName("Label61");
+    Label61->setGeometry(160, 306, 150, 16);
+    Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label65 = Caption("Label65", "", picLgnd);
+    Label65->setGeometry(150, 128, 158, 16);
+    Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void SideColumn::ShowOverlayPanels(const OverlayPanels& p) {
+    const auto black = ToQColor(0);
+    for (std::size_t r = 0; r < Label71.size(); ++r) {
+        const TxListRow& row = p.rows[r];
+        QLabel* cells[] = {Label48[r], Label51[r], Label49[r], Label50[r], Label52[r]};
+        const std::string* texts[] = {&row.Label48, &row.Label51, &row.Label49, &row.Label50, &row.Label52};
+        for (std::size_t k = 0; k < 5; ++k) {
+            cells[k]->setText(Qs(*texts[k]));
+            cells[k]->setVisible(row.visible);
+            if (row.textColour)
+                cells[k]->setStyleSheet(QString("color: %1;").arg(ToQColor(*row.textColour).name()));
+            if (row.top) cells[k]->move(cells[k]->x(), *row.top);
+        }
+        Label71[r]->setVisible(row.visible);
+        if (row.Label71) Label71[r]->setText(Qs(*row.Label71));
+        if (row.Label71Back)
+            Label71[r]->setStyleSheet(QString("background-color: %1; color: %2;")
+                                          .arg(ToQColor(*row.Label71Back).name(), black.name()));
+        if (row.top) Label71[r]->move(Label71[r]->x(), *row.top);
+        frame_.Canvas().HideTxLabel(static_cast<int>(r));
+    }
+    picMeasure->setVisible(p.picMeasureVisible);
+    picTxPar->setVisible(p.picTxParVisible);
+    picMTxPar->setVisible(p.picMTxParVisible);
+    SetOptionalText(lblTx0, p.lblTx0);
+    for (QLabel* header : listHeaders) header->setVisible(p.listHeadersVisible);
+    SetOptionalText(Label15, p.Label15);
+    SetOptionalText(Label23[1], p.Label23_1);
+
+    Label23[0]->setText(Qs(p.txPar.Label23_0));
+    for (std::size_t k = 0; k < lav.size(); ++k) SetOptionalText(lav[k], p.txPar.lav[k]);
+    lac.at(8)->setText(Qs(p.txPar.lac8));
+    if (p.txPar.offsetRowVisible) {
+        lac.at(21)->setVisible(*p.txPar.offsetRowVisible);
+        lav[12]->setVisible(*p.txPar.offsetRowVisible);
+    }
+    lblData->setText(Qs(p.lblData));
+    lblOra->setText(Qs(p.lblOra));
+    lblZL->setText(Qs(p.lblZL));
+    Label65->setText(Qs(p.Label65));
+    Label61->setText(Qs(p.Label61));
+    SetOptionalText(lblMod, p.lblModCaption);
+    if (p.lblModVisible) lblMod->setVisible(*p.lblModVisible);
+}
+
+void SideColumn::ShowPanelValue(int k, const std::string& text) {
+    lav[k]->setText(QString::fromStdString(text));
+}
+
+void SideColumn::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::fromStdString(text)); }
+
+void SideColumn::ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
+                            const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible) {
+    Label18->setText(QString::fromStdString(title));
+    for (std::size_t i = 0; i < Label1.size(); ++i) {
+        Label1d[i]->setText(QString::fromStdString(captions[i]));
+        Label1[i]->setStyleSheet(
+            QString("background-color: %1; border: 1px solid black;").arg(ToQColor(colours[i]).name()));
+        Label1[i]->setVisible(visible[i]);
+        Label1d[i]->setVisible(visible[i]);
+    }
+}
+
+void SideColumn::ShowStudyLegend(const StudyLegend& legend) {
+    ShowLegendRows(legend.title, legend.captions, legend.colours, legend.visible);
+    Label29->setVisible(legend.populationCaptionVisible);
+}
+
+void SideColumn::HideListNumbers() {
+    for (QPushButton* button : Label71) button->hide();
+}
+
+
+
+
+
+void SideColumn::SaveLegendCopy(const std::string& bmpPath) {
+    picLgndGoo->move(picLgnd->x(), picLgnd->y() + Label18->y());
+    for (int i = 0; i < 12; ++i) {
+        lgoo1[i]->setText(Label1[i]->text());
+        lgoo1[i]->setVisible(Label1[i]->isVisibleTo(picLgnd));
+        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(BoxColour(Label1[i])));
+        lgoo1d[i]->setText(Label1d[i]->text());
+        lgoo1d[i]->setVisible(Label1d[i]->isVisibleTo(picLgnd));
+    }
+    lgoo18->setText(Label18->text());
+    lgoo65->setText(Label65->text());
+    lgooMod->setText(lblMod->text());
+    lgooMod->setVisible(lblMod->isVisibleTo(picLgnd));
+    picLgndGoo->show();
+    picLgndGoo->raise();
+    ui_.Yield();
+    const QPixmap picture = picLgndGoo->grab();
+    picLgndGoo->hide();
+    if (!picture.toImage().convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(bmpPath), "BMP"))
+        throw FileError("Unable to save the legend [" + bmpPath + "]");
+    ui_.Yield();
+}
+
+void SideColumn::RecolourRows() {
+    const int current = state_.stations.TxCurrent;
+    for (int r = 0; r <= state_.stations.TxLast && r < static_cast<int>(Label48.size()); ++r) {
+        const std::size_t k = static_cast<std::size_t>(r);
+        const QString colour = r == current ? "color: #ff0000;" : "color: #000000;";
+        for (QLabel* cell : {Label48[k], Label49[k], Label50[k], Label51[k], Label52[k]}) cell->setStyleSheet(colour);
+    }
+}
+
+void SideColumn::OpenStationEditor(int slot, bool hideFirst) {
+    Form05& editor = windows_->StationEditor();
+    if (hideFirst) {
+        editor.hide();
+        windows_->TxCard().hide();
+    }
+    editor.ShowSlot(slot);
+    editor.show();
+}
+
+bool SideColumn::ActiveIsStationEditor() const {
+    Form05* editor = windows_->StationEditorIfLoaded();
+    return editor && QApplication::activeWindow() == editor;
+}
+
+// The card stands beside its anchor and is shown without taking the focus from this window.
+void SideColumn::PlaceTxCard(QWidget* anchor, bool besideMarker) {
+    Form11& card = windows_->TxCard();
+    const QRect frame = frame_.Window().frameGeometry();
+    const QPoint anchorTop = anchor->mapTo(&frame_.Window(), QPoint(0, 0)) + frame.topLeft();
+    int top = 0;
+    int left = 0;
+    if (besideMarker) {
+        top = anchorTop.y() + 40;
+        if (top + card.height() > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
+        left = anchorTop.x() + anchor->width() + 15 + static_cast<int>(frame_.StatusStrip()->width() * 6.25 / 15 / 15);
+    } else {
+        top = anchorTop.y();
+        if (top > frame.bottom() + 1) top = frame.bottom() + 1 - card.height();
+        left = frame.left() + picMTxPar->x() - card.width();
+    }
+    card.setAttribute(Qt::WA_ShowWithoutActivating);
+    card.move(left, top);
+    card.show();
+}
+
+void SideColumn::lblTx0_MouseDown(Qt::MouseButton button) {
+    if (button == Qt::RightButton) OpenStationEditor(state_.stations.TxCurrent, false);
+}
+
+void SideColumn::Label71_MouseDown(int i, Qt::MouseButton button) {
+    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
+    if (button == Qt::RightButton) OpenStationEditor(i, false);
+    else RecolourRows();
+}
+
+void SideColumn::Label71_MouseMove(int i) {
+    if (ActiveIsStationEditor()) {
+        windows_->TxCard().hide();
+        return;
+    }
+    if (!frame_.FillForm11(i)) return;
+    PlaceTxCard(Label71[i], false);
+}
+
+void SideColumn::Label48_Click(int i) {
+    state_.stations.TxCurrent = static_cast<std::int16_t>(i);
+    RecolourRows();
+}
+
+void SideColumn::Label23_Click(int i) {
+    if (i != 1) return;
+    std::string& name = state_.project.PrjName;
+    const std::optional<std::string> typed = ui_.InputText("Modify Project Name", "Project Name", name);
+    const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
+    if (answer == UpperCaseName(name)) return;
+    name = answer;
+    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowProjectName(answer);
+    Label23[1]->setText(Qs("Project:  " + answer));
+}
+
+void SideColumn::Label29_Click() {
+    const MapContentKind kind = state_.mapView.MapContentKind;
+    if (kind == MapContentKind::Nothing || kind == MapContentKind::Elevation ||
+        kind == MapContentKind::MultiProjectMap || kind == MapContentKind::Measurements) {
+        frame_.Canvas().picMain->unsetCursor();
+        return;
+    }
+    (void)ui_.OpenWithDefaultProgram((std::filesystem::path(state_.program.AppPath) / "popol.csv").string());
+}
+
+void SideColumn::HookPanelLabels() {
+    for (int i = 0; i < 20; ++i) {
+        Hook(Label71[i], [this, i](QEvent::Type type, QMouseEvent* e) {
+            if (type == QEvent::MouseButtonPress) Label71_MouseDown(i, e->button());
+            else if (type == QEvent::MouseMove) Label71_MouseMove(i);
+            return type != QEvent::MouseMove;
+        });
+        Hook(Label48[i], [this, i](QEvent::Type type, QMouseEvent*) {
+            if (type == QEvent::MouseButtonRelease)
+                RunCommand(frame_.Commands(), UserCommand::CurrentTxPick, "TX", [this, i] { Label48_Click(i); });
+            return true;
+        });
+    }
+    Hook(lblTx0, [this](QEvent::Type type, QMouseEvent* e) {
+        if (type == QEvent::MouseButtonPress) lblTx0_MouseDown(e->button());
+        return true;
+    });
+    for (int k = 0; k < 2; ++k) {
+        Hook(Label23[k], [this, k](QEvent::Type type, QMouseEvent*) {
+            if (type == QEvent::MouseButtonRelease)
+                RunCommand(frame_.Commands(), UserCommand::ProjectNameEdit, "Modify Project Name", [this, k] { Label23_Click(k); });
+            return true;
+        });
+    }
+    Hook(Label29, [this](QEvent::Type type, QMouseEvent*) {
+        if (type == QEvent::MouseButtonRelease)
+            RunCommand(frame_.Commands(), UserCommand::PopulationTable, "Population", [this] { Label29_Click(); });
+        if (type == QEvent::MouseMove && !Label29->text().isEmpty()) Label29->setCursor(Qt::WhatsThisCursor);
+        return true;
+    });
+}
+
+}  // namespace nebw

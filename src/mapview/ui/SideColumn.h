@@ -1,0 +1,160 @@
+#pragma once
+// The main window's side column: the logo, the transmitter panel picTxPar and list picMTxPar, the
+// legend panel (notes, zoom, date, population, legend rows, model and version captions) with its
+// hidden copy for the KMZ export, the measurement panel and the protection-point panel with the
+// checks that fill it. A view of Form01, which holds it and places its panels.
+
+#include "measurements/DabMapDrawing.h"
+#include "measurements/FmMeasureMap.h"
+#include "core/ui/ControlArray.h"
+
+#include <Qt>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace nebw {
+
+struct AppState;
+class AppWindows;
+class ClickablePicture;
+class MainFrame;
+class NotesBox;
+class UserInteraction;
+struct OverlayPanels;
+struct PdvOutcome;
+struct PdvRun;
+struct StudyLegend;
+
+class SideColumn {
+public:
+    SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows);
+
+    // Construction, in the frame's order.
+    void BuildLogo(QWidget* central);
+    void BuildTransmitterPanels();
+    void BuildLegend();
+    void BuildPdvPanel();
+    void BuildMeasurePanel();
+    void BuildLegendCopy();
+    // The mouse of the list, the transmitter badge, the project line and the population caption.
+    void HookPanelLabels();
+
+    // The side panels as the overlay refresh composed them.
+    void ShowOverlayPanels(const OverlayPanels& panels);
+    // The study legend in the legend panel.
+    void ShowStudyLegend(const StudyLegend& legend);
+    // The legend's title Label18 and its twelve rows: caption Label1d, swatch Label1, both shown or not.
+    void ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
+                        const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible);
+    // A value line lav(k) of the transmitter panel (2 the position, 4 the elevation).
+    void ShowPanelValue(int k, const std::string& text);
+    // The zoom caption ("Zoom Lev: 200.0").
+    void ShowZoomCaption(const std::string& text);
+    // The number buttons of the transmitter list hidden (the loader's last step).
+    void HideListNumbers();
+    // The measurement maps of the DAB and FM viewers: the legend (title and rows) and the
+    // measurement panel picMeasure shown where the transmitter panel stands, or hidden.
+    void ShowMeasureLegend(const DabLegend& legend);
+    void ShowMeasureLegend(const FmLegend& legend);
+    void ShowMeasurePanel(const DabMeasurePanel& panel);
+    void ShowMeasurePanel(const FmPanelTexts& panel);
+    void HideMeasurePanel();
+    // The legend copy filled from the legend panel, shown, and saved as a Windows bitmap.
+    void SaveLegendCopy(const std::string& bmpPath);
+
+    // The protection-point checks: DVB-T and DVB-T2 on the project's lists, DAB with the
+    // dialog's choices. Markers go on the map picture, the report is written and opened.
+    void pdvt();
+    void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
+    void pdvt2();
+    // A check of the DAB dialog starts (StudyRunning set, the last result dropped, the stop button
+    // shown) or has ended (both back).
+    void ProtectionCheckRunning(bool running);
+
+    // The card of a transmitter beside its marker or its row of the list.
+    void PlaceTxCard(QWidget* anchor, bool besideMarker);
+    void OpenStationEditor(int slot, bool hideFirst);
+    bool ActiveIsStationEditor() const;
+    void RecolourRows();
+    void lblTx0_MouseDown(Qt::MouseButton button);
+    void Label71_MouseDown(int i, Qt::MouseButton button);
+    void Label71_MouseMove(int i);
+    void Label48_Click(int i);
+    void Label23_Click(int i);
+    void Label29_Click();
+
+    QWidget* picLogo = nullptr;
+    QLabel* ZezuDU = nullptr;
+    QWidget* picTxPar = nullptr;
+    QWidget* picMTxPar = nullptr;
+    QWidget* picLgnd = nullptr;
+    QFrame* picPdv = nullptr;        // protection-point results, hidden at start
+    QLabel* pdvmodprop = nullptr;    // the model of the last DAB check, in picPdv
+    QWidget* picMeasure = nullptr;
+    // Its title Label8 ("TRAVEL CHECK MEASURES" until a drawing names it), the caption Label6
+    // ("Measures File"), the log name lav(25) and the rows lac(41..44) / lav(41..44).
+    QLabel* Label8 = nullptr;
+    QLabel* Label6 = nullptr;
+    std::map<int, QLabel*> lavMeasure;  // lav(25), lav(41..44); lac(41..44) are in lac
+    // Legend panel.
+    NotesBox* Text4 = nullptr;  // project notes, several lines
+    QLabel* lblZL = nullptr;    // "Zoom Lev: ..."
+    QLabel* Label29 = nullptr;  // covered-population caption
+    QLabel* Label7 = nullptr;   // receiving-antenna caption / population figure
+    QLabel* lblData = nullptr;
+    QLabel* lblOra = nullptr;
+    QLabel* Label18 = nullptr;           // legend title
+    ControlArray<QLabel*, 12> Label1;   // legend colour boxes
+    ControlArray<QLabel*, 12> Label1d;  // legend captions
+    ClickablePicture* lblMod = nullptr;   // "Modulation:" line; a click shows the COFDM window
+    ClickablePicture* Label61 = nullptr;  // version caption
+    QLabel* Label65 = nullptr;            // propagation-model caption beside the legend title
+    // The hidden copy of the legend that the KMZ export takes its legend picture from: colour
+    // boxes, captions, title, model caption and modulation line of the legend panel.
+    QFrame* picLgndGoo = nullptr;
+    ControlArray<QLabel*, 12> lgoo1;
+    ControlArray<QLabel*, 12> lgoo1d;
+    QLabel* lgoo18 = nullptr;
+    QLabel* lgoo65 = nullptr;
+    QLabel* lgooMod = nullptr;
+    // Transmitter panels. One transmitter: its number badge, the broadcaster line, values lav(k)
+    // and their captions lac(k) by the indexes the panel uses.
+    QLabel* lblTx0 = nullptr;
+    ControlArray<QLabel*, 2> Label23;  // broadcaster line of picTxPar, project line of picMTxPar
+    ControlArray<QLabel*, 15> lav;     // lav[4] "Elev ... m"
+    std::map<int, QLabel*> lac;
+    // The list: headers Label47, Label2, Label4, Label5, Label15, Label16, Label17, Label22, and per
+    // row the number button, site, interferer mark, frequency or channel, power, broadcaster.
+    std::vector<QLabel*> listHeaders;
+    QLabel* Label2 = nullptr;
+    QLabel* Label15 = nullptr;
+    ControlArray<QPushButton*, 20> Label71;
+    ControlArray<QLabel*, 20> Label48;
+    ControlArray<QLabel*, 20> Label51;
+    ControlArray<QLabel*, 20> Label49;
+    ControlArray<QLabel*, 20> Label50;
+    ControlArray<QLabel*, 20> Label52;
+
+private:
+    // A protection-point check on the map picture with the frame's progress and stop button;
+    // the end steps (status, overlay refresh, progress hidden) run however it ends.
+    PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
+
+    MainFrame& frame_;
+    AppState& state_;
+    UserInteraction& ui_;
+    AppWindows* windows_;
+};
+
+}  // namespace nebw
