@@ -112,7 +112,8 @@ namespace {
 // A packed coordinate of the register as the table keeps it: without the blanks around it and
 // with a decimal ("153300" becomes "153300.0", "15314." becomes "15314.0").
 std::string TablePackedCoord(std::string_view column) {
-    std::string t = Trimmed(column);
+    // Trimmed as the reader trims it: a carriage return in the columns goes with the blanks.
+    std::string t(TrimBlanks(column, " \t\r"));
     if (t.find('.') == std::string::npos) t += '.';
     if (t.back() == '.') t += '0';
     return t;

@@ -1,5 +1,6 @@
 #include "multiproject/RegisterImport.h"
 
+#include "core/FileFields.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
@@ -82,6 +83,30 @@ TEST(RegisterImport, SeparatorsAndBreaksInTextsKeepTheRecordWhole) {
     EXPECT_EQ(f[2], "CNF00123-MONTE,CI CCIA");
     EXPECT_EQ(f[7], "RADIO,STRETTO FM");
     EXPECT_EQ(f[8], "98.5");
+}
+
+// A position is written as the reader takes it: without the blanks or a carriage return around it
+// and with a decimal, so the written record's position reads back.
+TEST(RegisterImport, PositionsAreWrittenAsTheyRead) {
+    struct Case {
+        const char* lon;
+        const char* lat;
+        const char* lonField;
+        const char* latField;
+    } const cases[] = {
+        {"153300", "381100", "153300.0", "381100.0"},
+        {" 15330", "38110 ", "15330.0", "38110.0"},
+        {"15314.", "38143\r", "15314.0", "38143.0"},
+    };
+    for (const Case& c : cases) {
+        Line l = Station();
+        l.At(235, c.lon).At(241, c.lat);
+        const std::vector<std::string> f = Fields(ImportRegisterLine(l.text, 1, "a").record);
+        ASSERT_EQ(f.size(), 23u) << c.lat;
+        EXPECT_EQ(f[3], c.lonField);
+        EXPECT_EQ(f[4], c.latField);
+        EXPECT_TRUE(PackedCoordField(f[3]) && PackedCoordField(f[4])) << c.lat;
+    }
 }
 
 TEST(RegisterImport, GainFactorsOfNonDirectionalAntennas) {
