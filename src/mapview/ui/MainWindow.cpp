@@ -17,7 +17,6 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/AntennaPatterns.h"
-#include "stations/TxCard.h"
 #include "stations/ui/TxCard.h"
 #include "core/OwnCurves.h"
 #include "core/ui/ImageTransparency.h"
@@ -253,14 +252,11 @@ void Form01::PrintProject() {
     ui_.Yield();
 }
 bool Form01::FillForm11(int im) {
-    windows_->TxCard().Fill(nebw::FillForm11(state_.stations.Slot(im), im, state_.project.PrjService));
+    windows_->FillTxCard(im);
     return true;
 }
 
-bool Form01::LoadAntenna(int pl) {
-    return nebw::LoadAntenna(state_.stations, pl, state_.program.AppPath, state_.multiProject.MpActive, ui_) !=
-           AntennaLoadResult::Failed;
-}
+bool Form01::LoadAntenna(int pl) { return windows_->LoadAntenna(pl); }
 
 bool Form01::ConvertiImmagine(const std::string& FileNameImg) {
     return SaveTransparentPng(FileNameImg);

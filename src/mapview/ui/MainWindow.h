@@ -113,7 +113,6 @@ public:
     // The map picture the joined map is painted into, and its width in pixels.
     PixelSurface& MapSurface();
     int MapPictureWidth() const;
-    void ShowMapNow();
     // Label29: the population caption, shown.
     void ShowPopulationCaption(const std::string& caption);
     // Text4: the notes box.

@@ -70,7 +70,6 @@ void Form01::JoinedMapLayers() {
 
 PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }
 int Form01::MapPictureWidth() const { return picMain->width(); }
-void Form01::ShowMapNow() { picMain->ShowNow(); }
 
 void Form01::ShowPopulationCaption(const std::string& caption) {
     side_->Label29->setText(QString::fromStdString(caption));
