@@ -35,6 +35,9 @@ inline constexpr const char* kLogErrorFileName = "LogError.txt";
 inline constexpr const char* kRunWorkFolderMessage =
     "The folder tempPrj holds the projects of the last multi-project run and is emptied by the next "
     "one.\nCopy its projects to another folder to analyse them.";
+// Said by Perform Study when the terrain tiles are not open (they open at start-up): no run starts.
+inline constexpr const char* kNoTerrainRunMessage =
+    "The terrain tiles are not open, so no multi-project run can start.\nRestart NEBW to open them.";
 // Whether `path` is the work folder or lies inside it (links and "..", as the file system sees
 // them, followed).
 bool InRunWorkFolder(const std::string& appPath, const std::string& path);

@@ -81,6 +81,11 @@ void Form09::PerformStudy() {
             windows_.ui.Message(kRunWorkFolderMessage);
             return;
         }
+        // The runs study through the project flows, which read the terrain tiles.
+        if (!windows_.ProjectFlows()) {
+            windows_.ui.Message(kNoTerrainRunMessage);
+            return;
+        }
         if (LeadingNumber(Std(lblMPTB->text())) != 0) RunStationTable();
         else RunProjectFolder();
     });

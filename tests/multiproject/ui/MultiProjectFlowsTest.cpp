@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "core/PixelSurface.h"
+#include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "multiproject/ProjectFolderRun.h"
@@ -232,6 +233,41 @@ TEST_F(MultiProjectFlows, TheRunsWorkFolderIsNeverListedSoNoRunDeletesWhatItList
     ASSERT_EQ(s->ui.Messages().size(), 1u);
     EXPECT_EQ(s->ui.Messages()[0], kRunWorkFolderMessage);
     EXPECT_TRUE(fs::exists(table));
+}
+
+// With the terrain tiles not open neither run starts, and Perform Study says why: the last run's
+// projects and any table stay as they were.
+TEST_F(MultiProjectFlows, WithoutTheTerrainTilesNeitherRunStartsAndItSaysSo) {
+    ASSERT_GT(StationRun(2).served, 10);
+    const std::string projects = KeepProjects("two");
+    const fs::path temp = fs::path(app) / "tempPrj";
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temp)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> kept = listing();
+    std::unique_ptr<TileCache> tiles = std::move(s->state.terrain.tiles);
+    for (const bool stationTable : {true, false}) {
+        SCOPED_TRACE(stationTable ? "station table" : "project folder");
+        if (stationTable) window->LoadPlantsTable(folder.File("plants.csv"));
+        else {
+            window->PrjDirName->setText(QString::fromStdString(projects));
+            window->LoadProjectFolder();
+        }
+        s->ui.shown.clear();
+        const std::string table = folder.File(stationTable ? "none-a.csv" : "none-b.csv");
+        s->ui.files.push_back(table);
+        window->PerformStudy();
+        QApplication::processEvents();
+        ASSERT_EQ(s->ui.Messages().size(), 1u);
+        EXPECT_EQ(s->ui.Messages()[0], kNoTerrainRunMessage);
+        EXPECT_FALSE(fs::exists(table));
+        EXPECT_EQ(listing(), kept);
+        EXPECT_EQ(s->state.multiProject.MpRunState, 0);
+        s->ui.files.clear();
+    }
+    s->state.terrain.tiles = std::move(tiles);
 }
 
 // The first project's file is read while the run starts; when its header cannot be read by then
