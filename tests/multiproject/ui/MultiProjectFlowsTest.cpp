@@ -74,6 +74,13 @@ std::set<int> JoinedStations(const JoinedMap& joined) {
     return numbers;
 }
 
+// The names of the files in `folder`.
+std::set<std::string> FileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 class MultiProjectFlows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,11 +210,7 @@ TEST_F(MultiProjectFlows, FolderRunWithAndWithoutRecalculateGivesTheStationTable
 TEST_F(MultiProjectFlows, TheRunsWorkFolderIsNeverListedSoNoRunDeletesWhatItLists) {
     ASSERT_GT(StationRun(3).served, 10);
     const fs::path temp = fs::path(app) / "tempPrj";
-    const auto listing = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(temp)) names.insert(entry.path().filename().string());
-        return names;
-    };
+    const auto listing = [&] { return FileNames(temp); };
     const std::set<std::string> kept = listing();
     ASSERT_GE(kept.size(), 3u);
     s->ui.shown.clear();
@@ -241,11 +244,7 @@ TEST_F(MultiProjectFlows, WithoutTheTerrainTilesNeitherRunStartsAndItSaysSo) {
     ASSERT_GT(StationRun(2).served, 10);
     const std::string projects = KeepProjects("two");
     const fs::path temp = fs::path(app) / "tempPrj";
-    const auto listing = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(temp)) names.insert(entry.path().filename().string());
-        return names;
-    };
+    const auto listing = [&] { return FileNames(temp); };
     const std::set<std::string> kept = listing();
     std::unique_ptr<TileCache> tiles = std::move(s->state.terrain.tiles);
     for (const bool stationTable : {true, false}) {
