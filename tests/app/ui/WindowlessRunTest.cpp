@@ -259,6 +259,20 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
         }
     EXPECT_GT(entries, 1000);
     EXPECT_EQ(differing, 0);
+
+    // The joined map as the main window shows it and as the windowless run painted it into the
+    // model's picture: where both show a class, the same class.
+    const QImage joinedOnScreen = shown.main->MapImage();
+    test::Screenshot(shown.main, "windowless-run-joined-map-main-window");
+    const QImage joinedWindowless = ImageOf(p.Picture());
+    joinedWindowless.save(QString(NEBW_SCREENSHOT_DIR) + "/windowless-run-joined-map-picture.png");
+    ASSERT_EQ(joinedWindowless.size(), joinedOnScreen.size());
+    EXPECT_EQ(p.state.studies.LegendColour, shown.state.studies.LegendColour);
+    EXPECT_GT(StudyPixels(joinedWindowless, p.state), 2000) << "the joined map is on the picture";
+    const PictureDifference joinedDiff = Compare(joinedWindowless, joinedOnScreen, p.state);
+    EXPECT_LT(joinedDiff.differing, joinedDiff.total / 12) << joinedDiff.differing << " of " << joinedDiff.total;
+    EXPECT_GT(joinedDiff.bothStudy, 2000);
+    EXPECT_EQ(joinedDiff.otherClass, 0);
     EXPECT_EQ(MainWindowsBuilt(), windowsBefore) << "no main window was built";
 }
 
