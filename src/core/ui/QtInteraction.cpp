@@ -14,8 +14,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <QUrl>
+
+#include <QRegularExpression>
 
 #include <cstddef>
 #include <utility>
@@ -23,16 +26,6 @@
 namespace nebw {
 
 namespace {
-
-QString FilterText(const std::vector<FileFilter>& filters) {
-    QStringList parts;
-    for (const auto& f : filters) {
-        QStringList patterns;
-        for (const auto& p : f.patterns) patterns << Qs(p);
-        parts << Qs(f.description) + " (" + patterns.join(' ') + ")";
-    }
-    return parts.join(";;");
-}
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
     switch (icon) {
@@ -113,6 +106,21 @@ struct ArrowWhileAsking {
 
 }  // namespace
 
+QString FileFilterText(const std::vector<FileFilter>& filters) {
+    // A description that already ends in its patterns ("File NEB (*.NEB)") has them replaced by
+    // the whole list rather than a second list appended: the dialog shows each filter's patterns once.
+    static const QRegularExpression trailingPatterns(R"(\s*\([^()]*\)\s*$)");
+    QStringList parts;
+    for (const auto& f : filters) {
+        QStringList patterns;
+        for (const auto& p : f.patterns) patterns << Qs(p);
+        QString description = Qs(f.description);
+        description.remove(trailingPatterns);
+        parts << description + " (" + patterns.join(' ') + ")";
+    }
+    return parts.join(";;");
+}
+
 QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
 
 QtInteraction::~QtInteraction() { EndPrintCommand(); }
@@ -147,7 +155,7 @@ std::optional<std::string> QtInteraction::InputText(const std::string& prompt, c
 std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
                                                          const std::vector<FileFilter>& filters) {
     const ArrowWhileAsking arrow;
-    QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FilterText(filters));
+    QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FileFilterText(filters));
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
 }
@@ -155,7 +163,7 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
     const ArrowWhileAsking arrow;
-    QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FilterText(filters), nullptr,
+    QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FileFilterText(filters), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();

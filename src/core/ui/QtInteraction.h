@@ -71,6 +71,8 @@ private:
 bool PrintPages(QPrinter& printer, const PrintJob& job);
 // The job's paper size, orientation and resolution set on a printer.
 void ApplyJobSettings(QPrinter& printer, const PrintJob& job);
+// The dialog's filter text: "description (patterns)" per filter, joined by ";;".
+QString FileFilterText(const std::vector<FileFilter>& filters);
 // Where a picture goes on a page: from the printable area's corner, as large as the area allows
 // with the picture's shape kept.
 QRect PageTarget(QSize picture, QSize printable);

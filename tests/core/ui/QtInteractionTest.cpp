@@ -44,5 +44,19 @@ TEST(QtInteraction, BoxesShowTheArrowOverACommandsHourglass) {
     }
 }
 
+// Each filter shows its patterns once, whether or not its description names them already.
+TEST(QtInteraction, FilterTextShowsEachFiltersPatternsOnce) {
+    const struct {
+        std::vector<FileFilter> filters;
+        const char* text;
+    } cases[] = {
+        {{{"File NEB (*.NEB)", {"*.NEB"}}}, "File NEB (*.NEB)"},
+        {{{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, {"*.csv", {"*.csv"}}}, "File-Log (*.TXT *.txt);;*.csv (*.csv)"},
+        {{{"File idd (*.idd)", {"*.idd", "*.wdd"}}}, "File idd (*.idd *.wdd)"},
+        {{{"File TXT", {"*.TXT", "*.txt"}}}, "File TXT (*.TXT *.txt)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileFilterText(c.filters).toStdString(), c.text);
+}
+
 }  // namespace
 }  // namespace nebw::NEBW_UNIT
