@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -141,6 +143,32 @@ public:
     std::map<std::string, QAction*> menuEntries;
 
 private:
+    struct ToolbarBuild;
+    struct ToolButtonRow;
+    struct MenuRow;
+    // A command of the table: `work` run under the command's rules.
+    std::function<void()> Command(UserCommand command, const char* name, std::function<void()> work);
+    // The parts of a toolbar set, in their order on the bar.
+    std::vector<ToolButtonRow> ProjectButtons();
+    void AddZoomButtons(ToolbarBuild& b);
+    void AddTownSteppers(ToolbarBuild& b);
+    void AddLayerLabels(ToolbarBuild& b);
+    void AddStudyButtons(ToolbarBuild& b);
+    void AddHiddenLevelControls(ToolbarBuild& b);
+    void AddToBar(ToolbarBuild& b, QWidget* w);
+    ToolImage* AddImage(ToolbarBuild& b, const ToolButtonRow& row);
+    QLabel* BarCaption(ToolbarBuild& b, const QString& name, const QString& text);
+    void AddColumn(ToolbarBuild& b, const std::vector<QWidget*>& items, int spacing);
+    void PrintIfStudied();
+    // The menus, in their order on the menu bar; a submenu of `parent`, or of the bar without one.
+    void BuildFileMenu();
+    void BuildDatabaseMenu();
+    void BuildStudyMenu();
+    void BuildMapMenu(QMenu* cartina);
+    void BuildExportMenu();
+    void BuildHelpMenu();
+    QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
+    void AddEntries(QMenu* menu, const std::vector<MenuRow>& rows);
     CommandEnv Commands();
     void LayerSwitch(int layer);
     void LevelStep(bool town, int delta);
