@@ -149,6 +149,7 @@ QWidget* CommandBar::BuildToolbar(bool vertical) {
     layout->setSpacing(vertical ? 1 : 2);
     ToolbarBuild b{vertical, vertical ? "2" : "", vertical ? this->vertical : horizontal, bar, layout,
                    QFont("DejaVu Sans", 7)};
+    b.set.bar = bar;
     for (const ToolButtonRow& row : ProjectButtons()) AddImage(b, row);
     AddZoomButtons(b);
     AddTownSteppers(b);
@@ -343,6 +344,7 @@ void CommandBar::BuildMenus() {
 QMenu* CommandBar::AddMenu(QMenu* parent, const char* name, const char* caption) {
     QMenu* menu = parent ? parent->addMenu(caption) : frame_.Window().menuBar()->addMenu(caption);
     menu->setObjectName(name);
+    menuEntries[name] = menu->menuAction();
     return menu;
 }
 
@@ -859,6 +861,37 @@ CommandBar::ToolbarSet& CommandBar::Shown() { return state_.options.UiToolbarSuf
 QWidget* CommandBar::Control(const QString& name) const {
     const auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+QWidget* CommandBar::Toolbar(bool vertical) const { return vertical ? this->vertical.bar : horizontal.bar; }
+
+QAction* CommandBar::Entry(const std::string& name) const {
+    const auto it = menuEntries.find(name);
+    return it == menuEntries.end() ? nullptr : it->second;
+}
+
+QCheckBox* CommandBar::LayerBox(int layer) const { return layerBoxes[layer]; }
+
+std::string CommandBar::ZoomStepCaption(bool zoomOut) const {
+    return (zoomOut ? lblZot : lblZin)->text().toStdString();
+}
+
+void CommandBar::SwitchLayersOff() {
+    Settings& settings = state_.settings;
+    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
+                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
+    const bool syncing = state_.mapView.UiSyncing;
+    state_.mapView.UiSyncing = true;
+    for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
+        *flags[i] = false;
+        layerBoxes[i]->setChecked(false);
+        StyleLayerLabel(Shown().layerLabels[static_cast<std::size_t>(i)], false);
+    }
+    state_.mapView.UiSyncing = syncing;
+}
+
+void CommandBar::PlaceStopButtons() {
+    for (ToolbarSet* set : {&horizontal, &vertical}) set->imgStop->move(set->imgExc->pos());
 }
 
 }  // namespace nebw

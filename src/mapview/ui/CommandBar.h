@@ -55,10 +55,21 @@ public:
     // Builds a toolbar set (parented to the frame) and the menu bar.
     QWidget* BuildToolbar(bool vertical);
     void BuildMenus();
-    // The toolbar set the toolbar option shows.
-    ToolbarSet& Shown();
-    // A control of either toolbar set by its name ("imgZin", "imgZin2").
+    // The horizontal toolbar (picTool) or the vertical one (picTool2), once built.
+    QWidget* Toolbar(bool vertical) const;
+    // A control of either toolbar set by its name ("imgZin", "imgZin2", "lblZot").
     QWidget* Control(const QString& name) const;
+    // A menu entry by its name ("misure", "oldfile_1"); a menu's own entry by the menu's name
+    // ("mpdvmenu"); null for no such entry.
+    QAction* Entry(const std::string& name) const;
+    // The caption under Zoom Out (or Zoom In): the scale that step goes to.
+    std::string ZoomStepCaption(bool zoomOut) const;
+    // The hidden check box of layer switch 0..5 (town, province, region, highways, roads, sites).
+    QCheckBox* LayerBox(int layer) const;
+    // The layers of the joined map: the six switches off, with their labels, without a redraw.
+    void SwitchLayersOff();
+    // The stop buttons of both sets put where the study setting buttons stand now.
+    void PlaceStopButtons();
 
     // Zoom step and captions, level steppers and the six layer switches from the map state.
     void ToolBarCk();
@@ -113,6 +124,7 @@ public:
     void misure_Click();
     void Confcom_Click();
 
+private:
     ToolbarSet horizontal;  // picTool
     ToolbarSet vertical;    // picTool2
     // Toolbar captions that exist once.
@@ -142,7 +154,7 @@ public:
     // Every menu entry by its name.
     std::map<std::string, QAction*> menuEntries;
 
-private:
+
     struct ToolbarBuild;
     struct ToolButtonRow;
     struct MenuRow;
@@ -169,6 +181,8 @@ private:
     void BuildHelpMenu();
     QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
     void AddEntries(QMenu* menu, const std::vector<MenuRow>& rows);
+    // The toolbar set the toolbar option shows.
+    ToolbarSet& Shown();
     CommandEnv Commands();
     void LayerSwitch(int layer);
     void LevelStep(bool town, int delta);

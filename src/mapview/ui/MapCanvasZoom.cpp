@@ -45,7 +45,7 @@ void MapCanvas::Zoom(bool out) {
     MapWindow& map = state_.map;
     ClearSiteMarkers();
     view.ZoomBusy = true;
-    const ZoomStep step = ZoomToCaption((out ? frame_.Bar().lblZot : frame_.Bar().lblZin)->text().toStdString(), view.ZoomLevelTable,
+    const ZoomStep step = ZoomToCaption(frame_.Bar().ZoomStepCaption(out), view.ZoomLevelTable,
                                         view.ZoomLevelIndex, out);
     view.ZoomLevelIndex = step.ZoomLevelIndex;
     map.MapScale = step.MapScale;
