@@ -196,6 +196,9 @@ enum class ViewChange : std::uint32_t {
     MeasurePanel = 1 << 16,     // the measurement panel hidden
     TxPanels = 1 << 17,         // the transmitter panel or list and the markers from the slots
     JoinedMap = 1 << 18,        // the joined map shown: its population caption, no station panels
+    OutsideMapMarks = 1 << 19,  // which transmitters lie outside the map window (columns.txOutMap)
+    MapCentre = 1 << 20,        // the user moved the map: no municipality is its centre any more
+    ProjectName = 1 << 21,      // the project renamed
 };
 
 struct ViewChanges {

@@ -251,7 +251,7 @@ Form06& AppWindows::OptionSettings() {
                 MultiProject().ShowChangedThreshold(effects.PopThreshold);
             } else if (effects.remakeJoinedMap) {
                 Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
-                MultiProject().MakeMpMap();
+                Main().ShowJoinedMap();
             }
         };
     }

@@ -63,6 +63,14 @@ void ShowMultiProjectWindow(AppWindows& windows) {
     window.activateWindow();
 }
 
+// The site databases' choice, showing the settings in use.
+void ShowDatabaseChoice(AppWindows& windows) {
+    Form18& choice = windows.DatabaseChoice();
+    choice.ShowSettings();
+    choice.show();
+    choice.raise();
+}
+
 // The station editor on transmitter 1.
 void ShowStationEditor(AppWindows& windows) {
     Form05& editor = windows.StationEditor();
@@ -98,9 +106,40 @@ void OpenStudySettings(AppWindows& windows) {
 CommandBar::CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
+// The toolbar set being built: its frame, its layout and the set's members.
+struct CommandBar::ToolbarBuild {
+    bool vertical;
+    QString suffix;  // the vertical set's names end in "2"
+    ToolbarSet& set;
+    QFrame* bar;
+    QBoxLayout* layout;
+    QFont small;
+};
+
+// One image button of the toolbars: its names on the two sets, its tip and its command.
+struct CommandBar::ToolButtonRow {
+    const char* name;
+    const char* verticalName;
+    const char* tip;
+    std::function<void()> click;
+};
+
+// One entry of a menu: its name, caption, whether it starts hidden or disabled, and its command.
+struct CommandBar::MenuRow {
+    const char* name;
+    const char* caption;
+    bool hidden;
+    bool disabled;
+    std::function<void()> click;
+};
+
+std::function<void()> CommandBar::Command(UserCommand command, const char* name, std::function<void()> work) {
+    return [this, command, name, work = std::move(work)] { RunCommand(Commands(), command, name, work); };
+}
+
+// ---- Toolbars ----
+
 QWidget* CommandBar::BuildToolbar(bool vertical) {
-    const QString s = vertical ? "2" : "";
-    ToolbarSet& set = vertical ? this->vertical : horizontal;
     auto* bar = new QFrame(&frame_.Window());
     bar->setObjectName(vertical ? "picTool2" : "picTool");
     bar->setFrameShape(QFrame::StyledPanel);
@@ -108,227 +147,237 @@ QWidget* CommandBar::BuildToolbar(bool vertical) {
                                   : static_cast<QBoxLayout*>(new QHBoxLayout(bar));
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(vertical ? 1 : 2);
-    QFont small("DejaVu Sans", 7);
-
-    auto add = [&](QWidget* w) {
-        controls_[w->objectName()] = w;
-        layout->addWidget(w, 0, Qt::AlignCenter);
-    };
-    auto image = [&](const QString& plain, const QString& vname, const QString& tip, auto handler) {
-        auto* b = new ToolImage(vertical ? vname : plain, plain, tip, bar);
-        QObject::connect(b, &QToolButton::clicked, &frame_.Window(), handler);
-        add(b);
-        return b;
-    };
-    auto caption = [&](const QString& name, const QString& text, QWidget* parent) {
-        QLabel* l = Caption(name, text, parent);
-        l->setFont(small);
-        l->setAlignment(Qt::AlignCenter);
-        controls_[name] = l;
-        return l;
-    };
-    // A column of small labels (or, on the vertical bar, labels one under the other).
-    auto column = [&](std::initializer_list<QWidget*> items) {
-        if (vertical) {
-            for (QWidget* w : items) add(w);
-            return;
-        }
-        auto* box = new QVBoxLayout;
-        box->setSpacing(0);
-        for (QWidget* w : items) {
-            controls_[w->objectName()] = w;
-            box->addWidget(w);
-        }
-        layout->addLayout(box);
-    };
-
-    image("imgNew", "ImgNew2", "New Project", [this] {
-        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); });
-    });
-    image("imgOpn", "imgOpn2", "Open Project", [this] {
-        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); });
-    });
-    image("imgSav", "imgSav2", "Save Project", [this] {
-        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); });
-    });
-    image("imgPrn", "imgprn2", "Print", [this] {
-        RunCommand(Commands(), UserCommand::PrintProject, "Print", [this] {
-        if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) frame_.PrintProject();
-        else ui_.Message("No completed study to print...", "Warning");
-        });
-    });
-    image("imgOpt", "imgOpt2", "Setting", [this] {
-        RunCommand(Commands(), UserCommand::OptionSettings, "Setting", [this] {
-        windows_->ShowOptionSettings();
-        });
-    });
-    image("imgTls", "imgTls2", "TX Configuration", [this] {
-        RunCommand(Commands(), UserCommand::TxConfiguration, "TX Configuration", [this] {
-        ShowStationEditor(*windows_);
-        });
-    });
-    ToolImage* zot = set.imgZot = image("imgZot", "imgZot2", "Zoom Out", [this] { frame_.Canvas().imgZot_Click(); });
-    if (!vertical) {
-        lblZot = caption("lblZot", "", bar);
-        column({zot, lblZot});
-        layout->removeWidget(zot);
-    }
-    image("imgZwd", "imgZwd2", "Zoom Area", [this] { frame_.Canvas().imgZwd_Click(); });
-    ToolImage* zin = set.imgZin = image("imgZin", "imgZin2", "Zoom In", [this] { frame_.Canvas().imgZin_Click(); });
-    if (!vertical) {
-        lblZin = caption("lblZin", "", bar);
-        column({zin, lblZin});
-        layout->removeWidget(zin);
-    }
-    image("imgPan", "imgPan2", "Pan", [this] { frame_.Canvas().imgPan_Click(); });
-
-    // Town labels: title, the two steppers and their captions.
-    QLabel* nomi = caption("lblNomi" + s, "Town", bar);
-    nomi->setStyleSheet("color: red;");
-    auto* nom = set.imgNom = new ToolImage("imgNom" + s, "imgNom", "Less Town", bar);
-    nom->setFixedSize(vertical ? 34 : 22, 22);
-    nom->setIconSize(QSize(18, 18));
-    QObject::connect(nom, &QToolButton::clicked, &frame_.Window(), [this] { imgNom_Click(); });
-    auto* nop = set.imgNop = new ToolImage("imgNop" + s, "imgNop", "More Town", bar);
-    nop->setFixedSize(vertical ? 34 : 22, 22);
-    nop->setIconSize(QSize(18, 18));
-    QObject::connect(nop, &QToolButton::clicked, &frame_.Window(), [this] { imgNop_Click(); });
-    QLabel* nomCaption = set.lblNom = caption("lblNom" + s, "", bar);
-    QLabel* nopCaption = set.lblNop = caption("lblNop" + s, "", bar);
-    set.lblNomi = nomi;
-    if (vertical) {
-        for (QWidget* w : {static_cast<QWidget*>(nomi), static_cast<QWidget*>(nom), static_cast<QWidget*>(nomCaption),
-                           static_cast<QWidget*>(nop), static_cast<QWidget*>(nopCaption)})
-            add(w);
-    } else {
-        auto* box = new QGridLayout;
-        box->setSpacing(0);
-        box->addWidget(nomi, 0, 0, 1, 2);
-        box->addWidget(nom, 1, 0);
-        box->addWidget(nop, 1, 1);
-        box->addWidget(nomCaption, 2, 0);
-        box->addWidget(nopCaption, 2, 1);
-        for (QWidget* w : {static_cast<QWidget*>(nomi), static_cast<QWidget*>(nom), static_cast<QWidget*>(nop),
-                           static_cast<QWidget*>(nomCaption), static_cast<QWidget*>(nopCaption)})
-            controls_[w->objectName()] = w;
-        layout->addLayout(box);
-    }
-
-    // The six layer switches: labels the user clicks.
-    for (int group = 0; group < 2; ++group) {
-        std::vector<QWidget*> labels;
-        for (int i = group * 3; i < group * 3 + 3; ++i) {
-            QLabel* l = caption(QString(kLayers[i].label) + s, vertical ? kLayers[i].caption2 : kLayers[i].caption, bar);
-            l->setFrameShape(QFrame::Panel);
-            l->setAutoFillBackground(true);
-            l->setFixedSize(vertical ? 36 : 62, 12);
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(&frame_.Window());
-            StyleLayerLabel(l, false);
-            set.layerLabels[static_cast<std::size_t>(i)] = l;
-            labels.push_back(l);
-        }
-        if (vertical) {
-            for (QWidget* w : labels) add(w);
-        } else {
-            auto* box = new QVBoxLayout;
-            box->setSpacing(1);
-            for (QWidget* w : labels) {
-                controls_[w->objectName()] = w;
-                box->addWidget(w);
-            }
-            layout->addLayout(box);
-        }
-    }
-
-    set.imgDtm = image("imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); });
-    set.imgDta = image("imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); });
-    ToolImage* mask = set.imgExc = image("imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); });
-    // Hidden while a study runs, the study setting button keeps its place, so that nothing on the
-    // toolbar moves and the stop button fills exactly that place (ShowStopButton).
-    QSizePolicy keepPlace = mask->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);
-    mask->setSizePolicy(keepPlace);
-    ToolImage* stop = set.imgStop = image("imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); });
-    layout->removeWidget(stop);  // it takes the place of the study setting button
-    stop->hide();
-    image("imgRlk", "imgRlk2", "Radio Link Study", [this] {
-        RunCommand(Commands(), UserCommand::RadioLinkStudy, "Radio Link Study", [this] {
-            ShowLinkWindow(*windows_);
-        });
-    });
-    image("imgMPj", "imgMPj2", "MultiProject Study", [this] {
-        RunCommand(Commands(), UserCommand::MultiProjectStudy, "MultiProject Study", [this] {
-            ShowMultiProjectWindow(*windows_);
-        });
-    });
-
-    if (!vertical) {
-        // Boundary levels: hidden, kept up to date all the same.
-        lblLimiti = caption("lblLimiti", "", bar);
-        lblLim = caption("lblLim", "", bar);
-        lblLip = caption("lblLip", "", bar);
-        auto* lim = imgLim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", bar);
-        auto* lip = imgLip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", bar);
-        QObject::connect(lim, &QToolButton::clicked, &frame_.Window(), [this] { imgLim_Click(); });
-        QObject::connect(lip, &QToolButton::clicked, &frame_.Window(), [this] { imgLip_Click(); });
-        for (QWidget* w : {static_cast<QWidget*>(lblLimiti), static_cast<QWidget*>(lim), static_cast<QWidget*>(lblLim),
-                           static_cast<QWidget*>(lip), static_cast<QWidget*>(lblLip)}) {
-            controls_[w->objectName()] = w;
-            w->hide();
-        }
-        // The layer check boxes: never shown; the labels are the user's switches.
-        for (int i = 0; i < 6; ++i) {
-            layerBoxes[i] = new QCheckBox(bar);
-            layerBoxes[i]->setObjectName(kLayers[i].box);
-            layerBoxes[i]->hide();
-            controls_[kLayers[i].box] = layerBoxes[i];
-            QObject::connect(layerBoxes[i], &QCheckBox::toggled, &frame_.Window(), [this, i] { LayerSwitch(i); });
-        }
-    }
+    ToolbarBuild b{vertical, vertical ? "2" : "", vertical ? this->vertical : horizontal, bar, layout,
+                   QFont("DejaVu Sans", 7)};
+    b.set.bar = bar;
+    for (const ToolButtonRow& row : ProjectButtons()) AddImage(b, row);
+    AddZoomButtons(b);
+    AddTownSteppers(b);
+    AddLayerLabels(b);
+    AddStudyButtons(b);
+    if (!vertical) AddHiddenLevelControls(b);
     layout->addStretch(1);
     return bar;
 }
 
+void CommandBar::AddToBar(ToolbarBuild& b, QWidget* w) {
+    controls_[w->objectName()] = w;
+    b.layout->addWidget(w, 0, Qt::AlignCenter);
+}
+
+ToolImage* CommandBar::AddImage(ToolbarBuild& b, const ToolButtonRow& row) {
+    auto* button = new ToolImage(b.vertical ? row.verticalName : row.name, row.name, row.tip, b.bar);
+    QObject::connect(button, &QToolButton::clicked, &frame_.Window(), row.click);
+    AddToBar(b, button);
+    return button;
+}
+
+QLabel* CommandBar::BarCaption(ToolbarBuild& b, const QString& name, const QString& text) {
+    QLabel* l = Caption(name, text, b.bar);
+    l->setFont(b.small);
+    l->setAlignment(Qt::AlignCenter);
+    controls_[name] = l;
+    return l;
+}
+
+// A column of small controls; on the vertical bar, the controls one under the other.
+void CommandBar::AddColumn(ToolbarBuild& b, const std::vector<QWidget*>& items, int spacing) {
+    if (b.vertical) {
+        for (QWidget* w : items) AddToBar(b, w);
+        return;
+    }
+    auto* box = new QVBoxLayout;
+    box->setSpacing(spacing);
+    for (QWidget* w : items) {
+        controls_[w->objectName()] = w;
+        box->addWidget(w);
+    }
+    b.layout->addLayout(box);
+}
+
+std::vector<CommandBar::ToolButtonRow> CommandBar::ProjectButtons() {
+    return {
+        {"imgNew", "ImgNew2", "New Project",
+         Command(UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); })},
+        {"imgOpn", "imgOpn2", "Open Project",
+         Command(UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); })},
+        {"imgSav", "imgSav2", "Save Project",
+         Command(UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); })},
+        {"imgPrn", "imgprn2", "Print", Command(UserCommand::PrintProject, "Print", [this] { PrintIfStudied(); })},
+        {"imgOpt", "imgOpt2", "Setting",
+         Command(UserCommand::OptionSettings, "Setting", [this] { windows_->ShowOptionSettings(); })},
+        {"imgTls", "imgTls2", "TX Configuration",
+         Command(UserCommand::TxConfiguration, "TX Configuration", [this] { ShowStationEditor(*windows_); })},
+    };
+}
+
+void CommandBar::PrintIfStudied() {
+    if (state_.mapView.MapContentKind != MapContentKind::Nothing || state_.protection.PdvShown) frame_.PrintProject();
+    else ui_.Message("No completed study to print...", "Warning");
+}
+
+// Zoom out and in (with their step captions under them on the horizontal bar), zoom area, pan.
+void CommandBar::AddZoomButtons(ToolbarBuild& b) {
+    // A button of the horizontal bar with its caption under it.
+    auto withCaption = [&](ToolImage* button, QLabel*& caption, const char* name) {
+        if (b.vertical) return;
+        caption = BarCaption(b, name, "");
+        AddColumn(b, {button, caption}, 0);
+        b.layout->removeWidget(button);
+    };
+    b.set.imgZot = AddImage(b, {"imgZot", "imgZot2", "Zoom Out", [this] { frame_.Canvas().imgZot_Click(); }});
+    withCaption(b.set.imgZot, lblZot, "lblZot");
+    AddImage(b, {"imgZwd", "imgZwd2", "Zoom Area", [this] { frame_.Canvas().imgZwd_Click(); }});
+    b.set.imgZin = AddImage(b, {"imgZin", "imgZin2", "Zoom In", [this] { frame_.Canvas().imgZin_Click(); }});
+    withCaption(b.set.imgZin, lblZin, "lblZin");
+    AddImage(b, {"imgPan", "imgPan2", "Pan", [this] { frame_.Canvas().imgPan_Click(); }});
+}
+
+// Town labels: title, the two steppers and their captions.
+void CommandBar::AddTownSteppers(ToolbarBuild& b) {
+    ToolbarSet& set = b.set;
+    QLabel* nomi = set.lblNomi = BarCaption(b, "lblNomi" + b.suffix, "Town");
+    nomi->setStyleSheet("color: red;");
+    auto stepper = [&](const char* name, const char* tip, void (CommandBar::*click)()) {
+        auto* button = new ToolImage(name + b.suffix, name, tip, b.bar);
+        button->setFixedSize(b.vertical ? 34 : 22, 22);
+        button->setIconSize(QSize(18, 18));
+        QObject::connect(button, &QToolButton::clicked, &frame_.Window(), [this, click] { (this->*click)(); });
+        return button;
+    };
+    set.imgNom = stepper("imgNom", "Less Town", &CommandBar::imgNom_Click);
+    set.imgNop = stepper("imgNop", "More Town", &CommandBar::imgNop_Click);
+    set.lblNom = BarCaption(b, "lblNom" + b.suffix, "");
+    set.lblNop = BarCaption(b, "lblNop" + b.suffix, "");
+    if (b.vertical) {
+        for (QWidget* w : std::initializer_list<QWidget*>{nomi, set.imgNom, set.lblNom, set.imgNop, set.lblNop})
+            AddToBar(b, w);
+        return;
+    }
+    auto* box = new QGridLayout;
+    box->setSpacing(0);
+    box->addWidget(nomi, 0, 0, 1, 2);
+    box->addWidget(set.imgNom, 1, 0);
+    box->addWidget(set.imgNop, 1, 1);
+    box->addWidget(set.lblNom, 2, 0);
+    box->addWidget(set.lblNop, 2, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{nomi, set.imgNom, set.imgNop, set.lblNom, set.lblNop})
+        controls_[w->objectName()] = w;
+    b.layout->addLayout(box);
+}
+
+// The six layer switches: labels the user clicks, in two columns of three.
+void CommandBar::AddLayerLabels(ToolbarBuild& b) {
+    for (int group = 0; group < 2; ++group) {
+        std::vector<QWidget*> labels;
+        for (int i = group * 3; i < group * 3 + 3; ++i) {
+            QLabel* l = BarCaption(b, QString(kLayers[i].label) + b.suffix,
+                                   b.vertical ? kLayers[i].caption2 : kLayers[i].caption);
+            l->setFrameShape(QFrame::Panel);
+            l->setAutoFillBackground(true);
+            l->setFixedSize(b.vertical ? 36 : 62, 12);
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(&frame_.Window());
+            StyleLayerLabel(l, false);
+            b.set.layerLabels[static_cast<std::size_t>(i)] = l;
+            labels.push_back(l);
+        }
+        AddColumn(b, labels, 1);
+    }
+}
+
+// Elevation colours, the study setting button with the stop button in its place, link and
+// multi-project studies.
+void CommandBar::AddStudyButtons(ToolbarBuild& b) {
+    ToolbarSet& set = b.set;
+    set.imgDtm = AddImage(b, {"imgDtm", "imgDtm2", "Fixed Color Elevations", [this] { imgDtm_Click(); }});
+    set.imgDta = AddImage(b, {"imgDta", "imgDta2", "Automatic Color Elevations", [this] { imgDta_Click(); }});
+    set.imgExc = AddImage(b, {"imgExc", "imgExc2", "Study Setting Mask", [this] { imgExc_Click(); }});
+    // Hidden while a study runs, the study setting button keeps its place, so that nothing on the
+    // toolbar moves and the stop button fills exactly that place (ShowStopButton).
+    QSizePolicy keepPlace = set.imgExc->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    set.imgExc->setSizePolicy(keepPlace);
+    set.imgStop = AddImage(b, {"imgStop", "imgStop2", "Stop Study", [this] { imgStop_Click(); }});
+    b.layout->removeWidget(set.imgStop);  // it takes the place of the study setting button
+    set.imgStop->hide();
+    AddImage(b, {"imgRlk", "imgRlk2", "Radio Link Study",
+                 Command(UserCommand::RadioLinkStudy, "Radio Link Study", [this] { ShowLinkWindow(*windows_); })});
+    AddImage(b, {"imgMPj", "imgMPj2", "MultiProject Study",
+                 Command(UserCommand::MultiProjectStudy, "MultiProject Study",
+                         [this] { ShowMultiProjectWindow(*windows_); })});
+}
+
+// The horizontal set's boundary levels (hidden, kept up to date all the same) and the layer check
+// boxes (never shown: the labels are the user's switches).
+void CommandBar::AddHiddenLevelControls(ToolbarBuild& b) {
+    lblLimiti = BarCaption(b, "lblLimiti", "");
+    lblLim = BarCaption(b, "lblLim", "");
+    lblLip = BarCaption(b, "lblLip", "");
+    imgLim = new ToolImage("imgLim", "imgLim", "Less Administrative Boundaries", b.bar);
+    imgLip = new ToolImage("imgLip", "imgLip", "More Administrative Boundaries", b.bar);
+    QObject::connect(imgLim, &QToolButton::clicked, &frame_.Window(), [this] { imgLim_Click(); });
+    QObject::connect(imgLip, &QToolButton::clicked, &frame_.Window(), [this] { imgLip_Click(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{lblLimiti, imgLim, lblLim, imgLip, lblLip}) {
+        controls_[w->objectName()] = w;
+        w->hide();
+    }
+    for (int i = 0; i < 6; ++i) {
+        layerBoxes[i] = new QCheckBox(b.bar);
+        layerBoxes[i]->setObjectName(kLayers[i].box);
+        layerBoxes[i]->hide();
+        controls_[kLayers[i].box] = layerBoxes[i];
+        QObject::connect(layerBoxes[i], &QCheckBox::toggled, &frame_.Window(), [this, i] { LayerSwitch(i); });
+    }
+}
+
+// ---- Menus ----
+
 void CommandBar::BuildMenus() {
-    struct Entry {
-        const char* name;
-        const char* caption;
-        bool hidden;
-        bool disabled;
-    };
-    auto entry = [this](QMenu* menu, const Entry& e, std::function<void()> handler) {
-        QAction* action = menu->addAction(e.caption);
-        action->setObjectName(e.name);
-        action->setVisible(!e.hidden);
-        action->setEnabled(!e.disabled);
-        QObject::connect(action, &QAction::triggered, &frame_.Window(), std::move(handler));
-        menuEntries[e.name] = action;
-        return action;
-    };
-    mnufile = frame_.Window().menuBar()->addMenu("File");
-    mnufile->setObjectName("mnufile");
-    entry(mnufile, {"nuovo", "New Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); });
+    BuildFileMenu();
+    BuildDatabaseMenu();
+    BuildStudyMenu();
+    BuildExportMenu();
+    BuildHelpMenu();
+}
+
+QMenu* CommandBar::AddMenu(QMenu* parent, const char* name, const char* caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : frame_.Window().menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menuEntries[name] = menu->menuAction();
+    return menu;
+}
+
+void CommandBar::AddEntries(QMenu* menu, const std::vector<MenuRow>& rows) {
+    for (const MenuRow& row : rows) {
+        QAction* action = menu->addAction(row.caption);
+        action->setObjectName(row.name);
+        action->setVisible(!row.hidden);
+        action->setEnabled(!row.disabled);
+        QObject::connect(action, &QAction::triggered, &frame_.Window(), row.click);
+        menuEntries[row.name] = action;
+    }
+}
+
+void CommandBar::BuildFileMenu() {
+    mnufile = AddMenu(nullptr, "mnufile", "File");
+    AddEntries(mnufile, {
+        {"nuovo", "New Project", false, false,
+         Command(UserCommand::NewProject, "NewProject", [this] { frame_.OpenNewProject(); })},
+        {"apri", "Open Project", false, false,
+         Command(UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); })},
+        {"salva", "Save Project", false, false,
+         Command(UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); })},
+        {"Optio", "Option", false, false,
+         Command(UserCommand::OptionMenu, "Option", [this] { windows_->ShowOptionSettings(); })},
+        {"stacopefin", "Print", false, false,
+         Command(UserCommand::PrintMenu, "Print", [this] { frame_.PrintProject(); })},
+        {"misure", "Measure", false, false, [this] { misure_Click(); }},
+        {"esci", "Quit", false, false, Command(UserCommand::Quit, "Quit", [this] { frame_.esci_Click(); })},
     });
-    entry(mnufile, {"apri", "Open Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::OpenProject, "OpenProject", [this] { frame_.OpenExistingProject(); });
-    });
-    entry(mnufile, {"salva", "Save Project", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::SaveProject, "SaveProject", [this] { frame_.SaveProject(""); });
-    });
-    entry(mnufile, {"Optio", "Option", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::OptionMenu, "Option", [this] {
-        windows_->ShowOptionSettings();
-        });
-    });
-    entry(mnufile, {"stacopefin", "Print", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::PrintMenu, "Print", [this] { frame_.PrintProject(); });
-    })->setShortcut(QKeySequence("Ctrl+P"));
-    misure = entry(mnufile, {"misure", "Measure", false, false}, [this] { misure_Click(); });
-    esci = entry(mnufile, {"esci", "Quit", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::Quit, "Quit", [this] { frame_.esci_Click(); });
-    });
+    menuEntries["stacopefin"]->setShortcut(QKeySequence("Ctrl+P"));
+    misure = menuEntries["misure"];
+    esci = menuEntries["esci"];
     mnufile->addSeparator()->setObjectName("mnuline1");
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "oldfile_" + std::to_string(i);
@@ -340,137 +389,118 @@ void CommandBar::BuildMenus() {
         });
         menuEntries[name] = oldfile[i];
     }
+}
 
-    QMenu* pos1 = frame_.Window().menuBar()->addMenu("dBase");
-    pos1->setObjectName("pos1");
-    entry(pos1, {"dbposta", "Select dBases", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::SelectDatabases, "Select dBases", [this] {
-        Form18& choice = windows_->DatabaseChoice();
-        choice.ShowSettings();
-        choice.show();
-        choice.raise();
-        });
+void CommandBar::BuildDatabaseMenu() {
+    AddEntries(AddMenu(nullptr, "pos1", "dBase"), {
+        {"dbposta", "Select dBases", false, false,
+         Command(UserCommand::SelectDatabases, "Select dBases", [this] { ShowDatabaseChoice(*windows_); })},
+        {"inspost", "Edit Site", false, false,
+         Command(UserCommand::EditSite, "Edit Site", [this] { windows_->SiteManager().ShowForEditing(); })},
+        {"modifpost", "Modify Site", true, true,
+         Command(UserCommand::ModifySite, "Modify Site", [this] { windows_->SiteManager().ShowForModifying(); })},
+        {"canc", "Delete Site", true, true,
+         Command(UserCommand::DeleteSite, "Delete Site", [this] { windows_->SiteManager().ShowForDeleting(); })},
+        {"convpostcom", "Convert POSTCOM", true, false,
+         Command(UserCommand::ConvertPostcom, "Convert POSTCOM", [this] {
+             try {
+                 ConvertPostcomList(state_.program.AppPath);
+             } catch (const FileError& e) {
+                 ui_.Message(e.what());
+             }
+         })},
     });
-    entry(pos1, {"inspost", "Edit Site", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::EditSite, "Edit Site", [this] {
-        windows_->SiteManager().ShowForEditing();
-        });
-    });
-    entry(pos1, {"modifpost", "Modify Site", true, true}, [this] {
-        RunCommand(Commands(), UserCommand::ModifySite, "Modify Site", [this] {
-        windows_->SiteManager().ShowForModifying();
-        });
-    });
-    entry(pos1, {"canc", "Delete Site", true, true}, [this] {
-        RunCommand(Commands(), UserCommand::DeleteSite, "Delete Site", [this] {
-        windows_->SiteManager().ShowForDeleting();
-        });
-    });
-    entry(pos1, {"convpostcom", "Convert POSTCOM", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::ConvertPostcom, "Convert POSTCOM", [this] {
-        try {
-            ConvertPostcomList(state_.program.AppPath);
-        } catch (const FileError& e) {
-            ui_.Message(e.what());
-        }
-        });
-    });
+}
 
-    QMenu* visualiz = frame_.Window().menuBar()->addMenu("Study");
-    visualiz->setObjectName("visualiz");
-    entry(visualiz, {"Paramtx", "TX Parameters", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::TxConfiguration, "TX Parameters", [this] {
-        ShowStationEditor(*windows_);
-        });
+void CommandBar::BuildStudyMenu() {
+    QMenu* visualiz = AddMenu(nullptr, "visualiz", "Study");
+    AddEntries(visualiz, {
+        {"Paramtx", "TX Parameters", false, false,
+         Command(UserCommand::TxConfiguration, "TX Parameters", [this] { ShowStationEditor(*windows_); })},
+        {"copertfine", "Study Configuration", false, false, [this] { copertfine_Click(); }},
+        {"puntuale", "Point Study", false, false,
+         Command(UserCommand::PointStudy, "Point Study", [this] { windows_->PointStudy().ShowStudy(); })},
+        {"vista", "Line of Sight", true, true,
+         Command(UserCommand::LineOfSight, "Line of Sight", [this] { frame_.vista_Click(); })},
+        {"trasingola", "Link Study", false, false,
+         Command(UserCommand::LinkStudy, "Link Study", [this] { ShowLinkWindow(*windows_); })},
+        {"MPrj", "MultiProject", false, false,
+         Command(UserCommand::MultiProjectMenu, "MultiProject", [this] { ShowMultiProjectWindow(*windows_); })},
     });
-    entry(visualiz, {"copertfine", "Study Configuration", false, false}, [this] { copertfine_Click(); });
-    entry(visualiz, {"puntuale", "Point Study", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::PointStudy, "Point Study", [this] {
-            windows_->PointStudy().ShowStudy();
-        });
-    });
-    entry(visualiz, {"vista", "Line of Sight", true, true}, [this] {
-        RunCommand(Commands(), UserCommand::LineOfSight, "Line of Sight", [this] { frame_.vista_Click(); });
-    });
-    entry(visualiz, {"trasingola", "Link Study", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::LinkStudy, "Link Study", [this] {
-            ShowLinkWindow(*windows_);
-        });
-    });
-    entry(visualiz, {"MPrj", "MultiProject", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::MultiProjectMenu, "MultiProject", [this] {
-            ShowMultiProjectWindow(*windows_);
-        });
-    });
-    QMenu* dab = visualiz->addMenu("DAB");
-    dab->setObjectName("dab");
+    QMenu* dab = AddMenu(visualiz, "dab", "DAB");
     dab->menuAction()->setVisible(false);
     dab->menuAction()->setEnabled(false);
     for (const char* caption : {"Calcola Delay", "Differenza Delay", "Interferenza Totale"}) dab->addAction(caption);
-    QMenu* cartina = visualiz->addMenu("Map");
-    cartina->setObjectName("cartina");
-    autocar = entry(cartina, {"autocar", "DTM Auto", false, false}, [this] { autocar_Click(); });
-    fixcar = entry(cartina, {"fixcar", "DTM Fix", false, false}, [this] { fixcar_Click(); });
-    entry(cartina, {"scaluser", "DTM User", false, false}, [this] { scaluser_Click(); });
-    QAction* confcom = entry(cartina, {"Confcom", "Visualizza Confini Comuni", true, true}, [this] {
-        RunCommand(Commands(), UserCommand::TownBoundsMenu, "Visualizza Confini Comuni", [this] { Confcom_Click(); });
+    BuildMapMenu(AddMenu(visualiz, "cartina", "Map"));
+    MapCanvas& canvas = frame_.Canvas();
+    AddEntries(AddMenu(visualiz, "polig", "Polygon"), {
+        {"vispolig", "New Polygon", false, false, [&canvas] { canvas.vispolig_Click(); }},
+        {"openpolig", "Open Polygon", false, false, [&canvas] { canvas.openpolig_Click(); }},
+        {"savepolig", "Save Polygon", false, false, [&canvas] { canvas.savepolig_Click(); }},
+        {"hidepolig", "Hide Polygon", false, false, [&canvas] { canvas.hidepolig_Click(); }},
     });
-    confcom->setCheckable(true);
-    entry(cartina, {"visdett", "Find Max Elevation", false, false}, [this] { frame_.Canvas().visdett_Click(); });
-    geosetup = entry(cartina, {"geosetup", "GeoDetail Setup", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::GeoDetailSetup, "GeoDetail Setup", [this] {
-        windows_->ShowGeoDetail();
-        });
-    });
-    QMenu* polig = visualiz->addMenu("Polygon");
-    polig->setObjectName("polig");
-    entry(polig, {"vispolig", "New Polygon", false, false}, [this] { frame_.Canvas().vispolig_Click(); });
-    entry(polig, {"openpolig", "Open Polygon", false, false}, [this] { frame_.Canvas().openpolig_Click(); });
-    entry(polig, {"savepolig", "Save Polygon", false, false}, [this] { frame_.Canvas().savepolig_Click(); });
-    entry(polig, {"hidepolig", "Hide Polygon", false, false}, [this] { frame_.Canvas().hidepolig_Click(); });
-    mpdvmenu = visualiz->addMenu("PDV");
-    mpdvmenu->setObjectName("mpdvmenu");
+    mpdvmenu = AddMenu(visualiz, "mpdvmenu", "PDV");
     mpdvmenu->menuAction()->setVisible(false);
-    mpdv = entry(mpdvmenu, {"mpdv", "PDV Rispetto", false, false}, [this] { mpdv_Click(); });
-    mpdvbandi = entry(mpdvmenu, {"mpdvbandi", "PDV Bandi DVBT2", true, false}, [this] { mpdvbandi_Click(); });
+    AddEntries(mpdvmenu, {
+        {"mpdv", "PDV Rispetto", false, false, [this] { mpdv_Click(); }},
+        {"mpdvbandi", "PDV Bandi DVBT2", true, false, [this] { mpdvbandi_Click(); }},
+    });
+    mpdv = menuEntries["mpdv"];
+    mpdvbandi = menuEntries["mpdvbandi"];
+}
 
-    QMenu* exportMenu = frame_.Window().menuBar()->addMenu("Export");
-    exportMenu->setObjectName("Export");
-    entry(exportMenu, {"kmlgen", "Export to Google", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::ExportGoogle, "Export to Google", [this] {
-        if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else frame_.Canvas().ExportKmz(frame_.Canvas().ExportCells());
-        });
+// The Study menu's Map entries: elevation colours, town bounds, highest point, geodata setup.
+void CommandBar::BuildMapMenu(QMenu* cartina) {
+    AddEntries(cartina, {
+        {"autocar", "DTM Auto", false, false, [this] { autocar_Click(); }},
+        {"fixcar", "DTM Fix", false, false, [this] { fixcar_Click(); }},
+        {"scaluser", "DTM User", false, false, [this] { scaluser_Click(); }},
+        {"Confcom", "Visualizza Confini Comuni", true, true,
+         Command(UserCommand::TownBoundsMenu, "Visualizza Confini Comuni", [this] { Confcom_Click(); })},
+        {"visdett", "Find Max Elevation", false, false, [this] { frame_.Canvas().visdett_Click(); }},
+        {"geosetup", "GeoDetail Setup", false, false,
+         Command(UserCommand::GeoDetailSetup, "GeoDetail Setup", [this] { windows_->ShowGeoDetail(); })},
     });
-    entry(exportMenu, {"osmgen", "Export to OSM", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::ExportOsm, "Export to OSM", [this] {
-        if (state_.mapView.MapContentKind == MapContentKind::Nothing) ui_.Message("Nothing to export ...", "Warning");
-        else frame_.Canvas().ExportOsmPage(frame_.Canvas().ExportCells());
-        });
-    });
-    entry(exportMenu, {"AMExp", "Export to AM", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::ExportAm, "Export to AM", [this] { frame_.AMExp_Click(); });
-    });
+    menuEntries["Confcom"]->setCheckable(true);
+    autocar = menuEntries["autocar"];
+    fixcar = menuEntries["fixcar"];
+    geosetup = menuEntries["geosetup"];
+}
 
-    QMenu* punto = frame_.Window().menuBar()->addMenu("?");
-    punto->setObjectName("punto");
-    // No manual ships with the program: Help has nothing to open.
-    entry(punto, {"help", "Help", true, false}, [] {});
-    about = entry(punto, {"about", "About", false, false}, [this] {
-        RunCommand(Commands(), UserCommand::About, "About", [this] {
-        windows_->ShowAbout();
-        });
+void CommandBar::BuildExportMenu() {
+    // The map's cells into a Google Earth file or an OSM page; nothing before a study.
+    auto exported = [this](void (MapCanvas::*write)(int)) {
+        return [this, write] {
+            if (state_.mapView.MapContentKind == MapContentKind::Nothing) {
+                ui_.Message("Nothing to export ...", "Warning");
+                return;
+            }
+            MapCanvas& canvas = frame_.Canvas();
+            (canvas.*write)(canvas.ExportCells());
+        };
+    };
+    AddEntries(AddMenu(nullptr, "Export", "Export"), {
+        {"kmlgen", "Export to Google", false, false,
+         Command(UserCommand::ExportGoogle, "Export to Google", exported(&MapCanvas::ExportKmz))},
+        {"osmgen", "Export to OSM", true, false,
+         Command(UserCommand::ExportOsm, "Export to OSM", exported(&MapCanvas::ExportOsmPage))},
+        {"AMExp", "Export to AM", true, false,
+         Command(UserCommand::ExportAm, "Export to AM", [this] { frame_.AMExp_Click(); })},
     });
-    PutWebLic = entry(punto, {"PutWebLic", "Set Update Files", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::SetUpdateFiles, "Set Update Files", [this] {
-            windows_->ShowUpdateFiles();
-        });
+}
+
+void CommandBar::BuildHelpMenu() {
+    AddEntries(AddMenu(nullptr, "punto", "?"), {
+        // No manual ships with the program: Help has nothing to open.
+        {"help", "Help", true, false, [] {}},
+        {"about", "About", false, false, Command(UserCommand::About, "About", [this] { windows_->ShowAbout(); })},
+        {"PutWebLic", "Set Update Files", true, false,
+         Command(UserCommand::SetUpdateFiles, "Set Update Files", [this] { windows_->ShowUpdateFiles(); })},
+        {"admin", "Admin", true, false, Command(UserCommand::Admin, "Admin", [this] { windows_->ShowAdmin(); })},
     });
-    admin = entry(punto, {"admin", "Admin", true, false}, [this] {
-        RunCommand(Commands(), UserCommand::Admin, "Admin", [this] {
-            windows_->ShowAdmin();
-        });
-    });
+    about = menuEntries["about"];
+    PutWebLic = menuEntries["PutWebLic"];
+    admin = menuEntries["admin"];
 }
 
 void CommandBar::StyleLayerLabel(QWidget* label, bool on) {
@@ -505,7 +535,7 @@ void CommandBar::LayerSwitch(int layer) {
     } else {
         frame_.Canvas().ClearMap();
         if (layer != 0 && state_.multiProject.MpActive) {
-            windows_->MultiProject().MakeMpMap();
+            frame_.ShowJoinedMap();
         } else {
             frame_.RefreshView();
         }
@@ -547,7 +577,7 @@ void CommandBar::LevelStep(bool town, int delta) {
     if (!state_.studies.StudyRunning && !view.UiSyncing) {
         if (!town) frame_.Comuni(state_.mapView.MapPrinting, false);
         else if (state_.multiProject.MpActive) {
-            windows_->MultiProject().MakeMpMap();
+            frame_.ShowJoinedMap();
         } else {
             frame_.RefreshView();
         }
@@ -569,7 +599,7 @@ void CommandBar::imgExc_Click() {
     RunCommand(
         Commands(), UserCommand::StudySettingMask, "Study Setting Mask", [this](CommandScope&) { StudySettingMask(); },
         [this] {
-            windows_->MultiProject().MakeMpMap();
+            frame_.ShowJoinedMap();
         });
 }
 
@@ -577,7 +607,7 @@ void CommandBar::StudySettingMask() {
     MapViewState& view = state_.mapView;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::Nothing) return;
     if (state_.multiProject.MpActive && view.MapContentKind == MapContentKind::MultiProjectMap) {
-        windows_->MultiProject().MakeMpMap();
+        frame_.ShowJoinedMap();
         return;
     }
     frame_.DropProtectionResult();
@@ -831,6 +861,37 @@ CommandBar::ToolbarSet& CommandBar::Shown() { return state_.options.UiToolbarSuf
 QWidget* CommandBar::Control(const QString& name) const {
     const auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+QWidget* CommandBar::Toolbar(bool vertical) const { return vertical ? this->vertical.bar : horizontal.bar; }
+
+QAction* CommandBar::Entry(const std::string& name) const {
+    const auto it = menuEntries.find(name);
+    return it == menuEntries.end() ? nullptr : it->second;
+}
+
+QCheckBox* CommandBar::LayerBox(int layer) const { return layerBoxes[layer]; }
+
+std::string CommandBar::ZoomStepCaption(bool zoomOut) const {
+    return (zoomOut ? lblZot : lblZin)->text().toStdString();
+}
+
+void CommandBar::SwitchLayersOff() {
+    Settings& settings = state_.settings;
+    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
+                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
+    const bool syncing = state_.mapView.UiSyncing;
+    state_.mapView.UiSyncing = true;
+    for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
+        *flags[i] = false;
+        layerBoxes[i]->setChecked(false);
+        StyleLayerLabel(Shown().layerLabels[static_cast<std::size_t>(i)], false);
+    }
+    state_.mapView.UiSyncing = syncing;
+}
+
+void CommandBar::PlaceStopButtons() {
+    for (ToolbarSet* set : {&horizontal, &vertical}) set->imgStop->move(set->imgExc->pos());
 }
 
 }  // namespace nebw

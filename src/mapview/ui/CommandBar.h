@@ -10,8 +10,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -53,10 +55,21 @@ public:
     // Builds a toolbar set (parented to the frame) and the menu bar.
     QWidget* BuildToolbar(bool vertical);
     void BuildMenus();
-    // The toolbar set the toolbar option shows.
-    ToolbarSet& Shown();
-    // A control of either toolbar set by its name ("imgZin", "imgZin2").
+    // The horizontal toolbar (picTool) or the vertical one (picTool2), once built.
+    QWidget* Toolbar(bool vertical) const;
+    // A control of either toolbar set by its name ("imgZin", "imgZin2", "lblZot").
     QWidget* Control(const QString& name) const;
+    // A menu entry by its name ("misure", "oldfile_1"); a menu's own entry by the menu's name
+    // ("mpdvmenu"); null for no such entry.
+    QAction* Entry(const std::string& name) const;
+    // The caption under Zoom Out (or Zoom In): the scale that step goes to.
+    std::string ZoomStepCaption(bool zoomOut) const;
+    // The hidden check box of layer switch 0..5 (town, province, region, highways, roads, sites).
+    QCheckBox* LayerBox(int layer) const;
+    // The layers of the joined map: the six switches off, with their labels, without a redraw.
+    void SwitchLayersOff();
+    // The stop buttons of both sets put where the study setting buttons stand now.
+    void PlaceStopButtons();
 
     // Zoom step and captions, level steppers and the six layer switches from the map state.
     void ToolBarCk();
@@ -111,6 +124,7 @@ public:
     void misure_Click();
     void Confcom_Click();
 
+private:
     ToolbarSet horizontal;  // picTool
     ToolbarSet vertical;    // picTool2
     // Toolbar captions that exist once.
@@ -140,7 +154,35 @@ public:
     // Every menu entry by its name.
     std::map<std::string, QAction*> menuEntries;
 
-private:
+
+    struct ToolbarBuild;
+    struct ToolButtonRow;
+    struct MenuRow;
+    // A command of the table: `work` run under the command's rules.
+    std::function<void()> Command(UserCommand command, const char* name, std::function<void()> work);
+    // The parts of a toolbar set, in their order on the bar.
+    std::vector<ToolButtonRow> ProjectButtons();
+    void AddZoomButtons(ToolbarBuild& b);
+    void AddTownSteppers(ToolbarBuild& b);
+    void AddLayerLabels(ToolbarBuild& b);
+    void AddStudyButtons(ToolbarBuild& b);
+    void AddHiddenLevelControls(ToolbarBuild& b);
+    void AddToBar(ToolbarBuild& b, QWidget* w);
+    ToolImage* AddImage(ToolbarBuild& b, const ToolButtonRow& row);
+    QLabel* BarCaption(ToolbarBuild& b, const QString& name, const QString& text);
+    void AddColumn(ToolbarBuild& b, const std::vector<QWidget*>& items, int spacing);
+    void PrintIfStudied();
+    // The menus, in their order on the menu bar; a submenu of `parent`, or of the bar without one.
+    void BuildFileMenu();
+    void BuildDatabaseMenu();
+    void BuildStudyMenu();
+    void BuildMapMenu(QMenu* cartina);
+    void BuildExportMenu();
+    void BuildHelpMenu();
+    QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
+    void AddEntries(QMenu* menu, const std::vector<MenuRow>& rows);
+    // The toolbar set the toolbar option shows.
+    ToolbarSet& Shown();
     CommandEnv Commands();
     void LayerSwitch(int layer);
     void LevelStep(bool town, int delta);

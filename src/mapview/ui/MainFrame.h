@@ -42,6 +42,8 @@ public:
     virtual void LoadDEM() = 0;
     virtual void ShowMap() = 0;
     virtual void RefreshView() = 0;
+    // The joined map painted again from the multi-project state and announced.
+    virtual void ShowJoinedMap() = 0;
     virtual void DropProtectionResult() = 0;
     virtual void PublishShown() = 0;
     virtual void SaveINI() = 0;

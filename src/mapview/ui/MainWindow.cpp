@@ -69,10 +69,8 @@ void Form01::BuildFrame() {
     central->setObjectName("client");
     setCentralWidget(central);
 
-    bar_->horizontal.bar = bar_->BuildToolbar(false);
-    bar_->vertical.bar = bar_->BuildToolbar(true);
-    bar_->horizontal.bar->setParent(central);
-    bar_->vertical.bar->setParent(central);
+    bar_->BuildToolbar(false)->setParent(central);
+    bar_->BuildToolbar(true)->setParent(central);
 
     canvas_->BuildPicture(central);
     picTask = Panel("picTask", central);
@@ -108,8 +106,8 @@ void Form01::SetForm1Dimension() {
 
 void Form01::ApplyLayout(const MainWindowLayout& layout) {
     auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); };
-    QWidget* picTool = bar_->horizontal.bar;
-    QWidget* picTool2 = bar_->vertical.bar;
+    QWidget* picTool = bar_->Toolbar(false);
+    QWidget* picTool2 = bar_->Toolbar(true);
     picTool->setVisible(layout.HorizontalToolbar);
     picTool2->setVisible(!layout.HorizontalToolbar);
     place(layout.HorizontalToolbar ? picTool : picTool2,
@@ -139,7 +137,7 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
 
 void Form01::Form_Load() {
     ProgramState& program = state_.program;
-    bar_->PutWebLic->setVisible(program.AppAdminMode);
+    bar_->Entry("PutWebLic")->setVisible(program.AppAdminMode);
     SetForm1Dimension();
     side_->lblData->setText(QString::fromStdString(state_.studies.StudyDate));
     side_->lblOra->setText(QString::fromStdString(state_.studies.StudyTime));
@@ -149,7 +147,7 @@ void Form01::Form_Load() {
     SetLoadingCaption("Loading Default System...");
     ui_.Yield();
 
-    for (CommandBar::ToolbarSet* set : {&bar_->horizontal, &bar_->vertical}) set->imgStop->move(set->imgExc->pos());
+    bar_->PlaceStopButtons();
     pgc->hide();
     pg->hide();
     Label3->clear();
@@ -170,8 +168,8 @@ void Form01::Form_Load() {
 
 void Form01::Form_Activate() {
     ProgramState& program = state_.program;
-    bar_->PutWebLic->setVisible(program.AppAdminMode);
-    bar_->admin->setVisible(program.AppAdminMode);
+    bar_->Entry("PutWebLic")->setVisible(program.AppAdminMode);
+    bar_->Entry("admin")->setVisible(program.AppAdminMode);
     QImageReader reader(QString::fromStdString(program.AppLogoPath));
     QImage logo = program.AppLogoPath.empty() ? QImage() : reader.read();
     if (logo.isNull()) {
@@ -191,7 +189,7 @@ void Form01::showEvent(QShowEvent* event) {
 void Form01::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    bar_->PutWebLic->setVisible(state_.program.AppAdminMode);
+    bar_->Entry("PutWebLic")->setVisible(state_.program.AppAdminMode);
     // The main window in front: the new-project dialog goes (hidden, not closed). A hidden main
     // window is not in front, whatever the window system says: after Quit answered No it hands
     // the focus back to the window the question belonged to, and the dialog must stay.

@@ -83,6 +83,9 @@ public:
     void LoadDEM() override;
     // Repaints the map for what it shows now.
     void RefreshView() override;
+    // The joined map painted again into the model's picture (nothing before a run has sized it)
+    // and announced to every window.
+    void ShowJoinedMap() override;
     // Runs the chosen area study on the map picture (nothing for StudyToRun::None): true when it
     // completed. The study settings' Run Study, the refresh, the open and the grid export start
     // their studies here.

@@ -13,7 +13,7 @@
 #include "core/ui/NotesBox.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "measurements/ui/MeasurementViewers.h"
-#include "multiproject/ui/MultiProjectWindow.h"
+#include "multiproject/JoinedMapPicture.h"
 #include "app/ui/AppWindows.h"
 
 #include <memory>
@@ -72,7 +72,7 @@ void Form01::RefreshView() {
     const RefreshAction action = RefreshActionFor(state_.multiProject.MpActive, state_.protection.PdvShown,
                                                   state_.mapView.MapContentKind, state_.project.PrjService);
     if (action == RefreshAction::MakeMpMap) {
-        windows_->MultiProject().MakeMpMap();
+        ShowJoinedMap();
         return;
     }
     // With a protection-point result the map under it is drawn again as it was (its routine ends
@@ -102,6 +102,12 @@ void Form01::RefreshView() {
             break;
         default: break;
     }
+}
+
+void Form01::ShowJoinedMap() {
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    if (!flows || !flows->surface) return;
+    windows_->Refresh(MakeMpMap(state_.multiProject, *flows, *flows->surface));
 }
 
 void Form01::ShowKeptView() {

@@ -52,17 +52,7 @@ void Form01::Refresh(const ViewChanges& changes) {
 }
 
 void Form01::JoinedMapLayers() {
-    Settings& settings = state_.settings;
-    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
-                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
-    const bool syncing = state_.mapView.UiSyncing;
-    state_.mapView.UiSyncing = true;
-    for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
-        *flags[i] = false;
-        bar_->layerBoxes[static_cast<std::size_t>(i)]->setChecked(false);
-        bar_->StyleLayerLabel(bar_->Shown().layerLabels[static_cast<std::size_t>(i)], false);
-    }
-    state_.mapView.UiSyncing = syncing;
+    bar_->SwitchLayersOff();
     state_.mapView.TownDensityLevel = 7;
     state_.mapView.BoundaryDetailLevel = 7;
     bar_->ToolBarCk();

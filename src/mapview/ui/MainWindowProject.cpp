@@ -138,8 +138,7 @@ void Form01::OpenNewProject() {
     DropProtectionResult();
     state_.project.PrjPath.clear();
     side_->picMTxPar->hide();
-    Form20& settingsWindow = windows_->StudySettings();
-    settingsWindow.ShowOutsideMapMark(0, false);
+    state_.studies.columns.txOutMap.fill(false);
     for (int i = 1; i < 20; ++i) {
         const std::size_t r = static_cast<std::size_t>(i);
         for (QLabel* label : {side_->Label48[r], side_->Label49[r], side_->Label50[r], side_->Label51[r], side_->Label52[r]}) {
@@ -148,8 +147,8 @@ void Form01::OpenNewProject() {
         }
         side_->Label71[r]->hide();
         canvas_->HideTxLabel(i);
-        settingsWindow.ShowOutsideMapMark(i, false);
     }
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
     canvas_->HidePointMarkers();
 
     LoadINI();
@@ -306,13 +305,12 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     dialog.servizio(false);
     if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
         windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
-    Refresh(opened.changes);
+    windows_->Refresh(opened.changes);
     side_->Text4->setText(QString::fromStdString(project.PrjNotes));
 
     canvas_->ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
-    Refresh(setUp);
-    dialog.ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
+    windows_->Refresh(setUp);  // the dialog's zoom box among the rest
     dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
     bar_->MarkColourButtons(state_.settings.MapDtmAuto);
     SyncStudySettingsWindow();

@@ -186,7 +186,7 @@ private:
     void ZoomAreaDone();
     void MaxElevationDone();
     void AfterWindowChange();
-    void ShowForm03Centre(bool withScale);
+    void AnnounceMapMoved(bool newScale);
 
     MainFrame& frame_;
     AppState& state_;

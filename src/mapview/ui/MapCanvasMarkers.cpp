@@ -7,11 +7,11 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
+#include "project/ProjectFlows.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapPicture.h"
 #include "app/ui/AppWindows.h"
-#include "studies/ui/StudySettingsWindow.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -108,11 +108,9 @@ void MapCanvas::PlaceTxLabels() {
     const std::vector<TxLabelPlace> places =
         nebw::PlaceTxLabels(state_.stations, state_.studies.columns, state_.map, state_.mapView.MapCellPixels);
     state_.mapView.markers.transmitters = places;
-    Form20& settings = windows_->StudySettings();
     for (std::size_t i = 0; i < places.size() && i < lblTx.size(); ++i) {
         const TxLabelPlace& place = places[i];
         QLabel* label = lblTx[i];
-        settings.ShowOutsideMapMark(static_cast<int>(i), !place.inside);
         if (!place.shown) {
             label->hide();
             continue;
@@ -126,6 +124,7 @@ void MapCanvas::PlaceTxLabels() {
         label->show();
         label->raise();
     }
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
 }
 
 }  // namespace nebw

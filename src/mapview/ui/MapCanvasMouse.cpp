@@ -241,7 +241,7 @@ void MapCanvas::picMain_MouseUp(double x, double y, Qt::MouseButton) {
             AfterWindowChange();
             if (Form13* fm = windows_->MeasurementFmIfLoaded()) fm->show();
             if (FormQirx* dab = windows_->MeasurementDabIfLoaded()) dab->show();
-            ShowForm03Centre(false);
+            AnnounceMapMoved(false);
             ClearMap();
             frame_.Comuni(state_.mapView.MapPrinting, false);
         }

@@ -8,6 +8,7 @@
 #include "core/ui/QtColour.h"
 
 #include "app/AppState.h"
+#include "project/ProjectFlows.h"
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -44,7 +45,7 @@ void MapCanvas::Zoom(bool out) {
     MapWindow& map = state_.map;
     ClearSiteMarkers();
     view.ZoomBusy = true;
-    const ZoomStep step = ZoomToCaption((out ? frame_.Bar().lblZot : frame_.Bar().lblZin)->text().toStdString(), view.ZoomLevelTable,
+    const ZoomStep step = ZoomToCaption(frame_.Bar().ZoomStepCaption(out), view.ZoomLevelTable,
                                         view.ZoomLevelIndex, out);
     view.ZoomLevelIndex = step.ZoomLevelIndex;
     map.MapScale = step.MapScale;
@@ -56,28 +57,26 @@ void MapCanvas::Zoom(bool out) {
                  state_.terrain.refractivity);
     ClearMap();
     frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
-    ShowForm03Centre(true);
+    AnnounceMapMoved(true);
     AfterWindowChange();
     if (!view.UiSyncing) frame_.Comuni(state_.mapView.MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
     if (!out) view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     if (out) frame_.Bar().ToolBarCk();
     state_.stations.TxCurrent = 0;
     });
 }
 
-// The new-project dialog follows the map: its zoom box, no municipality, the map centre.
-void MapCanvas::ShowForm03Centre(bool withScale) {
-    Form03* dialog = windows_->NewProjectIfLoaded();
-    if (!dialog) return;
-    const MapWindow& map = state_.map;
-    if (withScale) dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
-    dialog->ShowMunicipality("");
-    dialog->ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
+// The user moved the map (and with a new scale, zoomed it): announced, for the windows that show
+// the map's centre and scale.
+void MapCanvas::AnnounceMapMoved(bool newScale) {
+    ViewChanges changes;
+    changes.Add(ViewChange::MapCentre);
+    if (newScale) changes.Add(ViewChange::MapWindow);
+    windows_->Refresh(changes);
 }
 
 // What every change of the map window does to the painted map and the markers.
@@ -149,9 +148,7 @@ void MapCanvas::ZoomAreaDone() {
                  state_.terrain.refractivity);
     ClearMap();
     frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
-    if (Form03* dialog = windows_->NewProjectIfLoaded())
-        dialog->ShowZoom(FormatNumber(map.MapScale / 1000, "#0.0"));
-    ShowForm03Centre(false);
+    AnnounceMapMoved(true);
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
         view.MapContentKind = MapContentKind::Nothing;
@@ -161,7 +158,6 @@ void MapCanvas::ZoomAreaDone() {
     view.PopStale = true;
     view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
-    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowMunicipality("");
     picMain->unsetCursor();
     frame_.Bar().ToolBarCk();
     state_.stations.TxCurrent = 0;

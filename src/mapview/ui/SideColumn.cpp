@@ -469,7 +469,7 @@ void SideColumn::Label23_Click(int i) {
     const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
-    if (Form03* dialog = windows_->NewProjectIfLoaded()) dialog->ShowProjectName(answer);
+    windows_->Refresh(ViewChanges{}.Add(ViewChange::ProjectName));
     Label23[1]->setText(Qs("Project:  " + answer));
 }
 

@@ -44,11 +44,6 @@ public:
     // dialog, which opening and closing reach.
     Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
 
-    // Draws the joined map of the last run on the main map with the current level-scale colours
-    // and legend (by field, or by COFDM quality when MpQualityMode is 1). Before any run it draws
-    // nothing; a redraw asked for during a drawing is dropped.
-    void MakeMpMap();
-
     // ---- The project-folder run ----
     // Perform Study: refused when the list was read from tempPrj; LogError.txt removed and tempPrj
     // emptied (a file that cannot be removed is reported and nothing starts), the commands taken

@@ -9,7 +9,6 @@
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
-#include "multiproject/JoinedMapPicture.h"
 #include "project/ProjectIO.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -61,16 +60,6 @@ void Form09::MarkRow(int row, MpRowMark mark) {
         case MpRowMark::Failed: MarkRow(row, " ....FAILED", kRed, false); break;
         case MpRowMark::TerrainMissing: MarkRow(row, " ....Terrain missing", kRed, false); break;
     }
-}
-
-void Form09::MakeMpMap() {
-    // Into the map picture the flows paint.
-    std::optional<ProjectFlowState> flows = windows_.ProjectFlows();
-    if (!flows || !flows->surface || !JoinedMapDrawable(state_.multiProject)) return;
-    EvBar->setText("Creating joined map...");
-    Yield();
-    windows_.Refresh(nebw::MakeMpMap(state_.multiProject, *flows, *flows->surface));
-    EvBar->clear();
 }
 
 void Form09::PerformStudy() {

@@ -104,9 +104,16 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
       windows_(windows), ui_(ui) {
     setObjectName("Form03");
     setWindowTitle("Initial Map Setting");
-    // The zoom box follows the map window, whoever moved it.
+    // The zoom box follows the map window, whoever moved it; a map the user moved has its centre
+    // and no municipality; the project name follows a rename.
     windows_.Subscribe(this, [this](const ViewChanges& changes) {
-        if (changes.Has(ViewChange::MapWindow)) ShowZoom(FormatNumber(state_.map.MapScale / 1000, "#,#0.0"));
+        const MapWindow& map = state_.map;
+        if (changes.Has(ViewChange::MapWindow)) ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
+        if (changes.Has(ViewChange::MapCentre)) {
+            ShowMunicipality("");
+            ShowCentre(FormatCoord(map.MapCentreLon, 0), FormatCoord(map.MapCentreLat, 1));
+        }
+        if (changes.Has(ViewChange::ProjectName)) ShowProjectName(state_.project.PrjName);
     });
 
     auto* outer = new QVBoxLayout(this);

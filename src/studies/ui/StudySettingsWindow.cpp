@@ -281,6 +281,15 @@ void Form20::ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside)
     for (std::size_t i = 0; i < txOutMap.size(); ++i) txOutMap[i]->setVisible(outside[i]);
 }
 
+void Form20::SetWindows(AppWindows* windows) {
+    windows_ = windows;
+    if (!windows_) return;
+    windows_->Subscribe(this, [this](const ViewChanges& changes) {
+        if (changes.Has(ViewChange::OutsideMapMarks)) ShowOutsideMapMarks(state_.studies.columns.txOutMap);
+    });
+    ShowOutsideMapMarks(state_.studies.columns.txOutMap);
+}
+
 void Form20::Form_Load() {
     StudySettingsContext ctx = Context();
     StudySettingsLoad(ctx);

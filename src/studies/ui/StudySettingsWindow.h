@@ -36,7 +36,8 @@ public:
 
     // The other windows: the main window (labels, map, studies), the station editor, the hover
     // card and the colour dialog. Without them (a window test) only the record is refreshed.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
+    // The window set, whose refresh shows the outside-map marks as the columns hold them.
+    void SetWindows(AppWindows* windows);
 
     // Takes both snapshots of the selection.
     void Form_Load();

@@ -124,7 +124,7 @@ TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
 
     s.ui.shown.clear();
     s.ui.answers = {Answer::No};
-    main.Bar().esci->trigger();
+    main.Bar().Entry("esci")->trigger();
     // The window system's late activation of the window the question belonged to.
     QApplication::setActiveWindow(&main);
     QApplication::processEvents();

@@ -245,7 +245,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
     // The DAB check's dialog: no check, no report, the dialog stays for the correction.
     {
         test::SampleProgram s("200", "", "DINNAMMARE", "DAB VHF");
-        s.main->Bar().mpdv->trigger();
+        s.main->Bar().Entry("mpdv")->trigger();
         QApplication::processEvents();
         frmPDV* dialog = s.windows->PdvDialogIfLoaded();
         ASSERT_NE(dialog, nullptr);

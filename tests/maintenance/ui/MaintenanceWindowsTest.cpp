@@ -149,8 +149,8 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
     ScriptedInteraction ui;
     AppWindows windows(state, ui);
     Form01& main = windows.Main();
-    main.Bar().menuEntries["PutWebLic"]->trigger();
-    main.Bar().menuEntries["admin"]->trigger();
+    main.Bar().Entry("PutWebLic")->trigger();
+    main.Bar().Entry("admin")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
     auto* form31 = qobject_cast<Form31*>(FindLoadedForm("Form31"));
@@ -166,7 +166,7 @@ TEST(AdminMenu, SetUpdateFilesAndAdminOpenTheirWindowsModelessAndCentred) {
         EXPECT_TRUE(area.contains(frame)) << w->objectName().toStdString() << " at " << frame.x() << "," << frame.y();
         EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2) << w->objectName().toStdString();
     }
-    main.Bar().menuEntries["admin"]->trigger();
+    main.Bar().Entry("admin")->trigger();
     EXPECT_EQ(qobject_cast<frmAdmin*>(FindLoadedForm("frmAdmin")), admin) << "shown again, not made twice";
     form31->close();
     admin->close();

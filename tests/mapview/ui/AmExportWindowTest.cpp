@@ -67,7 +67,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     auto before = std::make_unique<StudyImageGrid>(s.state.studies.StudyImage);
 
     s.ui.shown.clear();
-    s.main->Bar().menuEntries["AMExp"]->trigger();
+    s.main->Bar().Entry("AMExp")->trigger();
     QApplication::processEvents();
 
     const std::string path = s.app.File("AM_exp.txt");
@@ -121,7 +121,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
     *before = s.state.studies.StudyImage;
-    s.main->Bar().menuEntries["AMExp"]->trigger();
+    s.main->Bar().Entry("AMExp")->trigger();
     QApplication::processEvents();
     text = *ReadFileBytes(path);
     EXPECT_EQ(SplitLines(text.substr(0, 40)).at(1), "Study_LoS");
@@ -153,7 +153,7 @@ TEST(AmExportWindow, NoStudyAStoppedRunOrARunningStudyWritesNothing) {
     test::SampleProgram s("500", "", "MESSINA");
     const std::string path = s.app.Write("AM_exp.txt", "older export");
     const auto lastMessage = [&] { return s.ui.shown.empty() ? std::string() : s.ui.shown.back().text; };
-    QAction* amExp = s.main->Bar().menuEntries["AMExp"];
+    QAction* amExp = s.main->Bar().Entry("AMExp");
     ASSERT_NE(amExp, nullptr);
 
     // Nothing or only the elevation map on the map.

@@ -83,8 +83,8 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.Button("imgZot")->click();
     EXPECT_EQ(s.state.map.MapScale, 1500000);
     EXPECT_FALSE(s.state.settings.MapShowRoads);
-    EXPECT_FALSE(w.Bar().layerBoxes[4]->isChecked());
-    EXPECT_TRUE(w.Bar().horizontal.layerLabels[4]->styleSheet().contains("#f0f0f0"));
+    EXPECT_FALSE(w.Bar().LayerBox(4)->isChecked());
+    EXPECT_TRUE(w.Bar().Control("lblStr")->styleSheet().contains("#f0f0f0"));
     EXPECT_EQ(*ReadFileBytes(s.app.File("neb.ini")), before);
     s.Button("imgZin")->click();
     EXPECT_FALSE(s.state.settings.MapShowRoads);
@@ -287,7 +287,7 @@ TEST(Form01Colours, DtmUserRangeAndItsRestore) {
     // 1500 and 50, then the menu "DTM Auto" keeps the typed range; the toolbar button restores.
     s.ui.inputs = {std::string("1500"), std::string("50")};
     w.Bar().scaluser_Click();
-    w.Bar().autocar->trigger();
+    w.Bar().Entry("autocar")->trigger();
     EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 900);
     s.Button("imgDta")->click();
     EXPECT_EQ(s.state.terrain.dem.MapElevTop, top);
@@ -304,15 +304,15 @@ TEST(Form01Commands, WarningsStopAndHandOvers) {
     EXPECT_EQ(s.ui.shown[0].text, "No completed study to print...");
     EXPECT_EQ(s.ui.shown[0].title, "Warning");
     s.state.protection.PdvShown = true;
-    w.Bar().menuEntries["kmlgen"]->trigger();
+    w.Bar().Entry("kmlgen")->trigger();
     EXPECT_EQ(s.ui.shown.back().text, "Nothing to export ...");
     s.state.protection.PdvShown = false;
 
     const std::size_t shown = s.ui.shown.size();
     s.state.project.PrjService = "TV";
-    w.Bar().misure->trigger();
+    w.Bar().Entry("misure")->trigger();
     s.state.project.PrjService = "RADIO";
-    w.Bar().mpdv->trigger();
+    w.Bar().Entry("mpdv")->trigger();
     EXPECT_EQ(s.ui.shown.size(), shown);
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_TRUE(w.Bar().Control("imgExc")->isVisibleTo(&w));

@@ -26,6 +26,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <QToolButton>
@@ -61,17 +63,17 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(0, 40, 923, 923));
     EXPECT_EQ(w.findChild<QWidget*>("picTask")->geometry().top(), 963);
     EXPECT_EQ(w.width(), 1249);
-    EXPECT_TRUE(w.Bar().horizontal.bar->isVisibleTo(&w));
-    EXPECT_FALSE(w.Bar().vertical.bar->isVisibleTo(&w));
+    EXPECT_TRUE(w.Bar().Toolbar(false)->isVisibleTo(&w));
+    EXPECT_FALSE(w.Bar().Toolbar(true)->isVisibleTo(&w));
     EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
     EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
     EXPECT_EQ(w.Canvas().picMain->Surface().Width(), 923);
 
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "2", 200));
     EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(40, 0, 963, 963));
-    EXPECT_EQ(w.Bar().vertical.bar->height(), 990);
+    EXPECT_EQ(w.Bar().Toolbar(true)->height(), 990);
     EXPECT_EQ(w.width(), 1329);
-    EXPECT_FALSE(w.Bar().horizontal.bar->isVisibleTo(&w));
+    EXPECT_FALSE(w.Bar().Toolbar(false)->isVisibleTo(&w));
     EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
 }
 
@@ -149,6 +151,56 @@ TEST(Form01, ClosingAndQuitAskFirst) {
     EXPECT_EQ(m.ui.shown.size() - asked, 3u);
 }
 
+// The menu bar as the user finds it on a loaded window: every menu and entry in its order, by name
+// and caption, the hidden ones marked "(hidden)" (a hidden entry is disabled too), the shown but
+// disabled ones "(off)", the checkable one "(check)", and the shortcut; the separator as "-". A
+// menu's entries follow its name in brackets.
+std::string MenuOutline(const QList<QAction*>& actions) {
+    std::string out;
+    for (const QAction* a : actions) {
+        if (!out.empty()) out += ", ";
+        if (a->isSeparator()) {
+            out += "-";
+            continue;
+        }
+        const QMenu* menu = a->menu();
+        out += (menu ? menu->objectName() : a->objectName()).toStdString() + "=" + a->text().toStdString();
+        if (!a->isVisible()) out += " (hidden)";
+        else if (!a->isEnabled()) out += " (off)";
+        if (a->isCheckable()) out += " (check)";
+        if (!a->shortcut().isEmpty()) out += " <" + a->shortcut().toString().toStdString() + ">";
+        if (menu) out += " [" + MenuOutline(menu->actions()) + "]";
+    }
+    return out;
+}
+
+TEST(Form01, TheMenuBarHoldsEveryEntryInItsPlace) {
+    MainOnly m;
+    const std::string outline = MenuOutline(m.window->menuBar()->actions());
+    const std::vector<std::string> menus = {
+        "mnufile=File [nuovo=New Project, apri=Open Project, salva=Save Project, Optio=Option, "
+        "stacopefin=Print <Ctrl+P>, misure=Measure, esci=Quit, -, oldfile_1=1 (hidden), oldfile_2=2 (hidden), "
+        "oldfile_3=3 (hidden), oldfile_4=4 (hidden)]",
+        "pos1=dBase [dbposta=Select dBases, inspost=Edit Site, modifpost=Modify Site (hidden), "
+        "canc=Delete Site (hidden), convpostcom=Convert POSTCOM (hidden)]",
+        "visualiz=Study [Paramtx=TX Parameters, copertfine=Study Configuration, puntuale=Point Study, "
+        "vista=Line of Sight (hidden), trasingola=Link Study, MPrj=MultiProject, dab=DAB (hidden) [=Calcola Delay, "
+        "=Differenza Delay, =Interferenza Totale], cartina=Map [autocar=DTM Auto, fixcar=DTM Fix, "
+        "scaluser=DTM User, Confcom=Visualizza Confini Comuni (hidden) (check), visdett=Find Max Elevation, "
+        "geosetup=GeoDetail Setup], polig=Polygon [vispolig=New Polygon, openpolig=Open Polygon, "
+        "savepolig=Save Polygon, hidepolig=Hide Polygon], mpdvmenu=PDV (hidden) [mpdv=PDV Rispetto, "
+        "mpdvbandi=PDV Bandi DVBT2 (hidden)]]",
+        "Export=Export [kmlgen=Export to Google, osmgen=Export to OSM (hidden), AMExp=Export to AM (hidden)]",
+        "punto=? [help=Help (hidden), about=About, PutWebLic=Set Update Files (hidden), admin=Admin (hidden)]",
+    };
+    std::string expected;
+    for (const std::string& menu : menus) expected += (expected.empty() ? "" : ", ") + menu;
+    EXPECT_EQ(outline, expected);
+    // The entries the commands reach by name are the menu's own.
+    for (const char* name : {"nuovo", "oldfile_4", "convpostcom", "Confcom", "mpdvbandi", "AMExp", "admin"})
+        EXPECT_EQ(m.window->findChild<QAction*>(name), m.window->Bar().Entry(name)) << name;
+}
+
 // The notes box holds the multi-project runs' three lines and a long note whole, wrapped at its
 // width, as the printed page does.
 TEST(Form01, TheNotesBoxShowsSeveralLinesWhole) {
@@ -208,13 +260,13 @@ TEST(Form01, ToolBarCkChangesTheToolbarInView) {
     m.state.options.UiToolbarSuffix = "2";
     w.Bar().ToolBarCk();
     EXPECT_EQ(m.state.mapView.ZoomLevelIndex, 5);
-    EXPECT_EQ(w.Bar().lblZin->text(), "200");
-    EXPECT_EQ(w.Bar().lblZot->text(), "500");
+    EXPECT_EQ(w.Bar().ZoomStepCaption(false), "200");
+    EXPECT_EQ(w.Bar().ZoomStepCaption(true), "500");
     EXPECT_FALSE(w.Bar().Control("imgNop2")->isEnabled());
     EXPECT_TRUE(w.Bar().Control("imgNop")->isEnabled());
     EXPECT_EQ(static_cast<QLabel*>(w.Bar().Control("lblNomi2"))->text(), "All");
     EXPECT_EQ(static_cast<QLabel*>(w.Bar().Control("lblNomi"))->text(), "Town");
-    EXPECT_TRUE(w.Bar().layerBoxes[3]->isChecked());
+    EXPECT_TRUE(w.Bar().LayerBox(3)->isChecked());
     EXPECT_TRUE(w.Bar().Control("lblHwy2")->styleSheet().contains("#ffff90"));
     EXPECT_FALSE(w.Bar().Control("lblHwy")->styleSheet().contains("#ffff90"));
     EXPECT_TRUE(m.state.settings.MapShowHighways);

@@ -82,7 +82,7 @@ TEST(MapExports, KmzArchiveInTheProgramFolder) {
     ShowCoverage(s);
     const std::string chosen = s.app.File("NewProject.KMZ");
     s.ui.files = {chosen};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     ASSERT_EQ(s.ui.Messages(), std::vector<std::string>{});
     const std::string archive = s.app.File("NewProject.KMZ");
     ASSERT_TRUE(fs::exists(archive));
@@ -137,7 +137,7 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     ShowCoverage(s);
     // Cancel: nothing written, no work folder.
     s.ui.files = {std::nullopt};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_TRUE(NoWorkFolderLeft(s));
     EXPECT_FALSE(fs::exists(s.app.File("NewProject.KMZ")));
@@ -147,7 +147,7 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     // touches it.
     const std::string spelled = s.app.Write("New_Project.kmz", "someone else's");
     s.ui.files = {s.app.File("New Project.KMZ")};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     const std::string archive = s.app.File("New Project.KMZ");
     ASSERT_TRUE(fs::exists(archive));
     EXPECT_TRUE(s.ui.Messages().empty());
@@ -163,7 +163,7 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     const std::string bytes = *ReadFileBytes(archive);
     s.ui.files = {s.app.File("New Project.KMZ")};
     s.ui.answers = {Answer::No};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     ASSERT_FALSE(s.ui.shown.empty());
     EXPECT_EQ(s.ui.shown.back().text, "File already exist. Overwrite?");
     EXPECT_EQ(s.ui.shown.back().title, "Warning");
@@ -177,7 +177,7 @@ TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     s.ui.files = {other};
     s.ui.answers = {Answer::Yes};
     s.ui.shown.clear();
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     ASSERT_GE(s.ui.shown.size(), 2u);
     EXPECT_EQ(s.ui.shown[1].text, "File already exist. Overwrite?");
     EXPECT_EQ(s.ui.launched.back(), other);
@@ -225,7 +225,7 @@ TEST(MapExports, LogoFromTheUpdateServerAndFourTilesForAWideMap) {
     SetMapWindowGeometry(s.state.map, s.state.map.MapCentreLon, s.state.map.MapCentreLat, 2000000, 200);
     s.state.map.MapScale = 2000000;
     s.ui.files = {s.app.File("NewProject.KMZ")};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(server.paths, std::vector<std::string>{"/nebuser/000000.jpg"});
     const std::string archive = s.app.File("NewProject.KMZ");
@@ -252,7 +252,7 @@ TEST(MapExports, ThreeSlotsWithTheSecondLeftOut) {
     s.state.stations.Slot(0).TxSiteName = "FIRST";
     s.state.stations.Slot(2).TxSiteName = "THIRD";
     s.ui.files = {s.app.File("NewProject.KMZ")};
-    s.main->Bar().menuEntries["kmlgen"]->trigger();
+    s.main->Bar().Entry("kmlgen")->trigger();
     const std::string kml = Output("unzip -p '" + s.app.File("NewProject.KMZ") + "' NewProject.kml");
     const std::vector<std::string_view> lines = SplitCrLf(kml);
     ASSERT_EQ(lines.size(), 8u);
@@ -264,7 +264,7 @@ TEST(MapExports, ThreeSlotsWithTheSecondLeftOut) {
     EXPECT_EQ(lines[6], " ");
 
     // The page shows the same two transmitters as two markers.
-    s.main->Bar().menuEntries["osmgen"]->trigger();
+    s.main->Bar().Entry("osmgen")->trigger();
     const std::string page = *ReadFileBytes(s.app.File("temp/gtmp/eosm.htm"));
     std::size_t markers = 0;
     for (std::size_t at = page.find("addmarker("); at != std::string::npos; at = page.find("addmarker(", at + 1))
@@ -275,7 +275,7 @@ TEST(MapExports, ThreeSlotsWithTheSecondLeftOut) {
 TEST(MapExports, OpenLayersPageFromTheHiddenEntry) {
     Sample s("200");
     ShowCoverage(s);
-    QAction* osmgen = s.main->Bar().menuEntries["osmgen"];
+    QAction* osmgen = s.main->Bar().Entry("osmgen");
     EXPECT_FALSE(osmgen->isVisible());
     // Files that the page folder held before stay; the KMZ export never touches them.
     s.app.Write("temp/gtmp/keep.txt", "kept");
@@ -299,7 +299,7 @@ TEST(MapExports, OpenLayersPageFromTheHiddenEntry) {
 
     if (fs::exists("/usr/bin/unzip")) {
         s.ui.files = {s.app.File("NewProject.KMZ")};
-        s.main->Bar().menuEntries["kmlgen"]->trigger();
+        s.main->Bar().Entry("kmlgen")->trigger();
         EXPECT_EQ(Entries(s.app.File("NewProject.KMZ")),
                   (std::vector<std::string>{"NewProject.kml", "NewProject00.png", "lgd.bmp"}));
         EXPECT_TRUE(fs::exists(page));
@@ -325,7 +325,7 @@ TEST(MapExports, NothingToExportOnAnEmptyMap) {
     Sample s("200");
     s.state.mapView.MapContentKind = MapContentKind::Nothing;
     for (const char* entry : {"kmlgen", "osmgen"}) {
-        s.main->Bar().menuEntries[entry]->trigger();
+        s.main->Bar().Entry(entry)->trigger();
         ASSERT_FALSE(s.ui.shown.empty());
         EXPECT_EQ(s.ui.shown.back().text, "Nothing to export ...");
         EXPECT_EQ(s.ui.shown.back().title, "Warning");

@@ -30,8 +30,8 @@ QPointF CentreOf(const QWidget* w) { return {w->x() + w->width() / 2.0, w->y() +
 TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     Sample s("500");
     Form01& w = *s.main;
-    w.Bar().layerBoxes[5]->setChecked(false);  // the "Site" layer switch, off then on
-    w.Bar().layerBoxes[5]->setChecked(true);
+    w.Bar().LayerBox(5)->setChecked(false);  // the "Site" layer switch, off then on
+    w.Bar().LayerBox(5)->setChecked(true);
     QApplication::processEvents();
     const std::vector<std::string>& names = s.state.mapView.MapSiteMarkerName;
     ASSERT_FALSE(names.empty());
@@ -54,7 +54,7 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     EXPECT_NEAR(CentreOf(marker).y(), at.y(), 1.0);
     test::Screenshot(&w, "Form01_SiteMarkers");
 
-    w.Bar().layerBoxes[5]->setChecked(false);
+    w.Bar().LayerBox(5)->setChecked(false);
     QApplication::processEvents();
     EXPECT_TRUE(names.empty());
     ASSERT_EQ(w.Canvas().shSite.size(), 1u);

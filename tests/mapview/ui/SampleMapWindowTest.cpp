@@ -49,7 +49,7 @@ TEST(SampleMap, MessinaAtOneToOneHundredThousandShowsCoastBoundariesAndMarkers) 
     Form01& w = *s.main;
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.map.MapScale, 100000);
-    w.Bar().layerBoxes[0]->setChecked(true);  // municipal boundaries
+    w.Bar().LayerBox(0)->setChecked(true);  // municipal boundaries
     StationSlots& st = s.state.stations;
     st.Slot(0).TxLon = ParseCoord("E 15°31'54.0''");
     st.Slot(0).TxLat = ParseCoord("N 38°14'18.0''");
@@ -72,7 +72,7 @@ TEST(SampleMap, TwoMillionShowsTheGraticuleAndTheProvinces) {
     if (!HaveSampleGeodata()) GTEST_SKIP() << "no sample geodata in the built program folder";
     Sample s("2000");
     Form01& w = *s.main;
-    w.Bar().layerBoxes[1]->setChecked(true);  // provincial boundaries
+    w.Bar().LayerBox(1)->setChecked(true);  // provincial boundaries
     PaintElevation(s);
     const GeoDetailSettings& style = s.state.geoDetail;
     EXPECT_GT(CountColour(w, style.geocol[kGeoAdminBorder2]), 200);

@@ -74,7 +74,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     const PixelSurface elevation = s.main->Canvas().picMain->Surface();
 
     // The check: its markers over the elevation map, which stays.
-    s.main->Bar().mpdv->trigger();
+    s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
@@ -94,7 +94,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     EXPECT_EQ(s.main->centralWidget()->grab(panel).toImage(), covered);
 
     // The log: loaded, then drawn by field.
-    s.main->Bar().misure->trigger();
+    s.main->Bar().Entry("misure")->trigger();
     QApplication::processEvents();
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
     ASSERT_NE(viewer, nullptr);
@@ -124,7 +124,7 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLog
     ReplaceFileContents(notALog, "not a receiver log\r\n");
     const std::string bad = s.app.File("misure/broken.txt");
     ReplaceFileContents(bad, "QIRX log\r\nh2\r\nh3\r\nh4\r\nh5\r\n10:00:00\tx\tE1\tENS\r\n");
-    s.main->Bar().misure->trigger();
+    s.main->Bar().Entry("misure")->trigger();
     QApplication::processEvents();
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
     ASSERT_NE(viewer, nullptr);

@@ -88,7 +88,7 @@ struct DabViewerProgram {
         ReplaceFileContents(log, SyntheticDrive());
     }
     FormQirx& Open() {
-        s.main->Bar().misure->trigger();
+        s.main->Bar().Entry("misure")->trigger();
         QApplication::processEvents();
         FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
         if (!viewer) throw std::runtime_error("the viewer did not open");

@@ -79,7 +79,7 @@ struct FmViewerProgram {
         fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / "misure" / (std::string(kLogName) + ".txt"), log);
     }
     Form13& Open() {
-        s.main->Bar().misure->trigger();
+        s.main->Bar().Entry("misure")->trigger();
         QApplication::processEvents();
         Form13* viewer = s.windows->MeasurementFmIfLoaded();
         if (!viewer) throw std::runtime_error("the viewer did not open");

@@ -137,7 +137,7 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
 
     // The quality drawing of the same joined map.
     state.multiProject.MpQualityMode = 1;
-    window.MakeMpMap();
+    s.main->ShowJoinedMap();
     EXPECT_EQ(state.map.MapGridSize, 200);
     test::Screenshot(s.main, "mp-quality-fm");
     window.hide();
@@ -219,7 +219,7 @@ TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
     window.ckQlt->setChecked(true);
     window.ckQlt_Click();
     ASSERT_EQ(mp.MpQualityMode, 1);
-    window.MakeMpMap();
+    s.main->ShowJoinedMap();
     EXPECT_EQ(state.map.MapGridSize, 200);
     // Every class shows: the sea, the three quality classes and cells below the lowest threshold.
     const auto& colours = state.studies.LegendColour;

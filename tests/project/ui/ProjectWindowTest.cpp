@@ -71,7 +71,7 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     EXPECT_EQ(first->state.project.PrjPath, path);
     EXPECT_EQ(first->main->windowTitle().toStdString(), ProjectCaption(path)) << "the caption names the saved file";
     EXPECT_EQ(first->state.settings.PrjRecentFiles[1], path);
-    EXPECT_EQ(first->main->Bar().oldfile[1]->text().toStdString(), path);
+    EXPECT_EQ(first->main->Bar().Entry("oldfile_1")->text().toStdString(), path);
     const bool withPopulation = FileExists(JoinPath(first->state.program.AppPath, kPopulationFileName));
     if (withPopulation) {
         EXPECT_TRUE(std::filesystem::exists(projects.File("Stretto.csv")));
@@ -227,8 +227,8 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
     EXPECT_EQ(s.state.project.PrjPath, prjBefore);
     EXPECT_EQ(s.state.stations.TxLast, txLastBefore);
     EXPECT_EQ(ReadFileBytes(ini), iniBefore);
-    EXPECT_FALSE(s.main->Bar().oldfile[1]->isVisible());
-    EXPECT_EQ(s.main->Bar().oldfile[2]->text().toStdString(), damaged);
+    EXPECT_FALSE(s.main->Bar().Entry("oldfile_1")->isVisible());
+    EXPECT_EQ(s.main->Bar().Entry("oldfile_2")->text().toStdString(), damaged);
 }
 
 }  // namespace

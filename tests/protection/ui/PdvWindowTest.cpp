@@ -57,7 +57,7 @@ TEST(PdvWindow, DvbtCheckOnDinnammareGivesThreeClassesAndItsReport) {
     ASSERT_EQ(s.state.project.PrjService, "DVBT");
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "21");
     s.state.mapView.StudyStop = true;  // an Esc pressed before does not stop the check
-    s.main->Bar().mpdv->trigger();
+    s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_FALSE(s.state.protection.PdvShown);
@@ -76,7 +76,7 @@ TEST(PdvWindow, DvbtCheckOnDinnammareGivesThreeClassesAndItsReport) {
 
     // A stop leaves that report as it is and opens nothing.
     s.ui.onYield = [&s] { s.state.mapView.StudyStop = true; };
-    s.main->Bar().mpdv->trigger();
+    s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
     s.ui.onYield = nullptr;
     EXPECT_EQ(*ReadFileBytes(path), report);
@@ -95,7 +95,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "12A");
     const PropagationSettings before = s.state.options.propagation;
 
-    s.main->Bar().mpdv->trigger();
+    s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
@@ -157,7 +157,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
 
     // A check that fails ends with one message and the settings as they were.
     s.state.propagation.P1546CurveTable.reset();
-    s.main->Bar().mpdv->trigger();
+    s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
     dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);

@@ -66,7 +66,7 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     s.state.studies.columns.txEnable[0] = true;
     const PropagationSettings before = s.state.options.propagation;
 
-    s.main->Bar().mpdvbandi->trigger();
+    s.main->Bar().Entry("mpdvbandi")->trigger();
     QApplication::processEvents();
     FormPDVB& w = s.windows->Tender();
     ASSERT_TRUE(w.isVisible());

@@ -42,7 +42,7 @@ struct PdfReport : test::SampleProgram {
         ui.answers = {Answer::Yes, Answer::Yes};  // "Print?", then page 2 if asked
         ui.shown.clear();
     }
-    void Print() { main->Bar().menuEntries["stacopefin"]->trigger(); }
+    void Print() { main->Bar().Entry("stacopefin")->trigger(); }
     std::vector<std::string> Asked(const std::string& kind) const {
         std::vector<std::string> texts;
         for (const auto& s : ui.shown)

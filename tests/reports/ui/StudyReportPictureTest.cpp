@@ -77,7 +77,7 @@ struct PrintedStudies : test::SampleProgram {
             page = Page{report->imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
                         Drawn(*main->Canvas().picMain)};
         };
-        main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+        main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
         ui.onYield = nullptr;
         return page;
     }

@@ -123,7 +123,7 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->lblTx[static_cast<std::size_t>(i)]->isHidden()) << i;
         test::Screenshot(page, "print-preview");
     };
-    s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+    s.main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
     s.ui.onYield = nullptr;
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(previewTaken);
@@ -190,7 +190,7 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
             test::TypeInto(dialog.txnrCopie, "1");
             test::Click(dialog.Image1);  // Print
         });
-        s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print (Ctrl+P)
+        s.main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         Poppler("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", file, dir + "/" + name});
         return QImage(dir + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);

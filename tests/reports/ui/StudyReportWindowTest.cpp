@@ -61,7 +61,7 @@ struct Report : test::SampleProgram {
         ui.shown.clear();
     }
     void Choose(int copies, const char* size = "A4") { ui.printerChoices.push_back(PrinterChoice{"Office", copies, size, 2}); }
-    void Print() { main->Bar().menuEntries["stacopefin"]->trigger(); }
+    void Print() { main->Bar().Entry("stacopefin")->trigger(); }
     std::vector<std::string> Questions() const {
         std::vector<std::string> asked;
         for (const auto& s : ui.shown)
@@ -548,7 +548,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
 TEST(StudyReport, PrintTakesTheNotesTypedSinceTheLastRefresh) {
     test::SampleProgram s;
     s.main->Side().Text4->setText("Typed after the map was drawn\nsecond line");
-    s.main->Bar().menuEntries["stacopefin"]->trigger();  // Print; the printer choice is cancelled
+    s.main->Bar().Entry("stacopefin")->trigger();  // Print; the printer choice is cancelled
     QApplication::processEvents();
     const std::vector<ShownCaption>& captions = s.state.mapView.shown.captions;
     const auto notes = std::find_if(captions.begin(), captions.end(),

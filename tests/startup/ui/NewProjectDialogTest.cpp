@@ -146,7 +146,7 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_EQ(p.state.propagation.RxDiscriminationTable(300, 1), 3);
     ASSERT_NE(p.state.propagation.P1546CurveTable, nullptr);
     EXPECT_EQ(p.windows->Main().windowTitle(), "NEB World - New Project");
-    EXPECT_TRUE(p.windows->Main().Bar().misure->isVisible());
+    EXPECT_TRUE(p.windows->Main().Bar().Entry("misure")->isVisible());
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_TRUE(fs::exists(p.app.File("optiongeodet.txt")));
     Screenshot(&dialog, "Form03");
@@ -252,8 +252,8 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         EXPECT_EQ(p.state.project.PrjService, c.service);
         const bool pdvMenu = std::string(c.service) != "RADIO" && std::string(c.service) != "TV" &&
                              std::string(c.service) != "DAB L";
-        EXPECT_EQ(p.windows->Main().Bar().mpdvmenu->menuAction()->isVisible(), pdvMenu);
-        EXPECT_EQ(p.windows->Main().Bar().mpdvbandi->isVisible(), std::string(c.service) == "DVBT-2");
+        EXPECT_EQ(p.windows->Main().Bar().Entry("mpdvmenu")->isVisible(), pdvMenu);
+        EXPECT_EQ(p.windows->Main().Bar().Entry("mpdvbandi")->isVisible(), std::string(c.service) == "DVBT-2");
         if (std::string(c.service) == "DVBT-2") {
             Form15& cofdm = p.windows->Cofdm();
             cofdm.show();

@@ -58,7 +58,7 @@ struct Program {
     ~Program() { windows.reset(); }
 
     Form18& Open() {
-        windows->Main().Bar().menuEntries.at("dbposta")->trigger();
+        windows->Main().Bar().Entry("dbposta")->trigger();
         Form18& w = windows->DatabaseChoice();
         EXPECT_TRUE(w.isVisible());
         return w;

@@ -93,7 +93,7 @@ struct Program {
 
     Form10& Open(const char* entry = "inspost") {
         // "Modify Site" and "Delete Site" are hidden and disabled until something offers them.
-        QAction* action = windows->Main().Bar().menuEntries.at(entry);
+        QAction* action = windows->Main().Bar().Entry(entry);
         action->setVisible(true);
         action->setEnabled(true);
         action->trigger();
@@ -301,7 +301,7 @@ TEST(DbaseMenu, ConvertPostcomWritesTheOldListBesideTheSiteFile) {
     // Name in columns 1-20, the six coordinate numbers from column 27, elevation 45-49, colour 53-60.
     WriteTextLines(p.app.File("postcom.pos"), {"DINNAMMARE          " "      " " 15 27 42 38  9 30" " 1061" "   " "     255"});
     const std::string sitesBefore = *ReadFileBytes(p.app.File("site.sit"));
-    p.windows->Main().Bar().menuEntries.at("convpostcom")->trigger();
+    p.windows->Main().Bar().Entry("convpostcom")->trigger();
     EXPECT_TRUE(p.ui.Messages().empty());
     EXPECT_EQ(FileLines(p.app.File("site_conv.sit")),
               std::vector<std::string>{"DINNAMMARE\tE 15\u00b027'42.0''\tN 38\u00b009'30.0''\t1061\t255"});

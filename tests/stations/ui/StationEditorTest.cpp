@@ -177,7 +177,7 @@ TEST(Form05Window, TxConfigurationOpensTransmitterOne) {
     EXPECT_EQ(s.editor->txt_StatName->text(), "SECOND");
     // The menu entry does the same.
     s.editor->hide();
-    s.main->Bar().menuEntries.at("Paramtx")->trigger();
+    s.main->Bar().Entry("Paramtx")->trigger();
     EXPECT_EQ(s.editor->Text2->text(), "1");
     EXPECT_TRUE(s.editor->isVisible());
 }

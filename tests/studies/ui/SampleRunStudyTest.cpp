@@ -44,7 +44,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
     const QRect maskBefore = mask->geometry();
     // Every button of the toolbar where it stands now.
     std::vector<std::pair<QWidget*, QRect>> toolbar;
-    for (QWidget* w : s.main->Bar().horizontal.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* w : s.main->Bar().Toolbar(false)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isVisible()) toolbar.emplace_back(w, w->geometry());
     ASSERT_GT(toolbar.size(), 10u);
 

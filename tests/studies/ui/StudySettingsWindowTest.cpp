@@ -217,7 +217,7 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
 
     // Under DVBT the protection ratio cannot run: nothing runs, the selection is still retaken.
     s.state.project.PrjService = "DVBT";
-    s.main->Bar().menuEntries.at("copertfine")->trigger();
+    s.main->Bar().Entry("copertfine")->trigger();
     ASSERT_TRUE(w.isVisible());
     EXPECT_FALSE(w.stRapProt->isEnabled());
     EXPECT_TRUE(w.stRapProt->isChecked());
@@ -266,7 +266,7 @@ TEST(Form20Window, StudyConfigurationRefreshesBeforeShowing) {
     ASSERT_FALSE(w.isVisible());
     // The second transmitter removed behind the window's back: the menu command refreshes.
     s.state.stations.TxLast = 0;
-    s.main->Bar().menuEntries.at("copertfine")->trigger();
+    s.main->Bar().Entry("copertfine")->trigger();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.txEnable[1]->isChecked());
     EXPECT_FALSE(w.txEnable[1]->isEnabled());
