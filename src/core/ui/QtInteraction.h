@@ -6,10 +6,13 @@
 
 #include "core/Interaction.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QPrinter;
