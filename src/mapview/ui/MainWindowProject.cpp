@@ -137,16 +137,10 @@ void Form01::OpenNewProject() {
     if (ui_.AskYesNo(kCloseUnsavedQuestion, "Warning") != Answer::Yes) return;
     DropProtectionResult();
     state_.project.PrjPath.clear();
-    side_->picMTxPar->hide();
+    side_->EmptyTxList();
     Form20& settingsWindow = windows_->StudySettings();
     settingsWindow.ShowOutsideMapMark(0, false);
     for (int i = 1; i < 20; ++i) {
-        const std::size_t r = static_cast<std::size_t>(i);
-        for (QLabel* label : {side_->Label48[r], side_->Label49[r], side_->Label50[r], side_->Label51[r], side_->Label52[r]}) {
-            label->clear();
-            label->hide();
-        }
-        side_->Label71[r]->hide();
         canvas_->HideTxLabel(i);
         settingsWindow.ShowOutsideMapMark(i, false);
     }
@@ -158,14 +152,12 @@ void Form01::OpenNewProject() {
     StationRecord& slot0 = state_.stations.Slot(0);
     slot0.TxGroundElev = 0;
     slot0.TxColour = kColourNotSet;
-    for (QLabel* header : side_->listHeaders) header->hide();
-    side_->Label2->hide();
 
     // The legend of a field-strength map; the population caption keeps its place.
-    const bool populationCaption = !side_->Label29->isHidden();
-    ShowStudyLegend(FieldStrengthLegend(state_.options.levels));
-    side_->Label29->setVisible(populationCaption);
-    side_->Text4->clear();
+    StudyLegend legend = FieldStrengthLegend(state_.options.levels);
+    legend.populationCaptionVisible = side_->PopulationCaptionShown();
+    ShowStudyLegend(legend);
+    side_->ShowNotes("");
     state_.project.PrjNotes.clear();
     ui_.Yield();
 
@@ -187,7 +179,7 @@ void Form01::OpenNewProject() {
 }
 
 void Form01::ResetCaptionsForNewProgram() {
-    side_->Label29->clear();
+    side_->ShowPopulationCaption("", std::nullopt);
     canvas_->Line10->hide();
     setWindowTitle(kNewProjectCaption);
 }
@@ -307,7 +299,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
         windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     Refresh(opened.changes);
-    side_->Text4->setText(QString::fromStdString(project.PrjNotes));
+    side_->ShowNotes(project.PrjNotes);
 
     canvas_->ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
@@ -331,8 +323,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     // The reopened study keeps the date and time of the run that was saved.
     studies.StudyDate = h.StudyDate;
     studies.StudyTime = h.StudyTime;
-    side_->lblData->setText(QString::fromStdString(h.StudyDate));
-    side_->lblOra->setText(QString::fromStdString(h.StudyTime));
+    side_->ShowStudyStamp(h.StudyDate, h.StudyTime);
 }
 
 }  // namespace nebw
