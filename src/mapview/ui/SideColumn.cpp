@@ -74,17 +74,6 @@
 
 namespace nebw {
 
-namespace {
-
-// The background colour a legend box shows (its style sheet names it).
-QString BoxColour(const QLabel* box) {
-    const QRegularExpressionMatch m =
-        QRegularExpression("background-color:\\s*(#[0-9a-fA-F]{6})").match(box->styleSheet());
-    return m.hasMatch() ? m.captured(1) : box->palette().color(box->backgroundRole()).name();
-}
-
-}  // namespace
-
 SideColumn::SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
@@ -333,18 +322,28 @@ void SideColumn::HideListNumbers() {
 }
 
 void SideColumn::SaveLegendCopy(const std::string& bmpPath) {
+    // The copy shows the legend's captions as the model holds them.
+    const MainViewCaptions& c = Captions();
+    const auto caption = [&c](const char* name, std::optional<int> index = std::nullopt) -> const ShownCaption& {
+        static const ShownCaption none;
+        const ShownCaption* found = c.Find(name, index);
+        return found ? *found : none;
+    };
     picLgndGoo->move(picLgnd->x(), picLgnd->y() + Label18->y());
     for (int i = 0; i < 12; ++i) {
-        lgoo1[i]->setText(Label1[i]->text());
-        lgoo1[i]->setVisible(Label1[i]->isVisibleTo(picLgnd));
-        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(BoxColour(Label1[i])));
-        lgoo1d[i]->setText(Label1d[i]->text());
-        lgoo1d[i]->setVisible(Label1d[i]->isVisibleTo(picLgnd));
+        const ShownCaption& swatch = caption("Label1", i);
+        const QString colour = swatch.background ? ToQColor(swatch.background->rgb).name()
+                                                 : lgoo1[i]->palette().color(lgoo1[i]->backgroundRole()).name();
+        lgoo1[i]->setText(Qs(swatch.text));
+        lgoo1[i]->setVisible(swatch.visible);
+        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(colour));
+        lgoo1d[i]->setText(Qs(caption("Label1d", i).text));
+        lgoo1d[i]->setVisible(caption("Label1d", i).visible);
     }
-    lgoo18->setText(Label18->text());
-    lgoo65->setText(Label65->text());
-    lgooMod->setText(lblMod->text());
-    lgooMod->setVisible(lblMod->isVisibleTo(picLgnd));
+    lgoo18->setText(Qs(caption("Label18").text));
+    lgoo65->setText(Qs(caption("Label65").text));
+    lgooMod->setText(Qs(caption("lblMod").text));
+    lgooMod->setVisible(caption("lblMod").visible);
     picLgndGoo->show();
     picLgndGoo->raise();
     ui_.Yield();

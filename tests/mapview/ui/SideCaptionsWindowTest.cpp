@@ -6,6 +6,7 @@
 #include "app/ui/AppWindows.h"
 #include "core/TextFile.h"
 #include "core/ui/NotesBox.h"
+#include "core/ui/QtColour.h"
 #include "mapview/MainViewCaptions.h"
 #include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MainWindow.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -126,6 +128,20 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
     ExpectLabelsShowTheCaptions(*s.main, s.state, "the coverage");
     ExpectRecordIsTheCaptions(s.state.mapView.shown, s.state.mainView.captions);
     test::Screenshot(s.main, "side-captions-coverage");
+    // The legend's copy for the KMZ export shows the captions' swatches.
+    const std::string legendPath = s.app.File("lgd.bmp");
+    s.main->Side().SaveLegendCopy(legendPath);
+    const QImage legend(QString::fromStdString(legendPath));
+    ASSERT_FALSE(legend.isNull());
+    int swatches = 0;
+    for (int i = 0; i < 12; ++i) {
+        const ShownCaption& swatch = CaptionOf(s.state, "Label1", i);
+        if (!swatch.visible) continue;
+        ++swatches;
+        const QPoint centre((i < 6 ? 4 : 160) + 11, 21 + (i % 6) * 17 + 8);
+        EXPECT_EQ(legend.pixelColor(centre), ToQColor(swatch.background->rgb)) << i;
+    }
+    EXPECT_GE(swatches, 4);
 
     // Zoomed in: the zoom caption follows the scale.
     const std::string before = CaptionOf(s.state, "lblZL").text;
