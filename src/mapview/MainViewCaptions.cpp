@@ -3,9 +3,6 @@
 #include "core/Coordinates.h"
 #include "mapview/ElevationMap.h"
 #include "mapview/OverlayPanels.h"
-#include "measurements/DabMapDrawing.h"
-#include "measurements/FmMeasureMap.h"
-#include "protection/PdvDialog.h"
 #include "startup/NewProject.h"
 #include "studies/StudyFrame.h"
 
@@ -172,59 +169,18 @@ void SetLegendCaptions(MainViewCaptions& c, const ElevationLegend& legend) {
     SetLegendCaptions(c, legend.Title, legend.Captions, legend.Colours, visible);
 }
 
-void SetLegendCaptions(MainViewCaptions& c, const DabLegend& legend) {
-    SetLegendCaptions(c, legend.title, legend.captions, legend.colours, legend.visible);
-}
-
-void SetLegendCaptions(MainViewCaptions& c, const FmLegend& legend) {
-    DabLegend rows;
-    rows.title = legend.title;
-    const std::size_t n = std::min(legend.rows.size(), rows.captions.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        rows.captions[i] = legend.rows[i];
-        rows.colours[i] = i < legend.swatches.size() ? legend.swatches[i] : 0xFFFFFF;
-        rows.visible[i] = true;
-    }
-    SetLegendCaptions(c, rows);
-}
-
-namespace {
-
-// The rows lac(41..44) / lav(41..44) of the measurement panel.
-struct MeasureRow {
-    std::string caption;
-    std::string value;
-    bool shown = false;
-};
-
-void SetMeasurePanel(MainViewCaptions& c, const std::string& title, const std::string& logName,
-                     const std::array<MeasureRow, 4>& rows) {
+void SetMeasureCaptions(MainViewCaptions& c, const std::string& title, const std::string& logName,
+                        const std::array<MeasurePanelRow, 4>& rows) {
     c.SetText("Label8", std::nullopt, title);
     c.SetText("lav", 25, logName);
     for (int r = 0; r < 4; ++r) {
-        const MeasureRow& row = rows[static_cast<std::size_t>(r)];
+        const MeasurePanelRow& row = rows[static_cast<std::size_t>(r)];
         c.SetText("lac", 41 + r, row.caption);
         c.SetText("lav", 41 + r, row.value);
         c.SetVisible("lac", 41 + r, row.shown);
         c.SetVisible("lav", 41 + r, row.shown);
     }
     c.picMeasure = true;
-}
-
-}  // namespace
-
-void SetMeasureCaptions(MainViewCaptions& c, const DabMeasurePanel& panel) {
-    SetMeasurePanel(c, panel.title, panel.logName,
-                    {MeasureRow{panel.eidCaption, panel.eidText, true},
-                     MeasureRow{panel.tiiCaption, panel.tiiText, panel.tiiShown}, MeasureRow{}, MeasureRow{}});
-}
-
-void SetMeasureCaptions(MainViewCaptions& c, const FmPanelTexts& panel) {
-    SetMeasurePanel(c, "TRAVEL CHECK MEASURES", panel.logFile,
-                    {MeasureRow{"Selected Frequency :", panel.frequency, true},
-                     MeasureRow{"Selected RDS-PI :", panel.pi, true},
-                     MeasureRow{"Filter on Center :", panel.centreFilter, true},
-                     MeasureRow{"Offset Field (K Rx Ant) :", panel.offset, true}});
 }
 
 void HideMeasureCaptions(MainViewCaptions& c) { c.picMeasure = false; }
@@ -278,9 +234,9 @@ void EmptyTxList(MainViewCaptions& c) {
     for (const char* header : kTxListHeaders) c.SetVisible(header, std::nullopt, false);
 }
 
-void SetPdvCaptions(MainViewCaptions& c, int propmod) {
+void SetPdvCaptions(MainViewCaptions& c, const std::optional<std::string>& model) {
     c.SetVisible("Label7", std::nullopt, false);
-    if (propmod >= 0 && propmod <= 2) c.SetText("pdvmodprop", std::nullopt, PdvModelCaption(propmod));
+    if (model) c.SetText("pdvmodprop", std::nullopt, *model);
 }
 
 void DropPdvCaptions(MainViewCaptions& c) { c.SetVisible("Label7", std::nullopt, true); }

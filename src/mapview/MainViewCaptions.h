@@ -16,11 +16,7 @@
 
 namespace nebw {
 
-struct DabLegend;
-struct DabMeasurePanel;
 struct ElevationLegend;
-struct FmLegend;
-struct FmPanelTexts;
 struct OverlayPanels;
 struct StudyLegend;
 
@@ -65,12 +61,15 @@ void SetLegendCaptions(MainViewCaptions& c, const std::string& title, const std:
 void SetLegendCaptions(MainViewCaptions& c, const StudyLegend& legend);
 // The elevation map's legend, every row shown.
 void SetLegendCaptions(MainViewCaptions& c, const ElevationLegend& legend);
-// A measurement map's legend.
-void SetLegendCaptions(MainViewCaptions& c, const DabLegend& legend);
-void SetLegendCaptions(MainViewCaptions& c, const FmLegend& legend);
-// The measurement panel of a DAB or FM viewer, shown; or hidden.
-void SetMeasureCaptions(MainViewCaptions& c, const DabMeasurePanel& panel);
-void SetMeasureCaptions(MainViewCaptions& c, const FmPanelTexts& panel);
+// The measurement panel shown: its title Label8, the log's name lav(25) and four rows of caption
+// lac(41..44) and value lav(41..44), each shown or not; or the panel hidden.
+struct MeasurePanelRow {
+    std::string caption;
+    std::string value;
+    bool shown = false;
+};
+void SetMeasureCaptions(MainViewCaptions& c, const std::string& title, const std::string& logName,
+                        const std::array<MeasurePanelRow, 4>& rows);
 void HideMeasureCaptions(MainViewCaptions& c);
 // The zoom caption of the map's scale ("Zoom Lev: 200.0").
 void SetZoomCaption(MainViewCaptions& c, double MapScale);
@@ -92,9 +91,9 @@ void SetProjectLine(MainViewCaptions& c, const std::string& name);
 void HideListAndLegend(MainViewCaptions& c);
 // The list emptied but for its first row (a new project).
 void EmptyTxList(MainViewCaptions& c);
-// A protection-point check's panel up (Label7 hidden; the model's caption for choices 0..2), or
-// its result dropped (Label7 back).
-void SetPdvCaptions(MainViewCaptions& c, int propmod);
+// A protection-point check's panel up (Label7 hidden; the propagation model's caption when the
+// check named one), or its result dropped (Label7 back).
+void SetPdvCaptions(MainViewCaptions& c, const std::optional<std::string>& model);
 void DropPdvCaptions(MainViewCaptions& c);
 // The transmitter panels, the list and the measurement panel down under a joined map.
 void HidePanelsForJoinedMap(MainViewCaptions& c);

@@ -1,22 +1,17 @@
 #include "mapview/MainViewCaptions.h"
 
-#include "measurements/DabMapDrawing.h"
-#include "measurements/FmMeasureMap.h"
 #include "mapview/OverlayPanels.h"
+
+#include "support/CaptionOf.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace nebw::NEBW_UNIT {
 namespace {
 
-const ShownCaption& At(const MainViewCaptions& c, const char* name, std::optional<int> index = std::nullopt) {
-    const ShownCaption* found = c.Find(name, index);
-    if (!found) throw std::runtime_error(std::string("no caption ") + name);
-    return *found;
-}
+using test::CaptionOf;
 
 // What an overlay refresh leaves as it is keeps what was shown before it; what it sets is the
 // refresh's; a hidden row hides its badge and cells; a caption the side column lacks is no caption.
@@ -58,12 +53,12 @@ TEST(MainViewCaptions, AnOverlayRefreshSetsItsCaptionsAndLeavesTheRest) {
         {"lblZL", std::nullopt, "Zoom Lev: 100.0", true},
     };
     for (const auto& e : expected) {
-        const ShownCaption& got = At(c, e.name, e.index);
+        const ShownCaption& got = CaptionOf(c, e.name, e.index);
         EXPECT_EQ(got.text, e.text) << e.name;
         EXPECT_EQ(got.visible, e.visible) << e.name;
     }
-    ASSERT_TRUE(At(c, "Label71", 0).background);
-    EXPECT_EQ(At(c, "Label71", 0).background->rgb, 0x00FF00);
+    ASSERT_TRUE(CaptionOf(c, "Label71", 0).background);
+    EXPECT_EQ(CaptionOf(c, "Label71", 0).background->rgb, 0x00FF00);
     EXPECT_TRUE(c.picTxPar);
     EXPECT_FALSE(c.picMTxPar);
     EXPECT_FALSE(c.picMeasure);
@@ -74,48 +69,6 @@ TEST(MainViewCaptions, AnOverlayRefreshSetsItsCaptionsAndLeavesTheRest) {
     EXPECT_EQ(c.All().size(), count);
     EXPECT_EQ(c.Find("Label99"), nullptr);
     EXPECT_EQ(c.Find("lav", 15), nullptr);
-}
-
-// A measurement legend of fewer rows than the legend hides the rest; its rows without a swatch are
-// white. A DAB panel shows its TII row only when asked and hides the FM panel's last rows; hiding
-// the panel keeps its captions.
-TEST(MainViewCaptions, MeasurementLegendsAndPanels) {
-    MainViewCaptions c;
-    FmLegend fm;
-    fm.title = "Quality";
-    fm.rows = {"Excellent", "Good", "Fair"};
-    fm.swatches = {0x00FF00, 0x00FFFF};
-    SetLegendCaptions(c, fm);
-    EXPECT_EQ(At(c, "Label18").text, "Quality");
-    EXPECT_EQ(At(c, "Label1d", 2).text, "Fair");
-    EXPECT_TRUE(At(c, "Label1", 2).visible);
-    EXPECT_EQ(At(c, "Label1", 2).background->rgb, 0xFFFFFF);
-    EXPECT_EQ(At(c, "Label1", 1).background->rgb, 0x00FFFF);
-    EXPECT_FALSE(At(c, "Label1", 3).visible);
-    EXPECT_FALSE(At(c, "Label1d", 11).visible);
-
-    FmPanelTexts texts;
-    texts.logFile = "stc-messina-taormina";
-    texts.offset = "17.0 dB";
-    SetMeasureCaptions(c, texts);
-    EXPECT_TRUE(c.picMeasure);
-    EXPECT_TRUE(At(c, "lav", 44).visible);
-    EXPECT_EQ(At(c, "lav", 44).text, "17.0 dB");
-
-    DabMeasurePanel dab;
-    dab.logName = "dab.log";
-    dab.eidText = "E1";
-    SetMeasureCaptions(c, dab);
-    EXPECT_EQ(At(c, "Label8").text, "DAB Map Measure");
-    EXPECT_EQ(At(c, "lav", 25).text, "dab.log");
-    EXPECT_EQ(At(c, "lav", 41).text, "E1");
-    EXPECT_FALSE(At(c, "lac", 42).visible);
-    EXPECT_FALSE(At(c, "lav", 44).visible);
-    EXPECT_EQ(At(c, "lav", 44).text, "");
-
-    HideMeasureCaptions(c);
-    EXPECT_FALSE(c.picMeasure);
-    EXPECT_EQ(At(c, "lav", 41).text, "E1");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
-#include "mapview/MainViewCaptions.h"
+#include "measurements/MeasureCaptions.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"
 

@@ -124,7 +124,7 @@ void SideColumn::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, 
     const OnExit closing([this, propmod] {
         const QRect legend = picLgnd->geometry();
         picPdv->setGeometry(legend.left() + 3, legend.top() + 123, legend.width() - 4, 130);
-        SetPdvCaptions(Captions(), propmod);
+        SetPdvCaptions(Captions(), propmod >= 0 && propmod <= 2 ? std::optional(PdvModelCaption(propmod)) : std::nullopt);
         PaintCaptions();
         picPdv->show();
         picPdv->raise();

@@ -15,6 +15,7 @@
 #include "measurements/ui/MeasurementViewers.h"
 #include "startup/NewProject.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/CaptionOf.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -89,9 +90,7 @@ void ExpectRecordIsTheCaptions(const MainViewShown& shown, const MainViewCaption
 }
 
 const ShownCaption& CaptionOf(const AppState& state, const char* name, std::optional<int> index = std::nullopt) {
-    const ShownCaption* c = state.mainView.captions.Find(name, index);
-    if (!c) throw std::runtime_error(std::string("no caption ") + name);
-    return *c;
+    return test::CaptionOf(state.mainView.captions, name, index);
 }
 
 // A coverage of the three sample FM stations, run from the study settings.
