@@ -1,9 +1,10 @@
 #pragma once
-// The main view's model: the map picture every painter draws into, whoever shows it. A study, an
-// open, a save or a multi-project run paints here and needs no window; the main window's map
-// picture shows these pixels as they are.
+// The main view's model: the map picture every painter draws into, whoever shows it, and the
+// captions shown beside it. A study, an open, a save or a multi-project run paints here and needs
+// no window; the main window's map picture shows these pixels as they are.
 
 #include "core/PixelSurface.h"
+#include "mapview/MainViewCaptions.h"
 
 #include <functional>
 
@@ -33,6 +34,9 @@ public:
 
     // The size of the view that shows the picture, told by that view while it exists.
     std::function<PictureSize()> shownSize;
+
+    // The side column's captions, set by the model functions of each panel.
+    MainViewCaptions captions;
 
 private:
     PixelSurface picture_;

@@ -2,8 +2,9 @@
 // What the main window shows around and over its map picture, as one record: the side column's
 // captions (legend, population, notes, zoom, date, station panels, measurement panel, the
 // protection-point model), which panels are up, and the markers over the map with their places.
-// The window fills it from its own controls; the printed page is composed from it alone, so the
-// page never reads another window's controls. Texts are UTF-8.
+// The captions and panels are the main view model's (MainViewCaptions), the markers the map view's;
+// the printed page is composed from it alone, so the page never reads a window's controls. Texts
+// are UTF-8.
 
 #include "mapview/GeoLayers.h"
 

@@ -93,6 +93,7 @@ void Form01::BuildFrame() {
     side_->BuildPdvPanel();
     side_->BuildMeasurePanel();
     side_->BuildLegendCopy();
+    side_->PaintCaptions();
 }
 
 // ---- Layout ----
@@ -139,11 +140,9 @@ void Form01::Form_Load() {
     ProgramState& program = state_.program;
     bar_->Entry("PutWebLic")->setVisible(program.AppAdminMode);
     SetForm1Dimension();
-    side_->lblData->setText(QString::fromStdString(state_.studies.StudyDate));
-    side_->lblOra->setText(QString::fromStdString(state_.studies.StudyTime));
+    side_->ShowStudyStamp(state_.studies.StudyDate, state_.studies.StudyTime);
     state_.mapView.MapPrinting = false;
-    for (QLabel* header : side_->listHeaders) header->hide();
-    side_->Label2->hide();
+    side_->HideListAndLegend();
     SetLoadingCaption("Loading Default System...");
     ui_.Yield();
 
@@ -151,10 +150,6 @@ void Form01::Form_Load() {
     pgc->hide();
     pg->hide();
     Label3->clear();
-    for (int i = 0; i < 12; ++i) {
-        side_->Label1[i]->hide();
-        side_->Label1d[i]->hide();
-    }
     const std::string folder = AntennaFolder(program.AppPath);
     state_.stations.Slot(0).TxAntennaDir = folder;
     FixAntennaFileNamesAtStart(folder, ui_);
@@ -336,8 +331,7 @@ void Form01::SetProgressShown(bool shown) {
 void Form01::DropProtectionResult() {
     state_.protection.PdvMarkers.clear();
     state_.protection.PdvShown = false;
-    picPdv->hide();
-    Label7->show();
+    side_->DropPdvPanel();
 }
 
 // The changes the window registry's other windows announce: site panel lines, transmitter panels,

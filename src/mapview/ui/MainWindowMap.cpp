@@ -82,8 +82,7 @@ void Form01::RefreshView() {
         redraw = RefreshActionFor(false, false, state_.mapView.MapContentKind, state_.project.PrjService);
         if (redraw == RefreshAction::OverlaysOnly) ClearMap();
     } else {
-        picPdv->hide();
-        Label7->show();
+        side_->DropPdvPanel();
     }
     if (const StudyToRun study = RefreshStudy(redraw); study != StudyToRun::None) {
         RunStudy(study);
@@ -114,8 +113,8 @@ void Form01::ShowKeptView() {
     bar_->ToolBarCk();
     LoadDEM();
     ShowMap();
-    side_->Text4->clear();
-    side_->Label29->clear();
+    side_->ShowNotes("");
+    side_->ShowPopulationCaption("", std::nullopt);
 }
 
 }  // namespace nebw

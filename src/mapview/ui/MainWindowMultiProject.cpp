@@ -25,11 +25,10 @@ namespace nebw {
 
 void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::ProtectionResult)) {
-        picPdv->hide();
-        Label7->show();
+        side_->DropPdvPanel();
     }
     if (changes.Has(ViewChange::MeasurePanel)) side_->HideMeasurePanel();
-    if (changes.Has(ViewChange::Notes)) side_->Text4->setText(QString::fromStdString(state_.project.PrjNotes));
+    if (changes.Has(ViewChange::Notes)) side_->ShowNotes(state_.project.PrjNotes);
     if (changes.Has(ViewChange::RecentList)) bar_->ShowRecentProjects();
     if (changes.Has(ViewChange::MapCleared)) canvas_->ClearMap();
     if (changes.Has(ViewChange::SiteElevation)) {
@@ -37,15 +36,15 @@ void Form01::Refresh(const ViewChanges& changes) {
         side_->ShowPanelValue(4, ElevationCaption(site.TxHeightAsl - site.TxHeightAgl));
     }
     if (changes.Has(ViewChange::MapWindow) || changes.Has(ViewChange::ZoomCaption))
-        side_->lblZL->setText(QString::fromStdString("Zoom Lev: " + FormatNumber(state_.map.MapScale / 1000, "#0.0")));
+        side_->ShowZoomCaption(state_.map.MapScale);
     if (changes.Has(ViewChange::Toolbar)) bar_->ToolBarCk();
     if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
-    if (changes.populationCaption) side_->Label29->setText(QString::fromStdString(*changes.populationCaption));
+    if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
     if (changes.Has(ViewChange::StudyMap)) picMain->update();
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
     if (changes.Has(ViewChange::JoinedMap)) {
-        side_->Label29->setVisible(true);
+        side_->ShowPopulationCaption(std::nullopt, true);
         HidePanelsForJoinedMap();
     }
     ShowOtherChanges(changes);
@@ -62,16 +61,13 @@ PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.ma
 int Form01::MapPictureWidth() const { return picMain->width(); }
 
 void Form01::ShowPopulationCaption(const std::string& caption) {
-    side_->Label29->setText(QString::fromStdString(caption));
-    side_->Label29->setVisible(true);
+    side_->ShowPopulationCaption(caption, true);
 }
 
-void Form01::ShowNotes(const std::string& text) { side_->Text4->setText(QString::fromStdString(text)); }
+void Form01::ShowNotes(const std::string& text) { side_->ShowNotes(text); }
 
 void Form01::HidePanelsForJoinedMap() {
-    side_->picTxPar->hide();
-    side_->picMTxPar->hide();
-    side_->picMeasure->hide();
+    side_->HidePanelsForJoinedMap();
     const int left = static_cast<int>(-10 * state_.mapView.MapCellPixels);
     for (QLabel* label : canvas_->lblTx) label->move(left, label->y());
 }

@@ -137,15 +137,9 @@ void Form01::OpenNewProject() {
     if (ui_.AskYesNo(kCloseUnsavedQuestion, "Warning") != Answer::Yes) return;
     DropProtectionResult();
     state_.project.PrjPath.clear();
-    side_->picMTxPar->hide();
+    side_->EmptyTxList();
     state_.studies.columns.txOutMap.fill(false);
     for (int i = 1; i < 20; ++i) {
-        const std::size_t r = static_cast<std::size_t>(i);
-        for (QLabel* label : {side_->Label48[r], side_->Label49[r], side_->Label50[r], side_->Label51[r], side_->Label52[r]}) {
-            label->clear();
-            label->hide();
-        }
-        side_->Label71[r]->hide();
         canvas_->HideTxLabel(i);
     }
     windows_->Refresh(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
@@ -157,14 +151,12 @@ void Form01::OpenNewProject() {
     StationRecord& slot0 = state_.stations.Slot(0);
     slot0.TxGroundElev = 0;
     slot0.TxColour = kColourNotSet;
-    for (QLabel* header : side_->listHeaders) header->hide();
-    side_->Label2->hide();
 
     // The legend of a field-strength map; the population caption keeps its place.
-    const bool populationCaption = !side_->Label29->isHidden();
-    ShowStudyLegend(FieldStrengthLegend(state_.options.levels));
-    side_->Label29->setVisible(populationCaption);
-    side_->Text4->clear();
+    StudyLegend legend = FieldStrengthLegend(state_.options.levels);
+    legend.populationCaptionVisible = side_->PopulationCaptionShown();
+    ShowStudyLegend(legend);
+    side_->ShowNotes("");
     state_.project.PrjNotes.clear();
     ui_.Yield();
 
@@ -186,7 +178,7 @@ void Form01::OpenNewProject() {
 }
 
 void Form01::ResetCaptionsForNewProgram() {
-    side_->Label29->clear();
+    side_->ShowPopulationCaption("", std::nullopt);
     canvas_->Line10->hide();
     setWindowTitle(kNewProjectCaption);
 }
@@ -306,7 +298,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
         windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
     windows_->Refresh(opened.changes);
-    side_->Text4->setText(QString::fromStdString(project.PrjNotes));
+    side_->ShowNotes(project.PrjNotes);
 
     canvas_->ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
@@ -329,8 +321,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     // The reopened study keeps the date and time of the run that was saved.
     studies.StudyDate = h.StudyDate;
     studies.StudyTime = h.StudyTime;
-    side_->lblData->setText(QString::fromStdString(h.StudyDate));
-    side_->lblOra->setText(QString::fromStdString(h.StudyTime));
+    side_->ShowStudyStamp(h.StudyDate, h.StudyTime);
 }
 
 }  // namespace nebw

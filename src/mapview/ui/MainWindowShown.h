@@ -1,6 +1,6 @@
 #pragma once
 // What the main window shows around and over its map picture, as the record the printed page is
-// composed from: the captions from its own controls, the markers from the model alone.
+// composed from: the side column's captions and the markers, both from the model alone.
 
 #include "mapview/MainViewShown.h"
 
@@ -8,11 +8,10 @@
 
 namespace nebw {
 
-class Form01;
 struct AppState;
 
 // The side column's captions and its panels, and the markers over the map.
-MainViewShown MainWindowShown(const Form01& main, const AppState& state);
+MainViewShown MainWindowShown(const AppState& state);
 // The style sheet a transmitter marker is drawn with: red, blue for an interferer.
 std::string TxMarkerStyleSheet(bool interferer);
 

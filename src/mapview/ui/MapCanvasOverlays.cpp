@@ -146,8 +146,7 @@ void MapCanvas::Comuni(bool prt, bool CalcPop) {
         ui_.Yield();
 
         DrawScale(s.map.MapScale);
-        frame_.Side().Label7->setText(Qs(panels.Label7));
-        frame_.Side().Label29->setText(Qs(counted.caption));
+        frame_.Side().ShowPopulation(panels.Label7, counted.caption);
 
         if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
         frame_.Side().Text4->update();
@@ -183,13 +182,7 @@ void MapCanvas::ShowElevationMap(bool paint) {
 
     const ElevationLegend legend =
         paint ? PaintElevationMap(input, state_.studies, picMain->Surface(), strip) : ElevationLegendFor(input);
-    frame_.Side().Label18->setText(QString::fromStdString(legend.Title));
-    for (int i = 0; i < kElevationLegendRows; ++i) {
-        frame_.Side().Label1d[i]->setText(QString::fromStdString(legend.Captions[static_cast<std::size_t>(i)]));
-        frame_.Side().Label1[i]->setStyleSheet(QString("background-color: %1;").arg(ToQColor(legend.Colours[static_cast<std::size_t>(i)]).name()));
-        frame_.Side().Label1[i]->show();
-        frame_.Side().Label1d[i]->show();
-    }
+    frame_.Side().ShowElevationLegend(legend);
     picMain->update();
     state_.mapView.MapContentKind = MapContentKind::Elevation;
     if (!(state_.multiProject.MpActive && !state_.multiProject.MpStationRun)) Comuni(state_.mapView.MapPrinting, false);

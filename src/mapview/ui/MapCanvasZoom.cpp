@@ -56,7 +56,7 @@ void MapCanvas::Zoom(bool out) {
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     ClearMap();
-    frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    frame_.Side().ShowZoomCaption(map.MapScale);
     AnnounceMapMoved(true);
     AfterWindowChange();
     if (!view.UiSyncing) frame_.Comuni(state_.mapView.MapPrinting, false);
@@ -147,7 +147,7 @@ void MapCanvas::ZoomAreaDone() {
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     ClearMap();
-    frame_.Side().lblZL->setText(QString("Zoom Lev: ") + Qs(FormatNumber(map.MapScale / 1000, "#0.0")));
+    frame_.Side().ShowZoomCaption(map.MapScale);
     AnnounceMapMoved(true);
     AfterWindowChange();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
@@ -181,8 +181,7 @@ void MapCanvas::MaxElevationDone() {
             dialog->ShowSite(FormatCoord(found->lon, 0), FormatCoord(found->lat, 1), "", "");
         PlaceTxLabels();
         if (t == 0) {
-            frame_.Side().lav[4]->setText(Qs(ElevationCaption(static_cast<float>(found->best))));
-            frame_.Side().lav[2]->setText(QString("Lon ") + Qs(FormatCoord(found->lon, 0)) + "  Lat " + Qs(FormatCoord(found->lat, 1)));
+            frame_.Side().ShowPickedPoint(found->lon, found->lat, static_cast<float>(found->best));
         }
         frame_.SaveINI();
     }

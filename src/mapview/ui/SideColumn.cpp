@@ -45,6 +45,7 @@
 #include "core/ui/QtColour.h"
 #include "core/ui/WaitCursor.h"
 #include "mapview/CoveredPopulation.h"
+#include "mapview/MainViewCaptions.h"
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
@@ -72,21 +73,6 @@
 #include <functional>
 
 namespace nebw {
-
-namespace {
-
-void SetOptionalText(QLabel* label, const std::optional<std::string>& text) {
-    if (text) label->setText(Qs(*text));
-}
-
-// The background colour a legend box shows (its style sheet names it).
-QString BoxColour(const QLabel* box) {
-    const QRegularExpressionMatch m =
-        QRegularExpression("background-color:\\s*(#[0-9a-fA-F]{6})").match(box->styleSheet());
-    return m.hasMatch() ? m.captured(1) : box->palette().color(box->backgroundRole()).name();
-}
-
-}  // namespace
 
 SideColumn::SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
@@ -131,9 +117,10 @@ void SideColumn::BuildTransmitterPanels() {
     QFont small = frame_.Window().font();
     small.setPointSizeF(8);
 
-    // One transmitter: caption and value on each row, in display order.
+    // One transmitter: caption and value on each row, in display order (the texts are the
+    // captions').
     picTxPar = Panel("picTxPar", central);
-    lblTx0 = Caption("lblTx0", "1", picTxPar);
+    lblTx0 = Caption("lblTx0", "", picTxPar);
     lblTx0->setGeometry(284, 4, 24, 16);
     lblTx0->setAlignment(Qt::AlignCenter);
     lblTx0->setFrameShape(QFrame::Box);
@@ -146,21 +133,17 @@ void SideColumn::BuildTransmitterPanels() {
     }
     const struct {
         int lac;  // 0: a value alone on its row
-        const char* caption;
         int lav;
-    } rows[] = {{0, "", 1},          {0, "", 2},         {0, "Elev ", 4},          {8, "Frequency", 5},
-                {9, "Power", 6},     {23, "Misc Loss", 14}, {10, "Antenna File", 7}, {22, "Polarization", 13},
-                {13, "Antenna Height", 10}, {11, "Offset Rotation", 8}, {12, "Offset Tilt", 9},
-                {14, "Local Delay", 11}, {21, "Freq. Offset", 12}};
+    } rows[] = {{0, 1},   {0, 2},   {0, 4},   {8, 5},  {9, 6},   {23, 14}, {10, 7},
+                {22, 13}, {13, 10}, {11, 8},  {12, 9}, {14, 11}, {21, 12}};
     int y = 19;
     for (const auto& row : rows) {
         QLabel* value = lav[row.lav];
         value->show();
         if (row.lac == 0) {
-            value->setText(row.caption);
             value->setGeometry(8, y, 300, 14);
         } else {
-            QLabel* caption = Caption(QString("lac_%1").arg(row.lac), row.caption, picTxPar);
+            QLabel* caption = Caption(QString("lac_%1").arg(row.lac), "", picTxPar);
             caption->setFont(small);
             caption->setGeometry(8, y, 100, 14);
             lac[row.lac] = caption;
@@ -176,14 +159,11 @@ void SideColumn::BuildTransmitterPanels() {
     Label23[1]->setGeometry(6, 4, 300, 14);
     const struct {
         const char* name;
-        const char* caption;
         int x, width;
-    } headers[] = {{"Label47", "TX Station", 6, 80}, {"Label2", "Postazione", 90, 80},
-                   {"Label5", "N.", 4, 24},          {"Label4", "Site Name", 30, 96},
-                   {"Label17", "Intf", 128, 22},     {"Label15", "Freq.", 152, 52},
-                   {"Label16", "Pwr-W", 206, 44},    {"Label22", "Broadcaster", 252, 62}};
+    } headers[] = {{"Label47", 6, 80},   {"Label2", 90, 80},   {"Label5", 4, 24},    {"Label4", 30, 96},
+                   {"Label17", 128, 22}, {"Label15", 152, 52}, {"Label16", 206, 44}, {"Label22", 252, 62}};
     for (const auto& h : headers) {
-        QLabel* label = Caption(h.name, h.caption, picMTxPar);
+        QLabel* label = Caption(h.name, "", picMTxPar);
         label->setFont(small);
         label->setGeometry(h.x, std::string_view(h.name) == "Label47" || std::string_view(h.name) == "Label2" ? 18 : 32,
                            h.width, 14);
@@ -194,7 +174,7 @@ void SideColumn::BuildTransmitterPanels() {
     Label15 = listHeaders[5];
     for (std::size_t r = 0; r < Label71.size(); ++r) {
         const int top = 17 * static_cast<int>(r) + 50;
-        Label71[r] = new QPushButton(QString::number(r + 1), picMTxPar);
+        Label71[r] = new QPushButton(picMTxPar);
         Label71[r]->setObjectName(QString("Label71_%1").arg(r));
         Label71[r]->setGeometry(4, top, 24, 16);
         Label71[r]->setVisible(false);
@@ -221,11 +201,11 @@ void SideColumn::BuildMeasurePanel() {
     QFont title = frame_.Window().font();
     title.setPointSizeF(9.75);
     title.setBold(true);
-    Label8 = Caption("Label8", "TRAVEL CHECK MEASURES", QRect(2, 2, 306, 18), picMeasure);
+    Label8 = Caption("Label8", "", QRect(2, 2, 306, 18), picMeasure);
     Label8->setFont(title);
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setStyleSheet("color: blue; background: rgb(255,255,225);");
-    Label6 = Caption("Label6", "Measures File", QRect(4, 25, 200, 16), picMeasure);
+    Label6 = Caption("Label6", "", QRect(4, 25, 200, 16), picMeasure);
     Label6->setFont(small);
     QLabel* name = Caption("lav_25", "", QRect(5, 44, 300, 16), picMeasure);
     name->setFont(small);
@@ -251,7 +231,10 @@ void SideColumn::BuildLegend() {
     Text4->setObjectName("Text4");
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Text4->setGeometry(2, 2, 310, 86);
-    lblZL = Caption("lblZL", "Zoom Lev: ", picLgnd);
+    // What the user types is what the captions hold.
+    QObject::connect(Text4, &QPlainTextEdit::textChanged, &frame_.Window(),
+                     [this] { SetNotesCaption(Captions(), Text4->text().toStdString()); });
+    lblZL = Caption("lblZL", "", picLgnd);
     lblZL->setGeometry(6, 92, 150, 16);
     lblData = Caption("lblData", "", picLgnd);
     lblData->setGeometry(160, 92, 80, 16);
@@ -276,16 +259,15 @@ void SideColumn::BuildLegend() {
         Label1[i] = Caption(QString("Label1_%1").arg(i), "", picLgnd);
         Label1[i]->setGeometry(x, y + 1, 22, 14);
         Label1[i]->setFrameShape(QFrame::Box);
-        Label1[i]->setAutoFillBackground(true);
         Label1d[i] = Caption(QString("Label1d_%1").arg(i), "", picLgnd);
         Label1d[i]->setGeometry(x + 26, y, 120, 16);
     }
-    lblMod = new ClickablePicture("Modulation:", picLgnd);
+    lblMod = new ClickablePicture(picLgnd);
     lblMod->setObjectName("lblMod");
     lblMod->setGeometry(6, 254, 300, 16);
     lblMod->setCursor(Qt::PointingHandCursor);
     QObject::connect(lblMod, &ClickablePicture::clicked, &frame_.Window(), [this] { windows_->ShowCofdm(); });
-    Label61 = new ClickablePicture("NEBW", picLgnd);
+    Label61 = new ClickablePicture(picLgnd);
     Label61->setObjectName("Label61");
     Label61->setGeometry(160, 306, 150, 16);
     Label61->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -295,94 +277,73 @@ void SideColumn::BuildLegend() {
 }
 
 void SideColumn::ShowOverlayPanels(const OverlayPanels& p) {
+    SetOverlayCaptions(Captions(), p);
+    // What the captions do not hold: the rows' text colours and places, the badges' text colour.
     const auto black = ToQColor(0);
     for (std::size_t r = 0; r < Label71.size(); ++r) {
         const TxListRow& row = p.rows[r];
-        QLabel* cells[] = {Label48[r], Label51[r], Label49[r], Label50[r], Label52[r]};
-        const std::string* texts[] = {&row.Label48, &row.Label51, &row.Label49, &row.Label50, &row.Label52};
-        for (std::size_t k = 0; k < 5; ++k) {
-            cells[k]->setText(Qs(*texts[k]));
-            cells[k]->setVisible(row.visible);
-            if (row.textColour)
-                cells[k]->setStyleSheet(QString("color: %1;").arg(ToQColor(*row.textColour).name()));
-            if (row.top) cells[k]->move(cells[k]->x(), *row.top);
+        for (QLabel* cell : {Label48[r], Label51[r], Label49[r], Label50[r], Label52[r]}) {
+            if (row.textColour) cell->setStyleSheet(QString("color: %1;").arg(ToQColor(*row.textColour).name()));
+            if (row.top) cell->move(cell->x(), *row.top);
         }
-        Label71[r]->setVisible(row.visible);
-        if (row.Label71) Label71[r]->setText(Qs(*row.Label71));
         if (row.Label71Back)
             Label71[r]->setStyleSheet(QString("background-color: %1; color: %2;")
                                           .arg(ToQColor(*row.Label71Back).name(), black.name()));
         if (row.top) Label71[r]->move(Label71[r]->x(), *row.top);
         frame_.Canvas().HideTxLabel(static_cast<int>(r));
     }
-    picMeasure->setVisible(p.picMeasureVisible);
-    picTxPar->setVisible(p.picTxParVisible);
-    picMTxPar->setVisible(p.picMTxParVisible);
-    SetOptionalText(lblTx0, p.lblTx0);
-    for (QLabel* header : listHeaders) header->setVisible(p.listHeadersVisible);
-    SetOptionalText(Label15, p.Label15);
-    SetOptionalText(Label23[1], p.Label23_1);
-
-    Label23[0]->setText(Qs(p.txPar.Label23_0));
-    for (std::size_t k = 0; k < lav.size(); ++k) SetOptionalText(lav[k], p.txPar.lav[k]);
-    lac.at(8)->setText(Qs(p.txPar.lac8));
-    if (p.txPar.offsetRowVisible) {
-        lac.at(21)->setVisible(*p.txPar.offsetRowVisible);
-        lav[12]->setVisible(*p.txPar.offsetRowVisible);
-    }
-    lblData->setText(Qs(p.lblData));
-    lblOra->setText(Qs(p.lblOra));
-    lblZL->setText(Qs(p.lblZL));
-    Label65->setText(Qs(p.Label65));
-    Label61->setText(Qs(p.Label61));
-    SetOptionalText(lblMod, p.lblModCaption);
-    if (p.lblModVisible) lblMod->setVisible(*p.lblModVisible);
+    PaintCaptions();
 }
 
 void SideColumn::ShowPanelValue(int k, const std::string& text) {
-    lav[k]->setText(QString::fromStdString(text));
-}
-
-void SideColumn::ShowZoomCaption(const std::string& text) { lblZL->setText(QString::fromStdString(text)); }
-
-void SideColumn::ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
-                            const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible) {
-    Label18->setText(QString::fromStdString(title));
-    for (std::size_t i = 0; i < Label1.size(); ++i) {
-        Label1d[i]->setText(QString::fromStdString(captions[i]));
-        Label1[i]->setStyleSheet(
-            QString("background-color: %1; border: 1px solid black;").arg(ToQColor(colours[i]).name()));
-        Label1[i]->setVisible(visible[i]);
-        Label1d[i]->setVisible(visible[i]);
-    }
+    SetPanelLine(Captions(), k, text);
+    PaintCaptions();
 }
 
 void SideColumn::ShowStudyLegend(const StudyLegend& legend) {
-    ShowLegendRows(legend.title, legend.captions, legend.colours, legend.visible);
-    Label29->setVisible(legend.populationCaptionVisible);
+    SetLegendCaptions(Captions(), legend);
+    PaintLegend(true);
+}
+
+void SideColumn::ShowElevationLegend(const ElevationLegend& legend) {
+    SetLegendCaptions(Captions(), legend);
+    PaintLegend(false);
+}
+
+// A study's swatches and a measurement map's have a black border; the elevation map's keep their box.
+void SideColumn::PaintLegend(bool border) {
+    for (QLabel* swatch : Label1) swatch->setStyleSheet(border ? "border: 1px solid black;" : "");
+    PaintCaptions();
 }
 
 void SideColumn::HideListNumbers() {
-    for (QPushButton* button : Label71) button->hide();
+    for (int r = 0; r < static_cast<int>(Label71.size()); ++r) Captions().SetVisible("Label71", r, false);
+    PaintCaptions();
 }
 
-
-
-
-
 void SideColumn::SaveLegendCopy(const std::string& bmpPath) {
+    // The copy shows the legend's captions as the model holds them.
+    const MainViewCaptions& c = Captions();
+    const auto caption = [&c](const char* name, std::optional<int> index = std::nullopt) -> const ShownCaption& {
+        static const ShownCaption none;
+        const ShownCaption* found = c.Find(name, index);
+        return found ? *found : none;
+    };
     picLgndGoo->move(picLgnd->x(), picLgnd->y() + Label18->y());
     for (int i = 0; i < 12; ++i) {
-        lgoo1[i]->setText(Label1[i]->text());
-        lgoo1[i]->setVisible(Label1[i]->isVisibleTo(picLgnd));
-        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(BoxColour(Label1[i])));
-        lgoo1d[i]->setText(Label1d[i]->text());
-        lgoo1d[i]->setVisible(Label1d[i]->isVisibleTo(picLgnd));
+        const ShownCaption& swatch = caption("Label1", i);
+        const QString colour = swatch.background ? ToQColor(swatch.background->rgb).name()
+                                                 : lgoo1[i]->palette().color(lgoo1[i]->backgroundRole()).name();
+        lgoo1[i]->setText(Qs(swatch.text));
+        lgoo1[i]->setVisible(swatch.visible);
+        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(colour));
+        lgoo1d[i]->setText(Qs(caption("Label1d", i).text));
+        lgoo1d[i]->setVisible(caption("Label1d", i).visible);
     }
-    lgoo18->setText(Label18->text());
-    lgoo65->setText(Label65->text());
-    lgooMod->setText(lblMod->text());
-    lgooMod->setVisible(lblMod->isVisibleTo(picLgnd));
+    lgoo18->setText(Qs(caption("Label18").text));
+    lgoo65->setText(Qs(caption("Label65").text));
+    lgooMod->setText(Qs(caption("lblMod").text));
+    lgooMod->setVisible(caption("lblMod").visible);
     picLgndGoo->show();
     picLgndGoo->raise();
     ui_.Yield();
@@ -470,7 +431,8 @@ void SideColumn::Label23_Click(int i) {
     if (answer == UpperCaseName(name)) return;
     name = answer;
     windows_->Refresh(ViewChanges{}.Add(ViewChange::ProjectName));
-    Label23[1]->setText(Qs("Project:  " + answer));
+    SetProjectLine(Captions(), answer);
+    PaintCaptions();
 }
 
 void SideColumn::Label29_Click() {
@@ -510,7 +472,8 @@ void SideColumn::HookPanelLabels() {
     Hook(Label29, [this](QEvent::Type type, QMouseEvent*) {
         if (type == QEvent::MouseButtonRelease)
             RunCommand(frame_.Commands(), UserCommand::PopulationTable, "Population", [this] { Label29_Click(); });
-        if (type == QEvent::MouseMove && !Label29->text().isEmpty()) Label29->setCursor(Qt::WhatsThisCursor);
+        const ShownCaption* caption = state_.mainView.captions.Find("Label29");
+        if (type == QEvent::MouseMove && caption && !caption->text.empty()) Label29->setCursor(Qt::WhatsThisCursor);
         return true;
     });
 }

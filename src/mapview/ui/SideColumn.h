@@ -4,6 +4,7 @@
 // hidden copy for the KMZ export, the measurement panel and the protection-point panel with the
 // checks that fill it. A view of Form01, which holds it and places its panels.
 
+#include "mapview/MainViewShown.h"
 #include "measurements/DabMapDrawing.h"
 #include "measurements/FmMeasureMap.h"
 #include "core/ui/ControlArray.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -24,6 +26,17 @@ class QPushButton;
 class QWidget;
 
 namespace nebw {
+
+class MainViewCaptions;
+struct ElevationLegend;
+
+// A caption's name and index as its control's object name gives them ("lav_4": lav, 4).
+using CaptionKey = std::pair<std::string, std::optional<int>>;
+// The key of a label, button or notes box; none for another control or one without a name.
+std::optional<CaptionKey> CaptionKeyOf(const QWidget* w);
+// The background a control paints: its style sheet's, else its palette's when it fills its
+// background; none when it paints none of its own.
+std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w);
 
 struct AppState;
 class AppWindows;
@@ -50,17 +63,41 @@ public:
     // The mouse of the list, the transmitter badge, the project line and the population caption.
     void HookPanelLabels();
 
+    // The labels and panels painted from the main view model's captions. Every function below
+    // that shows something sets those captions through the model's function of its panel, then
+    // paints; nothing else writes a caption's text, visibility or background.
+    void PaintCaptions();
+    // The panels whose labels the captions name.
+    std::vector<QWidget*> CaptionPanels() const;
+
     // The side panels as the overlay refresh composed them.
     void ShowOverlayPanels(const OverlayPanels& panels);
     // The study legend in the legend panel.
     void ShowStudyLegend(const StudyLegend& legend);
-    // The legend's title Label18 and its twelve rows: caption Label1d, swatch Label1, both shown or not.
-    void ShowLegendRows(const std::string& title, const std::array<std::string, 12>& captions,
-                        const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible);
     // A value line lav(k) of the transmitter panel (2 the position, 4 the elevation).
     void ShowPanelValue(int k, const std::string& text);
-    // The zoom caption ("Zoom Lev: 200.0").
-    void ShowZoomCaption(const std::string& text);
+    // The zoom caption of the map's scale ("Zoom Lev: 200.0").
+    void ShowZoomCaption(double MapScale);
+    // The elevation map's legend.
+    void ShowElevationLegend(const ElevationLegend& legend);
+    // The position and ground elevation of a point picked on the map (lav(2), lav(4)).
+    void ShowPickedPoint(double lon, double lat, float elevation);
+    // The receiving-antenna caption and the covered population of an overlay refresh; the
+    // population caption alone, or its visibility alone.
+    void ShowPopulation(const std::string& antenna, const std::string& population);
+    void ShowPopulationCaption(const std::optional<std::string>& caption, std::optional<bool> visible);
+    bool PopulationCaptionShown() const;
+    // The project notes; the date and time of the study shown.
+    void ShowNotes(const std::string& notes);
+    void ShowStudyStamp(const std::string& date, const std::string& time);
+    // The list headers and legend rows hidden (the window's load); the list emptied but for its
+    // first row (a new project).
+    void HideListAndLegend();
+    void EmptyTxList();
+    // The protection-point result's panel dropped, the receiving-antenna caption back.
+    void DropPdvPanel();
+    // The transmitter panels and the measurement panel down under a joined map.
+    void HidePanelsForJoinedMap();
     // The number buttons of the transmitter list hidden (the loader's last step).
     void HideListNumbers();
     // The measurement maps of the DAB and FM viewers: the legend (title and rows) and the
@@ -147,6 +184,9 @@ public:
     ControlArray<QLabel*, 20> Label52;
 
 private:
+    MainViewCaptions& Captions();
+    // The legend's swatches framed or not, and the captions painted.
+    void PaintLegend(bool border);
     // A protection-point check on the map picture with the frame's progress and stop button;
     // the end steps (status, overlay refresh, progress hidden) run however it ends.
     PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
@@ -155,6 +195,7 @@ private:
     AppState& state_;
     UserInteraction& ui_;
     AppWindows* windows_;
+    std::map<CaptionKey, QWidget*> controls_;  // the captions' controls, found on the first paint
 };
 
 }  // namespace nebw

@@ -7,6 +7,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
+#include "mapview/MainViewCaptions.h"
 #include "app/ui/AppWindows.h"
 #include "core/TerrainTiles.h"
 #include "core/MissingTerrain.h"
@@ -123,10 +124,10 @@ void SideColumn::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, 
     const OnExit closing([this, propmod] {
         const QRect legend = picLgnd->geometry();
         picPdv->setGeometry(legend.left() + 3, legend.top() + 123, legend.width() - 4, 130);
-        Label7->hide();
+        SetPdvCaptions(Captions(), propmod >= 0 && propmod <= 2 ? std::optional(PdvModelCaption(propmod)) : std::nullopt);
+        PaintCaptions();
         picPdv->show();
         picPdv->raise();
-        if (propmod >= 0 && propmod <= 2) pdvmodprop->setText(Qs(PdvModelCaption(propmod)));
         frame_.Comuni(state_.mapView.MapPrinting, false);
         ui_.Yield();
     });

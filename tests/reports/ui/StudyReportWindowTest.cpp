@@ -7,6 +7,7 @@
 #include "core/Coordinates.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
+#include "mapview/MainViewCaptions.h"
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
@@ -153,12 +154,11 @@ TEST(StudyReport, APrinterFailingMidRunIsReportedAndEverythingIsPutBack) {
 
 TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     Report r;
-    r.main->Side().Label18->setText("Field Strength");
-    r.main->Side().Label1d[0]->setText("> 60 dBuV/m");
-    r.main->Side().Label1[0]->setAutoFillBackground(true);
-    QPalette colours = r.main->Side().Label1[0]->palette();
-    colours.setColor(QPalette::Window, QColor(0, 200, 0));
-    r.main->Side().Label1[0]->setPalette(colours);
+    MainViewCaptions& captions = r.state.mainView.captions;
+    captions.SetText("Label18", std::nullopt, "Field Strength");
+    captions.SetText("Label1d", 0, "> 60 dBuV/m");
+    captions.SetBackground("Label1", 0, 200 * 256);
+    r.main->Side().PaintCaptions();
     r.main->ShowTransmitters();
     r.state.mapView.MapPrinting = true;
     r.main->RefreshView();
@@ -233,8 +233,8 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
     r.state.studies.columns.txEnable = {true, false, false};
     r.main->ShowTransmitters();
     // The longest position and elevation the panel can show.
-    r.main->Side().lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
-    r.main->Side().lav[4]->setText("Elev 4807.0 m");
+    r.main->Side().ShowPanelValue(2, "Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    r.main->Side().ShowPanelValue(4, "Elev 4807.0 m");
     r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -309,11 +309,11 @@ TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
     Report r;
     r.state.studies.columns.txEnable = {true, false, false};
     r.main->ShowTransmitters();
-    r.main->Side().lav[2]->setText("Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
+    r.main->Side().ShowPanelValue(2, "Lon W 179\u00B059'59.9''  Lat S 89\u00B059'59.9''");
     const char* elevations[] = {"Elev 0.0 m",    "Elev -412.0 m",  "Elev 132.0 m",     "Elev 1061.0 m",
                                 "Elev 4807.0 m", "Elev 8848.0 m", "Elev 999999.0 m", "Elev 1677721.5 m"};
     for (const char* elevation : elevations) {
-        r.main->Side().lav[4]->setText(elevation);
+        r.main->Side().ShowPanelValue(4, elevation);
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -338,9 +338,10 @@ TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
 TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName) {
     Report r;
     r.main->ShowTransmitters();
-    r.main->Side().Label29->setText("Population (>= 54 dBuV/m)");
-    r.main->Side().Label18->setText("Field Strength");
-    r.main->Side().lavMeasure.at(41)->setText("98.10 MHz");
+    r.main->Side().ShowPopulationCaption("Population (>= 54 dBuV/m)", std::nullopt);
+    r.state.mainView.captions.SetText("Label18", std::nullopt, "Field Strength");
+    r.state.mainView.captions.SetText("lav", 41, "98.10 MHz");
+    r.main->Side().PaintCaptions();
     // A viewer over the main window (the measurement viewers are its children) with labels of the
     // same names as the legend's and the measurement panel's.
     auto* viewer = new QWidget(r.main, Qt::Tool);
@@ -367,7 +368,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
     note = note.left(240);
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
     r.main->Side().Text4->setText(note);
-    const MainViewShown shown = MainWindowShown(*r.main, r.state);
+    const MainViewShown shown = MainWindowShown(r.state);
     ASSERT_NE(shown.Caption("Text4"), nullptr);
     EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
     for (const QString& text : {note, lines}) {
@@ -451,7 +452,7 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     r.main->Canvas().PlaceTxLabels();
     const QString look = r.main->Canvas().lblTx[0]->styleSheet();
     ASSERT_TRUE(look.contains("rgb(0, 0, 255)"));
-    const std::vector<ShownMarker> points = MainWindowShown(*r.main, r.state).points;
+    const std::vector<ShownMarker> points = MainWindowShown(r.state).points;
     ASSERT_EQ(points.size(), 20u);
     r.main->PublishShown();
 
@@ -494,16 +495,16 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
 TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     Report r;
     r.main->ShowTransmitters();
-    QLabel* frequency = r.main->Side().lavMeasure.at(41);
-    frequency->setText("98.10 MHz");
-    frequency->show();
-    QLabel* file = r.main->Side().lavMeasure.at(25);
-    file->setText("drive-2026.csv");
-    file->hide();
-    r.main->Side().Label1[1]->setStyleSheet("background-color: #00c000; border: 1px solid black;");
+    MainViewCaptions& captions = r.state.mainView.captions;
+    captions.SetText("lav", 41, "98.10 MHz");
+    captions.SetVisible("lav", 41, true);
+    captions.SetText("lav", 25, "drive-2026.csv");
+    captions.SetVisible("lav", 25, false);
+    captions.SetBackground("Label1", 1, 192 * 256);
+    r.main->Side().PaintCaptions();
 
     // The records: name and index apart, text, own visibility, background.
-    const MainViewShown records = MainWindowShown(*r.main, r.state);
+    const MainViewShown records = MainWindowShown(r.state);
     auto find = [&](const char* name, std::optional<int> index) { return records.Caption(name, index); };
     const ShownCaption* lav41 = find("lav", 41);
     ASSERT_NE(lav41, nullptr);
@@ -522,8 +523,9 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
     EXPECT_EQ(find("Label71", 0)->text, "1");
 
     for (const bool measuring : {false, true}) {
-        r.main->Side().picMeasure->setVisible(measuring);
-        r.main->Side().picMTxPar->setVisible(!measuring);
+        captions.picMeasure = measuring;
+        captions.picMTxPar = !measuring;
+        r.main->Side().PaintCaptions();
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);

@@ -1,0 +1,75 @@
+#include "mapview/MainViewCaptions.h"
+
+#include "mapview/OverlayPanels.h"
+
+#include "support/CaptionOf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nebw::NEBW_UNIT {
+namespace {
+
+using test::CaptionOf;
+
+// What an overlay refresh leaves as it is keeps what was shown before it; what it sets is the
+// refresh's; a hidden row hides its badge and cells; a caption the side column lacks is no caption.
+TEST(MainViewCaptions, AnOverlayRefreshSetsItsCaptionsAndLeavesTheRest) {
+    MainViewCaptions c;
+    OverlayPanels first;
+    first.lblTx0 = "3";
+    first.Label15 = "Channel";
+    first.Label23_1 = "Project:  STRETTO";
+    first.txPar.lav[5] = "89.600 MHz";
+    first.txPar.offsetRowVisible = false;
+    first.lblModCaption = "Modulation: 64QAM";
+    first.lblModVisible = true;
+    first.rows[0].visible = true;
+    first.rows[0].Label71 = "1";
+    first.rows[0].Label71Back = 0x00FF00;
+    first.rows[0].Label48 = "DINNAMMARE";
+    first.picMTxParVisible = true;
+    first.lblZL = "Zoom Lev: 200.0";
+    SetOverlayCaptions(c, first);
+
+    OverlayPanels second;  // every optional caption left as it is; the list and its row gone
+    second.picTxParVisible = true;
+    second.lblZL = "Zoom Lev: 100.0";
+    second.txPar.Label23_0 = "Broadcaster:  SAMPLE";
+    SetOverlayCaptions(c, second);
+
+    const struct {
+        const char* name;
+        std::optional<int> index;
+        std::string text;
+        bool visible;
+    } expected[] = {
+        {"lblTx0", std::nullopt, "3", true},       {"Label15", std::nullopt, "Channel", false},
+        {"Label23", 1, "Project:  STRETTO", true}, {"Label23", 0, "Broadcaster:  SAMPLE", true},
+        {"lav", 5, "89.600 MHz", true},            {"lav", 12, "", false},
+        {"lac", 21, "Freq. Offset", false},        {"lblMod", std::nullopt, "Modulation: 64QAM", true},
+        {"Label71", 0, "1", false},                {"Label48", 0, "", false},
+        {"lblZL", std::nullopt, "Zoom Lev: 100.0", true},
+    };
+    for (const auto& e : expected) {
+        const ShownCaption& got = CaptionOf(c, e.name, e.index);
+        EXPECT_EQ(got.text, e.text) << e.name;
+        EXPECT_EQ(got.visible, e.visible) << e.name;
+    }
+    ASSERT_TRUE(CaptionOf(c, "Label71", 0).background);
+    EXPECT_EQ(CaptionOf(c, "Label71", 0).background->rgb, 0x00FF00);
+    EXPECT_TRUE(c.picTxPar);
+    EXPECT_FALSE(c.picMTxPar);
+    EXPECT_FALSE(c.picMeasure);
+
+    const std::size_t count = c.All().size();
+    c.SetText("Label99", std::nullopt, "none");
+    c.SetVisible("lav", 15, true);
+    EXPECT_EQ(c.All().size(), count);
+    EXPECT_EQ(c.Find("Label99"), nullptr);
+    EXPECT_EQ(c.Find("lav", 15), nullptr);
+}
+
+}  // namespace
+}  // namespace nebw::NEBW_UNIT
