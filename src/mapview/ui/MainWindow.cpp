@@ -50,7 +50,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
       canvas_(std::make_unique<MapCanvas>(*this, state, ui, windows)),
       side_(std::make_unique<SideColumn>(*this, state, ui, windows)),
       bar_(std::make_unique<CommandBar>(*this, state, ui, windows)),
-      picMain(canvas_->picMain), picPdv(side_->picPdv), Label7(side_->Label7) {
+      picMain(canvas_->picMain), picPdv(side_->picPdv) {
     setObjectName("Form01");
     setWindowTitle("NEB World");
     QFont font("DejaVu Sans", 8);

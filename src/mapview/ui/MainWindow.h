@@ -196,11 +196,10 @@ private:
     QLabel* Label3 = nullptr;
     QFrame* pgc = nullptr;
     QFrame* pg = nullptr;
-    // The canvas's picture and the side column's protection panel and antenna caption, for the
-    // studies and the refresh the frame runs.
+    // The canvas's picture and the side column's protection panel, for the studies and the
+    // refresh the frame runs.
     MapPicture*& picMain;
     QFrame*& picPdv;
-    QLabel*& Label7;
 };
 
 }  // namespace nebw
