@@ -108,8 +108,9 @@ struct ArrowWhileAsking {
 
 QString FileFilterText(const std::vector<FileFilter>& filters) {
     // A description that already ends in its patterns ("File NEB (*.NEB)") has them replaced by
-    // the whole list rather than a second list appended: the dialog shows each filter's patterns once.
-    static const QRegularExpression trailingPatterns(R"(\s*\([^()]*\)\s*$)");
+    // the whole list rather than a second list appended: the dialog shows each filter's patterns
+    // once. Words in brackets ("Log (tab separated)") are not patterns and stay.
+    static const QRegularExpression trailingPatterns(R"(\s*\([^()]*[*?][^()]*\)\s*$)");
     QStringList parts;
     for (const auto& f : filters) {
         QStringList patterns;

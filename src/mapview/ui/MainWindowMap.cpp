@@ -106,7 +106,12 @@ void Form01::RefreshView() {
 void Form01::ShowJoinedMap() {
     std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
     if (!flows || !flows->surface) return;
+    // The redraw takes a moment over a large joined map: say so while it runs.
+    const std::string before = StatusText().toStdString();
+    ShowStatusText("Creating joined map...");
+    ui_.Yield();
     windows_->Refresh(MakeMpMap(state_.multiProject, *flows, *flows->surface));
+    ShowStatusText(before);
 }
 
 void Form01::ShowKeptView() {

@@ -232,8 +232,10 @@ void SideColumn::BuildLegend() {
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Text4->setGeometry(2, 2, 310, 86);
     // What the user types is what the captions hold.
-    QObject::connect(Text4, &QPlainTextEdit::textChanged, &frame_.Window(),
-                     [this] { SetNotesCaption(Captions(), Text4->text().toStdString()); });
+    // Tied to the box, which the side column may not outlive while the window is torn down.
+    QObject::connect(Text4, &QPlainTextEdit::textChanged, Text4, [box = Text4, &captions = Captions()] {
+        SetNotesCaption(captions, box->text().toStdString());
+    });
     lblZL = Caption("lblZL", "", picLgnd);
     lblZL->setGeometry(6, 92, 150, 16);
     lblData = Caption("lblData", "", picLgnd);

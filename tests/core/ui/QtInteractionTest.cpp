@@ -54,6 +54,7 @@ TEST(QtInteraction, FilterTextShowsEachFiltersPatternsOnce) {
         {{{"File-Log (*.TXT)", {"*.TXT", "*.txt"}}, {"*.csv", {"*.csv"}}}, "File-Log (*.TXT *.txt);;*.csv (*.csv)"},
         {{{"File idd (*.idd)", {"*.idd", "*.wdd"}}}, "File idd (*.idd *.wdd)"},
         {{{"File TXT", {"*.TXT", "*.txt"}}}, "File TXT (*.TXT *.txt)"},
+        {{{"Log (tab separated)", {"*.log"}}}, "Log (tab separated) (*.log)"},
     };
     for (const auto& c : cases) EXPECT_EQ(FileFilterText(c.filters).toStdString(), c.text);
 }
