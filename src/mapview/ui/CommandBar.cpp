@@ -47,17 +47,9 @@ namespace nebw {
 
 namespace {
 
-// The radio-link window, modeless, with the values it keeps.
-void ShowLinkWindow(AppWindows& windows) {
-    Form04& link = windows.RadioLink();
-    link.show();
-    link.raise();
-    link.activateWindow();
-}
-
-// The multi-project window, modeless; the first show opens it (multi-project mode).
-void ShowMultiProjectWindow(AppWindows& windows) {
-    Form09& window = windows.MultiProject();
+// A modeless window shown in front and active: the radio-link window with the values it keeps,
+// the multi-project window (whose first show opens multi-project mode).
+void ShowInFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
@@ -302,10 +294,10 @@ void CommandBar::AddStudyButtons(ToolbarBuild& b) {
     b.layout->removeWidget(set.imgStop);  // it takes the place of the study setting button
     set.imgStop->hide();
     AddImage(b, {"imgRlk", "imgRlk2", "Radio Link Study",
-                 Command(UserCommand::RadioLinkStudy, "Radio Link Study", [this] { ShowLinkWindow(*windows_); })});
+                 Command(UserCommand::RadioLinkStudy, "Radio Link Study", [this] { ShowInFront(windows_->RadioLink()); })});
     AddImage(b, {"imgMPj", "imgMPj2", "MultiProject Study",
                  Command(UserCommand::MultiProjectStudy, "MultiProject Study",
-                         [this] { ShowMultiProjectWindow(*windows_); })});
+                         [this] { ShowInFront(windows_->MultiProject()); })});
 }
 
 // The horizontal set's boundary levels (hidden, kept up to date all the same) and the layer check
@@ -423,9 +415,9 @@ void CommandBar::BuildStudyMenu() {
         {"vista", "Line of Sight", true, true,
          Command(UserCommand::LineOfSight, "Line of Sight", [this] { frame_.vista_Click(); })},
         {"trasingola", "Link Study", false, false,
-         Command(UserCommand::LinkStudy, "Link Study", [this] { ShowLinkWindow(*windows_); })},
+         Command(UserCommand::LinkStudy, "Link Study", [this] { ShowInFront(windows_->RadioLink()); })},
         {"MPrj", "MultiProject", false, false,
-         Command(UserCommand::MultiProjectMenu, "MultiProject", [this] { ShowMultiProjectWindow(*windows_); })},
+         Command(UserCommand::MultiProjectMenu, "MultiProject", [this] { ShowInFront(windows_->MultiProject()); })},
     });
     QMenu* dab = AddMenu(visualiz, "dab", "DAB");
     dab->menuAction()->setVisible(false);

@@ -186,6 +186,7 @@ private:
     void ZoomAreaDone();
     void MaxElevationDone();
     void AfterWindowChange();
+    void ShowNewScale();
     void AnnounceMapMoved(bool newScale);
 
     MainFrame& frame_;

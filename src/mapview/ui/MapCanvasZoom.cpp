@@ -28,12 +28,6 @@
 
 namespace nebw {
 
-namespace {
-
-
-
-}  // namespace
-
 // ---- Zoom In, Zoom Out ----
 
 void MapCanvas::imgZin_Click() { Zoom(false); }
@@ -53,12 +47,7 @@ void MapCanvas::Zoom(bool out) {
     if (out && step.streetsOff) frame_.Bar().ShowRoadsOff();
     frame_.Bar().ToolBarCk();
     view.MapContentKind = MapContentKind::Nothing;
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
-                 state_.terrain.refractivity);
-    ClearMap();
-    frame_.Side().ShowZoomCaption(map.MapScale);
-    AnnounceMapMoved(true);
-    AfterWindowChange();
+    ShowNewScale();
     if (!view.UiSyncing) frame_.Comuni(state_.mapView.MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     view.PopStale = true;
@@ -68,6 +57,18 @@ void MapCanvas::Zoom(bool out) {
     if (out) frame_.Bar().ToolBarCk();
     state_.stations.TxCurrent = 0;
     });
+}
+
+// The map window at the scale and centre just set: the terrain and picture for it, the zoom
+// caption, the change announced.
+void MapCanvas::ShowNewScale() {
+    MapWindow& map = state_.map;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
+                 state_.terrain.refractivity);
+    ClearMap();
+    frame_.Side().ShowZoomCaption(map.MapScale);
+    AnnounceMapMoved(true);
+    AfterWindowChange();
 }
 
 // The user moved the map (and with a new scale, zoomed it): announced, for the windows that show
@@ -144,12 +145,7 @@ void MapCanvas::ZoomAreaDone() {
     ClearSiteMarkers();
     view.ZoomLevelIndex = window.ZoomLevelIndex;
     frame_.Bar().ToolBarCk();
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
-                 state_.terrain.refractivity);
-    ClearMap();
-    frame_.Side().ShowZoomCaption(map.MapScale);
-    AnnounceMapMoved(true);
-    AfterWindowChange();
+    ShowNewScale();
     if (!view.UiSyncing && !state_.studies.StudyRunning) {
         view.MapContentKind = MapContentKind::Nothing;
         frame_.Comuni(state_.mapView.MapPrinting, false);
