@@ -163,7 +163,7 @@ double OwnStudiesMs(BenchFlows& p, ProjectFlowState& flows, const MpProjectRows&
         studies.TxCornerGrids.ClearAllButAzimuth();
         StudySettingsContext ctx{studies.columns,          studies.options,    studies.previousSelection,
                                  studies.newSelection,     studies.StudyResolution, p.stations.TxCurrent,
-                                 p.view.PopStale,          p.stations.TxLast,  p.project.PrjService,
+                                 p.stations.TxLast,        p.project.PrjService,
                                  {}};
         chkf7(ctx);
         const RunStudyPlan plan = PlanRunStudy(studies.columns, studies.options, p.stations, p.stations.TxLast,

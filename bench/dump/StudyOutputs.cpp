@@ -204,7 +204,7 @@ int main() {
                     picture.Add(surface.Data(), sizeof(std::uint32_t) * static_cast<std::size_t>(surface.Width()) *
                                                     static_cast<std::size_t>(surface.Height()));
                     for (int c = 0; c < FineGrid<float>::kSize; ++c)
-                        for (int r = 0; r < FineGrid<float>::kSize; ++r) image.Add(studies->StudyImage.At(c, r));
+                        for (int r = 0; r < FineGrid<float>::kSize; ++r) image.Add(studies->StudyImage.PaintedGrid().At(c, r));
                     if (exportMode)
                         for (int c = 0; c < FineGrid<float>::kSize; ++c)
                             for (int r = 0; r < FineGrid<float>::kSize; ++r) image.Add(studies->StudyCodes.At(c, r));

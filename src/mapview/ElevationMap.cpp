@@ -148,6 +148,7 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
     const Classifier classify(input);
     const ElevationLegend legend = ElevationLegendFor(input);
 
+    StudyImageGrid& image = grids.StudyImage.Repaint();
     grids.LegendColour[1] = levels.LevelScaleColour(kFirstElevationEntry);
     for (int k = 2; k <= 12; ++k) grids.LegendColour[static_cast<std::size_t>(k)] = levels.LevelScaleColour(k + 4);
     grids.LegendColour[kTopClass] = kWhite;
@@ -235,14 +236,34 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
                     const auto col = static_cast<std::size_t>(X);
                     const auto row = static_cast<std::size_t>(Y);
                     picture.FillRect(left[col], top[row], right[col], bottom[row], colour);
-                    grids.StudyImage.At(X, Y) = colour;
+                    image.At(X, Y) = colour;
                 }
             }
         }
     }
 
+    grids.StudyImage.Painted(ElevationPictureKey(input));
     ui.SetStatus("Loading Geodetail...");
     return legend;
+}
+
+PaintedKey ElevationPictureKey(const ElevationMapInput& input) {
+    PaintedKey key;
+    key.kind = MapContentKind::Elevation;
+    ElevationKey& e = key.elevation.emplace();
+    if (input.map) {
+        e.MapCentreLon = input.map->MapCentreLon;
+        e.MapCentreLat = input.map->MapCentreLat;
+        e.MapScale = input.map->MapScale;
+    }
+    e.MapGridSize = input.MapGridSize;
+    e.MapDtmAuto = input.MapDtmAuto;
+    e.MapElevBottom = input.MapElevBottom;
+    e.MapElevTop = input.MapElevTop;
+    e.DemMinHeight = input.DemMinHeight;
+    e.DemMaxHeight = input.DemMaxHeight;
+    if (input.levels) e.levels = *input.levels;
+    return key;
 }
 
 }  // namespace nebw

@@ -4,8 +4,10 @@
 // colour under it) and the elevation legend.
 
 #include "core/MapTerrain.h"
+#include "core/MapWindow.h"
 #include "core/PixelSurface.h"
 #include "startup/OptionFiles.h"
+#include "studies/PaintedMap.h"
 #include "studies/StudyState.h"
 
 #include <array>
@@ -17,6 +19,7 @@ namespace nebw {
 class UserInteraction;
 
 struct ElevationMapInput {
+    const MapWindow* map = nullptr;                   // the window the heights belong to
     const CornerHeightGrid* MapHeightGrid = nullptr;  // filled by LoadDEM
     int MapGridSize = 200;                            // N
     double MapCellPixels = 4.0;                       // c
@@ -57,5 +60,8 @@ int ElevationClass(float height, const ElevationMapInput& input);
 // number >= 0.
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
                                   UserInteraction& ui);
+
+// What an elevation picture of `input` is painted from: the key PaintElevationMap gives StudyImage.
+PaintedKey ElevationPictureKey(const ElevationMapInput& input);
 
 }  // namespace nebw

@@ -214,6 +214,15 @@ void SetStudyStamp(MainViewCaptions& c, const std::string& date, const std::stri
 
 void SetProjectLine(MainViewCaptions& c, const std::string& name) { c.SetText("Label23", 1, "Project:  " + name); }
 
+void DropStudyLegend(MainViewCaptions& c) {
+    c.SetText("Label18", std::nullopt, "");
+    for (int i = 0; i < 12; ++i) {
+        c.SetVisible("Label1", i, false);
+        c.SetVisible("Label1d", i, false);
+    }
+    SetStudyStamp(c, "", "");
+}
+
 void HideListAndLegend(MainViewCaptions& c) {
     for (const char* header : kTxListHeaders) c.SetVisible(header, std::nullopt, false);
     for (int i = 0; i < 12; ++i) {

@@ -87,6 +87,8 @@ void SetNotesCaption(MainViewCaptions& c, const std::string& notes);
 void SetStudyStamp(MainViewCaptions& c, const std::string& date, const std::string& time);
 // The project line of the list ("Project:  NAME").
 void SetProjectLine(MainViewCaptions& c, const std::string& name);
+// The legend and the study stamp taken away: the picture they belong to is no longer on show.
+void DropStudyLegend(MainViewCaptions& c);
 // The list headers and the legend rows hidden, as the window's load leaves them.
 void HideListAndLegend(MainViewCaptions& c);
 // The list emptied but for its first row (a new project).

@@ -96,7 +96,6 @@ MapRecentre spostacc(MapWindow& map, double MapMenuX, double MapMenuY, MapViewSt
     view.MapShown = false;
     view.MapDemLoaded = false;
     corners.ClearAllButAzimuth();
-    view.PopStale = true;
     view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     TxCurrent = 0;

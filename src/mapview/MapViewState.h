@@ -28,10 +28,12 @@ struct MapViewState {
     bool MapShown = false;             // the elevation map of the current window is painted
     bool MapDemLoaded = false;         // the terrain of the current window is loaded
     double MapCellPixels = 4.0;        // map pixels per grid cell
-    bool PopStale = true;              // the covered population shown is out of date
     double PopCovered = 0;             // residents of the served municipalities, as last counted
-    // What PopCovered was counted from (or, after an open, the inputs its stored count came with).
+    // What PopCovered was counted from (PopulationKeyOf a study's inputs; after an open, of the
+    // inputs its stored count came with); none while it stands for no study.
     std::optional<StudyInputsKey> PopCountedFrom;
+    // A count read with a project, waiting for the inputs it was saved with to be in place.
+    bool PopCountRestored = false;
     std::int32_t TownMinResidents = 1; // the fewest residents of a town whose name is drawn
     bool UiSyncing = false;            // controls are being set from the state: handlers only restyle
     bool UiBusy = false;               // a command of the main window is running (and yielding)

@@ -8,7 +8,6 @@ namespace nebw {
 OptionEffects ApplyOptionChanges(const OptionChanges& changes, const OptionSet& options, MapViewState& view,
                                  ProtectionState& protection, bool MpActive, std::int16_t& PopThreshold) {
     OptionEffects effects;
-    if (changes.setChanged) view.PopStale = true;
     protection.PdvMarkers.clear();
     protection.PdvShown = false;
     if (changes.pathsChanged) view.MapContentKind = MapContentKind::Nothing;

@@ -90,6 +90,7 @@ JoinedCellEntry JoinedCellEntry::FromText(std::string_view text) {
 }
 
 void JoinedMap::Create(int gridSize) {
+    ++revision_;
     side_ = gridSize < 0 ? 0 : gridSize + 1;
     index_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
     // The rows' room is kept for the next run's map, which is about as large.

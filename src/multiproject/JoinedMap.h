@@ -59,6 +59,9 @@ public:
     void Create(int gridSize);
     bool Allocated() const { return side_ > 0; }
     int Side() const { return side_; }  // gridSize + 1; 0 before the first Create
+    // Which Create made the entries: a run creates them anew and only fills them while it runs,
+    // so a picture of the entries is named by it.
+    std::uint64_t Revision() const { return revision_; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < side_ && y < side_; }
 
     // The cell's entries in order of first arrival; empty for an empty cell or one outside. The
@@ -94,6 +97,7 @@ private:
     }
 
     int side_ = 0;
+    std::uint64_t revision_ = 0;
     std::vector<std::uint32_t> index_;  // by row, then column: 0 empty, else 1 + the list in its row
     std::vector<Row> rows_;
 };

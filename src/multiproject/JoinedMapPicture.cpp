@@ -40,6 +40,13 @@ StudyLegend JoinedStudyLegend(const LevelScaleTable& levels, int qualityMode) {
     return legend;
 }
 
+PaintedKey JoinedPictureKey(const MultiProjectState& mp, const LevelScaleTable& levels) {
+    PaintedKey key;
+    key.kind = MapContentKind::MultiProjectMap;
+    key.joined = JoinedKey{mp.JoinedMap.Revision(), mp.MpGridSize, mp.MpQualityMode, levels};
+    return key;
+}
+
 bool JoinedMapDrawable(const MultiProjectState& mp) {
     return !mp.MpDrawing && mp.MpGridSize >= 1 && mp.JoinedMap.Side() >= mp.MpGridSize;
 }
@@ -73,8 +80,9 @@ ViewChanges MakeMpMap(MultiProjectState& mp, ProjectFlowState& flows, PixelSurfa
     SetJoinedWindow(mp.joined, flows, N);
     picture.Fill(0xFFFFFF);
     std::vector<std::int32_t> colours;
-    ClassifyJoinedMap(mp.JoinedMap, N, settings, studies.LegendColour, colours, studies.StudyImage);
+    ClassifyJoinedMap(mp.JoinedMap, N, settings, studies.LegendColour, colours, studies.StudyImage.Repaint());
     PaintJoinedMap(picture, colours, N, view.MapCellPixels);
+    studies.StudyImage.Painted(JoinedPictureKey(mp, options.levels));
 
     view.MapCellPixels = width / 200.0;
     SetJoinedWindow(mp.joined, flows, 200);

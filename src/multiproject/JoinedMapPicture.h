@@ -4,6 +4,7 @@
 
 #include "project/ProjectFlows.h"
 #include "startup/OptionFiles.h"
+#include "studies/PaintedMap.h"
 #include "studies/StudyFrame.h"
 
 namespace nebw {
@@ -13,6 +14,9 @@ struct MultiProjectState;
 
 // The legend of the joined map as the main window's legend shows it.
 StudyLegend JoinedStudyLegend(const LevelScaleTable& levels, int qualityMode);
+
+// What a joined map drawn now would be painted from: the key MakeMpMap gives the study image.
+PaintedKey JoinedPictureKey(const MultiProjectState& mp, const LevelScaleTable& levels);
 
 // Whether there is a joined map to draw: a run has sized it and no drawing runs.
 bool JoinedMapDrawable(const MultiProjectState& mp);

@@ -159,7 +159,6 @@ void ShowJoinedMapOnMain(MpRunContext& c, const MpRunHooks& h) {
     c.view.MapShown = false;
     c.view.MapDemLoaded = false;
     c.studies.TxCornerGrids.ClearAllButAzimuth();
-    c.view.PopStale = true;
     c.view.MapContentKind = MapContentKind::MultiProjectMap;
 }
 

@@ -157,7 +157,7 @@ void RecalculateProject(MpRunContext& c, const MpRunCalls& run, int row, const s
     c.studies.TxCornerGrids.ClearAllButAzimuth();
     StudySettingsContext ctx{c.studies.columns, c.studies.options, c.studies.previousSelection,
                              c.studies.newSelection, c.studies.StudyResolution, c.stations.TxCurrent,
-                             c.view.PopStale, c.stations.TxLast, c.project.PrjService, {}};
+                             c.stations.TxLast, c.project.PrjService, {}};
     chkf7(ctx);
     const RunStudyPlan plan =
         PlanRunStudy(c.studies.columns, c.studies.options, c.stations, c.stations.TxLast, c.project.PrjService);

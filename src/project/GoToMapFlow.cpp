@@ -58,7 +58,6 @@ GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInp
     outcome.curvesMissing = LoadCurvesOrFallBack(s.appPath, s.refs.options.propagation, s.ownCurves, s.ui,
                                                  &s.ownCurveLoads) == OwnCurvesLoad::Missing;
     MapViewState& view = s.refs.view;
-    view.PopStale = true;
     view.MapContentKind = MapContentKind::Nothing;
     outcome.changes.Add(DropProtectionResult(s.protection));
 

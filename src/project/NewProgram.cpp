@@ -24,7 +24,6 @@ void PrepareNewProgram(NewProgramRefs s) {
 }
 
 void ResetNewProgramStudy(NewProgramRefs s, const std::string& StudyDate, const std::string& StudyTime) {
-    s.view.PopStale = true;
     s.view.MapContentKind = MapContentKind::Nothing;
     for (int slot = 0; slot < kStationSlotCount; ++slot) s.stations.Slot(slot).TxColour = kColourNotSet;
     s.view.BoundaryDetailLevel = 4;

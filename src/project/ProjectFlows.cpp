@@ -273,9 +273,9 @@ namespace {
 // The stored count taken as the one on show; SetUpOpenedProject gives it the key of the inputs
 // the file stored, once they are all in place.
 void TakeRestoredPopulation(const LoadedProject& loaded, MapViewState& view) {
-    view.PopStale = false;
     view.PopCovered = loaded.population->total;
     view.PopCountedFrom.reset();
+    view.PopCountRestored = true;
 }
 
 }  // namespace
@@ -314,7 +314,7 @@ StudySettingsContext SettingsContextOf(ProjectFlowState& s) {
     return StudySettingsContext{studies.columns,         studies.options,
                                 studies.previousSelection, studies.newSelection,
                                 studies.StudyResolution, s.refs.stations.TxCurrent,
-                                s.refs.view.PopStale,    s.refs.stations.TxLast,
+                                s.refs.stations.TxLast,
                                 s.refs.project.PrjService, {}};
 }
 
@@ -331,18 +331,13 @@ void ClearStaleCorners(ProjectFlowState& s) {
     studies.TxCornerKeys.ClearChanged(studies.TxCornerGrids, FieldContextOf(s), s.ownCurveLoads);
 }
 
-// The map window on the terrain of its centre and scale, and the terrain heights of the slots.
-void LoadMapTerrain(ProjectFlowState& s) {
-    MapWindow& map = s.refs.map;
-    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, s.tiles, s.refractivity);
-    LoadDEM(s);
-
-    // The elevation map: the fine heights the studies and the joined map's sea test read.
-    MapViewState& view = s.refs.view;
+// The elevation map of the map window as it stands.
+ElevationMapInput ElevationInputOf(ProjectFlowState& s) {
     ElevationMapInput input;
+    input.map = &s.refs.map;
     input.MapHeightGrid = &s.dem.MapHeightGrid;
-    input.MapGridSize = map.MapGridSize;
-    input.MapCellPixels = view.MapCellPixels;
+    input.MapGridSize = s.refs.map.MapGridSize;
+    input.MapCellPixels = s.refs.view.MapCellPixels;
     input.MapDtmAuto = s.refs.settings.MapDtmAuto;
     input.MapElevBottom = s.dem.MapElevBottom;
     input.MapElevTop = s.dem.MapElevTop;
@@ -351,6 +346,18 @@ void LoadMapTerrain(ProjectFlowState& s) {
     input.levels = &s.refs.options.levels;
     input.MpActive = s.MpActive;
     input.MpStationRun = s.MpStationRun;
+    return input;
+}
+
+// The map window on the terrain of its centre and scale, and the terrain heights of the slots.
+void LoadMapTerrain(ProjectFlowState& s) {
+    MapWindow& map = s.refs.map;
+    SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, s.tiles, s.refractivity);
+    LoadDEM(s);
+
+    // The elevation map: the fine heights the studies and the joined map's sea test read.
+    MapViewState& view = s.refs.view;
+    const ElevationMapInput input = ElevationInputOf(s);
     const int side = MapPictureSide(map, view.MapCellPixels);
     PixelSurface own;
     if (!s.surface) own = PixelSurface(side, side);
@@ -406,6 +413,31 @@ OpenFlowOutcome OpenReadProject(ProjectFlowState& s, OpenFlowOutcome read, Popul
     return outcome;
 }
 
+PaintedKey PaintedKeyNow(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow) {
+    const MapContentKind kind = s.refs.view.MapContentKind;
+    switch (kind) {
+        case MapContentKind::Elevation: return ElevationPictureKey(ElevationInputOf(s));
+        case MapContentKind::LineOfSight:
+        case MapContentKind::Coverage:
+        case MapContentKind::Interference:
+        case MapContentKind::CofdmQuality:
+        case MapContentKind::FmQuality: return PaintedKey{kind, StudyInputsKeyNow(s), {}, {}};
+        case MapContentKind::MultiProjectMap:
+            if (joinedNow) return *joinedNow;
+            break;
+        case MapContentKind::Nothing:
+        case MapContentKind::Measurements: break;
+    }
+    return PaintedKey{kind, {}, {}, {}};
+}
+
+const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow) {
+    const StudyState& studies = s.refs.studies;
+    // No key is stamped on nothing or on measurements: a picture is current only when one was.
+    if (!studies.StudyImage.Key()) return nullptr;
+    return studies.StudyImage.Current(PaintedKeyNow(s, joinedNow));
+}
+
 SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s) {
     SavedDerivedValues derived;
     const FieldContext field = FieldContextOf(s);
@@ -413,7 +445,7 @@ SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s) {
     for (int t = 0; t <= s.refs.stations.TxLast && t < CornerKeys::kSlots; ++t)
         derived.cornersCurrent.push_back(studies.TxCornerKeys.Current(t, field, s.ownCurveLoads));
     const MapViewState& view = s.refs.view;
-    derived.populationCurrent = !view.PopStale && view.PopCountedFrom == StudyInputsKeyNow(s);
+    derived.populationCurrent = view.PopCountedFrom == PopulationKeyOf(StudyInputsKeyNow(s));
     return derived;
 }
 
@@ -429,18 +461,16 @@ OpenFlowOutcome ApplyOpenedProject(ProjectFlowState& s, LoadedProject loaded, Po
     MapViewState& view = s.refs.view;
     // The stored population: copied back as the program's population file, no recount. Left to the
     // caller, the view takes it as copied: the caller's study counts anew or the file is written.
-    bool restored = false;
+    view.PopCountRestored = false;
     if (copy == PopulationCopy::Now) {
-        restored = RestoreProjectPopulation(loaded, s.appPath, view);
+        RestoreProjectPopulation(loaded, s.appPath, view);
     } else if (loaded.population) {
         TakeRestoredPopulation(loaded, view);
         outcome.populationCopyDue = true;
-        restored = true;
     }
     if (loaded.population) outcome.population = loaded.population->bytes;
     StudySettingsContext ctx = SettingsContextOf(s);
     SetPreviousValue(ctx);
-    if (!s.MpActive && restored) view.PopStale = false;
     chkf7(ctx);
     outcome.loaded = std::move(loaded);
     outcome.changes.Add(ViewChange::Stations)
@@ -462,7 +492,8 @@ ViewChanges SetUpOpenedProject(ProjectFlowState& s) {
     s.refs.studies.TxCornerKeys.Adopt(FieldContextOf(s), s.ownCurveLoads);
     MapViewState& view = s.refs.view;
     // So is the stored population: the save wrote one only when it was counted from them.
-    if (!view.PopStale) view.PopCountedFrom = StudyInputsKeyNow(s);
+    if (view.PopCountRestored) view.PopCountedFrom = PopulationKeyOf(StudyInputsKeyNow(s));
+    view.PopCountRestored = false;
     view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
     StudySettingsContext ctx = SettingsContextOf(s);
     chkf7(ctx);
@@ -497,22 +528,29 @@ PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPo
     studies.TxLosGrid.Clear();
     // The draft count reads the study's corners: never those of other inputs.
     ClearStaleCorners(s);
-    // The count on show stands only for the study it was counted from: a study of other inputs is
-    // counted again.
+    // The count on show stands while it was counted from the inputs of the study on the map (the
+    // colours aside): the keys decide, so a value changed and changed back needs no new count.
     MapViewState& view = s.refs.view;
-    const StudyInputsKey counted = studies.StudyInputs ? *studies.StudyInputs : StudyInputsKeyNow(s);
-    if (view.PopCountedFrom != counted) view.PopStale = true;
+    const std::optional<PaintedKey>& painted = studies.StudyImage.Key();
+    const StudyInputsKey counted =
+        PopulationKeyOf(painted && painted->study ? *painted->study : StudyInputsKeyNow(s));
+    const bool due = view.PopCountedFrom != counted;
     const FieldContext context = FieldContextOf(s);
     PopulationFlowOutcome outcome = CountServedPopulation(s.refs, s.appPath, s.MpActive, s.PopThreshold,
-                                                          CornerFieldOf(context), CalcPop, s.ui);
-    if (!view.PopStale) view.PopCountedFrom = counted;
+                                                          CornerFieldOf(context), CalcPop, due, s.ui);
+    if (outcome.current) {
+        view.PopCountedFrom = counted;
+    } else {
+        view.PopCountedFrom.reset();
+    }
     return outcome;
 }
 
 PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
                                             std::int16_t PopThreshold, const CornerFieldFunction& field,
-                                            bool CalcPop, UserInteraction& ui) {
+                                            bool CalcPop, bool due, UserInteraction& ui) {
     PopulationFlowOutcome outcome;
+    bool PopStale = due;
     StudyState& studies = refs.studies;
     MapViewState& view = refs.view;
     const PopulationCountInput input{refs.map,
@@ -527,16 +565,15 @@ PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::s
                                      PopThreshold,
                                      CalcPop};
     outcome.count = CountCoveredPopulationOfFile(refs.settings.DbDemographicPath, input,
-                                                 {view.PopStale, view.PopStop, studies.options}, field, ui);
+                                                 {PopStale, view.PopStop, studies.options}, field, ui);
     outcome.file = WritePopulationFile(appPath, outcome.count);
-    const PopulationCaption caption = PopulationCaptionOf(CalcPop, view.MapContentKind, view.PopStale,
+    const PopulationCaption caption = PopulationCaptionOf(CalcPop, view.MapContentKind, PopStale,
                                                           view.PopCovered, outcome.count.total, refs.options.levels);
     outcome.caption = caption.Label29;
     view.PopCovered = caption.PopCovered;
-    view.PopStale = caption.PopStale;
     // A population file that could not be written is written by the next counting refresh.
-    if (outcome.file == PopulationFileOutcome::InUse || outcome.file == PopulationFileOutcome::Failed)
-        view.PopStale = true;
+    outcome.current = !caption.PopStale && outcome.file != PopulationFileOutcome::InUse &&
+                      outcome.file != PopulationFileOutcome::Failed;
     outcome.changes.Add(ViewChange::Population).Add(ViewChange::Markers).Add(ViewChange::Stations);
     outcome.changes.populationCaption = outcome.caption;
     return outcome;
@@ -600,9 +637,10 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     run.PrjService = s.refs.project.PrjService;
     run.cofdm = &s.refs.options.cofdm;
     run.RxDiscrimination = s.rxDiscrimination;
-    studies.StudyInputs = StudyInputsKeyNow(s);
+    // The inputs cannot change while the study runs: the commands that change them are refused.
+    StudyInputsKey inputs = StudyInputsKeyNow(s);
     const bool complete = study(run);
-    if (!complete) studies.StudyInputs.reset();
+    if (complete) studies.StudyImage.Painted(PaintedKey{view.MapContentKind, std::move(inputs), {}, {}});
     outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Legend).Add(ViewChange::Markers);
     if (outcome.population) outcome.changes.Add(outcome.population->changes);
     if (!complete) outcome.error = ProjectFlowError::StudyStopped;

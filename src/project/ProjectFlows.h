@@ -7,6 +7,7 @@
 
 #include "mapview/CoveredPopulation.h"
 #include "project/ProjectIO.h"
+#include "studies/PaintedMap.h"
 #include "studies/StudySettings.h"
 
 #include <cstdint>
@@ -161,8 +162,9 @@ ProjectOpenOutcome ReadChosenProject(const std::string& path, const std::string&
 void NoteProjectOpened(const std::string& path, Settings& settings, MapViewState& view);
 
 // The population stored with an opened project copied back as <appPath>/popol.csv, so the
-// repainted study is not counted again. True when the file was written (PopStale cleared, a
-// positive total taken as PopCovered); a file that cannot be written leaves the count stale.
+// repainted study is not counted again. True when the file was written (the total taken as
+// PopCovered, to be keyed with the inputs it was saved with); a file that cannot be written leaves
+// the count to the next counting refresh.
 bool RestoreProjectPopulation(const LoadedProject& loaded, const std::string& appPath, MapViewState& view);
 // The same file written without touching the view: for an open that left the copy to its caller.
 bool WriteProjectPopulation(const LoadedProject& loaded, const std::string& appPath);
@@ -250,6 +252,15 @@ struct ProjectFlowState {
     int workers = 0;  // corner threads, 0: every core
 };
 
+// What the map picture would be painted from now, for what the map is to show (MapContentKind):
+// a study's inputs, the elevation map's window and range, or `joinedNow` for the joined map (the
+// caller's, who holds the run's entries). Nothing, measurements and a joined map without
+// `joinedNow` have no key a picture could match.
+PaintedKey PaintedKeyNow(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow = std::nullopt);
+// The map picture's colours (what the exports cut into tiles) while they were painted from the
+// inputs of now; null when the picture belongs to other inputs or to nothing.
+const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow = std::nullopt);
+
 // What of the corners and the population in memory a save may write: each slot's corners and the
 // count only when computed from the inputs of now, which the file stores.
 SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s);
@@ -317,17 +328,20 @@ struct PopulationFlowOutcome {
     PopulationCount count;  // the served municipalities in memory (count.csv: popol.csv's bytes)
     PopulationFileOutcome file = PopulationFileOutcome::NotDue;
     std::string caption;    // the population caption
+    bool current = false;   // the figure shown was counted now, or stood for the study as it is
     ViewChanges changes;
 };
 
 // Counts the served population of the study on the map, as the overlay refresh does: the records
-// in memory, popol.csv written where it is due, PopCovered and PopStale updated.
+// in memory, popol.csv written where it is due, PopCovered updated and, when it stands for the
+// study on the map, keyed with that study's inputs (PopCountedFrom).
 PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop);
 // The count itself with the field computation given: an empty one (no terrain loaded) computes no
-// field at the municipalities' points. `ui` carries the count's progress.
+// field at the municipalities' points. `due`: the figure shown does not stand for the study on
+// the map, so the municipalities are counted. `ui` carries the count's progress.
 PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
                                             std::int16_t PopThreshold, const CornerFieldFunction& field,
-                                            bool CalcPop, UserInteraction& ui);
+                                            bool CalcPop, bool due, UserInteraction& ui);
 
 struct StudyFlowOutcome {
     ProjectFlowError error = ProjectFlowError::None;

@@ -280,7 +280,6 @@ void ApplyProjectRecord(const LoadedProject& loaded, ProjectStateRefs& s) {
     const ProjectRecord& r = loaded.record;
     const ProjectHeader& h = r.header;
     ClearSixCornerGrids(s.studies.TxCornerGrids);
-    s.view.PopStale = true;
     s.view.MapContentKind = MapContentKind::Nothing;
     s.project.PrjPath = loaded.path;
 
@@ -391,7 +390,6 @@ double OneStationMapScale(double TxGain, double TxPowerW, int PopThreshold) {
 void SetUpOneStationProject(ProjectStateRefs& s, bool fineRes, std::optional<double> scalamappa, bool MpStationRun,
                             int PopThreshold) {
     ClearSixCornerGrids(s.studies.TxCornerGrids);
-    s.view.PopStale = true;
     s.view.MapContentKind = MapContentKind::Nothing;
 
     PropModelSetup(s.options.propagation);

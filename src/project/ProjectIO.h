@@ -138,7 +138,7 @@ void CheckProjectStations(const ProjectHeader& header);
 LoadedProject ReadProjectForOpening(const std::string& path);
 
 // Puts a checked record into the state, in the order of the opening: corner caches emptied and
-// refilled from the file, content kind 0, PopStale set; level scale, propagation settings (the
+// refilled from the file, content kind 0; level scale, propagation settings (the
 // name through PropModelSetup, then the file's percentages and clutter), COFDM set; TxLast and
 // slots 0..TxLast (station name emptied, frequency from the channel for services other than
 // "RADIO"), slots above TxLast white; map scale, levels, centre and layer switches; names,
@@ -158,7 +158,7 @@ StudyToRun StoredStudyToRepaint(const StudyOptions& options, const std::string& 
 // below 20: 500,000 — doubled when PopThreshold is below 66 dBµV/m.
 double OneStationMapScale(double TxGain, double TxPowerW, int PopThreshold);
 
-// Steps 1 to 6 of the set-up on the state: caches emptied, content kind 0, PopStale; propagation
+// Steps 1 to 6 of the set-up on the state: caches emptied, content kind 0; propagation
 // through PropModelSetup, pointing flag at most 1; TxLast 0 and slot 0 black; the centre (slot 0's
 // position in a station-table run, else the current one) and the scale; study settings: slot 0
 // alone enabled, "Field Strength", Fine or Draft, "Detailed".

@@ -20,8 +20,8 @@ struct Settings;
 void Image1_Choice(Settings& settings, const std::string& chosen);
 // Stations file: DbStationPath.
 void Image2_Choice(Settings& settings, const std::string& chosen);
-// Demographic file: DbDemographicPath, then DbTownCountry and DbTownPath by TownBaseOf. The caller
-// also sets PopCovered = 0 and PopStale = true.
+// Demographic file: DbDemographicPath, then DbTownCountry and DbTownPath by TownBaseOf. The count
+// shown stands for the old table's key, so the next counting refresh counts again.
 void Image4_Choice(Settings& settings, const std::string& chosen, const std::string& appPath);
 
 // Why a chosen file cannot be the database, naming it, or nullopt when it can. The whole file is

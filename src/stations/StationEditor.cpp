@@ -367,10 +367,8 @@ bool StationEditor::TempToArray(int im) {
     const std::int16_t level = CheckChange();
     const int n = ctx_.map.MapGridSize;
     if (level == 1) {
-        ctx_.PopStale = true;
         if (ctx_.caches.FieldChanged) ctx_.caches.FieldChanged(im, n);
     } else if (level == 2) {
-        ctx_.PopStale = true;
         if (ctx_.caches.PathChanged) ctx_.caches.PathChanged(im, n);
     }
     TempToPrec();

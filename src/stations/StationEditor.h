@@ -169,7 +169,6 @@ struct SlotCacheHooks {
 struct StationEditorContext {
     StationSlots& stations;
     SlotCacheHooks caches;
-    bool& PopStale;                  // the covered population shown is out of date
     bool& MapDemLoaded;              // the terrain of the map window is loaded
     const MapWindow& map;
     std::int32_t& DemMaxHeight;      // top of the elevation colour scale

@@ -172,6 +172,7 @@ void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst, const std::fu
 Frame::Frame(StudyRun& run, bool beyondLastCell)
     : run_(run),
       studies_(run.studies),
+      image_(run.studies.StudyImage.Repaint()),
       N_(run.map.MapGridSize),
       s_(run.studies.StudyResolution == 1 ? 1 : 2),
       lastBlock_(beyondLastCell ? N_ : N_ - 1),
@@ -242,7 +243,7 @@ bool Frame::StopBeforeBlock(double t0) {
 void Frame::CornerLine() { run_.surface.FillRect(0, 0, 0, 0, foreColour_); }
 
 void Frame::PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
-    studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    image_.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
     if (studies_.StudyForAmExport) studies_.StudyCodes.At(c, r) = static_cast<std::int16_t>(ExportByte(code));
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
@@ -250,7 +251,7 @@ void Frame::PointSteps(double x, double y, int c, int r, bool served, std::int32
 }
 
 void Frame::PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour) {
-    studies_.StudyImage.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    image_.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
     Paint(c, r, shown);
@@ -400,6 +401,7 @@ bool Study_LoS(StudyRun& run) {
     const int tx = run.stations.TxCurrent;
     const bool exportMode = studies.StudyForAmExport;
     study_frame::FinePointOutcomes<LineOfSightOutcome> outcomes;
+    StudyImageGrid& image = studies.StudyImage.Repaint();
     const auto compute = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
             outcomes.At(c, r) = LineOfSightOutcomeOf(studies.TxLosGrid.At(tx, c, r), studies.ElevationColourGrid.At(c, r));
@@ -408,7 +410,7 @@ bool Study_LoS(StudyRun& run) {
     const auto apply = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
             const LineOfSightOutcome& o = outcomes.At(c, r);
-            studies.StudyImage.At(c, r) = o.image;
+            image.At(c, r) = o.image;
             if (exportMode) studies.StudyCodes.At(c, r) = o.code;
             frame.Paint(c, r, o.shown);
         });

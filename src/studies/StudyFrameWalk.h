@@ -242,6 +242,7 @@ private:
 
     StudyRun& run_;
     StudyState& studies_;
+    StudyImageGrid& image_;  // the picture's colours, repainted by this study
     int N_;
     int s_;
     int lastBlock_;

@@ -18,4 +18,9 @@ StudyInputsKey StudyInputsKeyOf(const StudyInputsOfNow& now) {
     return key;
 }
 
+StudyInputsKey PopulationKeyOf(StudyInputsKey study) {
+    for (int i = 1; i <= kLevelScaleEntries; ++i) study.levels.LevelScaleColour(i) = 0;
+    return study;
+}
+
 }  // namespace nebw

@@ -43,6 +43,10 @@ struct StudyInputsOfNow {
 
 StudyInputsKey StudyInputsKeyOf(const StudyInputsOfNow& now);
 
+// What a count of the served population reads of a study's inputs: all of them but the colours
+// of the classes, which paint the map and serve nobody.
+StudyInputsKey PopulationKeyOf(StudyInputsKey study);
+
 // What a save may write of the derived values in memory: the corners of each slot and the covered
 // population, each only when computed from the inputs the file stores.
 struct SavedDerivedValues {

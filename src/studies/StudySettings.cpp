@@ -91,7 +91,6 @@ bool RefreshPass(StudySettingsContext& ctx) {
     }
 
     SetData(ctx);
-    CheckChange(ctx.previousSelection, ctx.newSelection, ctx.PopStale);
     return changed;
 }
 
@@ -174,12 +173,11 @@ void SetPreviousValue(StudySettingsContext& ctx) {
     ctx.previousSelection = TakeSelection(ctx.columns, ctx.options);
 }
 
-void CheckChange(const StudySelection& previous, const StudySelection& current, bool& PopStale) {
-    // The study step changes how finely the map is painted, not who is served.
+bool CheckChange(const StudySelection& previous, const StudySelection& current) {
     StudySelection a = previous;
     StudySelection b = current;
     a.StResolut1 = b.StResolut1 = 0;
-    if (a != b) PopStale = true;
+    return a != b;
 }
 
 void chkf7(StudySettingsContext& ctx) {

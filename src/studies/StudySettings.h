@@ -85,7 +85,6 @@ struct StudySettingsContext {
     StudySelection& newSelection;
     int& StudyResolution;            // 2 Draft, 1 Fine
     std::int16_t& TxCurrent;         // left on the lowest enabled slot
-    bool& PopStale;                  // set when the selection changed; never cleared here
     int TxLast;                      // index of the last transmitter
     const std::string& PrjService;
     std::function<void()> PlaceTxLabels;
@@ -95,9 +94,9 @@ struct StudySettingsContext {
 StudySelection TakeSelection(const StudyColumns& columns, const StudyOptions& options);
 void SetData(StudySettingsContext& ctx);           // into the new snapshot
 void SetPreviousValue(StudySettingsContext& ctx);  // into the previous snapshot
-// PopStale set when an enable or interferer value, or any option but the study resolution,
-// differs between the two snapshots.
-void CheckChange(const StudySelection& previous, const StudySelection& current, bool& PopStale);
+// Whether an enable or interferer value, or any option but the study step, differs between the
+// two snapshots.
+bool CheckChange(const StudySelection& previous, const StudySelection& current);
 
 // Keeps the choices consistent with the transmitters, the enabled boxes and the service, and sets
 // the study step. A value this changes counts as a click on its control, which refreshes again:

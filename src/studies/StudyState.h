@@ -2,6 +2,8 @@
 // The study grids and the settings of the next study.
 
 #include "studies/CornerGrids.h"
+#include "studies/FineGrid.h"
+#include "studies/PaintedMap.h"
 #include "studies/CornerKeys.h"
 #include "studies/StudyInputsKey.h"
 #include "studies/SlotLayers.h"
@@ -15,45 +17,6 @@
 #include <vector>
 
 namespace nebw {
-
-// One value per fine point of the map (half-cell points, 406 x 406 for a 200-cell map plus
-// margin), column (west to east) first, then row (south to north). Any index outside 0..405
-// throws std::out_of_range.
-// The joined map of the multi-project runs gives the study image another side for a while
-// (Resize); every other grid keeps 406.
-template <class T>
-class FineGrid {
-public:
-    static constexpr int kSize = 406;
-    T& At(int column, int row) { return cells_.at(Slot(column, row)); }
-    T At(int column, int row) const { return cells_.at(Slot(column, row)); }
-    void Clear() { cells_.assign(cells_.size(), T{}); }
-    void Fill(T value) { cells_.assign(cells_.size(), value); }
-    // A column's values, row 0 first: for walks that visit a whole column, checked once. A column
-    // outside 0..side-1 throws std::out_of_range.
-    std::span<T> Column(int column) { return std::span<T>(cells_).subspan(ColumnStart(column), static_cast<std::size_t>(side_)); }
-    std::span<const T> Column(int column) const {
-        return std::span<const T>(cells_).subspan(ColumnStart(column), static_cast<std::size_t>(side_));
-    }
-    // Indices 0..side-1 in both directions, every value T{}.
-    void Resize(int side) {
-        side_ = side < 0 ? 0 : side;
-        cells_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), T{});
-    }
-    int Side() const { return side_; }
-
-private:
-    std::size_t ColumnStart(int column) const {
-        if (column < 0 || column >= side_) throw std::out_of_range("FineGrid column");
-        return static_cast<std::size_t>(column) * static_cast<std::size_t>(side_);
-    }
-    std::size_t Slot(int column, int row) const {
-        if (column < 0 || column >= side_ || row < 0 || row >= side_) return std::size_t(-1);
-        return static_cast<std::size_t>(column) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(row);
-    }
-    int side_ = kSize;
-    std::vector<T> cells_ = std::vector<T>(static_cast<std::size_t>(kSize) * kSize, T{});
-};
 
 // One value per slot (0..20) and fine point (406 x 406), column then row within a slot. Any index
 // outside throws std::out_of_range. A slot's layer is allocated when first written (or reserved)
@@ -92,8 +55,6 @@ struct StudyColumns {
     std::array<bool, 20> txOutMap{};
 };
 
-// Colours are red + 256 green + 65536 blue.
-using StudyImageGrid = FineGrid<std::int32_t>;
 // The export code of every fine point (0..255, the study's value as a two's-complement byte), or
 // kNoStudyCode where the last export run wrote none.
 using StudyCodeGrid = FineGrid<std::int16_t>;
@@ -121,12 +82,10 @@ private:
 struct StudyState {
     FineGrid<float> FineHeightGrid;               // terrain height of every fine point, m
     FineGrid<std::int32_t> ElevationColourGrid;   // elevation colour under every fine point
-    StudyImageGrid StudyImage;                    // colour painted at every fine point; 0 none
+    PaintedMap StudyImage;                        // colour painted at every fine point; 0 none
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
     ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
     CornerKeys TxCornerKeys;                      // what each slot's corner caches were computed from
-    // What the study on the map was computed from; none while no complete study was painted.
-    std::optional<StudyInputsKey> StudyInputs;
     // Per slot and fine point, interpolated from the corners: net field (dBµV/m), arrival delay
     // (µs) and first loss term (dB); -1 beyond the slot's study radius.
     FineSlotGrid<float> TxFieldGrid;

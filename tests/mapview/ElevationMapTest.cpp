@@ -180,7 +180,7 @@ TEST_F(ElevationMapTest, HeightsOutsideEveryIntervalTakeTheHighestClassReached) 
     PixelSurface picture(8, 8);
     PaintElevationMap(in, *grids, picture, ui);
     EXPECT_EQ(grids->ElevationColourGrid.At(0, 0), kWhite);
-    EXPECT_EQ(grids->StudyImage.At(0, 0), kWhite);
+    EXPECT_EQ(grids->StudyImage.PaintedGrid().At(0, 0), kWhite);
     EXPECT_EQ(picture.ColourAt(0, 7), kWhite);
     EXPECT_EQ(grids->LegendColour[0], 12345);  // entry 0 belongs to other painters
 }
@@ -290,7 +290,7 @@ TEST_F(ElevationMapTest, AllSeaIsPaintedInTheSeaColour) {
         for (int X = 0; X < 2 * n; ++X) {
             for (int Y = 0; Y < 2 * n; ++Y) {
                 ASSERT_EQ(grids->ElevationColourGrid.At(X, Y), EntryColour(5)) << X << "," << Y;
-                ASSERT_EQ(grids->StudyImage.At(X, Y), EntryColour(5));
+                ASSERT_EQ(grids->StudyImage.PaintedGrid().At(X, Y), EntryColour(5));
             }
         }
         for (int px = 0; px < 80; ++px) {
@@ -322,7 +322,7 @@ TEST_F(ElevationMapTest, FixedModeBoundaryAndTopClassColours) {
     PaintElevationMap(Input(n, 4), *grids, picture, ui);
     EXPECT_EQ(grids->ElevationColourGrid.At(0, 0), EntryColour(7));  // exactly T[7]: class 3
     EXPECT_EQ(grids->ElevationColourGrid.At(3, 3), kWhite);          // above T[16]
-    EXPECT_EQ(grids->StudyImage.At(3, 3), kWhite);
+    EXPECT_EQ(grids->StudyImage.PaintedGrid().At(3, 3), kWhite);
     for (int k = 2; k <= 12; ++k) EXPECT_EQ(grids->LegendColour[static_cast<std::size_t>(k)], EntryColour(k + 4));
     EXPECT_EQ(grids->LegendColour[13], kWhite);
 }
@@ -397,7 +397,7 @@ TEST_F(ElevationMapTest, MultiProjectWindowLeavesThePictureBlank) {
     const int n = 20;
     SetHeights(n, [](int x, int y) { return static_cast<float>(10 * x + y + 20); });
     for (int X = 0; X < 2 * n; ++X) {
-        for (int Y = 0; Y < 2 * n; ++Y) grids->StudyImage.At(X, Y) = 4242;
+        for (int Y = 0; Y < 2 * n; ++Y) grids->StudyImage.Repaint().At(X, Y) = 4242;
     }
     ElevationMapInput in = Input(n, 4);
     in.MpActive = true;
@@ -407,7 +407,7 @@ TEST_F(ElevationMapTest, MultiProjectWindowLeavesThePictureBlank) {
     for (int X = 0; X < 2 * n; ++X) {
         for (int Y = 0; Y < 2 * n; ++Y) {
             ASSERT_EQ(grids->ElevationColourGrid.At(X, Y), kWhite);
-            ASSERT_EQ(grids->StudyImage.At(X, Y), 4242);
+            ASSERT_EQ(grids->StudyImage.PaintedGrid().At(X, Y), 4242);
         }
     }
     EXPECT_EQ(grids->FineHeightGrid.At(2 * 3 + 1, 2 * 5), 60.0f);  // between corners (3, 5) and (4, 5)
@@ -421,7 +421,7 @@ TEST_F(ElevationMapTest, MultiProjectWindowLeavesThePictureBlank) {
     // A station-table run paints as usual.
     in.MpStationRun = true;
     PaintElevationMap(in, *grids, picture, ui);
-    EXPECT_EQ(grids->StudyImage.At(0, 0), ClassColour(2));
+    EXPECT_EQ(grids->StudyImage.PaintedGrid().At(0, 0), ClassColour(2));
     EXPECT_EQ(picture.ColourAt(0, 79), ClassColour(2));
 }
 

@@ -135,7 +135,6 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     MapWindow map = MessinaMap();
     MapViewState view;
     view.UiBusy = view.MapShown = view.MapDemLoaded = view.ZoomBusy = true;
-    view.PopStale = false;
     view.MapContentKind = MapContentKind::Coverage;
     auto corners = std::make_unique<TxCornerGrids>();
     FillCaches(*corners);
@@ -161,7 +160,6 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     EXPECT_FALSE(view.MapShown);
     EXPECT_FALSE(view.MapDemLoaded);
     EXPECT_FALSE(view.ZoomBusy);
-    EXPECT_TRUE(view.PopStale);
     EXPECT_EQ(view.MapContentKind, MapContentKind::Nothing);
     EXPECT_EQ(TxCurrent, 0);
     for (int slot : {0, 4, 5}) {

@@ -62,7 +62,7 @@ TEST(JoinedMapPicture, PaintsTheClassifiedCellsAndSaysWhatChanged) {
         PaintJoinedMap(expected, colours, 400, 1.5);
         EXPECT_TRUE(std::equal(picture.Data(), picture.Data() + 600 * 600, expected.Data()));
         EXPECT_EQ(f.studies->LegendColour, legendColours);
-        EXPECT_EQ(f.studies->StudyImage.Side(), image->Side());
+        EXPECT_EQ(f.studies->StudyImage.PaintedGrid().Side(), image->Side());
 
         // The windows are told of the legend, the map, the overlays, the caption and the panels.
         for (const ViewChange c : {ViewChange::Legend, ViewChange::StudyMap, ViewChange::Overlays,

@@ -55,7 +55,6 @@ struct Fixture : test::ProjectStateHolder {
         settings.MapShowRoads = true;
         view.ZoomLevelTable = kZoomLevelWidths;
         view.MapContentKind = MapContentKind::Coverage;
-        view.PopStale = false;
         view.MapShown = true;
         protection.PdvMarkers.push_back({1, 2, 3});
         protection.PdvShown = true;
@@ -107,7 +106,6 @@ TEST(GoToMapFlow, SetsUpTheNewProjectAtTheSiteWithTheServiceDefaults) {
     EXPECT_FALSE(f.settings.MapShowRoads);
     // No study, no protection result, nothing of the old map.
     EXPECT_EQ(f.view.MapContentKind, MapContentKind::Nothing);
-    EXPECT_TRUE(f.view.PopStale);
     EXPECT_FALSE(f.view.MapShown);
     EXPECT_FALSE(f.view.MapDemLoaded);
     EXPECT_TRUE(f.protection.PdvMarkers.empty());
@@ -154,7 +152,6 @@ void ExpectUnchanged(const Fixture& f) {
     EXPECT_EQ(f.stations.Slot(5).TxFreqMHz, 567.25);
     EXPECT_DOUBLE_EQ(f.map.MapScale, 100000);
     EXPECT_EQ(f.view.MapContentKind, MapContentKind::Coverage);
-    EXPECT_FALSE(f.view.PopStale);
     EXPECT_TRUE(f.view.MapShown);
     EXPECT_TRUE(f.settings.MapShowRoads);
     EXPECT_TRUE(f.protection.PdvShown);

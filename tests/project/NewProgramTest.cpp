@@ -33,13 +33,12 @@ struct UsedProgram {
         program.AppCommandLine = "--admin /data/My Project.NEB";
         map.MapGridSize = 150;
         map.MapScale = 750000;
-        studies->StudyImage.At(10, 20) = 0x00FF00;
+        studies->StudyImage.Repaint().At(10, 20) = 0x00FF00;
         studies->StudyResolution = 1;
         studies->StudyDate = "old date";
         studies->StudyTime = "old time";
         radioLink.LinkFromPathFinder = 1;
         view.UiSyncing = true;
-        view.PopStale = false;
         view.MapContentKind = MapContentKind::Coverage;
         view.BoundaryDetailLevel = 2;
         view.TownDensityLevel = 6;
@@ -61,7 +60,7 @@ TEST(PrepareNewProgram, ResetsWhatTheLoaderResetsBeforeTheSettingsAndNothingElse
     ASSERT_TRUE(p.tiles);
     EXPECT_EQ(p.tiles->GeoFolder(), "/opt/nebw/geo");
     EXPECT_EQ(p.map.MapGridSize, 200);
-    EXPECT_EQ(p.studies->StudyImage.At(10, 20), 0);
+    EXPECT_EQ(p.studies->StudyImage.PaintedGrid().At(10, 20), 0);
     EXPECT_EQ(p.radioLink.LinkFromPathFinder, 0);
     EXPECT_FALSE(p.view.UiSyncing);
     EXPECT_EQ(p.stations.TxLast, 0);
@@ -69,7 +68,6 @@ TEST(PrepareNewProgram, ResetsWhatTheLoaderResetsBeforeTheSettingsAndNothingElse
         EXPECT_EQ(p.stations.Slot(slot).TxPatternText, kPatternNotLoaded) << slot;
 
     // What the loader resets only once the options are read is left for that step.
-    EXPECT_FALSE(p.view.PopStale);
     EXPECT_EQ(p.view.MapContentKind, MapContentKind::Coverage);
     EXPECT_EQ(p.stations.Slot(20).TxColour, 0x123456);
     EXPECT_EQ(p.studies->StudyResolution, 1);
@@ -86,7 +84,6 @@ TEST(PrepareNewProgram, ResetsWhatTheLoaderResetsBeforeTheSettingsAndNothingElse
 TEST(PrepareNewProgram, AfterTheOptionsTheMapAndStudyStartEmpty) {
     UsedProgram p;
     ResetNewProgramStudy(p.Refs(), "05/06/25", "14:07");
-    EXPECT_TRUE(p.view.PopStale);
     EXPECT_EQ(p.view.MapContentKind, MapContentKind::Nothing);
     EXPECT_EQ(p.view.BoundaryDetailLevel, 4);
     EXPECT_EQ(p.view.TownDensityLevel, 4);

@@ -338,7 +338,7 @@ TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
     const LoadedProject loaded = ReadChosenProject(path, "").loaded;
 
     MapViewState view;
-    view.MapShown = view.MapDemLoaded = view.PopStale = true;
+    view.MapShown = view.MapDemLoaded = true;
     Settings settings;
     settings.PrjRecentFiles = {"", "/a/One.NEB", path, "/a/Three.NEB", ""};
     NoteProjectOpened(path, settings, view);
@@ -349,16 +349,15 @@ TEST(ProjectOpenFlow, OpenedFileIsNotedAndItsPopulationRestored) {
 
     test::TempFolder other;
     EXPECT_TRUE(RestoreProjectPopulation(loaded, other.Path(), view));
-    EXPECT_FALSE(view.PopStale);
+    EXPECT_TRUE(view.PopCountRestored);
     EXPECT_EQ(view.PopCovered, 1200);
     EXPECT_EQ(ReadFileBytes(other.File("popol.csv")), ReadFileBytes(f.app.File("popol.csv")));
 
     // A program folder where popol.csv cannot be written: the count stays stale.
     MapViewState stale;
-    stale.PopStale = true;
     std::filesystem::create_directories(other.File("blocked/popol.csv"));
     EXPECT_FALSE(RestoreProjectPopulation(loaded, other.File("blocked"), stale));
-    EXPECT_TRUE(stale.PopStale);
+    EXPECT_FALSE(stale.PopCountRestored);
     EXPECT_EQ(stale.PopCovered, 0);
     EXPECT_FALSE(RestoreProjectPopulation(LoadedProject{}, other.Path(), stale));
 }
@@ -391,11 +390,11 @@ TEST(ProjectOpenFlow, AnOpenLeavingThePopulationToTheStudyWritesItOnlyWhenAsked)
     for (const PopulationCopy copy : {PopulationCopy::UnlessStudyWrites, PopulationCopy::Now}) {
         SCOPED_TRACE(copy == PopulationCopy::Now ? "now" : "unless the study writes");
         f.app.Write("popol.csv", later);
-        f.view.PopStale = true;
+        f.view.PopCountRestored = false;
         f.view.PopCovered = 0;
         const OpenFlowOutcome open = OpenReadProject(flows, ReadProjectToOpen(path), copy);
         ASSERT_EQ(open.error, ProjectFlowError::None);
-        EXPECT_FALSE(f.view.PopStale);
+        EXPECT_TRUE(f.view.PopCountRestored);
         EXPECT_EQ(f.view.PopCovered, 1200);
         ASSERT_TRUE(open.population);
         EXPECT_EQ(*open.population, *stored);

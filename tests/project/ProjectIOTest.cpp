@@ -328,14 +328,12 @@ TEST(ProjectOpen, ASavedProjectComesBackIntoTheState) {
     opened.stations.TxLast = 5;
     for (int t = 0; t < 21; ++t) opened.stations.Slot(t).TxColour = 0x123456;
     opened.view.MapContentKind = MapContentKind::Coverage;
-    opened.view.PopStale = false;
     opened.studies->TxCornerGrids.TxCornerDone.At(0, 5, 5) = 1;
     ProjectStateRefs refs = opened.Refs();
     ApplyProjectRecord(loaded, refs);
 
     EXPECT_EQ(opened.project.PrjPath, path);
     EXPECT_EQ(opened.view.MapContentKind, MapContentKind::Nothing);
-    EXPECT_TRUE(opened.view.PopStale);
     EXPECT_EQ(opened.stations.TxLast, 1);
     for (int t = 0; t < 2; ++t) {
         const StationRecord& a = saved.stations.Slot(t);
@@ -614,7 +612,6 @@ TEST(ProjectOneStation, SetUpLeavesOneFieldStrengthStationDetailed) {
     EXPECT_EQ(p.map.MapCentreLon, 55555);
     EXPECT_EQ(p.map.MapCentreLat, 136666);
     EXPECT_EQ(p.view.MapContentKind, MapContentKind::Nothing);
-    EXPECT_TRUE(p.view.PopStale);
     EXPECT_EQ(p.options.cofdm.CofdmRxToBestServer, 1);
     EXPECT_EQ(p.studies->TxCornerGrids.TxCornerValid.At(0, 1, 1), 0);
     for (std::size_t i = 0; i < 20; ++i) {

@@ -64,7 +64,7 @@ struct EditorFixture {
 
     explicit EditorFixture(int terrainHeight = 850)
         : tiles(FlatTerrain(app, terrainHeight)),
-          editor({stations, SlotCachesOf(*studies), mapView.PopStale, mapView.MapDemLoaded, map, demMaxHeight,
+          editor({stations, SlotCachesOf(*studies), mapView.MapDemLoaded, map, demMaxHeight,
                   protection.PdvMarkers, protection.PdvShown, settings, appPath, service, mpActive, ui},
                  Hooks()) {
         map.MapCentreLon = 9.5 * kS;
@@ -461,7 +461,6 @@ TEST(StationEditorCommit, MinusZeroAndAnEmptyElevationAreStoredAsZero) {
 TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {
     EditorFixture f;
     f.mapView.MapDemLoaded = true;
-    f.mapView.PopStale = false;
     // The map's east edge exactly on 9 40' E: 256 m per cell makes the arithmetic exact.
     const double edge = ParseCoord("E 09\xC2\xB0" "40'00.0''");
     f.map.MapMetresPerPixel = 256;
@@ -478,7 +477,6 @@ TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {
     // A tenth of a second further east is outside: No stores nothing.
     f.studies->TxCornerGrids.TxCornerValid.At(1, 3, 3) = 1;
     f.studies->TxCornerGrids.TxCornerField.At(1, 3, 3) = 40;
-    f.mapView.PopStale = false;
     f.ui.answers = {Answer::No};
     f.editor.controls.posta[0] = "E 09\xC2\xB0" "40'00.1''";
     f.editor.Image2_Click();
@@ -490,7 +488,6 @@ TEST(StationEditorCommit, TheMapEdgeIsInsideAndNoLeavesEverythingAsItWas) {
     EXPECT_EQ(f.editor.previous.LonPrec, edge);
     EXPECT_EQ(f.studies->TxCornerGrids.TxCornerValid.At(1, 3, 3), 1);
     EXPECT_EQ(f.studies->TxCornerGrids.TxCornerField.At(1, 3, 3), 40);
-    EXPECT_FALSE(f.mapView.PopStale);
     EXPECT_TRUE(f.mapView.MapDemLoaded);
     EXPECT_FALSE(f.studies->columns.txOutMap[1]);
     EXPECT_EQ(f.editor.CheckChange(), 2);  // the refused edit is still on screen, still marked
@@ -508,13 +505,13 @@ TEST(StationEditorCommit, EachLevelClearsItsCaches) {
     struct Case {
         const char* what;
         std::function<void(EditorFixture&)> edit;
-        bool valid, done, field, popStale;
+        bool valid, done, field;
     };
     const std::vector<Case> cases = {
-        {"name (-1)", [](EditorFixture& f) { f.editor.controls.txt_StatName = "NEW"; }, true, true, true, false},
-        {"nothing (0)", [](EditorFixture&) {}, true, true, true, false},
-        {"power (1)", [](EditorFixture& f) { f.Box(kPowerBox) = "500"; }, true, false, true, true},
-        {"antenna height (2)", [](EditorFixture& f) { f.Box(kHeightBox) = "40"; }, false, false, false, true},
+        {"name (-1)", [](EditorFixture& f) { f.editor.controls.txt_StatName = "NEW"; }, true, true, true},
+        {"nothing (0)", [](EditorFixture&) {}, true, true, true},
+        {"power (1)", [](EditorFixture& f) { f.Box(kPowerBox) = "500"; }, true, false, true},
+        {"antenna height (2)", [](EditorFixture& f) { f.Box(kHeightBox) = "40"; }, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -528,7 +525,6 @@ TEST(StationEditorCommit, EachLevelClearsItsCaches) {
                 g.TxCornerLoss1.At(slot, row, column) = 7;
             }
         }
-        f.mapView.PopStale = false;
         c.edit(f);
         f.editor.Image2_Click();
         EXPECT_EQ(f.editor.CheckChange(), 0);
@@ -539,7 +535,6 @@ TEST(StationEditorCommit, EachLevelClearsItsCaches) {
             EXPECT_EQ(g.TxCornerLoss1.At(1, row, column), 7);
             EXPECT_EQ(g.TxCornerDone.At(2, row, column), 1);  // another slot keeps its caches
         }
-        EXPECT_EQ(f.mapView.PopStale, c.popStale);
         EXPECT_EQ(f.labelPlacements, 1);
     }
 }
@@ -591,7 +586,7 @@ TEST(StationEditorCommit, AFailingTerrainLoadIsReportedAndTheCommitStands) {
     EditorFixture f;
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [] { throw FileError("Tile unreadable"); };
-    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
                           f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
@@ -620,7 +615,7 @@ TEST(StationEditorCommands, ARefusedSaveKeepsTheEditorOnTheTransmitter) {
     bool hidden = false;
     StationEditorHooks hooks = f.Hooks();
     hooks.HideEditor = [&hidden] { hidden = true; };
-    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
                           f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
@@ -691,7 +686,7 @@ TEST(StationEditorCommands, TheTerrainLoadedWhileAddingSeesTheCopyInTheNewSlot) 
     double lonSeen = -1;
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [&] { lonSeen = f.stations.Slot(f.stations.TxLast).TxLon; };
-    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.PopStale, f.mapView.MapDemLoaded, f.map,
+    StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
                           f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);

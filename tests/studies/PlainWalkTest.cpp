@@ -228,7 +228,7 @@ std::string Differences(const Side& a, const Side& b, int N) {
     }
     for (int c = 0; c < fine; ++c)
         for (int r = 0; r < fine; ++r)
-            if (x.StudyImage.At(c, r) != y.StudyImage.At(c, r)) note("StudyImage", 0, c, r);
+            if (x.StudyImage.PaintedGrid().At(c, r) != y.StudyImage.PaintedGrid().At(c, r)) note("StudyImage", 0, c, r);
     for (int c = 0; c < fine; ++c)
         for (int r = 0; r < fine; ++r)
             if (x.StudyCodes.At(c, r) != y.StudyCodes.At(c, r)) note("StudyCodes", 0, c, r);
@@ -393,8 +393,8 @@ TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBl
             int walked = 0, left = 0, differing = 0;
             for (int c = 0; c < 2 * N + 2; ++c) {
                 for (int r = 0; r < 2 * N + 2; ++r) {
-                    const std::int32_t image = plain->studies.StudyImage.At(c, r);
-                    if (image != fast->studies.StudyImage.At(c, r)) ++differing;
+                    const std::int32_t image = plain->studies.StudyImage.PaintedGrid().At(c, r);
+                    if (image != fast->studies.StudyImage.PaintedGrid().At(c, r)) ++differing;
                     (r < 80 ? walked : left) += image != 0;
                 }
             }

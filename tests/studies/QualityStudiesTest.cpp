@@ -502,7 +502,7 @@ protected:
 bool SameGrids(const StudyState& a, const StudyState& b) {
     for (int c = 0; c < 2 * N + 1; ++c)
         for (int r = 0; r < 2 * N + 1; ++r) {
-            if (a.StudyImage.At(c, r) != b.StudyImage.At(c, r)) return false;
+            if (a.StudyImage.PaintedGrid().At(c, r) != b.StudyImage.PaintedGrid().At(c, r)) return false;
             if (a.StudyCodes.At(c, r) != b.StudyCodes.At(c, r)) return false;
             for (int k = 0; k < kStudySlots; ++k)
                 if (a.TxClassGrid.At(k, c, r) != b.TxClassGrid.At(k, c, r)) return false;
@@ -548,8 +548,8 @@ TEST_F(QualityStudyRun, OneWorkerAndAllCoresGiveTheSameMapsBitForBit) {
         ASSERT_TRUE(s.study(parallel));
         EXPECT_TRUE(SameGrids(*one, *all));
         // Something of each kind was painted.
-        EXPECT_EQ(one->StudyImage.At(10, 10), 0);  // sea
-        EXPECT_NE(one->StudyImage.At(150, 150), 0);
+        EXPECT_EQ(one->StudyImage.PaintedGrid().At(10, 10), 0);  // sea
+        EXPECT_NE(one->StudyImage.PaintedGrid().At(150, 150), 0);
     }
 }
 
@@ -569,8 +569,8 @@ TEST_F(QualityStudyRun, FmInterferenceLegendSeaAndExportCodes) {
     // A lone transmitter: no value anywhere; sea keeps 1000 too. StudyImage keeps the colours.
     EXPECT_EQ(one->StudyCodes.At(150, 150), 128);
     EXPECT_EQ(one->StudyCodes.At(10, 10), 128);
-    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
-    EXPECT_EQ(one->StudyImage.At(10, 10), 0);
+    EXPECT_EQ(one->StudyImage.PaintedGrid().At(150, 150), kWhite);
+    EXPECT_EQ(one->StudyImage.PaintedGrid().At(10, 10), 0);
     EXPECT_EQ(one->CellClassGrid.At(5, 5), 1000);
     EXPECT_EQ(one->CellClassGrid.At(75, 75), 1000);
     EXPECT_EQ(one->TxClassGrid.At(3, 7, 9), 1000);
@@ -578,7 +578,7 @@ TEST_F(QualityStudyRun, FmInterferenceLegendSeaAndExportCodes) {
     // Painted white blended into the land, never grey.
     one->StudyForAmExport = false;
     ASSERT_TRUE(Study_FM_Interfernce(run));
-    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
+    EXPECT_EQ(one->StudyImage.PaintedGrid().At(150, 150), kWhite);
     EXPECT_EQ(surface.ColourAt(4 * 75 + 1, 4 * (N - 75) - 1), BlendColours(kLand, kWhite, 0.9f));
 }
 
@@ -588,12 +588,12 @@ TEST_F(QualityStudyRun, FmQualityLoneWantedAndTheNetworkUnderFieldStrength) {
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(Study_FM_Quality(run));
     EXPECT_EQ(one->StudyCodes.At(150, 150), 128);
-    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
+    EXPECT_EQ(one->StudyImage.PaintedGrid().At(150, 150), kWhite);
     EXPECT_EQ(one->CellClassGrid.At(75, 75), 0);
     EXPECT_EQ(one->CellClassGrid.At(5, 5), 0);  // sea
     one->StudyForAmExport = false;
     ASSERT_TRUE(Study_FM_Quality(run));
-    EXPECT_EQ(one->StudyImage.At(150, 150), kWhite);
+    EXPECT_EQ(one->StudyImage.PaintedGrid().At(150, 150), kWhite);
     EXPECT_EQ(surface.ColourAt(4 * 75 + 1, 4 * (N - 75) - 1), BlendColours(kLand, kWhite, 0.9f));
 
     // Two stations of one network on one frequency rate each other...
@@ -617,7 +617,7 @@ TEST_F(QualityStudyRun, IsofrequencyStoresColoursEvenForExport) {
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(interfe_isof(run));
     EXPECT_EQ(contentKind, MapContentKind::FmQuality);
-    const std::int32_t v = one->StudyImage.At(150, 150);
+    const std::int32_t v = one->StudyImage.PaintedGrid().At(150, 150);
     bool legendColour = false;
     for (int n = 1; n <= 6; ++n) legendColour = legendColour || v == one->LegendColour[static_cast<std::size_t>(n)];
     EXPECT_TRUE(legendColour) << v;

@@ -419,8 +419,8 @@ TEST_F(StudyFrameTest, AStopAtRowHundredKeepsThePaintedHalfAndShowsNoStudy) {
     EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 3], "Run Study...: 50 %");
 
     // Block rows 0..99 are fine rows 0..199: painted (grey, no transmitter); the north half not.
-    EXPECT_EQ(studies->StudyImage.At(123, 199), kWhite);
-    EXPECT_EQ(studies->StudyImage.At(123, 200), 0);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(123, 199), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(123, 200), 0);
     EXPECT_EQ(Pixel(123, 199), GreyOf(BlendColours(kLand, kWhite, 0.95f)));
     EXPECT_EQ(Pixel(123, 200), kUnpainted);
     EXPECT_EQ(surface.ColourAt(599, 300), Pixel(399, 199));  // bottom row of the painted half
@@ -485,12 +485,12 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
     EXPECT_EQ(contentKind, MapContentKind::LineOfSight);
     EXPECT_EQ(comuniCalls, std::vector<bool>{false});
     EXPECT_EQ(studies->TxLosGrid.At(1, 150, 200), 6.0f);
-    EXPECT_EQ(studies->StudyImage.At(150, 200), kRed);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), kRed);
     EXPECT_EQ(Pixel(150, 200), BlendColours(kLand, 0, 0.82f));
     EXPECT_EQ(studies->TxLosGrid.At(1, 250, 200), 5.99f);
-    EXPECT_EQ(studies->StudyImage.At(250, 200), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(250, 200), kWhite);
     EXPECT_EQ(Pixel(250, 200), BlendColours(kLand, kWhite, 0.1f));
-    EXPECT_EQ(studies->StudyImage.At(10, 10), 128);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(10, 10), 128);
     EXPECT_EQ(Pixel(10, 10), GreyOf(BlendColours(kLand, kWhite, 0.85f)));
     // Slot 2 is computed too, though not classified.
     EXPECT_EQ(studies->TxLosGrid.At(2, 10, 10), 6.0f);
@@ -510,8 +510,8 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
     EXPECT_EQ(studies->StudyCodes.At(250, 200), 1);
     EXPECT_EQ(studies->StudyCodes.At(10, 10), 128);
     // The colours stay in StudyImage, the map painted as before; every cell has its own code.
-    EXPECT_EQ(studies->StudyImage.At(150, 200), kRed);
-    EXPECT_EQ(studies->StudyImage.At(250, 200), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), kRed);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(250, 200), kWhite);
     EXPECT_EQ(Pixel(150, 200), BlendColours(kLand, 0, 0.82f));
     for (int c = 0; c < 2 * N; ++c)
         for (int r = 0; r < 2 * N; ++r) {
@@ -589,10 +589,10 @@ TEST_F(StudyFrameTest, FieldStrengthClassesColourTheMapAndGreyBeyondTheRadius) {
         StudyRun run = Run();
         ASSERT_TRUE(Study_Coverage(run));
         EXPECT_EQ(contentKind, MapContentKind::Coverage);
-        EXPECT_EQ(studies->StudyImage.At(200, 200), c.colour);
+        EXPECT_EQ(studies->StudyImage.PaintedGrid().At(200, 200), c.colour);
         EXPECT_EQ(Pixel(200, 200), BlendColours(kLand, c.colour, 0.95f));
         // Outside the radius: no field, class 5, grey.
-        EXPECT_EQ(studies->StudyImage.At(5, 5), kWhite);
+        EXPECT_EQ(studies->StudyImage.PaintedGrid().At(5, 5), kWhite);
         EXPECT_EQ(Pixel(5, 5), GreyOf(BlendColours(kLand, kWhite, 0.95f)));
     }
     EXPECT_EQ(comuniCalls, std::vector<bool>(4, true));
@@ -635,8 +635,8 @@ TEST_F(StudyFrameTest, ExportCodesOfFieldStrengthAndSea) {
         EXPECT_EQ(studies->StudyCodes.At(200, 200), c.stored) << c.field;
         EXPECT_EQ(studies->StudyCodes.At(1, 1), 128);
         // StudyImage keeps the colours: the class of the field, 0 for sea.
-        EXPECT_EQ(studies->StudyImage.At(200, 200), c.colour) << c.field;
-        EXPECT_EQ(studies->StudyImage.At(1, 1), 0);
+        EXPECT_EQ(studies->StudyImage.PaintedGrid().At(200, 200), c.colour) << c.field;
+        EXPECT_EQ(studies->StudyImage.PaintedGrid().At(1, 1), 0);
         EXPECT_EQ(studies->TxFieldGrid.At(0, 1, 1), 77);
         EXPECT_EQ(Pixel(1, 1), BlendColours(kLand, kSeaColour, 0.95f));  // sea, never grey
     }
@@ -656,8 +656,8 @@ TEST_F(StudyFrameTest, TheCoverageWalksBlockRowAndColumnNAsLand) {
     EXPECT_EQ(studies->TxFieldGrid.At(0, 400, 0), 60);
     EXPECT_EQ(studies->TxFieldGrid.At(0, 0, 403), 60);
     EXPECT_EQ(studies->TxFieldGrid.At(0, 403, 403), 60);
-    EXPECT_EQ(studies->StudyImage.At(399, 399), 0);  // sea colour
-    EXPECT_EQ(studies->StudyImage.At(400, 0), levels.LevelScaleColour(3));  // 60 = T3: class 3
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(399, 399), 0);  // sea colour
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(400, 0), levels.LevelScaleColour(3));  // 60 = T3: class 3
 }
 
 TEST_F(StudyFrameTest, InterferersAndCornersNotDoneAreNotCounted) {
@@ -667,7 +667,7 @@ TEST_F(StudyFrameTest, InterferersAndCornersNotDoneAreNotCounted) {
     fieldAt = [](int slot, int, int) { return slot == 1 ? 80.0f : 62.0f; };
     StudyRun run = Run();
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(200, 200), levels.LevelScaleColour(3));
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(200, 200), levels.LevelScaleColour(3));
     EXPECT_EQ(Pixel(5, 5), GreyOf(BlendColours(kLand, kWhite, 0.95f)));  // only the interferer
 
     // Slot 0's corner (100, 100) comes out 0: stored as 2 and left not done, so the block it
@@ -682,9 +682,9 @@ TEST_F(StudyFrameTest, InterferersAndCornersNotDoneAreNotCounted) {
     EXPECT_EQ(studies->TxCornerGrids.TxCornerDone.At(0, 100, 100), 0);
     EXPECT_EQ(studies->TxFieldGrid.At(0, 200, 200), 2);
     EXPECT_EQ(studies->TxFieldGrid.At(0, 201, 201), 150.5f);
-    EXPECT_EQ(studies->StudyImage.At(201, 201), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(201, 201), kWhite);
     EXPECT_EQ(Pixel(201, 201), BlendColours(kLand, kWhite, 0.95f));  // in radius: not grey
-    EXPECT_EQ(studies->StudyImage.At(199, 199), levels.LevelScaleColour(1));  // 150.5, counted
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(199, 199), levels.LevelScaleColour(1));  // 150.5, counted
 }
 
 TEST_F(StudyFrameTest, BestServerTakesTheStrongestLowestSlotOrTwentyOne) {
@@ -703,9 +703,9 @@ TEST_F(StudyFrameTest, BestServerTakesTheStrongestLowestSlotOrTwentyOne) {
     };
     StudyRun run = Run();
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), Rgb(0, 10, 0));
-    EXPECT_EQ(studies->StudyImage.At(250, 200), Rgb(10, 0, 0));
-    EXPECT_EQ(studies->StudyImage.At(5, 5), kWhite);  // slot 20: no colour chosen
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), Rgb(0, 10, 0));
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(250, 200), Rgb(10, 0, 0));
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(5, 5), kWhite);  // slot 20: no colour chosen
     EXPECT_EQ(Pixel(5, 5), GreyOf(BlendColours(kLand, kWhite, 0.95f)));
     EXPECT_EQ(legend.title, "Best Server");
     EXPECT_FALSE(legend.visible[0]);
@@ -716,8 +716,8 @@ TEST_F(StudyFrameTest, BestServerTakesTheStrongestLowestSlotOrTwentyOne) {
     EXPECT_EQ(studies->StudyCodes.At(150, 200), 2);
     EXPECT_EQ(studies->StudyCodes.At(250, 200), 1);
     EXPECT_EQ(studies->StudyCodes.At(5, 5), 21);
-    EXPECT_EQ(studies->StudyImage.At(150, 200), Rgb(0, 10, 0));
-    EXPECT_EQ(studies->StudyImage.At(5, 5), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), Rgb(0, 10, 0));
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(5, 5), kWhite);
 }
 
 TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
@@ -734,7 +734,7 @@ TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
     ASSERT_TRUE(Study_Coverage(run));
     EXPECT_EQ(studies->StudyCodes.At(150, 200), 252);  // -3.5 rounds down to -4
     EXPECT_EQ(studies->StudyCodes.At(250, 200), 249);  // -7: still wanted minus other
-    EXPECT_EQ(studies->StudyImage.At(150, 200), levels.LevelScaleColour(38));  // class 13: colours stay
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), levels.LevelScaleColour(38));  // class 13: colours stay
     EXPECT_EQ(legend.title, "Field Difference");
     EXPECT_EQ(legend.captions[0], "<-20 dB");
     EXPECT_EQ(legend.captions[3], "-5 to 0 dB");
@@ -751,8 +751,8 @@ TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
     EXPECT_EQ(studies->StudyCodes.At(250, 200), 127);
     studies->StudyForAmExport = false;
     ASSERT_TRUE(Study_Coverage(run));
-    EXPECT_EQ(studies->StudyImage.At(150, 200), levels.LevelScaleColour(38));  // class 13
-    EXPECT_EQ(studies->StudyImage.At(250, 200), kWhite);
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), levels.LevelScaleColour(38));  // class 13
+    EXPECT_EQ(studies->StudyImage.PaintedGrid().At(250, 200), kWhite);
     EXPECT_EQ(Pixel(250, 200), BlendColours(kLand, kWhite, 0.95f));  // in radius: not grey
 }
 
@@ -845,7 +845,7 @@ TEST_F(StudyFrameTest, OneWorkerAndEightGiveTheSameGridsBitForBit) {
                                (one->TxLosGrid.At(s, c, r) != eight->TxLosGrid.At(s, c, r));
     for (int c = 0; c < FineGrid<float>::kSize; ++c)
         for (int r = 0; r < FineGrid<float>::kSize; ++r)
-            differences += one->StudyImage.At(c, r) != eight->StudyImage.At(c, r);
+            differences += one->StudyImage.PaintedGrid().At(c, r) != eight->StudyImage.PaintedGrid().At(c, r);
     const auto &g1 = one->TxCornerGrids, &g8 = eight->TxCornerGrids;
     for (int s = 0; s < CornerGrid<float>::kSlots; ++s)
         for (int r = 0; r < CornerGrid<float>::kSize; ++r)
@@ -865,7 +865,7 @@ TEST_F(StudyFrameTest, OneWorkerAndEightGiveTheSameGridsBitForBit) {
             samePicture = samePicture && pictureOne.ColourAt(x, y) == pictureEight.ColourAt(x, y);
     EXPECT_TRUE(samePicture);
     // The run painted something of each kind: served, grey, sea.
-    EXPECT_NE(one->StudyImage.At(200, 200), 0);
+    EXPECT_NE(one->StudyImage.PaintedGrid().At(200, 200), 0);
 }
 
 TEST_F(StudyFrameTest, SlotGridsAreAllocatedOnTheCallingThreadBeforeTheWorkersStart) {

@@ -22,13 +22,12 @@ struct Settings {
     StudySelection current;
     int StudyResolution = 2;
     std::int16_t TxCurrent = 0;
-    bool PopStale = false;
     int TxLast = 0;
     std::string service = "RADIO";
     int labelRefreshes = 0;
 
     StudySettingsContext Context() {
-        return {columns, options, previous, current, StudyResolution, TxCurrent, PopStale, TxLast, service,
+        return {columns, options, previous, current, StudyResolution, TxCurrent, TxLast, service,
                 [this] { ++labelRefreshes; }};
     }
     // A window opened on `last` + 1 transmitters with these enabled and interferer boxes.
@@ -39,7 +38,6 @@ struct Settings {
         for (int i : interferers) columns.txInterf[static_cast<std::size_t>(i)] = true;
         Run(chkf7);
         Run(StudySettingsActivate);
-        PopStale = false;
     }
     void Run(void (*f)(StudySettingsContext&)) {
         StudySettingsContext ctx = Context();
@@ -88,7 +86,7 @@ TEST(StudySettings, RefreshFollowsTheTransmittersAndTheService) {
         O selectedInterference;
         bool frame3;
         bool selAllShown;
-        bool popStale;
+        bool selectionChanged;  // what a count reads differs from the selection at the opening
         int studyResolution;
         std::function<void(const Settings&)> more;
     };
@@ -125,11 +123,10 @@ TEST(StudySettings, RefreshFollowsTheTransmittersAndTheService) {
              s.Click(O::StResolutFine);
              s.Enable(0, false);
              s.Enable(1, false);
-             s.PopStale = false;
              s.Click(O::StResolutDraft);
              s.Click(O::stPopResolutDetailed);
          },
-         "0000", O::stInterf, "110", O::stQuality, true, true, false, 1,
+         "0000", O::stInterf, "110", O::stQuality, true, true, true, 1,
          [](const Settings& s) {
              EXPECT_EQ(s.current.stQuality, 1);
              EXPECT_EQ(s.current.StResolut1, 0) << "the new snapshot is not retaken";
@@ -138,7 +135,7 @@ TEST(StudySettings, RefreshFollowsTheTransmittersAndTheService) {
         {"Draft to Fine changes the step, not the population", "RADIO", 0, {0}, {},
          [](Settings& s) { s.Click(O::StResolutFine); }, "1100", O::stCover, "000", O::stRapProt, false, false, false,
          1, [](const Settings& s) { EXPECT_EQ(s.current.StResolut1, 0); }},
-        {"Detailed population marks the population stale", "RADIO", 0, {0}, {},
+        {"Detailed population changes what a count reads", "RADIO", 0, {0}, {},
          [](Settings& s) { s.Click(O::stPopResolutDetailed); }, "1100", O::stCover, "000", O::stRapProt, false, false,
          true, 2, nullptr},
         {"the last transmitter removed: its column cleared and disabled", "RADIO", 2, {0, 1, 2}, {2},
@@ -194,7 +191,7 @@ TEST(StudySettings, RefreshFollowsTheTransmittersAndTheService) {
         EXPECT_TRUE(IsSelected(s.options, c.selectedInterference));
         EXPECT_EQ(s.options.Frame3Enabled, c.frame3);
         EXPECT_EQ(s.options.SelAllVisible, c.selAllShown);
-        EXPECT_EQ(s.PopStale, c.popStale);
+        EXPECT_EQ(CheckChange(s.previous, s.current), c.selectionChanged);
         EXPECT_EQ(s.StudyResolution, c.studyResolution);
         if (c.more) c.more(s);
     }
@@ -251,27 +248,22 @@ TEST(StudySettings, SnapshotsAndTheirComparison) {
     EXPECT_EQ(s.previous, s.current);
     StudySelection a = s.current;
     StudySelection b = a;
-    bool stale = false;
     b.StResolut1 = 1 - b.StResolut1;
-    CheckChange(a, b, stale);
-    EXPECT_FALSE(stale);
+    EXPECT_FALSE(CheckChange(a, b));
     b.interf[20] = 1;  // slot 20 compared too
-    CheckChange(a, b, stale);
-    EXPECT_TRUE(stale);
+    EXPECT_TRUE(CheckChange(a, b));
     b = a;
-    CheckChange(a, b, stale);
-    EXPECT_TRUE(stale) << "never cleared";
+    EXPECT_FALSE(CheckChange(a, b));
 
     // Activation retakes both snapshots: a change made before it is no longer a change.
     s.Click(O::stBestSvr);
-    EXPECT_TRUE(s.PopStale);
+    EXPECT_TRUE(CheckChange(s.previous, s.current));
     EXPECT_NE(s.previous, s.current);
     s.Run(StudySettingsActivate);
     EXPECT_EQ(s.previous, s.current);
     EXPECT_EQ(s.current.stBestSvr, 1);
-    s.PopStale = false;
     s.Run(chkf7);
-    EXPECT_FALSE(s.PopStale);
+    EXPECT_FALSE(CheckChange(s.previous, s.current));
 }
 
 TEST(StudySettings, ColumnsAboveTheLastTransmitterTakeNoClick) {

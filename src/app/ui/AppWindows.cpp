@@ -317,7 +317,6 @@ Form15& AppWindows::Cofdm() {
         form15_ = new Form15(state.options, state.program.AppPath, state.project.PrjService, ui);
         form15_->programEnd = [this] { EndProgram(); };
         form15_->runCommand = Runner();
-        QObject::connect(form15_, &Form15::PopulationStale, [this] { state.mapView.PopStale = true; });
         QObject::connect(form15_, &Form15::Stored, [this] { OptionSettings().ShowPage(Form06::kQuality); });
     }
     return *form15_;

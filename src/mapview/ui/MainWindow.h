@@ -162,6 +162,8 @@ public:
     // What this window shows now, into the record the printed page is composed from
     // (state.mapView.shown); every map refresh ends with it.
     void PublishShown() override;
+    // The legend and stamp of a study or map no longer on show leave the side column.
+    void DropLegendOfStalePicture();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

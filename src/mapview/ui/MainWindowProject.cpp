@@ -171,7 +171,6 @@ void Form01::OpenNewProject() {
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     MapViewState& view = state_.mapView;
     view.MapContentKind = MapContentKind::Nothing;
-    view.PopStale = true;
     view.MapShown = false;
     view.MapDemLoaded = false;
     windows_->NewProject().show();

@@ -8,6 +8,10 @@
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPicture.h"
+#include "app/ui/AppWindows.h"
+#include "mapview/ui/SideColumn.h"
+#include "multiproject/JoinedMapPicture.h"
+#include "project/ProjectFlows.h"
 
 namespace nebw {
 
@@ -28,7 +32,25 @@ MainViewShown MainWindowShown(const AppState& state) {
     return shown;
 }
 
-void Form01::PublishShown() { state_.mapView.shown = MainWindowShown(state_); }
+void Form01::PublishShown() {
+    DropLegendOfStalePicture();
+    state_.mapView.shown = MainWindowShown(state_);
+}
+
+void Form01::DropLegendOfStalePicture() {
+    // While a study paints, its legend comes with its end; measurements and a protection check
+    // draw legends of their own.
+    if (state_.studies.StudyRunning || state_.protection.PdvShown) return;
+    if (state_.mapView.MapContentKind == MapContentKind::Measurements) return;
+    // Nothing painted since the start or a new program: the side column is as it was loaded.
+    if (!state_.studies.StudyImage.Key()) return;
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    if (!flows) return;
+    std::optional<PaintedKey> joined;
+    if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
+    if (CurrentMapPicture(*flows, joined)) return;
+    side_->DropStudyLegend();
+}
 
 // A copy of its own: one that shared the picture's image would let the next painter detach it.
 QImage Form01::MapImage() { return picMain->Image().copy(); }

@@ -76,6 +76,9 @@ public:
     // The map as a KMZ archive for a globe viewer ("Export to Google") and as an OpenLayers page
     // ("Export to OSM"); n is the number of fine cells per side of the picture.
     void ExportKmz(int n);
+    // The picture the map exports cut into tiles, painted again (as Print does) when the one held
+    // belongs to other inputs; null, after a message naming the export, when there is none.
+    const StudyImageGrid* PictureToExport(const std::string& command);
     void ExportOsmPage(int n);
     // Fine cells per side of the exported picture: the joined map's side in multi-project mode,
     // else two per map cell.

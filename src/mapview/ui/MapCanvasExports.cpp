@@ -10,6 +10,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
+#include "app/ui/AppWindows.h"
 #include "core/ExportedFile.h"
 #include "core/KmlFile.h"
 #include "core/TextFile.h"
@@ -18,6 +19,8 @@
 #include "core/ui/ImageTransparency.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
+#include "multiproject/JoinedMapPicture.h"
+#include "project/ProjectFlows.h"
 #include "reports/OsmPage.h"
 #include "reports/OverlayTiles.h"
 #include "reports/StudyKmz.h"
@@ -83,8 +86,28 @@ int MapCanvas::ExportCells() const {
     return static_cast<std::int16_t>(2 * state_.map.MapGridSize);
 }
 
+const StudyImageGrid* MapCanvas::PictureToExport(const std::string& command) {
+    const auto current = [this]() -> const StudyImageGrid* {
+        std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+        if (!flows) return nullptr;
+        std::optional<PaintedKey> joined;
+        if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
+        return CurrentMapPicture(*flows, joined);
+    };
+    if (const StudyImageGrid* picture = current()) return picture;
+    // The study (or map) on show was made from other inputs: it is made again from those of now.
+    frame_.RefreshView();
+    if (const StudyImageGrid* picture = current()) return picture;
+    ui_.Message("The map shows no study made from the stations and settings in force. Run the study, then " +
+                    command + " again.",
+                command);
+    return nullptr;
+}
+
 void MapCanvas::ExportKmz(int n) {
     ui_.Yield();
+    const StudyImageGrid* picture = PictureToExport("Export to Google");
+    if (!picture) return;
     const std::string& appPath = state_.program.AppPath;
     const std::optional<std::string> chosen = ui_.ChooseSaveFile(
         "Export to Google", JoinPath(appPath, state_.project.PrjName + ".KMZ"), {{"File KMZ", {"*.KMZ"}}});
@@ -125,7 +148,7 @@ void MapCanvas::ExportKmz(int n) {
         input.logo = logo;
         input.PrjName = state_.project.PrjName;
         input.MpActive = state_.multiProject.MpActive;
-        input.tiles = RenderOverlayTiles(state_.studies.StudyImage, state_.map, layout, JoinPath(work, Fn),
+        input.tiles = RenderOverlayTiles(*picture, state_.map, layout, JoinPath(work, Fn),
                                          WriteTileImage, strip, nullptr);
         for (int i = 0; i <= state_.stations.TxLast; ++i)
             input.stations.push_back(state_.studies.columns.txEnable.at(static_cast<std::size_t>(i))
@@ -158,6 +181,8 @@ void MapCanvas::ExportKmz(int n) {
 
 void MapCanvas::ExportOsmPage(int n) {
     ui_.Yield();
+    const StudyImageGrid* picture = PictureToExport("Export to OSM");
+    if (!picture) return;
     const std::string& appPath = state_.program.AppPath;
     std::string step;
     std::string G;
@@ -182,7 +207,7 @@ void MapCanvas::ExportOsmPage(int n) {
         OsmPageInput input;
         input.appPath = appPath;
         input.centre = {state_.map.MapCentreLon / 3600, state_.map.MapCentreLat / 3600};
-        input.tiles = RenderOverlayTiles(state_.studies.StudyImage, state_.map, layout, H, WriteTileImage, strip,
+        input.tiles = RenderOverlayTiles(*picture, state_.map, layout, H, WriteTileImage, strip,
                                          nullptr);
         if (!state_.multiProject.MpActive)
             for (int i = 0; i <= state_.stations.TxLast; ++i)

@@ -139,7 +139,7 @@ void MapCanvas::Comuni(bool prt, bool CalcPop) {
         const PopulationFlowOutcome counted =
             flows ? CountServedPopulationFlow(*flows, CalcPop)
                   : CountServedPopulation(refs, s.program.AppPath, s.multiProject.MpActive,
-                                          s.multiProject.PopThreshold, {}, CalcPop, strip);
+                                          s.multiProject.PopThreshold, {}, CalcPop, true, strip);
 
         restoreProgress();
         frame_.Bar().ShowStopButton(false);
@@ -168,6 +168,7 @@ void MapCanvas::ShowElevationMap(bool paint) {
 
     const DemLoadResult& dem = state_.terrain.dem;
     ElevationMapInput input;
+    input.map = &state_.map;
     input.MapHeightGrid = &dem.MapHeightGrid;
     input.MapGridSize = state_.map.MapGridSize;
     input.MapCellPixels = state_.mapView.MapCellPixels;

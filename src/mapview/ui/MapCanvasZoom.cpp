@@ -50,7 +50,6 @@ void MapCanvas::Zoom(bool out) {
     ShowNewScale();
     if (!view.UiSyncing) frame_.Comuni(state_.mapView.MapPrinting, false);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
-    view.PopStale = true;
     if (!out) view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     picMain->unsetCursor();
@@ -113,7 +112,6 @@ void MapCanvas::imgPan_Click() {
     scope.KeepBusy();  // until the drag on the map completes the pan
     HidePointMarkers();
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
-    view.PopStale = true;
     view.PanMode = true;
     view.MapContentKind = MapContentKind::Nothing;
     picMain->setCursor(Qt::SizeAllCursor);
@@ -151,7 +149,6 @@ void MapCanvas::ZoomAreaDone() {
         frame_.Comuni(state_.mapView.MapPrinting, false);
     }
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
-    view.PopStale = true;
     view.MapContentKind = MapContentKind::Nothing;
     view.ZoomBusy = false;
     picMain->unsetCursor();

@@ -90,6 +90,8 @@ public:
     // The project notes; the date and time of the study shown.
     void ShowNotes(const std::string& notes);
     void ShowStudyStamp(const std::string& date, const std::string& time);
+    // The legend and the study stamp away: the picture they belong to is no longer on show.
+    void DropStudyLegend();
     // The list headers and legend rows hidden (the window's load); the list emptied but for its
     // first row (a new project).
     void HideListAndLegend();

@@ -152,6 +152,11 @@ void SideColumn::ShowStudyStamp(const std::string& date, const std::string& time
     PaintCaptions();
 }
 
+void SideColumn::DropStudyLegend() {
+    nebw::DropStudyLegend(Captions());
+    PaintCaptions();
+}
+
 void SideColumn::HideListAndLegend() {
     nebw::HideListAndLegend(Captions());
     PaintCaptions();

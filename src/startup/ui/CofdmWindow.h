@@ -79,7 +79,7 @@ public:
     QToolButton* Image2;
 
 signals:
-    // The covered population must be counted again (PopStale).
+    // The parameters the covered population was counted with changed.
     void PopulationStale();
     // Store finished: the option settings dialog shows its Quality page again.
     void Stored();

@@ -184,8 +184,6 @@ void Form18::Image4_Click() {
     Image4_Choice(state_.settings, *chosen, state_.program.AppPath);
     Text3->setText(Qs(state_.settings.DbDemographicPath));
     ui_.Yield();
-    // The next overlay refresh counts the covered population again.
-    state_.mapView.PopStale = true;
     SaveSettings(state_, windows_, ui_);
     hide();
 }

@@ -91,7 +91,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
       state_(state),
       ui_(ui),
       windows_(&windows),
-      model_({state.stations, SlotCachesOf(state.studies), state.mapView.PopStale, state.mapView.MapDemLoaded,
+      model_({state.stations, SlotCachesOf(state.studies), state.mapView.MapDemLoaded,
               state.map, state.terrain.dem.DemMaxHeight, state.protection.PdvMarkers, state.protection.PdvShown,
               state.settings, state.program.AppPath, state.project.PrjService, state.multiProject.MpActive, ui},
              Hooks()) {

@@ -263,7 +263,6 @@ StudySettingsContext Form20::Context() {
             studies.newSelection,
             studies.StudyResolution,
             state_.stations.TxCurrent,
-            state_.mapView.PopStale,
             state_.stations.TxLast,
             state_.project.PrjService,
             [this] {

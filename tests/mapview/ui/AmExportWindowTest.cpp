@@ -64,7 +64,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     settings.Image6->click();  // Run Study
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    auto before = std::make_unique<StudyImageGrid>(s.state.studies.StudyImage);
+    auto before = std::make_unique<StudyImageGrid>(s.state.studies.StudyImage.PaintedGrid());
 
     s.ui.shown.clear();
     s.main->Bar().Entry("AMExp")->trigger();
@@ -102,8 +102,8 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     int differing = 0, colours = 0;
     for (int y = 0; y < 2 * N; ++y)
         for (int x = 0; x < 2 * N; ++x) {
-            differing += s.state.studies.StudyImage.At(x, y) != before->At(x, y);
-            colours += s.state.studies.StudyImage.At(x, y) > 255;
+            differing += s.state.studies.StudyImage.PaintedGrid().At(x, y) != before->At(x, y);
+            colours += s.state.studies.StudyImage.PaintedGrid().At(x, y) > 255;
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(colours, 0);
@@ -120,7 +120,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     settings.Image6->click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
-    *before = s.state.studies.StudyImage;
+    *before = s.state.studies.StudyImage.PaintedGrid();
     s.main->Bar().Entry("AMExp")->trigger();
     QApplication::processEvents();
     text = *ReadFileBytes(path);
@@ -133,7 +133,7 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     for (int y = 0; y < 2 * N; ++y) {
         for (int x = 0; x < 2 * N; ++x) {
             const auto code = static_cast<unsigned char>(block[static_cast<std::size_t>(y) * 2 * N + static_cast<std::size_t>(x)]);
-            const std::int32_t colour = s.state.studies.StudyImage.At(x, y);
+            const std::int32_t colour = s.state.studies.StudyImage.PaintedGrid().At(x, y);
             differing += colour != before->At(x, y);
             if (code == 1) ++counts[0], mismatched += colour != kWhite;
             else if (code == 0) ++counts[1], mismatched += colour != kRed;

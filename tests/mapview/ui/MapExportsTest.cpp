@@ -3,6 +3,8 @@
 
 #include "core/KmlFile.h"
 #include "mapview/ui/CommandBar.h"
+#include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "reports/OsmPage.h"
 #include "support/SampleProgram.h"
 
@@ -50,9 +52,10 @@ std::vector<std::string> Entries(const std::string& archive) {
     return names;
 }
 
-// A coverage study shown: south-west quarter red, a black and a white block, an RGB(1, 1, 1) one.
+// A coverage study shown: south-west quarter red, a black and a white block, an RGB(1, 1, 1) one,
+// taken as painted from the inputs of now.
 void ShowCoverage(Sample& s) {
-    StudyImageGrid& image = s.state.studies.StudyImage;
+    StudyImageGrid& image = s.state.studies.StudyImage.Repaint();
     image.Clear();
     for (int q = 0; q < 200; ++q)
         for (int r = 0; r < 200; ++r) image.At(q, r) = kRed;
@@ -61,6 +64,9 @@ void ShowCoverage(Sample& s) {
     for (int q = 300; q < 340; ++q)
         for (int r = 50; r < 90; ++r) image.At(q, r) = kAlmostBlack;
     s.state.mapView.MapContentKind = MapContentKind::Coverage;
+    std::optional<ProjectFlowState> flows = s.windows->ProjectFlows();
+    ASSERT_TRUE(flows);
+    s.state.studies.StudyImage.Painted(PaintedKeyNow(*flows));
 }
 
 void KeepSample(const std::string& path, const char* name) {

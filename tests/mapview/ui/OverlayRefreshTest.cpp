@@ -142,7 +142,6 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     EXPECT_GT(draftTotal, 0);
     EXPECT_EQ(s.state.mapView.PopCovered, draftTotal);
     EXPECT_TRUE(s.main->Side().Label29->text().startsWith("Population (E.>=")) << s.main->Side().Label29->text().toStdString();
-    EXPECT_FALSE(s.state.mapView.PopStale);
     test::Screenshot(s.main, "overlay-3tx");
 
     // "Detailed": the field at each municipality's own point.
@@ -179,7 +178,6 @@ TEST(OverlayRefreshSample, AMissingDemographicBaseIsSaidAndTheRefreshGoesOn) {
     Sample s("500", "", "MESSINA");
     s.state.settings.DbDemographicPath = JoinPath(s.state.program.AppPath, "gone.idd");
     s.state.mapView.MapContentKind = MapContentKind::Coverage;
-    s.state.mapView.PopStale = true;
     bool prt = false;
     s.main->Side().Label7->clear();
     s.main->Comuni(prt, true);

@@ -103,7 +103,7 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     EXPECT_EQ(state.map.MapGridSize, 200);
     EXPECT_GE(state.multiProject.MpGridSize, 400);
     EXPECT_GT(state.multiProject.JoinedMap.FilledCells(), 10000u);
-    EXPECT_EQ(state.studies.StudyImage.Side(), state.multiProject.MpGridSize + 6);
+    EXPECT_EQ(state.studies.StudyImage.PaintedGrid().Side(), state.multiProject.MpGridSize + 6);
     EXPECT_EQ(state.multiProject.MpPopCaption.rfind("Popul.: ", 0), 0u) << state.multiProject.MpPopCaption;
     EXPECT_NE(state.multiProject.MpPopCaption, "Popul.: 0.00% Area: 0.00%");
 
@@ -224,7 +224,7 @@ TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
     // Every class shows: the sea, the three quality classes and cells below the lowest threshold.
     const auto& colours = state.studies.LegendColour;
     std::map<std::int32_t, int> painted;
-    const StudyImageGrid& image = state.studies.StudyImage;
+    const StudyImageGrid& image = state.studies.StudyImage.PaintedGrid();
     ASSERT_EQ(image.Side(), mp.MpGridSize + 6);
     for (int x = 0; x < image.Side(); ++x)
         for (int y = 0; y < image.Side(); ++y) ++painted[image.At(x, y)];

@@ -13,6 +13,9 @@
 
 #include "app/AppState.h"
 #include "core/TextFile.h"
+#include "core/NumberText.h"
+#include "app/ui/AppWindows.h"
+#include "project/ProjectFlows.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "startup/OptionFiles.h"
@@ -324,6 +327,87 @@ TEST_P(DerivedValues, ShownCountedSavedAndReopenedAsAFreshProgramComputesThem) {
         EXPECT_EQ(first.population, fresh.population);
         EXPECT_EQ(first.caption, fresh.caption);
     }
+}
+
+// ---- Results handed out after their inputs changed ----
+
+// The power of the current transmitter typed in the station editor and stored.
+void StorePower(Sample& s, const char* watts) {
+    s.Button("imgTls")->click();  // TX Configuration
+    QApplication::processEvents();
+    Form05& editor = s.windows->StationEditor();
+    test::TypeInto(editor.Text1[kPowerBox], watts);
+    test::Leave(editor.Text1[kPowerBox]);
+    editor.Image2->click();  // "Store"
+    QApplication::processEvents();
+}
+
+std::vector<std::int32_t> PictureOf(const Sample& s) {
+    const StudyImageGrid& grid = s.state.studies.StudyImage.PaintedGrid();
+    std::vector<std::int32_t> colours;
+    for (int c = 0; c < grid.Side(); ++c)
+        for (int r = 0; r < grid.Side(); ++r) colours.push_back(grid.At(c, r));
+    return colours;
+}
+
+// "Export to Google" after a station edit exports the study of the stations in force: the picture
+// it cuts into tiles is the one a study run after the edit paints, never the one of the old power.
+TEST(CurrentResults, ExportToGoogleAfterAStationEditExportsTheStudyOfTheNewStations) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    if (!std::filesystem::exists("/usr/bin/unzip")) GTEST_SKIP() << "unzip needed";
+    Sample s("500", "", "MESSINA");
+    RunCoverageOfThreeStations(s);
+    const std::vector<std::int32_t> before = PictureOf(s);
+    StorePower(s, "5");
+    ASSERT_EQ(s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW, 5);
+    {
+        std::optional<ProjectFlowState> flows = s.windows->ProjectFlows();
+        ASSERT_TRUE(flows);
+        EXPECT_EQ(CurrentMapPicture(*flows), nullptr) << "the painted study belongs to the old power";
+    }
+
+    const std::string archive = s.app.File("After.KMZ");
+    s.ui.files = {archive};
+    s.main->Bar().Entry("kmlgen")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    std::optional<ProjectFlowState> flows = s.windows->ProjectFlows();
+    ASSERT_TRUE(flows);
+    ASSERT_NE(CurrentMapPicture(*flows), nullptr);
+    const std::vector<std::int32_t> exported = PictureOf(s);
+    EXPECT_NE(exported, before);
+
+    RunStudy(s);  // the same inputs, studied by the planner
+    EXPECT_EQ(PictureOf(s), exported);
+    test::Screenshot(s.main, "current-results-kmz-after-power");
+}
+
+// The count saved with a project stands while its inputs stand: a value changed and changed back
+// leaves it current, and so does a change of the class colours, which serve nobody. A change that
+// stays drops it from the save.
+TEST(CurrentResults, TheSavedCountFollowsItsInputsNotTheCommandsThatTouchedThem) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    Sample s("500", "", "MESSINA");
+    RunCoverageOfThreeStations(s);
+    const double counted = s.state.mapView.PopCovered;
+    ASSERT_GT(counted, 0);
+    const double power = s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW;
+    const std::string back = NumberText(power);
+
+    StorePower(s, "20000");
+    StorePower(s, back.c_str());
+    Save(s, projects.File("Back.NEB"));
+    EXPECT_TRUE(std::filesystem::exists(projects.File("Back.csv"))) << "changed and changed back";
+
+    s.state.options.levels.LevelScaleColour(1) ^= 0x0F0F0F;
+    Save(s, projects.File("Colours.NEB"));
+    EXPECT_TRUE(std::filesystem::exists(projects.File("Colours.csv"))) << "only a colour changed";
+
+    StorePower(s, "20000");
+    Save(s, projects.File("Changed.NEB"));
+    EXPECT_FALSE(std::filesystem::exists(projects.File("Changed.csv"))) << "a count of other inputs";
+    EXPECT_EQ(s.state.mapView.PopCovered, counted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DerivedValues, ::testing::ValuesIn(kRows),

@@ -235,7 +235,6 @@ TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {
         Program p;
         const std::string chosen = p.app.File(c.file);
         WriteTextLines(chosen, {"header", std::string("1\t") + c.field + "\tTOWN\t100"});
-        p.state.mapView.PopStale = false;
         Form18& w = p.Open();
         p.ui.files.push_back(chosen);
         w.Image4->click();
@@ -244,7 +243,6 @@ TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {
         EXPECT_EQ(p.state.settings.DbDemographicPath, chosen);
         EXPECT_EQ(p.state.settings.DbTownCountry, c.ownTownBase ? c.field : "IT");
         EXPECT_EQ(p.state.settings.DbTownPath, c.ownTownBase ? chosen : p.app.File("istat16.idd"));
-        EXPECT_TRUE(p.state.mapView.PopStale);
         const std::string line = p.DatabaseLine();
         ASSERT_GE(line.size(), chosen.size());
         EXPECT_EQ(line.substr(line.size() - chosen.size() - 1), ";" + chosen);

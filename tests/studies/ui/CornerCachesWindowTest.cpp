@@ -81,7 +81,7 @@ StudyMap MapOf(const StudyState& studies) {
     StudyMap m;
     for (int c = 0; c < StudyImageGrid::kSize; ++c)
         for (int r = 0; r < StudyImageGrid::kSize; ++r) {
-            m.colours.push_back(studies.StudyImage.At(c, r));
+            m.colours.push_back(studies.StudyImage.PaintedGrid().At(c, r));
             for (int t = 0; t < 3; ++t) m.fields.push_back(studies.TxFieldGrid.At(t, c, r));
         }
     return m;

@@ -46,7 +46,7 @@ Form20& OpenStudySettings(Sample& s, Form05& editor) {
 std::map<std::int32_t, int> ColourCounts(const AppState& state) {
     std::map<std::int32_t, int> counts;
     for (int c = 0; c < 400; c += 2)
-        for (int r = 0; r < 400; r += 2) ++counts[state.studies.StudyImage.At(c, r)];
+        for (int r = 0; r < 400; r += 2) ++counts[state.studies.StudyImage.PaintedGrid().At(c, r)];
     return counts;
 }
 

@@ -60,7 +60,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     // Classes over the land, the sea colour over the sea, grey beyond the 30 km radii.
     std::set<std::int32_t> colours;
     for (int c = 0; c < 400; c += 7)
-        for (int r = 0; r < 400; r += 7) colours.insert(s.state.studies.StudyImage.At(c, r));
+        for (int r = 0; r < 400; r += 7) colours.insert(s.state.studies.StudyImage.PaintedGrid().At(c, r));
     EXPECT_GE(colours.size(), 4u);
     test::Screenshot(s.main, "study-coverage-fm3");
 
@@ -77,7 +77,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     EXPECT_EQ(s.main->Side().Label18->text(), "Best Server");
     std::set<std::int32_t> servers;
     for (int c = 0; c < 400; c += 5)
-        for (int r = 0; r < 400; r += 5) servers.insert(s.state.studies.StudyImage.At(c, r));
+        for (int r = 0; r < 400; r += 5) servers.insert(s.state.studies.StudyImage.PaintedGrid().At(c, r));
     for (const std::int32_t c : colour) EXPECT_TRUE(servers.count(c)) << std::hex << c;
     test::Screenshot(s.main, "study-bestserver-fm3");
 }

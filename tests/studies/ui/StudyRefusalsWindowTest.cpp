@@ -65,7 +65,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
 
     RunCoverage(s);
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    const auto undisturbed = s.state.studies.StudyImage;
+    const StudyImageGrid undisturbed = s.state.studies.StudyImage.PaintedGrid();
     const std::string optionFile = *ReadFileBytes(s.app.File("option0.txt"));
     const std::int32_t radius[3] = {s.state.stations.Slot(0).TxRadiusKm, s.state.stations.Slot(1).TxRadiusKm,
                                     s.state.stations.Slot(2).TxRadiusKm};
@@ -117,7 +117,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     EXPECT_FALSE(s.state.mapView.UiBusy);
     bool same = true;
     for (int c = 0; c < 400 && same; ++c)
-        for (int r = 0; r < 400 && same; ++r) same = s.state.studies.StudyImage.At(c, r) == undisturbed.At(c, r);
+        for (int r = 0; r < 400 && same; ++r) same = s.state.studies.StudyImage.PaintedGrid().At(c, r) == undisturbed.At(c, r);
     EXPECT_TRUE(same);
 
     // After the study the same commands run again.

@@ -146,7 +146,6 @@ TEST(Form20Window, TwoTransmittersInterferenceOffersFieldDifference) {
     EXPECT_EQ(s.state.studies.StudyResolution, 1);
     Click(w.txInterf[1]);
     EXPECT_TRUE(s.state.studies.columns.txInterf[1]);
-    EXPECT_TRUE(s.state.mapView.PopStale);
     test::Screenshot(&w, "Form20");
 
     // "No" empties the study; "All" brings both back with the options as they were left.
