@@ -118,22 +118,31 @@ enum class UserCommand {
     LinkPathFinder,
     LinkRunStudy,
     LinkOpen,
-    // The link result window's File menu (Save, Print, Export in GoogleEarth, Quit) and its close
-    // box.
-    LinkResultMenu,
+    // The link result window's File menu: Save, Print, Export in GoogleEarth, and Quit (and the
+    // close box).
+    LinkResultSave,
+    LinkResultPrint,
+    LinkResultExport,
+    LinkResultClose,
     // Path-finder window: the scan, a header sort, a click on a listed site (the link run), Exit
-    // and the window manager's close, and the exports of the list.
+    // and the window manager's close, and the list's copy, print, spreadsheet and earth view.
     PathFinderScan,
     PathFinderSort,
     PathFinderPickSite,
     PathFinderExit,
-    PathFinderExport,
+    PathFinderCopy,
+    PathFinderPrint,
+    PathFinderExcel,
+    PathFinderEarthView,
     // Point-study window: Field and Delay (also run by its activation), a coordinate box left, the
-    // point list file, the exports and Quit.
+    // point list file, the spreadsheet, the earth view, Print and Quit.
     PointStudyTable,
     PointStudyEdit,
     PointStudyFile,
-    PointStudyExport,
+    PointStudyExcel,
+    PointStudyEarthView,
+    PointStudyPrint,
+    PointStudyQuit,
     // The point study at a map point and the echo pattern: the studies, their copy, print and
     // re-reference; refused while another command or a study runs.
     MapPointStudy,
@@ -151,13 +160,37 @@ enum class UserCommand {
     MergeLogPick,
     MergeLogRun,
     // Measurement viewers: loading a log and drawing it (both move or repaint the map), the FM
-    // viewer's file exports, the settings boxes' colour choice and the DAB export button, and the
-    // exit.
+    // viewer's text exports and earth view, the settings boxes, the DAB viewer's earth export, and
+    // the exit.
     MeasureLoad,
     MeasureView,
-    MeasureExport,
+    MeasureExportText,
+    MeasureExportEarth,
     MeasureSettings,
+    DabExportEarth,
     MeasureClose,
+};
+
+// Every command, for checks that walk them all.
+inline constexpr int kUserCommandCount = static_cast<int>(UserCommand::MeasureClose) + 1;
+
+// What a command hands the planner: a file written (or one handed to the earth viewer), a page
+// printed, a result window shown (or filled), or nothing of its own.
+enum class CommandOutput { None, FileWritten, PagePrinted, ResultWindow };
+
+// The result an output shows, prints, exports or saves: each is reached through one function that
+// gives it only while it was computed from the inputs of now.
+enum class CommandResult {
+    None,           // inputs only (settings, sites, polygons, logs), nothing computed
+    PaintedMap,     // the study, elevation or joined map on the map picture
+    Population,     // the served population and the corners a project save writes
+    PointRows,      // the named points' figures
+    MapPoint,       // the point study at a map point and its echo pattern
+    LinkResult,
+    PathFinderList,
+    MeasureDrawing,
+    ProtectionCheck,
+    MultiProjectRun,
 };
 
 enum class CommandDecision {
@@ -186,5 +219,9 @@ CommandDecision CommandDecisionFor(UserCommand command, const CommandModes& mode
 // True when the command changes what a running study reads (stations, options, the map window,
 // the corner caches, the study settings, the project).
 bool ChangesStudyInputs(UserCommand command);
+CommandOutput OutputOf(UserCommand command);
+CommandResult ResultOf(UserCommand command);
+// The command's name in the table, for messages and test names.
+std::string_view CommandName(UserCommand command);
 
 }  // namespace nebw

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 namespace nebw::NEBW_UNIT {
 namespace {
 
@@ -226,6 +229,25 @@ TEST(CommandPolicy, DabViewer) {
     for (const Case& c : cases)
         EXPECT_EQ(CommandDecisionFor(c.command, ModesOf(c.modes)), c.expected)
             << "command " << static_cast<int>(c.command) << ", modes " << c.modes;
+}
+
+// Every command has a rule of its own: a command added to the list without one has no name, and
+// the checks that walk the outputs would pass it by.
+TEST(CommandPolicy, EveryCommandHasItsOwnRule) {
+    std::set<std::string_view> names;
+    for (int i = 0; i < kUserCommandCount; ++i) {
+        const auto command = static_cast<UserCommand>(i);
+        const std::string_view name = CommandName(command);
+        EXPECT_FALSE(name.empty()) << "command " << i << " has no rule";
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+        // What a command computes and hands out is named with what it hands out.
+        if (ResultOf(command) != CommandResult::None) {
+            EXPECT_NE(OutputOf(command), CommandOutput::None) << name;
+        }
+    }
+    EXPECT_EQ(OutputOf(C::PrintMenu), CommandOutput::PagePrinted);
+    EXPECT_EQ(ResultOf(C::ExportGoogle), CommandResult::PaintedMap);
+    EXPECT_EQ(OutputOf(C::LinkResultClose), CommandOutput::None);
 }
 
 }  // namespace

@@ -340,7 +340,7 @@ void FormQirx::btn_view_Click() {
 
 void FormQirx::btn_expgoo_Click() {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Export to GoogleEarth", [this] {
+    RunCommand(windows_->Commands(), UserCommand::DabExportEarth, "Export to GoogleEarth", [this] {
         // The globe viewer gets the file the last drawing wrote.
         const std::string kml = JoinPath(state_.program.AppPath, "dabmap.kml");
         if (!OpenExportedFile(windows_->ui, kml)) windows_->ui.Message("Unable to open " + kml);
@@ -852,7 +852,7 @@ void Form13::ViewMis() {
 
 void Form13::ExportText(TextExport kind) {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export", [this, kind] {
+    RunCommand(windows_->Commands(), UserCommand::MeasureExportText, "Export", [this, kind] {
         if (!BoxesHoldNumbers()) return;
         UserInteraction& ui = windows_->ui;
         std::string& MeasFolder = state_.settings.MeasFolder;
@@ -879,7 +879,7 @@ void Form13::ExportText(TextExport kind) {
 
 void Form13::Image2_Click() {
     if (!windows_) return;
-    RunCommand(windows_->Commands(), UserCommand::MeasureExport, "Export to GoogleEarth", [this] {
+    RunCommand(windows_->Commands(), UserCommand::MeasureExportEarth, "Export to GoogleEarth", [this] {
         if (!BoxesHoldNumbers()) return;
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Kml);

@@ -276,7 +276,7 @@ bool Form24::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form24::Image1_Click() {
-    Command(UserCommand::PointStudyExport, "Export to Excel", [this] {
+    Command(UserCommand::PointStudyExcel, "Export to Excel", [this] {
         HiddenWhileRunning hidden(Image1);
         struct ShowAfter {
             Form24& window;
@@ -287,7 +287,7 @@ void Form24::Image1_Click() {
 }
 
 void Form24::imgGoo_Click() {
-    Command(UserCommand::PointStudyExport, "View Site on Google Earth",
+    Command(UserCommand::PointStudyEarthView, "View Site on Google Earth",
             [this] { ExportPointsKml(ui_, state_.pointStudy, state_.stations, state_.program.AppPath); });
 }
 
@@ -303,7 +303,7 @@ void Form24::savecp_Click() {
 }
 
 void Form24::printCP_Click() {
-    Command(UserCommand::PointStudyExport, "Print", [this] {
+    Command(UserCommand::PointStudyPrint, "Print", [this] {
         PrintPointStudy(ui_, state_.startup, [this] {
             struct Hidden {
                 Form24& window;
@@ -321,7 +321,7 @@ void Form24::printCP_Click() {
 }
 
 void Form24::exitcp_Click() {
-    Command(UserCommand::PointStudyExport, "Quit", [this] { hide(); });
+    Command(UserCommand::PointStudyQuit, "Quit", [this] { hide(); });
 }
 
 }  // namespace nebw

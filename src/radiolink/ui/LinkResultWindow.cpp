@@ -589,24 +589,24 @@ void Form08::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Form_Activate();
 }
 
-void Form08::RunMenuCommand(const std::string& name, const std::function<void()>& work) {
-    RunCommand(windows_.Commands(), UserCommand::LinkResultMenu, name, work);
+void Form08::RunMenuCommand(UserCommand command, const std::string& name, const std::function<void()>& work) {
+    RunCommand(windows_.Commands(), command, name, work);
 }
 
 void Form08::salvatrt_Click() {
-    RunMenuCommand("Save", [this] { windows_.RadioLink().SaveRadioLink(); });
+    RunMenuCommand(UserCommand::LinkResultSave, "Save", [this] { windows_.RadioLink().SaveRadioLink(); });
 }
 
 void Form08::espgoo_Click() {
-    RunMenuCommand("Export in GoogleEarth", [this] { windows_.RadioLink().ExportLinkKml(); });
+    RunMenuCommand(UserCommand::LinkResultExport, "Export in GoogleEarth", [this] { windows_.RadioLink().ExportLinkKml(); });
 }
 
 void Form08::statrsi_Click() {
-    RunMenuCommand("Print", [this] { PrintLinkPage(); });
+    RunMenuCommand(UserCommand::LinkResultPrint, "Print", [this] { PrintLinkPage(); });
 }
 
 void Form08::Outts_Click() {
-    RunMenuCommand("Quit", [this] { CloseLink(); });
+    RunMenuCommand(UserCommand::LinkResultClose, "Quit", [this] { CloseLink(); });
 }
 
 void Form08::CloseLink() {
@@ -623,7 +623,7 @@ void Form08::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    RunMenuCommand("Quit", [this] { CloseLink(); });
+    RunMenuCommand(UserCommand::LinkResultClose, "Quit", [this] { CloseLink(); });
     // The close box unloads the window; the next run loads it again.
     event->accept();
     deleteLater();

@@ -8,6 +8,7 @@
 // into its labels, has the chart drawn in the window's chart frame and paints it here.
 
 #include "core/Interaction.h"
+#include "mapview/CommandPolicy.h"
 #include "radiolink/LinkChart.h"
 
 #include <QImage>
@@ -103,7 +104,7 @@ private:
     void MakePanel();
     void MakeChartBox();
     QLabel* PanelLabel(const char* name, QRect where, Qt::Alignment align, bool bold = false);
-    void RunMenuCommand(const std::string& name, const std::function<void()>& work);
+    void RunMenuCommand(UserCommand command, const std::string& name, const std::function<void()>& work);
     // Quit and the close box: cleared, hidden, and the link window back unless the link came
     // from the path finder.
     void CloseLink();

@@ -421,12 +421,12 @@ PathFinderGridList Form16::GridList() const {
 }
 
 void Form16::CopyList() {
-    Command(UserCommand::PathFinderExport, "Copy", [this] { PathFinderClipboard(ui_, GridList()); });
+    Command(UserCommand::PathFinderCopy, "Copy", [this] { PathFinderClipboard(ui_, GridList()); });
 }
 
 // Each export hides its button while it runs; a failure ends as one message with the button back.
 void Form16::i_prn_Click() {
-    Command(UserCommand::PathFinderExport, "Print", [this] {
+    Command(UserCommand::PathFinderPrint, "Print", [this] {
         HiddenButton hidden(i_prn);
         PrintPathFinderListing(ui_, state_.startup, GridList(),
                                [](const TextListing& listing) { return RenderTextListing(listing); });
@@ -434,14 +434,14 @@ void Form16::i_prn_Click() {
 }
 
 void Form16::Image1_Click() {
-    Command(UserCommand::PathFinderExport, "Export to Excel", [this] {
+    Command(UserCommand::PathFinderExcel, "Export to Excel", [this] {
         HiddenButton hidden(Image1);
         ExportPathFinderSheet(ui_, GridList(), state_.program.AppPath);
     });
 }
 
 void Form16::Image2_Click() {
-    Command(UserCommand::PathFinderExport, "View in Google Earth", [this] {
+    Command(UserCommand::PathFinderEarthView, "View in Google Earth", [this] {
         HiddenButton hidden(Image2);
         ExportPathFinderKml(ui_, GridList(), state_.program.AppPath);
     });
