@@ -138,9 +138,10 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::DatabaseChoiceStore, Study, D::RefuseDuringStudy},
         {C::SiteManagerStore, Study, D::Run},
         // The link result window's menu changes nothing a study reads.
-        {C::LinkResultMenu, Idle, D::Run},
-        {C::LinkResultMenu, Busy | Mp, D::Run},
-        {C::LinkResultMenu, Study, D::Run},
+        {C::LinkResultSave, Idle, D::Run},
+        {C::LinkResultPrint, Busy | Mp, D::Run},
+        {C::LinkResultExport, Study, D::Run},
+        {C::LinkResultClose, Study, D::Run},
         // The path finder's commands run while its own scan yields (UiBusy), Exit above all.
         {C::PathFinderExit, Busy | Mp, D::Run},
         {C::PathFinderSort, Busy, D::Run},
@@ -164,12 +165,12 @@ TEST(CommandPolicy, EveryCommandRunsWhenIdleAndNoneThatChangesAStudyRunsDuringOn
 }
 
 TEST(CommandPolicy, ThePointStudyTableWaitsForOtherCommandsAndStudiesItsEditsAndExportsDoNot) {
-    for (const C command : {C::PointStudyTable, C::PointStudyEdit, C::PointStudyFile, C::PointStudyExport})
+    for (const C command : {C::PointStudyTable, C::PointStudyEdit, C::PointStudyFile, C::PointStudyExcel, C::PointStudyEarthView, C::PointStudyPrint, C::PointStudyQuit})
         EXPECT_EQ(CommandDecisionFor(command, ModesOf(Idle)), D::Run) << static_cast<int>(command);
     EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Study)), D::Refuse);
     EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Busy)), D::Refuse);
     EXPECT_EQ(CommandDecisionFor(C::PointStudyTable, ModesOf(Mp)), D::Run);
-    for (const C command : {C::PointStudyEdit, C::PointStudyFile, C::PointStudyExport}) {
+    for (const C command : {C::PointStudyEdit, C::PointStudyFile, C::PointStudyExcel, C::PointStudyEarthView, C::PointStudyPrint, C::PointStudyQuit}) {
         EXPECT_EQ(CommandDecisionFor(command, ModesOf(Study)), D::Run) << static_cast<int>(command);
         EXPECT_EQ(CommandDecisionFor(command, ModesOf(Busy | Mp)), D::Run) << static_cast<int>(command);
     }
@@ -218,10 +219,10 @@ TEST(CommandPolicy, DabViewer) {
         {C::MeasureView, Busy, D::Refuse},
         {C::MeasureView, Idle, D::Run},
         // The FM viewer's exports: not during a study (said so), nor inside another command.
-        {C::MeasureExport, Idle, D::Run},
-        {C::MeasureExport, Study, D::RefuseDuringStudy},
-        {C::MeasureExport, Busy, D::Refuse},
-        {C::MeasureExport, Mp, D::Run},
+        {C::MeasureExportText, Idle, D::Run},
+        {C::MeasureExportText, Study, D::RefuseDuringStudy},
+        {C::MeasureExportEarth, Busy, D::Refuse},
+        {C::MeasureExportEarth, Mp, D::Run},
         {C::MeasureSettings, Busy | Study, D::Run},
         {C::MeasureClose, Study, D::Refuse},
         {C::MeasureClose, Idle, D::Run},
