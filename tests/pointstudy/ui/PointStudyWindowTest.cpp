@@ -350,8 +350,12 @@ TEST(PointStudyWindow, AfterAZoomTheEchoPatternIsStillThatOfThePointItIsCaptione
     QApplication::processEvents();
     ASSERT_LT(s.state.map.MapScale, scale);
     ASSERT_EQ(study->ShownRows().at(0)[0], caption);
+    const ArcSecondPoint cellsNow = PixelToGeo(s.state.map, at.x() / c, s.state.map.MapGridSize - at.y() / c);
+    const EchoPatternChart there = FreshEchoes(s, cellsNow, std::nullopt);
+    ASSERT_TRUE(there.L != before.L || there.D != before.D) << "the pressed cells show other echoes now";
     study->Image3->click();
     ExpectSameEchoes(echoes->Chart(), before, "View Echoes Pattern after the zoom");
+    EXPECT_EQ(echoes->Point(), point);
 
     // A right press on a label draws the same point with that reference.
     const int other = before.ref == 0 ? 1 : 0;
