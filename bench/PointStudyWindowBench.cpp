@@ -182,14 +182,14 @@ void EchoWindow(benchmark::State& state, bool repaintOnly) {
         AppWindows windows(p.app, ui);
         windows.programEnd = [] {};
         Form28& window = windows.EchoPattern();
-        const double centre = p.app.map.MapGridSize / 2;
+        const ArcSecondPoint centre{p.app.map.MapCentreLon, p.app.map.MapCentreLat};
         if (repaintOnly) {
-            window.echoes(centre, centre);
+            window.echoes(centre);
             QApplication::processEvents();
             for (auto _ : state) window.repaint();
         } else {
             for (auto _ : state) {
-                window.echoes(centre, centre);
+                window.echoes(centre);
                 QApplication::processEvents();
             }
         }

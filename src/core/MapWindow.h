@@ -32,6 +32,7 @@ struct GridPoint {
 struct ArcSecondPoint {
     ArcSecondCoordinate lon = 0;
     ArcSecondCoordinate lat = 0;
+    bool operator==(const ArcSecondPoint&) const = default;
 };
 
 // The map window's state. The first block is set by the map commands and passed to

@@ -50,11 +50,10 @@ std::string MoveTxQuestion(std::string_view siteName, int TxCurrent) {
 }
 
 std::optional<TxMove> spostatx(std::string_view siteName, StationSlots& stations, TxCornerGrids& corners,
-                               const MapWindow& map, double MapMenuX, double MapMenuY,
-                               const TerrainHeightFunction& terrainHeight, UserInteraction& ui) {
+                               const ArcSecondPoint& p, const TerrainHeightFunction& terrainHeight,
+                               UserInteraction& ui) {
     const int t = stations.TxCurrent;
     const std::string question = MoveTxQuestion(siteName, t);
-    const ArcSecondPoint p = MapMenuPoint(map, MapMenuX, MapMenuY);
     if (ui.AskYesNo(question) != Answer::Yes) return std::nullopt;
 
     StationRecord& tx = stations.Slot(t);
@@ -79,9 +78,8 @@ std::optional<TxMove> spostatx(std::string_view siteName, StationSlots& stations
     return move;
 }
 
-MapRecentre spostacc(MapWindow& map, double MapMenuX, double MapMenuY, MapViewState& view, TxCornerGrids& corners,
+MapRecentre spostacc(MapWindow& map, const ArcSecondPoint& p, MapViewState& view, TxCornerGrids& corners,
                      std::int16_t& TxCurrent) {
-    const ArcSecondPoint p = MapMenuPoint(map, MapMenuX, MapMenuY);
     map.MapCentreLat = p.lat;
     map.MapCentreLon = p.lon;
 
@@ -134,8 +132,9 @@ MarkerSite FindMarkerSite(const std::string& DbSitePath, const SiteMarkerSite& m
 
 PointMarker PointMarkerAt(int row, std::string_view name, std::string_view lonText, std::string_view latText,
                           const MapWindow& map) {
-    const GridPoint g = GeoToPixel(map, ParseCoord(lonText), ParseCoord(latText));
-    return {g.x, map.MapGridSize - g.y,
+    const ArcSecondPoint point{ParseCoord(lonText), ParseCoord(latText)};
+    const GridPoint g = GeoToPixel(map, point.lon, point.lat);
+    return {point, g.x, map.MapGridSize - g.y,
             "point n." + std::to_string(row + 1) + " - [" + UpperCaseName(name) + "]"};
 }
 

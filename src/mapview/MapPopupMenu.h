@@ -1,8 +1,8 @@
 #pragma once
 // The map pop-up menu and the marker clicks that lead to it: the entries the menu offers, the
-// map point it acts on (MapMenuX, MapMenuY: cells from the west edge and from the TOP edge), and
-// its commands Move TX here (spostatx) and Center Map here (spostacc); the site and point
-// markers' lookups of their position.
+// map point it acts on (taken in arc-seconds at the press, from cells counted from the west edge
+// and from the TOP edge), and its commands Move TX here (spostatx) and Center Map here
+// (spostacc); the site and point markers' lookups of their position.
 
 #include "core/MapWindow.h"
 #include "mapview/MapViewState.h"
@@ -47,7 +47,9 @@ struct PopupPlace {
 };
 PopupPlace PopupPlaceFor(double MapMenuX, double MapMenuY, double MapCellPixels);
 
-// The map point of the menu: PixelToGeo(MapMenuX, N - MapMenuY).
+// The map point of a press at (MapMenuX, MapMenuY), with the map as it is at the press:
+// PixelToGeo(MapMenuX, N - MapMenuY). The menu keeps the point, not the cells, which lie on
+// another place after a zoom or pan.
 ArcSecondPoint MapMenuPoint(const MapWindow& map, double MapMenuX, double MapMenuY);
 
 // ---- Move TX here ----
@@ -67,14 +69,14 @@ struct TxMove {
     std::string lav4;         // "Elev 123.4 m"
 };
 
-// spostatx: asks the question; on Yes moves slot TxCurrent to the menu point with the site name
+// spostatx: asks the question; on Yes moves slot TxCurrent to the menu's `point` with the site name
 // `siteName` (empty for a plain point), no typed ground elevation and the antenna over the
 // terrain there. The slot's Valid, Done and Field caches are cleared over the whole grid, so no
 // corner keeps the old site's values. nullopt, with nothing changed, on any answer but Yes.
 // The caller then places the transmitter labels and writes the settings file.
 std::optional<TxMove> spostatx(std::string_view siteName, StationSlots& stations, TxCornerGrids& corners,
-                               const MapWindow& map, double MapMenuX, double MapMenuY,
-                               const TerrainHeightFunction& terrainHeight, UserInteraction& ui);
+                               const ArcSecondPoint& point, const TerrainHeightFunction& terrainHeight,
+                               UserInteraction& ui);
 
 // ---- Center Map here ----
 
@@ -86,11 +88,11 @@ struct MapRecentre {
     std::string latText;
 };
 
-// spostacc: the map centre moves exactly to the menu point at the same scale; the painted map,
+// spostacc: the map centre moves exactly to the menu's `point` at the same scale; the painted map,
 // the terrain and every slot's six corner caches are gone; TxCurrent 0; the zoom and busy flags
 // cleared. The caller then runs SetMapWindow with the map's new centre, clears the picture and,
 // when `drawOverlays`, the overlay refresh.
-MapRecentre spostacc(MapWindow& map, double MapMenuX, double MapMenuY, MapViewState& view, TxCornerGrids& corners,
+MapRecentre spostacc(MapWindow& map, const ArcSecondPoint& point, MapViewState& view, TxCornerGrids& corners,
                      std::int16_t& TxCurrent);
 
 // ---- Markers ----
@@ -119,11 +121,12 @@ struct MarkerSite {
 MarkerSite FindMarkerSite(const std::string& DbSitePath, const SiteMarkerSite& marker, const MapWindow& map,
                           UserInteraction& ui);
 
-// A point-study marker of row i (0..19): its map point and the profile's name
-// "point n.1 - [NAME]".
+// A point-study marker of row i (0..19): its point, where it lies on the map as it is now, and the
+// profile's name "point n.1 - [NAME]".
 struct PointMarker {
-    double MapMenuX = 0;
-    double MapMenuY = 0;
+    ArcSecondPoint point;
+    double MapMenuX = 0;       // cells from the west edge
+    double MapMenuY = 0;       // cells from the top edge
     std::string profileName;
 };
 PointMarker PointMarkerAt(int row, std::string_view name, std::string_view lonText, std::string_view latText,

@@ -52,9 +52,9 @@ struct MapViewState {
     // The study polygon, and whether the pointer was inside it at its last move.
     StudyPolygon polygon;
     bool CursorInPolygon = false;
-    // The map point of the last pop-up menu, cells from the west and from the TOP edge.
-    double MapMenuX = 0;
-    double MapMenuY = 0;
+    // The map point of the last pop-up menu (or site marker press), taken when it was pressed:
+    // arc-seconds, so that a zoom or pan since leaves it on the same place.
+    ArcSecondPoint MapMenuPoint;
     // The point of the last terrain profile (arc-seconds), kept after the profile window hides.
     ArcSecondCoordinate Long2 = 0;
     ArcSecondCoordinate Lati2 = 0;

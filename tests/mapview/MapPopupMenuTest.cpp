@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -80,7 +81,7 @@ TEST(MoveTxHere, NoChangesNothing) {
     MoveFixture f;
     f.stations->TxCurrent = 4;
     f.ui.answers = {Answer::No};
-    EXPECT_FALSE(spostatx("", *f.stations, *f.corners, f.map, 60.5, 70.25, kTerrain, f.ui));
+    EXPECT_FALSE(spostatx("", *f.stations, *f.corners, MapMenuPoint(f.map, 60.5, 70.25), kTerrain, f.ui));
     ASSERT_EQ(f.ui.shown.size(), 1u);
     EXPECT_EQ(f.ui.shown[0].kind, "yesno");
     EXPECT_EQ(f.ui.shown[0].text, "Move TX n. 5 to this coordinates ?");
@@ -92,7 +93,7 @@ TEST(MoveTxHere, NoChangesNothing) {
 TEST(MoveTxHere, MovesTheCurrentSlotAndForgetsItsCornersEverywhere) {
     MoveFixture f;
     f.stations->TxCurrent = 4;
-    const std::optional<TxMove> move = spostatx("", *f.stations, *f.corners, f.map, 60.5, 70.25, kTerrain, f.ui);
+    const std::optional<TxMove> move = spostatx("", *f.stations, *f.corners, MapMenuPoint(f.map, 60.5, 70.25), kTerrain, f.ui);
     ASSERT_TRUE(move);
     const ArcSecondPoint p = PixelToGeo(f.map, 60.5, 200 - 70.25);
     const StationRecord& tx = f.stations->Slot(4);
@@ -123,7 +124,7 @@ TEST(MoveTxHere, MovesTheCurrentSlotAndForgetsItsCornersEverywhere) {
 TEST(MoveTxHere, SlotZeroUpdatesTheOneTransmitterPanel) {
     MoveFixture f;
     f.stations->TxCurrent = 0;
-    const std::optional<TxMove> move = spostatx("", *f.stations, *f.corners, f.map, 100, 100, kTerrain, f.ui);
+    const std::optional<TxMove> move = spostatx("", *f.stations, *f.corners, MapMenuPoint(f.map, 100, 100), kTerrain, f.ui);
     ASSERT_TRUE(move);
     EXPECT_EQ(f.ui.shown.at(0).text, "Move TX n. 1 to this coordinates ?");
     EXPECT_TRUE(move->panelShown);
@@ -141,7 +142,7 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     std::int16_t TxCurrent = 4;
     const ArcSecondPoint target = PixelToGeo(map, 37.25, 200 - 150.5);
 
-    const MapRecentre r = spostacc(map, 37.25, 150.5, view, *corners, TxCurrent);
+    const MapRecentre r = spostacc(map, MapMenuPoint(map, 37.25, 150.5), view, *corners, TxCurrent);
     SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
     EXPECT_EQ(map.MapCentreLon, target.lon);
     EXPECT_EQ(map.MapCentreLat, target.lat);
@@ -174,7 +175,56 @@ TEST(CenterMapHere, KeepsTheScaleAndCentresExactly) {
     }
 
     view.UiSyncing = true;
-    EXPECT_FALSE(spostacc(map, 10, 10, view, *corners, TxCurrent).drawOverlays);
+    EXPECT_FALSE(spostacc(map, MapMenuPoint(map, 10, 10), view, *corners, TxCurrent).drawOverlays);
+}
+
+// The menu's point is taken at the press; a zoom or pan before an entry is pressed leaves the
+// entries acting on the pressed place, while the pressed cells then show another one.
+TEST(MapMenuPoint, StaysOnThePressedPlaceWhenTheMapZoomsOrPans) {
+    struct Case {
+        const char* name;
+        double centreLonShift, centreLatShift;  // arc-seconds
+        double scale;
+    } cases[] = {
+        {"zoom in", 0, 0, 40000},
+        {"zoom out", 0, 0, 1000000},
+        {"pan", 600, -300, 200000},
+        {"pan and zoom", -900, 450, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapWindow map = MessinaMap();
+        const double u = 37.25, v = 150.5;  // a press 63 cells west and 50 south of the centre
+        MapViewState view;
+        view.MapMenuPoint = MapMenuPoint(map, u, v);
+        const ArcSecondPoint pressed = PixelToGeo(map, u, map.MapGridSize - v);
+        EXPECT_EQ(view.MapMenuPoint, pressed);
+
+        SetMapWindowGeometry(map, map.MapCentreLon + c.centreLonShift, map.MapCentreLat + c.centreLatShift,
+                             c.scale, map.MapGridSize);
+        // The same cells now lie more than a cell away from the pressed place ...
+        const GridPoint cells{u, map.MapGridSize - v};
+        const GridPoint place = GeoToPixel(map, pressed.lon, pressed.lat);
+        EXPECT_GT(std::hypot(place.x - cells.x, place.y - cells.y), 1);
+        // ... while the kept point, converted with the map of now, is the pressed place within a
+        // cell, and the commands take the place itself.
+        const GridPoint kept = GeoToPixel(map, view.MapMenuPoint.lon, view.MapMenuPoint.lat);
+        EXPECT_LT(std::hypot(kept.x - place.x, kept.y - place.y), 1);
+        const ArcSecondPoint back = MapMenuPoint(map, kept.x, map.MapGridSize - kept.y);
+        EXPECT_NEAR(back.lon, pressed.lon, 1e-6);
+        EXPECT_NEAR(back.lat, pressed.lat, 1e-6);
+
+        MoveFixture f;
+        f.stations->TxCurrent = 1;
+        ASSERT_TRUE(spostatx("", *f.stations, *f.corners, view.MapMenuPoint, kTerrain, f.ui));
+        EXPECT_EQ(f.stations->Slot(1).TxLon, pressed.lon);
+        EXPECT_EQ(f.stations->Slot(1).TxLat, pressed.lat);
+        auto corners = std::make_unique<TxCornerGrids>();
+        std::int16_t TxCurrent = 0;
+        spostacc(map, view.MapMenuPoint, view, *corners, TxCurrent);
+        EXPECT_EQ(map.MapCentreLon, pressed.lon);
+        EXPECT_EQ(map.MapCentreLat, pressed.lat);
+    }
 }
 
 TEST(SiteMarker, FindsItsSiteByTheWholeName) {
@@ -207,12 +257,12 @@ TEST(SiteMarker, FindsItsSiteByTheWholeName) {
     auto corners = std::make_unique<TxCornerGrids>();
     stations->TxCurrent = 2;
     const std::optional<TxMove> move =
-        spostatx(longName, *stations, *corners, map, site.MapMenuX, site.MapMenuY, kTerrain, ui);
+        spostatx(longName, *stations, *corners, {site.ProbeLon, site.ProbeLat}, kTerrain, ui);
     ASSERT_TRUE(move);
     EXPECT_EQ(ui.shown.at(0).text, "Move TX to " + longName + " ?");
     EXPECT_EQ(stations->Slot(2).TxSiteName, longName);
-    EXPECT_NEAR(stations->Slot(2).TxLon, site.ProbeLon, 1e-6);
-    EXPECT_NEAR(stations->Slot(2).TxLat, site.ProbeLat, 1e-6);
+    EXPECT_EQ(stations->Slot(2).TxLon, site.ProbeLon);
+    EXPECT_EQ(stations->Slot(2).TxLat, site.ProbeLat);
 }
 
 TEST(SiteMarker, FallsBackToTheMarkersOwnPosition) {
@@ -243,6 +293,7 @@ TEST(PointMarker, GivesItsPointNameAndTip) {
     const std::string lon = FormatCoord(15.52 * kS, 0), lat = FormatCoord(38.21 * kS, 1);
     const PointMarker m = PointMarkerAt(2, "Torre Faro", lon, lat, map);
     const GridPoint g = GeoToPixel(map, ParseCoord(lon), ParseCoord(lat));
+    EXPECT_EQ(m.point, (ArcSecondPoint{ParseCoord(lon), ParseCoord(lat)}));
     EXPECT_EQ(m.MapMenuX, g.x);
     EXPECT_EQ(m.MapMenuY, 200 - g.y);
     EXPECT_EQ(m.profileName, "point n.3 - [TORRE FARO]");

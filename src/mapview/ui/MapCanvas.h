@@ -106,8 +106,9 @@ public:
     // top edge): true when the point is off the map or the window was filled and shown, false for a
     // path longer than 600 km (the window stays hidden).
     bool FillForm02(double xxp, double yyp, const std::string& name);
-    // The pop-up menu Form21 beside a map point (cells from the west and the top edge).
-    void OpenMapMenu(double u, double v);
+    // The pop-up menu Form21 beside a map point (cells from the west and the top edge), acting on
+    // `point`, the place those cells show.
+    void OpenMapMenu(double u, double v, const ArcSecondPoint& point);
 
     // Zoom, pan and the map rectangle tools.
     void imgZin_Click();

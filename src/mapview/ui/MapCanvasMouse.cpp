@@ -142,7 +142,7 @@ void MapCanvas::MapPress(double x, double y, Qt::MouseButton button) {
         frame_.Bar().ToolBarCk();
     }
     if (act.profile) FillForm02(at.u, at.v, "");
-    if (act.popup) OpenMapMenu(at.u, at.v);
+    if (act.popup) OpenMapMenu(at.u, at.v, MapMenuPoint(state_.map, at.u, at.v));
 }
 
 void MapCanvas::picMain_MouseMove(double x, double y) {
@@ -256,13 +256,12 @@ void MapCanvas::HideProfile() {
     if (Form02* profile = windows_->ProfileIfLoaded()) profile->hide();
 }
 
-void MapCanvas::OpenMapMenu(double u, double v) {
+void MapCanvas::OpenMapMenu(double u, double v, const ArcSecondPoint& point) {
     MapViewState& view = state_.mapView;
     const PopupPlace place = PopupPlaceFor(u, v, view.MapCellPixels);
     Form21& menu = windows_->MapMenu();
     menu.move(picMain->mapToGlobal(QPointF(place.left, place.top)).toPoint());
-    view.MapMenuX = u;
-    view.MapMenuY = v;
+    view.MapMenuPoint = point;
     menu.show();
     menu.raise();
 }
@@ -402,7 +401,7 @@ void MapCanvas::pmpix_MouseDown(int i, Qt::MouseButton button) {
     const StudyPoint& point = state_.pointStudy.Point(i);
     const PointMarker marker = PointMarkerAt(i, point.Name, point.Longitude, point.Latitude, state_.map);
     if (button == Qt::LeftButton) FillForm02(marker.MapMenuX, marker.MapMenuY, marker.profileName);
-    else OpenMapMenu(marker.MapMenuX, marker.MapMenuY);
+    else OpenMapMenu(marker.MapMenuX, marker.MapMenuY, marker.point);
 }
 
 void MapCanvas::pmpix_MouseMove(int i) {
@@ -432,8 +431,7 @@ void MapCanvas::shSite_MouseDown(int k, Qt::MouseButton button) {
     const MarkerSite found = FindMarkerSite(state_.settings.DbSitePath, site, state_.map, ui_);
     view.ProbeLon = found.ProbeLon;
     view.ProbeLat = found.ProbeLat;
-    view.MapMenuX = found.MapMenuX;
-    view.MapMenuY = found.MapMenuY;
+    view.MapMenuPoint = {found.ProbeLon, found.ProbeLat};
     if (button != Qt::LeftButton) {
         windows_->MapMenu().spostatx(site.name);
         return;

@@ -89,7 +89,7 @@ void Form21::Menu_MouseDown(int index) {
             windows_.MapPointStudy().calcolopuntuale();
             break;
         case MapMenuEntry::EchoPattern:
-            windows_.EchoPattern().echoes(state_.mapView.MapMenuX, state_.mapView.MapMenuY);
+            windows_.EchoPattern().echoes(state_.mapView.MapMenuPoint);
             break;
         case MapMenuEntry::PolygonDemography: popolpolig(); break;
         case MapMenuEntry::Exit: break;
@@ -114,8 +114,8 @@ void Form21::spostatx(const std::string& dd) {
     const TerrainHeightFunction height = [this](ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
         return TerrainHeight(*state_.terrain.tiles, lon, lat);
     };
-    const std::optional<TxMove> move = nebw::spostatx(dd, state_.stations, state_.studies.TxCornerGrids, state_.map,
-                                                      view.MapMenuX, view.MapMenuY, height, ui_);
+    const std::optional<TxMove> move =
+        nebw::spostatx(dd, state_.stations, state_.studies.TxCornerGrids, view.MapMenuPoint, height, ui_);
     if (!move) return;
     view.DemPointHeight = move->DemPointHeight;
     if (Form05* editor = windows_.StationEditorIfLoaded()) editor->ShowMovedPosition(move->lonText, move->latText);
@@ -128,8 +128,7 @@ void Form21::spostatx(const std::string& dd) {
 }
 
 void Form21::pathfin() {
-    const MapViewState& view = state_.mapView;
-    const ArcSecondPoint p = MapMenuPoint(state_.map, view.MapMenuX, view.MapMenuY);
+    const ArcSecondPoint p = state_.mapView.MapMenuPoint;
     windows_.PathFinder().calcolatratte_pathfinder(p.lat, p.lon, 20,
                                                    FormatCoord(p.lon, 0) + "\r\n" + FormatCoord(p.lat, 1));
 }
@@ -138,7 +137,7 @@ void Form21::spostacc() {
     MapViewState& view = state_.mapView;
     MapWindow& map = state_.map;
     const MapRecentre recentre =
-        nebw::spostacc(map, view.MapMenuX, view.MapMenuY, view, state_.studies.TxCornerGrids, state_.stations.TxCurrent);
+        nebw::spostacc(map, view.MapMenuPoint, view, state_.studies.TxCornerGrids, state_.stations.TxCurrent);
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state_.terrain.tiles,
                  state_.terrain.refractivity);
     if (Form03* dialog = windows_.NewProjectIfLoaded()) {

@@ -1,6 +1,6 @@
 #pragma once
 // Form21: the map pop-up menu, opened beside a right-clicked map point or point marker. Each entry
-// acts on that point (MapMenuX, MapMenuY) and then unloads the menu.
+// acts on that point (MapMenuPoint, arc-seconds) and then unloads the menu.
 
 #include "core/ui/ControlArray.h"
 

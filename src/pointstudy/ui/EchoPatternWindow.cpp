@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -142,35 +143,72 @@ void Form28::PrepareLabels(int TxLast) {
     }
 }
 
-bool Form28::echoes(double x, double y, std::optional<int> TxC) {
-    RunCommand(windows_.Commands(), UserCommand::EchoPatternView, "Echoes Pattern", [&] { Draw(x, y, TxC); });
+bool Form28::echoes(const ArcSecondPoint& point, std::optional<int> TxC) {
+    RunCommand(windows_.Commands(), UserCommand::EchoPatternView, "Echoes Pattern",
+               [&] { Draw(RequestOfNow(point, TxC)); });
     return false;
 }
 
-void Form28::Draw(double x, double y, std::optional<int> TxC) {
+EchoRequest Form28::RequestOfNow(const ArcSecondPoint& point, std::optional<int> TxC) {
+    EchoRequest request;
+    request.point = point;
+    request.reference = TxC;
+    request.txEnable = state_.studies.columns.txEnable;
+    request.txInterf = state_.studies.columns.txInterf;
+    const CofdmParameterSet& cofdm = state_.options.cofdm;
+    request.CofdmCN = cofdm.CofdmCN;
+    request.CofdmGiTime = cofdm.CofdmGiTime;
+    request.CofdmRxToBestServer = cofdm.CofdmRxToBestServer;
+    request.PrjService = state_.project.PrjService;
+    request.rx = &state_.propagation.RxDiscriminationTable;
+    return request;
+}
+
+EchoPatternKey Form28::KeyOfNow(const EchoRequest& request) {
+    return EchoPatternKeyOf(PointFieldContext(state_), state_.propagation.OwnCurveLoads, state_.stations.TxLast,
+                            request);
+}
+
+const EchoPatternChart* Form28::CurrentChart() {
+    const EchoRequest* asked = kept_.Request();
+    if (!asked) return nullptr;
+    return kept_.Current(KeyOfNow(RequestOfNow(asked->point, asked->reference)));
+}
+
+void Form28::DrawAgain() {
+    const EchoRequest* asked = kept_.Request();
+    if (!asked) return;
+    const ArcSecondPoint point = asked->point;
+    const std::optional<int> reference = asked->reference;
+    Draw(RequestOfNow(point, reference));
+}
+
+const EchoPatternChart& Form28::Chart() {
+    static const EchoPatternChart kNothingDrawn;
+    if (const EchoPatternChart* chart = CurrentChart()) return *chart;
+    DrawAgain();
+    const EchoPatternChart* chart = CurrentChart();
+    return chart ? *chart : kNothingDrawn;
+}
+
+std::optional<ArcSecondPoint> Form28::Point() const {
+    const EchoRequest* asked = kept_.Request();
+    return asked ? std::optional<ArcSecondPoint>(asked->point) : std::nullopt;
+}
+
+void Form28::Draw(const EchoRequest& request) {
     drawn_ = false;
     PrepareLabels(state_.stations.TxLast);
-    const ArcSecondPoint point = PixelToGeo(state_.map, x, state_.map.MapGridSize - y);
-    EchoInputs in;
-    in.txSlots = EchoSlotsAt(PointFieldContext(state_), state_.stations, state_.studies.columns.txEnable,
-                           state_.studies.columns.txInterf, point.lon, point.lat);
-    const CofdmParameterSet& cofdm = state_.options.cofdm;
-    in.CofdmCN = cofdm.CofdmCN;
-    in.CofdmGiTime = cofdm.CofdmGiTime;
-    in.CofdmRxToBestServer = cofdm.CofdmRxToBestServer;
-    in.PrjService = state_.project.PrjService;
-    in.rx = &state_.propagation.RxDiscriminationTable;
-    in.reference = TxC;
-    chart_ = EchoPattern(in);
-    drawn_ = true;
+    EchoPatternKey key = KeyOfNow(request);
+    EchoPatternChart chart = EchoPatternAt(PointFieldContext(state_), state_.stations, request);
 
     const bool wasShown = isVisible();
     show();
     resize(Px(kWindowWidthTwips), Px(kWindowHeightTwips));
     if (!wasShown) CentreOnScreen(*this);
     Label1->resize(Px(kWindowWidthTwips), Label1->height());
-    for (std::size_t i = 0; i < chart_.bars.size() && i < lblTx.size(); ++i) {
-        const EchoBar& bar = chart_.bars[i];
+    for (std::size_t i = 0; i < chart.bars.size() && i < lblTx.size(); ++i) {
+        const EchoBar& bar = chart.bars[i];
         QLabel* label = lblTx[i];
         if (!bar.shown) {
             label->hide();
@@ -184,11 +222,13 @@ void Form28::Draw(double x, double y, std::optional<int> TxC) {
         label->show();
         label->raise();
     }
-    DrawPicture();
+    DrawPicture(chart);
+    kept_.Keep(std::move(key), std::move(chart));
+    drawn_ = true;
     update();
 }
 
-void Form28::DrawPicture() {
+void Form28::DrawPicture(const EchoPatternChart& chart) {
     const qreal ratio = devicePixelRatioF();
     picture_ = QImage(size() * ratio, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
@@ -203,7 +243,7 @@ void Form28::DrawPicture() {
     const auto column = [ratio](double px) { return std::lround(px * ratio); };
     painter.setPen(QPen(Qt::black, 0));
     std::optional<long> lastVertical;
-    for (const EchoLine& line : chart_.grid) {
+    for (const EchoLine& line : chart.grid) {
         if (line.x1 == line.x2) {
             const long at = column(PxExact(line.x1));
             if (lastVertical == at) continue;
@@ -216,13 +256,13 @@ void Form28::DrawPicture() {
     painter.setFont(font);
     const QFontMetrics metrics(font, &picture_);
     std::optional<std::pair<double, long>> lastText;  // row and column of the last number drawn
-    for (const EchoText& text : chart_.texts) {
+    for (const EchoText& text : chart.texts) {
         const std::pair<double, long> place{text.y, column(PxExact(text.x))};
         if (lastText == place) continue;
         lastText = place;
         painter.drawText(QPointF(PxExact(text.x), PxExact(text.y) + metrics.ascent()), Qs(text.text));
     }
-    for (const EchoBar& bar : chart_.bars) {
+    for (const EchoBar& bar : chart.bars) {
         if (!bar.shown || bar.height <= 0) continue;
         painter.fillRect(QRectF(PxExact(bar.left), PxExact(bar.top), PxExact(kEchoBarWidth), PxExact(bar.height)),
                          Colour(bar.colour));
@@ -232,9 +272,26 @@ void Form28::DrawPicture() {
 void Form28::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!drawn_) return;
+    const EchoPatternChart* chart = CurrentChart();
+    if (!chart) {
+        // The inputs changed since the drawing: nothing of it shows, and the point is drawn again.
+        for (QLabel* label : lblTx) label->hide();
+        if (!againQueued_) {
+            againQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    againQueued_ = false;
+                    RunCommand(windows_.Commands(), UserCommand::EchoPatternView, "Echoes Pattern",
+                               [this] { DrawAgain(); });
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), picture_);
-    if (!chart_.bandsShown) return;
+    if (!chart->bandsShown) return;
     // On screen the bands invert what lies under them (not-xor); on paper they are plain.
     if (!onPaper_) painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     // The hatch is drawn line by line, so that only its lines and the border change what is under
@@ -242,7 +299,7 @@ void Form28::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(Colour(kEchoBandColour), 0));
     painter.setBrush(Qt::NoBrush);
     constexpr double kHatch = 8;  // pixels between hatch lines
-    for (const EchoRect& band : {chart_.bandBefore, chart_.bandAfter}) {
+    for (const EchoRect& band : {chart->bandBefore, chart->bandAfter}) {
         if (band.width <= 0 || band.height <= 0) continue;
         const QRectF r(PxExact(band.left), PxExact(band.top), PxExact(band.width), PxExact(band.height));
         painter.save();
@@ -279,7 +336,8 @@ bool Form28::eventFilter(QObject* watched, QEvent* event) {
 
 void Form28::lblTx_MouseDown(int i, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
-    echoes(state_.mapView.MapMenuX, state_.mapView.MapMenuY, i);
+    // The point drawn, whatever the map or its pop-up have done since.
+    if (const std::optional<ArcSecondPoint> point = Point()) echoes(*point, i);
 }
 
 void Form28::lblTx_MouseMove(int i) {
@@ -305,6 +363,7 @@ void Form28::Image1_Click() {
 }
 
 void Form28::Print() {
+    if (!CurrentChart()) DrawAgain();  // the page shows the pattern of the inputs of now
     {
         HiddenButtons hidden(Image1, Image3);
         ui_.Yield();

@@ -148,8 +148,7 @@ void Form26::calcolopuntuale() {
         // The heading row.
         fg1->setRowHeight(0, Px(kHeadingRowTwips));
         int gridTwips = kHeadingRowTwips;
-        const MapViewState& view = state_.mapView;
-        const ArcSecondPoint point = PixelToGeo(state_.map, view.MapMenuX, state_.map.MapGridSize - view.MapMenuY);
+        const ArcSecondPoint point = state_.mapView.MapMenuPoint;
         const PointStudyCells heading = PointStudyHeadingRow(point.lon, point.lat);
         for (int c = 1; c < kPointStudyColumns; ++c) {
             SetCell(0, c, heading[static_cast<std::size_t>(c)]);
@@ -233,8 +232,8 @@ void Form26::CopyTable() {
 }
 
 void Form26::Image3_Click() {
-    Command("View Echoes Pattern",
-            [this] { windows_.EchoPattern().echoes(state_.mapView.MapMenuX, state_.mapView.MapMenuY); });
+    // The point the map pop-up was last used at.
+    Command("View Echoes Pattern", [this] { windows_.EchoPattern().echoes(state_.mapView.MapMenuPoint); });
 }
 
 void Form26::Image5_Click() {

@@ -29,9 +29,9 @@ class Form26 : public QWidget {
 public:
     Form26(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
 
-    // The study of the map point MapMenuX, MapMenuY (cells from the west and the top edge): shows
-    // the window, lays out the table with the station names and the point caption, yields, and
-    // then fills the rows one after the other.
+    // The study of the map pop-up's point (MapMenuPoint, arc-seconds): shows the window, lays out
+    // the table with the station names and the point caption, yields, and then fills the rows one
+    // after the other.
     void calcolopuntuale();
     // Fills columns 1..9 of row ri with slot Iic's figures at (LonCp, LatCp), arc-seconds.
     bool calcolo(double LonCp, double LatCp, int Iic, int ri);

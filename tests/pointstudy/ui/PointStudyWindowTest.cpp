@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "mapview/MapPopupMenu.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
+#include "pointstudy/EchoPatternAtPoint.h"
 #include "pointstudy/MapPointStudy.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "stations/AntennaPatterns.h"
@@ -27,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,8 +82,7 @@ TEST(PointStudyWindow, ThePopupsPointStudyAtMessinaCopiesItsTableAndOpensTheEcho
     EXPECT_EQ(study->windowTitle(), "Point Study");
     EXPECT_EQ(study->Label1->text(), "Point study for each TX Station");
 
-    const MapViewState& view = s.state.mapView;
-    const ArcSecondPoint point = PixelToGeo(s.state.map, view.MapMenuX, s.state.map.MapGridSize - view.MapMenuY);
+    const ArcSecondPoint point = s.state.mapView.MapMenuPoint;
     EXPECT_NEAR(point.lon, 15.55 * kS, 60);
     const std::vector<PointStudyCells> rows = study->ShownRows();
     ASSERT_EQ(rows.size(), 3u);
@@ -125,11 +127,13 @@ TEST(PointStudyWindow, ThePopupsPointStudyAtMessinaCopiesItsTableAndOpensTheEcho
     study->Image5->click();
     EXPECT_EQ(s.ui.clipboardTexts.size(), 2u);
 
-    // The echo pattern of the point as MapMenuX, MapMenuY then are.
-    s.state.mapView.MapMenuX += 10;
+    // The echo pattern of the point the pop-up was last used at.
+    PopupEntry(s, 15.65, 38.19, MapMenuEntry::Exit);
+    ASSERT_NE(s.state.mapView.MapMenuPoint, point);
     study->Image3->click();
     Form28* echoes = s.windows->EchoPatternIfLoaded();
     ASSERT_NE(echoes, nullptr);
+    EXPECT_EQ(echoes->Point(), s.state.mapView.MapMenuPoint);
     EXPECT_TRUE(echoes->isVisible());
     EXPECT_TRUE(study->isVisible());
     EXPECT_EQ(echoes->Chart().bars.size(), 3u);
@@ -180,9 +184,7 @@ void FourSiteNetwork(test::SampleProgram& s) {
     s.state.options.cofdm.CofdmCN = 20;
     s.state.options.cofdm.CofdmRxToBestServer = 1;
     s.state.project.PrjService = "DVBT";
-    const GridPoint g = GeoToPixel(s.state.map, 15.555 * kS, 38.19 * kS);  // Messina
-    s.state.mapView.MapMenuX = g.x;
-    s.state.mapView.MapMenuY = s.state.map.MapGridSize - g.y;
+    s.state.mapView.MapMenuPoint = {15.555 * kS, 38.19 * kS};  // Messina
 }
 
 TEST(PointStudyWindow, AStudyOverMissingTerrainNamesItsTilesWithTheTableEveryTime) {
@@ -216,7 +218,7 @@ TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
     test::SampleProgram s("500", "", "MESSINA");
     FourSiteNetwork(s);
     Form28& window = s.windows->EchoPattern();
-    window.echoes(s.state.mapView.MapMenuX, s.state.mapView.MapMenuY);
+    window.echoes(s.state.mapView.MapMenuPoint);
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages().front();
     ASSERT_TRUE(window.isVisible());
@@ -285,6 +287,88 @@ TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
 }
 
 
+// The echo pattern a fresh program computes at `point` with the inputs of now.
+EchoPatternChart FreshEchoes(test::SampleProgram& s, ArcSecondPoint point, std::optional<int> reference) {
+    EchoRequest request;
+    request.point = point;
+    request.reference = reference;
+    request.txEnable = s.state.studies.columns.txEnable;
+    request.txInterf = s.state.studies.columns.txInterf;
+    const CofdmParameterSet& cofdm = s.state.options.cofdm;
+    request.CofdmCN = cofdm.CofdmCN;
+    request.CofdmGiTime = cofdm.CofdmGiTime;
+    request.CofdmRxToBestServer = cofdm.CofdmRxToBestServer;
+    request.PrjService = s.state.project.PrjService;
+    request.rx = &s.state.propagation.RxDiscriminationTable;
+    return EchoPatternAt(PointFieldContext(s.state), s.state.stations, request);
+}
+
+// The figures and bars of two charts, slot by slot.
+void ExpectSameEchoes(const EchoPatternChart& shown, const EchoPatternChart& expected, const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(shown.ref, expected.ref);
+    EXPECT_EQ(shown.L, expected.L);
+    EXPECT_EQ(shown.D, expected.D);
+    EXPECT_EQ(shown.W, expected.W);
+    EXPECT_EQ(shown.F, expected.F);
+    ASSERT_EQ(shown.bars.size(), expected.bars.size());
+    for (std::size_t i = 0; i < shown.bars.size(); ++i) {
+        EXPECT_EQ(shown.bars[i].shown, expected.bars[i].shown) << i;
+        EXPECT_EQ(shown.bars[i].left, expected.bars[i].left) << i;
+        EXPECT_EQ(shown.bars[i].top, expected.bars[i].top) << i;
+        EXPECT_EQ(shown.bars[i].height, expected.bars[i].height) << i;
+    }
+}
+
+TEST(PointStudyWindow, AfterAZoomTheEchoPatternIsStillThatOfThePointItIsCaptionedWith) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA");
+    FourSiteNetwork(s);
+    s.Button("imgDta")->click();  // the elevation map
+    QApplication::processEvents();
+    ASSERT_TRUE(s.state.mapView.MapShown);
+
+    // The pop-up's point study in the hills south-west of Messina, 15 km from the map centre.
+    const QPointF at = s.PixelOf(15.45, 38.10);
+    const double c = s.state.mapView.MapCellPixels;
+    const ArcSecondPoint point = PixelToGeo(s.state.map, at.x() / c, s.state.map.MapGridSize - at.y() / c);
+    PopupEntry(s, 15.45, 38.10, MapMenuEntry::PointStudy);
+    Form26* study = s.windows->MapPointStudyIfLoaded();
+    ASSERT_NE(study, nullptr);
+    const std::string caption = study->ShownRows().at(0)[0];
+    ASSERT_EQ(caption, PointStudyCaption(point.lon, point.lat));
+    study->Image3->click();  // View Echoes Pattern
+    Form28* echoes = s.windows->EchoPatternIfLoaded();
+    ASSERT_NE(echoes, nullptr);
+    const EchoPatternChart before = echoes->Chart();
+    ExpectSameEchoes(before, FreshEchoes(s, point, std::nullopt), "before the zoom");
+    ASSERT_GE(std::count(before.W.begin(), before.W.end(), true), 2);
+
+    // One step in: the same cells now lie on another place.
+    const double scale = s.state.map.MapScale;
+    s.Button("imgZin")->click();
+    QApplication::processEvents();
+    ASSERT_LT(s.state.map.MapScale, scale);
+    ASSERT_EQ(study->ShownRows().at(0)[0], caption);
+    const ArcSecondPoint cellsNow = PixelToGeo(s.state.map, at.x() / c, s.state.map.MapGridSize - at.y() / c);
+    const EchoPatternChart there = FreshEchoes(s, cellsNow, std::nullopt);
+    ASSERT_TRUE(there.L != before.L || there.D != before.D) << "the pressed cells show other echoes now";
+    study->Image3->click();
+    ExpectSameEchoes(echoes->Chart(), before, "View Echoes Pattern after the zoom");
+    EXPECT_EQ(echoes->Point(), point);
+
+    // A right press on a label draws the same point with that reference.
+    const int other = before.ref == 0 ? 1 : 0;
+    PressOn(echoes->lblTx[static_cast<std::size_t>(other)], Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(echoes->Chart().ref, other);
+    ExpectSameEchoes(echoes->Chart(), FreshEchoes(s, point, other), "right press after the zoom");
+
+    // A station changed after the drawing: the window's pattern is that of the inputs of now.
+    s.state.stations.Slot(other).TxPowerW *= 10;
+    ExpectSameEchoes(echoes->Chart(), FreshEchoes(s, point, other), "after a change of power");
+}
+
 TEST(PointStudyWindow, TheWidestEchoPatternKeepsItsDelayAxisReadableAndRepaintsTheSamePicture) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
@@ -294,7 +378,7 @@ TEST(PointStudyWindow, TheWidestEchoPatternKeepsItsDelayAxisReadableAndRepaintsT
     s.state.stations.Slot(0).TxDelayUs = -10000;
     s.state.stations.Slot(1).TxDelayUs = 16767215;
     Form28& window = s.windows->EchoPattern();
-    window.echoes(s.state.mapView.MapMenuX, s.state.mapView.MapMenuY);
+    window.echoes(s.state.mapView.MapMenuPoint);
     QApplication::processEvents();
     ASSERT_TRUE(window.Chart().W[0] && window.Chart().W[1]);
     EXPECT_LT(window.Chart().grid.size(), 21u + 60u);

@@ -201,9 +201,7 @@ void LoadPatternByEditor(Sample& s, bool good) {
 
 // The map pop-up's "Move TX here" (and a site marker's right click, which names the site).
 void MoveTxTo(Sample& s, double lonDeg, double latDeg, const std::string& site) {
-    const GridPoint g = GeoToPixel(s.state.map, lonDeg * 3600, latDeg * 3600);
-    s.state.mapView.MapMenuX = g.x;
-    s.state.mapView.MapMenuY = s.state.map.MapGridSize - g.y;
+    s.state.mapView.MapMenuPoint = {lonDeg * 3600, latDeg * 3600};
     s.state.stations.TxCurrent = 1;
     s.ui.answers = {Answer::Yes};
     s.windows->MapMenu().spostatx(site);
