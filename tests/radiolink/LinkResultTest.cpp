@@ -91,7 +91,8 @@ TEST(LinkResults, ThePathFindersPickIsALinkOfItsOwn) {
     EXPECT_EQ(results.Current(KeyOf(boxes)), nullptr) << "the boxes' link is another";
     LinkParameters power = boxes;
     power.TxPowerW = "2";
-    EXPECT_EQ(results.Current(LinkKeyOfNow({power, &pick, kTerrain}).Key), nullptr) << "the pick reads the boxes' power";
+    EXPECT_EQ(results.Current(LinkKeyOfNow({power, &pick, kTerrain}).Key), nullptr)
+        << "the pick reads the boxes' power";
     LinkParameters position = boxes;
     position.RxLongitude = "nowhere";
     EXPECT_NE(results.Current(LinkKeyOfNow({position, &pick, kTerrain}).Key), nullptr) << "but not their ends";

@@ -544,9 +544,8 @@ void Form04::TrattaSingola_GPT() {
         return;
     }
     const std::time_t started = std::time(nullptr);
-    LinkRunResult run = ComputeLink(now.Key->input,
-                                    link.Results.ClockFor(*now.Key, {StationSaveDate(started), StationSaveTime(started)}),
-                                    tiles);
+    const LinkClock clock = link.Results.ClockFor(*now.Key, {StationSaveDate(started), StationSaveTime(started)});
+    LinkRunResult run = ComputeLink(now.Key->input, clock, tiles);
     if (run.End == LinkRunEnd::Refused) {
         ui_.Message(run.Message);
         return;
@@ -569,8 +568,8 @@ void Form04::SaveRadioLink() {
     // The file holds the boxes with the date of their result: never another link's date.
     const LinkRunResult* shown = CurrentLinkResult(LinkOfNow::Boxes);
     if (!shown) return ui_.Message(LinkResultOutOfDateMessage("Save"));
-    const std::optional<std::string> folder = SaveRadioLinkFile(state_.settings.Link, shown->StudyDate, shown->StudyTime,
-                                                                state_.settings.LinkFolder, state_.program.AppPath, ui_);
+    const std::optional<std::string> folder = SaveRadioLinkFile(
+        state_.settings.Link, shown->StudyDate, shown->StudyTime, state_.settings.LinkFolder, state_.program.AppPath, ui_);
     if (!folder) return;
     state_.settings.LinkFolder = *folder;
     if (windows_) windows_->SaveINI();

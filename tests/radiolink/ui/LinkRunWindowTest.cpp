@@ -252,7 +252,8 @@ TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     EXPECT_EQ(Label(result, "Label51"), "14/12/2026");
     EXPECT_EQ(Label(result, "Label55"), "12:00:00");
     EXPECT_EQ(Label(result, "txn"), "PEAK MESSINA");
-    const std::optional<LinkResultKey> opened = LinkKeyOfNow({s.state.settings.Link, nullptr, s.state.terrain.tiles->GeoFolder()}).Key;
+    const std::optional<LinkResultKey> opened =
+        LinkKeyOfNow({s.state.settings.Link, nullptr, s.state.terrain.tiles->GeoFolder()}).Key;
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(s.state.radioLink.Results.OpenedDate(*opened), std::nullopt) << "the file's link has had its own run";
 
