@@ -23,10 +23,11 @@ inline constexpr const char* kLinkCheckPowerMessage = "Check TX Power value";
 inline constexpr double kLinkMaxDistance = 700000;  // m; a longer link is refused
 inline constexpr int kProgramRevision = 504015;     // shown as "5-04-015"
 
-// The date and time a run shows: the file's pair right after a link file was read, else now.
+// The date and time a run shows: the pair of the link file the link was opened from, for that
+// link's first run (LinkResults::ClockFor), else now.
 struct LinkClock {
     bool LinkDateFromFile = false;
-    std::string FileDate;  // the pair the link file gave (or the last run's)
+    std::string FileDate;  // the pair the link file gave
     std::string FileTime;
     std::string NowDate;  // "dd/mm/yyyy", "hh:mm:ss" of the moment the run starts
     std::string NowTime;

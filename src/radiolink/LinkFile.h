@@ -83,7 +83,7 @@ std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const s
 
 // What Open hands its caller to apply: the box texts, the file's date and time and the new
 // LinkFolder (the file's folder, no trailing separator). The caller fills the boxes and the site
-// lists' edit texts and sets LinkDateFromFile.
+// lists' edit texts and gives the file's date to the link the file holds.
 struct LinkFileOpened {
     LinkParameters Link;
     std::string StudyDate;

@@ -23,6 +23,8 @@ struct LinkEnd {
     std::optional<double> SiteElevation;  // m above sea level, counted only above the terrain's
     double AntennaGain = 0;               // dBi
     double MiscLoss = 0;                  // dB
+
+    bool operator==(const LinkEnd&) const = default;
 };
 
 struct LinkInput {
@@ -31,6 +33,8 @@ struct LinkInput {
     double FrequencyMHz = 0;
     double TxPowerW = 0;
     std::string Polarisation;  // the caption as it stands
+
+    bool operator==(const LinkInput&) const = default;
 };
 
 // The input, or the refusal naming the first box that holds no number or no coordinate.

@@ -40,6 +40,8 @@ namespace nebw {
 
 namespace {
 constexpr const char* kLinkNotPrintedMessage = "Print RadioLink error... the printer could not print the page";
+constexpr const char* kScreenCaption = "Radio Link";
+constexpr const char* kOutOfDateCaption = "Radio Link - out of date: Run Study again";
 }  // namespace
 
 namespace {
@@ -237,7 +239,7 @@ void LinkChartBox::mouseReleaseEvent(QMouseEvent* event) {
 Form08::Form08(AppState& state, UserInteraction& ui, AppWindows& windows, bool printCopy, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), ui_(ui), windows_(windows), printCopy_(printCopy) {
     setObjectName(printCopy_ ? "Form08_Prt" : "Form08");
-    setWindowTitle(printCopy_ ? "Link Print" : "Radio Link");
+    setWindowTitle(printCopy_ ? "Link Print" : kScreenCaption);
     setFont(QFont("DejaVu Sans", 8));
     if (printCopy_) {
         setAutoFillBackground(true);
@@ -485,6 +487,20 @@ void Form08::WriteLinkLabels(const std::vector<std::pair<std::string, std::strin
     }
 }
 
+void Form08::ShowLinkResult(const LinkRunResult& run) {
+    WriteLinkLabels(run.Labels);
+    if (run.Chart) PaintChart(DrawLinkChart(*run.Chart, ChartFrame()));
+    if (!printCopy_) setWindowTitle(kScreenCaption);
+}
+
+void Form08::LinkOutOfDate() {
+    if (printCopy_ || !isVisible() || windowTitle() == kOutOfDateCaption) return;
+    for (const auto& [name, label] : values_) label->clear();
+    ClearChart();
+    Text1->hide();
+    setWindowTitle(kOutOfDateCaption);
+}
+
 void Form08::RemoveScaleLabels() {
     // Put aside hidden and nameless, for the next chart to take up again: making them anew at
     // every run cost more than the painting.
@@ -555,7 +571,9 @@ void Form08::ShowLogo(const QImage& logo) { ZezuDU->setPixmap(logo.isNull() ? QP
 void Form08::Picture2_MouseDown(double x, double y) {
     const double margin = PxExact(kHeightLabelWidthTw);
     LarGraf = Picture2->width() - 2 * margin;
-    const double lengthKm = LeadingNumber(Std(values_.at("lblDistTot")->text()));
+    const QString length = values_.at("lblDistTot")->text();
+    if (length.isEmpty()) return;  // no link shown
+    const double lengthKm = LeadingNumber(Std(length));
     const std::optional<std::string> shown = DistanceReadout(x, y, Picture2->width(), margin, lengthKm);
     if (!shown) return;
     Text1->setText(Qs(*shown));
@@ -631,7 +649,17 @@ void Form08::closeEvent(QCloseEvent* event) {
 
 void Form08::PrintLinkPage() {
     RadioLinkState& link = state_.radioLink;
-    const PrintOutcome outcome = PrintWindowPage(ui_, state_.startup, "Radio Link", [this, &link] {
+    Form04& linkWindow = windows_.RadioLink();
+    bool refused = false;
+    const PrintOutcome outcome = PrintWindowPage(ui_, state_.startup, "Radio Link", [&] {
+        // The page shows the result of the inputs of now with its own date: a result of other
+        // inputs is computed again first, as Run Study computes it (its refusal is said by the run).
+        if (!linkWindow.CurrentLinkResult()) linkWindow.TrattaSingola_GPT();
+        const LinkRunResult* run = linkWindow.CurrentLinkResult();
+        if (!run || !run->Chart) {
+            refused = true;
+            return std::vector<PrintedPage>{};
+        }
         // Whatever happens while the print copy is drawn, the copy goes, the mode ends and the
         // screen window comes back.
         struct PutBack {
@@ -644,15 +672,17 @@ void Form08::PrintLinkPage() {
             }
         } putBack{*this, link};
         hide();
-        // The print copy shows the logo this window shows, whether or not the run activates it.
-        windows_.LinkPrint().ShowLogo(ZezuDU->pixmap().toImage());
+        Form08& copy = windows_.LinkPrint();
+        // The print copy shows the logo this window shows, whether or not drawing it activates it.
+        copy.ShowLogo(ZezuDU->pixmap().toImage());
         link.LinkPrintMode = 1;
-        windows_.RadioLink().TrattaSingola_GPT();
-        return std::vector<PrintedPage>{WindowPage(windows_.LinkPrint())};
+        copy.PrepareLinkWindow();
+        copy.ShowLinkResult(*run);
+        copy.show();
+        return std::vector<PrintedPage>{WindowPage(copy)};
     });
-    if (outcome == PrintOutcome::Cancelled) return;
+    if (outcome == PrintOutcome::Cancelled || refused) return;
     if (outcome == PrintOutcome::NotPrinted) ui_.Message(kLinkNotPrintedMessage);
-    windows_.RadioLink().TrattaSingola_GPT();
     show();
 }
 

@@ -72,6 +72,11 @@ public:
     void PaintChart(const LinkChartDrawing& drawing);
     // The chart box cleared: drawing, scale labels (elements above 0 removed, templates hidden).
     void ClearChart();
+    // A computed link on the prepared window: its figure texts and, when it has one, its chart.
+    void ShowLinkResult(const LinkRunResult& run);
+    // The link's inputs are no longer those of the result: a shown window empties its figures and
+    // chart and says in its caption that the link must run again.
+    void LinkOutOfDate();
 
     // The kept drawing of the chart box.
     const QImage& ChartImage() const { return Picture2->kept; }

@@ -369,14 +369,12 @@ void Form16::PickSite(int row) {
     Command(UserCommand::PathFinderPickSite, "PathFinder", [&] {
         // The link run reads its own copy: a later sort, scan or Exit leaves it as it was.
         const PathFinderLink pick = PickedLink(row);
-        std::optional<LinkInput> input = windows_.RadioLink().PathFinderRunInput(pick);
-        if (!input) return;
+        if (!windows_.RadioLink().PathFinderRunInput(pick)) return;
         if (Form08* result = windows_.LinkResultIfLoaded(); result && result->isVisible()) result->Outts_Click();
         RadioLinkState& link = state_.radioLink;
         link.PathFinderPick = pick;
         link.LinkFromPathFinder = 1;
         link.PathFinderPickedRow = row;
-        link.RunInput = std::move(input);
         windows_.RadioLink().TrattaSingola_GPT();
     });
 }

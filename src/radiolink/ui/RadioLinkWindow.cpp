@@ -505,13 +505,11 @@ void Form04::PathFinder(LinkSide side) {
 
 void Form04::Image6_Click() {
     Command(UserCommand::LinkRunStudy, "Run Study", [&] {
-        std::optional<LinkInput> input = ReadBoxes(true, true);
-        if (!input) return;
+        if (!ReadBoxes(true, true)) return;
         HiddenWhileRunning hidden(Image6);
         NormaliseCoordinates();
         if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
         state_.radioLink.LinkFromPathFinder = 0;
-        state_.radioLink.RunInput = std::move(input);
         TrattaSingola_GPT();
     });
 }
@@ -522,49 +520,64 @@ void Form04::imgOpn_Click() {
 
 void Form04::Image5_Click() { hide(); }
 
+LinkKeyReading Form04::LinkKeyOfNow(LinkOfNow which) const {
+    const RadioLinkState& link = state_.radioLink;
+    const bool pick = which == LinkOfNow::Shown && link.LinkFromPathFinder != 0 && link.PathFinderPick;
+    const std::string terrain = state_.terrain.tiles ? state_.terrain.tiles->GeoFolder() : std::string();
+    return nebw::LinkKeyOfNow({state_.settings.Link, pick ? &*link.PathFinderPick : nullptr, terrain});
+}
+
+const LinkRunResult* Form04::CurrentLinkResult(LinkOfNow which) const {
+    return state_.radioLink.Results.Current(LinkKeyOfNow(which).Key);
+}
+
 void Form04::TrattaSingola_GPT() {
     RadioLinkState& link = state_.radioLink;
-    if (!windows_ || !state_.terrain.tiles || !link.RunInput) return;
-    Form08& target = link.LinkPrintMode ? windows_->LinkPrint() : windows_->LinkResult();
+    if (!windows_ || !state_.terrain.tiles) return;
+    TileCache& tiles = *state_.terrain.tiles;
+    Form08& target = windows_->LinkResult();
     target.PrepareLinkWindow();
 
-    const LinkInput& input = *link.RunInput;
-    const std::time_t now = std::time(nullptr);
-    const LinkClock clock{link.LinkDateFromFile, link.StudyDate, link.StudyTime, StationSaveDate(now),
-                          StationSaveTime(now)};
-    const LinkRunResult run = ComputeLink(input, clock, *state_.terrain.tiles);
-    const std::vector<std::string> missingTiles =
-        run.End == LinkRunEnd::Refused ? std::vector<std::string>{} : LinkMissingTiles(input, *state_.terrain.tiles);
+    const LinkKeyReading now = LinkKeyOfNow(LinkOfNow::Shown);
+    if (!now.Key) {
+        ui_.Message(now.Refusal, "NEBW");
+        return;
+    }
+    const std::time_t started = std::time(nullptr);
+    const LinkClock clock = link.Results.ClockFor(*now.Key, {StationSaveDate(started), StationSaveTime(started)});
+    LinkRunResult run = ComputeLink(now.Key->input, clock, tiles);
     if (run.End == LinkRunEnd::Refused) {
         ui_.Message(run.Message);
         return;
     }
-    target.WriteLinkLabels(run.Labels);
-    link.StudyDate = run.StudyDate;
-    link.StudyTime = run.StudyTime;
+    const std::vector<std::string> missingTiles = LinkMissingTiles(now.Key->input, tiles);
     link.CalcLevel = static_cast<float>(run.Budget.LoS);
     link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
-    if (run.End == LinkRunEnd::ZeroLength || !run.Chart) {
-        TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
-        return;
+    link.Results.Keep(*now.Key, std::move(run));
+    const LinkRunResult& kept = *link.Results.Current(now.Key);
+    target.ShowLinkResult(kept);
+    if (kept.End == LinkRunEnd::Shown) {
+        target.show();
+        target.raise();
+        hide();
     }
-    target.PaintChart(DrawLinkChart(*run.Chart, target.ChartFrame()));
-    link.LinkDateFromFile = false;
-    target.show();
-    target.raise();
-    hide();
-    TellMissingTiles(missingTiles, *state_.terrain.tiles, ui_);
+    TellMissingTiles(missingTiles, tiles, ui_);
 }
+
 void Form04::SaveRadioLink() {
-    const RadioLinkState& link = state_.radioLink;
-    const std::optional<std::string> folder = SaveRadioLinkFile(state_.settings.Link, link.StudyDate, link.StudyTime,
-                                                                state_.settings.LinkFolder, state_.program.AppPath, ui_);
+    // The file holds the boxes with the date of their result: never another link's date.
+    const LinkRunResult* shown = CurrentLinkResult(LinkOfNow::Boxes);
+    if (!shown) return ui_.Message(LinkResultOutOfDateMessage("Save"));
+    const std::optional<std::string> folder = SaveRadioLinkFile(
+        state_.settings.Link, shown->StudyDate, shown->StudyTime, state_.settings.LinkFolder, state_.program.AppPath, ui_);
     if (!folder) return;
     state_.settings.LinkFolder = *folder;
     if (windows_) windows_->SaveINI();
 }
 
 void Form04::ExportLinkKml() {
+    // The document places the boxes' link: only while the result window shows that very link.
+    if (!CurrentLinkResult(LinkOfNow::Boxes)) return ui_.Message(LinkResultOutOfDateMessage("Export in GoogleEarth"));
     OpenExportedFile(ui_, WriteLinkExport(state_.settings.Link, state_.program.AppPath));
 }
 
@@ -578,12 +591,15 @@ void Form04::OpenLinkFile() {
     if (!opened) return;
     state_.settings.LinkFolder = opened->LinkFolder;
     ShowLinkParameters(opened->Link);  // the site lists' texts with it
-    RadioLinkState& link = state_.radioLink;
-    link.StudyDate = opened->StudyDate;
-    link.StudyTime = opened->StudyTime;
-    link.LinkDateFromFile = true;
+    // The file's date goes with the link the file holds, as the boxes read it now.
+    state_.radioLink.Results.Opened(LinkKeyOfNow(LinkOfNow::Boxes).Key, {opened->StudyDate, opened->StudyTime});
 }
 
-void Form04::TakeBoxes() { state_.settings.Link = TakeLinkParameters(); }
+void Form04::TakeBoxes() {
+    state_.settings.Link = TakeLinkParameters();
+    // The result window shows no result of other inputs than these.
+    if (Form08* result = windows_ ? windows_->LinkResultIfLoaded() : nullptr; result && !CurrentLinkResult())
+        result->LinkOutOfDate();
+}
 
 }  // namespace nebw

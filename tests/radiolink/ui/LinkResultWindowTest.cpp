@@ -4,6 +4,7 @@
 #include "app/ui/AppWindows.h"
 #include "core/ScriptedInteraction.h"
 #include "core/ui/LoadedForms.h"
+#include "radiolink/LinkResult.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
@@ -120,6 +121,27 @@ const std::vector<std::pair<std::string, std::string>> kSampleLabels = {
     {"Label5", "RX Level -35.7 dBm"},
     {"Label46", "Sea Path: 26.0 %"},
 };
+
+// What a run leaves for the link of now: the sample's figures over a flat 20 km profile of land at
+// 500 m.
+void KeepResult(AppState& state) {
+    LinkRunResult run;
+    run.End = LinkRunEnd::Shown;
+    run.Labels = kSampleLabels;
+    run.StudyDate = "14/12/2026";
+    run.StudyTime = "12:00:00";
+    LinkChartInputs chart;
+    chart.D = 20000;
+    chart.f = 10370;
+    chart.gTx = chart.gRx = 500;
+    chart.aTx = chart.aRx = 25;
+    chart.hTx = chart.hRx = 525;
+    for (int i = 0; i <= 20; ++i) chart.profile.push_back({i * 1000.0, 0, 0, 500});
+    run.Chart = std::move(chart);
+    const LinkKeyReading now = LinkKeyOfNow({state.settings.Link, nullptr, ""});  // no terrain loaded
+    ASSERT_TRUE(now.Key.has_value()) << now.Refusal;
+    state.radioLink.Results.Keep(*now.Key, std::move(run));
+}
 
 TEST(Form08Window, BothInstancesCarryTheFigurePanelAndTheMenuIsTheScreenWindowsOnly) {
     Program p;
@@ -411,16 +433,9 @@ TEST(Form08Window, PrintPrintsThePrintCopyAsOneLandscapePageAndPutsEverythingBac
     Form08& window = p.windows.LinkResult();
     window.show();
 
-    // What the link run leaves on the print copy (the run itself belongs to the link window).
-    Form08& print = p.windows.LinkPrint();
-    print.PrepareLinkWindow();
-    print.WriteLinkLabels(kSampleLabels);
-    const LinkChartFrame f = print.ChartFrame();
-    const double top = f.yOff + f.H / 2;
-    print.PaintChart({{Polygon({{f.x0, f.yOff + f.H}, {f.x0, top}, {f.x0 + f.W, top}, {f.x0 + f.W, f.yOff + f.H}},
-                               kLand)},
-                      {},
-                      {}});
+    // The result of the link of now, which the print copy is drawn from.
+    KeepResult(p.state);
+    const LinkChartFrame f = p.windows.LinkPrint().ChartFrame();
 
     p.Menu(window, "statrsi")->trigger();
     ASSERT_EQ(p.ui.printed.size(), 1u);
@@ -447,7 +462,11 @@ TEST(Form08Window, PrintPrintsThePrintCopyAsOneLandscapePageAndPutsEverythingBac
     for (int y = onPage.top(); y <= onPage.bottom(); ++y)
         for (int x = onPage.left(); x <= onPage.right(); ++x) coloured += page.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(coloured, onPage.width() * onPage.height() / 2);
-    EXPECT_EQ(page.pixel(27 + 500, 154 + std::lround(top + f.H / 4)), Rgb(kLand));
+    // The chart: land under the flat profile, from the chart's left edge to its right.
+    for (const double at : {0.05, 0.5, 0.95}) {
+        const int x = 27 + static_cast<int>(std::lround(f.x0 + f.W * at));
+        EXPECT_GT(CountInColumn(page, x, Rgb(kLand)), 10) << at;
+    }
 
     EXPECT_EQ(p.state.startup.CurrentPrinter, "Office");
     EXPECT_EQ(p.state.startup.AppSavedPrinter, "Office");
@@ -477,6 +496,7 @@ TEST(Form08Window, APrintThatThrowsEndsAsOneMessageWithEverythingPutBack) {
     ui.printerChoices.push_back(plotter);
     Form08& window = windows.LinkResult();
     window.show();
+    KeepResult(state);
     window.findChild<QAction*>("statrsi")->trigger();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages().front().find("printer on fire"), std::string::npos);

@@ -1,7 +1,8 @@
 // A link study from the link window on the sample program: Run Study computes the settings' link
 // over the sample terrain, fills and shows the result window and hides the link window; Quit brings
 // the link window back; a refused link shows its message and nothing else, with the settings file
-// written all the same; a link file's date is shown for one run; Print prints the link once.
+// written all the same; a link file's date is shown for its link's own run; Print prints the link
+// of now once, under its own date; Save and Export take no result of other inputs.
 
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
@@ -10,9 +11,11 @@
 #include "core/Geodesy.h"
 #include "core/TextFile.h"
 #include "radiolink/LinkComputation.h"
+#include "radiolink/LinkResult.h"
 #include "startup/SettingsFile.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/TempFolder.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -58,6 +62,37 @@ double HaversineKm(double lat1, double lon1, double lat2, double lon2) {
     return 2 * 6371 * std::asin(std::sqrt(a));
 }
 
+// Prints the result window on the printer "Office" and returns the page.
+QImage PrintedPage(test::SampleProgram& s) {
+    s.ui.printers = {"Office"};
+    PrinterChoice office;
+    office.printer = "Office";
+    s.ui.printerChoices.push_back(office);
+    const std::size_t before = s.ui.printed.size();
+    s.windows->LinkResult().findChild<QAction*>("statrsi")->trigger();
+    QApplication::processEvents();
+    QImage page;
+    EXPECT_EQ(s.ui.printed.size(), before + 1);
+    if (s.ui.printed.size() != before + 1 || s.ui.printed.back().pages.size() != 1) return page;
+    const std::string& png = s.ui.printed.back().pages[0].png;
+    EXPECT_TRUE(page.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    return page;
+}
+
+// Opens a link file through the link window's Open button.
+void OpenLinkFile(test::SampleProgram& s, const std::string& path) {
+    s.ui.files.push_back(path);
+    s.windows->RadioLink().imgOpn->click();
+    QApplication::processEvents();
+}
+
+std::string SampleLinkFile() { return (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string(); }
+
+void RunStudy(test::SampleProgram& s) {
+    s.windows->RadioLink().Image6->click();
+    QApplication::processEvents();
+}
+
 TEST(LinkRun, RunStudyShowsTheSampleLinkAndQuitBringsTheLinkWindowBack) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s;
@@ -91,8 +126,10 @@ TEST(LinkRun, RunStudyShowsTheSampleLinkAndQuitBringsTheLinkWindowBack) {
     const double seaPercent = std::stod(sea.substr(10));
     EXPECT_GT(seaPercent, 20);
     EXPECT_LT(seaPercent, 30);
-    EXPECT_EQ(s.state.radioLink.StudyDate, Label(result, "Label51"));
-    EXPECT_FALSE(s.state.radioLink.StudyDate.empty());
+    const LinkRunResult* kept = link.CurrentLinkResult();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->StudyDate, Label(result, "Label51"));
+    EXPECT_FALSE(kept->StudyDate.empty());
     EXPECT_FALSE(result.ChartImage().isNull());
 
     // What a user reads, for the record: every label as "name=text", and both windows.
@@ -208,30 +245,22 @@ TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    s.ui.files.push_back((std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string());
-    link.imgOpn->click();
-    link.Image6->click();
-    QApplication::processEvents();
+    OpenLinkFile(s, SampleLinkFile());
+    RunStudy(s);
     Form08& result = s.windows->LinkResult();
     ASSERT_TRUE(result.isVisible());
     EXPECT_EQ(Label(result, "Label51"), "14/12/2026");
     EXPECT_EQ(Label(result, "Label55"), "12:00:00");
     EXPECT_EQ(Label(result, "txn"), "PEAK MESSINA");
-    EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+    const std::optional<LinkResultKey> opened =
+        LinkKeyOfNow({s.state.settings.Link, nullptr, s.state.terrain.tiles->GeoFolder()}).Key;
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(s.state.radioLink.Results.OpenedDate(*opened), std::nullopt) << "the file's link has had its own run";
 
-    s.ui.printers = {"Office"};
-    PrinterChoice office;
-    office.printer = "Office";
-    s.ui.printerChoices.push_back(office);
-    result.findChild<QAction*>("statrsi")->trigger();
-    QApplication::processEvents();
+    const QImage page = PrintedPage(s);
     ASSERT_EQ(s.ui.printed.size(), 1u);
-    const PrintJob& job = s.ui.printed.front();
-    EXPECT_EQ(job.orientation, PageOrientation::Landscape);
-    ASSERT_EQ(job.pages.size(), 1u);
-    QImage page;
-    ASSERT_TRUE(page.loadFromData(reinterpret_cast<const uchar*>(job.pages[0].png.data()),
-                                  static_cast<int>(job.pages[0].png.size()), "PNG"));
+    EXPECT_EQ(s.ui.printed.front().orientation, PageOrientation::Landscape);
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(page.save(QString(NEBW_SCREENSHOT_DIR) + "/Form08_Prt-sample.png"));
     // The page has the chart's sea-level blue and its land colour.
     bool sea = false, land = false;
@@ -243,8 +272,8 @@ TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
     EXPECT_TRUE(sea && land);
     EXPECT_TRUE(result.isVisible());
     EXPECT_EQ(s.state.radioLink.LinkPrintMode, 0);
-    // The runs of the print command show the current date, no longer the file's.
-    EXPECT_NE(Label(result, "Label51") + Label(result, "Label55"), "14/12/202612:00:00");
+    // The printed result is the file's link's own run: it keeps its date.
+    EXPECT_EQ(Label(result, "Label51") + Label(result, "Label55"), "14/12/202612:00:00");
     EXPECT_TRUE(s.ui.Messages().empty());
 
     // A cancelled choice prints nothing.
@@ -350,6 +379,126 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
     EXPECT_NE(kml->find("Freq TX 10370 MHz</description>"), std::string::npos);
     EXPECT_NE(kml->find("<name>MONTALTO</name>"), std::string::npos);
     EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+// A run, then a link file opened while its result is shown (Link Study, Open): the result window
+// no longer shows the run, and Print prints the opened link's own result under the file's date,
+// the page a fresh program prints for that file; printing again gives the same page. The run
+// printed before the file was opened carries its own date.
+TEST(LinkRun, APrintedPageIsTheLinkOfNowWithItsOwnDate) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    QImage reference;
+    {
+        test::SampleProgram fresh;
+        fresh.windows->RadioLink().show();
+        OpenLinkFile(fresh, SampleLinkFile());
+        RunStudy(fresh);
+        reference = PrintedPage(fresh);
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_TRUE(fresh.ui.Messages().empty());
+    }
+
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    Form08& result = s.windows->LinkResult();
+    link.show();
+    RunStudy(s);  // DINNAMMARE to MONTALTO
+    ASSERT_TRUE(result.isVisible());
+    ASSERT_EQ(Label(result, "txn"), "DINNAMMARE");
+    const std::string runDate = Label(result, "Label51") + " " + Label(result, "Label55");
+    const QImage run = PrintedPage(s);
+    EXPECT_EQ(PrintedPage(s), run) << "the same result twice";
+    EXPECT_EQ(Label(result, "Label51") + " " + Label(result, "Label55"), runDate) << "the run keeps its date";
+    EXPECT_NE(run, reference);
+
+    link.show();  // Link Study
+    OpenLinkFile(s, SampleLinkFile());
+    ASSERT_EQ(link.tr_nometx->text(), "PEAK MESSINA");
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_EQ(Label(result, "txn"), "") << "the run is no longer the link of now";
+    EXPECT_EQ(Label(result, "Label51"), "");
+    EXPECT_EQ(result.windowTitle().toStdString().rfind("Radio Link - out of date", 0), 0u);
+
+    const QImage opened = PrintedPage(s);
+    EXPECT_EQ(opened, reference) << "the opened link's own result under the file's date";
+    EXPECT_EQ(PrintedPage(s), opened) << "printing again changes no date";
+    EXPECT_EQ(Label(result, "txn"), "PEAK MESSINA");
+    EXPECT_EQ(Label(result, "Label51") + " " + Label(result, "Label55"), "14/12/2026 12:00:00");
+    EXPECT_EQ(result.windowTitle(), "Radio Link");
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+// A box edited after a run: Save and Export refuse, naming the result and the run to do, and write
+// nothing; Print computes the link again and prints the new result; then Save and Export take it.
+TEST(LinkRun, AnEditedBoxIsNeverSavedPrintedOrExportedUnderTheOldResult) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s;
+    Form04& link = s.windows->RadioLink();
+    Form08& result = s.windows->LinkResult();
+    link.show();
+    RunStudy(s);
+    ASSERT_EQ(Label(result, "freq"), "Frequency: 10 370.000 MHz");
+    link.show();
+    link.tr_freq->setText("7500.000");
+    EXPECT_EQ(Label(result, "freq"), "");
+
+    std::filesystem::create_directories(s.app.File("links"));
+    const std::string saved = s.app.File("links/edited.trt");
+    struct Refusal {
+        const char* menu;
+        const char* command;
+    };
+    for (const Refusal& r : {Refusal{"salvatrt", "Save"}, Refusal{"espgoo", "Export in GoogleEarth"}}) {
+        SCOPED_TRACE(r.command);
+        s.ui.shown.clear();
+        result.findChild<QAction*>(r.menu)->trigger();
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{LinkResultOutOfDateMessage(r.command)});
+        EXPECT_FALSE(std::filesystem::exists(saved));
+        EXPECT_TRUE(s.ui.launched.empty());
+    }
+
+    s.ui.shown.clear();
+    ASSERT_FALSE(PrintedPage(s).isNull());
+    EXPECT_EQ(Label(result, "freq"), "Frequency: 7 500.000 MHz") << "the page's link, computed again";
+    EXPECT_TRUE(s.ui.Messages().empty());
+
+    s.ui.files.push_back(saved);
+    result.findChild<QAction*>("salvatrt")->trigger();
+    const std::optional<std::string> bytes = ReadFileBytes(saved);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_NE(bytes->find("\r\n7500.000\r\n"), std::string::npos);
+    EXPECT_NE(bytes->find("\r\n" + Label(result, "Label51") + "\r\n" + Label(result, "Label55") + "\r\n"),
+              std::string::npos);
+    result.findChild<QAction*>("espgoo")->trigger();
+    ASSERT_EQ(s.ui.launched.size(), 1u);
+    EXPECT_NE(ReadFileBytes(s.ui.launched.front())->find("Freq TX 7500 MHz</description>"), std::string::npos);
+    EXPECT_TRUE(s.ui.Messages().empty());
+}
+
+// A result saved as a link file and opened in a fresh program prints the same page.
+TEST(LinkRun, ASavedLinkReopenedPrintsTheSamePage) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder files;
+    const std::string saved = files.File("ab.trt");
+    QImage page;
+    {
+        test::SampleProgram s;
+        s.windows->RadioLink().show();
+        RunStudy(s);
+        page = PrintedPage(s);
+        ASSERT_FALSE(page.isNull());
+        s.ui.files.push_back(saved);
+        s.windows->LinkResult().findChild<QAction*>("salvatrt")->trigger();
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        EXPECT_TRUE(s.ui.Messages().empty());
+    }
+    test::SampleProgram again;
+    again.windows->RadioLink().show();
+    OpenLinkFile(again, saved);
+    RunStudy(again);
+    EXPECT_EQ(PrintedPage(again), page);
+    EXPECT_TRUE(again.ui.Messages().empty());
 }
 
 }  // namespace

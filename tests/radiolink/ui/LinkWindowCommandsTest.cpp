@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "mapview/CommandPolicy.h"
+#include "radiolink/LinkResult.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "support/SampleProgram.h"
 #include "support/TempFolder.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ QAction* MainMenuEntry(test::SampleProgram& s, const char* name) {
     EXPECT_NE(action, nullptr) << name;
     return action;
 }
+
+// The date the link file opened last keeps for the link the boxes hold now.
+std::optional<LinkDate> OpenedDateOfBoxes(test::SampleProgram& s) {
+    const LinkKeyReading now = LinkKeyOfNow({s.state.settings.Link, nullptr, s.state.terrain.tiles->GeoFolder()});
+    EXPECT_TRUE(now.Key.has_value()) << now.Refusal;
+    return now.Key ? s.state.radioLink.Results.OpenedDate(*now.Key) : std::nullopt;
+}
+
+const LinkDate kSampleFileDate{"14/12/2026", "12:00:00"};
 
 void Focus(QLineEdit* box) {
     box->setFocus();
@@ -224,7 +235,7 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     s.ui.files.push_back(std::nullopt);  // the first Open is cancelled: nothing changes
     link.imgOpn->click();
     EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");
-    EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+    EXPECT_EQ(OpenedDateOfBoxes(s), std::nullopt);
 
     s.ui.files.push_back(sample);
     auto* open = link.findChild<QAction*>("apritrt");
@@ -242,9 +253,10 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
     EXPECT_EQ(link.combo2->currentText(), "PEAK SCILLA");
     EXPECT_EQ(s.state.settings.Link.TxSiteName, "PEAK MESSINA");
-    EXPECT_TRUE(s.state.radioLink.LinkDateFromFile);
-    EXPECT_EQ(s.state.radioLink.StudyDate, "14/12/2026");
-    EXPECT_EQ(s.state.radioLink.StudyTime, "12:00:00");
+    EXPECT_EQ(OpenedDateOfBoxes(s), kSampleFileDate);
+    link.tr_freq->setText("7000.000");
+    EXPECT_EQ(OpenedDateOfBoxes(s), std::nullopt) << "the file's date is not another link's";
+    link.tr_freq->setText("7500.000");
     EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);  // no trailing separator
     EXPECT_TRUE(s.ui.Messages().empty());
 }
@@ -260,8 +272,6 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
     s.ui.files.push_back(sample);
     link.imgOpn->click();
     ASSERT_EQ(link.tr_freq->text(), "7500.000");
-    s.state.radioLink.StudyDate = "01/01/2027";  // a later study's date, which a refused file must not replace
-    s.state.radioLink.LinkDateFromFile = false;
 
     const std::string good = *ReadFileBytes(sample);
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -293,8 +303,7 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
         EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
         EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "7500.000");
         EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);
-        EXPECT_EQ(s.state.radioLink.StudyDate, "01/01/2027");
-        EXPECT_FALSE(s.state.radioLink.LinkDateFromFile);
+        EXPECT_EQ(OpenedDateOfBoxes(s), kSampleFileDate) << "a refused file replaces no date";
     }
 }
 
