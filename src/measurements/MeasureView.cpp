@@ -3,7 +3,7 @@
 namespace nebw {
 
 MapPlace MapPlaceOf(const MapWindow& map, double MapCellPixels) {
-    return {map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, MapCellPixels};
+    return {map.MapOrigin.x, map.MapOrigin.y, map.MapMetresPerPixel, map.MapGridSize, MapCellPixels};
 }
 
 // ---- FM ----

@@ -24,11 +24,12 @@
 
 namespace nebw {
 
-// Where a drawing lands on the map picture: the map window and the pixels of a map cell.
+// Where a drawing lands on the map picture: what placing a sample reads of the map window (its
+// projection origin, the metres of a cell, the grid) and the pixels of a map cell.
 struct MapPlace {
-    double MapCentreLon = 0;
-    double MapCentreLat = 0;
-    double MapScale = 0;
+    double originX = 0;  // Mercator metres of the south-west corner
+    double originY = 0;
+    double MapMetresPerPixel = 0;
     int MapGridSize = 0;
     double MapCellPixels = 0;
     bool operator==(const MapPlace&) const = default;
