@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -61,6 +62,18 @@ struct Change {
     const char* name;
     void (*apply)(Fixture&);
 };
+
+// Each change made to a new fixture whose drawing stands: no drawing after it.
+template <class Fixture, std::size_t N>
+void ExpectNoDrawingAfter(const Change<Fixture> (&cases)[N]) {
+    for (const Change<Fixture>& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture v;
+        ASSERT_NE(v.Drawing(), nullptr);
+        c.apply(v);
+        EXPECT_EQ(v.Drawing(), nullptr);
+    }
+}
 
 std::vector<std::pair<double, double>> Pixels(const FmDrawingResult& r) {
     std::vector<std::pair<double, double>> p;
@@ -133,13 +146,7 @@ TEST(FmMeasureView, NoDrawingOnceTheStoreHoldsOtherSamplesOrTheRequestIsDropped)
          }},
         {"dropped by Exit", [](FmView& x) { x.view.Drop(); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FmView v;
-        ASSERT_NE(v.Drawing(), nullptr);
-        c.apply(v);
-        EXPECT_EQ(v.Drawing(), nullptr);
-    }
+    ExpectNoDrawingAfter(cases);
     FmMeasureView never;
     FmSampleStore store;
     EXPECT_EQ(never.Drawing(store, Levels(90), Map(20000), kCell), nullptr);
@@ -268,13 +275,7 @@ TEST(DabMeasureView, KeptForItsKeyDrawnAgainOnANewMapNoneOnOtherSamples) {
         {"cleared", [](DabView& x) { x.store.ClearSamples(); }},
         {"dropped by Exit", [](DabView& x) { x.view.Drop(); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        DabView fresh;
-        ASSERT_NE(fresh.Drawing(), nullptr);
-        c.apply(fresh);
-        EXPECT_EQ(fresh.Drawing(), nullptr);
-    }
+    ExpectNoDrawingAfter(cases);
 }
 
 }  // namespace
