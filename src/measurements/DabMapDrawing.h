@@ -50,6 +50,8 @@ struct DabViewControls {
     double kc_Ant = 16.3;                    // dB
     std::string FileCk = "0";                // non-zero: the receiver program's layout
     std::string fileloaded;                  // path of the loaded log
+
+    bool operator==(const DabViewControls&) const = default;
 };
 
 // The refusal naming the first box of the viewer that holds no number a float holds: "Kc Antenna"

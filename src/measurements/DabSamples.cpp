@@ -29,7 +29,13 @@ const DabSampleSet::Record* DabSampleSet::Find(int n) const {
     return n < static_cast<int>(records_.size()) ? &records_[static_cast<std::size_t>(n)] : nullptr;
 }
 
+void DabSampleSet::ClearSamples() {
+    records_.clear();
+    revision_ = NextStoreRevision();
+}
+
 DabSampleSet::Record& DabSampleSet::At(int n) {
+    revision_ = NextStoreRevision();
     if (n >= static_cast<int>(records_.size())) records_.resize(static_cast<std::size_t>(n) + 1);
     return records_[static_cast<std::size_t>(n)];
 }

@@ -6,6 +6,9 @@
 // positions [0..50000][0..410], levels [0..20000][0..5], TII [0..20000][0..5][0..10].
 // A member never written reads 0 (numbers) or empty (codes).
 
+#include "measurements/StoreRevision.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,11 @@ public:
     void SetTii(int n, int e, int t, const std::string& code, double value);
 
     // Every member back to 0 or empty except SampleCount.
-    void ClearSamples() { records_.clear(); }
+    void ClearSamples();
+
+    // Changes with every change of the samples (SampleCount is a member of its own); a set made
+    // anew has a revision no other set had.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     struct Tii {
@@ -62,6 +69,7 @@ private:
     const Tii* FindTii(int n, int e, int t) const;
 
     std::vector<Record> records_;  // index = sample number
+    std::uint64_t revision_ = NextStoreRevision();
 };
 
 }  // namespace nebw

@@ -41,6 +41,8 @@ struct FmViewSettings {
     // The refusal naming the first of "K Aggiuntivo" and "Sens.Pallino" that holds no number a
     // float holds; nullopt when both do. Nothing is drawn or exported before it is nullopt.
     std::optional<std::string> BoxesRefusal() const;
+
+    bool operator==(const FmViewSettings&) const = default;
 };
 
 // MisRefLevel of the viewer: the reference level of each sample number 0..50,000 (16-bit, whole
@@ -52,6 +54,8 @@ public:
     void Clear() { levels_.assign(levels_.size(), 0); }
     // Stores a level rounded half to even, saturated to the 16-bit range.
     void Store(int sample, double level);
+
+    bool operator==(const FmReferenceLevels&) const = default;
 
 private:
     std::vector<std::int16_t> levels_ = std::vector<std::int16_t>(kFmLastSampleNumber + 1, 0);

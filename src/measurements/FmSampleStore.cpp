@@ -3,6 +3,7 @@
 #include "core/Numeric.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "measurements/StoreRevision.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,7 +36,7 @@ double SlotFrequency(int slot) { return 87.5 + slot / 20.0; }
 
 std::string SlotFrequencyText(int slot) { return FormatNumber(SlotFrequency(slot), "000.00"); }
 
-FmSampleStore::FmSampleStore() = default;
+FmSampleStore::FmSampleStore() : revision_(NextStoreRevision()) {}
 FmSampleStore::~FmSampleStore() = default;
 FmSampleStore::FmSampleStore(FmSampleStore&&) noexcept = default;
 FmSampleStore& FmSampleStore::operator=(FmSampleStore&&) noexcept = default;
@@ -55,6 +56,7 @@ FmSampleStore::SlotTables& FmSampleStore::MakeTables(int slot, int sample) {
 
 FmSampleRow& FmSampleStore::MakeRow(int slot, int sample) {
     SlotTables& t = MakeTables(slot, sample);
+    revision_ = NextStoreRevision();
     std::uint32_t& at = t.index[static_cast<std::size_t>(sample)];
     if (at == 0) {
         t.rows.emplace_back();
@@ -156,6 +158,7 @@ void FmSampleStore::SetMisPosition(int slot, int sample, double lat, double lon)
 void FmSampleStore::SetMisPiList(int slot, int entry, std::string_view text) {
     if (entry < 0 || entry > kFmPiListLast) throw std::out_of_range("code list entry " + std::to_string(entry));
     MakeTables(slot, 0).piList[static_cast<std::size_t>(entry)] = text;
+    revision_ = NextStoreRevision();
 }
 
 std::vector<int> FmSampleStore::SlotsWithSamples() const {
@@ -169,6 +172,7 @@ bool FmSampleStore::HasTables(int slot) const { return Tables(slot, 0) != nullpt
 
 void FmSampleStore::Clear() {
     for (auto& t : slots_) t.reset();
+    revision_ = NextStoreRevision();
 }
 
 std::size_t FmSampleStore::TableBytes() const {

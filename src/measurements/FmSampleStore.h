@@ -99,6 +99,10 @@ public:
     // The sample number of the last data line read; the walks visit 1..MisLastSample.
     std::int32_t MisLastSample = 0;
 
+    // Changes with every change of the tables (MisLastSample is a member of its own); a store
+    // made anew has a revision no other store had.
+    std::uint64_t Revision() const { return revision_; }
+
     // Empties every table, S/N included (a plain log read after an STC log shows no S/N of the
     // earlier one), and releases their memory. MisLastSample stays.
     void Clear();
@@ -113,6 +117,7 @@ private:
     SlotTables& MakeTables(int slot, int sample);
     FmSampleRow& MakeRow(int slot, int sample);
     std::array<std::unique_ptr<SlotTables>, kFmSlotCount> slots_;
+    std::uint64_t revision_;
 };
 
 // The code lists of the viewer's RDS-PI box, each sorted as text (the box sorts its entries):

@@ -91,13 +91,12 @@ void Form01::RefreshView() {
     switch (redraw) {
         case RefreshAction::OverlaysOnly: Comuni(state_.mapView.MapPrinting, false); break;
         case RefreshAction::ShowMap: ShowMap(); break;
-        // The viewer of the service redraws its log, loaded again (with its initial settings)
-        // when it was closed.
+        // The drawing the program holds for the service's viewer, whether the viewer is open or not.
         case RefreshAction::ViewMisDab:
-            windows_->MeasurementDab().ViewMis();
+            ShowDabMeasurements(state_, *windows_);
             break;
         case RefreshAction::ViewMisFm:
-            windows_->MeasurementFm().ViewMis();
+            ShowFmMeasurements(state_, *windows_);
             break;
         default: break;
     }

@@ -109,21 +109,84 @@ void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double ce
     windows.ShowMap();
 }
 
-// A viewer's Exit: the measurement panel hidden, the map out of the measurement view and its
-// overlays redrawn, the viewer unloaded.
-void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows) {
+// The measurement panel hidden, the map out of the measurement view and its overlays redrawn.
+void LeaveMeasureView(AppState& state, AppWindows& windows) {
+    state.mapView.MapContentKind = MapContentKind::Nothing;
+    windows.Refresh(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
+}
+
+// A viewer's Exit: its drawing dropped, the map out of the measurement view, the viewer unloaded.
+template <class View>
+void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows, View& drawing) {
     if (!windows) {
         viewer->close();
         return;
     }
     RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
-        state.mapView.MapContentKind = MapContentKind::Nothing;
-        windows->Refresh(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
+        drawing.Drop();
+        LeaveMeasureView(state, *windows);
         viewer->close();
     });
 }
 
+void PaintTrack(AppState& state, AppWindows& windows, const FmMeasureDrawing& d) {
+    SetFmLegendColours(state.studies.LegendColour, d.drawing.kind, state.options.levels);
+    windows.DrawMeasureTrack(d.drawing);
+}
+
+void PaintTrack(AppState&, AppWindows& windows, const DabDrawing& d) {
+    windows.DrawMeasureTrack(d.segments, kDabTrackPenWidth);
+}
+
+// The steps of every measurement repaint around the drawing of now, which `drawingOfNow` gives
+// (nullptr when there is none): the map out of the measurement view while it is repainted, the
+// legend, the map back in the measurement view, the track, the overlays over it and the panel.
+template <class DrawingOfNow>
+auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, DrawingOfNow drawingOfNow)
+    -> decltype(drawingOfNow()) {
+    MapViewState& view = state.mapView;
+    if (!drawingOfNow()) {
+        LeaveMeasureView(state, windows);
+        return nullptr;
+    }
+    view.MapContentKind = MapContentKind::Nothing;
+    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    if (resetMap) {
+        windows.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+        if (!view.MapDemLoaded) windows.LoadDEM();
+        windows.ShowMap();
+    }
+    // Asked again: the track is placed on the map window as the repaint left it.
+    const auto* d = drawingOfNow();
+    if (!d) {
+        LeaveMeasureView(state, windows);
+        return nullptr;
+    }
+    windows.ShowMeasureLegend(d->legend);
+    view.MapContentKind = MapContentKind::Measurements;
+    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    PaintTrack(state, windows, *d);
+    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
+    windows.ShowMeasurePanel(d->panel);
+    return d;
+}
+
 }  // namespace
+
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+    MeasurementState& m = state.measurements;
+    const bool resetMap = m.fmView.Asked() && m.fmView.Asked()->settings.Check4;
+    return PaintMeasureView(state, windows, resetMap, [&] {
+        return m.fmView.Drawing(m.fm, state.options.levels, state.map, state.mapView.MapCellPixels);
+    });
+}
+
+const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows) {
+    MeasurementState& m = state.measurements;
+    const bool resetMap = m.dabView.Asked() && m.dabView.Asked()->reloadmap;
+    return PaintMeasureView(state, windows, resetMap,
+                            [&] { return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels); });
+}
 
 FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -351,7 +414,7 @@ void FormQirx::Joint_Click() {
     if (windows_) windows_->ShowMergeLogFiles();
 }
 
-void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_); }
+void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_, state_.measurements.dabView); }
 
 // ---- Loading a log ----
 
@@ -479,10 +542,7 @@ DabViewControls FormQirx::Controls() const {
 
 void FormQirx::ViewMis() {
     if (!windows_) return;
-    AppWindows& main = *windows_;
-    MapViewState& view = state_.mapView;
-    // A repaint while a box holds no number draws with the boxes View last accepted and saves
-    // nothing.
+    // A box that holds no number draws with the boxes View last accepted and saves nothing.
     DabViewControls controls = Controls();
     const bool boxesHoldNumbers = !DabViewBoxesRefusal(controls, Text(kc));
     if (!boxesHoldNumbers) {
@@ -490,23 +550,16 @@ void FormQirx::ViewMis() {
         controls.Tv = accepted_.Tv;
         controls.TvL = accepted_.TvL;
     }
-    view.MapContentKind = MapContentKind::Nothing;
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
     if (boxesHoldNumbers) SaveDabMapOptions();
-    if (reloadmap->checkState() == Qt::Checked) {
-        main.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
-        if (!view.MapDemLoaded) main.LoadDEM();
-        main.ShowMap();
-    }
-
-    const DabDrawing d =
-        DrawDabMeasurements(state_.measurements.dab, controls, state_.map, view.MapCellPixels, DabClassColours_);
-    main.ShowMeasureLegend(d.legend);
+    MeasurementState& m = state_.measurements;
+    m.dabView.Ask(
+        DabMeasureRequestOf(controls, reloadmap->checkState() == Qt::Checked, DabClassColours_, m.dab));
+    const DabDrawing* drawn = ShowDabMeasurements(state_, *windows_);
+    if (!drawn) return;
+    const DabDrawing& d = *drawn;
     if (d.selectEid >= 0) cmb_Eid->setCurrentIndex(d.selectEid);
     DabClassColours_ = d.DabClassColours;
     repaint();
-    view.MapContentKind = MapContentKind::Measurements;
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
 
     const std::string access = JoinPath(state_.program.AppPath, "misureaccess.txt");
     try {
@@ -514,8 +567,6 @@ void FormQirx::ViewMis() {
     } catch (const FileError& e) {
         ShowStatus("Unable to write " + access + ": " + e.what());
     }
-    main.DrawMeasureTrack(d.segments, kDabTrackPenWidth);
-
     DabExportRecords_ = d.rows;
     DabDrawnCount_ = d.DabDrawnCount;
     DabValueLabel_ = d.DabValueLabel;
@@ -526,8 +577,6 @@ void FormQirx::ViewMis() {
     else if (!ExportDabGeoJson(DabExportRecords_, geojson, DabValueLabel_, error))
         ShowStatus("Unable to write " + geojson + ": " + error);
     btn_expgoo->show();
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
-    main.ShowMeasurePanel(d.panel);
 }
 
 // ---- Form13: the FM drive-test viewer ----
@@ -739,7 +788,7 @@ void Form13::Joint_Click() {
     if (windows_) windows_->ShowMergeLogFiles();
 }
 
-void Form13::Image3_Click() { ExitViewer(this, state_, windows_); }
+void Form13::Image3_Click() { ExitViewer(this, state_, windows_, state_.measurements.fmView); }
 
 // ---- Loading a log ----
 
@@ -803,38 +852,23 @@ bool Form13::BoxesHoldNumbers() {
 
 void Form13::ViewMis() {
     if (!windows_) return;
-    AppWindows& main = *windows_;
-    MapViewState& view = state_.mapView;
-    // A repaint while a box holds no number draws with the numbers the last command accepted.
+    // A box that holds no number draws with the numbers the last command accepted.
     FmViewSettings settings = Settings();
     if (settings.BoxesRefusal()) {
         settings.posta1 = acceptedK_;
         settings.posta2 = acceptedSensitivity_;
     }
-    view.MapContentKind = MapContentKind::Nothing;
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    if (settings.Check4) {
-        main.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
-        if (!view.MapDemLoaded) main.LoadDEM();
-        main.ShowMap();
-    }
-
-    const LevelScaleTable& levels = state_.options.levels;
-    const FmDrawingKind kind = DrawingKindOf(settings);
-    main.ShowMeasureLegend(FmLegendOf(kind, levels));
-    SetFmLegendColours(state_.studies.LegendColour, kind, levels);
-    view.MapContentKind = MapContentKind::Measurements;
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-
-    const FmDrawingResult drawing =
-        FmDrawing(state_.measurements.fm, settings, MisRefLevel, levels, state_.map, view.MapCellPixels);
+    MeasurementState& m = state_.measurements;
+    m.fmView.Ask(FmMeasureRequestOf(settings, MisRefLevel, m.fm));
+    const FmMeasureDrawing* drawn = ShowFmMeasurements(state_, *windows_);
+    if (!drawn) return;
+    const FmDrawingResult& drawing = drawn->drawing;
+    MisRefLevel = drawn->MisRefLevel;
     try {
         WriteMisureAccess(state_.program.AppPath, drawing);
     } catch (const FileError& e) {
         ShowStatus("Unable to write " + JoinPath(state_.program.AppPath, kMisureAccessFileName) + ": " + e.what());
     }
-    main.DrawMeasureTrack(drawing);
-
     Check2->setEnabled(drawing.Check2Enabled);
     Check2->setChecked(drawing.Check2Value);
     if (drawing.drawn) {
@@ -844,8 +878,6 @@ void Form13::ViewMis() {
     } else {
         ShowStatus("No frequency to draw");
     }
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
-    main.ShowMeasurePanel(FmPanelTextsOf(settings));
 }
 
 // ---- Exports ----

@@ -10,6 +10,7 @@
 #include "measurements/DabMapDrawing.h"
 #include "measurements/DabMapExport.h"
 #include "measurements/FmMeasureMap.h"
+#include "measurements/MeasureView.h"
 
 #include <QWidget>
 
@@ -33,6 +34,15 @@ struct AppState;
 class AppWindows;
 class ClickablePicture;
 
+// The map's measurement view painted from the drawing the program holds for a viewer, whether
+// the viewer's window is still open or not: the map repainted first when the drawing asks for it,
+// the legend, the track, the overlays and the measurement panel. Every repaint of the main map
+// while it shows measurements comes here. With no drawing to paint (none asked for, or the
+// samples it was asked on are no longer loaded) the map leaves the measurement view. Returns the
+// drawing painted, nullptr when none.
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows);
+const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows);
+
 class Form13 : public QWidget {
     Q_OBJECT
 public:
@@ -43,8 +53,8 @@ public:
     // A log chosen in the file dialog, read into the FM sample store, its frequencies listed and
     // the map centred and zoomed on its route.
     void OpenFileMeasures();
-    // Draws the loaded samples on the main map (the draw button, and every map refresh while the
-    // map shows FM measurements).
+    // Draws the loaded samples on the main map with the settings of now (the draw button): the
+    // drawing that later repaints of the map show, until the next one or Exit.
     void ViewMis();
 
     // Handlers.
@@ -126,8 +136,8 @@ public:
     // A log chosen in the file dialog, read into the sample store, its lists shown and the map
     // centred on it.
     void OpenFileMeasures();
-    // Draws the loaded samples on the main map (the View button, and every map refresh while the
-    // map shows measurements).
+    // Draws the loaded samples on the main map with the settings of now (the View button): the
+    // drawing that later repaints of the map show, until the next one or Exit.
     void ViewMis();
     // The options file from the controls, and back (a missing or unreadable file leaves them).
     void SaveDabMapOptions();

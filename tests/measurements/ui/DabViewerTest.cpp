@@ -274,17 +274,19 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
 
-    // Closed by its close box, the viewer is loaded again by the next map refresh and draws
-    // there: the map still shows measurements, the new window has no ensemble list.
+    // Closed by its close box, the viewer stays closed: the next map refresh paints the drawing
+    // of its last View and writes no file; opened again, the viewer has the options of then.
     viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
     s.main->RefreshView();
-    viewer = s.windows->MeasurementDabIfLoaded();
-    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_EQ(LabelText(s.main, "lav_41"), "E001 - DAB SAMPLE MUX");
+    EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
+    viewer = &p.Open();
     EXPECT_EQ(viewer->TcColour(2), 0x123456);  // the options of the last drawing
-    EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
-    EXPECT_EQ(viewer->DabDrawnCount(), s.state.measurements.dab.SampleCount);
 
     // Exit: the panel goes, the map shows no measurements, the window unloads.
     viewer->btn_exit->click();
@@ -292,11 +294,38 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
     EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
+    s.main->RefreshView();
+    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     // Opened again: the defaults and the saved options, the samples still loaded.
     FormQirx& again = p.Open();
     EXPECT_FALSE(again.btn_view->isVisible());
     EXPECT_EQ(again.cmb_Eid->count(), 0);
     EXPECT_GT(s.state.measurements.dab.SampleCount, 0);
+}
+
+// The drawing outlives a viewer closed by its close box: a repaint of the main window and its
+// printed page show the track, legend and panel of the last View (the second transmitter's TII
+// C/N), not those of a viewer loaded anew, and the viewer is not loaded again.
+TEST(DabViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBox) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    DabViewerProgram p;
+    test::SampleProgram& s = p.s;
+    FormQirx* viewer = &p.Open();
+    p.Load(*viewer);
+    viewer->BsEna->setChecked(false);
+    viewer->reloadmap->setChecked(true);
+    viewer->TII->click();
+    viewer->cmb_Tii->setCurrentIndex(1);
+    viewer->btn_view->click();
+    QApplication::processEvents();
+    const test::ShownTexts expected = {
+        {"Label18", "TII 02:03 - CAMARO"},     {"Label8", "DAB Map Measure"}, {"lav_25", "tour1"},
+        {"lav_41", "E001 - DAB SAMPLE MUX"}, {"lav_42", "02:03 - CAMARO"}};
+    ASSERT_EQ(test::MeasureTexts(s.main), expected);
+    test::ExpectDrawingOutlivesCloseBox(
+        *s.main, s.ui, viewer, [&] { return s.windows->MeasurementDabIfLoaded() != nullptr; }, expected,
+        {"Best Server"});
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
 }
 
 }  // namespace

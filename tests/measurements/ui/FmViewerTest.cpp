@@ -589,20 +589,22 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     // The merge entry shows the merge dialog with its three labels emptied.
     test::ExpectMergeShownEmpty(*s.windows, viewer->Joint);
 
-    // Closed by its close box, the viewer is made again by the next map refresh, with its initial
-    // values: the single-frequency drawing of slot 0, which has no samples.
+    // Closed by its close box, the viewer stays closed: the next map refresh paints the drawing
+    // of its last View, with the frequency of then in the panel.
     p.View(*viewer);
     ASSERT_EQ(p.Access().size(), static_cast<std::size_t>(kLogSamples));
     viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
     s.main->RefreshView();
-    viewer = s.windows->MeasurementFmIfLoaded();
-    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_EQ(LabelText(s.main, "lav_41"), "89.600 MHz");
+    // Opened again it starts from its initial values.
+    viewer = &p.Open();
     EXPECT_EQ(viewer->NFreMis, 0);
     EXPECT_EQ(viewer->posta[2]->text(), "400");
-    EXPECT_EQ(p.Access().size(), static_cast<std::size_t>(kLogSamples));
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
 
     // Exit: the panel hidden, the map out of the measurement view, the window unloaded.
     viewer->Image3->click();
@@ -610,12 +612,43 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
     EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
+    s.main->RefreshView();
+    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
     // Opened again: the initial controls, the samples still loaded.
     Form13& again = p.Open();
     EXPECT_FALSE(again.Image6->isVisible());
     EXPECT_EQ(again.Combo2->count(), 0);
     EXPECT_TRUE(s.state.measurements.fm.HasSamples(42));
     EXPECT_EQ(s.ui.Messages().size(), 3u);
+}
+
+// The drawing outlives a viewer closed by its close box: a repaint of the main window and its
+// printed page show the track, legend and panel of the last View (89.60 MHz by quality, K 20 dB),
+// not those of a new viewer, and the viewer is not made again.
+TEST(FmViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBox) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    FmViewerProgram p;
+    test::SampleProgram& s = p.s;
+    Form13* viewer = &p.Open();
+    p.Load(*viewer, p.log);
+    test::Pick(viewer->Combo2, "089.60");
+    viewer->QUA->click();
+    viewer->posta[1]->setText("20");
+    const std::string pi = viewer->Combo1->currentText().toStdString();
+    ASSERT_FALSE(pi.empty());
+    p.View(*viewer);
+    const test::ShownTexts drawn = test::MeasureTexts(s.main);
+    const test::ShownTexts expected = {
+        {"Label18", "Quality"},  {"Label8", "TRAVEL CHECK MEASURES"}, {"lav_25", kLogName}, {"lav_41", "89.600 MHz"},
+        {"lav_42", pi + " Hex"}, {"lav_43", "ON"},                    {"lav_44", "20.0 dB"}};
+    ASSERT_EQ(drawn, expected);
+    const std::vector<std::string> access = p.Access();
+    test::ExpectDrawingOutlivesCloseBox(
+        *s.main, s.ui, viewer, [&] { return s.windows->MeasurementFmIfLoaded() != nullptr; }, expected,
+        {"00.000 MHz", "17.0 dB", "Field Strength"});
+    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+    EXPECT_EQ(p.Access(), access) << "a repaint writes no file of its own";
 }
 
 }  // namespace
