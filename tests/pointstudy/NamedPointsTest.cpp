@@ -12,6 +12,7 @@
 #include "core/TerrainTiles.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
+#include "support/PointFigures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,15 @@ protected:
 TEST(NamedPointsAtLoad, PointOneIsTheMapCentreAndTheRestIsEmpty) {
     PointStudyState study;
     study.Point(5).Name = "left over";
-    study.Cell(3, 4) = "12.0";
+    study.Point(3) = {"computed", "0150000", "0380000"};
+    test::SetFiguresOfNow(study, {{3, 4, "12.0"}});
     study.PointTableKind = PointTable::Delay;
     NamedPointsAtLoad(study, 15.5 * kS, 38.2 * kS);
     EXPECT_EQ(study.Point(0), (StudyPoint{"Punto n. 01", "E 15\u00B030'00.0''", "N 38\u00B012'00.0''"}));
     for (int k = 1; k < kStudyPointCount; ++k) EXPECT_EQ(study.Point(k), StudyPoint{}) << k;
-    for (const std::string& cell : study.cells) EXPECT_TRUE(cell.empty());
     EXPECT_EQ(study.PointTableKind, PointTable::Field);
+    study.Point(3) = {"computed", "0150000", "0380000"};
+    EXPECT_EQ(study.Figures(3, test::SomeColumnInputs()), PointRowFigures{}) << "the figures went with the rows";
     EXPECT_STREQ(PointTableTitle(PointTable::Field), "Field Strength (dB\u00B5V/m) for each TX");
     EXPECT_STREQ(PointTableTitle(PointTable::Delay), "Delay (\u00B5s) for each TX");
 }
@@ -143,7 +146,6 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     study.Point(3) = {"Outside", Lon(14.9), Lat(38.05)};
     study.Point(4) = {"Typed", "0150300,5", "380300"};
     study.Point(6) = {"Far", Lon(0.5), Lat(38.05)};
-    study.Cell(1, 0) = "stale";
     const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->kind, PointTable::Field);
@@ -174,9 +176,11 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     EXPECT_EQ(table->points[1], study.Point(1));
 
     ApplyNamedPointsTable(study, *table);
-    EXPECT_EQ(study.cells, table->cells);
+    const PointSlotKeys now = PointSlotKeysOf(Inputs());
+    for (int k = 0; k < kStudyPointCount; ++k)
+        for (int t = 0; t < kPointTableSlots; ++t)
+            EXPECT_EQ(study.Figures(k, now)[static_cast<std::size_t>(t)], table->cells[static_cast<std::size_t>(20 * k + t)]);
     EXPECT_EQ(study.Point(4).Latitude, Lat(38.05));
-    EXPECT_TRUE(study.Cell(1, 0).empty());
 }
 
 TEST_F(NamedPointsTest, DelayIsTheDistanceDelayPlusTheStationsOwnDelay) {

@@ -9,6 +9,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "stations/StationSlots.h"
+#include "support/PointFigures.h"
 #include "support/TempFolder.h"
 #include "support/XlsxReader.h"
 
@@ -52,8 +53,10 @@ PointStudyState RowsOneAndThree() {
     PointStudyState study;
     study.Point(0) = {" Messina ", "0153317", "N 38\u00B011'33.0''"};
     study.Point(2) = {"Scilla", "E 15\u00B043'00.0''", "N 38\u00B015'00.0''"};
+    std::vector<test::PointFigure> figures;
     for (int k : {0, 2})
-        for (int t : {0, 2}) study.Cell(k, t) = std::to_string(50 + 10 * k + t) + ".5";
+        for (int t : {0, 2}) figures.push_back({k, t, std::to_string(50 + 10 * k + t) + ".5"});
+    test::SetFiguresOfNow(study, figures);
     return study;
 }
 
@@ -62,7 +65,7 @@ TEST(PointStudySheet, RowsOneAndThreeGiveThreePointRowsAfterTwoMessagesForTheEmp
     ScriptedInteraction ui;
     PointStudyState study = RowsOneAndThree();
     const StationSlots stations = Stations();
-    const std::string path = ExportPointsSheet(ui, study, stations, folder.Path());
+    const std::string path = ExportPointsSheet(ui, study, test::SomeColumnInputs(), stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
     EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
@@ -105,11 +108,13 @@ TEST(PointStudySheet, TwentyPointsHaveBordersToRow22AndFormatsToRow20) {
     test::TempFolder folder;
     ScriptedInteraction ui;
     PointStudyState study;
+    std::vector<test::PointFigure> figures;
     for (int k = 0; k < kStudyPointCount; ++k) {
         study.Point(k) = {"P" + std::to_string(k + 1), FormatCoord(55000 + k, 0), FormatCoord(137000, 1)};
-        study.Cell(k, 0) = "1234.5";
+        figures.push_back({k, 0, "1234.5"});
     }
-    const Xlsx book(ExportPointsSheet(ui, study, Stations(), folder.Path()));
+    test::SetFiguresOfNow(study, figures);
+    const Xlsx book(ExportPointsSheet(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()));
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(book.Value("A22"), "P20");
     for (const char* side : {"left", "bottom"}) EXPECT_EQ(book.Side("A22", side), "thin") << side;
@@ -125,8 +130,8 @@ TEST(PointStudyExports, WithoutACoordinateNothingIsExported) {
     ScriptedInteraction ui;
     PointStudyState study;
     study.Point(3).Name = "Named only";
-    EXPECT_EQ(ExportPointsSheet(ui, study, Stations(), folder.Path()), "");
-    EXPECT_EQ(ExportPointsKml(ui, study, Stations(), folder.Path()), "");
+    EXPECT_EQ(ExportPointsSheet(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()), "");
+    EXPECT_EQ(ExportPointsKml(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()), "");
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(FolderExists(folder.File("temp")));
 }
@@ -136,7 +141,7 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
     study.Point(0).Name = " A <B> ";
     study.Point(0).Longitude = "E 15\u00B033'17.0''";
     StationSlots stations = Stations();
-    const std::string kml = PointsKml(study, stations);
+    const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
     EXPECT_EQ(Count(kml, "<Placemark>"), 6u) << "three points, three transmitters";
     EXPECT_EQ(kml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
     EXPECT_NE(kml.find("\r\n<Document>\r\n    <name>link.kml</name>\r\n    <Style id=\"points\">\r\n"), std::string::npos);
@@ -172,10 +177,10 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
 TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSplit) {
     PointStudyState study = RowsOneAndThree();
     study.PointTableKind = PointTable::Delay;
-    study.Cell(0, 0) = "12";
+    test::SetFiguresOfNow(study, {{0, 0, "12"}});
     StationSlots stations = Stations();
     stations.Slot(2).TxSiteName = "X]]>Y";
-    const std::string kml = PointsKml(study, stations);
+    const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
     EXPECT_NE(kml.find("&nbsp;12.0</font></b><font face='Geneva' size='1'>&nbsp;\u00B5S]]>\r\n"), std::string::npos);
     EXPECT_EQ(Count(kml, "&nbsp;\u00B5S]]>\r\n"), 9u);
     EXPECT_EQ(Count(kml, "dB\u00B5V/m"), 0u);
@@ -185,7 +190,7 @@ TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSpli
     if (!FileExists("/usr/bin/xmllint")) GTEST_SKIP() << "xmllint is not installed";
     test::TempFolder folder;
     ScriptedInteraction ui;
-    const std::string path = ExportPointsKml(ui, study, stations, folder.Path());
+    const std::string path = ExportPointsKml(ui, study, test::SomeColumnInputs(), stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
     EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";

@@ -45,6 +45,12 @@ std::string CellText(const Form24& points, int k, int t) {
     return points.Label2[kPointTableSlots * k + t]->text().toStdString();
 }
 
+std::vector<std::string> GridTexts(const Form24& points) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kPointTableCells; ++i) texts.push_back(points.Label2[i]->text().toStdString());
+    return texts;
+}
+
 // Switches to the main window and back, as a user does.
 void AwayAndBack(test::SampleProgram& s, Form24& points) {
     s.main->activateWindow();
@@ -115,14 +121,15 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
 
     // While a study runs Field changes nothing, not even the markers.
     points.Command3->click();
-    const PointStudyState before = s.state.pointStudy;
     s.state.pointStudy.Point(0).Longitude = "";
     points.ShowPoints();
+    const std::vector<std::string> before = GridTexts(points);
     s.state.studies.StudyRunning = true;
     points.Command1->click();
     AwayAndBack(s, points);
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
-    EXPECT_EQ(s.state.pointStudy.cells, before.cells);
+    EXPECT_EQ(GridTexts(points), before);
+    EXPECT_FALSE(before[20].empty()) << "the other rows keep their delays";
     EXPECT_TRUE(s.main->Canvas().pmpix[0]->isVisible());
     s.state.studies.StudyRunning = false;
     // A row that loses a coordinate loses its values and its marker at the next Field.
