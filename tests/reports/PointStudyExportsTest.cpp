@@ -8,6 +8,7 @@
 #include "core/FileHelpers.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "startup/StartupSequence.h"
 #include "stations/StationSlots.h"
 #include "support/PointFigures.h"
 #include "support/TempFolder.h"
@@ -196,6 +197,55 @@ TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSpli
     EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_EQ(ReadFileBytes(path).value_or(""), kml);
     EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + path + "'").c_str()), 0);
+}
+
+// A row whose coordinates were typed after the grid was computed has no figures of now: the
+// documents leave its values empty and the commands refuse, naming the table and what to run,
+// before any file is written or any printer chosen.
+TEST(PointStudyExports, ARowWithoutTheFiguresOfNowIsNeverWrittenOrPrinted) {
+    test::TempFolder folder;
+    const StationSlots stations = Stations();
+    for (const PointTable kind : {PointTable::Field, PointTable::Delay}) {
+        SCOPED_TRACE(PointValueUnit(kind));
+        PointStudyState study;
+        study.PointTableKind = kind;
+        study.Point(0) = {"Messina", "0153317", "0381133"};
+        study.Point(1) = {"Scilla", "0154300", "0381500"};
+        test::SetFiguresOfNow(study, {{0, 0, "100.0"}, {1, 0, "71.5"}});
+        const PointSlotKeys now = test::SomeColumnInputs();
+        study.Point(0).Longitude = "0152500";  // typed, the grid not computed again
+
+        const Spreadsheet sheet = PointsSheet(study, now, stations);
+        EXPECT_EQ(sheet.Value(3, 2), "0152500");
+        EXPECT_EQ(sheet.Value(3, 4), "") << "no figure of the point before beside the new coordinates";
+        EXPECT_EQ(sheet.Value(4, 4), "71.5");
+        const std::string kml = PointsKml(study, now, stations);
+        EXPECT_EQ(kml.find("&nbsp;100.0<"), std::string::npos);
+        EXPECT_NE(kml.find("&nbsp;71.5<"), std::string::npos);
+
+        ScriptedInteraction ui;
+        StartupState startup;
+        bool rendered = false;
+        EXPECT_EQ(ExportPointsSheet(ui, study, now, stations, folder.Path()), "");
+        EXPECT_EQ(ExportPointsKml(ui, study, now, stations, folder.Path()), "");
+        EXPECT_EQ(PrintPointStudy(ui, study, now, startup, [&rendered] {
+                      rendered = true;
+                      return std::vector<PrintedPage>{};
+                  }),
+                  std::nullopt);
+        const std::string told = PointFiguresOutOfDateMessage(kind);
+        EXPECT_EQ(ui.Messages(), (std::vector<std::string>{told, told, told}));
+        EXPECT_NE(told.find(kind == PointTable::Field ? "Run Field" : "Run Delay"), std::string::npos) << told;
+        EXPECT_TRUE(ui.launched.empty());
+        EXPECT_FALSE(rendered);
+        EXPECT_EQ(study.Point(0).Longitude, "0152500") << "a refused export leaves the boxes alone";
+
+        // The value typed back: the figures are those of now again, and everything goes out.
+        study.Point(0).Longitude = "E 15\u00B033'17.0''";
+        EXPECT_EQ(PointsSheet(study, now, stations).Value(3, 4), "100.0");
+        EXPECT_FALSE(ExportPointsKml(ui, study, now, stations, folder.Path()).empty());
+        EXPECT_EQ(ui.Messages().size(), 3u);
+    }
 }
 
 TEST(PointStudyExports, UnitsOfTheTwoTables) {
