@@ -62,16 +62,20 @@ void AwayAndBack(test::SampleProgram& s, Form24& points) {
     QApplication::processEvents();
 }
 
-TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
-    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
-    test::SampleProgram s("1000");  // 200 km across the Strait
+// Three sample stations, slots 0 and 2 ticked, and the main window's "Point Study".
+Form24& PointStudyOfThreeStations(test::SampleProgram& s) {
     test::PickThreeSampleFmStations(s).hide();
     s.state.studies.columns.txEnable = {true, false, true};
     QApplication::processEvents();
-
     Entry(*s.main, "puntuale")->trigger();
     QApplication::processEvents();
-    Form24& points = s.windows->PointStudy();
+    return s.windows->PointStudy();
+}
+
+TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("1000");  // 200 km across the Strait
+    Form24& points = PointStudyOfThreeStations(s);
     ASSERT_TRUE(points.isVisible());
     EXPECT_EQ(points.Text1[0]->text(), "Punto n. 01");
     EXPECT_EQ(points.Text2[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
@@ -167,12 +171,7 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
 TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAwayEverywhere) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("1000");
-    test::PickThreeSampleFmStations(s).hide();
-    s.state.studies.columns.txEnable = {true, false, true};
-    QApplication::processEvents();
-    Entry(*s.main, "puntuale")->trigger();
-    QApplication::processEvents();
-    Form24& points = s.windows->PointStudy();
+    Form24& points = PointStudyOfThreeStations(s);
     const StationRecord& tx = s.state.stations.Slot(0);
     const QString onTx = QString::fromStdString(FormatCoord(tx.TxLon, 0));
     auto type = [&points](QLineEdit* box, const QString& text, bool leave) {
