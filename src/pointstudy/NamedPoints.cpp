@@ -23,6 +23,8 @@ constexpr float kDelayPointAboveGround = 10;
 
 enum class Figure { Level, Delay };
 
+int LastColumn(const NamedPointsInputs& in) { return std::clamp(in.TxLast, -1, kPointTableSlots - 1); }
+
 std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& study, const NamedPointsInputs& in,
                                         UserInteraction& ui) {
     if (in.StudyRunning) return std::nullopt;
@@ -40,17 +42,21 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
     NamedPointsTable table;
     table.kind = figure == Figure::Level ? PointTable::Field : PointTable::Delay;
     table.points = study.points;
-    const int last = std::clamp(in.TxLast, -1, kPointTableSlots - 1);
+    table.columns = PointSlotKeysOf(in);
+    const int last = LastColumn(in);
     for (int k = 0; k < kStudyPointCount; ++k) {
         StudyPoint& point = table.points[static_cast<std::size_t>(k)];
         if (!PointRowUsable(point)) continue;
         point.Longitude = NormaliseCoordText(point.Longitude, 0, ui);
         point.Latitude = NormaliseCoordText(point.Latitude, 1, ui);
-        const ArcSecondCoordinate lon = ParseCoord(point.Longitude);
-        const ArcSecondCoordinate lat = ParseCoord(point.Latitude);
+        // The place the figures are kept under is the one they are computed at.
+        const PointRowPlace place = PointRowPlaceOf(point);
+        table.places[static_cast<std::size_t>(k)] = place;
+        const ArcSecondCoordinate lon = place.lon;
+        const ArcSecondCoordinate lat = place.lat;
         table.markers[static_cast<std::size_t>(k)] = PointMarkerPlaceAt(in.field.map, lon, lat);
         for (int t = 0; t <= last; ++t) {
-            if (!in.txEnable[static_cast<std::size_t>(t)]) continue;
+            if (!table.columns[static_cast<std::size_t>(t)]) continue;
             std::string& cell = table.cells[static_cast<std::size_t>(kPointTableSlots * k + t)];
             cell = figure == Figure::Level ? FieldCellText(NamedPointLevel(in.field, lon, lat, t))
                                            : DelayCellText(NamedPointDelay(in.field, lon, lat, t));
@@ -73,7 +79,13 @@ void NamedPointsAtLoad(PointStudyState& study, ArcSecondCoordinate MapCentreLon,
     first.Latitude = FormatCoord(MapCentreLat, 1);
 }
 
-bool PointRowUsable(const StudyPoint& point) { return !point.Longitude.empty() && !point.Latitude.empty(); }
+PointSlotKeys PointSlotKeysOf(const NamedPointsInputs& in) {
+    PointSlotKeys columns(static_cast<std::size_t>(kPointTableSlots));
+    for (int t = 0; t <= LastColumn(in); ++t)
+        if (in.txEnable[static_cast<std::size_t>(t)])
+            columns[static_cast<std::size_t>(t)] = CornerKeyOf(in.field, in.ownCurveLoads, t);
+    return columns;
+}
 
 int LastPointRow(const StudyPointRows& points) {
     for (int n = kStudyPointCount; n > 0; --n) {
@@ -125,8 +137,8 @@ std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, c
 
 void ApplyNamedPointsTable(PointStudyState& study, const NamedPointsTable& table) {
     study.points = table.points;
-    study.cells = table.cells;
     study.PointTableKind = table.kind;
+    study.SetFigures(table.kind, table.cells, table.places, table.columns);
 }
 
 std::string NormaliseTypedPointCoord(const std::string& text, int latitudeFlag, UserInteraction& ui) {

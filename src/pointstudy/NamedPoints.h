@@ -13,6 +13,7 @@
 #include "pointstudy/PointStudyState.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,6 @@ const char* PointTableTitle(PointTable kind);
 // The rows as the window starts: point 1 "Punto n. 01" at the centre of the map window, the other
 // nineteen empty; an empty Field grid.
 void NamedPointsAtLoad(PointStudyState& study, ArcSecondCoordinate MapCentreLon, ArcSecondCoordinate MapCentreLat);
-
-// Field and Delay compute a row only when both its coordinate texts are non-empty.
-bool PointRowUsable(const StudyPoint& point);
 
 // The number of rows that the point list file and the exports take: the index (1..20) of the last
 // row whose longitude or latitude text is not empty; 0 when none has one.
@@ -51,18 +49,25 @@ PointMarkerPlace PointMarkerPlaceAt(const MapWindow& map, ArcSecondCoordinate lo
 // What Field and Delay read besides the rows.
 struct NamedPointsInputs {
     const FieldContext& field;  // the map window, the slots, the model setting and the terrain
+    std::uint64_t ownCurveLoads = 0;  // how often the own-curve table ctx.ownCurves was filled
     int TxLast = 0;
     std::array<bool, kPointTableSlots> txEnable{};  // the study settings' "Study" row
     bool StudyRunning = false;
 };
 
+// The inputs of now of the grid's columns: the corner key of every ticked slot 0..TxLast.
+PointSlotKeys PointSlotKeysOf(const NamedPointsInputs& in);
+
 // A computed table: the rows with their coordinate texts normalised, the 400 cell texts, what
-// they hold and the 20 marker places.
+// they hold, the 20 marker places, and what the figures were computed from (each row's place and
+// the columns' inputs).
 struct NamedPointsTable {
     PointTable kind = PointTable::Field;
     StudyPointRows points{};
     PointTableCells cells{};
     PointMarkerPlaces markers{};
+    std::array<PointRowPlace, kStudyPointCount> places{};
+    PointSlotKeys columns;
 };
 
 // The texts of one cell.
@@ -84,7 +89,7 @@ std::optional<NamedPointsTable> NamedPointsField(const PointStudyState& study, c
 std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, const NamedPointsInputs& in,
                                                  UserInteraction& ui);
 
-// The rows, the cells and the kind of a computed table into the state.
+// The rows, the kind and the figures with their key of a computed table into the state.
 void ApplyNamedPointsTable(PointStudyState& study, const NamedPointsTable& table);
 
 // A coordinate box left by the user: an empty text stays; any other has its "," read as "." and

@@ -121,7 +121,7 @@ bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInter
         return false;
     }
     study.points = DecodePointList(text);
-    study.cells = {};  // the figures belonged to the points before
+    study.ClearFigures();  // the figures belonged to the points before
     return true;
 }
 

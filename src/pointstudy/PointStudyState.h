@@ -2,9 +2,19 @@
 // The named points of the point study: up to twenty map points, as the texts the point-study
 // window shows, and the grid of one figure per point and transmitter slot. The map's point
 // markers, the point list file and the exports read them here; the window shows them.
+//
+// The grid's figures are held with what they were computed from: the table kind, each row's
+// coordinates as read and the field inputs of every slot that has a column. A reader gets a row's
+// figures only through Figures(), which hands them out while that key equals the inputs of now,
+// and empty texts otherwise: a point typed anew, a station edited, another option set or map
+// window shows no figure of the inputs before.
+
+#include "studies/CornerKeys.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -28,25 +38,57 @@ enum class PointTable : int {
 
 using StudyPointRows = std::array<StudyPoint, kStudyPointCount>;
 using PointTableCells = std::array<std::string, kPointTableCells>;
+using PointRowFigures = std::array<std::string, kPointTableSlots>;
+
+// Field and Delay compute a row only when both its coordinate texts are non-empty.
+bool PointRowUsable(const StudyPoint& point);
+
+// Where a row stands for Field and Delay: nowhere for a row they skip (a coordinate text empty);
+// for a usable row, its coordinates in seconds of arc as read, or unreadable when a text reads as
+// no coordinate (such a row has no figures of now: Field and Delay refuse it).
+struct PointRowPlace {
+    bool usable = false;
+    bool readable = true;
+    double lon = 0;
+    double lat = 0;
+    bool operator==(const PointRowPlace&) const = default;
+};
+PointRowPlace PointRowPlaceOf(const StudyPoint& point);
+
+// The field inputs of every column, slots 0..19: the slot's corner key where its column is
+// computed (ticked for studies, within TxLast), none where the column stays empty. An empty list
+// is no inputs at all (no terrain yet): no figure is current against it.
+using PointSlotKeys = std::vector<std::optional<CornerKey>>;
 
 struct PointStudyState {
     StudyPointRows points{};
-    // Label2(20 k + t): the text of point k and slot t; empty where nothing was computed.
-    PointTableCells cells{};
+    // What the grid is to hold; Field and Delay set it with the figures they compute.
     PointTable PointTableKind = PointTable::Field;
 
     // Any index outside 0..19 throws std::out_of_range.
     const StudyPoint& Point(int i) const { return points.at(static_cast<std::size_t>(i)); }
     StudyPoint& Point(int i) { return points.at(static_cast<std::size_t>(i)); }
-    const std::string& Cell(int point, int slot) const { return cells.at(CellIndex(point, slot)); }
-    std::string& Cell(int point, int slot) { return cells.at(CellIndex(point, slot)); }
+
+    // The figures of row k (by slot) when they were computed for the row's coordinates of now, the
+    // PointTableKind of now and the column inputs `now`; empty texts otherwise.
+    PointRowFigures Figures(int k, const PointSlotKeys& now) const;
+    // Whether row k shows what Field or Delay would compute now: its figures' key equals the
+    // inputs of now (a row they skip, computed as skipped, is current with no figures).
+    bool FiguresCurrent(int k, const PointSlotKeys& now) const;
+    // Whether rows 1..n all are.
+    bool RowsCurrent(int n, const PointSlotKeys& now) const;
+
+    // A computed grid with its key: Label2(20 k + t) texts, the rows' places and the columns'
+    // inputs they were computed from.
+    void SetFigures(PointTable kind, const PointTableCells& cells, const std::array<PointRowPlace, kStudyPointCount>& places,
+                    PointSlotKeys columns);
+    void ClearFigures();
 
 private:
-    // Out of range for a bad point or slot, so that at() throws.
-    static std::size_t CellIndex(int point, int slot) {
-        if (point < 0 || point >= kStudyPointCount || slot < 0 || slot >= kPointTableSlots) return std::size_t(-1);
-        return static_cast<std::size_t>(kPointTableSlots * point + slot);
-    }
+    PointTableCells cells_{};
+    PointTable figuresKind_ = PointTable::Field;
+    std::array<PointRowPlace, kStudyPointCount> places_{};
+    PointSlotKeys columns_;  // empty until a grid is computed: nothing is current
 };
 
 }  // namespace nebw

@@ -55,6 +55,18 @@ void AppendPoint(std::vector<std::string>& lines, const std::string& tuple) {
 
 const char* PointValueUnit(PointTable kind) { return kind == PointTable::Field ? "dBµV/m" : "µS"; }
 
+std::string PointFiguresOutOfDateMessage(PointTable kind) {
+    const std::string command = kind == PointTable::Field ? "Field" : "Delay";
+    return "The " + command + " figures of the point study are not those of the points, stations and settings of now.\r\n"
+           "Run " + command + " first.";
+}
+
+bool PointFiguresReady(UserInteraction& ui, const PointStudyState& study, const PointSlotKeys& now) {
+    if (study.RowsCurrent(LastPointRow(study.points), now)) return true;
+    ui.Message(PointFiguresOutOfDateMessage(study.PointTableKind), "NEBW", MessageIcon::Warning);
+    return false;
+}
+
 int NormaliseExportedPoints(PointStudyState& study, UserInteraction& ui) {
     const int n = LastPointRow(study.points);
     for (int k = 0; k < n; ++k) {
@@ -65,7 +77,7 @@ int NormaliseExportedPoints(PointStudyState& study, UserInteraction& ui) {
     return n;
 }
 
-Spreadsheet PointsSheet(const PointStudyState& study, const StationSlots& stations) {
+Spreadsheet PointsSheet(const PointStudyState& study, const PointSlotKeys& now, const StationSlots& stations) {
     const int n = LastPointRow(study.points);
     const int lastSlot = LastSlot(stations);
     const int lastColumn = lastSlot + 4;
@@ -93,23 +105,24 @@ Spreadsheet PointsSheet(const PointStudyState& study, const StationSlots& statio
     sheet.SetItalic({2, 1, 2, lastColumn}, true);
     for (int k = 0; k < n; ++k) {
         const StudyPoint& point = study.Point(k);
+        const PointRowFigures figures = study.Figures(k, now);
         sheet.SetCell(k + 3, 1, Trimmed(point.Name));
         sheet.SetCell(k + 3, 2, Trimmed(point.Longitude));
         sheet.SetCell(k + 3, 3, Trimmed(point.Latitude));
-        for (int t = 0; t <= lastSlot; ++t) sheet.SetCell(k + 3, 4 + t, Trimmed(study.Cell(k, t)));
+        for (int t = 0; t <= lastSlot; ++t) sheet.SetCell(k + 3, 4 + t, Trimmed(figures[static_cast<std::size_t>(t)]));
     }
     for (const int edge : {kEdgeLeft, kEdgeTop, kEdgeBottom, kEdgeRight, kInsideVertical, kInsideHorizontal})
         sheet.SetBorder({1, 1, n + 2, lastColumn}, edge, kLineContinuous, kWeightThin, kColorIndexAutomatic);
     return sheet;
 }
 
-std::string ExportPointsSheet(UserInteraction& ui, PointStudyState& study, const StationSlots& stations,
-                              const std::string& appPath) {
-    if (LastPointRow(study.points) == 0) return "";
+std::string ExportPointsSheet(UserInteraction& ui, PointStudyState& study, const PointSlotKeys& now,
+                              const StationSlots& stations, const std::string& appPath) {
+    if (LastPointRow(study.points) == 0 || !PointFiguresReady(ui, study, now)) return "";
     NormaliseExportedPoints(study, ui);
     std::string path;
     try {
-        path = PointsSheet(study, stations).WriteNew(appPath, "PointStudy");
+        path = PointsSheet(study, now, stations).WriteNew(appPath, "PointStudy");
     } catch (const std::exception& e) {
         ui.Message(std::string(kSheetNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
@@ -119,7 +132,7 @@ std::string ExportPointsSheet(UserInteraction& ui, PointStudyState& study, const
     return path;
 }
 
-std::string PointsKml(const PointStudyState& study, const StationSlots& stations) {
+std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, const StationSlots& stations) {
     const int n = LastPointRow(study.points);
     const int lastSlot = LastSlot(stations);
     const std::string unit = PointValueUnit(study.PointTableKind);
@@ -133,12 +146,13 @@ std::string PointsKml(const PointStudyState& study, const StationSlots& stations
 
     for (int k = 0; k < n; ++k) {
         const StudyPoint& point = study.Point(k);
+        const PointRowFigures figures = study.Figures(k, now);
         lines.push_back("<Placemark>");
         lines.push_back(Indent(8, "<styleUrl>#points</styleUrl>"));
         lines.push_back(Indent(8, "<name>P" + std::to_string(k + 1) + ": " + XmlEscape(point.Name) + "</name>"));
         lines.push_back(Indent(8, "<description>"));
         for (int t = 0; t <= lastSlot; ++t) {
-            const std::string value = FormatNumber(LeadingNumber(study.Cell(k, t)), "#0.0");
+            const std::string value = FormatNumber(LeadingNumber(figures[static_cast<std::size_t>(t)]), "#0.0");
             lines.push_back("<![CDATA[<font face='Geneva' size='1'><b><i>" + std::to_string(t + 1) + ":" +
                             DescriptionSiteName(stations.Slot(t).TxSiteName) +
                             "</i></font><font face='Geneva' color='blue' size='3'><b>&nbsp;" + value +
@@ -165,12 +179,12 @@ std::string PointsKml(const PointStudyState& study, const StationSlots& stations
     return KmlText(lines);
 }
 
-std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, const StationSlots& stations,
-                            const std::string& appPath) {
-    if (LastPointRow(study.points) == 0) return "";
+std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, const PointSlotKeys& now,
+                            const StationSlots& stations, const std::string& appPath) {
+    if (LastPointRow(study.points) == 0 || !PointFiguresReady(ui, study, now)) return "";
     std::string path;
     try {
-        path = WriteTempKmlFile(appPath, PointsKml(study, stations));
+        path = WriteTempKmlFile(appPath, PointsKml(study, now, stations));
     } catch (const std::exception& e) {
         ui.Message(std::string(kKmlNotWrittenMessage) + "\r\n" + e.what(), "NEBW", MessageIcon::Critical);
         return "";
@@ -179,7 +193,9 @@ std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, c
     return path;
 }
 
-PrintOutcome PrintPointStudy(UserInteraction& ui, StartupState& startup, const PageRenderer& render) {
+std::optional<PrintOutcome> PrintPointStudy(UserInteraction& ui, const PointStudyState& study, const PointSlotKeys& now,
+                                            StartupState& startup, const PageRenderer& render) {
+    if (!PointFiguresReady(ui, study, now)) return std::nullopt;
     return PrintWindowPage(ui, startup, "Point Study", render, PageOrientation::Landscape, PrinterAfterPrint::Chosen);
 }
 

@@ -147,6 +147,11 @@ void Spreadsheet::SetCell(int row, int column, std::string text) {
     values_[{row, column}] = std::move(text);
 }
 
+std::string Spreadsheet::Value(int row, int column) const {
+    const auto at = values_.find({row, column});
+    return at == values_.end() ? std::string() : at->second;
+}
+
 void Spreadsheet::Merge(const SheetRange& range) { merges_.push_back(range); }
 
 void Spreadsheet::SetColumnWidth(const SheetRange& range, double width) {

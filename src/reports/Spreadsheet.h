@@ -55,6 +55,8 @@ public:
     // The cell's value. A text that reads whole as a decimal number ("12.3", " -4 ") is stored as
     // that number, any other as text; an empty text leaves the cell without a value.
     void SetCell(int row, int column, std::string text);
+    // The text a cell was given; "" for a cell without one.
+    std::string Value(int row, int column) const;
     // Merges the range into one cell showing the value of its first cell.
     void Merge(const SheetRange& range);
     // Width, in characters, of every column the range spans.

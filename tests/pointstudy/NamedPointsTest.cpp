@@ -8,15 +8,20 @@
 #include "core/Geodesy.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
+#include "core/OwnCurves.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
+#include "reports/PointStudyExports.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
+#include "support/PointFigures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +59,9 @@ protected:
         txEnable = {true, false, true};
     }
     NamedPointsInputs Inputs() {
-        context = std::make_unique<FieldContext>(FieldContext{*tiles, stations, prop, map, nullptr, nullptr});
+        context = std::make_unique<FieldContext>(FieldContext{*tiles, stations, prop, map, nullptr, ownCurves});
         NamedPointsInputs in{*context};
+        in.ownCurveLoads = ownCurveLoads;
         in.TxLast = stations.TxLast;
         in.txEnable = txEnable;
         in.StudyRunning = studyRunning;
@@ -70,19 +76,24 @@ protected:
     std::unique_ptr<FieldContext> context;
     std::array<bool, kPointTableSlots> txEnable{};
     bool studyRunning = false;
+    OwnCurveTable ownTable;
+    const OwnCurveTable* ownCurves = nullptr;
+    std::uint64_t ownCurveLoads = 0;
     ScriptedInteraction ui;
 };
 
 TEST(NamedPointsAtLoad, PointOneIsTheMapCentreAndTheRestIsEmpty) {
     PointStudyState study;
     study.Point(5).Name = "left over";
-    study.Cell(3, 4) = "12.0";
+    study.Point(3) = {"computed", "0150000", "0380000"};
+    test::SetFiguresOfNow(study, {{3, 4, "12.0"}});
     study.PointTableKind = PointTable::Delay;
     NamedPointsAtLoad(study, 15.5 * kS, 38.2 * kS);
     EXPECT_EQ(study.Point(0), (StudyPoint{"Punto n. 01", "E 15\u00B030'00.0''", "N 38\u00B012'00.0''"}));
     for (int k = 1; k < kStudyPointCount; ++k) EXPECT_EQ(study.Point(k), StudyPoint{}) << k;
-    for (const std::string& cell : study.cells) EXPECT_TRUE(cell.empty());
     EXPECT_EQ(study.PointTableKind, PointTable::Field);
+    study.Point(3) = {"computed", "0150000", "0380000"};
+    EXPECT_EQ(study.Figures(3, test::SomeColumnInputs()), PointRowFigures{}) << "the figures went with the rows";
     EXPECT_STREQ(PointTableTitle(PointTable::Field), "Field Strength (dB\u00B5V/m) for each TX");
     EXPECT_STREQ(PointTableTitle(PointTable::Delay), "Delay (\u00B5s) for each TX");
 }
@@ -143,7 +154,6 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     study.Point(3) = {"Outside", Lon(14.9), Lat(38.05)};
     study.Point(4) = {"Typed", "0150300,5", "380300"};
     study.Point(6) = {"Far", Lon(0.5), Lat(38.05)};
-    study.Cell(1, 0) = "stale";
     const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->kind, PointTable::Field);
@@ -174,9 +184,11 @@ TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMar
     EXPECT_EQ(table->points[1], study.Point(1));
 
     ApplyNamedPointsTable(study, *table);
-    EXPECT_EQ(study.cells, table->cells);
+    const PointSlotKeys now = PointSlotKeysOf(Inputs());
+    for (int k = 0; k < kStudyPointCount; ++k)
+        for (int t = 0; t < kPointTableSlots; ++t)
+            EXPECT_EQ(study.Figures(k, now)[static_cast<std::size_t>(t)], table->cells[static_cast<std::size_t>(20 * k + t)]);
     EXPECT_EQ(study.Point(4).Latitude, Lat(38.05));
-    EXPECT_TRUE(study.Cell(1, 0).empty());
 }
 
 TEST_F(NamedPointsTest, DelayIsTheDistanceDelayPlusTheStationsOwnDelay) {
@@ -251,6 +263,94 @@ TEST_F(NamedPointsTest, NoTickedSlotLeavesTheGridEmptyButPlacesTheMarkers) {
     ASSERT_TRUE(table);
     for (const std::string& cell : table->cells) EXPECT_TRUE(cell.empty());
     EXPECT_TRUE(table->markers[0].shown);
+}
+
+// Every input of the field figures, changed after Field, takes the figures of every row away;
+// put back, they are those of now again: the key decides alone.
+TEST_F(NamedPointsTest, FiguresGoWithAnyChangeOfTheirInputsAndComeBackWithThem) {
+    ownCurves = &ownTable;
+    ownCurveLoads = 1;
+    PointStudyState study;
+    study.Point(0) = {"Inside", Lon(15.1), Lat(38.118)};
+    study.Point(2) = {"Far", Lon(15.05), Lat(38.05)};
+    const std::optional<NamedPointsTable> table = NamedPointsField(study, Inputs(), ui);
+    ASSERT_TRUE(table);
+    ApplyNamedPointsTable(study, *table);
+    const PointRowFigures computed = study.Figures(0, PointSlotKeysOf(Inputs()));
+    ASSERT_FALSE(computed[0].empty());
+    ASSERT_TRUE(study.RowsCurrent(3, PointSlotKeysOf(Inputs())));
+
+    const double deltaN = map.DeltaN;
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;  // true: the change, false: the value back
+    };
+    const Case cases[] = {
+        {"a station's power", [&](bool on) { stations.Slot(0).TxPowerW = on ? 2000 : 1000; }},
+        {"a station's own delay", [&](bool on) { stations.Slot(2).TxDelayUs = on ? 5.0f : 0.0f; }},
+        {"Delete Tx", [&](bool on) { stations.TxLast = on ? 1 : 2; }},
+        {"a slot ticked", [&](bool on) { txEnable[1] = on; }},
+        {"the receiving height", [&](bool on) { prop.PropRxHeight = on ? 20 : 10; }},
+        {"the map window", [&](bool on) { map.MapGridSize = on ? 300 : 200; }},
+        {"the refractivity", [&](bool on) { map.DeltaN = on ? deltaN + 40 : deltaN; }},
+        {"the own curves loaded again", [&](bool on) { ownCurveLoads = on ? 2 : 1; }},
+        {"the other table", [&](bool on) { study.PointTableKind = on ? PointTable::Delay : PointTable::Field; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(true);
+        const PointSlotKeys changed = PointSlotKeysOf(Inputs());
+        for (int k = 0; k < kStudyPointCount; ++k) EXPECT_EQ(study.Figures(k, changed), PointRowFigures{}) << k;
+        EXPECT_FALSE(study.RowsCurrent(3, changed));
+        c.set(false);
+        EXPECT_EQ(study.Figures(0, PointSlotKeysOf(Inputs())), computed);
+    }
+}
+
+// After a typed coordinate and a station edit the documents write no figure of before; the table
+// run again, as the exports do first, gives the documents of a program that computes afresh.
+TEST_F(NamedPointsTest, ExportsOfTheTableRunAgainAreThoseOfAFreshComputation) {
+    for (const bool field : {true, false}) {
+        SCOPED_TRACE(field ? "Field" : "Delay");
+        stations.Slot(0).TxPowerW = 1000;
+        stations.Slot(0).TxDelayUs = 0;
+        auto run = [&](const PointStudyState& s) { return field ? NamedPointsField(s, Inputs(), ui) : NamedPointsDelay(s, Inputs(), ui); };
+        PointStudyState study;
+        study.Point(0) = {"Inside", Lon(15.1), Lat(38.118)};
+        study.Point(2) = {"Far", Lon(15.05), Lat(38.05)};
+        ApplyNamedPointsTable(study, *run(study));
+        const std::string before = study.Figures(0, PointSlotKeysOf(Inputs()))[0];
+        ASSERT_FALSE(before.empty());
+
+        study.Point(0).Longitude = "0150300";  // typed, the box not yet left
+        stations.Slot(0).TxPowerW = 2000;
+        stations.Slot(0).TxDelayUs = 7;
+        const PointSlotKeys now = PointSlotKeysOf(Inputs());
+        EXPECT_FALSE(study.RowsCurrent(3, now));
+        const Spreadsheet sheet = PointsSheet(study, now, stations);
+        const std::string kml = PointsKml(study, now, stations);
+        for (int row : {3, 5})
+            for (int column = 4; column <= 6; ++column) EXPECT_EQ(sheet.Value(row, column), "") << row << " " << column;
+        EXPECT_EQ(kml.find("&nbsp;" + FormatNumber(LeadingNumber(before), "#0.0") + "<"), std::string::npos);
+        ui.shown.clear();
+        EXPECT_EQ(ExportPointsKml(ui, study, now, stations, folder.Path()), "");
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{PointFiguresOutOfDateMessage(study.PointTableKind)});
+
+        const StudyPointRows typed = study.points;
+        ApplyNamedPointsTable(study, *run(study));
+        PointStudyState fresh;
+        fresh.points = typed;
+        ApplyNamedPointsTable(fresh, *run(fresh));
+        EXPECT_TRUE(study.RowsCurrent(3, now));
+        EXPECT_NE(study.Figures(0, now)[0], before);
+        EXPECT_EQ(PointsKml(study, now, stations), PointsKml(fresh, now, stations));
+        const Spreadsheet again = PointsSheet(study, now, stations);
+        const Spreadsheet afresh = PointsSheet(fresh, now, stations);
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 6; ++column)
+                EXPECT_EQ(again.Value(row, column), afresh.Value(row, column)) << row << " " << column;
+        EXPECT_EQ(again.Value(3, 4), study.Figures(0, now)[0]);
+    }
 }
 
 TEST(NamedPoints, TypedCoordinatesLeftInABox) {

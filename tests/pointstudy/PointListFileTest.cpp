@@ -6,6 +6,7 @@
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/PointFigures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -155,26 +156,28 @@ TEST(PointListFile, SaveAsksBeforeOverwritingAndWritesWholeFilesOnly) {
 
 TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
     test::TempFolder folder;
-    const StudyPointRows before = Rows({{4, {"Kept", "E", "N"}}});
+    const StudyPointRows before = Rows({{4, {"Kept", "0150000", "0380000"}}});
     DialogFolders ui;
 
     PointStudyState study;
     study.points = before;
-    study.Cell(4, 0) = "100.0";  // the figure computed for the row before
-    const PointTableCells figures = study.cells;
+    test::SetFiguresOfNow(study, {{4, 0, "100.0"}});  // the figure computed for the row before
+    const PointRowFigures figures = study.Figures(4, test::SomeColumnInputs());
+    ASSERT_EQ(figures[0], "100.0");
     ui.files.push_back(std::nullopt);
     EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
     EXPECT_EQ(study.points, before);
     ui.files.push_back(folder.File("missing.pdm"));
     EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
     EXPECT_EQ(study.points, before) << "a file that cannot be read leaves the rows as they were";
-    EXPECT_EQ(study.cells, figures);
+    EXPECT_EQ(study.Figures(4, test::SomeColumnInputs()), figures);
 
     const std::string path = folder.Write("two.pdm", "Citt\xE0\r\nS41400\r\nS156600\r\n");
     ui.files.push_back(path);
     EXPECT_TRUE(OpenPointList(study, folder.Path(), ui));
     EXPECT_EQ(study.points, Rows({{0, {"Città", "E 11\u00B030'00.0''", "N 43\u00B030'00.0''"}}}));
-    EXPECT_EQ(study.cells, PointTableCells{}) << "no figure stays beside a point it was not computed for";
+    for (int k = 0; k < kStudyPointCount; ++k)
+        EXPECT_FALSE(study.FiguresCurrent(k, test::SomeColumnInputs())) << "no figure stays beside a point it was not computed for";
     EXPECT_EQ(ui.folders, (std::vector<std::string>{folder.Path(), folder.Path(), folder.Path()}));
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -223,11 +226,11 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         ScriptedInteraction ui;
         PointStudyState study;
         study.points = before;
-        study.Cell(0, 0) = "32.5";
+        test::SetFiguresOfNow(study, {{0, 0, "32.5"}});
         ui.files.push_back(folder.Write("points.pdm", c.bytes));
         EXPECT_EQ(OpenPointList(study, folder.Path(), ui), c.taken) << c.what;
         EXPECT_EQ(study.points, c.taken ? DecodePointList(c.bytes) : before) << c.what;
-        EXPECT_EQ(study.Cell(0, 0), c.taken ? "" : "32.5") << c.what;
+        EXPECT_EQ(study.Figures(0, test::SomeColumnInputs())[0], c.taken ? "" : "32.5") << c.what;
         EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{kPointListNotCorrectMessage})
             << c.what;
     }

@@ -8,7 +8,9 @@
 #include "core/FileHelpers.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "startup/StartupSequence.h"
 #include "stations/StationSlots.h"
+#include "support/PointFigures.h"
 #include "support/TempFolder.h"
 #include "support/XlsxReader.h"
 
@@ -52,8 +54,10 @@ PointStudyState RowsOneAndThree() {
     PointStudyState study;
     study.Point(0) = {" Messina ", "0153317", "N 38\u00B011'33.0''"};
     study.Point(2) = {"Scilla", "E 15\u00B043'00.0''", "N 38\u00B015'00.0''"};
+    std::vector<test::PointFigure> figures;
     for (int k : {0, 2})
-        for (int t : {0, 2}) study.Cell(k, t) = std::to_string(50 + 10 * k + t) + ".5";
+        for (int t : {0, 2}) figures.push_back({k, t, std::to_string(50 + 10 * k + t) + ".5"});
+    test::SetFiguresOfNow(study, figures);
     return study;
 }
 
@@ -62,7 +66,7 @@ TEST(PointStudySheet, RowsOneAndThreeGiveThreePointRowsAfterTwoMessagesForTheEmp
     ScriptedInteraction ui;
     PointStudyState study = RowsOneAndThree();
     const StationSlots stations = Stations();
-    const std::string path = ExportPointsSheet(ui, study, stations, folder.Path());
+    const std::string path = ExportPointsSheet(ui, study, test::SomeColumnInputs(), stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
     EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
@@ -105,11 +109,13 @@ TEST(PointStudySheet, TwentyPointsHaveBordersToRow22AndFormatsToRow20) {
     test::TempFolder folder;
     ScriptedInteraction ui;
     PointStudyState study;
+    std::vector<test::PointFigure> figures;
     for (int k = 0; k < kStudyPointCount; ++k) {
         study.Point(k) = {"P" + std::to_string(k + 1), FormatCoord(55000 + k, 0), FormatCoord(137000, 1)};
-        study.Cell(k, 0) = "1234.5";
+        figures.push_back({k, 0, "1234.5"});
     }
-    const Xlsx book(ExportPointsSheet(ui, study, Stations(), folder.Path()));
+    test::SetFiguresOfNow(study, figures);
+    const Xlsx book(ExportPointsSheet(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()));
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(book.Value("A22"), "P20");
     for (const char* side : {"left", "bottom"}) EXPECT_EQ(book.Side("A22", side), "thin") << side;
@@ -125,8 +131,8 @@ TEST(PointStudyExports, WithoutACoordinateNothingIsExported) {
     ScriptedInteraction ui;
     PointStudyState study;
     study.Point(3).Name = "Named only";
-    EXPECT_EQ(ExportPointsSheet(ui, study, Stations(), folder.Path()), "");
-    EXPECT_EQ(ExportPointsKml(ui, study, Stations(), folder.Path()), "");
+    EXPECT_EQ(ExportPointsSheet(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()), "");
+    EXPECT_EQ(ExportPointsKml(ui, study, test::SomeColumnInputs(), Stations(), folder.Path()), "");
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_FALSE(FolderExists(folder.File("temp")));
 }
@@ -136,7 +142,7 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
     study.Point(0).Name = " A <B> ";
     study.Point(0).Longitude = "E 15\u00B033'17.0''";
     StationSlots stations = Stations();
-    const std::string kml = PointsKml(study, stations);
+    const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
     EXPECT_EQ(Count(kml, "<Placemark>"), 6u) << "three points, three transmitters";
     EXPECT_EQ(kml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
     EXPECT_NE(kml.find("\r\n<Document>\r\n    <name>link.kml</name>\r\n    <Style id=\"points\">\r\n"), std::string::npos);
@@ -172,10 +178,10 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
 TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSplit) {
     PointStudyState study = RowsOneAndThree();
     study.PointTableKind = PointTable::Delay;
-    study.Cell(0, 0) = "12";
+    test::SetFiguresOfNow(study, {{0, 0, "12"}});
     StationSlots stations = Stations();
     stations.Slot(2).TxSiteName = "X]]>Y";
-    const std::string kml = PointsKml(study, stations);
+    const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
     EXPECT_NE(kml.find("&nbsp;12.0</font></b><font face='Geneva' size='1'>&nbsp;\u00B5S]]>\r\n"), std::string::npos);
     EXPECT_EQ(Count(kml, "&nbsp;\u00B5S]]>\r\n"), 9u);
     EXPECT_EQ(Count(kml, "dB\u00B5V/m"), 0u);
@@ -185,12 +191,61 @@ TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSpli
     if (!FileExists("/usr/bin/xmllint")) GTEST_SKIP() << "xmllint is not installed";
     test::TempFolder folder;
     ScriptedInteraction ui;
-    const std::string path = ExportPointsKml(ui, study, stations, folder.Path());
+    const std::string path = ExportPointsKml(ui, study, test::SomeColumnInputs(), stations, folder.Path());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(ui.launched, std::vector<std::string>{path});
     EXPECT_EQ(ui.statusTexts, std::vector<std::string>{kExportedFileStatus + path}) << "the file is named on the status strip";
     EXPECT_EQ(ReadFileBytes(path).value_or(""), kml);
     EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + path + "'").c_str()), 0);
+}
+
+// A row whose coordinates were typed after the grid was computed has no figures of now: the
+// documents leave its values empty and the commands refuse, naming the table and what to run,
+// before any file is written or any printer chosen.
+TEST(PointStudyExports, ARowWithoutTheFiguresOfNowIsNeverWrittenOrPrinted) {
+    test::TempFolder folder;
+    const StationSlots stations = Stations();
+    for (const PointTable kind : {PointTable::Field, PointTable::Delay}) {
+        SCOPED_TRACE(PointValueUnit(kind));
+        PointStudyState study;
+        study.PointTableKind = kind;
+        study.Point(0) = {"Messina", "0153317", "0381133"};
+        study.Point(1) = {"Scilla", "0154300", "0381500"};
+        test::SetFiguresOfNow(study, {{0, 0, "100.0"}, {1, 0, "71.5"}});
+        const PointSlotKeys now = test::SomeColumnInputs();
+        study.Point(0).Longitude = "0152500";  // typed, the grid not computed again
+
+        const Spreadsheet sheet = PointsSheet(study, now, stations);
+        EXPECT_EQ(sheet.Value(3, 2), "0152500");
+        EXPECT_EQ(sheet.Value(3, 4), "") << "no figure of the point before beside the new coordinates";
+        EXPECT_EQ(sheet.Value(4, 4), "71.5");
+        const std::string kml = PointsKml(study, now, stations);
+        EXPECT_EQ(kml.find("&nbsp;100.0<"), std::string::npos);
+        EXPECT_NE(kml.find("&nbsp;71.5<"), std::string::npos);
+
+        ScriptedInteraction ui;
+        StartupState startup;
+        bool rendered = false;
+        EXPECT_EQ(ExportPointsSheet(ui, study, now, stations, folder.Path()), "");
+        EXPECT_EQ(ExportPointsKml(ui, study, now, stations, folder.Path()), "");
+        EXPECT_EQ(PrintPointStudy(ui, study, now, startup, [&rendered] {
+                      rendered = true;
+                      return std::vector<PrintedPage>{};
+                  }),
+                  std::nullopt);
+        const std::string told = PointFiguresOutOfDateMessage(kind);
+        EXPECT_EQ(ui.Messages(), (std::vector<std::string>{told, told, told}));
+        EXPECT_NE(told.find(kind == PointTable::Field ? "Run Field" : "Run Delay"), std::string::npos) << told;
+        EXPECT_TRUE(ui.launched.empty());
+        EXPECT_FALSE(rendered);
+        EXPECT_EQ(study.Point(0).Longitude, "0152500") << "a refused export leaves the boxes alone";
+
+        // The value typed back: the figures are those of now again, and everything goes out.
+        study.Point(0).Longitude = "E 15\u00B033'17.0''";
+        EXPECT_EQ(PointsSheet(study, now, stations).Value(3, 4), "100.0");
+        EXPECT_FALSE(ExportPointsKml(ui, study, now, stations, folder.Path()).empty());
+        EXPECT_EQ(ui.Messages().size(), 3u);
+    }
 }
 
 TEST(PointStudyExports, UnitsOfTheTwoTables) {

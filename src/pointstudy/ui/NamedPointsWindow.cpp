@@ -12,6 +12,7 @@
 #include "core/ui/WindowKit.h"
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/PointListFile.h"
+#include "pointstudy/ui/PointStudyWindow.h"  // PointFieldContext
 #include "reports/PointStudyExports.h"
 #include "reports/ui/WindowPage.h"
 
@@ -119,7 +120,9 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
         Text3[k]->setAlignment(Qt::AlignCenter);
         const auto follow = [this, k](QLineEdit* box, std::string StudyPoint::*text) {
             connect(box, &QLineEdit::textChanged, this, [this, k, text](const QString& shown) {
-                if (!showing_) state_.pointStudy.Point(k).*text = Std(shown);
+                if (showing_) return;
+                state_.pointStudy.Point(k).*text = Std(shown);
+                ShowFigures();  // a figure of the coordinates before goes at once
             });
         };
         follow(Text1[k], &StudyPoint::Name);
@@ -178,6 +181,8 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     ShowPoints();
     lastFocusWindow_ = QGuiApplication::focusWindow();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { FocusWindowChanged(now); });
+    // Stations, options and the map change elsewhere: the grid shows only what is still theirs.
+    windows_.Subscribe(this, [this](const ViewChanges&) { ShowFigures(); });
 }
 
 void Form24::Command(UserCommand command, const char* name, const std::function<void()>& work) {
@@ -200,30 +205,58 @@ void Form24::ShowPoints() {
         SetBoxText(Text3[k], point.Latitude);
     }
     showing_ = false;
-    for (int i = 0; i < kPointTableCells; ++i) Label2[i]->setText(Qs(study.cells[static_cast<std::size_t>(i)]));
+    ShowFigures();
+}
+
+void Form24::ShowFigures() {
+    const PointStudyState& study = state_.pointStudy;
+    const PointSlotKeys now = SlotKeysOfNow();
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const PointRowFigures figures = study.Figures(k, now);
+        for (int t = 0; t < kPointTableSlots; ++t)
+            Label2[kPointTableSlots * k + t]->setText(Qs(figures[static_cast<std::size_t>(t)]));
+    }
     Label26->setText(Qs(PointTableTitle(study.PointTableKind)));
+}
+
+bool Form24::WithInputs(const std::function<void(const NamedPointsInputs&)>& work) {
+    if (!state_.terrain.tiles) return false;
+    const FieldContext context = PointFieldContext(state_);
+    NamedPointsInputs in{context};
+    in.ownCurveLoads = state_.propagation.OwnCurveLoads;
+    in.TxLast = state_.stations.TxLast;
+    in.txEnable = state_.studies.columns.txEnable;
+    in.StudyRunning = state_.studies.StudyRunning;
+    work(in);
+    return true;
+}
+
+PointSlotKeys Form24::SlotKeysOfNow() {
+    PointSlotKeys now;  // none without terrain: nothing is current
+    WithInputs([&now](const NamedPointsInputs& in) { now = PointSlotKeysOf(in); });
+    return now;
 }
 
 void Form24::RunTable(bool field) {
     Command(UserCommand::PointStudyTable, field ? "Field" : "Delay", [this, field] {
-        if (!state_.terrain.tiles) return;
-        const PropagationTables& tables = state_.propagation;
-        const FieldContext context{*state_.terrain.tiles, state_.stations, state_.options.propagation, state_.map,
-                                   tables.P1546CurveTable.get(),
-                                   tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
-        NamedPointsInputs in{context};
-        in.TxLast = state_.stations.TxLast;
-        in.txEnable = state_.studies.columns.txEnable;
-        in.StudyRunning = state_.studies.StudyRunning;
-        const PointStudyState& study = state_.pointStudy;
-        const std::optional<NamedPointsTable> table =
-            field ? NamedPointsField(study, in, ui_) : NamedPointsDelay(study, in, ui_);
-        if (!table) return;
-        ApplyNamedPointsTable(state_.pointStudy, *table);
-        ShowPoints();
-        windows_.ShowPointMarkers(table->markers);
-        TellMissingTiles({}, *state_.terrain.tiles, ui_);
+        WithInputs([this, field](const NamedPointsInputs& in) {
+            const PointStudyState& study = state_.pointStudy;
+            const std::optional<NamedPointsTable> table =
+                field ? NamedPointsField(study, in, ui_) : NamedPointsDelay(study, in, ui_);
+            if (!table) return;
+            ApplyNamedPointsTable(state_.pointStudy, *table);
+            ShowPoints();
+            windows_.ShowPointMarkers(table->markers);
+            TellMissingTiles({}, *state_.terrain.tiles, ui_);
+        });
     });
+}
+
+PointSlotKeys Form24::CurrentFigures() {
+    const PointStudyState& study = state_.pointStudy;
+    if (!study.RowsCurrent(LastPointRow(study.points), SlotKeysOfNow()))
+        RunTable(study.PointTableKind == PointTable::Field);
+    return SlotKeysOfNow();
 }
 
 void Form24::Form_Activate() { RunTable(true); }
@@ -282,13 +315,16 @@ void Form24::Image1_Click() {
             Form24& window;
             ~ShowAfter() { window.ShowPoints(); }  // the normalised coordinates, also after a failure
         } showAfter{*this};
-        ExportPointsSheet(ui_, state_.pointStudy, state_.stations, state_.program.AppPath);
+        const PointSlotKeys now = CurrentFigures();
+        ExportPointsSheet(ui_, state_.pointStudy, now, state_.stations, state_.program.AppPath);
     });
 }
 
 void Form24::imgGoo_Click() {
-    Command(UserCommand::PointStudyEarthView, "View Site on Google Earth",
-            [this] { ExportPointsKml(ui_, state_.pointStudy, state_.stations, state_.program.AppPath); });
+    Command(UserCommand::PointStudyEarthView, "View Site on Google Earth", [this] {
+        const PointSlotKeys now = CurrentFigures();
+        ExportPointsKml(ui_, state_.pointStudy, now, state_.stations, state_.program.AppPath);
+    });
 }
 
 void Form24::opencp_Click() {
@@ -304,7 +340,8 @@ void Form24::savecp_Click() {
 
 void Form24::printCP_Click() {
     Command(UserCommand::PointStudyPrint, "Print", [this] {
-        PrintPointStudy(ui_, state_.startup, [this] {
+        const PointSlotKeys now = CurrentFigures();
+        PrintPointStudy(ui_, state_.pointStudy, now, state_.startup, [this] {
             struct Hidden {
                 Form24& window;
                 explicit Hidden(Form24& w) : window(w) {

@@ -2,7 +2,9 @@
 // Form24 "Point Study": up to twenty named points, each with its longitude and latitude text, and
 // the grid of one figure per point and transmitter: the received level (Field) or the arrival
 // delay (Delay). The rows and the grid live in PointStudyState, which follows every edit of the
-// boxes; the map's markers of the points are the main window's.
+// boxes; the grid shows a row's figures only while they are those of the row, stations and
+// settings of now. The exports and Print run the table again first when a row's are not. The
+// map's markers of the points are the main window's.
 
 #include "core/ui/ControlArray.h"
 #include "pointstudy/PointStudyState.h"
@@ -25,6 +27,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
+struct NamedPointsInputs;
 class AppWindows;
 class UserInteraction;
 enum class UserCommand;
@@ -36,6 +39,8 @@ public:
     void ShowStudy();
     // Fills the boxes, the grid and the title from the state.
     void ShowPoints();
+    // The grid and its title: each row's figures while they are current, empty cells otherwise.
+    void ShowFigures();
 
     // Events.
     void Form_Activate();
@@ -70,6 +75,14 @@ private:
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
     // Field or Delay over the rows as they stand, applied to the state, the window and the map.
     void RunTable(bool field);
+    // Runs `work` on the inputs of Field and Delay of now; false, without running it, while no
+    // terrain is loaded.
+    bool WithInputs(const std::function<void(const NamedPointsInputs&)>& work);
+    // The columns' inputs of now; empty (nothing current) without terrain.
+    PointSlotKeys SlotKeysOfNow();
+    // Before an export or a print: runs the table of the kind shown again when a row of 1..n
+    // lacks the figures of now, as Field and Delay do. Returns the columns' inputs of now.
+    PointSlotKeys CurrentFigures();
     void BoxLeft(QLineEdit* box, int latitudeFlag);
     // The window becomes active: Field when it comes from another window of the program, not from
     // one of its own message boxes or file dialogs.

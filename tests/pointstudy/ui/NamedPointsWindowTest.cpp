@@ -13,10 +13,13 @@
 #include "core/TextFile.h"
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/PointListFile.h"
+#include "pointstudy/ui/PointStudyWindow.h"
+#include "project/ProjectFlows.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/XlsxReader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +48,12 @@ std::string CellText(const Form24& points, int k, int t) {
     return points.Label2[kPointTableSlots * k + t]->text().toStdString();
 }
 
+std::vector<std::string> GridTexts(const Form24& points) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kPointTableCells; ++i) texts.push_back(points.Label2[i]->text().toStdString());
+    return texts;
+}
+
 // Switches to the main window and back, as a user does.
 void AwayAndBack(test::SampleProgram& s, Form24& points) {
     s.main->activateWindow();
@@ -53,16 +62,20 @@ void AwayAndBack(test::SampleProgram& s, Form24& points) {
     QApplication::processEvents();
 }
 
-TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
-    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
-    test::SampleProgram s("1000");  // 200 km across the Strait
+// Three sample stations, slots 0 and 2 ticked, and the main window's "Point Study".
+Form24& PointStudyOfThreeStations(test::SampleProgram& s) {
     test::PickThreeSampleFmStations(s).hide();
     s.state.studies.columns.txEnable = {true, false, true};
     QApplication::processEvents();
-
     Entry(*s.main, "puntuale")->trigger();
     QApplication::processEvents();
-    Form24& points = s.windows->PointStudy();
+    return s.windows->PointStudy();
+}
+
+TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("1000");  // 200 km across the Strait
+    Form24& points = PointStudyOfThreeStations(s);
     ASSERT_TRUE(points.isVisible());
     EXPECT_EQ(points.Text1[0]->text(), "Punto n. 01");
     EXPECT_EQ(points.Text2[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
@@ -115,14 +128,15 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
 
     // While a study runs Field changes nothing, not even the markers.
     points.Command3->click();
-    const PointStudyState before = s.state.pointStudy;
     s.state.pointStudy.Point(0).Longitude = "";
     points.ShowPoints();
+    const std::vector<std::string> before = GridTexts(points);
     s.state.studies.StudyRunning = true;
     points.Command1->click();
     AwayAndBack(s, points);
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
-    EXPECT_EQ(s.state.pointStudy.cells, before.cells);
+    EXPECT_EQ(GridTexts(points), before);
+    EXPECT_FALSE(before[20].empty()) << "the other rows keep their delays";
     EXPECT_TRUE(s.main->Canvas().pmpix[0]->isVisible());
     s.state.studies.StudyRunning = false;
     // A row that loses a coordinate loses its values and its marker at the next Field.
@@ -149,6 +163,85 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     EXPECT_EQ(s.ui.Messages().back(), kPointListNotCorrectMessage);
     EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
     EXPECT_EQ(CellText(points, 0, 0), computed);
+}
+
+// Row 1 on the transmitter, Field; then a longitude typed in: the row's figures of the point
+// before are shown, exported and printed nowhere. The exports and Print run the table again
+// first, and what they write is what the program computes for the points and stations of now.
+TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAwayEverywhere) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("1000");
+    Form24& points = PointStudyOfThreeStations(s);
+    const StationRecord& tx = s.state.stations.Slot(0);
+    const QString onTx = QString::fromStdString(FormatCoord(tx.TxLon, 0));
+    auto type = [&points](QLineEdit* box, const QString& text, bool leave) {
+        box->setFocus();
+        QApplication::processEvents();
+        test::TypeInto(box, text);
+        if (leave) test::Leave(box);
+    };
+    type(points.Text2[0], onTx, true);
+    type(points.Text3[0], QString::fromStdString(FormatCoord(tx.TxLat, 1)), true);
+    type(points.Text2[1], "0153000", true);
+    type(points.Text3[1], "0380600", true);
+    points.Command1->click();  // Field
+    const std::string before = CellText(points, 0, 0);
+    const std::string second = CellText(points, 1, 0);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(second.empty());
+    // What a fresh program computes for row 1 where it stands now.
+    auto fresh = [&s](int slot) {
+        const Form24& p = s.windows->PointStudy();
+        return FieldCellText(NamedPointLevel(PointFieldContext(s.state), ParseCoord(p.Text2[0]->text().toStdString()),
+                                             ParseCoord(p.Text3[0]->text().toStdString()), slot));
+    };
+
+    // Typing blanks the row at once, and only that row; the value typed back brings it back.
+    type(points.Text2[0], "0152500", false);
+    for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(CellText(points, 0, t).empty()) << t;
+    EXPECT_EQ(CellText(points, 1, 0), second);
+    test::Leave(points.Text2[0]);
+    EXPECT_TRUE(CellText(points, 0, 0).empty()) << "the box left normalises the text, the point is still another";
+    type(points.Text2[0], onTx, true);
+    EXPECT_EQ(CellText(points, 0, 0), before);
+    type(points.Text2[0], "0152500", true);
+
+    // The KML view runs Field first: the point's value is the one of its new place.
+    points.imgGoo->click();
+    ASSERT_EQ(s.ui.launched.size(), 1u);
+    const std::string now = fresh(0);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(CellText(points, 0, 0), now);
+    const std::string kml = ReadFileBytes(s.ui.launched.back()).value_or("");
+    EXPECT_EQ(kml.find("&nbsp;" + before + "<"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<name>P1: Punto n. 01</name>\r\n        <description>\r\n<![CDATA[<font face='Geneva' size='1'><b><i>1:"),
+              std::string::npos);
+    EXPECT_NE(kml.find("&nbsp;" + FormatNumber(LeadingNumber(now), "#0.0") + "<"), std::string::npos);
+
+    // A station edit blanks every row; the spreadsheet runs Field first and writes the new figures.
+    s.state.stations.Slot(0).TxPowerW *= 4;
+    s.windows->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+    for (int k : {0, 1}) EXPECT_TRUE(CellText(points, k, 0).empty()) << k;
+    points.Image1->click();
+    ASSERT_EQ(s.ui.launched.size(), 2u);
+    const test::Xlsx book(s.ui.launched.back());
+    const std::string stronger = fresh(0);
+    EXPECT_EQ(LeadingNumber(book.Value("D3")), LeadingNumber(stronger));
+    EXPECT_NE(LeadingNumber(book.Value("D3")), LeadingNumber(now));
+    EXPECT_EQ(CellText(points, 0, 0), stronger);
+
+    // Print after another edit: the window is printed with the figures of now.
+    s.state.stations.Slot(0).TxPowerW /= 4;
+    s.windows->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+    EXPECT_TRUE(CellText(points, 0, 0).empty());
+    PrinterChoice printer;
+    printer.printer = "Office";
+    s.ui.printers = {"Office"};
+    s.ui.printerChoices.push_back(printer);
+    Entry(points, "printCP")->trigger();
+    EXPECT_EQ(s.ui.printed.size(), 1u);
+    EXPECT_EQ(CellText(points, 0, 0), now);
+    EXPECT_TRUE(s.ui.Messages().empty());
 }
 
 TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {

@@ -1,0 +1,64 @@
+#include "pointstudy/PointStudyState.h"
+
+#include "core/Coordinates.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace nebw {
+
+bool PointRowUsable(const StudyPoint& point) { return !point.Longitude.empty() && !point.Latitude.empty(); }
+
+PointRowPlace PointRowPlaceOf(const StudyPoint& point) {
+    PointRowPlace place;
+    place.usable = PointRowUsable(point);
+    if (!place.usable) return place;
+    // As Field reads the row: the CoordinateText the box is normalised into.
+    const std::optional<std::string> lon = CheckedCoordText(point.Longitude, 0);
+    const std::optional<std::string> lat = CheckedCoordText(point.Latitude, 1);
+    if (!lon || !lat) {
+        place.readable = false;
+        return place;
+    }
+    place.lon = ParseCoord(*lon);
+    place.lat = ParseCoord(*lat);
+    return place;
+}
+
+bool PointStudyState::FiguresCurrent(int k, const PointSlotKeys& now) const {
+    const PointRowPlace place = PointRowPlaceOf(Point(k));
+    return place.readable && !columns_.empty() && figuresKind_ == PointTableKind &&
+           places_[static_cast<std::size_t>(k)] == place && columns_ == now;
+}
+
+bool PointStudyState::RowsCurrent(int n, const PointSlotKeys& now) const {
+    for (int k = 0; k < n; ++k)
+        if (!FiguresCurrent(k, now)) return false;
+    return true;
+}
+
+PointRowFigures PointStudyState::Figures(int k, const PointSlotKeys& now) const {
+    PointRowFigures row{};
+    if (!FiguresCurrent(k, now)) return row;
+    for (int t = 0; t < kPointTableSlots; ++t)
+        row[static_cast<std::size_t>(t)] = cells_[static_cast<std::size_t>(kPointTableSlots * k + t)];
+    return row;
+}
+
+void PointStudyState::SetFigures(PointTable kind, const PointTableCells& cells,
+                                 const std::array<PointRowPlace, kStudyPointCount>& places, PointSlotKeys columns) {
+    if (columns.size() != static_cast<std::size_t>(kPointTableSlots))
+        throw std::invalid_argument("a grid's figures need the inputs of every column");
+    cells_ = cells;
+    figuresKind_ = kind;
+    places_ = places;
+    columns_ = std::move(columns);
+}
+
+void PointStudyState::ClearFigures() {
+    cells_ = {};
+    places_ = {};
+    columns_.clear();
+}
+
+}  // namespace nebw
