@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string service = kind;
         StationSlots stations;
         stations.SetStartValues(app);
-        bool popStale = false, demLoaded = false, pdvShown = false, mpActive = false;
+        bool demLoaded = false, pdvShown = false, mpActive = false;
         MapWindow map;
         std::int32_t demMaxHeight = 0;
         std::vector<PdvMarker> markers;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.DbStationPath = path;
         settings.DbSitePath = app + "/site.sit";
         ScriptedInteraction ui;
-        StationEditor editor({stations, SlotCacheHooks{}, popStale, demLoaded, map, demMaxHeight, markers, pdvShown,
+        StationEditor editor({stations, SlotCacheHooks{}, demLoaded, map, demMaxHeight, markers, pdvShown,
                               settings, app, service, mpActive, ui},
                              StationEditorHooks{});
         editor.FormActivate();
