@@ -247,6 +247,24 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
     return legend;
 }
 
+ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,
+                                   bool MapDtmAuto, const LevelScaleTable& levels, bool MpActive, bool MpStationRun) {
+    ElevationMapInput input;
+    input.map = &map;
+    input.MapHeightGrid = &dem.MapHeightGrid;
+    input.MapGridSize = map.MapGridSize;
+    input.MapCellPixels = MapCellPixels;
+    input.MapDtmAuto = MapDtmAuto;
+    input.MapElevBottom = dem.MapElevBottom;
+    input.MapElevTop = dem.MapElevTop;
+    input.DemMinHeight = dem.DemMinHeight;
+    input.DemMaxHeight = dem.DemMaxHeight;
+    input.levels = &levels;
+    input.MpActive = MpActive;
+    input.MpStationRun = MpStationRun;
+    return input;
+}
+
 PaintedKey ElevationPictureKey(const ElevationMapInput& input) {
     PaintedKey key;
     key.kind = MapContentKind::Elevation;

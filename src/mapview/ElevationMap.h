@@ -61,6 +61,10 @@ int ElevationClass(float height, const ElevationMapInput& input);
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
                                   UserInteraction& ui);
 
+// The elevation map of a map window on its loaded terrain: the one input every painter builds.
+ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,
+                                   bool MapDtmAuto, const LevelScaleTable& levels, bool MpActive, bool MpStationRun);
+
 // What an elevation picture of `input` is painted from: the key PaintElevationMap gives StudyImage.
 PaintedKey ElevationPictureKey(const ElevationMapInput& input);
 

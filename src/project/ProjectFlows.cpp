@@ -333,20 +333,8 @@ void ClearStaleCorners(ProjectFlowState& s) {
 
 // The elevation map of the map window as it stands.
 ElevationMapInput ElevationInputOf(ProjectFlowState& s) {
-    ElevationMapInput input;
-    input.map = &s.refs.map;
-    input.MapHeightGrid = &s.dem.MapHeightGrid;
-    input.MapGridSize = s.refs.map.MapGridSize;
-    input.MapCellPixels = s.refs.view.MapCellPixels;
-    input.MapDtmAuto = s.refs.settings.MapDtmAuto;
-    input.MapElevBottom = s.dem.MapElevBottom;
-    input.MapElevTop = s.dem.MapElevTop;
-    input.DemMinHeight = s.dem.DemMinHeight;
-    input.DemMaxHeight = s.dem.DemMaxHeight;
-    input.levels = &s.refs.options.levels;
-    input.MpActive = s.MpActive;
-    input.MpStationRun = s.MpStationRun;
-    return input;
+    return ElevationInputOf(s.refs.map, s.dem, s.refs.view.MapCellPixels, s.refs.settings.MapDtmAuto,
+                            s.refs.options.levels, s.MpActive, s.MpStationRun);
 }
 
 // The map window on the terrain of its centre and scale, and the terrain heights of the slots.

@@ -10,7 +10,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "app/ui/AppWindows.h"
 #include "mapview/ui/SideColumn.h"
-#include "multiproject/JoinedMapPicture.h"
+#include "mapview/ui/MapCanvas.h"
 #include "project/ProjectFlows.h"
 
 namespace nebw {
@@ -44,11 +44,8 @@ void Form01::DropLegendOfStalePicture() {
     if (state_.mapView.MapContentKind == MapContentKind::Measurements) return;
     // Nothing painted since the start or a new program: the side column is as it was loaded.
     if (!state_.studies.StudyImage.Key()) return;
-    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
-    if (!flows) return;
-    std::optional<PaintedKey> joined;
-    if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
-    if (CurrentMapPicture(*flows, joined)) return;
+    // Without terrain nothing is painted anew, and nothing said out of date.
+    if (!windows_->ProjectFlows() || canvas_->CurrentPicture()) return;
     side_->DropStudyLegend();
 }
 

@@ -79,6 +79,8 @@ public:
     // The picture the map exports cut into tiles, painted again (as Print does) when the one held
     // belongs to other inputs; null, after a message naming the export, when there is none.
     const StudyImageGrid* PictureToExport(const std::string& command);
+    // The map picture while it was painted from the inputs of now; null otherwise.
+    const StudyImageGrid* CurrentPicture();
     void ExportOsmPage(int n);
     // Fine cells per side of the exported picture: the joined map's side in multi-project mode,
     // else two per map cell.

@@ -86,18 +86,19 @@ int MapCanvas::ExportCells() const {
     return static_cast<std::int16_t>(2 * state_.map.MapGridSize);
 }
 
+const StudyImageGrid* MapCanvas::CurrentPicture() {
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    if (!flows) return nullptr;
+    std::optional<PaintedKey> joined;
+    if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
+    return CurrentMapPicture(*flows, joined);
+}
+
 const StudyImageGrid* MapCanvas::PictureToExport(const std::string& command) {
-    const auto current = [this]() -> const StudyImageGrid* {
-        std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
-        if (!flows) return nullptr;
-        std::optional<PaintedKey> joined;
-        if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
-        return CurrentMapPicture(*flows, joined);
-    };
-    if (const StudyImageGrid* picture = current()) return picture;
+    if (const StudyImageGrid* picture = CurrentPicture()) return picture;
     // The study (or map) on show was made from other inputs: it is made again from those of now.
     frame_.RefreshView();
-    if (const StudyImageGrid* picture = current()) return picture;
+    if (const StudyImageGrid* picture = CurrentPicture()) return picture;
     ui_.Message("The map shows no study made from the stations and settings in force. Run the study, then " +
                     command + " again.",
                 command);

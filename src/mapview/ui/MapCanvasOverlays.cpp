@@ -166,20 +166,9 @@ void MapCanvas::ShowElevationMap(bool paint) {
         ui_, [this](const std::string& text) { frame_.ShowStatusText(text); },
         [this](double f) { frame_.ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
 
-    const DemLoadResult& dem = state_.terrain.dem;
-    ElevationMapInput input;
-    input.map = &state_.map;
-    input.MapHeightGrid = &dem.MapHeightGrid;
-    input.MapGridSize = state_.map.MapGridSize;
-    input.MapCellPixels = state_.mapView.MapCellPixels;
-    input.MapDtmAuto = state_.settings.MapDtmAuto;
-    input.MapElevBottom = dem.MapElevBottom;
-    input.MapElevTop = dem.MapElevTop;
-    input.DemMinHeight = dem.DemMinHeight;
-    input.DemMaxHeight = dem.DemMaxHeight;
-    input.levels = &state_.options.levels;
-    input.MpActive = state_.multiProject.MpActive;
-    input.MpStationRun = state_.multiProject.MpStationRun;
+    const ElevationMapInput input =
+        ElevationInputOf(state_.map, state_.terrain.dem, state_.mapView.MapCellPixels, state_.settings.MapDtmAuto,
+                         state_.options.levels, state_.multiProject.MpActive, state_.multiProject.MpStationRun);
 
     const ElevationLegend legend =
         paint ? PaintElevationMap(input, state_.studies, picMain->Surface(), strip) : ElevationLegendFor(input);
