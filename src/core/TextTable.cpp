@@ -1,0 +1,204 @@
+#include "core/TextTable.h"
+
+#include "core/TextFile.h"
+
+#include <cmath>
+
+namespace nebw {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
+
+std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
+    std::vector<std::string_view> out;
+    if (kind.separator != '\0') {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = line.find(kind.separator, start);
+            out.push_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+            if (at == std::string_view::npos) break;
+            start = at + 1;
+        }
+        return out;
+    }
+    if (kind.columns.empty()) {
+        out.push_back(line);
+        return out;
+    }
+    for (const auto& [start, width] : kind.columns) {
+        if (start >= line.size()) break;
+        out.push_back(line.substr(start, width));
+    }
+    // Text beyond the last column is one more field.
+    const auto& [lastStart, lastWidth] = kind.columns.back();
+    if (line.size() > lastStart + lastWidth && !IsBlank(line.substr(lastStart + lastWidth)))
+        out.push_back(line.substr(lastStart + lastWidth));
+    return out;
+}
+
+// The record of a line of this kind, or nullopt when the line does not fit it.
+std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindIndex, const TableLineKind& kind) {
+    if (line.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::vector<std::string_view> cut = CutFields(line, kind);
+    const std::size_t declared = kind.fields.size();
+    const std::size_t required = kind.required.value_or(declared);
+    if (cut.size() < required) return std::nullopt;
+    if (cut.size() > declared && !kind.moreFieldsMayFollow) {
+        // Blank fields after the last one (a spreadsheet's trailing separators) hold nothing.
+        for (std::size_t i = declared; i < cut.size(); ++i)
+            if (!IsBlank(cut[i])) return std::nullopt;
+    }
+    TableRecord record;
+    record.line = number;
+    record.kind = kindIndex;
+    record.fields.reserve(declared);
+    record.numbers.reserve(declared);
+    for (std::size_t i = 0; i < declared; ++i) {
+        const TableFieldSpec& spec = kind.fields[i];
+        const std::string_view text = i < cut.size() ? cut[i] : std::string_view{};
+        record.fields.emplace_back(text);
+        if (spec.type == TableField::Text) {
+            if (!spec.mayBeBlank && IsBlank(text)) return std::nullopt;
+            record.numbers.push_back(std::nan(""));
+            continue;
+        }
+        if (IsBlank(text)) {
+            if (!spec.mayBeBlank) return std::nullopt;
+            record.numbers.push_back(spec.blank);
+            continue;
+        }
+        const std::optional<double> value = TableFieldValue(text, spec.type);
+        if (!value) return std::nullopt;
+        record.numbers.push_back(*value);
+    }
+    if (kind.moreFieldsMayFollow)
+        for (std::size_t i = declared; i < cut.size(); ++i) record.extra.emplace_back(cut[i]);
+    return record;
+}
+
+}  // namespace
+
+TableLineKind DelimitedLine(std::string_view name, char separator, std::vector<TableFieldSpec> fields,
+                            std::optional<std::size_t> required, bool moreFieldsMayFollow) {
+    TableLineKind kind;
+    kind.name = name;
+    kind.separator = separator;
+    kind.fields = std::move(fields);
+    kind.required = required;
+    kind.moreFieldsMayFollow = moreFieldsMayFollow;
+    return kind;
+}
+
+TableLineKind FixedColumnLine(std::string_view name, std::vector<std::pair<std::size_t, std::size_t>> columns,
+                              std::vector<TableFieldSpec> fields, std::optional<std::size_t> required) {
+    TableLineKind kind;
+    kind.name = name;
+    kind.separator = '\0';
+    kind.columns = std::move(columns);
+    kind.fields = std::move(fields);
+    kind.required = required;
+    return kind;
+}
+
+TableLineKind WholeLine(std::string_view name, bool mayBeBlank) {
+    TableLineKind kind;
+    kind.name = name;
+    kind.separator = '\0';
+    kind.fields = {{"line", TableField::Text, mayBeBlank, 0}};
+    return kind;
+}
+
+std::string TableRecord::Text(std::size_t i) const { return std::string(TrimBlanks(fields.at(i), " \t")); }
+
+bool TableRecord::Blank(std::size_t i) const { return IsBlank(fields.at(i)); }
+
+std::optional<double> TableFieldValue(std::string_view text, TableField type) {
+    switch (type) {
+        case TableField::Text: return std::nullopt;
+        case TableField::Number: return FieldNumber(text);
+        case TableField::CommaNumber: return FieldNumberDecimalComma(text);
+        case TableField::PackedCoord: return PackedCoordField(text);
+        case TableField::Longitude: return CoordinateField(text, 0);
+        case TableField::Latitude: return CoordinateField(text, 1);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineUnended) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    const bool unended = start < text.size();
+    if (unended) lines.push_back(text.substr(start));
+    if (lastLineUnended) *lastLineUnended = unended;
+    return lines;
+}
+
+TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path) {
+    TableRead out;
+    out.path = path;
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    const std::string text = marked || layout.utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    const std::vector<std::string_view> lines = TextLinesOf(text, &out.lastLineUnended);
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view line = lines[i];
+        if (number <= layout.headerLines) {
+            out.headers.emplace_back(line);
+            continue;
+        }
+        if (line.size() > layout.longestLine) {
+            out.damaged.Add(number);
+            continue;
+        }
+        int kind = 0;
+        if (layout.kindOf)
+            kind = layout.kindOf(line, number);
+        else if (layout.skipBlankLines && IsBlank(line))
+            kind = kTableSkip;
+        if (kind == kTableSkip) continue;
+        if (kind < 0 || kind >= static_cast<int>(layout.kinds.size())) {
+            out.damaged.Add(number);
+            continue;
+        }
+        std::optional<TableRecord> record = RecordOf(line, number, kind, layout.kinds[static_cast<std::size_t>(kind)]);
+        if (!record || (layout.check && !layout.check(*record))) {
+            out.damaged.Add(number);
+            continue;
+        }
+        out.records.push_back(std::move(*record));
+    }
+    if (static_cast<int>(lines.size()) < layout.headerLines ||
+        (out.damaged.Any() && layout.onDamaged == OnDamagedLine::Refuse) ||
+        (out.records.empty() && !layout.mayBeEmpty))
+    {
+        out.refusal = FileNotCorrectMessage(path);
+        out.records.clear();  // nothing of a refused file may be applied
+    }
+    return out;
+}
+
+TableRead ReadTableFile(const std::string& path, const TableLayout& layout) {
+    std::optional<std::string> bytes;
+    if (!FolderExists(path)) bytes = ReadFileBytes(path);
+    if (!bytes || (bytes->empty() && !layout.mayBeEmpty)) {
+        TableRead out;
+        out.path = path;
+        out.refusal = FileNotCorrectMessage(path);
+        return out;
+    }
+    return ReadTableBytes(*bytes, layout, path);
+}
+
+}  // namespace nebw
