@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "core/TextFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,33 @@ void Fail(const std::string& what) {
     std::fputs("\n", stderr);
     std::fflush(stderr);
     std::abort();
+}
+
+}  // namespace nebw::fuzz
+
+namespace nebw::fuzz {
+
+std::vector<std::string> LineEndVariants(std::string_view text, bool utf8) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const bool marked = text.substr(0, kMark.size()) == kMark;
+    if (marked) text.remove_prefix(kMark.size());
+    std::vector<std::string> out(3);
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            for (std::string& v : out) v += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        for (std::size_t k = 0; k < out.size(); ++k) out[k] += ends[k];
+    }
+    if (marked) {
+        for (std::string& v : out) v.insert(0, kMark);
+    } else {
+        // A marked file is UTF-8: the same text, written in UTF-8 behind the mark.
+        out.push_back(std::string(kMark) + (utf8 ? out[0] : Cp1252ToUtf8(out[0])));
+    }
+    return out;
 }
 
 }  // namespace nebw::fuzz

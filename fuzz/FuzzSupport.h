@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nebw::fuzz {
 
@@ -33,6 +34,12 @@ inline std::size_t Occurrences(std::string_view text, std::string_view what) {
     for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
     return n;
 }
+
+// The same text with its line ends written other ways: every line end (CR LF, LF or a lone CR) as
+// CR LF, as LF and as CR, and (for an unmarked text) the CR LF text in UTF-8 behind a byte-order
+// mark; `utf8` for a format whose text is UTF-8 already. A text table reads each of them as it
+// reads the text itself.
+std::vector<std::string> LineEndVariants(std::string_view text, bool utf8 = false);
 
 // A folder of this process, created on first use and removed when the process ends.
 const std::string& ScratchFolder();

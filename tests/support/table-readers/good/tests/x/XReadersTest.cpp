@@ -1,0 +1,2 @@
+ReaderEntry e;
+e.layout = "listed table";

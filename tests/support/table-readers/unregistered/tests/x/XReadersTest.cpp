@@ -1,0 +1,3 @@
+// A registry that lists another layout.
+ReaderEntry e;
+e.layout = "other list";
