@@ -67,18 +67,46 @@ double LeadingNumber(std::string_view text) {
     return std::isfinite(v) ? v : 0;
 }
 
-// A number beyond the range of a Double ("1e999") is no number here: read as 0 it would pass every
-// range check made on it afterwards.
-bool ParseWholeNumber(std::string_view text, double& out) {
+// A number beyond the range of a Double ("1e999") is never read as 0: it would pass every range
+// check made on it afterwards.
+NumberTextKind ReadDecimalNumber(std::string_view text, double& out) {
     std::size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
-    std::string s(text.substr(b, e - b));
-    if (s.empty()) return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (b < e && blank(text[b])) ++b;
+    while (e > b && blank(text[e - 1])) --e;
+    const std::string_view s = text.substr(b, e - b);
+    // [sign] digits [. digits] [E|e [sign] digits], at least one digit before the exponent.
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return NumberTextKind::NotANumber;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return NumberTextKind::NotANumber;
+    }
+    if (i != s.size()) return NumberTextKind::NotANumber;
+    const std::string_view unsigned_ = s[0] == '+' || s[0] == '-' ? s.substr(1) : s;
     double v = 0;
-    bool outOfRange = false;
-    std::size_t used = ScanNumber(s, v, &outOfRange);
-    if (used != s.size() || outOfRange || !std::isfinite(v)) return false;
+    const auto [end, ec] = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), v,
+                                           std::chars_format::general);
+    (void)end;
+    // Beyond a Double either way ("1e999", "1e-400"): a number, but none the program can hold.
+    if (ec != std::errc() || !std::isfinite(v)) return NumberTextKind::OutOfRange;
+    out = s[0] == '-' ? -v : v;
+    return NumberTextKind::Number;
+}
+
+bool ParseWholeNumber(std::string_view text, double& out) {
+    double v = 0;
+    if (ReadDecimalNumber(text, v) != NumberTextKind::Number) return false;
     out = v;
     return true;
 }

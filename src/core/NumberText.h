@@ -13,6 +13,13 @@ namespace nebw {
 // does not start with a number reads as 0. Never fails. "1 452.960" reads as 1452.96.
 double LeadingNumber(std::string_view text);
 
+// What a text typed or read as one number is.
+enum class NumberTextKind { Number, NotANumber, OutOfRange };
+// The whole text (blanks, CR and LF allowed at either end) as one decimal number: optional sign,
+// digits with an optional point, an optional exponent "E"/"e" with sign and digits. A number of
+// that form beyond a Double ("1e999", "1e-400", 400 digits) is OutOfRange; anything else
+// ("5d3", "12abc", "1e", ".") is NotANumber. The value in out for a Number only.
+NumberTextKind ReadDecimalNumber(std::string_view text, double& out);
 // True when the whole text (surrounding blanks allowed) is one decimal number; the value in out.
 bool ParseWholeNumber(std::string_view text, double& out);
 
