@@ -163,7 +163,8 @@ TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten
     };
     const std::pair<const char*, std::string> cases[] = {
         {"abc", notANumber("abc")},     {"", notANumber("")},   {"  ", notANumber("  ")},
-        {"100 km", notANumber("100 km")}, {"1e999", notANumber("1e999")}, {"0.5", tooSmall},
+        {"100 km", notANumber("100 km")}, {"5 6", notANumber("5 6")},
+        {"1e999", "\"Max RdC (Km)\": \"1e999\" is out of range. Type a number of 20000 or less."}, {"0.5", tooSmall},
         {"-300", tooSmall},
     };
     for (const auto& [radius, message] : cases) {
