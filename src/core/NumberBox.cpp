@@ -15,9 +15,9 @@ double TypeLimit(BoxType type) { return type == BoxType::Single ? FLT_MAX : DBL_
 std::string RangeText(const NumberBoxText& box) {
     const bool low = std::isfinite(box.lowest), high = std::isfinite(box.highest);
     if (!low && !high) return "from " + NumberText(-TypeLimit(box.type), 7) + " to " + NumberText(TypeLimit(box.type), 7);
-    if (!low) return "of " + NumberText(box.highest) + " or less";
-    if (!high) return "of " + NumberText(box.lowest) + " or more";
-    return "from " + NumberText(box.lowest) + " to " + NumberText(box.highest);
+    if (!low) return "of " + NumberText(box.highest, 15, true) + " or less";
+    if (!high) return "of " + NumberText(box.lowest, 15, true) + " or more";
+    return "from " + NumberText(box.lowest, 15, true) + " to " + NumberText(box.highest, 15, true);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,5 +1,7 @@
 #include "mapview/StudyPolygon.h"
 
+#include "core/NumberBox.h"
+
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
 #include "core/FileHelpers.h"
@@ -73,10 +75,16 @@ void DragVertex(StudyPolygon& polygon, int i, double u, double v, const MapWindo
     polygon.StudyPolygonY[k] = v;
 }
 
-std::optional<int> NewPolygonCount(std::optional<std::string> answer) {
-    const double n = RoundHalfEven(answer ? LeadingNumber(*answer) : 0);
-    if (n < kNewPolygonMinPoints || n > kNewPolygonMaxPoints) return std::nullopt;
-    return static_cast<int>(n);
+NewPolygonAnswer NewPolygonCount(std::optional<std::string> answer) {
+    if (!answer) return {};
+    const NumberBoxText box{"Number of Poligonal Point", *answer, false, BoxType::Double, kNewPolygonMinPoints,
+                            kNewPolygonMaxPoints};
+    const std::optional<double> value = BoxNumber(*answer);
+    const double n = value ? RoundHalfEven(*value) : 0;
+    if (!value || n < kNewPolygonMinPoints || n > kNewPolygonMaxPoints)
+        return {std::nullopt, BoxRefusal(box).value_or("\"" + box.caption + "\": \"" + *answer +
+                                                       "\" is out of range. Type a number from 3 to 99.")};
+    return {static_cast<int>(n), {}};
 }
 
 void MakeRegularPolygon(StudyPolygon& polygon, int n, const MapWindow& map) {

@@ -70,8 +70,13 @@ void PolygonGridPositions(StudyPolygon& polygon, const MapWindow& map);
 // names no vertex changes nothing.
 void DragVertex(StudyPolygon& polygon, int i, double u, double v, const MapWindow& map);
 
-// New Polygon's answer: its leading number rounded half to even, when within 3..99.
-std::optional<int> NewPolygonCount(std::optional<std::string> answer);
+// New Polygon's answer: a number (as every number box reads one) rounded half to even, within
+// 3..99; otherwise the refusal naming the prompt. A cancelled prompt gives neither.
+struct NewPolygonAnswer {
+    std::optional<int> count;
+    std::string refusal;
+};
+NewPolygonAnswer NewPolygonCount(std::optional<std::string> answer);
 // n vertices on a circle of 0.4 N cells round the map centre, vertex 0 due north, clockwise;
 // the polygon on and drawn for this window.
 void MakeRegularPolygon(StudyPolygon& polygon, int n, const MapWindow& map);

@@ -37,7 +37,8 @@ GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInp
     const std::optional<std::string> lon = CheckedCoordText(input.SiteLongitude, 0);
     const std::optional<std::string> lat = CheckedCoordText(input.SiteLatitude, 1);
     if (!lon || !lat) return Refused(ProjectFlowError::InvalidInput, kInvalidCoordinatesMessage);
-    if (!IsMapWidthText(input.ZoomLevelKm)) return Refused(ProjectFlowError::InvalidInput, kMapWidthNotValid);
+    if (const std::optional<std::string> refusal = MapWidthRefusal(input.ZoomLevelKm))
+        return Refused(ProjectFlowError::InvalidInput, *refusal);
 
     ProjectState& project = s.refs.project;
     const std::string serviceBefore = project.PrjService;

@@ -1,5 +1,6 @@
 #include "reports/PrinterSelection.h"
 
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 
@@ -15,10 +16,18 @@ int CurrentPrinterPosition(const std::vector<std::string>& printers, const std::
     return position;
 }
 
-int CopiesCount(const std::string& text) {
-    std::int16_t count = 0;
-    if (!RoundToInt16(LeadingNumber(text), count)) return 0;
-    return count;
+std::optional<int> CopiesCount(const std::string& text) {
+    const std::optional<double> value = BoxValue({kCopiesCaption, text, false, BoxType::Double, 1, kMostCopies});
+    if (!value) return std::nullopt;
+    const double copies = RoundHalfEven(*value);
+    if (copies < 1) return std::nullopt;
+    return static_cast<int>(copies);
+}
+
+std::string CopiesRefusal(const std::string& text) {
+    return BoxRefusal({kCopiesCaption, text, false, BoxType::Double, 1, kMostCopies})
+        .value_or("\"" + std::string(kCopiesCaption) + "\": \"" + text + "\" is out of range. Type a number from 1 to " +
+                  std::to_string(static_cast<int>(kMostCopies)) + ".");
 }
 
 namespace {
@@ -54,7 +63,12 @@ std::optional<PrinterChoice> PrinterSelection::Image1_Click() {
         return std::nullopt;
     }
     AppSelectedPrinter = controls.cStampanti[static_cast<std::size_t>(index)];
-    NrCopie = CopiesCount(controls.txnrCopie);
+    const std::optional<int> copies = CopiesCount(controls.txnrCopie);
+    if (!copies) {
+        ui_.Message(CopiesRefusal(controls.txnrCopie), "NEBW", MessageIcon::Warning);
+        return std::nullopt;
+    }
+    NrCopie = *copies;
     PrSize = WithoutBlanksAround(controls.cmbSize);
     Orientamento = 2;
     return PrinterChoice{*AppSelectedPrinter, NrCopie, PrSize, Orientamento};

@@ -22,11 +22,14 @@ inline constexpr const char* kSelectPrinterMessage = "Please select a Printer !"
 // 0 when none does (also for an empty list).
 int CurrentPrinterPosition(const std::vector<std::string>& printers, const std::string& current);
 
-// The copies count of a copies text: its leading number (0 when it has none) rounded to the
-// nearest whole number, halves to the even neighbour ("2.5" -> 2, "3.5" -> 4, " 3" -> 3,
-// "abc" -> 0). A number that does not fit the 16-bit count (below -32768 or above 32767) counts
-// as no number: 0.
-int CopiesCount(const std::string& text);
+// The "Copy" box: a number of copies from 1 to kMostCopies, read as every number box reads a
+// number and rounded half to even ("2.5" -> 2, "3.5" -> 4); nullopt for a text that is no number
+// ("abc", "5 6", "2x") or a count outside the range ("0", "1e4").
+inline constexpr const char* kCopiesCaption = "Copy";
+inline constexpr double kMostCopies = 999;
+std::optional<int> CopiesCount(const std::string& text);
+// The refusal of a "Copy" box that CopiesCount refuses, naming the box.
+std::string CopiesRefusal(const std::string& text);
 
 // What the window's controls show, by their names.
 struct PrinterSelectionControls {

@@ -1,5 +1,7 @@
 #include "startup/NewProject.h"
 
+#include "core/NumberBox.h"
+
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 
@@ -72,13 +74,14 @@ int ZoomLevelIndexFor(double mapScale, const ZoomLevelWidths& table, int current
 int TownDensityLevelFor(int zoomLevelIndex) { return std::max(zoomLevelIndex - 3, 0); }
 
 std::string ScalaText(std::string_view zoomText) {
-    return NumberText(LeadingNumber(zoomText) * 1000, 15, true);
+    return NumberText(BoxNumber(zoomText).value_or(0) * 1000, 15, true);
 }
 
-bool IsMapWidthText(std::string_view zoomText) {
-    const double km = LeadingNumber(zoomText);
-    return std::isfinite(km) && km > 0;
+std::optional<std::string> MapWidthRefusal(std::string_view zoomText) {
+    return BoxRefusal({kZoomBoxCaption, std::string(zoomText), false, BoxType::Double, kNarrowestMapKm, kWidestMapKm});
 }
+
+bool IsMapWidthText(std::string_view zoomText) { return !MapWidthRefusal(zoomText); }
 
 std::string ZoomCaption(double mapScale) { return "Zoom Lev: " + FormatNumber(mapScale / 1000, "#0.0"); }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,13 +69,18 @@ int TownDensityLevelFor(int zoomLevelIndex);
 // Steps above this one (maps wider than 1000 km) switch the road layer off.
 inline constexpr int kLastZoomLevelWithRoads = 7;
 
-// The hidden map-width box `scala`: the zoom box's leading number times 1000, as the shortest
-// plain number text ("5000" gives "5000000", "0.5" gives "500", "abc" gives "0").
+// The hidden map-width box `scala`: the zoom box's number times 1000, as the shortest plain number
+// text ("5000" gives "5000000", "0.5" gives "500"); "0" for a text that is no number ("abc",
+// "12,5", "5 6").
 std::string ScalaText(std::string_view zoomText);
-// A zoom box text that gives a map: its leading number, the width in km, is above 0 ("abc", "",
-// "0" and "-5" give none).
+// The map widths a zoom box takes, in km: from a metre to half the earth's circumference.
+inline constexpr const char* kZoomBoxCaption = "Zoom Lev.";
+inline constexpr double kNarrowestMapKm = 0.001;
+inline constexpr double kWidestMapKm = 20000;
+// The refusal of a zoom box text that gives no map (no number, as every number box reads it, or a
+// width outside kNarrowestMapKm..kWidestMapKm), naming the box; nullopt for a map width.
+std::optional<std::string> MapWidthRefusal(std::string_view zoomText);
 bool IsMapWidthText(std::string_view zoomText);
-inline constexpr const char* kMapWidthNotValid = "Zoom field not valid: give the map width in km";
 // "Zoom Lev: " and MapScale / 1000 as "#0.0" ("Zoom Lev: 200.0").
 std::string ZoomCaption(double mapScale);
 // "Elev " and the ground elevation as "#0.0" and " m" ("Elev 132.0 m").

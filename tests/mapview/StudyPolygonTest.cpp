@@ -50,11 +50,18 @@ TEST(NewPolygon, ReadsTheAnsweredCount) {
     const std::pair<std::optional<std::string>, std::optional<int>> cases[] = {
         {"12", 12},     {"3.5", 4},          {"2.5", std::nullopt}, {"2", std::nullopt},
         {"100", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {std::nullopt, std::nullopt},
-        {"3", 3},       {"99", 99},          {" 7 points", 7},      {"99.5", std::nullopt},
+        {"3", 3},       {"99", 99},          {" 7 points", std::nullopt}, {"99.5", std::nullopt},
+        {"12abc", std::nullopt}, {"1.2.3", std::nullopt}, {"1 2", std::nullopt}, {"1e1", 10},
     };
     for (const auto& [answer, count] : cases) {
         SCOPED_TRACE(answer.value_or("<cancel>"));
-        EXPECT_EQ(NewPolygonCount(answer), count);
+        const NewPolygonAnswer read = NewPolygonCount(answer);
+        EXPECT_EQ(read.count, count);
+        // Anything but a count or a cancel is told, naming the prompt.
+        EXPECT_EQ(read.refusal.empty(), count || !answer) << read.refusal;
+        if (!read.refusal.empty()) {
+            EXPECT_EQ(read.refusal.rfind("\"Number of Poligonal Point\": ", 0), 0u) << read.refusal;
+        }
     }
 }
 

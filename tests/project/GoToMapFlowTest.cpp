@@ -171,10 +171,14 @@ TEST(GoToMapFlow, EachBadValueIsRefusedWithItsMessageAndChangesNothing) {
         {"1800000", "0381000", "200", kInvalidCoordinatesMessage},
         {"0153000", "0810000", "200", kInvalidCoordinatesMessage},  // latitude above 80
         {"0153000", "", "200", kInvalidCoordinatesMessage},
-        {"0153000", "0381000", "abc", kMapWidthNotValid},
-        {"0153000", "0381000", "0", kMapWidthNotValid},
-        {"0153000", "0381000", "-5", kMapWidthNotValid},
-        {"0153000", "0381000", "", kMapWidthNotValid},
+        {"0153000", "0381000", "abc", nullptr},  // nullptr: the zoom box's own refusal
+        {"0153000", "0381000", "0", nullptr},
+        {"0153000", "0381000", "-5", nullptr},
+        {"0153000", "0381000", "", nullptr},
+        {"0153000", "0381000", "1e39", nullptr},
+        {"0153000", "0381000", "12,5", nullptr},
+        {"0153000", "0381000", "5 6", nullptr},
+        {"0153000", "0381000", "12abc", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lon) + " " + c.lat + " " + c.zoom);
@@ -187,7 +191,7 @@ TEST(GoToMapFlow, EachBadValueIsRefusedWithItsMessageAndChangesNothing) {
         input.ZoomLevelKm = c.zoom;
         const GoToMapOutcome outcome = GoToMapFlow(f.flows, f.MpActive, input, f.hooks);
         EXPECT_EQ(outcome.error, ProjectFlowError::InvalidInput);
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.message, c.message ? std::string(c.message) : MapWidthRefusal(c.zoom).value_or("a map"));
         EXPECT_TRUE(outcome.changes.Empty());
         EXPECT_TRUE(f.loads.empty());
         EXPECT_FALSE(saved);

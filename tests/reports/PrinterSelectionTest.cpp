@@ -40,14 +40,14 @@ TEST(PrinterSelection, SelectsTheLastPrinterOfTheCurrentNameAndTheFirstWithoutOn
     EXPECT_EQ(d.selection.AppSelectedPrinter, "Office");
 }
 
-TEST(PrinterSelection, CopiesAreTheLeadingNumberRoundedHalfToEven) {
+TEST(PrinterSelection, CopiesAreANumberFrom1To999RoundedHalfToEven) {
     const struct {
         const char* text;
-        int copies;
+        std::optional<int> copies;
     } cases[] = {
-        {"1", 1},       {"2.5", 2},   {"3.5", 4},       {"abc", 0},       {" 3", 3},
-        {"", 0},        {"2x", 2},    {"0.5", 0},       {"1.5", 2},       {"32767", 32767},
-        {"32767.5", 0}, {"40000", 0}, {"-32768", -32768},                 {"-32769", 0},
+        {"1", 1},       {"2.5", 2},     {"3.5", 4},         {"abc", std::nullopt}, {" 3", 3},
+        {"", std::nullopt}, {"2x", std::nullopt}, {"0.5", std::nullopt}, {"1.5", 2}, {"999", 999},
+        {"1e4", std::nullopt}, {"5 6", std::nullopt}, {"0", std::nullopt}, {"-2", std::nullopt}, {"1e2", 100},
     };
     for (const auto& c : cases) EXPECT_EQ(CopiesCount(c.text), c.copies) << '"' << c.text << '"';
 
@@ -59,9 +59,17 @@ TEST(PrinterSelection, CopiesAreTheLeadingNumberRoundedHalfToEven) {
         d.selection.controls.txnrCopie = c.text;
         d.selection.NrCopie = -1;
         const std::optional<PrinterChoice> choice = d.selection.Image1_Click();
+        if (!c.copies) {
+            // Refused naming the box: no choice, the dialog stays for the correction.
+            EXPECT_FALSE(choice) << c.text;
+            EXPECT_EQ(d.selection.NrCopie, -1) << c.text;
+            EXPECT_EQ(d.ui.Messages(), std::vector<std::string>{CopiesRefusal(c.text)}) << c.text;
+            EXPECT_EQ(CopiesRefusal(c.text).rfind("\"Copy\": \"" + std::string(c.text) + "\" is ", 0), 0u);
+            continue;
+        }
         ASSERT_TRUE(choice) << c.text;
-        EXPECT_EQ(choice->NrCopie, c.copies) << c.text;
-        EXPECT_EQ(d.selection.NrCopie, c.copies) << c.text;
+        EXPECT_EQ(choice->NrCopie, *c.copies) << c.text;
+        EXPECT_EQ(d.selection.NrCopie, *c.copies) << c.text;
         EXPECT_TRUE(d.ui.Messages().empty());
     }
 }

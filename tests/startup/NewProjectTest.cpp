@@ -96,18 +96,23 @@ TEST(NewProjectZoom, ScalaTextIsTheZoomNumberTimes1000) {
         const char* scala;
     };
     const Case cases[] = {
-        {"5000", "5000000"}, {"200", "200000"}, {"0.5", "500"}, {" 1 500 km", "1500000"},
+        {"5000", "5000000"}, {"200", "200000"}, {"0.5", "500"}, {" 1 500 ", "1500000"},
         {"abc", "0"},        {"", "0"},         {"12.3456", "12345.6"}, {"-10", "-10000"},
+        {"1 500 km", "0"},   {"12,5", "0"},     {"5 6", "0"},           {"12abc", "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(ScalaText(c.zoom), c.scala) << c.zoom;
 }
 
-// "Go to Map" makes a map only of a width above 0 km; anything else is refused before it is read.
-TEST(NewProjectZoom, OnlyAWidthAboveZeroGivesAMap) {
-    for (const char* zoom : {"5000", "200", "0.5", " 1 500 km", "12.3456", "1,500.0"})
+// "Go to Map" makes a map only of a width a map can have; anything else is refused, naming the
+// box, before it is read.
+TEST(NewProjectZoom, OnlyAWidthAMapCanHaveGivesAMap) {
+    for (const char* zoom : {"5000", "200", "0.5", " 1 500 ", "12.3456", "20000"})
         EXPECT_TRUE(IsMapWidthText(zoom)) << zoom;
-    for (const char* zoom : {"abc", "", " ", "0", "0.0", "-10", "km 200", "1e999"})
+    for (const char* zoom : {"abc", "", " ", "0", "0.0", "-10", "km 200", "1e999", "1e39", "12,5", "5 6", "12abc",
+                             "1 500 km", "1,500.0", "20001"})
         EXPECT_FALSE(IsMapWidthText(zoom)) << zoom;
+    EXPECT_EQ(MapWidthRefusal("12abc"), "\"Zoom Lev.\": \"12abc\" is not a number. Type a number (\".\" as the decimal point).");
+    EXPECT_EQ(MapWidthRefusal("1e39"), "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000.");
 }
 
 TEST(NewProjectZoom, CaptionsOfTheMainWindow) {

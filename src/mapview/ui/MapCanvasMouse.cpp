@@ -334,10 +334,11 @@ void MapCanvas::vispolig_Click() {
 }
 
 void MapCanvas::NewPolygonCommand() {
-    const std::optional<int> n = NewPolygonCount(ui_.InputText(kNewPolygonPrompt, kNewPolygonTitle, kNewPolygonDefault));
-    if (!n) return;
-    PolygonControls(*n);
-    MakeRegularPolygon(state_.mapView.polygon, *n, state_.map);
+    const NewPolygonAnswer answer = NewPolygonCount(ui_.InputText(kNewPolygonPrompt, kNewPolygonTitle, kNewPolygonDefault));
+    if (!answer.refusal.empty()) ui_.Message(answer.refusal);
+    if (!answer.count) return;
+    PolygonControls(*answer.count);
+    MakeRegularPolygon(state_.mapView.polygon, *answer.count, state_.map);
     PoligonalDraw();
 }
 

@@ -200,19 +200,26 @@ TEST(frmPrinterSelection, WithoutPrintersPrintAsksForOneAndStaysOpen) {
         [&] { return window.Choose("", false); });
     EXPECT_FALSE(choice);
 
-    // A copies count beyond 16 bits counts as no number: 0 copies, no message.
+    // A copies count that is no count is refused naming the box; the window stays for the
+    // correction and prints the corrected count.
     ui.printers = {"Office"};
     ui.shown.clear();
-    const std::optional<PrinterChoice> big = WhileShown(
+    const std::optional<PrinterChoice> corrected = WhileShown(
         window,
         [&] {
-            TypeInto(window.txnrCopie, "40000");
+            for (const char* text : {"40000", "1e4", "5 6", "abc", "0"}) {
+                TypeInto(window.txnrCopie, text);
+                Click(window.Image1);
+                EXPECT_TRUE(window.isVisible()) << text;
+            }
+            TypeInto(window.txnrCopie, "2");
             Click(window.Image1);
         },
         [&] { return window.Choose("Office", false); });
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->NrCopie, 0);
-    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(corrected->NrCopie, 2);
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{CopiesRefusal("40000"), CopiesRefusal("1e4"), CopiesRefusal("5 6"),
+                                                       CopiesRefusal("abc"), CopiesRefusal("0")}));
 }
 
 TEST(frmPrinterSelection, TheShellKeepsOneWindowForTheRun) {

@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include "startup/NewProject.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -30,10 +32,14 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
         QString lon, lat, zoom;
         std::string message;
     } cases[] = {
-        {"zoom not a number", lon, lat, "abc", "Zoom field not valid: give the map width in km"},
-        {"zoom empty", lon, lat, "", "Zoom field not valid: give the map width in km"},
-        {"zoom 0", lon, lat, "0", "Zoom field not valid: give the map width in km"},
-        {"zoom negative", lon, lat, "-50", "Zoom field not valid: give the map width in km"},
+        {"zoom not a number", lon, lat, "abc", *MapWidthRefusal("abc")},
+        {"zoom empty", lon, lat, "", *MapWidthRefusal("")},
+        {"zoom 0", lon, lat, "0", *MapWidthRefusal("0")},
+        {"zoom negative", lon, lat, "-50", *MapWidthRefusal("-50")},
+        {"zoom beyond any map", lon, lat, "1e39", "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000."},
+        {"zoom with letters", lon, lat, "12abc", *MapWidthRefusal("12abc")},
+        {"zoom of two numbers", lon, lat, "5 6", *MapWidthRefusal("5 6")},
+        {"zoom with a decimal comma", lon, lat, "12,5", *MapWidthRefusal("12,5")},
         {"longitude not a coordinate", "abc", lat, "500", "Invalid Coodinates"},
         {"latitude not a coordinate", lon, "nowhere", "500", "Invalid Coodinates"},
         {"latitude empty", lon, "", "500", "Invalid Coodinates"},
