@@ -177,6 +177,7 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
             out.damaged.Add(number);
             continue;
         }
+        if (layout.keepLineText) record->text = std::string(line);
         out.records.push_back(std::move(*record));
     }
     if (static_cast<int>(lines.size()) < layout.headerLines ||

@@ -83,6 +83,9 @@ struct TableLayout {
     bool skipBlankLines = true;
     OnDamagedLine onDamaged = OnDamagedLine::LeaveOut;
     bool utf8 = false;  // UTF-8 text (KML); otherwise Windows-1252, read into UTF-8
+    // Each record keeps its whole line (TableRecord::text), for formats whose lines are copied
+    // into a report as they stand.
+    bool keepLineText = false;
     // A further check of a record the fields passed (a range, a field that depends on another):
     // false makes the line damaged.
     std::function<bool(const TableRecord&)> check;
@@ -98,6 +101,7 @@ struct TableRecord {
     std::vector<std::string> fields;  // as written (UTF-8), one per declared field, "" when missing
     std::vector<double> numbers;      // the number fields' values; NaN for text fields
     std::vector<std::string> extra;   // the fields after the declared ones, where allowed
+    std::string text;                 // the whole line as written (UTF-8), with keepLineText
 
     // The field trimmed of blanks.
     std::string Text(std::size_t i) const;
