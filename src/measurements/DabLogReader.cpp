@@ -254,6 +254,7 @@ DabLogLoad ReadDabLog(std::string_view bytes, DabSampleSet& store, const std::st
         return refuse(DabLoadOutcome::NotCorrect, read.refusal);
     }
     out.damaged = read.damaged;
+    out.records = static_cast<int>(read.records.size());
     // The samples go into a store of their own, which replaces the loaded one only when the whole
     // log was read: a log that fails leaves the one shown before.
     DabSampleSet samples;

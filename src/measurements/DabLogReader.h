@@ -74,6 +74,7 @@ struct DabLogLoad {
     // Lines left out: a line short of a field its layout reads, or a number field holding letters
     // or a cut number (a log cut inside its last line too).
     DamagedLines damaged;
+    int records = 0;  // the log's lines read, each a transmitter heard (QIRX) or a sample (plain)
 };
 
 // Reads the log's bytes (Windows-1252, or UTF-8 after a byte-order mark) into `store`, whose

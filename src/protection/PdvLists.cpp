@@ -180,8 +180,14 @@ PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string
 }
 
 std::optional<PdvList> ReadPdvList(PdvListKind kind, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
     const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        PdvList refused;
+        refused.refusal = FileNotCorrectMessage(path);
+        return refused;
+    }
     return ParsePdvList(kind, *bytes, path);
 }
 

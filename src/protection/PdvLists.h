@@ -66,7 +66,8 @@ struct PdvList {
 // non-empty line. Coordinates and limits take a decimal comma or point; channels and azimuths are
 // plain numbers. `path` names the file in the messages.
 PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string& path = "list.txt");
-// The list at `path`; nullopt when there is no such file (a missing list is passed over).
+// The list at `path`; nullopt when there is no such file (a missing list is passed over); a
+// folder or an unreadable file in its place is refused.
 std::optional<PdvList> ReadPdvList(PdvListKind kind, const std::string& path);
 
 // The file `name` of `folder` (ending in "/") in any letter case: the exact spelling first, then

@@ -158,6 +158,19 @@ TenderListRead ReadTenderList(std::string_view bytes, TenderList list, const std
     return read;
 }
 
+std::optional<TenderListRead> ReadTenderListFile(const std::string& path, TenderList list) {
+    // A path that names nothing is the picker's "no list"; a folder or an unreadable file in its
+    // place is a list that cannot be read.
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+    if (!bytes) throw TenderListNotCorrect(path);
+    TenderListRead read = ReadTenderList(*bytes, list, path);
+    // A list with no point would replace the earlier merged file by its header alone.
+    if (read.points.empty()) throw TenderListNotCorrect(path);
+    return read;
+}
+
 std::vector<TenderTransmitter> WantedTenderTransmitters(const StationSlots& slots, const StudyColumns& columns) {
     std::vector<TenderTransmitter> wanted;
     for (int i = 0; i <= slots.TxLast && i < static_cast<int>(columns.txEnable.size()); ++i) {
@@ -217,16 +230,10 @@ TenderRunResult RunTender(const TenderRunInput& input) {
     std::array<std::optional<TenderListRead>, kTenderLists> lists;
     for (int k = 0; k < kTenderLists; ++k) {
         const std::string& path = input.listPaths[static_cast<std::size_t>(k)];
-        if (path.empty() || !FileExists(path)) continue;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const std::optional<std::string> bytes = ReadFileBytes(path);
-        if (!bytes) continue;
-        TenderListRead read = ReadTenderList(*bytes, static_cast<TenderList>(k), path);
-        // A list with no point would replace the earlier merged file by its header alone.
-        if (read.points.empty()) throw TenderListNotCorrect(path);
-        result.skippedLines += read.skipped;
-        result.lists.push_back({path, static_cast<int>(read.points.size()), read.damaged});
+        std::optional<TenderListRead> read = ReadTenderListFile(path, static_cast<TenderList>(k));
+        if (!read) continue;
+        result.skippedLines += read->skipped;
+        result.lists.push_back({path, static_cast<int>(read->points.size()), read->damaged});
         lists[static_cast<std::size_t>(k)] = std::move(read);
     }
     const double radius = std::trunc(LeadingNumber(input.radiusText));

@@ -118,6 +118,9 @@ public:
     explicit TenderListNotCorrect(const std::string& path) : std::runtime_error(path) {}
 };
 
+// The list at `path` as a run reads it: nullopt when the path names nothing (a missing list);
+// throws TenderListNotCorrect for a folder or unreadable file in its place, or a list of no point.
+std::optional<TenderListRead> ReadTenderListFile(const std::string& path, TenderList list);
 // What a run read of one list.
 struct TenderListResult {
     std::string path;

@@ -1,9 +1,122 @@
-// The protection readers in the registry of the damage sweep.
+// The protection readers in the registry of the damage sweep: the protection-point lists of the
+// DVB-T, DVB-T2 and DAB checks and the supplied lists of the tender files, each on the list the
+// program folder ships.
 
 #include "support/ReaderSweep.h"
 
+#include "protection/PdvLists.h"
+#include "protection/TenderFiles.h"
+
+#include <sstream>
+
 namespace nebw::test {
 
-std::vector<ReaderEntry> ProtectionReaders() { return {}; }
+namespace {
+
+std::string Shipped(const std::string& name) {
+    return ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/" + name).value_or("");
+}
+
+// The check reads each list on its own and applies nothing before the list is whole: a refused
+// list is passed over, so nothing loaded before can change.
+ReaderOutcome ReadPdv(PdvListKind kind, const std::string& path) {
+    ReaderOutcome r;
+    const std::optional<PdvList> list = ReadPdvList(kind, path);
+    if (!list) {
+        r.refused = true;
+        r.message = FileNotCorrectMessage(path);
+        return r;
+    }
+    if (!list->refusal.empty()) {
+        r.refused = true;
+        r.message = list->refusal;
+        return r;
+    }
+    r.message = DamagedLinesMessage(path, list->damaged);
+    std::ostringstream out;
+    out.precision(12);
+    for (const PdvLine& line : list->lines) {
+        if (line.kind == PdvLineKind::Header) {
+            out << "header " << line.text << ';';
+            continue;
+        }
+        ++r.records;
+        const PdvPoint& p = line.point;
+        out << p.channel << ' ' << p.lon << ' ' << p.lat << ' ' << p.limit << ' ' << p.azimuthGiven << ' ' << p.azimuth
+            << ' ' << static_cast<int>(p.polarisation) << ' ' << p.ratio << ' ' << p.region << ' ' << line.text << ';';
+    }
+    r.taken = out.str();
+    return r;
+}
+
+ReaderOutcome ReadTender(TenderList kind, const std::string& path) {
+    ReaderOutcome r;
+    try {
+        const std::optional<TenderListRead> read = ReadTenderListFile(path, kind);
+        if (!read) {
+            r.refused = true;
+            r.message = FileNotCorrectMessage(path);
+            return r;
+        }
+        r.message = DamagedLinesMessage(path, read->damaged);
+        std::ostringstream out;
+        out.precision(12);
+        for (const TenderPoint& p : read->points) out << p.id << ' ' << p.lonText << ' ' << p.latText << ' ' << p.lon << ' ' << p.lat << ';';
+        r.taken = out.str();
+        r.records = static_cast<int>(read->points.size());
+    } catch (const TenderListNotCorrect& e) {
+        r.refused = true;
+        r.message = FileNotCorrectMessage(e.what());
+    }
+    return r;
+}
+
+ReaderEntry PdvEntry(const char* layout, const std::string& shipped, PdvListKind kind, int numberField) {
+    ReaderEntry e;
+    e.layout = layout;
+    e.sample = Shipped(shipped);
+    e.fileName = FileNameOf(shipped);
+    e.line = 3;
+    e.separator = '\t';
+    e.numberField = numberField;  // the limit
+    e.read = [kind](const std::string&, const std::string& path) { return ReadPdv(kind, path); };
+    return e;
+}
+
+ReaderEntry TenderEntry(const char* layout, const std::string& shipped, TenderList kind, int numberField) {
+    ReaderEntry e;
+    e.layout = layout;
+    e.sample = Shipped(shipped);
+    e.fileName = FileNameOf(shipped);
+    e.line = 3;
+    e.separator = ';';
+    e.numberField = numberField;  // the longitude
+    e.read = [kind](const std::string&, const std::string& path) { return ReadTender(kind, path); };
+    return e;
+}
+
+}  // namespace
+
+std::vector<ReaderEntry> ProtectionReaders() {
+    std::vector<ReaderEntry> entries;
+    // The national mux list is of fixed columns: the limit stands in columns 71-76.
+    ReaderEntry national = PdvEntry("DVB-T national protection points", "pdv/PDVNazionaliMux_5.txt",
+                                    PdvListKind::National, 0);
+    national.separator = '\0';
+    national.numberStart = 70;
+    national.numberWidth = 4;
+    entries.push_back(national);
+    entries.push_back(PdvEntry("DVB-T foreign protection points", "pdv/PDVEsteri_21.txt", PdvListKind::Foreign, 9));
+    entries.push_back(
+        PdvEntry("DVB-T2 national protection points", "pdv/PDVNazionali_21.txt", PdvListKind::T2National, 7));
+    entries.push_back(
+        PdvEntry("DVB-T2 foreign protection points", "pdv/PDVEsteri19_21.txt", PdvListKind::T2Foreign, 9));
+    entries.push_back(PdvEntry("DAB protection points", "pdv/dab/PDVnazionali_12A.txt", PdvListKind::Dab, 7));
+    entries.push_back(TenderEntry("tender national points", "pdv/pdvforniti/pdv_nazionali.csv", TenderList::National, 2));
+    entries.push_back(TenderEntry("tender foreign points", "pdv/pdvforniti/pdv_esteri.csv", TenderList::Foreign, 2));
+    entries.push_back(
+        TenderEntry("tender population pixels", "pdv/pdvforniti/pdv_popolazione.csv", TenderList::Population, 3));
+    return entries;
+}
 
 }  // namespace nebw::test
