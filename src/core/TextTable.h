@@ -39,8 +39,9 @@ struct TableFieldSpec {
     double blank = 0;
 };
 
-// One kind of line: delimited by `separator`, or cut at fixed `columns` (start, width) when the
-// separator is '\0' and columns are given, or one Text field holding the whole line otherwise.
+// One kind of line: delimited by `separator`, or cut at fixed `columns` (start, width, counted in
+// characters) when the separator is '\0' and columns are given, or one Text field holding the
+// whole line otherwise.
 struct TableLineKind {
     std::string_view name;
     char separator = ';';
@@ -123,7 +124,8 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
-// Reads the file's bytes (Windows-1252 or, with a byte-order mark or a UTF-8 layout, UTF-8).
+// Reads the file's bytes (Windows-1252 or, with a byte-order mark before well-formed UTF-8 or a
+// UTF-8 layout, UTF-8).
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path);
 // Reads the file; a missing or unreadable file, a folder and an empty file are refused naming it.
 TableRead ReadTableFile(const std::string& path, const TableLayout& layout);

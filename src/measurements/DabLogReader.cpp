@@ -91,8 +91,9 @@ constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
 
 // The receiver program's log: five header lines, then one line per transmitter heard (fields: 0
 // time stamp, 2 EID, 3 ensemble label, 4 level dBm, 5 C/N, 6 MER, 9 and 10 the TII identifiers,
-// 11 that transmitter's C/N, 12 its label, 17 latitude, 18 longitude). The receiver writes more
-// columns after these, which are not read.
+// 11 that transmitter's C/N, 12 its label, 17 latitude, 18 longitude). A line of more fields is no
+// line of this layout: with the TII fields allowed blank, a field shifted by a column would
+// otherwise read as a position of another column.
 TableLayout QirxLogLayout() {
     TableLayout layout;
     layout.name = "DAB receiver log";
@@ -100,8 +101,7 @@ TableLayout QirxLogLayout() {
     layout.kindOf = [](std::string_view line, int) { return Blank(line) || ColumnHeading(line) ? kTableSkip : 0; };
     layout.kinds = {DelimitedLine("transmitter heard", '\t',
                                   {kText, kText, kText, kText, kNumber, kNumber, kNumber, kText, kText, kNumberOrBlank,
-                                   kNumberOrBlank, kNumberOrBlank, kText, kText, kText, kText, kText, kNumber, kNumber},
-                                  std::nullopt, true)};
+                                   kNumberOrBlank, kNumberOrBlank, kText, kText, kText, kText, kText, kNumber, kNumber})};
     return layout;
 }
 

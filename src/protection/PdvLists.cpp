@@ -29,16 +29,17 @@ constexpr TableFieldSpec kAzimuth{"azimuth", TableField::Number, true, 0};
 // The fields of each list, and where the point's values stand in them.
 struct ListFields {
     std::size_t channel, lon, lat, azimuth, polarisation, limit, flag;
+    std::size_t count;  // the fields of a point (TAB lists)
 };
 constexpr std::size_t kNone = 99;
 
 ListFields FieldsOf(PdvListKind kind) {
     switch (kind) {
-        case PdvListKind::National: return {0, 1, 2, kNone, kNone, 3, kNone};
-        case PdvListKind::Foreign: return {0, 3, 4, 6, 7, 9, kNone};
-        case PdvListKind::T2National: return {0, 2, 3, 5, 6, 7, 8};
-        case PdvListKind::T2Foreign: return {0, 2, 3, 5, 7, 9, kNone};
-        case PdvListKind::Dab: return {kNone, 3, 2, kNone, kNone, 7, kNone};
+        case PdvListKind::National: return {0, 1, 2, kNone, kNone, 3, kNone, 4};
+        case PdvListKind::Foreign: return {0, 3, 4, 6, 7, 9, kNone, 10};
+        case PdvListKind::T2National: return {0, 2, 3, 5, 6, 7, 8, 9};
+        case PdvListKind::T2Foreign: return {0, 2, 3, 5, 7, 9, kNone, 10};
+        case PdvListKind::Dab: return {kNone, 3, 2, kNone, kNone, 7, kNone, 8};
     }
     return {};
 }
@@ -61,27 +62,15 @@ TableLayout ListLayout(PdvListKind kind) {
         layout.kinds = {line};
         return layout;
     }
-    std::vector<TableFieldSpec> fields;
     switch (kind) {
-        case PdvListKind::Foreign:
-            layout.name = "DVB-T foreign protection points";
-            fields.assign(10, kText);
-            break;
-        case PdvListKind::T2National:
-            layout.name = "DVB-T2 national protection points";
-            fields.assign(9, kText);
-            fields[at.flag] = {"flag", TableField::Number, true, 0};
-            break;
-        case PdvListKind::T2Foreign:
-            layout.name = "DVB-T2 foreign protection points";
-            fields.assign(10, kText);
-            break;
-        case PdvListKind::Dab:
-            layout.name = "DAB protection points";
-            fields.assign(8, kText);
-            break;
+        case PdvListKind::Foreign: layout.name = "DVB-T foreign protection points"; break;
+        case PdvListKind::T2National: layout.name = "DVB-T2 national protection points"; break;
+        case PdvListKind::T2Foreign: layout.name = "DVB-T2 foreign protection points"; break;
+        case PdvListKind::Dab: layout.name = "DAB protection points"; break;
         case PdvListKind::National: break;
     }
+    std::vector<TableFieldSpec> fields(at.count, kText);
+    if (at.flag != kNone) fields[at.flag] = {"flag", TableField::Number, true, 0};
     if (at.channel != kNone) fields[at.channel] = kNumber;
     fields[at.lon] = kValue;
     fields[at.lat] = kValue;

@@ -3,6 +3,7 @@
 #include "measurements/DabLogReader.h"
 
 #include "measurements/DabLogFixture.h"
+#include "support/LineEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -163,15 +164,6 @@ TEST(DabLogReader, AnyLineEndsAMarkAndAnUnendedLastLineReadAsTheGoodLog) {
     second.lat = 38.3;
     const std::string qirx = QirxLog({QirxLine{}, second});
     const std::string plain = PlainLine(38.2, 15.6) + PlainLine(38.3, 15.6, 55);
-    const auto withEnds = [](std::string text, const char* end) {
-        std::string out;
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t crlf = text.find("\r\n", at);
-            out += text.substr(at, crlf - at) + end;
-            at = crlf + 2;
-        }
-        return out;
-    };
     for (const std::string& good : {qirx, plain}) {
         SCOPED_TRACE(good == qirx ? "QIRX" : "plain");
         DabSampleSet reference;
@@ -180,8 +172,8 @@ TEST(DabLogReader, AnyLineEndsAMarkAndAnUnendedLastLineReadAsTheGoodLog) {
             const char* name;
             std::string text;
         } cases[] = {
-            {"LF", withEnds(good, "\n")},
-            {"CR", withEnds(good, "\r")},
+            {"LF", test::WithLineEnds(good, "\n")},
+            {"CR", test::WithLineEnds(good, "\r")},
             {"a byte-order mark", "\xEF\xBB\xBF" + good},
             {"no line end after the last line", good.substr(0, good.size() - 2)},
         };

@@ -3,6 +3,7 @@
 #include "core/Geodesy.h"
 #include "core/TextFile.h"
 #include "measurements/FmLogFixture.h"
+#include "support/LineEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -126,22 +127,13 @@ TEST(FmDriveTestLog, AnyLineEndsAMarkAndAnUnendedLastLineReadAsTheGoodLog) {
     for (const bool stc : {false, true}) {
         SCOPED_TRACE(stc ? "STC" : "plain");
         const std::string good = FmLog(stc).Add(At(1)).Add(At(2, "99.0")).Add(At(3)).Bytes();
-        const auto withEnds = [&](const char* end) {
-            std::string out;
-            for (std::size_t at = 0; at < good.size();) {
-                const std::size_t crlf = good.find("\r\n", at);
-                out += good.substr(at, crlf - at) + end;
-                at = crlf + 2;
-            }
-            return out;
-        };
         const struct {
             const char* name;
             std::string bytes;
         } cases[] = {
             {"CR LF", good},
-            {"LF", withEnds("\n")},
-            {"CR", withEnds("\r")},
+            {"LF", test::WithLineEnds(good, "\n")},
+            {"CR", test::WithLineEnds(good, "\r")},
             {"a byte-order mark", "\xEF\xBB\xBF" + Cp1252ToUtf8(good)},
             {"no line end after the last line", good.substr(0, good.size() - 2)},
         };

@@ -7,6 +7,7 @@
 #include "protection/PdvLists.h"
 #include "protection/TenderFiles.h"
 
+#include <functional>
 #include <sstream>
 
 namespace nebw::test {
@@ -71,47 +72,50 @@ ReaderOutcome ReadTender(TenderList kind, const std::string& path) {
     return r;
 }
 
-ReaderEntry PdvEntry(const char* layout, const std::string& shipped, PdvListKind kind, int numberField) {
+// An entry of a shipped list; `numberField` is a coordinate, which a field after it follows.
+ReaderEntry Entry(const char* layout, const std::string& shipped, char separator, int numberField,
+                  std::function<ReaderOutcome(const std::string& path)> read) {
     ReaderEntry e;
     e.layout = layout;
     e.sample = Shipped(shipped);
     e.fileName = FileNameOf(shipped);
     e.line = 3;
-    e.separator = '\t';
-    e.numberField = numberField;  // the limit
-    e.read = [kind](const std::string&, const std::string& path) { return ReadPdv(kind, path); };
+    e.separator = separator;
+    e.numberField = numberField;
+    e.read = [read](const std::string&, const std::string& path) { return read(path); };
+    return e;
+}
+
+// A point list's line carries its further fields into the report: a line with one more field is
+// read as written.
+ReaderEntry PdvEntry(const char* layout, const std::string& shipped, PdvListKind kind, int numberField) {
+    ReaderEntry e =
+        Entry(layout, shipped, '\t', numberField, [kind](const std::string& path) { return ReadPdv(kind, path); });
+    e.readAsWritten = {"an extra field"};
     return e;
 }
 
 ReaderEntry TenderEntry(const char* layout, const std::string& shipped, TenderList kind, int numberField) {
-    ReaderEntry e;
-    e.layout = layout;
-    e.sample = Shipped(shipped);
-    e.fileName = FileNameOf(shipped);
-    e.line = 3;
-    e.separator = ';';
-    e.numberField = numberField;  // the longitude
-    e.read = [kind](const std::string&, const std::string& path) { return ReadTender(kind, path); };
-    return e;
+    return Entry(layout, shipped, ';', numberField, [kind](const std::string& path) { return ReadTender(kind, path); });
 }
 
 }  // namespace
 
 std::vector<ReaderEntry> ProtectionReaders() {
     std::vector<ReaderEntry> entries;
-    // The national mux list is of fixed columns: the limit stands in columns 71-76.
+    // The national mux list is of fixed columns: the longitude stands in columns 49-54.
     ReaderEntry national = PdvEntry("DVB-T national protection points", "pdv/PDVNazionaliMux_5.txt",
                                     PdvListKind::National, 0);
     national.separator = '\0';
-    national.numberStart = 70;
-    national.numberWidth = 4;
+    national.numberStart = 48;
+    national.numberWidth = 6;
     entries.push_back(national);
-    entries.push_back(PdvEntry("DVB-T foreign protection points", "pdv/PDVEsteri_21.txt", PdvListKind::Foreign, 9));
+    entries.push_back(PdvEntry("DVB-T foreign protection points", "pdv/PDVEsteri_21.txt", PdvListKind::Foreign, 3));
     entries.push_back(
-        PdvEntry("DVB-T2 national protection points", "pdv/PDVNazionali_21.txt", PdvListKind::T2National, 7));
+        PdvEntry("DVB-T2 national protection points", "pdv/PDVNazionali_21.txt", PdvListKind::T2National, 2));
     entries.push_back(
-        PdvEntry("DVB-T2 foreign protection points", "pdv/PDVEsteri19_21.txt", PdvListKind::T2Foreign, 9));
-    entries.push_back(PdvEntry("DAB protection points", "pdv/dab/PDVnazionali_12A.txt", PdvListKind::Dab, 7));
+        PdvEntry("DVB-T2 foreign protection points", "pdv/PDVEsteri19_21.txt", PdvListKind::T2Foreign, 2));
+    entries.push_back(PdvEntry("DAB protection points", "pdv/dab/PDVnazionali_12A.txt", PdvListKind::Dab, 2));
     entries.push_back(TenderEntry("tender national points", "pdv/pdvforniti/pdv_nazionali.csv", TenderList::National, 2));
     entries.push_back(TenderEntry("tender foreign points", "pdv/pdvforniti/pdv_esteri.csv", TenderList::Foreign, 2));
     entries.push_back(
