@@ -257,6 +257,29 @@ TEST_F(PdvCheck, NationalPointsAreRedYellowAndGreenByTheirLimit) {
     EXPECT_EQ(out.markers[2].Colour, kPdvGreen);
 }
 
+// A point whose limit is "n.d." is never reported violated, one whose latitude holds letters never
+// passed over as outside the map: both are left out, and the check says so naming the list and the
+// line; a list of no point is refused by name, the report made of the others.
+TEST_F(PdvCheck, PointsThatAreNoPointsAreToldNotReportedNorDropped) {
+    txs = {Tx(0, kLon, kLat - 120 / 111.0)};
+    fields[0] = Field(40);
+    std::string letters = MuxLine(21, kLon, kLat, "30", "LETTERE");
+    letters.replace(56, 1, "x");
+    Write("pdv/PDVNazionaliMux_1.txt", Lines({kMuxHeader, MuxLine(21, kLon, kLat, "n.d.", "ND"), letters,
+                                              MuxLine(21, kLon, kLat, "30", "ROSSO")}));
+    Write("pdv/PDVNazionaliMux_2.txt", Lines({kMuxHeader, MuxLine(21, kLon, kLat, "n.d.", "ND")}));
+    PdvRun run = Run();
+    const PdvOutcome out = RunPdvt(run);
+    ASSERT_TRUE(out.completed);
+    EXPECT_EQ(out.report.find("ND"), std::string::npos);
+    EXPECT_EQ(out.report.find("LETTERE"), std::string::npos);
+    EXPECT_NE(out.report.find("ROSSO"), std::string::npos);
+    EXPECT_EQ(out.markers.size(), 1u);
+    EXPECT_EQ(out.listMessages,
+              (std::vector<std::string>{"PDVNazionaliMux_1.txt: 2 damaged lines left out (the first is line 2).",
+                                        "File not correct...\nPDVNazionaliMux_2.txt"}));
+}
+
 TEST_F(PdvCheck, WithoutListsTheReportHoldsOnlyItsSectionLines) {
     PdvRun run = Run();
     EXPECT_EQ(RunPdvt(run).report, "PDV NAZIONALI\r\n\r\nPDV ESTERI\r\n\r\n");
