@@ -2,6 +2,7 @@
 
 #include "core/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nebw {
@@ -11,6 +12,32 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
+
+// True when the bytes are well-formed UTF-8. A byte-order mark put before Windows-1252 text (an
+// editor that adds one on saving) does not make the text UTF-8.
+bool WellFormedUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80            ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || (length == 2 && lead < 0xC2) || i + length > bytes.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// The byte where the character `chars` of a UTF-8 line starts (the line's end when it is shorter):
+// the columns of a fixed-column line count characters, as the file's 8-bit text does.
+std::size_t ByteOfChar(std::string_view line, std::size_t chars) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < chars && at < line.size(); ++n) at += Utf8Length(line[at]);
+    return std::min(at, line.size());
+}
 
 std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
     std::vector<std::string_view> out;
@@ -29,13 +56,14 @@ std::vector<std::string_view> CutFields(std::string_view line, const TableLineKi
         return out;
     }
     for (const auto& [start, width] : kind.columns) {
-        if (start >= line.size()) break;
-        out.push_back(line.substr(start, width));
+        const std::size_t from = ByteOfChar(line, start);
+        if (from >= line.size()) break;
+        out.push_back(line.substr(from, ByteOfChar(line, start + width) - from));
     }
     // Text beyond the last column is one more field.
     const auto& [lastStart, lastWidth] = kind.columns.back();
-    if (line.size() > lastStart + lastWidth && !IsBlank(line.substr(lastStart + lastWidth)))
-        out.push_back(line.substr(lastStart + lastWidth));
+    const std::size_t beyond = ByteOfChar(line, lastStart + lastWidth);
+    if (line.size() > beyond && !IsBlank(line.substr(beyond))) out.push_back(line.substr(beyond));
     return out;
 }
 
@@ -148,7 +176,8 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
     out.path = path;
     const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
     if (marked) bytes.remove_prefix(kByteOrderMark.size());
-    const std::string text = marked || layout.utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    const bool utf8 = (marked && WellFormedUtf8(bytes)) || layout.utf8;
+    const std::string text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
     const std::vector<std::string_view> lines = TextLinesOf(text, &out.lastLineUnended);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -177,6 +206,7 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
             out.damaged.Add(number);
             continue;
         }
+        if (layout.keepLineText) record->text = std::string(line);
         out.records.push_back(std::move(*record));
     }
     if (static_cast<int>(lines.size()) < layout.headerLines ||

@@ -39,8 +39,9 @@ struct TableFieldSpec {
     double blank = 0;
 };
 
-// One kind of line: delimited by `separator`, or cut at fixed `columns` (start, width) when the
-// separator is '\0' and columns are given, or one Text field holding the whole line otherwise.
+// One kind of line: delimited by `separator`, or cut at fixed `columns` (start, width, counted in
+// characters) when the separator is '\0' and columns are given, or one Text field holding the
+// whole line otherwise.
 struct TableLineKind {
     std::string_view name;
     char separator = ';';
@@ -83,6 +84,9 @@ struct TableLayout {
     bool skipBlankLines = true;
     OnDamagedLine onDamaged = OnDamagedLine::LeaveOut;
     bool utf8 = false;  // UTF-8 text (KML); otherwise Windows-1252, read into UTF-8
+    // Each record keeps its whole line (TableRecord::text), for formats whose lines are copied
+    // into a report as they stand.
+    bool keepLineText = false;
     // A further check of a record the fields passed (a range, a field that depends on another):
     // false makes the line damaged.
     std::function<bool(const TableRecord&)> check;
@@ -98,6 +102,7 @@ struct TableRecord {
     std::vector<std::string> fields;  // as written (UTF-8), one per declared field, "" when missing
     std::vector<double> numbers;      // the number fields' values; NaN for text fields
     std::vector<std::string> extra;   // the fields after the declared ones, where allowed
+    std::string text;                 // the whole line as written (UTF-8), with keepLineText
 
     // The field trimmed of blanks.
     std::string Text(std::size_t i) const;
@@ -119,7 +124,8 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
-// Reads the file's bytes (Windows-1252 or, with a byte-order mark or a UTF-8 layout, UTF-8).
+// Reads the file's bytes (Windows-1252 or, with a byte-order mark before well-formed UTF-8 or a
+// UTF-8 layout, UTF-8).
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path);
 // Reads the file; a missing or unreadable file, a folder and an empty file are refused naming it.
 TableRead ReadTableFile(const std::string& path, const TableLayout& layout);

@@ -4,6 +4,7 @@
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,10 @@ namespace nebw {
 namespace {
 
 constexpr const char* kReadErrorPrefix = "Apertura file misure..";
-// The error number of a line that lacks a field, or of a sample past the store's bounds.
+// The error number of a sample past the store's bounds.
 constexpr int kOutOfRange = 9;
 
-// A line that lacks a field its pass reads, or one sample too many: ends the load.
+// One sample too many: ends the load.
 struct LoadStop {
     std::string reason;
 };
@@ -37,22 +38,6 @@ std::size_t CharsBefore(const std::string& s, std::size_t byteAt) {
     for (std::size_t at = 0; at < byteAt && at < s.size(); at += Utf8Length(s[at])) ++n;
     return n;
 }
-
-class Fields {
-public:
-    Fields(std::string_view line, std::size_t lineNumber) : fields_(SplitText(line, '\t')), line_(lineNumber) {}
-    std::size_t size() const { return fields_.size(); }
-    const std::string& operator[](std::size_t k) const {
-        if (k >= fields_.size())
-            throw LoadStop{"line " + std::to_string(line_) + " has no field " + std::to_string(k)};
-        return fields_[k];
-    }
-    double Number(std::size_t k) const { return LeadingNumber((*this)[k]); }
-
-private:
-    std::vector<std::string> fields_;
-    std::size_t line_;
-};
 
 void AddToTally(std::vector<DabTallyEntry>& tally, const std::string& key, const std::string& label) {
     for (DabTallyEntry& e : tally) {
@@ -94,64 +79,56 @@ struct Extent {
     }
 };
 
-// The log's lines, and those left out as damaged.
-struct LogLines {
-    std::vector<std::string_view> lines;
-    std::vector<bool> damaged;  // by index
-};
+bool Blank(std::string_view line) { return TrimBlanks(line, " \t").empty(); }
 
-// The lines every pass walks: from the start line to the last one ended by CR LF, damaged lines
-// left out.
-template <typename F>
-void ForEachLine(const LogLines& log, std::size_t start, F&& f) {
-    const std::vector<std::string_view>& lines = log.lines;
-    for (std::size_t i = start; i + 1 < lines.size(); ++i) {
-        if (lines[i].find("PC_TIME") != std::string_view::npos || log.damaged[i]) continue;
-        f(Fields(lines[i], i + 1));
-    }
+// A line holding "PC_TIME" is a column heading, wherever it stands.
+bool ColumnHeading(std::string_view line) { return line.find("PC_TIME") != std::string_view::npos; }
+
+constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
+constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
+// The receiver leaves the TII fields of a transmitter it did not decode empty.
+constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
+
+// The receiver program's log: five header lines, then one line per transmitter heard (fields: 0
+// time stamp, 2 EID, 3 ensemble label, 4 level dBm, 5 C/N, 6 MER, 9 and 10 the TII identifiers,
+// 11 that transmitter's C/N, 12 its label, 17 latitude, 18 longitude). A line of more fields is no
+// line of this layout: with the TII fields allowed blank, a field shifted by a column would
+// otherwise read as a position of another column.
+TableLayout QirxLogLayout() {
+    TableLayout layout;
+    layout.name = "DAB receiver log";
+    layout.headerLines = 5;
+    layout.kindOf = [](std::string_view line, int) { return Blank(line) || ColumnHeading(line) ? kTableSkip : 0; };
+    layout.kinds = {DelimitedLine("transmitter heard", '\t',
+                                  {kText, kText, kText, kText, kNumber, kNumber, kNumber, kText, kText, kNumberOrBlank,
+                                   kNumberOrBlank, kNumberOrBlank, kText, kText, kText, kText, kText, kNumber, kNumber})};
+    return layout;
 }
 
-// The number fields each layout reads (QIRX: levels, TII identifiers and C/N, position; plain:
-// position, levels, quality factor, frequency). A blank field reads as 0 (a receiver leaves the TII
-// fields of an undecoded transmitter empty); letters or a cut number damage the line.
-constexpr std::size_t kQirxNumberFields[] = {4, 5, 6, 9, 10, 11, 17, 18};
-constexpr std::size_t kPlainNumberFields[] = {1, 2, 4, 5, 6, 9};
-
-void MarkDamagedLines(LogLines& log, std::size_t start, bool qirx, DamagedLines& damaged) {
-    const std::vector<std::string_view>& lines = log.lines;
-    log.damaged.assign(lines.size(), false);
-    for (std::size_t i = start; i + 1 < lines.size(); ++i) {
-        if (lines[i].find("PC_TIME") != std::string_view::npos) continue;
-        const std::vector<std::string> f = SplitText(lines[i], '\t');
-        if (f.size() < (qirx ? 4u : 2u)) continue;  // no pass reads it
-        bool bad = false;
-        const auto check = [&](std::size_t k) {
-            if (k < f.size() && !FieldNumberOr(f[k], 0)) bad = true;
-        };
-        if (qirx)
-            for (const std::size_t k : kQirxNumberFields) check(k);
-        else
-            for (const std::size_t k : kPlainNumberFields) check(k);
-        if (!bad) continue;
-        log.damaged[i] = true;
-        damaged.Add(static_cast<int>(i) + 1);
-    }
-    // Text after the last CR LF: a log cut inside its last line.
-    if (lines.size() > start + 1 && !lines.back().empty()) damaged.Add(static_cast<int>(lines.size()));
+// The plain log: one sample per line (1 latitude, 2 longitude, 4 level, 5 quality, 6 its factor,
+// 9 the frequency in MHz); a first line without a TAB is its title.
+TableLayout PlainLogLayout() {
+    TableLayout layout;
+    layout.name = "DAB plain log";
+    layout.kindOf = [](std::string_view line, int number) {
+        if (Blank(line) || ColumnHeading(line)) return kTableSkip;
+        if (number == 1 && line.find('\t') == std::string_view::npos) return kTableSkip;
+        return 0;
+    };
+    layout.kinds = {DelimitedLine("sample", '\t',
+                                  {kText, kNumber, kNumber, kText, kNumber, kNumber, kNumber, kText, kText, kNumber},
+                                  std::nullopt, true)};
+    return layout;
 }
 
-void ReadQirx(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
-              int& n) {
-    constexpr std::size_t start = 5;
+// The TII code of identifiers already read as numbers.
+std::string TiiCodeOf(double mainId, double subId) {
+    return FormatNumber(mainId, "00") + FormatNumber(subId, "00");
+}
+
+void ReadQirx(const std::vector<TableRecord>& records, DabSampleSet& store, DabLogLoad& out, Extent& extent, int& n) {
     std::vector<DabTallyEntry> ensembles;
-    ForEachLine(lines, start, [&](const Fields& f) {
-        if (f.size() >= 4) AddToTally(ensembles, Trim(f[2]), Trim(f[3]));
-    });
-    if (ensembles.empty()) {
-        out.outcome = DabLoadOutcome::NoEnsemble;
-        out.message = "Nessun EID trovato.";
-        return;
-    }
+    for (const TableRecord& r : records) AddToTally(ensembles, r.Text(2), r.Text(3));
     RankTally(ensembles);
     if (ensembles.size() > kDabEnsembleListSize) ensembles.resize(kDabEnsembleListSize);
     std::vector<std::string> eidEntries;
@@ -160,12 +137,7 @@ void ReadQirx(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Exten
     out.ensembleEntries = eidEntries;
 
     std::vector<DabTallyEntry> tiis;
-    ForEachLine(lines, start, [&](const Fields& f) {
-        if (f.size() >= 4) {
-            const std::string label = Trim(f[12]);
-            AddToTally(tiis, DabTiiCode(f[9], f[10]), label);
-        }
-    });
+    for (const TableRecord& r : records) AddToTally(tiis, TiiCodeOf(r.Number(9), r.Number(10)), r.Text(12));
     RankTally(tiis);
     if (tiis.size() > kDabTiiListSize) tiis.resize(kDabTiiListSize);
     std::vector<std::string> tiiEntries;
@@ -173,56 +145,46 @@ void ReadQirx(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Exten
     out.tiiEntries = tiiEntries;
 
     std::string previousKey;
-    ForEachLine(lines, start, [&](const Fields& f) {
-        if (f.size() < 2) return;
-        const std::string timeKey = Trim(f[0]);
-        const int e = IndexOf(ensembles, Trim(f[2]));
+    for (const TableRecord& r : records) {
+        const std::string timeKey = r.Text(0);
+        const int e = IndexOf(ensembles, r.Text(2));
         if (e >= 0) {
-            const double lat = f.Number(17);
-            const double lon = f.Number(18);
+            const double lat = r.Number(17);
+            const double lon = r.Number(18);
             if (InMeasurementBox(lat, lon)) {
                 if (timeKey != previousKey) {
                     ++n;
                     if (n > DabSampleSet::kLastSample)
                         throw LoadStop{"more than " + std::to_string(DabSampleSet::kLastSample) + " samples"};
                     store.SetPosition(n, e, lat, lon);
-                    store.SetLevels(n, e, f.Number(4), f.Number(5), f.Number(6));
+                    store.SetLevels(n, e, r.Number(4), r.Number(5), r.Number(6));
                     extent.Add(lat, lon);
                 }
-                const std::string code = DabTiiCode(f[9], f[10]);
+                const std::string code = TiiCodeOf(r.Number(9), r.Number(10));
                 const int t = IndexOf(tiis, code);
-                if (t >= 0) store.SetTii(n, e, t, code, f.Number(11));
+                if (t >= 0) store.SetTii(n, e, t, code, r.Number(11));
             }
         }
         previousKey = timeKey;
-    });
+    }
 }
 
-void ReadPlain(const LogLines& lines, DabSampleSet& store, DabLogLoad& out, Extent& extent,
-               int& n) {
-    std::string frequency = "--";
-    bool frequencyRead = false;
-    out.ensembleEntries.reset();
-    ForEachLine(lines, 0, [&](const Fields& f) {
-        if (f.size() < 2) return;
-        if (!frequencyRead) {
-            frequency = FormatNumber(f.Number(9), "#0.000 MHz");
-            frequencyRead = true;
-        }
-        const double lat = f.Number(1);
-        const double lon = f.Number(2);
-        if (!InMeasurementBox(lat, lon)) return;
+void ReadPlain(const std::vector<TableRecord>& records, DabSampleSet& store, DabLogLoad& out, Extent& extent, int& n) {
+    out.ensembleEntries = std::vector<std::string>{FormatNumber(records.front().Number(9), "#0.000 MHz")};
+    for (const TableRecord& r : records) {
+        const double lat = r.Number(1);
+        const double lon = r.Number(2);
+        if (!InMeasurementBox(lat, lon)) continue;
         ++n;
         if (n < kDabPlainSampleLimit) {
-            const double factor = f.Number(6) > 0 ? 1 : f.Number(6);
+            const double factor = r.Number(6) > 0 ? 1 : r.Number(6);
             store.SetPosition(n, 0, lat, lon);
-            store.SetLevels(n, 0, 0, f.Number(4), f.Number(5) * factor);
+            store.SetLevels(n, 0, 0, r.Number(4), r.Number(5) * factor);
             extent.Add(lat, lon);
         } else {
             n = kDabPlainSampleLimit;
         }
-    });
-    out.ensembleEntries = std::vector<std::string>{frequency};
+    }
 }
 
 void Centre(const Extent& x, DabLogLoad& out) {
@@ -256,60 +218,73 @@ void RankTally(std::vector<DabTallyEntry>& entries) {
 }
 
 std::string DabTiiCode(std::string_view mainId, std::string_view subId) {
-    return FormatNumber(LeadingNumber(mainId), "00") + FormatNumber(LeadingNumber(subId), "00");
+    return TiiCodeOf(FieldNumber(mainId).value_or(0), FieldNumber(subId).value_or(0));
 }
 
 std::string DabTiiCodeCaption(const std::string& code) {
     if (code.empty()) return {};
-    return FormatNumber(LeadingNumber(code), "00:00");
+    return FormatNumber(FieldNumber(code).value_or(0), "00:00");
 }
 
 bool InMeasurementBox(double latDeg, double lonDeg) {
     return latDeg > 34 && latDeg < 49 && lonDeg > 5 && lonDeg < 20;
 }
 
-DabLogLoad ReadDabLog(std::string_view text, DabSampleSet& store) {
+DabLogLoad ReadDabLog(std::string_view bytes, DabSampleSet& store, const std::string& path) {
     DabLogLoad out;
-    LogLines log;
-    log.lines = SplitCrLf(text);
-    const std::string first = log.lines.empty() ? std::string() : std::string(log.lines.front());
+    // The layout is told by the first line: the receiver program names itself there.
+    TableRead read = ReadTableBytes(bytes, QirxLogLayout(), path);
+    const std::string first = read.headers.empty() ? std::string() : read.headers.front();
     const std::size_t at = first.find("QIRX");
-    out.FileCk = at == std::string::npos ? "0" : std::to_string(CharsBefore(first, at) + 1);
     out.qirxLayout = at != std::string::npos;
-    MarkDamagedLines(log, out.qirxLayout ? 5 : 0, out.qirxLayout, out.damaged);
-    // The samples go into a store of their own: a log with no sample leaves the one loaded before.
-    DabSampleSet read;
-    read.SampleCount = store.SampleCount;
+    out.FileCk = out.qirxLayout ? std::to_string(CharsBefore(first, at) + 1) : "0";
+    if (!out.qirxLayout) read = ReadTableBytes(bytes, PlainLogLayout(), path);
+    const auto refuse = [&](DabLoadOutcome outcome, std::string message) {
+        DabLogLoad refused;
+        refused.outcome = outcome;
+        refused.message = std::move(message);
+        refused.FileCk = out.FileCk;
+        refused.qirxLayout = out.qirxLayout;
+        return refused;
+    };
+    if (read.Refused()) {
+        // A receiver log of no usable line has no ensemble to offer.
+        if (out.qirxLayout && read.headers.size() == 5)
+            return refuse(DabLoadOutcome::NoEnsemble, "Nessun EID trovato.\n" + FileNameOf(path));
+        return refuse(DabLoadOutcome::NotCorrect, read.refusal);
+    }
+    out.damaged = read.damaged;
+    out.records = static_cast<int>(read.records.size());
+    // The samples go into a store of their own, which replaces the loaded one only when the whole
+    // log was read: a log that fails leaves the one shown before.
+    DabSampleSet samples;
     Extent extent;
     int n = 0;
     try {
-        if (out.qirxLayout) {
-            ReadQirx(log, read, out, extent, n);
-            if (out.outcome == DabLoadOutcome::NoEnsemble) {
-                store = std::move(read);
-                return out;
-            }
-        } else {
-            ReadPlain(log, read, out, extent, n);
-        }
+        if (out.qirxLayout) ReadQirx(read.records, samples, out, extent, n);
+        else ReadPlain(read.records, samples, out, extent, n);
     } catch (const LoadStop& stop) {
-        out.outcome = DabLoadOutcome::ReadError;
-        out.message = std::string(kReadErrorPrefix) + std::to_string(kOutOfRange) + ": " + stop.reason;
-        store = std::move(read);
-        return out;
+        return refuse(DabLoadOutcome::ReadError, std::string(kReadErrorPrefix) + std::to_string(kOutOfRange) + ": " +
+                                                     stop.reason + "\n" + FileNameOf(path));
     }
-    if (n == 0) {
-        out = DabLogLoad{};
-        out.outcome = DabLoadOutcome::NotCorrect;
-        out.message = kFileNotCorrectMessage;
-        return out;
-    }
-    store = std::move(read);
+    if (n == 0) return refuse(DabLoadOutcome::NotCorrect, FileNotCorrectMessage(path));
+    store = std::move(samples);
     store.SampleCount = n;
     out.sampleCount = n;
     if (extent.latSum == 0 || extent.lonSum == 0) return out;
     Centre(extent, out);
     return out;
+}
+
+DabLogLoad ReadDabLogFile(const std::string& path, DabSampleSet& store) {
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+    if (!bytes) {
+        DabLogLoad refused;
+        refused.outcome = DabLoadOutcome::NotCorrect;
+        refused.message = FileNotCorrectMessage(path);
+        return refused;
+    }
+    return ReadDabLog(*bytes, store, path);
 }
 
 }  // namespace nebw

@@ -7,8 +7,8 @@
 // (fields: 0 time stamp, 2 EID, 3 ensemble label, 4 level dBm, 5 C/N, 6 MER, 9 and 10 the TII main
 // and sub identifier, 11 that transmitter's C/N, 12 its label, 17 latitude, 18 longitude). Any
 // other log is the plain layout, one sample per line (1 latitude, 2 longitude, 4 level, 5 quality
-// times the factor of 6, 9 the frequency in MHz). Lines are cut at CR LF only and the text after
-// the last CR LF is never read; a line holding "PC_TIME" is skipped everywhere.
+// times the factor of 6, 9 the frequency in MHz). Both are read through the table reader (any line
+// end, a last line without its end read); a line holding "PC_TIME" is skipped everywhere.
 
 #include "core/FileFields.h"
 #include "measurements/DabSamples.h"
@@ -48,15 +48,15 @@ bool InMeasurementBox(double latDeg, double lonDeg);
 
 enum class DabLoadOutcome {
     Loaded,      // samples read; centred when `centred`
-    NoEnsemble,  // "Nessun EID trovato."
+    NoEnsemble,  // "Nessun EID trovato.": a receiver log of no usable line; nothing changed
     Unusable,    // "File inutilizzabile": every sample at one point
-    ReadError,   // "Apertura file misure.." and the reason
+    ReadError,   // "Apertura file misure.." and the reason: one sample too many; nothing changed
     NotCorrect,  // "File not correct...": no sample (an empty or unreadable log); nothing changed
 };
 
 struct DabLogLoad {
     DabLoadOutcome outcome = DabLoadOutcome::Loaded;
-    std::string message;  // the message to show; empty when Loaded
+    std::string message;  // the message to show, naming the file; empty when Loaded
     std::string FileCk;   // 1-based place of "QIRX" in the first line, "0" when absent
     bool qirxLayout = false;
     // cmb_Eid's entries once they were formed (the plain layout's single entry is its frequency).
@@ -71,15 +71,18 @@ struct DabLogLoad {
     double centreLat = 0;
     double centreLon = 0;
     double MapScale = 0;
-    // Lines left out: a number field holding letters or a cut number, and text after the last
-    // CR LF (a log cut inside a line).
+    // Lines left out: a line short of a field its layout reads, or a number field holding letters
+    // or a cut number (a log cut inside its last line too).
     DamagedLines damaged;
+    int records = 0;  // the log's lines read, each a transmitter heard (QIRX) or a sample (plain)
 };
 
-// Reads the log's text (UTF-8) into `store`, whose samples it replaces (SampleCount kept until set).
-// Never throws for what a file holds: a line that lacks a field its pass reads, or the 20,001st
-// sample, ends the load with ReadError; what was stored by then stays. A log of no sample is
-// NotCorrect and leaves `store` as it was; damaged lines are left out and counted.
-DabLogLoad ReadDabLog(std::string_view text, DabSampleSet& store);
+// Reads the log's bytes (Windows-1252, or UTF-8 after a byte-order mark) into `store`, whose
+// samples it replaces only when the load succeeds: NoEnsemble, ReadError (the 20,001st sample)
+// and NotCorrect leave `store` as it was. Never throws for what a file holds; damaged lines are
+// left out and counted. `path` names the file in the messages.
+DabLogLoad ReadDabLog(std::string_view bytes, DabSampleSet& store, const std::string& path = "log.txt");
+// The same for the log at `path`; a missing or unreadable file is NotCorrect.
+DabLogLoad ReadDabLogFile(const std::string& path, DabSampleSet& store);
 
 }  // namespace nebw

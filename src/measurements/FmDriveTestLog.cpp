@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,22 +39,34 @@ std::int32_t ToInt32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
-// The fields between TABs, as views into the line.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return;
-        }
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
+constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
+constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
+constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
 
-std::string_view TrimSpaces(std::string_view text) { return TrimBlanks(text, " "); }
+// The log: line 1 a header telling the variant, line 2 a second header in an STC log; then one
+// line per frequency logged at a point (0 MHz, 1 level, 2 centre reading, 3 free text, 4 RDS-PI,
+// 5 latitude, 6 longitude, 7 sample number, 8 S/N in an STC log). A blank centre reading or S/N
+// reads as 0; the logger may write further columns, which are not read. `stc` is set from line 1
+// as the read passes it.
+TableLayout DriveTestLogLayout(bool& stc) {
+    TableLayout layout;
+    layout.name = "FM drive-test log";
+    layout.kindOf = [&stc](std::string_view line, int number) {
+        if (number == 1) {
+            stc = TrimBlanks(line, " ").substr(0, 3) == "STC";
+            return kTableSkip;
+        }
+        if ((number == 2 && stc) || TrimBlanks(line, " \t").empty()) return kTableSkip;
+        return stc ? 1 : 0;
+    };
+    std::vector<TableFieldSpec> fields{kNumber, kNumber, kNumberOrBlank, kText,
+                                       kText,   {"latitude", TableField::Latitude, false, 0},
+                                       {"longitude", TableField::Longitude, false, 0}, kNumber};
+    layout.kinds.push_back(DelimitedLine("plain log line", '\t', fields, std::nullopt, true));
+    fields.push_back(kNumberOrBlank);
+    layout.kinds.push_back(DelimitedLine("STC log line", '\t', fields, std::nullopt, true));
+    return layout;
+}
 
 // The plain log's centre reading as the store keeps it.
 double PlainCentre(double c) {
@@ -65,7 +78,7 @@ double PlainCentre(double c) {
 // The code list is searched in its first 100 entries, where those past the count are empty: an
 // empty code is found there (and so never added) while the list is shorter than 100.
 void AddToCodeList(FmSampleStore& store, int slot, std::string_view code) {
-    const int count = static_cast<int>(LeadingNumber(store.MisPiList(slot, 0)));
+    const int count = static_cast<int>(FieldNumber(store.MisPiList(slot, 0)).value_or(0));
     const int filled = std::min(count, kPiListSearched);
     for (int i = 1; i <= filled; ++i)
         if (store.MisPiList(slot, i) == code) return;
@@ -81,50 +94,29 @@ std::string DriveTestLogMessage(const DriveTestLogError& error) {
     return "Apertura file misure.." + std::to_string(error.Number()) + ": " + error.what();
 }
 
-DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store) {
-    const std::string text = Cp1252ToUtf8(bytes);
-    const std::vector<std::string_view> lines = SplitCrLf(text);
+DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store, const std::string& path) {
     DriveTestLogRead read;
+    const TableRead table = ReadTableBytes(bytes, DriveTestLogLayout(read.stc), path);
+    if (table.Refused()) {
+        read.refusal = table.refusal;
+        return read;
+    }
+    read.damaged = table.damaged;
+    read.NFreMis = FrequencySlot(table.records.front().Number(0));
 
-    // Lines 1 and 2 as a line-by-line reader sees them: a file that ends after line 1 has no line 2.
-    if (lines.size() < 2 || (lines.size() == 2 && lines[1].empty())) Fail(kErrPastEnd);
-    read.stc = TrimSpaces(lines[0]).substr(0, 3) == "STC";
-    if (lines[1].empty()) Fail(kErrSubscript);
-    std::vector<std::string_view> fields;
-    SplitFields(lines[1], fields);
-    read.NFreMis = FrequencySlot(LeadingNumber(fields[0]));
-
-    const std::size_t first = read.stc ? 2 : 1;
-    const std::size_t needed = read.stc ? 9 : 8;
     RouteExtent& e = read.extent;
     std::int32_t lastSample = 0;
     const auto finish = [&] { store.MisLastSample = lastSample; };
     try {
-        // The piece after the last CR LF is not a line of the log: a log cut inside its last line.
-        if (lines.size() > first + 1 && !lines.back().empty()) read.damaged.Add(static_cast<int>(lines.size()));
-        for (std::size_t i = first; i + 1 < lines.size(); ++i) {
-            SplitFields(lines[i], fields);
-            if (fields.size() < 2) continue;
-            if (fields.size() < needed) Fail(kErrSubscript);
-            // Frequency, level and sample number must be numbers; a blank centre reading or S/N
-            // reads as 0. Letters or a cut number damage the line, which is left out.
-            const std::optional<double> mhzField = FieldNumber(fields[0]);
-            const std::optional<double> levelField = FieldNumber(fields[1]);
-            const std::optional<double> centreField = FieldNumberOr(fields[2], 0);
-            const std::optional<double> numberField = FieldNumber(fields[7]);
-            const std::optional<double> snField = read.stc ? FieldNumberOr(fields[8], 0) : 0.0;
-            if (!mhzField || !levelField || !centreField || !numberField || !snField) {
-                read.damaged.Add(static_cast<int>(i) + 1);
-                continue;
-            }
-            const double mhz = *mhzField;
-            const float level = static_cast<float>(*levelField);
-            double centre = *centreField;
-            const std::string_view pi = TrimSpaces(fields[4]);
-            const double lat = ParseCoord(TrimSpaces(fields[5]));
-            const double lon = ParseCoord(TrimSpaces(fields[6]));
-            const double number = RoundHalfEven(*numberField);
-            const std::int32_t sn = read.stc ? ToInt32(*snField) : 0;
+        for (const TableRecord& r : table.records) {
+            const double mhz = r.Number(0);
+            const float level = static_cast<float>(r.Number(1));
+            double centre = r.Number(2);
+            const std::string pi = r.Text(4);
+            const double lat = r.Number(5);
+            const double lon = r.Number(6);
+            const double number = RoundHalfEven(r.Number(7));
+            const std::int32_t sn = read.stc ? ToInt32(r.Number(8)) : 0;
             if (!read.stc) centre = PlainCentre(centre);
             if (!(number >= 0 && number <= kFmLastSampleNumber)) Fail(kErrSubscript);
             const int sample = static_cast<int>(number);
@@ -157,6 +149,16 @@ DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store) 
     }
     finish();
     return read;
+}
+
+DriveTestLogRead ReadDriveTestLogFile(const std::string& path, FmSampleStore& store) {
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+    if (!bytes) {
+        DriveTestLogRead refused;
+        refused.refusal = FileNotCorrectMessage(path);
+        return refused;
+    }
+    return ReadDriveTestLog(*bytes, store, path);
 }
 
 std::vector<std::string> LoggedFrequencies(const FmSampleStore& store) {

@@ -1,10 +1,10 @@
 #pragma once
 // The FM drive-test log (DriveTestLog) and the map window that fits its route.
 //
-// A log is Windows-1252 text in CR LF lines, TAB between fields, "." as decimal point. Line 1 is
-// a header; when it begins (blanks aside) with "STC" the log is of the STC variant, whose line 2
-// is a second header and whose data lines carry the S/N as field 8. Data lines run to the last
-// line ended by CR LF:
+// A log is Windows-1252 text, TAB between fields, "." as decimal point, read through the table
+// reader (any line end, a last line without its end read). Line 1 is a header; when it begins
+// (blanks aside) with "STC" the log is of the STC variant, whose line 2 is a second header and
+// whose data lines carry the S/N as field 8. Data lines:
 //   0 frequency MHz   1 level dBµV/m   2 centre reading   3 (not used)   4 RDS-PI code
 //   5 latitude and 6 longitude as CoordinateText   7 sample number 1..50,000   8 S/N dB (STC)
 // A line is accepted when its frequency lies in 87.5..108 MHz and its position inside the box
@@ -53,21 +53,26 @@ struct RouteExtent {
 
 struct DriveTestLogRead {
     bool stc = false;
-    // The slot of line 2's first field at first, then of the last accepted line.
+    // The slot of the first data line's frequency at first, then of the last accepted line.
     std::int64_t NFreMis = 0;
     RouteExtent extent;
-    // Data lines left out: a frequency, level or sample number that is no number, a centre reading
-    // or S/N of letters; and text after the last CR LF (a log cut inside a line).
+    // Data lines left out: a line short of a field its variant needs, a frequency, level, position
+    // or sample number that is no number, a centre reading or S/N of letters.
     DamagedLines damaged;
+    // "File not correct...\n<name>": a log of no usable data line, or a file that cannot be read;
+    // nothing was stored. Empty when the log was read.
+    std::string refusal;
 };
 
-// Reads the log's bytes into `store`, which the caller has emptied. Throws DriveTestLogError when
-// the log is shorter than two lines or its second line is empty (62, 9), when a data line lacks a
-// field its variant needs or its sample number lies outside 0..50,000 (9), when a slot would list
-// more than 500 codes (9) or a number does not fit its table (6); what was stored before stays.
-// A line numbered 0 is not accepted (row 0 holds the slot's count). MisLastSample is the sample
-// number of the last data line read, accepted or not.
-DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store);
+// Reads the log's bytes into `store`, which the caller has emptied; `path` names the file in the
+// messages. A refused log stores nothing. Throws DriveTestLogError when a sample number lies outside
+// 0..50,000 (9), when a slot would list more than 500 codes (9) or a number does not fit its table
+// (6); what was stored before stays, so the caller reads into a store of its own. A line numbered
+// 0 is not accepted (row 0 holds the slot's count). MisLastSample is the sample number of the last
+// data line read, accepted or not.
+DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store, const std::string& path = "log.txt");
+// The same for the log at `path`; a missing or unreadable file is refused.
+DriveTestLogRead ReadDriveTestLogFile(const std::string& path, FmSampleStore& store);
 
 // The frequency list of the viewer after a read: the "000.00" text of every slot 0..410 with
 // samples, ascending.

@@ -150,12 +150,20 @@ bool InsideMap(const MapWindow& map, const PdvPoint& p) {
     return p.lat < map.MapNorth && p.lat > map.MapSouth && p.lon < map.MapEast && p.lon > map.MapWest;
 }
 
-std::optional<PdvList> ReadList(const std::string& folder, const std::string& name, PdvListKind kind) {
+// The list, or nullopt when there is none or it is refused; a refused list and the points a list
+// left out are told in the outcome's messages.
+std::optional<PdvList> ReadList(const std::string& folder, const std::string& name, PdvListKind kind,
+                                PdvOutcome& out) {
     const std::optional<std::string> path = FindPdvFile(folder, name);
     if (!path) return std::nullopt;
-    const std::optional<std::string> bytes = ReadFileBytes(*path);
-    if (!bytes) return std::nullopt;
-    return ParsePdvList(kind, *bytes);
+    std::optional<PdvList> list = ReadPdvList(kind, *path);
+    if (!list) return std::nullopt;
+    if (!list->refusal.empty()) {
+        out.listMessages.push_back(list->refusal);
+        return std::nullopt;
+    }
+    if (list->damaged.Any()) out.listMessages.push_back(DamagedLinesMessage(*path, list->damaged));
+    return list;
 }
 
 // Walks a list's lines in order. The fields of the points `evaluated` picks are computed a chunk at
@@ -255,7 +263,7 @@ bool DvbtPass(PdvRun& run, PdvOutcome& out, bool national, std::string& report) 
         Yield(run, false);
         const std::optional<PdvList> list = ReadList(
             folder, national ? NationalMuxListName(n) : ForeignChannelListName(n),
-            national ? PdvListKind::National : PdvListKind::Foreign);
+            national ? PdvListKind::National : PdvListKind::Foreign, out);
         if (!list) continue;
         int points = 1;
         const bool done = walk.Walk(
@@ -314,7 +322,7 @@ PdvOutcome RunPdvt2(PdvRun& run, int channel) {
     for (const bool national : {true, false}) {
         const std::optional<PdvList> list =
             ReadList(folder, national ? T2NationalListName(channel) : T2ForeignListName(channel),
-                     national ? PdvListKind::T2National : PdvListKind::T2Foreign);
+                     national ? PdvListKind::T2National : PdvListKind::T2Foreign, out);
         if (list) {
             report += national ? std::string("PDV NAZIONALI") + kCrLf : std::string(kCrLf) + "PDV ESTERI" + kCrLf;
             bool drawn = false;
@@ -368,7 +376,7 @@ PdvOutcome RunPdvDab(PdvRun& run, const std::string& block, const PdvDabArgs& ar
     for (const bool national : {true, false}) {
         prop.PropTimePercent = national ? args.tn : args.ti;
         const std::optional<PdvList> list = ReadList(
-            folder, national ? DabNationalListName(block) : DabForeignListName(block), PdvListKind::Dab);
+            folder, national ? DabNationalListName(block) : DabForeignListName(block), PdvListKind::Dab, out);
         if (!list) continue;
         report += std::string(kCrLf) + (national ? "PDV NAZIONALI" : "PDV ESTERI") +
                   (args.expallpdv ? "" : " NON RISPETTATI") + kCrLf;

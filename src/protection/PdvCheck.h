@@ -136,6 +136,8 @@ struct PdvOutcome {
     std::vector<PdvMarker> markers;   // DVB-T: the markers painted; DAB: every evaluated point
     std::string modelInForce;         // the last model a model choice put in force; empty: none
     int progressSteps = 0;            // progress calls of the line-count steps (DVB-T2, DAB)
+    // A list refused, or one that left points out, each named: shown when the check ends.
+    std::vector<std::string> listMessages;
 };
 
 // DVB-T: national mux lists 1..48 and foreign channel lists 5..60 of the program folder's pdv/.

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,87 +13,97 @@ namespace nebw {
 
 namespace {
 
-// Columns `first`..`first + width - 1` (from 1) of a fixed-column line; shorter lines give what
-// they have.
-std::string_view Columns(std::string_view line, std::size_t first, std::size_t width) {
-    if (line.size() < first) return {};
-    return line.substr(first - 1, width);
-}
-
-PdvPolarisation PolarisationOf(std::string_view field) {
-    const std::string_view t = TrimBlanks(field, " ");
+PdvPolarisation PolarisationOf(const std::string& t) {
     if (t == "H" || t == "h") return PdvPolarisation::Horizontal;
     if (t == "V" || t == "v") return PdvPolarisation::Vertical;
     return PdvPolarisation::Unknown;
 }
 
-// The azimuth field: empty means no receiving direction; a value outside 0..360 is not valid.
-bool ReadAzimuth(std::string_view field, PdvPoint& p) {
-    const std::string_view t = TrimBlanks(field, " ");
-    p.azimuthGiven = !t.empty();
-    if (!p.azimuthGiven) return true;
-    p.azimuth = LeadingNumber(t);
-    return p.azimuth >= 0 && p.azimuth <= 360;
-}
+constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
+constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
+// Coordinates and limits are written with a decimal comma or point.
+constexpr TableFieldSpec kValue{"", TableField::CommaNumber, false, 0};
+// An empty azimuth is a point without a receiving direction.
+constexpr TableFieldSpec kAzimuth{"azimuth", TableField::Number, true, 0};
 
-// Fields needed by each TAB layout.
-std::size_t FieldsNeeded(PdvListKind kind) {
+// The fields of each list, and where the point's values stand in them.
+struct ListFields {
+    std::size_t channel, lon, lat, azimuth, polarisation, limit, flag;
+    std::size_t count;  // the fields of a point (TAB lists)
+};
+constexpr std::size_t kNone = 99;
+
+ListFields FieldsOf(PdvListKind kind) {
     switch (kind) {
-        case PdvListKind::Foreign: return 10;
-        case PdvListKind::T2National: return 9;
-        case PdvListKind::T2Foreign: return 10;
-        case PdvListKind::Dab: return 8;
-        case PdvListKind::National: break;
+        case PdvListKind::National: return {0, 1, 2, kNone, kNone, 3, kNone, 4};
+        case PdvListKind::Foreign: return {0, 3, 4, 6, 7, 9, kNone, 10};
+        case PdvListKind::T2National: return {0, 2, 3, 5, 6, 7, 8, 9};
+        case PdvListKind::T2Foreign: return {0, 2, 3, 5, 7, 9, kNone, 10};
+        case PdvListKind::Dab: return {kNone, 3, 2, kNone, kNone, 7, kNone, 8};
     }
-    return 0;
+    return {};
 }
 
-// Reads one data line; false when it cannot be used.
-bool ReadPoint(PdvListKind kind, std::string_view line, PdvPoint& p) {
+// The list's layout. The national mux list is of fixed columns (channel 4-6, longitude 49-55,
+// latitude 55-61 sharing the longitude's last column, limit 71-76, counted from 1; the columns
+// between them are names the report copies); the others of TAB fields, further fields allowed.
+// A line that is no point (a field short, a number of letters, an azimuth outside 0..360) is left
+// out and counted.
+TableLayout ListLayout(PdvListKind kind) {
+    TableLayout layout;
+    layout.keepLineText = true;
+    const ListFields at = FieldsOf(kind);
     if (kind == PdvListKind::National) {
-        if (line.size() < 71) return false;  // the limit starts in column 71
-        p.channel = LeadingNumber(Columns(line, 4, 3));
-        p.lon = PdvNumber(Columns(line, 49, 7)) * 3600;
-        p.lat = PdvNumber(Columns(line, 55, 7)) * 3600;  // the latitude starts in the longitude's last column
-        p.limit = PdvNumber(Columns(line, 71, 6));
-        p.ratio = 21;
-        return true;
+        layout.name = "DVB-T national protection points";
+        layout.headerLines = 1;
+        TableLineKind line =
+            FixedColumnLine("point", {{3, 3}, {48, 7}, {54, 7}, {70, 6}}, {kNumber, kValue, kValue, kValue});
+        line.moreFieldsMayFollow = true;
+        layout.kinds = {line};
+        return layout;
     }
-    const std::vector<std::string> f = SplitText(line, '\t');
-    if (f.size() < FieldsNeeded(kind)) return false;
     switch (kind) {
-        case PdvListKind::Foreign:
-            p.channel = LeadingNumber(f[0]);
-            p.lon = PdvNumber(f[3]) * 3600;
-            p.lat = PdvNumber(f[4]) * 3600;
-            if (!ReadAzimuth(f[6], p)) return false;
-            p.polarisation = PolarisationOf(f[7]);
-            p.limit = PdvNumber(f[9]);
-            p.ratio = 21;
-            return true;
-        case PdvListKind::T2National:
-        case PdvListKind::T2Foreign: {
-            const bool national = kind == PdvListKind::T2National;
-            p.channel = LeadingNumber(f[0]);
-            p.lon = PdvNumber(f[2]) * 3600;
-            p.lat = PdvNumber(f[3]) * 3600;
-            if (!ReadAzimuth(f[5], p)) return false;
-            p.polarisation = PolarisationOf(f[national ? 6 : 7]);
-            p.limit = PdvNumber(f[national ? 7 : 9]);
-            p.ratio = !national || LeadingNumber(f[8]) == 1 ? 20 : 12.2;
-            return true;
-        }
-        case PdvListKind::Dab: {
-            p.lat = PdvNumber(f[2]) * 3600;
-            p.lon = PdvNumber(f[3]) * 3600;
-            const std::string_view region = TrimBlanks(f[5], " ");
-            p.region = std::string(region.substr(0, std::min<std::size_t>(2, region.size())));
-            p.limit = PdvNumber(f[7]);
-            return true;
-        }
+        case PdvListKind::Foreign: layout.name = "DVB-T foreign protection points"; break;
+        case PdvListKind::T2National: layout.name = "DVB-T2 national protection points"; break;
+        case PdvListKind::T2Foreign: layout.name = "DVB-T2 foreign protection points"; break;
+        case PdvListKind::Dab: layout.name = "DAB protection points"; break;
         case PdvListKind::National: break;
     }
-    return false;
+    std::vector<TableFieldSpec> fields(at.count, kText);
+    if (at.flag != kNone) fields[at.flag] = {"flag", TableField::Number, true, 0};
+    if (at.channel != kNone) fields[at.channel] = kNumber;
+    fields[at.lon] = kValue;
+    fields[at.lat] = kValue;
+    fields[at.limit] = kValue;
+    if (at.azimuth != kNone) fields[at.azimuth] = kAzimuth;
+    layout.kinds = {DelimitedLine("point", '\t', fields, std::nullopt, true)};
+    if (at.azimuth != kNone)
+        layout.check = [azimuth = at.azimuth](const TableRecord& r) {
+            return r.Blank(azimuth) || (r.Number(azimuth) >= 0 && r.Number(azimuth) <= 360);
+        };
+    return layout;
+}
+
+PdvPoint PointOf(PdvListKind kind, const TableRecord& r) {
+    const ListFields at = FieldsOf(kind);
+    PdvPoint p;
+    if (at.channel != kNone) p.channel = r.Number(at.channel);
+    p.lon = r.Number(at.lon) * 3600;
+    p.lat = r.Number(at.lat) * 3600;
+    p.limit = r.Number(at.limit);
+    if (at.azimuth != kNone) {
+        p.azimuthGiven = !r.Blank(at.azimuth);
+        if (p.azimuthGiven) p.azimuth = r.Number(at.azimuth);
+    }
+    if (at.polarisation != kNone) p.polarisation = PolarisationOf(r.Text(at.polarisation));
+    p.ratio = 21;
+    if (kind == PdvListKind::T2National) p.ratio = r.Number(at.flag) == 1 ? 20 : 12.2;
+    if (kind == PdvListKind::T2Foreign) p.ratio = 20;
+    if (kind == PdvListKind::Dab) {
+        const std::string region = r.Text(5);
+        p.region = region.substr(0, std::min<std::size_t>(2, region.size()));
+    }
+    return p;
 }
 
 bool SameLetters(const std::string& a, const std::string& b) {
@@ -103,36 +114,70 @@ bool SameLetters(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-double PdvNumber(std::string_view field) {
-    std::string t(field);
-    std::replace(t.begin(), t.end(), ',', '.');
-    return LeadingNumber(t);
-}
-
-PdvList ParsePdvList(PdvListKind kind, std::string_view bytes) {
+PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string& path) {
     PdvList list;
-    const std::vector<std::string_view> pieces = SplitCrLf(bytes);
-    list.lastIndex = static_cast<int>(pieces.size()) - 1;
-    list.lines.reserve(pieces.size());
+    TableLayout layout = ListLayout(kind);
+    // Non-empty lines counted up to each line, for the progress steps; the lists other than the
+    // national mux list take their first non-empty line as their header.
+    std::vector<int> countAt{0};
     int count = 0;
-    bool first = true;
-    for (const std::string_view piece : pieces) {
+    std::optional<std::string> header;
+    if (kind == PdvListKind::National) {
+        layout.kindOf = [&](std::string_view line, int number) {
+            countAt.resize(static_cast<std::size_t>(number) + 1, count);
+            if (TrimBlanks(line, " \t").empty()) return kTableSkip;
+            countAt[static_cast<std::size_t>(number)] = ++count;
+            return 0;
+        };
+    } else {
+        layout.kindOf = [&](std::string_view line, int number) {
+            countAt.resize(static_cast<std::size_t>(number) + 1, count);
+            if (line.empty()) return kTableSkip;
+            countAt[static_cast<std::size_t>(number)] = ++count;
+            if (header) return TrimBlanks(line, " \t").empty() ? kTableSkip : 0;
+            header = std::string(line);
+            return kTableSkip;
+        };
+    }
+    TableRead read = ReadTableBytes(bytes, layout, path);
+    if (kind == PdvListKind::National && !read.headers.empty()) {
+        header = read.headers.front();
+    }
+    list.damaged = read.damaged;
+    list.refusal = read.refusal;
+    if (read.Refused()) return list;
+    const int lines = static_cast<int>(std::max(read.headers.size(), countAt.size() - 1));
+    list.lastIndex = read.lastLineUnended ? lines - 1 : lines;
+    if (header) {
         PdvLine line;
-        line.text = Cp1252ToUtf8(piece);
-        // The national mux list's header is its first line, even an empty one.
-        const bool header = kind == PdvListKind::National ? first : !piece.empty() && count == 0;
-        first = false;
-        if (!piece.empty()) ++count;
-        line.count = count;
-        if (header)
-            line.kind = PdvLineKind::Header;
-        else if (piece.empty())
-            line.kind = PdvLineKind::Empty;
-        else
-            line.kind = ReadPoint(kind, piece, line.point) ? PdvLineKind::Point : PdvLineKind::Skipped;
+        line.kind = PdvLineKind::Header;
+        line.text = *header;
+        line.count = kind == PdvListKind::National ? (header->empty() ? 0 : 1) : 1;
+        list.lines.push_back(std::move(line));
+    }
+    const int headerCount = kind == PdvListKind::National && header && !header->empty() ? 1 : 0;
+    list.lines.reserve(list.lines.size() + read.records.size());
+    for (TableRecord& r : read.records) {
+        PdvLine line;
+        line.kind = PdvLineKind::Point;
+        line.count = countAt.at(static_cast<std::size_t>(r.line)) + headerCount;
+        line.point = PointOf(kind, r);
+        line.text = std::move(r.text);
         list.lines.push_back(std::move(line));
     }
     return list;
+}
+
+std::optional<PdvList> ReadPdvList(PdvListKind kind, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+    if (!bytes) {
+        PdvList refused;
+        refused.refusal = FileNotCorrectMessage(path);
+        return refused;
+    }
+    return ParsePdvList(kind, *bytes, path);
 }
 
 std::optional<std::string> FindPdvFile(const std::string& folder, const std::string& name) {

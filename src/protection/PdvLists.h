@@ -4,6 +4,8 @@
 // lists of one block (TAB fields). Each list is read whole and parsed whole before a check looks
 // at it; a line the check cannot use is marked skipped, never guessed at.
 
+#include "core/FileFields.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,14 +37,12 @@ struct PdvPoint {
 };
 
 enum class PdvLineKind {
-    Empty,    // an empty line
-    Header,   // the list's header line
-    Point,    // a protection point
-    Skipped,  // too few fields, or an azimuth outside 0..360
+    Header,  // the list's header line
+    Point,   // a protection point
 };
 
 struct PdvLine {
-    PdvLineKind kind = PdvLineKind::Empty;
+    PdvLineKind kind = PdvLineKind::Point;
     std::string text;  // the line as read (UTF-8)
     // Non-empty lines counted up to and including this one; the progress steps of the DVB-T2
     // and DAB checks fall on the lines where it is a multiple of their step.
@@ -51,18 +51,24 @@ struct PdvLine {
 };
 
 struct PdvList {
-    std::vector<PdvLine> lines;
-    int lastIndex = 0;  // index of the last CRLF-separated piece (pieces - 1)
+    std::vector<PdvLine> lines;  // the header, then the points in line order
+    int lastIndex = 0;           // the number of lines ended by a line end, the progress' whole
+    // Lines that are no point (a field short, a number of letters such as a limit "n.d.", an
+    // azimuth outside 0..360): left out and counted, never guessed at.
+    DamagedLines damaged;
+    // "File not correct...\n<name>": a list of no point; it has no lines.
+    std::string refusal;
 };
 
-// Parses a whole list (the file's Windows-1252 bytes, CRLF lines; fixed columns count bytes, the
-// kept texts are UTF-8). The DVB-T national header is the first line, empty or
-// not; the other lists' header is their first non-empty line. Coordinates and limits are read
-// with decimal commas turned into points first; channels and azimuths are read as they stand.
-PdvList ParsePdvList(PdvListKind kind, std::string_view bytes);
-
-// The leading number of a list field after every "," became ".".
-double PdvNumber(std::string_view field);
+// Parses a whole list (the file's Windows-1252 bytes; any line end; fixed columns count bytes,
+// the kept texts are UTF-8) through the table reader before a check looks at it. The DVB-T
+// national header is the first line, empty or not; the other lists' header is their first
+// non-empty line. Coordinates and limits take a decimal comma or point; channels and azimuths are
+// plain numbers. `path` names the file in the messages.
+PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string& path = "list.txt");
+// The list at `path`; nullopt when there is no such file (a missing list is passed over); a
+// folder or an unreadable file in its place is refused.
+std::optional<PdvList> ReadPdvList(PdvListKind kind, const std::string& path);
 
 // The file `name` of `folder` (ending in "/") in any letter case: the exact spelling first, then
 // the first match in name order. nullopt when there is none.

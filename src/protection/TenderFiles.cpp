@@ -5,6 +5,7 @@
 #include "core/Geodesy.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -121,39 +122,52 @@ const char* TenderPolarisation(int polarisation) {
     return polarisation == 1 ? "H" : polarisation == 2 ? "M" : "V";
 }
 
-TenderListRead ReadTenderList(std::string_view text, TenderList list) {
+TenderListRead ReadTenderList(std::string_view bytes, TenderList list, const std::string& path) {
     TenderListRead read;
     const ListColumns columns = ColumnsOf(list);
-    std::size_t start = 0;
-    int number = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        if (!read.hasHeader) {
-            read.hasHeader = true;
-            continue;
-        }
-        const std::vector<std::string> fields = SplitText(line, ';');
-        const std::optional<double> lon = fields.size() > columns.lat ? FieldNumber(fields[columns.lon]) : std::nullopt;
-        const std::optional<double> lat = fields.size() > columns.lat ? FieldNumber(fields[columns.lat]) : std::nullopt;
-        if (!lon || !lat) {
-            ++read.skipped;
-            read.damaged.Add(number);
-            continue;
-        }
+    TableLayout layout;
+    switch (list) {
+    case TenderList::National: layout.name = "tender national points"; break;
+    case TenderList::Foreign: layout.name = "tender foreign points"; break;
+    case TenderList::Population: layout.name = "tender population pixels"; break;
+    }
+    // The first non-empty line is the header; the fields after the coordinates are not read.
+    layout.kindOf = [&read](std::string_view line, int) {
+        if (line.empty()) return kTableSkip;
+        if (read.hasHeader) return 0;
+        read.hasHeader = true;
+        return kTableSkip;
+    };
+    std::vector<TableFieldSpec> fields(columns.lat + 1, TableFieldSpec{"", TableField::Text, true, 0});
+    fields[columns.lon] = {"longitude", TableField::Number, false, 0};
+    fields[columns.lat] = {"latitude", TableField::Number, false, 0};
+    layout.kinds = {DelimitedLine("point", ';', fields, std::nullopt, true)};
+    const TableRead table = ReadTableBytes(bytes, layout, path);
+    read.damaged = table.damaged;
+    read.skipped = table.damaged.count;
+    for (const TableRecord& r : table.records) {
         TenderPoint point;
-        point.id = fields[columns.id];
-        point.lonText = fields[columns.lon];
-        point.latText = fields[columns.lat];
-        point.lon = *lon * 3600;
-        point.lat = *lat * 3600;
+        // The texts go into the 8-bit output files as the list wrote them.
+        point.id = Utf8ToCp1252(r.fields[columns.id]);
+        point.lonText = Utf8ToCp1252(r.fields[columns.lon]);
+        point.latText = Utf8ToCp1252(r.fields[columns.lat]);
+        point.lon = r.Number(columns.lon) * 3600;
+        point.lat = r.Number(columns.lat) * 3600;
         read.points.push_back(std::move(point));
     }
+    return read;
+}
+
+std::optional<TenderListRead> ReadTenderListFile(const std::string& path, TenderList list) {
+    // A path that names nothing is the picker's "no list"; a folder or an unreadable file in its
+    // place is a list that cannot be read.
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+    if (!bytes) throw TenderListNotCorrect(path);
+    TenderListRead read = ReadTenderList(*bytes, list, path);
+    // A list with no point would replace the earlier merged file by its header alone.
+    if (read.points.empty()) throw TenderListNotCorrect(path);
     return read;
 }
 
@@ -216,16 +230,10 @@ TenderRunResult RunTender(const TenderRunInput& input) {
     std::array<std::optional<TenderListRead>, kTenderLists> lists;
     for (int k = 0; k < kTenderLists; ++k) {
         const std::string& path = input.listPaths[static_cast<std::size_t>(k)];
-        if (path.empty() || !FileExists(path)) continue;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const std::optional<std::string> bytes = ReadFileBytes(path);
-        if (!bytes) continue;
-        TenderListRead read = ReadTenderList(*bytes, static_cast<TenderList>(k));
-        // A list with no point would replace the earlier merged file by its header alone.
-        if (read.points.empty()) throw TenderListNotCorrect(path);
-        result.skippedLines += read.skipped;
-        result.lists.push_back({path, static_cast<int>(read.points.size()), read.damaged});
+        std::optional<TenderListRead> read = ReadTenderListFile(path, static_cast<TenderList>(k));
+        if (!read) continue;
+        result.skippedLines += read->skipped;
+        result.lists.push_back({path, static_cast<int>(read->points.size()), read->damaged});
         lists[static_cast<std::size_t>(k)] = std::move(read);
     }
     const double radius = std::trunc(LeadingNumber(input.radiusText));

@@ -45,8 +45,8 @@ struct TenderPoint {
     double lat = 0;
 };
 
-// A supplied list read whole: lines cut at LF, a CR before the LF dropped, empty lines skipped; the
-// first non-empty line is the header. Point id, longitude and latitude are fields 1, 2, 3 of the
+// A supplied list read whole through the table reader (any line end, a last line without its end
+// read), empty lines skipped; the first non-empty line is the header. Point id, longitude and latitude are fields 1, 2, 3 of the
 // protection-point lists and 0, 3, 4 of the population list; coordinates are decimal degrees with
 // "." as decimal point. A damaged line (too few fields, a coordinate holding letters or a cut
 // number) is left out and counted.
@@ -54,9 +54,10 @@ struct TenderListRead {
     bool hasHeader = false;
     std::vector<TenderPoint> points;
     int skipped = 0;
-    DamagedLines damaged;  // by line number in the file (LF-cut lines, from 1)
+    DamagedLines damaged;  // by line number in the file, from 1
 };
-TenderListRead ReadTenderList(std::string_view text, TenderList list);
+// `path` names the file in the damaged-lines message.
+TenderListRead ReadTenderList(std::string_view bytes, TenderList list, const std::string& path = "list.csv");
 
 // One wanted transmitter as the tender files name it.
 struct TenderTransmitter {
@@ -117,6 +118,9 @@ public:
     explicit TenderListNotCorrect(const std::string& path) : std::runtime_error(path) {}
 };
 
+// The list at `path` as a run reads it: nullopt when the path names nothing (a missing list);
+// throws TenderListNotCorrect for a folder or unreadable file in its place, or a list of no point.
+std::optional<TenderListRead> ReadTenderListFile(const std::string& path, TenderList list);
 // What a run read of one list.
 struct TenderListResult {
     std::string path;

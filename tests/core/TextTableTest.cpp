@@ -147,6 +147,37 @@ TEST(TextTable, Windows1252IsReadIntoUtf8AndAMarkedFileAsUtf8) {
     ASSERT_EQ(marked.records.size(), 1u);
     EXPECT_EQ(cp.records[0].Text(0), "Citt\xC3\xA0");
     EXPECT_EQ(marked.records[0].Text(0), "Citt\xC3\xA0");
+    // A mark an editor put before Windows-1252 text leaves it Windows-1252.
+    const TableRead markedCp = ReadTableBytes("\xEF\xBB\xBF" "Citt\xE0;1;0153000\r\n", Stations(), "s.txt");
+    ASSERT_EQ(markedCp.records.size(), 1u);
+    EXPECT_EQ(markedCp.records[0].Text(0), "Citt\xC3\xA0");
+}
+
+// Fixed columns count characters: an accented letter of an 8-bit file before a column moves
+// nothing, in Windows-1252 as in a marked UTF-8 file, and the text after the last column stays
+// one more field.
+TEST(TextTable, FixedColumnsCountCharactersNotBytes) {
+    TableLayout layout;
+    layout.name = "test columns";
+    layout.kinds = {FixedColumnLine("point", {{0, 6}, {6, 5}}, {{"name"}, {"level", TableField::Number}})};
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"ASCII", "CITTA  45.5\r\n", false},
+        {"Windows-1252", "CITT\xC0  45.5\r\n", false},
+        {"marked UTF-8", "\xEF\xBB\xBF" "CITT\xC3\x80  45.5\r\n", false},
+        {"text after the last column", "CITT\xC0  45.5x\r\n", true},
+    };
+    for (const auto& c : cases) {
+        const TableRead read = ReadTableBytes(c.bytes + "OTHER  12.0\r\n", layout, "c.txt");
+        EXPECT_EQ(read.damaged.Any(), c.damaged) << c.what;
+        if (c.damaged) continue;
+        ASSERT_EQ(read.records.size(), 2u) << c.what;
+        EXPECT_EQ(read.records[0].Number(1), 45.5) << c.what;
+        EXPECT_EQ(read.records[0].fields[0].size(), c.bytes[4] == 'A' ? 6u : 7u) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "measurements/DabLogReader.h"
 
 #include "measurements/DabLogFixture.h"
+#include "support/LineEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -139,25 +140,54 @@ TEST(DabLogReader, MeasurementBoxIsStrict) {
 
 TEST(DabLogReader, LayoutAndLineEnds) {
     DabSampleSet store;
-    // "qirx" in lower case is the plain layout.
+    // "qirx" in lower case is the plain layout; a first line without a TAB is its title.
     DabLogLoad load = ReadDabLog("qirx log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.3, 15.6), store);
     EXPECT_FALSE(load.qirxLayout);
     EXPECT_EQ(load.FileCk, "0");
     EXPECT_EQ(*load.ensembleEntries, std::vector<std::string>{"223.936 MHz"});
     EXPECT_EQ(store.SampleCount, 2);
     EXPECT_DOUBLE_EQ(store.SampleCnr(1, 0), 50);
-    // "QIRX" anywhere in the first line; a file without CR LF is one unread line.
-    load = ReadDabLog("my QIRX log", store);
+    // "QIRX" anywhere in the first line; five header lines and no line of a transmitter: no
+    // ensemble.
+    load = ReadDabLog("my QIRX log\r\n2\r\n3\r\n4\r\nPC_TIME\r\n", store, "dir/short.txt");
     EXPECT_EQ(load.FileCk, "4");
     EXPECT_EQ(load.outcome, DabLoadOutcome::NoEnsemble);
-    EXPECT_EQ(load.message, "Nessun EID trovato.");
-    // The last line without CR LF is not read.
-    QirxLine unended;
-    unended.time = "10:00:09";
-    unended.lat = 38.3;
-    store.SampleCount = 7;
-    load = ReadDabLog(QirxLog({QirxLine{}}) + test::QirxText(unended), store);
-    EXPECT_EQ(store.SampleCount, 1);
+    EXPECT_EQ(load.message, "Nessun EID trovato.\nshort.txt");
+    EXPECT_EQ(store.SampleCount, 2);
+}
+
+// A log's line ends, a byte-order mark and a last line without its line end change nothing: the
+// same samples as the log with CR LF after every line, nothing left out.
+TEST(DabLogReader, AnyLineEndsAMarkAndAnUnendedLastLineReadAsTheGoodLog) {
+    QirxLine second;
+    second.time = "10:00:09";
+    second.lat = 38.3;
+    const std::string qirx = QirxLog({QirxLine{}, second});
+    const std::string plain = PlainLine(38.2, 15.6) + PlainLine(38.3, 15.6, 55);
+    for (const std::string& good : {qirx, plain}) {
+        SCOPED_TRACE(good == qirx ? "QIRX" : "plain");
+        DabSampleSet reference;
+        ASSERT_EQ(ReadDabLog(good, reference).sampleCount, 2);
+        const struct {
+            const char* name;
+            std::string text;
+        } cases[] = {
+            {"LF", test::WithLineEnds(good, "\n")},
+            {"CR", test::WithLineEnds(good, "\r")},
+            {"a byte-order mark", "\xEF\xBB\xBF" + good},
+            {"no line end after the last line", good.substr(0, good.size() - 2)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            DabSampleSet store;
+            const DabLogLoad load = ReadDabLog(c.text, store);
+            EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;
+            EXPECT_FALSE(load.damaged.Any()) << load.damaged.first;
+            ASSERT_EQ(store.SampleCount, 2);
+            EXPECT_DOUBLE_EQ(store.SampleLat(2, 0), 38.3);
+            EXPECT_DOUBLE_EQ(store.SampleCnr(2, 0), reference.SampleCnr(2, 0));
+        }
+    }
 }
 
 // The four damaged logs of each layout, after a good log was loaded: an empty or random log is
@@ -194,10 +224,10 @@ TEST(DabLogReader, DamagedLogsAreRefusedOrLoseTheirDamagedLines) {
         QirxLine third;
         third.time = "10:00:02";
         ASSERT_EQ(ReadDabLog(QirxLog({QirxLine{}, second, third}), store).sampleCount, 3);
-        const DabLogLoad load = ReadDabLog(c.text, store);
+        const DabLogLoad load = ReadDabLog(c.text, store, "/logs/drive.txt");
         if (c.samples == 0) {
             EXPECT_EQ(load.outcome, DabLoadOutcome::NotCorrect);
-            EXPECT_EQ(load.message, "File not correct...");
+            EXPECT_EQ(load.message, "File not correct...\ndrive.txt");
             EXPECT_EQ(store.SampleCount, 3);
             EXPECT_DOUBLE_EQ(store.SampleLat(2, 0), 38.3);
             continue;
@@ -210,6 +240,76 @@ TEST(DabLogReader, DamagedLogsAreRefusedOrLoseTheirDamagedLines) {
         } else {
             EXPECT_DOUBLE_EQ(store.SampleCnr(1, 0), 50);
         }
+    }
+}
+
+// A load that fails, whatever the reason, leaves the log loaded before: its count, its samples
+// and their transmitters, so that nothing of the failed file is drawn or exported.
+TEST(DabLogReader, AFailedLoadLeavesTheLogLoadedBefore) {
+    std::vector<QirxLine> many(20001);
+    for (int i = 0; i < 20001; ++i) {
+        many[static_cast<std::size_t>(i)].time = std::to_string(i);
+        many[static_cast<std::size_t>(i)].lat = 38 + i * 1e-5;
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        DabLoadOutcome outcome;
+    } cases[] = {
+        {"a receiver log of headers only", QirxLog({}), DabLoadOutcome::NoEnsemble},
+        {"a receiver log whose only line is short of its fields", QirxLog({}) + "t\tx\tE1\tENS\r\n",
+         DabLoadOutcome::NoEnsemble},
+        {"20,001 samples", QirxLog(many), DabLoadOutcome::ReadError},
+        {"a plain log whose only line lacks the frequency", "1\t38\t15\r\n", DabLoadOutcome::NotCorrect},
+        {"a plain log of positions outside the box", PlainLine(50, 15.6), DabLoadOutcome::NotCorrect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QirxLine second;
+        second.time = "10:00:01";
+        second.lat = 38.3;
+        second.main = 7;
+        DabSampleSet store;
+        ASSERT_EQ(ReadDabLog(QirxLog({QirxLine{}, second}), store).sampleCount, 2);
+        const DabLogLoad load = ReadDabLog(c.text, store, "failed.txt");
+        EXPECT_EQ(load.outcome, c.outcome);
+        EXPECT_NE(load.message.find("\nfailed.txt"), std::string::npos) << load.message;
+        EXPECT_FALSE(load.sampleCount);
+        EXPECT_EQ(store.SampleCount, 2);
+        EXPECT_DOUBLE_EQ(store.SampleLat(2, 0), 38.3);
+        EXPECT_DOUBLE_EQ(store.SampleField(1, 0), -60);
+        EXPECT_EQ(store.SampleTiiCode(2, 0, 1), "0712");
+        EXPECT_DOUBLE_EQ(store.SampleLat(3, 0), 0);
+    }
+}
+
+// A line cut anywhere in the log, short of a field its layout reads, is left out and counted; the
+// lines after it are read.
+TEST(DabLogReader, ALineCutInsideTheLogIsLeftOutAndTheRestRead) {
+    std::string qirxCut = test::QirxText(QirxLine{});
+    qirxCut = qirxCut.substr(0, qirxCut.rfind('\t'));
+    QirxLine later;
+    later.time = "10:00:03";
+    later.lat = 38.4;
+    const std::string plainCut = PlainLine(38.25, 15.6);
+    const struct {
+        const char* name;
+        std::string text;
+        int firstDamaged;
+        double lastLat;
+    } cases[] = {
+        {"QIRX", QirxLog({QirxLine{}}) + qirxCut + "\r\n" + test::QirxText(later) + "\r\n", 7, 38.4},
+        {"plain", PlainLine(38.2, 15.6) + plainCut.substr(0, 12) + "\r\n" + PlainLine(38.4, 15.6), 2, 38.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DabSampleSet store;
+        const DabLogLoad load = ReadDabLog(c.text, store);
+        EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;
+        EXPECT_EQ(load.damaged.count, 1);
+        EXPECT_EQ(load.damaged.first, c.firstDamaged);
+        ASSERT_EQ(store.SampleCount, 2);
+        EXPECT_DOUBLE_EQ(store.SampleLat(2, 0), c.lastLat);
     }
 }
 
@@ -255,27 +355,6 @@ TEST(DabLogReader, CentreAndScale) {
     EXPECT_EQ(load.MapScale, 5000000);
 }
 
-TEST(DabLogReader, MissingFieldsEndTheLoadWithItsMessage) {
-    DabSampleSet store;
-    store.SampleCount = 5;
-    // A data line with four fields must reach field 12.
-    DabLogLoad load = ReadDabLog(QirxLog({}) + "t\tx\tE1\tENS\r\n", store);
-    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
-    EXPECT_EQ(load.message.rfind("Apertura file misure..9: ", 0), 0u) << load.message;
-    EXPECT_EQ(store.SampleCount, 5);
-    EXPECT_TRUE(load.ensembleEntries);
-    EXPECT_FALSE(load.tiiEntries);
-    // A line of a listed ensemble must reach field 18.
-    std::string line = test::QirxText(QirxLine{});
-    line = line.substr(0, line.rfind('\t'));
-    load = ReadDabLog(QirxLog({}) + line + "\r\n", store);
-    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
-    // The plain layout's first line must reach field 9.
-    load = ReadDabLog("1\t38\t15\r\n", store);
-    EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
-    EXPECT_EQ(store.SampleCount, 5);
-}
-
 TEST(DabLogReader, TwentyThousandSamplesAtMost) {
     std::vector<QirxLine> lines(20001);
     for (int i = 0; i < 20001; ++i) {
@@ -283,9 +362,9 @@ TEST(DabLogReader, TwentyThousandSamplesAtMost) {
         lines[static_cast<std::size_t>(i)].lat = 38 + i * 1e-5;
     }
     DabSampleSet store;
-    const std::string text = QirxLog(lines);
-    DabLogLoad load = ReadDabLog(text, store);
+    DabLogLoad load = ReadDabLog(QirxLog(lines), store);
     EXPECT_EQ(load.outcome, DabLoadOutcome::ReadError);
+    EXPECT_EQ(load.message.rfind("Apertura file misure..9: ", 0), 0u) << load.message;
     lines.pop_back();
     load = ReadDabLog(QirxLog(lines), store);
     EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded);

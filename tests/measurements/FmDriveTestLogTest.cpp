@@ -1,7 +1,9 @@
 #include "measurements/FmDriveTestLog.h"
 
 #include "core/Geodesy.h"
+#include "core/TextFile.h"
 #include "measurements/FmLogFixture.h"
+#include "support/LineEnds.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +35,11 @@ int ErrorNumberOf(const FmLog& log) {
     return 0;
 }
 
-// The four damaged logs: an empty log fails with its error and a random one reads no line; a log
-// cut inside its last line, or with a level or S/N of letters, loses that line, counted, and never
-// reads it as 0.
+// An emptied store holds no level in any slot.
+bool Empty(const FmSampleStore& store) { return store.SlotsWithSamples().empty(); }
+
+// The four damaged logs: an empty or random log is refused naming the file; a log cut inside its
+// last line, or with a level or S/N of letters, loses that line, counted, and never reads it as 0.
 TEST(FmDriveTestLog, DamagedLogsFailOrLoseTheirDamagedLines) {
     for (const bool stc : {false, true}) {
         SCOPED_TRACE(stc ? "STC" : "plain");
@@ -76,16 +80,74 @@ TEST(FmDriveTestLog, DamagedLogsFailOrLoseTheirDamagedLines) {
                 }
             }
         }
-        FmSampleStore store;
-        try {
-            ReadDriveTestLog("", store);
-            ADD_FAILURE() << "an empty log read";
-        } catch (const DriveTestLogError& e) {
-            EXPECT_EQ(e.Number(), kErrPastEnd);
+        for (const std::string& refused : {std::string(), noise}) {
+            FmSampleStore store;
+            const DriveTestLogRead read = ReadDriveTestLog(refused, store, "/logs/tour.txt");
+            EXPECT_EQ(read.refusal, "File not correct...\ntour.txt");
+            EXPECT_TRUE(Empty(store));
         }
-        try {
-            EXPECT_EQ(ReadDriveTestLog(noise, store).extent.count, 0);
-        } catch (const DriveTestLogError&) {
+    }
+}
+
+// Fault of the positions: a coordinate that is no coordinate (letters in its degrees or minutes,
+// a cut one, one of the other axis) makes its line damaged, left out and counted, never a position
+// read as another one nor a line dropped without a word.
+TEST(FmDriveTestLog, APositionThatIsNoCoordinateIsADamagedLine) {
+    const struct {
+        const char* name;
+        std::string lat, lon;
+    } cases[] = {
+        {"letters in the minutes", "N 38\u00B02x'00.0''", "E 15\u00B030'00.0''"},
+        {"letters in the degrees", "N 3x\u00B010'00.0''", "E 15\u00B030'00.0''"},
+        {"a cut longitude", "N 38\u00B010'00.0''", "E 15\u00B030'"},
+        {"an empty latitude", "", "E 15\u00B030'00.0''"},
+        {"a longitude for the latitude", "E 15\u00B030'00.0''", "E 15\u00B030'00.0''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FmSampleStore store;
+        const DriveTestLogRead read =
+            ReadLog(FmLog(false).Add(At(1)).Raw("98.5\t60\t0\tx\t5201\t" + c.lat + "\t" + c.lon + "\t2\r\n").Add(At(3)),
+                    store);
+        EXPECT_EQ(read.damaged.count, 1);
+        EXPECT_EQ(read.damaged.first, 3);
+        EXPECT_EQ(read.extent.count, 2);
+        EXPECT_EQ(store.MisLevel(220, 2), 0.0f);
+        EXPECT_DOUBLE_EQ(store.MisLat(220, 3), 136800);
+    }
+    // The good coordinate next to them is read to the tenth of a second.
+    FmSampleStore store;
+    ReadLog(FmLog(false).Raw("98.5\t60\t0\tx\t5201\tN 38\u00B020'00.5''\tE 15\u00B030'00.0''\t1\r\n"), store);
+    EXPECT_DOUBLE_EQ(store.MisLat(220, 1), 38 * 3600 + 20 * 60 + 0.5);
+}
+
+// Line ends, a byte-order mark and a last line without its line end read as the good log, nothing
+// counted as damaged.
+TEST(FmDriveTestLog, AnyLineEndsAMarkAndAnUnendedLastLineReadAsTheGoodLog) {
+    for (const bool stc : {false, true}) {
+        SCOPED_TRACE(stc ? "STC" : "plain");
+        const std::string good = FmLog(stc).Add(At(1)).Add(At(2, "99.0")).Add(At(3)).Bytes();
+        const struct {
+            const char* name;
+            std::string bytes;
+        } cases[] = {
+            {"CR LF", good},
+            {"LF", test::WithLineEnds(good, "\n")},
+            {"CR", test::WithLineEnds(good, "\r")},
+            {"a byte-order mark", "\xEF\xBB\xBF" + Cp1252ToUtf8(good)},
+            {"no line end after the last line", good.substr(0, good.size() - 2)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            FmSampleStore store;
+            const DriveTestLogRead read = ReadDriveTestLog(c.bytes, store);
+            EXPECT_TRUE(read.refusal.empty()) << read.refusal;
+            EXPECT_EQ(read.stc, stc);
+            EXPECT_FALSE(read.damaged.Any()) << read.damaged.first;
+            EXPECT_EQ(read.extent.count, 3);
+            EXPECT_EQ(store.MisLevel(220, 3), 60.0f);
+            EXPECT_EQ(store.MisLastSample, 3);
+            EXPECT_DOUBLE_EQ(store.MisLon(230, 2), 55800);
         }
     }
 }
@@ -159,7 +221,7 @@ TEST(FmDriveTestLog, StoresEveryFieldOfAnStcLine) {
     EXPECT_EQ(LoggedFrequencies(store), std::vector<std::string>{"101.35"});
 }
 
-TEST(FmDriveTestLog, ReadsStcFromLineThreePlainFromLineTwoAndDropsAnUnendedLastLine) {
+TEST(FmDriveTestLog, ReadsStcFromLineThreePlainFromLineTwoAndAnUnendedLastLine) {
     // The STC log's second line is a header that looks like data: it must not be stored.
     FmSampleStore stc;
     ReadLog(FmLog(true, " STC\r\n98.5\t60\t0\tx\t5201\tN 38°00'00.0''\tE 15°30'00.0''\t3\t30\r\n").Add(At(1)), stc);
@@ -173,8 +235,9 @@ TEST(FmDriveTestLog, ReadsStcFromLineThreePlainFromLineTwoAndDropsAnUnendedLastL
     EXPECT_FALSE(read.stc);
     EXPECT_EQ(plain.MisLevel(220, 1), 60.0f);
     EXPECT_EQ(plain.MisLevel(230, 2), 60.0f);
-    EXPECT_EQ(plain.MisLevel(220, 3), 0.0f) << "the line after the last CR LF is not read";
-    EXPECT_EQ(plain.MisLastSample, 2);
+    EXPECT_EQ(plain.MisLevel(220, 3), 60.0f) << "a whole last line without its line end is read";
+    EXPECT_FALSE(read.damaged.Any());
+    EXPECT_EQ(plain.MisLastSample, 3);
     EXPECT_EQ(LoggedFrequencies(plain), (std::vector<std::string>{"098.50", "099.00"}));
 }
 
@@ -209,20 +272,48 @@ TEST(FmDriveTestLog, RefusesLineZeroWhichWouldOverwriteTheCount) {
 }
 
 TEST(FmDriveTestLog, FailuresCarryTheirErrorNumbers) {
-    EXPECT_EQ(ErrorNumberOf(FmLog(false)), kErrPastEnd) << "header only";
-    EXPECT_EQ(ErrorNumberOf(FmLog(false).Raw("\r\n")), kErrSubscript) << "empty second line";
-    EXPECT_EQ(ErrorNumberOf(FmLog(true)), 0) << "STC header lines only";
-    EXPECT_EQ(ErrorNumberOf(FmLog(false).Raw("98.5\t60\t0\tx\t5201\tN 38°00'00.0''\t1\r\n")), kErrSubscript);
-    EXPECT_EQ(ErrorNumberOf(FmLog(true).Add(At(1)).Raw("98.5\t60\t0\tx\t5201\tN 38°00'00.0''\tE 15°00'00.0''\t1\r\n")),
-              kErrSubscript)
-        << "an STC line without its S/N";
     EXPECT_EQ(ErrorNumberOf(FmLog(false).Add(At(50000))), 0);
     EXPECT_EQ(ErrorNumberOf(FmLog(false).Add(At(50001))), kErrSubscript);
     EXPECT_EQ(ErrorNumberOf(FmLog(false).Add(At(-1))), kErrSubscript);
     FmLogLine huge = At(1);
     huge.centre = "1e300";
     EXPECT_EQ(ErrorNumberOf(FmLog(false).Add(huge)), kErrOverflow);
-    EXPECT_EQ(ErrorNumberOf(FmLog(false).Raw("x\r\n\r\njust text\r\n")), 0) << "short lines are skipped";
+}
+
+// A log of no usable data line is refused naming the file, nothing stored; a data line short of a
+// field its variant needs is left out and counted, the lines after it read.
+TEST(FmDriveTestLog, LogsOfNoDataLineAreRefusedShortLinesLeftOut) {
+    const std::string shortPlain = "98.5\t60\t0\tx\t5201\tN 38°00'00.0''\t1\r\n";
+    const std::string noSn = "98.5\t60\t0\tx\t5201\tN 38°00'00.0''\tE 15°00'00.0''\t2\r\n";
+    const struct {
+        const char* name;
+        FmLog log;
+        int damagedFirst;  // 0: refused
+        int damagedCount;
+    } cases[] = {
+        {"the header alone", FmLog(false), 0, 0},
+        {"an empty second line", FmLog(false).Raw("\r\n"), 0, 0},
+        {"the STC header lines alone", FmLog(true), 0, 0},
+        {"text lines alone", FmLog(false).Raw("x\r\n\r\njust text\r\n"), 0, 0},
+        {"a plain line without its longitude alone", FmLog(false).Raw(shortPlain), 0, 0},
+        {"a plain line without its longitude", FmLog(false).Add(At(1)).Raw(shortPlain).Add(At(3)), 3, 1},
+        {"an STC line without its S/N", FmLog(true).Add(At(1)).Raw(noSn).Add(At(3)), 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FmSampleStore store;
+        const DriveTestLogRead read = ReadDriveTestLog(c.log.Bytes(), store, "tour.txt");
+        if (c.damagedFirst == 0) {
+            EXPECT_EQ(read.refusal, "File not correct...\ntour.txt");
+            EXPECT_TRUE(Empty(store));
+            continue;
+        }
+        EXPECT_TRUE(read.refusal.empty());
+        EXPECT_EQ(read.damaged.count, c.damagedCount);
+        EXPECT_EQ(read.damaged.first, c.damagedFirst);
+        EXPECT_EQ(read.extent.count, 2);
+        EXPECT_EQ(store.MisLastSample, 3);
+    }
 }
 
 TEST(FmDriveTestLog, WhatWasReadBeforeAFailureStays) {

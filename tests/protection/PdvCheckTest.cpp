@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace nebw::NEBW_UNIT {
@@ -102,39 +103,42 @@ protected:
 
 TEST(PdvLists, NumbersColumnsAndFieldsAreReadAsTheListsGiveThem) {
     const PdvList national = ParsePdvList(
-        PdvListKind::National, Lines({kMuxHeader, MuxLine(21, 15.25, 38.5, "45,5"), "", "short line"}));
-    ASSERT_EQ(national.lines.size(), 5u);
+        PdvListKind::National, Lines({kMuxHeader, MuxLine(21, 15.25, 38.5, "45,5"), "", "short line"}), "mux.txt");
+    ASSERT_EQ(national.lines.size(), 2u);
     EXPECT_EQ(national.lastIndex, 4);
     EXPECT_EQ(national.lines[0].kind, PdvLineKind::Header);
+    EXPECT_EQ(national.lines[0].text, kMuxHeader);
     ASSERT_EQ(national.lines[1].kind, PdvLineKind::Point);
     const PdvPoint& p = national.lines[1].point;
+    EXPECT_EQ(national.lines[1].text, MuxLine(21, 15.25, 38.5, "45,5"));
     EXPECT_EQ(p.channel, 21);
     EXPECT_DOUBLE_EQ(p.lon, 15.25 * 3600);
     EXPECT_DOUBLE_EQ(p.lat, 38.5 * 3600);
     EXPECT_DOUBLE_EQ(p.limit, 45.5);
-    EXPECT_EQ(national.lines[2].kind, PdvLineKind::Empty);
-    EXPECT_EQ(national.lines[3].kind, PdvLineKind::Skipped);
+    EXPECT_EQ(national.damaged.count, 1);
+    EXPECT_EQ(national.damaged.first, 4);
 
     // Foreign: decimal commas in coordinates and limit; azimuth and polarisation trimmed; too few
-    // fields and an azimuth beyond 360 skipped.
+    // fields and an azimuth beyond 360 left out and counted.
     const PdvList foreign = ParsePdvList(
         PdvListKind::Foreign, Lines({"", "CH\ta\tb\tLON\tLAT\tc\tAZ\tPOL\td\tLIM",
                                      "21\tx\tx\t14,25\t36,05\tx\t 120 \t h \tx\t12,5",
                                      "21\tx\tx\t14.25\t36.05\tx\t\tQ\tx\t50", "21\tx\tx\t14\t36",
                                      "21\tx\tx\t14\t36\tx\t361\tV\tx\t50"}));
-    EXPECT_EQ(foreign.lines[0].kind, PdvLineKind::Empty);
-    EXPECT_EQ(foreign.lines[1].kind, PdvLineKind::Header);
-    EXPECT_EQ(foreign.lines[1].count, 1);
-    ASSERT_EQ(foreign.lines[2].kind, PdvLineKind::Point);
-    EXPECT_DOUBLE_EQ(foreign.lines[2].point.lon, 14.25 * 3600);
-    EXPECT_DOUBLE_EQ(foreign.lines[2].point.limit, 12.5);
-    EXPECT_TRUE(foreign.lines[2].point.azimuthGiven);
-    EXPECT_DOUBLE_EQ(foreign.lines[2].point.azimuth, 120);
-    EXPECT_EQ(foreign.lines[2].point.polarisation, PdvPolarisation::Horizontal);
-    EXPECT_FALSE(foreign.lines[3].point.azimuthGiven);
-    EXPECT_EQ(foreign.lines[3].point.polarisation, PdvPolarisation::Unknown);
-    EXPECT_EQ(foreign.lines[4].kind, PdvLineKind::Skipped);
-    EXPECT_EQ(foreign.lines[5].kind, PdvLineKind::Skipped);
+    ASSERT_EQ(foreign.lines.size(), 3u);
+    EXPECT_EQ(foreign.lines[0].kind, PdvLineKind::Header);
+    EXPECT_EQ(foreign.lines[0].count, 1);
+    ASSERT_EQ(foreign.lines[1].kind, PdvLineKind::Point);
+    EXPECT_EQ(foreign.lines[1].count, 2);
+    EXPECT_DOUBLE_EQ(foreign.lines[1].point.lon, 14.25 * 3600);
+    EXPECT_DOUBLE_EQ(foreign.lines[1].point.limit, 12.5);
+    EXPECT_TRUE(foreign.lines[1].point.azimuthGiven);
+    EXPECT_DOUBLE_EQ(foreign.lines[1].point.azimuth, 120);
+    EXPECT_EQ(foreign.lines[1].point.polarisation, PdvPolarisation::Horizontal);
+    EXPECT_FALSE(foreign.lines[2].point.azimuthGiven);
+    EXPECT_EQ(foreign.lines[2].point.polarisation, PdvPolarisation::Unknown);
+    EXPECT_EQ(foreign.damaged.count, 2);
+    EXPECT_EQ(foreign.damaged.first, 5);
 
     const PdvList t2 = ParsePdvList(PdvListKind::T2National,
                                     Lines({"H", "21\tx\t15\t38\tx\t\tV\t45\t1", "21\tx\t15\t38\tx\t\tV\t45\t0"}));
@@ -146,6 +150,79 @@ TEST(PdvLists, NumbersColumnsAndFieldsAreReadAsTheListsGiveThem) {
     EXPECT_EQ(dab.lines[1].point.region, "03");
     EXPECT_EQ(DabBlockOf("5A"), "05A");
     EXPECT_EQ(DabBlockOf("12C"), "12C");
+}
+
+// A limit or a coordinate that is no number ("n.d.", letters, a cut number) makes its point
+// damaged: left out and counted with the file and line named, never a limit of 0 reported
+// violated nor a point silently dropped as outside the map. Each list alike.
+TEST(PdvLists, ALimitOrCoordinateThatIsNoNumberIsLeftOutAndCounted) {
+    struct Kind {
+        PdvListKind kind;
+        std::string header;
+        std::function<std::string(const std::string& lon, const std::string& lat, const std::string& limit)> line;
+    };
+    const std::vector<Kind> kinds = {
+        {PdvListKind::National, kMuxHeader,
+         [](const std::string& lon, const std::string& lat, const std::string& limit) {
+             std::string l = MuxLine(21, 15.25, 38.5, limit);
+             l.replace(48, 6, (lon + "      ").substr(0, 6));
+             l.replace(55, 6, (lat + "      ").substr(0, 6));
+             return l;
+         }},
+        {PdvListKind::Foreign, "H",
+         [](const std::string& lon, const std::string& lat, const std::string& limit) {
+             return "21\tx\tx\t" + lon + "\t" + lat + "\tx\t\tV\tx\t" + limit;
+         }},
+        {PdvListKind::T2National, "H",
+         [](const std::string& lon, const std::string& lat, const std::string& limit) {
+             return "1\t21\t" + lon + "\t" + lat + "\tx\t\tV\t" + limit + "\t1";
+         }},
+        {PdvListKind::T2Foreign, "H",
+         [](const std::string& lon, const std::string& lat, const std::string& limit) {
+             return "1\t21\t" + lon + "\t" + lat + "\tx\t\tx\tV\tx\t" + limit;
+         }},
+        {PdvListKind::Dab, "H",
+         [](const std::string& lon, const std::string& lat, const std::string& limit) {
+             return "1\tx\t" + lat + "\t" + lon + "\tx\t03 ROMA\tx\t" + limit;
+         }},
+    };
+    const struct {
+        const char* name;
+        std::string lon, lat, limit;
+    } damages[] = {
+        {"a limit n.d.", "15,25", "38,5", "n.d."},
+        {"letters in the limit", "15,25", "38,5", "4x"},
+        {"an empty limit", "15,25", "38,5", ""},
+        {"letters in the longitude", "15,2x", "38,5", "45"},
+        {"letters in the latitude", "15,25", "3x,5", "45"},
+        {"a word for the latitude", "15,25", "n.d.", "45"},
+    };
+    int k = 0;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(k++);
+        for (const auto& d : damages) {
+            SCOPED_TRACE(d.name);
+            const std::string good = kind.line("15,25", "38,5", "45");
+            const PdvList list = ParsePdvList(
+                kind.kind, Lines({kind.header, good, kind.line(d.lon, d.lat, d.limit), good}), "pdv/list.txt");
+            EXPECT_TRUE(list.refusal.empty());
+            ASSERT_EQ(list.lines.size(), 3u);
+            for (std::size_t i = 1; i < 3; ++i) {
+                EXPECT_DOUBLE_EQ(list.lines[i].point.limit, 45);
+                EXPECT_DOUBLE_EQ(list.lines[i].point.lat, 38.5 * 3600);
+                EXPECT_DOUBLE_EQ(list.lines[i].point.lon, 15.25 * 3600);
+            }
+            EXPECT_EQ(list.damaged.count, 1);
+            EXPECT_EQ(list.damaged.first, 3);
+            EXPECT_EQ(DamagedLinesMessage("pdv/list.txt", list.damaged),
+                      "list.txt: 1 damaged line left out (the first is line 3).");
+        }
+        // A list of no point is refused, naming the file.
+        const PdvList none = ParsePdvList(kind.kind, Lines({kind.header, kind.line("15,25", "38,5", "n.d.")}),
+                                          "pdv/list.txt");
+        EXPECT_EQ(none.refusal, "File not correct...\nlist.txt");
+        EXPECT_TRUE(none.lines.empty());
+    }
 }
 
 TEST(PdvLists, FilesAreFoundInAnyLetterCase) {
@@ -178,6 +255,29 @@ TEST_F(PdvCheck, NationalPointsAreRedYellowAndGreenByTheirLimit) {
     EXPECT_EQ(out.markers[0].Colour, kPdvRed);
     EXPECT_EQ(out.markers[1].Colour, kPdvYellow);
     EXPECT_EQ(out.markers[2].Colour, kPdvGreen);
+}
+
+// A point whose limit is "n.d." is never reported violated, one whose latitude holds letters never
+// passed over as outside the map: both are left out, and the check says so naming the list and the
+// line; a list of no point is refused by name, the report made of the others.
+TEST_F(PdvCheck, PointsThatAreNoPointsAreToldNotReportedNorDropped) {
+    txs = {Tx(0, kLon, kLat - 120 / 111.0)};
+    fields[0] = Field(40);
+    std::string letters = MuxLine(21, kLon, kLat, "30", "LETTERE");
+    letters.replace(56, 1, "x");
+    Write("pdv/PDVNazionaliMux_1.txt", Lines({kMuxHeader, MuxLine(21, kLon, kLat, "n.d.", "ND"), letters,
+                                              MuxLine(21, kLon, kLat, "30", "ROSSO")}));
+    Write("pdv/PDVNazionaliMux_2.txt", Lines({kMuxHeader, MuxLine(21, kLon, kLat, "n.d.", "ND")}));
+    PdvRun run = Run();
+    const PdvOutcome out = RunPdvt(run);
+    ASSERT_TRUE(out.completed);
+    EXPECT_EQ(out.report.find("ND"), std::string::npos);
+    EXPECT_EQ(out.report.find("LETTERE"), std::string::npos);
+    EXPECT_NE(out.report.find("ROSSO"), std::string::npos);
+    EXPECT_EQ(out.markers.size(), 1u);
+    EXPECT_EQ(out.listMessages,
+              (std::vector<std::string>{"PDVNazionaliMux_1.txt: 2 damaged lines left out (the first is line 2).",
+                                        "File not correct...\nPDVNazionaliMux_2.txt"}));
 }
 
 TEST_F(PdvCheck, WithoutListsTheReportHoldsOnlyItsSectionLines) {

@@ -62,6 +62,13 @@ TEST(TenderList, ReadsPointsAsTheListLayoutSays) {
         {"a CR alone is an empty line, short lines are skipped", TenderList::National, "h\r\n\r\n;A;15\r\n;B;15;38",
          {"B"}, {"15"}, {"38"}, 1},
         {"the header only", TenderList::Population, "id;pop;cell;lon;lat\r\n", {}, {}, {}, 0},
+        {"CR line ends", TenderList::National, "h\r19;A;15;38\r19;B;15.5;38\r", {"A", "B"}, {"15", "15.5"},
+         {"38", "38"}, 0},
+        {"CR LF and LF mixed", TenderList::Foreign, "h\r\nMT;A;15;38\nMT;B;15.5;38\r\n", {"A", "B"}, {"15", "15.5"},
+         {"38", "38"}, 0},
+        {"a byte-order mark", TenderList::Population, "\xEF\xBB\xBFid;pop;cell;lon;lat\r\npx1;1;c;15;38\r\n", {"px1"},
+         {"15"}, {"38"}, 0},
+        {"a coordinate of letters", TenderList::National, "h\n;A;1x;38\n;B;15;38\n", {"B"}, {"15"}, {"38"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,6 +92,11 @@ PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& che
     });
     const WaitCursor wait;
     const PdvOutcome out = check(run);
+    if (!out.listMessages.empty()) {
+        std::string told;
+        for (const std::string& m : out.listMessages) told += (told.empty() ? "" : "\n") + m;
+        ui_.Message(told, "NEBW");
+    }
     if (TileCache* tiles = state_.terrain.tiles.get())
         TellMissingTiles(MissingTilesIn(*tiles, state_.map.DemTileWindow()), *tiles, ui_);
     return out;

@@ -430,15 +430,12 @@ void FormQirx::OpenFileMeasures() {
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
     windows_->SaveINI();
 
-    // A log that cannot be read, or holds no sample, leaves the one loaded before as it is.
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        ui.Message("Apertura file misure..53: cannot read " + path, "NEBW");
-        return;
-    }
-    const DabLogLoad load = ReadDabLog(Cp1252ToUtf8(*bytes), store);
-    if (load.outcome == DabLoadOutcome::NotCorrect) {
-        ui.Message(FileNotCorrectMessage(path), "NEBW");
+    // A log that cannot be read, holds no sample or fails leaves the one loaded before, its lists
+    // and its buttons as they are.
+    const DabLogLoad load = ReadDabLogFile(path, store);
+    if (load.outcome == DabLoadOutcome::NotCorrect || load.outcome == DabLoadOutcome::NoEnsemble ||
+        load.outcome == DabLoadOutcome::ReadError) {
+        ui.Message(load.message, "NEBW");
         return;
     }
     setWindowTitle(Qs("Misure - " + path));
@@ -448,8 +445,8 @@ void FormQirx::OpenFileMeasures() {
     kc_lbl->hide();
     kc->hide();
     Frame1->hide();
-    // The previous log is gone from the store: its count, ensembles and transmitters go too, so
-    // that a log that then fails to load shows nothing of the one before.
+    // The new log replaced the one before in the store: its count, ensembles and transmitters go
+    // too.
     samples->setText("0");
     cmb_Eid->clear();
     cmb_Tii->clear();
@@ -473,10 +470,6 @@ void FormQirx::OpenFileMeasures() {
             Bsn[i]->setVisible(listed);
             Bsc[i]->setVisible(listed);
         }
-    }
-    if (load.outcome == DabLoadOutcome::NoEnsemble || load.outcome == DabLoadOutcome::ReadError) {
-        ui.Message(load.message, "NEBW");
-        return;
     }
     if (load.qirxLayout) {
         lbl_Eid->show();
@@ -583,8 +576,7 @@ void FormQirx::ViewMis() {
 
 namespace {
 
-// The system's numbers of the failures the FM viewer reports with their description.
-constexpr int kErrFileNotFound = 53;
+// The system's number of the failure the FM viewer reports with its description.
 constexpr int kErrPathFileAccess = 75;
 
 
@@ -808,10 +800,12 @@ void Form13::OpenFileMeasures() {
     DriveTestLogRead read;
     RouteFit fit;
     try {
-        const std::optional<std::string> bytes = ReadFileBytes(path);
-        if (!bytes) throw DriveTestLogError(kErrFileNotFound, "File not found");
-        read = ReadDriveTestLog(*bytes, fresh);
-        fit = FitRoute(read.extent);  // a log of no sample is refused here
+        read = ReadDriveTestLogFile(path, fresh);
+        if (!read.refusal.empty()) {
+            ui.Message(read.refusal, "NEBW");
+            return;
+        }
+        fit = FitRoute(read.extent);  // a log of no accepted line is refused here
     } catch (const DriveTestLogError& error) {
         ui.Message(DriveTestLogMessage(error) + "\n" + FileNameOf(path), "NEBW");
         return;

@@ -112,9 +112,9 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::Screenshot(s.main, "dab-track-after-check");
 }
 
-// A log that is no log (no sample) is refused naming it and keeps the log before on show; a log that
-// fails while it loads (a line without its position) shows nothing of the log before.
-TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLogBefore) {
+// A log that is no log (no sample) is refused naming it and keeps the log before on show; so does
+// a log that fails (a receiver log whose lines are short of their position).
+TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadKeepsTheLogBefore) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("200", "", "DINNAMMARE", "DAB VHF");
     fs::create_directories(s.app.File("misure"));
@@ -149,15 +149,20 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadShowsNothingOfTheLog
     EXPECT_EQ(viewer->cmb_Eid->count(), 1);
     EXPECT_TRUE(viewer->Bsn[0]->isVisible());
 
+    // A receiver log whose only line is short of its fields has no ensemble: the log loaded before
+    // stays, with its lists, its best-server rows and its draw button.
+    const int tiiBefore = viewer->cmb_Tii->count();
+    const bool viewBefore = viewer->btn_view->isVisible();
     s.ui.files.push_back(bad);
     viewer->btn_load->click();
     QApplication::processEvents();
-    EXPECT_EQ(s.ui.Messages().back().rfind("Apertura file misure..9: ", 0), 0u) << s.ui.Messages().back();
-    EXPECT_EQ(viewer->samples->text(), "0");
-    EXPECT_EQ(viewer->cmb_Eid->findText("E001 - DAB SAMPLE MUX"), -1);
-    EXPECT_EQ(viewer->cmb_Tii->count(), 0);
-    EXPECT_FALSE(viewer->Bsn[0]->isVisible());
-    EXPECT_FALSE(viewer->btn_view->isVisible());
+    EXPECT_EQ(s.ui.Messages().back(), "Nessun EID trovato.\nbroken.txt");
+    EXPECT_EQ(viewer->samples->text(), "100");
+    EXPECT_EQ(s.state.measurements.dab.SampleCount, 100);
+    EXPECT_EQ(viewer->cmb_Eid->count(), 1);
+    EXPECT_EQ(viewer->cmb_Tii->count(), tiiBefore);
+    EXPECT_TRUE(viewer->Bsn[0]->isVisible());
+    EXPECT_EQ(viewer->btn_view->isVisible(), viewBefore);
     test::Screenshot(viewer, "dab-viewer-after-a-failed-load");
 }
 

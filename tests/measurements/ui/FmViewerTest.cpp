@@ -530,14 +530,14 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
         EXPECT_EQ(s.state.map.MapScale, map.MapScale);
     };
 
-    // A log of one line, a missing file: the message, the map where it was.
+    // A log of no data line, a missing file: refused naming the file, the map where it was.
     p.Load(*viewer, s.app.Write("misure/short.txt", "STC only a header\r\n"));
     ASSERT_EQ(s.ui.Messages().size(), 1u);
-    EXPECT_EQ(s.ui.Messages()[0].rfind("Apertura file misure..62: ", 0), 0u) << s.ui.Messages()[0];
+    EXPECT_EQ(s.ui.Messages()[0], "File not correct...\nshort.txt");
     sameMap();
     p.Load(*viewer, s.app.File("misure/none.txt"));
     ASSERT_EQ(s.ui.Messages().size(), 2u);
-    EXPECT_EQ(s.ui.Messages()[1].rfind("Apertura file misure..53: ", 0), 0u) << s.ui.Messages()[1];
+    EXPECT_EQ(s.ui.Messages()[1], "File not correct...\nnone.txt");
     // A plain log whose only line (200 MHz) is refused: the log loaded before stays, with its
     // frequency list, its slot and its draw button; the map unchanged.
     test::Pick(viewer->Combo2, "089.60");
