@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "maintenance/BoundaryTiles.h"
 #include "maintenance/OldProjectFiles.h"
 
@@ -290,57 +291,74 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
     });
 }
 
-std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder) {
-    const std::vector<std::string> f = SplitText(stationLine, ';');
-    auto text = [&f](std::size_t i) { return Trim(f[i]); };
-    auto number = [&f](std::size_t i) { return NumberText(LeadingNumber(f[i]), 15, true); };
-    const double watts = std::nearbyint(LeadingNumber(f[6]) * 1000);  // halves to the even neighbour
-    const std::string fields[] = {std::to_string(sequence), text(0), text(1), text(2) + ".0", text(3) + ".0", "0", "200",
-                                  "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
+const TableLayout& CustomerStationLayout() {
+    static const TableLayout layout = [] {
+        TableLayout l;
+        l.name = "customer station list";
+        l.headerLines = 1;  // the title
+        // Twelve fields at least; what follows them is not read.
+        l.kinds = {DelimitedLine("station", ';',
+                                 {{"station"},
+                                  {"site", TableField::Text, true},
+                                  {"longitude", TableField::Number},
+                                  {"latitude", TableField::Number},
+                                  {"not read", TableField::Text, true},
+                                  {"frequency", TableField::Number},
+                                  {"power kW", TableField::Number},
+                                  {"pattern", TableField::Text, true},
+                                  {"polarisation", TableField::Number},
+                                  {"rotation", TableField::Number},
+                                  {"tilt", TableField::Number},
+                                  {"height", TableField::Number}},
+                                 std::nullopt, true)};
+        // The table writes the coordinates as whole seconds followed by ".0".
+        l.check = [](const TableRecord& r) {
+            return r.Number(2) == std::trunc(r.Number(2)) && r.Number(3) == std::trunc(r.Number(3));
+        };
+        return l;
+    }();
+    return layout;
+}
+
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder) {
+    auto text = [&station](std::size_t i) { return station.Text(i); };
+    auto number = [&station](std::size_t i) { return NumberText(station.Number(i), 15, true); };
+    const double watts = std::nearbyint(station.Number(6) * 1000);  // halves to the even neighbour
+    // The title is line 1, so the first station is number 1.
+    const std::string fields[] = {std::to_string(station.line - 1), text(0), text(1), number(2) + ".0", number(3) + ".0",
+                                  "0", "200", "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
                                   antennaFolder, text(7), "0", number(8), number(9), number(10), number(11)};
     std::string line;
     for (const std::string& x : fields) line += (line.empty() && &x == &fields[0] ? "" : ";") + x;
     return line;
 }
 
-std::string LeftOutLines(const std::vector<int>& lineNumbers) {
-    if (lineNumbers.empty()) return "";
-    constexpr std::size_t kListed = 20;  // a longer list would not fit the message
-    std::string text = std::to_string(lineNumbers.size()) + (lineNumbers.size() == 1 ? " line" : " lines") +
-                       " left out: " + (lineNumbers.size() == 1 ? "line " : "lines ");
-    for (std::size_t k = 0; k < lineNumbers.size() && k < kListed; ++k)
-        text += (k ? ", " : "") + std::to_string(lineNumbers[k]);
-    if (lineNumbers.size() > kListed) text += ", ...";
-    return text;
-}
-
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
-    std::string leftOut;
+    std::string told;
     const bool ok = Guarded(ui, "IMPORTA VELMORA", [&] {
         const std::string folder = JoinPath(appPath, "velmora");
         const std::string table = JoinPath(folder, "velmora.csv");
-        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(folder, "velmora.txt")));
+        const std::string listPath = JoinPath(folder, "velmora.txt");
+        const std::string found = FindFileAnyCase(listPath);
+        // The whole list is read before the old table goes: a refused list leaves it as it was.
+        const TableRead list = ReadTableFile(found.empty() ? listPath : found, CustomerStationLayout());
+        if (list.Refused()) throw ConvertError(list.refusal);
+        const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
+        std::string out;
+        for (const TableRecord& station : list.records)
+            out += Utf8ToCp1252(VelmoraPlantLine(station, antennaFolder)) + "\r\n";
         for (const std::string& old : {table, JoinPath(appPath, "velmora.sta")}) {
             std::error_code ec;
             fs::remove(old, ec);
             if (ec) throw ConvertError(old + ": " + ec.message());
         }
-        const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
-        std::string out;
-        std::vector<int> skipped;  // line numbers in the list, the title being line 1
-        for (std::size_t i = 1; i + 1 < list.size(); ++i) {
-            if (SplitText(list[i], ';').size() < 12) {
-                skipped.push_back(static_cast<int>(i) + 1);
-                continue;
-            }
-            out += VelmoraPlantLine(static_cast<int>(i), list[i], antennaFolder) + "\r\n";
-        }
-        leftOut = LeftOutLines(skipped);
-        progress(1, leftOut);
-        if (!out.empty()) WriteOutput(table, out);
+        WriteOutput(table, out);
+        const std::size_t written = list.records.size();
+        told = "FINITO...!!\n" + std::to_string(written) + (written == 1 ? " line written" : " lines written");
+        if (list.damaged.Any()) told += "\n" + list.DamagedMessage();
+        progress(1, list.DamagedMessage());
     });
-    if (ok) ui.Message(leftOut.empty() ? "FINITO...!!" : "FINITO...!!\n" + leftOut + " (fewer than 12 fields)",
-                       "IMPORTA VELMORA");
+    if (ok) ui.Message(told, "IMPORTA VELMORA");
     return ok;
 }
 

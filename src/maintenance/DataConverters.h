@@ -7,6 +7,7 @@
 
 #include "core/FileFields.h"
 #include "core/Interaction.h"
+#include "core/TextTable.h"
 
 #include <functional>
 #include <string>
@@ -52,13 +53,14 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
 bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
                        UserInteraction& ui);
 
-// One plants-table line of the customer's station list line (at least 12 ";" fields).
-std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder);
-// How many lines were left out and which: "2 lines left out: lines 3, 7" (at most 20 numbers, then
-// "..."); empty for none.
-std::string LeftOutLines(const std::vector<int>& lineNumbers);
-// "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); lines
-// under 12 fields are left out, named in box 1 and after "FINITO...!!" (LeftOutLines).
+// The customer's station list (velmora/velmora.txt): a title line, then ";" lines of at least 12
+// fields; the coordinates whole seconds of arc, every other number field a number.
+const TableLayout& CustomerStationLayout();
+// One plants-table line of a station of that list.
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder);
+// "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); a damaged
+// station line is left out, counted and named after "FINITO...!!" and the count of lines written.
+// A refused list ("File not correct...") removes and writes nothing.
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 // "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines
