@@ -25,8 +25,6 @@ ReaderEntry OwnCurveEntry() {
     e.line = 2;
     e.separator = ',';
     e.numberField = 1;
-    // Fields after the 30th are not read: a line of 31 reads as its first 30.
-    e.readAsWritten = {"an extra field"};
     e.read = [](const std::string& goodPath, const std::string& path) {
         ScriptedInteraction ui;
         OwnCurveTable table;
