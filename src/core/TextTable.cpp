@@ -14,6 +14,17 @@ bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
 
 std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
     std::vector<std::string_view> out;
+    if (kind.blankRuns) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        std::size_t k = 0;
+        while (k < line.size()) {
+            while (k < line.size() && blank(line[k])) ++k;
+            const std::size_t start = k;
+            while (k < line.size() && !blank(line[k])) ++k;
+            if (k > start) out.push_back(line.substr(start, k - start));
+        }
+        return out;
+    }
     if (kind.separator != '\0') {
         std::size_t start = 0;
         for (;;) {
@@ -89,6 +100,13 @@ TableLineKind DelimitedLine(std::string_view name, char separator, std::vector<T
     kind.fields = std::move(fields);
     kind.required = required;
     kind.moreFieldsMayFollow = moreFieldsMayFollow;
+    return kind;
+}
+
+TableLineKind BlankSeparatedLine(std::string_view name, std::vector<TableFieldSpec> fields,
+                                 std::optional<std::size_t> required, bool moreFieldsMayFollow) {
+    TableLineKind kind = DelimitedLine(name, ' ', std::move(fields), required, moreFieldsMayFollow);
+    kind.blankRuns = true;
     return kind;
 }
 

@@ -50,11 +50,16 @@ struct TableLineKind {
     // every field.
     std::optional<std::size_t> required;
     bool moreFieldsMayFollow = false;
+    // Fields parted by runs of blanks (spaces or tabs), blanks at either end of the line ignored.
+    bool blankRuns = false;
 };
 
 // A kind of ';'-like delimited lines; `required` defaults to every field.
 TableLineKind DelimitedLine(std::string_view name, char separator, std::vector<TableFieldSpec> fields,
                             std::optional<std::size_t> required = std::nullopt, bool moreFieldsMayFollow = false);
+// A kind of lines whose fields are parted by runs of blanks (spaces or tabs).
+TableLineKind BlankSeparatedLine(std::string_view name, std::vector<TableFieldSpec> fields,
+                                 std::optional<std::size_t> required = std::nullopt, bool moreFieldsMayFollow = false);
 // A kind of fixed-column lines: field i is cut at columns[i] (start, width).
 TableLineKind FixedColumnLine(std::string_view name, std::vector<std::pair<std::size_t, std::size_t>> columns,
                               std::vector<TableFieldSpec> fields, std::optional<std::size_t> required = std::nullopt);
