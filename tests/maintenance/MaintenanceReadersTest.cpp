@@ -4,6 +4,7 @@
 
 #include "core/ScriptedInteraction.h"
 #include "maintenance/DataConverters.h"
+#include "maintenance/UpdatePackage.h"
 
 namespace nebw::test {
 
@@ -57,8 +58,40 @@ ReaderEntry CustomerStationList() {
     return e;
 }
 
+ReaderEntry UpdateKeyFile() {
+    ReaderEntry e;
+    e.layout = "update key file";
+    e.fileName = "admin.key";
+    {
+        TempFolder keys;
+        WriteUpdateKeyFile(keys.File("admin.key"), MakeUpdateSigningKey(), keys.File("app"));
+        e.sample = ReadFileBytes(keys.File("admin.key")).value_or("");
+    }
+    e.line = 2;  // the secret key, the file's last line
+    e.separator = '\0';
+    e.numberStart = 10;  // after "secretkey="
+    e.numberWidth = e.sample.find('\r', e.sample.find("secretkey=")) - e.sample.find("secretkey=") - 10;
+    // SALVA signs the package with the key: what it publishes is the key's signature.
+    e.read = [](const std::string&, const std::string& path) {
+        TempFolder app, src;
+        ScriptedInteraction ui;
+        UpdatePackage package;
+        package.AddNote("n", ui);
+        package.AddFile(src.Write("nebw_update.upd", "updater"), ui);
+        ReaderOutcome out;
+        out.refused = !package.Publish(app.Path(), "15/12/2026", path, ui);
+        for (const std::string& m : ui.Messages()) out.message += m + "\n";
+        out.taken = ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")).value_or("");
+        out.records = out.taken.empty() ? 0 : 1;
+        // A refused key writes nothing.
+        out.kept = !out.refused || !std::filesystem::exists(app.File("nebuser"));
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
 
-std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList()}; }
+std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), UpdateKeyFile()}; }
 
 }  // namespace nebw::test
