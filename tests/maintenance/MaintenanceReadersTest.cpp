@@ -58,6 +58,55 @@ ReaderEntry CustomerStationList() {
     return e;
 }
 
+// A municipality line of a population file in its fixed columns.
+std::string NepLine(const std::string& name, const std::string& residents, const std::string& area) {
+    std::string l(127, ' ');
+    l.replace(0, 5, "98.50");
+    l.replace(14, name.size(), name);
+    l.replace(42, 5, "Lazio");
+    l.replace(56, 2, "RM");
+    l.replace(71, residents.size(), residents);
+    l.replace(85, area.size(), area);
+    l.replace(99, 4, "66.5");
+    l.replace(113, 2, "20");
+    return l;
+}
+
+ReaderEntry NepFile() {
+    ReaderEntry e;
+    e.layout = "NEP population file";
+    e.fileName = "roma.nep";
+    e.sample = "Freq.         Comune\r\n" + NepLine("ROMA", "2500", "100") + "\r\n" + NepLine("RIETI", "1200", "90") +
+               "\r\n" + NepLine("TIVOLI", "800", "45") + "\r\n";
+    e.line = 3;
+    e.separator = '\0';
+    e.numberStart = 70;  // the residents' columns
+    e.numberWidth = 14;
+    // "Convert NEP to CSV" converts every population file of the chosen file's folder, each into the
+    // table beside it.
+    e.read = [](const std::string& goodPath, const std::string& path) {
+        const auto folderOf = [](const std::string& p) { return std::filesystem::path(p).parent_path().string(); };
+        const std::string goodTable = JoinPath(folderOf(goodPath), "roma.csv");
+        const std::string table = JoinPath(folderOf(path), "roma.csv");
+        ScriptedInteraction ui;
+        ui.files.push_back(goodPath);
+        ConvertNepFolder(folderOf(goodPath), [](int, const std::string&) {}, ui);
+        const std::string before = ReadFileBytes(goodTable).value_or("");
+        if (table != goodTable) ReplaceFileContents(table, before);
+        ui.shown.clear();
+        ui.files.push_back(path);
+        ConvertNepFolder(folderOf(path), [](int, const std::string&) {}, ui);
+        ReaderOutcome out;
+        for (const std::string& m : ui.Messages()) out.message += m + "\n";
+        out.refused = out.message.find("File not correct...") != std::string::npos;
+        out.taken = ReadFileBytes(table).value_or("");
+        for (const char c : out.taken) out.records += c == '\n';
+        out.kept = !out.refused || out.taken == before;
+        return out;
+    };
+    return e;
+}
+
 ReaderEntry UpdateKeyFile() {
     ReaderEntry e;
     e.layout = "update key file";
@@ -92,6 +141,6 @@ ReaderEntry UpdateKeyFile() {
 
 }  // namespace
 
-std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), UpdateKeyFile()}; }
+std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), NepFile(), UpdateKeyFile()}; }
 
 }  // namespace nebw::test
