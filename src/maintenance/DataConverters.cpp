@@ -58,15 +58,17 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Plain files of a folder whose lower-case name starts and ends as given, sorted by name.
-std::vector<std::string> FolderFiles(const std::string& folder, const std::string& prefix, const std::string& suffix) {
+// Plain files of a folder whose lower-case name starts and ends as given, sorted by name; with
+// `anyEntry` every entry of such a name, so that one that cannot be read is said.
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                                     bool anyEntry = false) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code typeEc;
         const std::string name = it->path().filename().string();
         const std::string low = Lower(name);
-        if (!it->is_regular_file(typeEc) || low.size() < prefix.size() + suffix.size()) continue;
+        if ((!anyEntry && !it->is_regular_file(typeEc)) || low.size() < prefix.size() + suffix.size()) continue;
         if (low.compare(0, prefix.size(), prefix) == 0 && low.compare(low.size() - suffix.size(), suffix.size(), suffix) == 0)
             names.push_back(name);
     }
@@ -265,50 +267,102 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
     }
 }
 
+namespace {
+
+// istat15.txt: TAB fields, the first five carried into the summary (region, ..., name, ...).
+const TableLayout& OverlapListLayout() {
+    static const TableLayout layout = [] {
+        TableLayout l;
+        l.name = "overlap municipality list";
+        l.kinds = {DelimitedLine("municipality", '\t',
+                                 {{"region", TableField::Text, true},
+                                  {"1", TableField::Text, true},
+                                  {"name"},
+                                  {"3", TableField::Text, true},
+                                  {"4", TableField::Text, true}},
+                                 std::nullopt, true)};
+        return l;
+    }();
+    return layout;
+}
+
+// A coverage table as "Convert NEP to CSV" writes it: the title, then eight ";" fields a
+// municipality, the field strength in field 6.
+const TableLayout& CoverageTableLayout() {
+    static const TableLayout layout = [] {
+        TableLayout l;
+        l.name = "coverage table";
+        l.headerLines = 1;
+        l.mayBeEmpty = true;  // a table of no municipality, from a population file of its title alone
+        l.kinds = {DelimitedLine("municipality", ';',
+                                 {{"frequency", TableField::Number},
+                                  {"town"},
+                                  {"region", TableField::Text, true},
+                                  {"province", TableField::Text, true},
+                                  {"residents", TableField::Number, true},
+                                  {"area", TableField::Number},
+                                  {"field strength", TableField::Number},
+                                  {"quality", TableField::Text, true}})};
+        return l;
+    }();
+    return layout;
+}
+
+TableRead ReadConverterInput(const std::string& path, const TableLayout& layout) {
+    const std::string found = FindFileAnyCase(path);
+    TableRead read = ReadTableFile(found.empty() ? path : found, layout);
+    if (read.Refused()) throw ConvertError(read.refusal);
+    return read;
+}
+
+}  // namespace
+
 bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
                        UserInteraction& ui) {
-    return Guarded(ui, "DeOverLapping RUZAZARA", [&] {
+    std::string leftOut;
+    int written = 0;
+    const bool ok = Guarded(ui, "DeOverLapping RUZAZARA", [&] {
         const std::string projects = JoinPath(appPath, "projects");
         const std::string name = Trim(customer);
         const std::string folder = JoinPath(projects, name);
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos || !FolderExists(folder))
             throw ConvertError("\"" + name + "\" is no folder of " + projects);
-        const std::string listPath = JoinPath(appPath, "istat15.txt");
-        const std::vector<std::string> list = Pieces(ReadInput(listPath));
+        const TableRead list = ReadConverterInput(JoinPath(appPath, "istat15.txt"), OverlapListLayout());
+        if (list.damaged.Any()) leftOut += "\n" + list.DamagedMessage();
         struct Summary {
-            std::vector<std::string> head;  // fields 0..4
+            std::vector<std::string> head;  // fields 0..4, as written
             std::string strength = "0";
+            double best = 0;
             std::string table = "0";
         };
         std::vector<Summary> summary;
-        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-            std::vector<std::string> f = SplitText(list[i], '\t');
-            if (f.size() < 5) throw ConvertError(listPath + ": line " + std::to_string(i + 1) + " has fewer than five fields");
-            f.resize(5);
-            summary.push_back(Summary{f});
+        for (const TableRecord& r : list.records)
+            summary.push_back(Summary{std::vector<std::string>(r.fields.begin(), r.fields.end())});
+        // Every table is read whole before any is applied: a refused one changes nothing.
+        std::vector<std::pair<std::string, TableRead>> tables;
+        for (const std::string& tableName : FolderFiles(folder, "ro", ".csv", true)) {
+            tables.emplace_back(tableName, ReadConverterInput(JoinPath(folder, tableName), CoverageTableLayout()));
+            if (tables.back().second.damaged.Any()) leftOut += "\n" + tables.back().second.DamagedMessage();
         }
-        for (const std::string& tableName : FolderFiles(folder, "ro", ".csv")) {
-            const std::string tablePath = JoinPath(folder, tableName);
+        for (const auto& [tableName, table] : tables) {
             progress(3, tableName);
             ui.Yield();
             std::string label = tableName.size() > 7 ? tableName.substr(3, tableName.size() - 7) : "";
             std::transform(label.begin(), label.end(), label.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
-            for (const std::string& line : Pieces(ReadInput(tablePath))) {
-                if (line.empty()) continue;
-                const std::vector<std::string> g = SplitText(line, ';');
-                const std::string town = g.size() > 1 ? Trim(g[1]) : "";
+            for (const TableRecord& g : table.records) {
+                const std::string town = g.Text(1);
                 bool matched = false;
                 for (Summary& h : summary) {
-                    if (g.size() < 3 || Trim(h.head[2]) != town || h.head[0] != g[2]) continue;
+                    if (Trim(h.head[2]) != town || h.head[0] != g.fields[2]) continue;
                     matched = true;
-                    if (g.size() < 7) throw ConvertError(tablePath + ": the line of " + town + " has no field strength");
-                    if (LeadingNumber(g[6]) > LeadingNumber(h.strength)) {
-                        h.strength = g[6];
+                    if (g.Number(6) > h.best) {
+                        h.strength = g.fields[6];
+                        h.best = g.Number(6);
                         h.table = label;
                     }
                 }
                 if (!matched) {
-                    progress(2, Cp1252ToUtf8(town));
+                    progress(2, town);
                     ui.Yield();
                 }
             }
@@ -317,10 +371,16 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
         for (const Summary& h : summary) {
             std::string line;
             for (const std::string& f : h.head) line += f + ";";
-            out += line + h.strength + ";" + h.table + "\r\n";
+            out += Utf8ToCp1252(line + h.strength + ";" + h.table) + "\r\n";
         }
         WriteOutput(JoinPath(projects, "totaleostrana_OTV.csv"), out + "\r\n");
+        written = static_cast<int>(summary.size());
     });
+    // Silent when every line was taken; otherwise the lines written and those left out are said.
+    if (ok && !leftOut.empty())
+        ui.Message(std::to_string(written) + (written == 1 ? " line written" : " lines written") + leftOut,
+                   "DeOverLapping RUZAZARA");
+    return ok;
 }
 
 const TableLayout& CustomerStationLayout() {

@@ -232,6 +232,36 @@ TEST(DeOverlap, StrongestFieldPerMunicipality) {
     }
 }
 
+// A damaged list or table line is left out and counted, never ranked as another value; any line
+// ends and an unended last line read alike; a refused input writes nothing.
+TEST(DeOverlap, DamagedLinesAreLeftOutAndCounted) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    const std::string title = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    app.Write("istat15.txt", Fields({"Laz", "x", "ROMA", "RM", "1"}) + "\n" + "Laz\tshort\n" +
+                                 Fields({"Laz", "x", "TIVOLI", "RM", "2"}));
+    app.Write("projects/ostrana/ro_A.csv", title + "98.5;ROMA;Laz;RM;1;1;9;20\r" + "98.5;TIVOLI;Laz;RM;1;1;6O;20\r");
+    app.Write("projects/ostrana/ro_B.csv", "\xEF\xBB\xBF" + title + "98.5;ROMA;Laz;RM;1;1;8;20\r\n" +
+                                               "98.5;TIVOLI;Laz;RM;1;1;50,5;20\r\n98.5;TIVOLI;Laz;RM;1;1;40;20");
+    ASSERT_TRUE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("projects/totaleostrana_OTV.csv")),
+              (std::vector<std::string>{"Laz;x;ROMA;RM;1;9;A", "Laz;x;TIVOLI;RM;2;40;B", "", ""}));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"2 lines written\n"
+                                                      "istat15.txt: 1 damaged line left out (the first is line 2).\n"
+                                                      "ro_A.csv: 1 damaged line left out (the first is line 3).\n"
+                                                      "ro_B.csv: 1 damaged line left out (the first is line 3)."});
+
+    // A table with no line to read refuses the run: the summary written before stays.
+    const std::string before = *ReadFileBytes(app.File("projects/totaleostrana_OTV.csv"));
+    app.Write("projects/ostrana/ro_C.csv", "");
+    ui.shown.clear();
+    EXPECT_FALSE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "File not correct...\nro_C.csv");
+    EXPECT_EQ(*ReadFileBytes(app.File("projects/totaleostrana_OTV.csv")), before);
+}
+
 // The plants-table line of the first station of a list holding only that line.
 std::string PlantLineOf(const std::string& stationLine, const std::string& folder) {
     const TableRead read = ReadTableBytes("title\r\n" + stationLine + "\r\n", CustomerStationLayout(), "velmora.txt");

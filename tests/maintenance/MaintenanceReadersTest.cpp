@@ -107,6 +107,46 @@ ReaderEntry NepFile() {
     return e;
 }
 
+// The de-overlapping of one customer's coverage tables against the municipality list.
+ReaderEntry CoverageTableEntry() {
+    ReaderEntry e;
+    e.layout = "coverage table";
+    e.fileName = "ro_net.csv";
+    e.sample = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n"
+               "98.50;ROMA;Laz;RM;2500;1;66.5;20\r\n"
+               "98.50;RIETI;Laz;RI;1200;0.9;54.2;20\r\n"
+               "98.50;TIVOLI;Laz;RM;800;0.45;61;20\r\n";
+    e.line = 3;
+    e.numberField = 6;
+    e.read = [](const std::string& goodPath, const std::string& path) {
+        TempFolder app;
+        app.Write("istat15.txt", "Laz\t1\tROMA\tRM\t10\r\nLaz\t2\tRIETI\tRI\t20\r\nLaz\t3\tTIVOLI\tRM\t30\r\n");
+        const std::string summary = app.File("projects/totaleostrana_OTV.csv");
+        const auto run = [&](const std::string& table) {
+            ScriptedInteraction ui;
+            const std::string to = app.File("projects/ostrana/ro_net.csv");
+            std::filesystem::remove_all(to);
+            std::filesystem::create_directories(std::filesystem::path(to).parent_path());
+            if (std::filesystem::is_directory(table)) std::filesystem::create_directories(to);
+            else std::filesystem::copy_file(table, to);
+            const bool ok = DeOverlapCoverage(app.Path(), "ostrana", [](int, const std::string&) {}, ui);
+            return std::make_pair(ok, ui.Messages());
+        };
+        run(goodPath);
+        const std::string before = ReadFileBytes(summary).value_or("");
+        const auto [ok, messages] = run(path);
+        ReaderOutcome out;
+        out.refused = !ok;
+        for (const std::string& m : messages) out.message += m + "\n";
+        out.taken = ReadFileBytes(summary).value_or("");
+        // The municipalities the table reached.
+        for (std::string_view line : SplitCrLf(out.taken)) out.records += !line.empty() && line.substr(line.size() - 2) != ";0";
+        out.kept = !out.refused || out.taken == before;
+        return out;
+    };
+    return e;
+}
+
 ReaderEntry UpdateKeyFile() {
     ReaderEntry e;
     e.layout = "update key file";
@@ -141,6 +181,6 @@ ReaderEntry UpdateKeyFile() {
 
 }  // namespace
 
-std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), NepFile(), UpdateKeyFile()}; }
+std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), NepFile(), CoverageTableEntry(), UpdateKeyFile()}; }
 
 }  // namespace nebw::test
