@@ -45,6 +45,14 @@ std::string ReadInput(const std::string& path) {
     return std::move(*bytes);
 }
 
+// An input read through its layout; a refused one ends the command, naming the file.
+TableRead ReadConverterInput(const std::string& path, const TableLayout& layout) {
+    const std::string found = FindFileAnyCase(path);
+    TableRead read = ReadTableFile(found.empty() ? path : found, layout);
+    if (read.Refused()) throw ConvertError(read.refusal);
+    return read;
+}
+
 void WriteOutput(const std::string& path, const std::string& bytes) {
     try {
         ReplaceFileContents(path, bytes);
@@ -122,42 +130,87 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
     });
 }
 
+namespace {
+
+// istat99.txt: the reference point's degrees, minutes and seconds and the first point record, in
+// fixed columns from 108; the columns before and after are not read. A blank part reads as 0.
+const TableLayout& CentreListLayout() {
+    static const TableLayout layout = [] {
+        TableLayout l;
+        l.name = "municipality centre list";
+        const TableFieldSpec part{"part", TableField::Number, true, 0};
+        TableLineKind line = FixedColumnLine("municipality", {{107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
+                                             {part, part, part, part, part, part, {"first record", TableField::Number, true, 0}});
+        line.moreFieldsMayFollow = true;
+        l.kinds = {std::move(line)};
+        return l;
+    }();
+    return layout;
+}
+
+}  // namespace
+
 bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    std::string told;
     const bool ok = Guarded(ui, "Nuovo Limiti Comunali", [&] {
-        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(appPath, "istat99.txt")));
-        const std::string points = ReadInput(JoinPath(appPath, "geo/gr-TOT.sin"));
-        auto column = [](const std::string& line, int first, int last) {
-            return LeadingNumber(NepField(line, NepColumn{first, last - first + 1}));
+        const TableRead list = ReadConverterInput(JoinPath(appPath, "istat99.txt"), CentreListLayout());
+        const std::string pointsPath = JoinPath(appPath, "geo/gr-TOT.sin");
+        // Fixed 40-byte records without line ends, reached by their number: no line table.
+        const std::string points = ReadInput(pointsPath);
+        const auto coordinate = [](const std::string& record, NepColumn c) {
+            return TableFieldValue(NepField(record, c), TableField::Number);
         };
         std::string out;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string& line = list[i];
-            const double lon = column(line, 108, 110) + column(line, 111, 113) / 60 + column(line, 114, 116) / 3600;
-            const double lat = column(line, 117, 119) + column(line, 120, 122) / 60 + column(line, 123, 125) / 3600;
-            const double r = column(line, 127, 133);
-            if (r <= 0 || !std::isfinite(r)) continue;
+        int written = 0;
+        DamagedLines badRuns;  // list lines whose run holds a point of no numbers
+        for (const TableRecord& r : list.records) {
+            const double lon = r.Number(0) + r.Number(1) / 60 + r.Number(2) / 3600;
+            const double lat = r.Number(3) + r.Number(4) / 60 + r.Number(5) / 3600;
+            const double first = r.Number(6);
+            if (first <= 0 || !std::isfinite(first)) continue;
             // A run starting beyond the point file has no point (and its number no record index).
-            if (r >= static_cast<double>(points.size())) continue;
+            if (first >= static_cast<double>(points.size())) continue;
             std::string text = NumberText(lon, 15, true) + "|" + NumberText(lat, 15, true);
             int vertices = 0;
-            for (std::size_t k = static_cast<std::size_t>(r);; ++k) {
+            bool damaged = false;
+            for (std::size_t k = static_cast<std::size_t>(first);; ++k) {
                 if (k * 40 >= points.size() || k > points.size()) break;  // the end of the file ends the run
                 const std::string record = points.substr(k * 40, 40);
                 if (record.compare(0, 3, "END") == 0) break;
-                text += "|" + NumberText(LeadingNumber(NepField(record, NepColumn{9, 15})), 15, true) + "|" +
-                        NumberText(LeadingNumber(NepField(record, NepColumn{24, 15})), 15, true);
+                const std::optional<double> x = coordinate(record, NepColumn{9, 15});
+                const std::optional<double> y = coordinate(record, NepColumn{24, 15});
+                if (!x || !y) {
+                    damaged = true;
+                    break;
+                }
+                text += "|" + NumberText(*x, 15, true) + "|" + NumberText(*y, 15, true);
                 ++vertices;
+            }
+            if (damaged) {
+                badRuns.Add(r.line);
+                continue;
             }
             if (vertices == 0) continue;  // a run without a point cannot be drawn
             out += Utf8ToCp1252(text) + "\r\n";
+            ++written;
             progress(1, "Polyg of " + std::to_string(vertices) + " point");
-            progress(2, "Comune n. " + std::to_string(i));
+            progress(2, "Comune n. " + std::to_string(r.line - 1));
             ui.Yield();
         }
         fs::create_directories(JoinPath(appPath, "geo"));
         WriteOutput(JoinPath(appPath, "geo/itctybound.ctb"), out);
+        told = "Finito";
+        if (list.damaged.Any() || badRuns.Any()) {
+            told += "\n" + std::to_string(written) + (written == 1 ? " line written" : " lines written");
+            if (list.damaged.Any()) told += "\n" + list.DamagedMessage();
+            if (badRuns.Any())
+                told += "\n" + FileNameOf(pointsPath) + ": " + std::to_string(badRuns.count) +
+                        (badRuns.count == 1 ? " municipality" : " municipalities") +
+                        " left out, a point of no numbers in the run (the first is line " +
+                        std::to_string(badRuns.first) + " of istat99.txt).";
+        }
     });
-    if (ok) ui.Message("Finito", "Nuovo Limiti Comunali");
+    if (ok) ui.Message(told, "Nuovo Limiti Comunali");
     return ok;
 }
 
@@ -306,13 +359,6 @@ const TableLayout& CoverageTableLayout() {
         return l;
     }();
     return layout;
-}
-
-TableRead ReadConverterInput(const std::string& path, const TableLayout& layout) {
-    const std::string found = FindFileAnyCase(path);
-    TableRead read = ReadTableFile(found.empty() ? path : found, layout);
-    if (read.Refused()) throw ConvertError(read.refusal);
-    return read;
 }
 
 }  // namespace

@@ -107,6 +107,41 @@ TEST(MunicipalBoundaries, ReferencePointAndRuns) {
     EXPECT_EQ(boxes.text[2], "Comune n. 3");
 }
 
+// A list line whose parts hold letters, or whose run holds a point of no numbers, is left out and
+// counted; CR or LF line ends and an unended last line read alike.
+TEST(MunicipalBoundaries, DamagedLinesAndPointsAreLeftOutAndCounted) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    auto listLine = [](const char* lon, const char* record) {
+        std::string l(140, ' ');
+        l.replace(0, 4, "ROMA");
+        l.replace(107, 9, lon);
+        l.replace(116, 9, "045000000");
+        l.replace(126, 7, record);
+        l.replace(134, 5, "notes");  // columns after the record number are not read
+        return l;
+    };
+    auto point = [](const char* lon) {
+        std::string r(40, ' ');
+        r.replace(8, std::string(lon).size(), lon);
+        r.replace(23, 2, "45");
+        return r;
+    };
+    std::string end(40, ' ');
+    end.replace(0, 3, "END");
+    // Records: 0 END, 1 a point, 2 END, 3 a point of letters, 4 END.
+    app.Write("geo/gr-TOT.sin", end + point("8") + end + point("8.x") + end);
+    app.Write("istat99.txt", listLine("012000000", "      1") + "\n" + listLine("01200O000", "      1") + "\r" +
+                                 listLine("013000000", "      3") + "\r\n" + listLine("014000000", "      1"));
+    ASSERT_TRUE(ConvertMunicipalBoundaries(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("geo/itctybound.ctb")), (std::vector<std::string>{"12|45|8|45", "14|45|8|45", ""}));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                 "Finito\n2 lines written\nistat99.txt: 1 damaged line left out (the first is line 2).\n"
+                                 "gr-TOT.sin: 1 municipality left out, a point of no numbers in the run (the first is "
+                                 "line 3 of istat99.txt)."});
+}
+
 TEST(MunicipalBoundaries, ARunBeyondThePointFileDrawsNothing) {
     TempFolder app;
     Boxes boxes;
