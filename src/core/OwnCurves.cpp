@@ -101,26 +101,26 @@ namespace {
 // of the table, so a damaged one refuses the file, and so does a line after the twelfth that is
 // not blank: a line written twice or lost moves every later line into another class.
 const TableLayout& OwnCurveLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "own-curve table";
-        l.onDamaged = OnDamagedLine::Refuse;
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "own-curve table";
+        layout.onDamaged = OnDamagedLine::Refuse;
         std::vector<TableFieldSpec> losses(static_cast<std::size_t>(kOwnCurveFileColumns),
                                            TableFieldSpec{"loss", TableField::Number});
-        l.kinds = {DelimitedLine("curve", ',', std::move(losses), std::nullopt, true)};
-        l.kindOf = [](std::string_view line, int number) {
+        layout.kinds = {DelimitedLine("curve", ',', std::move(losses), std::nullopt, true)};
+        layout.kindOf = [](std::string_view line, int number) {
             if (number <= kFileLines) return 0;
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
         };
         // The table holds singles.
-        l.check = [](const TableRecord& r) {
+        layout.check = [](const TableRecord& r) {
             for (const double value : r.numbers)
                 if (std::fabs(value) > std::numeric_limits<float>::max()) return false;
             return true;
         };
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 bool FillTable(const TableRead& read, OwnCurveTable& table) {

@@ -18,19 +18,19 @@ constexpr double kGridStep = 5400;  // arc-seconds (1.5 degrees)
 // published files start every line with blanks). A line lost or left out would move every later
 // latitude, so a damaged line refuses the whole map.
 const TableLayout& RefractivityLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "refractivity map";
-        l.onDamaged = OnDamagedLine::Refuse;
-        l.kinds = {BlankSeparatedLine("latitude", std::vector<TableFieldSpec>(static_cast<std::size_t>(kRefractivityColumns),
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "refractivity map";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.kinds = {BlankSeparatedLine("latitude", std::vector<TableFieldSpec>(static_cast<std::size_t>(kRefractivityColumns),
                                                                                 TableFieldSpec{"value", TableField::Number}))};
-        l.kindOf = [](std::string_view line, int number) {
+        layout.kindOf = [](std::string_view line, int number) {
             if (number <= kRefractivityRows) return 0;
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
         };
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 }  // namespace

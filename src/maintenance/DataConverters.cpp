@@ -135,17 +135,17 @@ namespace {
 // istat99.txt: the reference point's degrees, minutes and seconds and the first point record, in
 // fixed columns from 108; the columns before and after are not read. A blank part reads as 0.
 const TableLayout& CentreListLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "municipality centre list";
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "municipality centre list";
         const TableFieldSpec part{"part", TableField::Number, true, 0};
         TableLineKind line = FixedColumnLine("municipality", {{107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
                                              {part, part, part, part, part, part, {"first record", TableField::Number, true, 0}});
         line.moreFieldsMayFollow = true;
-        l.kinds = {std::move(line)};
-        return l;
+        layout.kinds = {std::move(line)};
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 }  // namespace
@@ -228,11 +228,11 @@ std::pair<std::size_t, std::size_t> Columns(NepColumn c) {
 // the frequency column) and blank lines carry none. The quality, the last column, may be missing.
 // The columns count bytes, so the bytes are read as they stand and written so.
 const TableLayout& NepLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "NEP population file";
-        l.utf8 = true;
-        l.kinds = {FixedColumnLine("municipality",
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "NEP population file";
+        layout.utf8 = true;
+        layout.kinds = {FixedColumnLine("municipality",
                                    {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion), Columns(kNepProvince),
                                     Columns(kNepPopulation), Columns(kNepArea), Columns(kNepFieldStrength),
                                     Columns(kNepQuality)},
@@ -245,21 +245,21 @@ const TableLayout& NepLayout() {
                                     {"field strength", TableField::Number, true},
                                     {"quality", TableField::Text, true}},
                                    7)};
-        l.kindOf = [](std::string_view line, int) {
+        layout.kindOf = [](std::string_view line, int) {
             const std::string_view frequency = TrimBlanks(NepField(line, kNepFrequency), " ");
             return frequency.empty() || frequency == "Freq." ? kTableSkip : 0;
         };
         // Columns are padded with blanks: a tab moves every later column.
-        l.check = [](const TableRecord& r) {
+        layout.check = [](const TableRecord& r) {
             for (const std::string& f : r.fields)
                 if (f.find('\t') != std::string::npos) return false;
             return true;
         };
         // A file of its title alone is the population file of a project that serves no one.
-        l.mayBeEmpty = true;
-        return l;
+        layout.mayBeEmpty = true;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 }  // namespace
@@ -324,30 +324,30 @@ namespace {
 
 // istat15.txt: TAB fields, the first five carried into the summary (region, ..., name, ...).
 const TableLayout& OverlapListLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "overlap municipality list";
-        l.kinds = {DelimitedLine("municipality", '\t',
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "overlap municipality list";
+        layout.kinds = {DelimitedLine("municipality", '\t',
                                  {{"region", TableField::Text, true},
                                   {"1", TableField::Text, true},
                                   {"name"},
                                   {"3", TableField::Text, true},
                                   {"4", TableField::Text, true}},
                                  std::nullopt, true)};
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 // A coverage table as "Convert NEP to CSV" writes it: the title, then eight ";" fields a
 // municipality, the field strength in field 6.
 const TableLayout& CoverageTableLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "coverage table";
-        l.headerLines = 1;
-        l.mayBeEmpty = true;  // a table of no municipality, from a population file of its title alone
-        l.kinds = {DelimitedLine("municipality", ';',
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "coverage table";
+        layout.headerLines = 1;
+        layout.mayBeEmpty = true;  // a table of no municipality, from a population file of its title alone
+        layout.kinds = {DelimitedLine("municipality", ';',
                                  {{"frequency", TableField::Number},
                                   {"town"},
                                   {"region", TableField::Text, true},
@@ -356,9 +356,9 @@ const TableLayout& CoverageTableLayout() {
                                   {"area", TableField::Number},
                                   {"field strength", TableField::Number},
                                   {"quality", TableField::Text, true}})};
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 }  // namespace
@@ -430,12 +430,12 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
 }
 
 const TableLayout& CustomerStationLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "customer station list";
-        l.headerLines = 1;  // the title
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "customer station list";
+        layout.headerLines = 1;  // the title
         // Twelve fields at least; what follows them is not read.
-        l.kinds = {DelimitedLine("station", ';',
+        layout.kinds = {DelimitedLine("station", ';',
                                  {{"station"},
                                   {"site", TableField::Text, true},
                                   {"longitude", TableField::Number},
@@ -450,12 +450,12 @@ const TableLayout& CustomerStationLayout() {
                                   {"height", TableField::Number}},
                                  std::nullopt, true)};
         // The table writes the coordinates as whole seconds followed by ".0".
-        l.check = [](const TableRecord& r) {
+        layout.check = [](const TableRecord& r) {
             return r.Number(2) == std::trunc(r.Number(2)) && r.Number(3) == std::trunc(r.Number(3));
         };
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder) {

@@ -172,17 +172,17 @@ namespace {
 // "publickey=" and "secretkey=" lines, each the name and its Base64 text (which may end in "=").
 // Any other line is damage: the file is refused rather than signing with a half-read key.
 const TableLayout& KeyFileLayout() {
-    static const TableLayout layout = [] {
+    static const TableLayout made = [] {
         constexpr std::size_t kNameWidth = 10;  // "secretkey="
-        TableLayout l;
-        l.name = "update key file";
-        l.onDamaged = OnDamagedLine::Refuse;
-        l.utf8 = true;
-        l.kinds = {FixedColumnLine("key", {{0, kNameWidth}, {kNameWidth, l.longestLine}}, {{"name"}, {"value"}})};
-        l.check = [](const TableRecord& r) { return r.fields[0] == "publickey=" || r.fields[0] == "secretkey="; };
-        return l;
+        TableLayout layout;
+        layout.name = "update key file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.utf8 = true;
+        layout.kinds = {FixedColumnLine("key", {{0, kNameWidth}, {kNameWidth, layout.longestLine}}, {{"name"}, {"value"}})};
+        layout.check = [](const TableRecord& r) { return r.fields[0] == "publickey=" || r.fields[0] == "secretkey="; };
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 }  // namespace

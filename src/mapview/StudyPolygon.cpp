@@ -130,18 +130,18 @@ namespace {
 // A vertex a line: its name (not read), longitude and latitude, TAB between them; fields after the
 // third are not read. A vertex left out would move the outline, so a damaged line refuses the file.
 const TableLayout& PolygonLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "polygon file";
-        l.onDamaged = OnDamagedLine::Refuse;
-        l.kinds = {DelimitedLine("vertex", '\t',
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "polygon file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.kinds = {DelimitedLine("vertex", '\t',
                                  {{"name", TableField::Text, true},
                                   {"longitude", TableField::Longitude},
                                   {"latitude", TableField::Latitude}},
                                  std::nullopt, true)};
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 PolygonFileRead PolygonOf(const TableRead& table) {

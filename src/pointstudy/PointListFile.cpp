@@ -52,14 +52,14 @@ TableLineKind OneFieldLine(std::string_view name, TableField type) {
 // packed form. A line left out would move a coordinate into another point, so a damaged line
 // refuses the whole file.
 const TableLayout& PointListLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "point list";
-        l.onDamaged = OnDamagedLine::Refuse;
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "point list";
+        layout.onDamaged = OnDamagedLine::Refuse;
         // "S" and the number: cut at the "S", which must stand first.
         TableLineKind seconds = DelimitedLine("seconds", 'S', {{"before", TableField::Text, true}, {"seconds", TableField::Number}});
-        l.kinds = {WholeLine("name"), std::move(seconds), OneFieldLine("packed", TableField::PackedCoord)};
-        l.kindOf = [](std::string_view line, int number) {
+        layout.kinds = {WholeLine("name"), std::move(seconds), OneFieldLine("packed", TableField::PackedCoord)};
+        layout.kindOf = [](std::string_view line, int number) {
             const int index = number - 1;
             // The records past the rows the window has are not read.
             if (index / static_cast<int>(kRecordLines) >= kStudyPointCount) return kTableSkip;
@@ -69,7 +69,7 @@ const TableLayout& PointListLayout() {
             if (index % static_cast<int>(kRecordLines) == 0) return static_cast<int>(kNameLine);
             return static_cast<int>(text[0] == 'S' ? kSecondsLine : kPackedLine);
         };
-        l.check = [](const TableRecord& r) {
+        layout.check = [](const TableRecord& r) {
             if (r.kind == kSecondsLine) return r.Blank(0);
             // A name is one line of text: control characters mark a file of another kind.
             if (r.kind == kNameLine)
@@ -77,9 +77,9 @@ const TableLayout& PointListLayout() {
                     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
             return true;
         };
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 std::optional<StudyPointRows> RowsOf(const TableRead& read) {

@@ -59,21 +59,21 @@ constexpr std::array<TextLine, kTextLineCount> kTextLines = {
 // Every line counts: a lost line moves every later value into another box, so a damaged line
 // refuses the whole file.
 const TableLayout& LinkTextLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "link file";
-        l.onDamaged = OnDamagedLine::Refuse;
-        l.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text),
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "link file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text),
                    OneFieldLine("number", TableField::Number)};
         // Blank lines after the 20 (the writer ends with one) carry nothing.
-        l.kindOf = [](std::string_view line, int number) {
+        layout.kindOf = [](std::string_view line, int number) {
             if (number <= static_cast<int>(kTextLineCount)) return static_cast<int>(kTextLines[static_cast<std::size_t>(number - 1)]);
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
         };
-        l.check = [](const TableRecord& r) { return r.kind != kMarkerLine || r.Text(0) == kLinkFileMarker; };
-        return l;
+        layout.check = [](const TableRecord& r) { return r.kind != kMarkerLine || r.Text(0) == kLinkFileMarker; };
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 // The older versions: fixed 20-byte blank-padded records without line ends, read as one line cut at
@@ -99,27 +99,27 @@ TableLineKind OldRecordsLine(int lastRecord) {
 }
 
 const TableLayout& LinkRecordsLayout() {
-    static const TableLayout layout = [] {
-        TableLayout l;
-        l.name = "old link file";
-        l.onDamaged = OnDamagedLine::Refuse;
-        l.utf8 = true;  // read as bytes; see above
-        l.kinds = {OldRecordsLine(kOldLastRecord[0]), OldRecordsLine(kOldLastRecord[1]), OldRecordsLine(kOldLastRecord[2])};
-        l.kindOf = [](std::string_view line, int number) {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "old link file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.utf8 = true;  // read as bytes; see above
+        layout.kinds = {OldRecordsLine(kOldLastRecord[0]), OldRecordsLine(kOldLastRecord[1]), OldRecordsLine(kOldLastRecord[2])};
+        layout.kindOf = [](std::string_view line, int number) {
             if (number > 1) return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
             const std::string_view marker = TrimBlanks(line.substr(0, std::min<std::size_t>(line.size(), 3)), " ");
             return marker == "*" ? 0 : marker == "**" ? 1 : marker == "**a" ? 2 : kTableDamaged;
         };
         // A file that ends inside a record was cut.
-        l.check = [](const TableRecord& r) {
+        layout.check = [](const TableRecord& r) {
             std::size_t held = 0;
             for (const std::string& field : r.fields) held += field.size();
             const std::size_t versionBytes = kRecordBytes * r.fields.size();
             return held >= versionBytes || held % kRecordBytes == 0;
         };
-        return l;
+        return layout;
     }();
-    return layout;
+    return made;
 }
 
 std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
