@@ -282,7 +282,9 @@ TEST(UpdateSigning, TheKeyFileIsReadWholeOrNotAtAll) {
     for (const Case& c : cases) {
         const auto read = ReadUpdateKeyFile(folder.Write("variant.key", c.bytes));
         EXPECT_EQ(read.has_value(), c.read) << c.what;
-        if (read && c.read) EXPECT_EQ(read->secretKey, key->secretKey) << c.what;
+        if (read && c.read) {
+            EXPECT_EQ(read->secretKey, key->secretKey) << c.what;
+        }
     }
 }
 
