@@ -133,16 +133,24 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
 namespace {
 
 // istat99.txt: the reference point's degrees, minutes and seconds and the first point record, in
-// fixed columns from 108; the columns before and after are not read. A blank part reads as 0.
+// fixed columns from 108; the columns before and after are not read. Every municipality has its
+// reference point; a blank record number is no polygon. Columns are padded with blanks: a tab
+// moves every later column.
 const TableLayout& CentreListLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "municipality centre list";
-        const TableFieldSpec part{"part", TableField::Number, true, 0};
-        TableLineKind line = FixedColumnLine("municipality", {{107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
-                                             {part, part, part, part, part, part, {"first record", TableField::Number, true, 0}});
+        const TableFieldSpec part{"part", TableField::Number};
+        TableLineKind line = FixedColumnLine("municipality", {{0, 107}, {107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
+                                             {{"not read", TableField::Text, true}, part, part, part, part, part, part,
+                                              {"first record", TableField::Number, true, 0}});
         line.moreFieldsMayFollow = true;
         layout.kinds = {std::move(line)};
+        layout.check = [](const TableRecord& r) {
+            for (const std::string& f : r.fields)
+                if (f.find('\t') != std::string::npos) return false;
+            return true;
+        };
         return layout;
     }();
     return made;
@@ -164,9 +172,9 @@ bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress&
         int written = 0;
         DamagedLines badRuns;  // list lines whose run holds a point of no numbers
         for (const TableRecord& r : list.records) {
-            const double lon = r.Number(0) + r.Number(1) / 60 + r.Number(2) / 3600;
-            const double lat = r.Number(3) + r.Number(4) / 60 + r.Number(5) / 3600;
-            const double first = r.Number(6);
+            const double lon = r.Number(1) + r.Number(2) / 60 + r.Number(3) / 3600;
+            const double lat = r.Number(4) + r.Number(5) / 60 + r.Number(6) / 3600;
+            const double first = r.Number(7);
             if (first <= 0 || !std::isfinite(first)) continue;
             // A run starting beyond the point file has no point (and its number no record index).
             if (first >= static_cast<double>(points.size())) continue;

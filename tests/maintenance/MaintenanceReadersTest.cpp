@@ -119,29 +119,60 @@ ReaderEntry CoverageTableEntry() {
     e.line = 3;
     e.numberField = 6;
     e.read = [](const std::string& goodPath, const std::string& path) {
-        TempFolder app;
-        app.Write("istat15.txt", "Laz\t1\tROMA\tRM\t10\r\nLaz\t2\tRIETI\tRI\t20\r\nLaz\t3\tTIVOLI\tRM\t30\r\n");
-        const std::string summary = app.File("projects/totaleostrana_OTV.csv");
-        const auto run = [&](const std::string& table) {
-            ScriptedInteraction ui;
-            const std::string to = app.File("projects/ostrana/ro_net.csv");
-            std::filesystem::remove_all(to);
-            std::filesystem::create_directories(std::filesystem::path(to).parent_path());
-            if (std::filesystem::is_directory(table)) std::filesystem::create_directories(to);
-            else std::filesystem::copy_file(table, to);
-            const bool ok = DeOverlapCoverage(app.Path(), "ostrana", [](int, const std::string&) {}, ui);
-            return std::make_pair(ok, ui.Messages());
-        };
-        run(goodPath);
-        const std::string before = ReadFileBytes(summary).value_or("");
-        const auto [ok, messages] = run(path);
-        ReaderOutcome out;
-        out.refused = !ok;
-        for (const std::string& m : messages) out.message += m + "\n";
-        out.taken = ReadFileBytes(summary).value_or("");
+        ReaderOutcome out = RunConverter(goodPath, path, "projects/ostrana/ro_net.csv", "projects/totaleostrana_OTV.csv",
+                                         [](const std::string& app, UserInteraction& ui) {
+                                             ReplaceFileContents(JoinPath(app, "istat15.txt"),
+                                                            "Laz\t1\tROMA\tRM\t10\r\nLaz\t2\tRIETI\tRI\t20\r\n"
+                                                            "Laz\t3\tTIVOLI\tRM\t30\r\n");
+                                             return DeOverlapCoverage(app, "ostrana", [](int, const std::string&) {}, ui);
+                                         });
         // The municipalities the table reached.
+        out.records = 0;
         for (std::string_view line : SplitCrLf(out.taken)) out.records += !line.empty() && line.substr(line.size() - 2) != ";0";
-        out.kept = !out.refused || out.taken == before;
+        return out;
+    };
+    return e;
+}
+
+// A line of the municipality centre list: the name, then the reference point and the first point
+// record in their columns.
+std::string CentreLine(const std::string& name, const char* lon, const char* lat, const char* record) {
+    std::string l(133, ' ');
+    l.replace(0, name.size(), name);
+    l.replace(107, 9, lon);
+    l.replace(116, 9, lat);
+    l.replace(126, 7, record);
+    return l;
+}
+
+ReaderEntry CentreListEntry() {
+    ReaderEntry e;
+    e.layout = "municipality centre list";
+    e.fileName = "istat99.txt";
+    e.sample = CentreLine("ROMA", "012029051", "041053000", "      1") + "\r\n" +
+               CentreLine("RIETI", "012051000", "042024000", "      3") + "\r\n" +
+               CentreLine("TIVOLI", "012048000", "041058000", "      5") + "\r\n";
+    e.line = 2;
+    e.separator = '\0';
+    e.numberStart = 107;  // the degrees of the longitude
+    e.numberWidth = 3;
+    e.read = [](const std::string& goodPath, const std::string& path) {
+        ReaderOutcome out = RunConverter(goodPath, path, "istat99.txt", "geo/itctybound.ctb",
+                                         [](const std::string& app, UserInteraction& ui) {
+                                             // Records 1, 3 and 5 each a point, each run ended by "END".
+                                             std::string end(40, ' ');
+                                             end.replace(0, 3, "END");
+                                             std::string points = end;
+                                             for (const char* lon : {"12.5", "12.8", "12.9"}) {
+                                                 std::string record(40, ' ');
+                                                 record.replace(8, 4, lon);
+                                                 record.replace(23, 4, "41.9");
+                                                 points += record + end;
+                                             }
+                                             std::filesystem::create_directories(JoinPath(app, "geo"));
+                                             ReplaceFileContents(JoinPath(app, "geo/gr-TOT.sin"), points);
+                                             return ConvertMunicipalBoundaries(app, [](int, const std::string&) {}, ui);
+                                         });
         return out;
     };
     return e;
@@ -181,6 +212,6 @@ ReaderEntry UpdateKeyFile() {
 
 }  // namespace
 
-std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), NepFile(), CoverageTableEntry(), UpdateKeyFile()}; }
+std::vector<ReaderEntry> MaintenanceReaders() { return {CustomerStationList(), NepFile(), CoverageTableEntry(), CentreListEntry(), UpdateKeyFile()}; }
 
 }  // namespace nebw::test
