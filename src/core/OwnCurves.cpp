@@ -97,9 +97,9 @@ float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, doubl
 
 namespace {
 
-// Twelve lines of at least 30 losses; fields after the 30th are not read. Every line fills cells
-// of the table, so a damaged one refuses the file, and so does a line after the twelfth that is
-// not blank: a line written twice or lost moves every later line into another class.
+// Twelve lines of 30 losses. Every line fills cells of the table, so a damaged one refuses the
+// file; so does a 31st field (a decimal comma parts a number in two and moves every later one) and
+// a line after the twelfth that is not blank (a line written twice moves every later class).
 const TableLayout& OwnCurveLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
@@ -107,7 +107,7 @@ const TableLayout& OwnCurveLayout() {
         layout.onDamaged = OnDamagedLine::Refuse;
         std::vector<TableFieldSpec> losses(static_cast<std::size_t>(kOwnCurveFileColumns),
                                            TableFieldSpec{"loss", TableField::Number});
-        layout.kinds = {DelimitedLine("curve", ',', std::move(losses), std::nullopt, true)};
+        layout.kinds = {DelimitedLine("curve", ',', std::move(losses))};
         layout.kindOf = [](std::string_view line, int number) {
             if (number <= kFileLines) return 0;
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;

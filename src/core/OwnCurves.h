@@ -75,8 +75,8 @@ struct OwnCurveStation {
 float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, double Heq, double altp2, double dis);
 
 // Reads the text of nebcrv.txt into the table: lines 1..6 are set 8, classes 1..6, lines 7..12
-// set 9; field j (1..30) of a line, split at ",", goes to column j. Later fields are ignored;
-// later lines must be blank; lines may end in CR LF, LF or CR, a byte-order mark is read past. Every one of the 12 x 30 fields must be one number
+// set 9; field j (1..30) of a line, split at ",", goes to column j. A line holds 30 fields (blank
+// ones after them allowed); later lines must be blank; lines may end in CR LF, LF or CR, a byte-order mark is read past. Every one of the 12 x 30 fields must be one number
 // (blanks around it allowed) that fits a single. Only the loaded cells are overwritten, and only
 // when the whole text is good: otherwise the table is left as it was and the result is false.
 bool ReadOwnCurveText(std::string_view text, OwnCurveTable& table);

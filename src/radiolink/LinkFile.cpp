@@ -94,8 +94,11 @@ TableLineKind OldRecordsLine(int lastRecord) {
         columns.emplace_back(kRecordBytes * static_cast<std::size_t>(k), kRecordBytes);
         fields.push_back(byRecord[k]);
     }
-    // A shorter file reads its missing records as empty; the marker is always there.
-    return FixedColumnLine("records", std::move(columns), std::move(fields), 1);
+    // A shorter file reads its missing records as empty; the marker is always there. What follows
+    // the version's last record is not read.
+    TableLineKind kind = FixedColumnLine("records", std::move(columns), std::move(fields), 1);
+    kind.moreFieldsMayFollow = true;
+    return kind;
 }
 
 const TableLayout& LinkRecordsLayout() {

@@ -164,8 +164,10 @@ protected:
 };
 
 TEST_F(LoadCurvesTest, CompleteFileFillsItsCellsAndNothingElse) {
-    // Extra fields and blank lines are ignored; line ends and blanks around numbers do not matter.
-    auto longLines = SyntheticFields(31);
+    // Trailing separators and blank lines are ignored; line ends and blanks around numbers do not
+    // matter.
+    auto longLines = SyntheticFields();
+    for (auto& line : longLines) line.push_back(" ");
     longLines.push_back({});
     longLines.push_back({" "});
     struct Case {
@@ -241,6 +243,8 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
         {"29 fields in line 7", Join(shortLine)},
         {"blank line 4", Join(blankLine)},
         {"a line written twice", Join(thirteen)},
+        {"a decimal comma: 31 fields", withField(4, 7, "12,5")},
+        {"31 numbers a line", Join(SyntheticFields(31, 1000))},
         {"not a number", withField(11, 29, "abc")},  // the very last field: no cell may change before it
         {"number with a tail", withField(11, 29, "12.5dB")},
         {"empty field", withField(2, 0, "")},

@@ -33,9 +33,12 @@ ReaderOutcome RunConverter(const std::string& goodPath, const std::string& path,
     ReaderOutcome out;
     out.refused = !command(app.Path(), ui);
     for (const std::string& m : ui.Messages()) out.message += m + "\n";
-    out.taken = ReadFileBytes(app.File(output)).value_or("");
+    const std::string after = ReadFileBytes(app.File(output)).value_or("");
+    out.kept = !out.refused || after == before;
+    // The outputs name the program folder, another for every run.
+    out.taken = after;
+    for (std::size_t at; (at = out.taken.find(app.Path())) != std::string::npos;) out.taken.replace(at, app.Path().size(), "<app>");
     for (const char c : out.taken) out.records += c == '\n';
-    out.kept = !out.refused || out.taken == before;
     return out;
 }
 
@@ -193,11 +196,11 @@ ReaderEntry UpdateKeyFile() {
     e.numberWidth = e.sample.find('\r', e.sample.find("secretkey=")) - e.sample.find("secretkey=") - 10;
     // SALVA signs the package with the key: what it publishes is the key's signature.
     e.read = [](const std::string&, const std::string& path) {
-        TempFolder app, src;
+        TempFolder app;
         ScriptedInteraction ui;
         UpdatePackage package;
         package.AddNote("n", ui);
-        package.AddFile(src.Write("nebw_update.upd", "updater"), ui);
+        package.AddFile(app.Write("nebw_update.upd", "updater"), ui);
         ReaderOutcome out;
         out.refused = !package.Publish(app.Path(), "15/12/2026", path, ui);
         for (const std::string& m : ui.Messages()) out.message += m + "\n";
