@@ -142,6 +142,12 @@ TableLineKind WholeLine(std::string_view name, bool mayBeBlank) {
     return kind;
 }
 
+TableLineKind OneFieldLine(std::string_view name, TableField type, bool mayBeBlank) {
+    TableLineKind kind = WholeLine(name, mayBeBlank);
+    kind.fields[0].type = type;
+    return kind;
+}
+
 std::string TableRecord::Text(std::size_t i) const { return std::string(TrimBlanks(fields.at(i), " \t")); }
 
 bool TableRecord::Blank(std::size_t i) const { return IsBlank(fields.at(i)); }

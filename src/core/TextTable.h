@@ -65,6 +65,8 @@ TableLineKind FixedColumnLine(std::string_view name, std::vector<std::pair<std::
                               std::vector<TableFieldSpec> fields, std::optional<std::size_t> required = std::nullopt);
 // A kind of lines read whole as one text.
 TableLineKind WholeLine(std::string_view name, bool mayBeBlank = false);
+// A kind of lines read whole as one field of the given type.
+TableLineKind OneFieldLine(std::string_view name, TableField type, bool mayBeBlank = false);
 
 // What a line is: the index of its kind in TableLayout::kinds, or one of these.
 inline constexpr int kTableSkip = -1;     // a line the format holds but that carries no record

@@ -41,13 +41,6 @@ namespace {
 
 enum PointLine { kNameLine, kSecondsLine, kPackedLine };
 
-// A line holding one field of the given type.
-TableLineKind OneFieldLine(std::string_view name, TableField type) {
-    TableLineKind kind = WholeLine(name);
-    kind.fields[0].type = type;
-    return kind;
-}
-
 // Three lines a point: the name, then two coordinates, each "S" and seconds of arc or the older
 // packed form. A line left out would move a coordinate into another point, so a damaged line
 // refuses the whole file.

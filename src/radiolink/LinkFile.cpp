@@ -40,14 +40,6 @@ std::string RecordPolarisation(std::string_view token) {
     return "Vertical";
 }
 
-// A line of the "**b" text holding one field of the given type; a blank number reads as 0, as the
-// program's own writer leaves a box it was given empty.
-TableLineKind OneFieldLine(std::string_view name, TableField type) {
-    TableLineKind kind = WholeLine(name, true);
-    kind.fields[0].type = type;
-    return kind;
-}
-
 enum TextLine { kMarkerLine, kTextLine, kNumberLine };
 
 // The kind of each of the 20 lines of the "**b" text.
@@ -63,8 +55,9 @@ const TableLayout& LinkTextLayout() {
         TableLayout layout;
         layout.name = "link file";
         layout.onDamaged = OnDamagedLine::Refuse;
-        layout.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text),
-                   OneFieldLine("number", TableField::Number)};
+        // A blank number reads as 0, as the program's own writer leaves a box it was given empty.
+        layout.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text, true),
+                        OneFieldLine("number", TableField::Number, true)};
         // Blank lines after the 20 (the writer ends with one) carry nothing.
         layout.kindOf = [](std::string_view line, int number) {
             if (number <= static_cast<int>(kTextLineCount)) return static_cast<int>(kTextLines[static_cast<std::size_t>(number - 1)]);

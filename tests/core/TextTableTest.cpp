@@ -151,6 +151,18 @@ TEST(TextTable, FieldsPartedByRunsOfBlanks) {
     }
 }
 
+TEST(TextTable, LinesOfOneField) {
+    TableLayout layout;
+    layout.name = "test lines";
+    layout.kinds = {OneFieldLine("number", TableField::Number, true)};
+    const TableRead read = ReadTableBytes(" 12.5 \r\n\r\n1e3\r\n12 5\r\nx\r\n", layout, "n.txt");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0].Number(0), 12.5);
+    EXPECT_EQ(read.records[1].Number(0), 1000);
+    EXPECT_EQ(read.damaged.count, 2);  // two numbers on a line, a letter
+    EXPECT_EQ(read.damaged.first, 4);
+}
+
 TEST(TextTable, FilesWithNothingToReadAreRefusedNamingThem) {
     test::TempFolder folder;
     const std::string empty = folder.Write("empty.txt", "");
