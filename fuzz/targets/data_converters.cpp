@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "maintenance/DataConverters.h"
 
 #include <cstddef>
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(out && fuzz::Occurrences(*out, "\r\n") == firstBreaks, "istat22.idd has a line per base line");
     }
     {
+        // A list with no line to take is refused and writes nothing.
         ScriptedInteraction ui;
-        fuzz::Check(ConvertMunicipalBoundaries(app, progress, ui), "the boundaries convert");
+        const bool converted = ConvertMunicipalBoundaries(app, progress, ui);
         const auto out = ReadFileBytes(JoinPath(app, "geo/itctybound.ctb"));
-        fuzz::Check(out && fuzz::Occurrences(*out, "\r\n") <= firstBreaks + 1, "a boundary line per municipality at most");
+        fuzz::Check(converted == out.has_value(), "the boundaries are written exactly when the list is taken");
+        fuzz::Check(!out || fuzz::Occurrences(*out, "\r\n") <= firstBreaks + 1, "a boundary line per municipality at most");
     }
     {
         ScriptedInteraction ui;
@@ -49,11 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     {
         ScriptedInteraction ui;
-        fuzz::Check(ImportVelmora(app, progress, ui), "the station list imports");
-        std::size_t taken = 0;
-        // The title line and the piece after the last line end are no stations.
-        const std::vector<std::string_view> lines = SplitCrLf(first);
-        for (std::size_t i = 1; i + 1 < lines.size(); ++i) taken += SplitText(lines[i], ';').size() >= 12;
+        const bool imported = ImportVelmora(app, progress, ui);
+        const std::size_t taken = ReadTableBytes(first, CustomerStationLayout(), "velmora.txt").records.size();
+        fuzz::Check(imported == (taken > 0), "a list with a station imports, one without is refused");
         const auto out = ReadFileBytes(JoinPath(app, "velmora/velmora.csv"));
         fuzz::Check(taken == 0 ? !out : out && fuzz::Occurrences(*out, "\r\n") == taken,
                     "velmora.csv has a line per station");

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first) return 0;
     const std::string& pol = first->Link.Polarisation;
     fuzz::Check(pol == "Vertical" || pol == "Horizontal" || pol == "Dual", "the polarisation is one of three words");
-    const std::string marker(TrimBlanks(bytes.substr(0, 3), " "));
+    const std::string_view unmarked = std::string_view(bytes).substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    const std::string marker(TrimBlanks(unmarked.substr(0, 3), " "));
     fuzz::Check(marker == "*" || marker == "**" || marker == "**a" || marker == "**b", "a known marker was decoded");
     const LinkParameters& l = first->Link;
     for (const std::string* number : {&l.FrequencyMHz, &l.TxPowerW, &l.TxAntennaGain, &l.TxAntennaHeight, &l.TxMiscLoss,

@@ -1,4 +1,4 @@
-// Point list files (.pdm): any bytes fill at most the twenty rows with trimmed one-line names and
+// Point list files (.pdm): any bytes Open takes fill at most the twenty rows with trimmed one-line names and
 // coordinate texts; the rows saved again read back with the same names and, to the tenth of a
 // second the texts show, the same positions.
 #include "FuzzSupport.h"
@@ -28,9 +28,9 @@ bool Near(const std::string& a, const std::string& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = Cp1252ToUtf8(fuzz::Bytes(data, size));
-    const bool taken = IsPointListText(text);  // what Open takes
-    const StudyPointRows first = DecodePointList(text);
+    const std::optional<StudyPointRows> taken = DecodePointList(fuzz::Bytes(data, size));  // what Open takes
+    if (!taken) return 0;
+    const StudyPointRows& first = *taken;
     for (const StudyPoint& point : first) {
         fuzz::Check(point.Name.find_first_of("\r\n") == std::string::npos && Trimmed(point.Name),
                     "a name is one trimmed line");
@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> saved = EncodePointList(first);
     fuzz::Check(saved.has_value() == (LastPointRow(first) > 0), "rows with a coordinate are saved");
     if (!saved) return 0;
-    fuzz::Check(!taken || IsPointListText(*saved), "rows Open took, saved again, Open takes");
-    const StudyPointRows second = DecodePointList(Cp1252ToUtf8(Utf8ToCp1252(*saved)));
+    const std::optional<StudyPointRows> again = DecodePointList(Utf8ToCp1252(*saved));
+    fuzz::Check(again.has_value(), "rows Open took, saved again, Open takes");
+    if (!again) return 0;
+    const StudyPointRows& second = *again;
     for (int k = 0; k < LastPointRow(first); ++k) {
         const StudyPoint& a = first[static_cast<std::size_t>(k)];
         const StudyPoint& b = second[static_cast<std::size_t>(k)];

@@ -14,6 +14,7 @@
 #include "core/NumberText.h"
 #include "core/P1546Curves.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 namespace nebw {
 
@@ -94,38 +95,66 @@ float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, doubl
 
 // --- The file ---------------------------------------------------------------------------------------
 
-bool ReadOwnCurveText(std::string_view text, OwnCurveTable& table) {
-    const std::vector<std::string> lines = SplitLines(text);
-    if (static_cast<int>(lines.size()) < kFileLines) return false;
-    OwnCurveTable read = table;
-    for (int line = 0; line < kFileLines; ++line) {
+namespace {
+
+// Twelve lines of 30 losses. Every line fills cells of the table, so a damaged one refuses the
+// file; so does a 31st field (a decimal comma parts a number in two and moves every later one) and
+// a line after the twelfth that is not blank (a line written twice moves every later class).
+const TableLayout& OwnCurveLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "own-curve table";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        std::vector<TableFieldSpec> losses(static_cast<std::size_t>(kOwnCurveFileColumns),
+                                           TableFieldSpec{"loss", TableField::Number});
+        layout.kinds = {DelimitedLine("curve", ',', std::move(losses))};
+        layout.kindOf = [](std::string_view line, int number) {
+            if (number <= kFileLines) return 0;
+            return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
+        };
+        // The table holds singles.
+        layout.check = [](const TableRecord& r) {
+            for (const double value : r.numbers)
+                if (std::fabs(value) > std::numeric_limits<float>::max()) return false;
+            return true;
+        };
+        return layout;
+    }();
+    return made;
+}
+
+bool FillTable(const TableRead& read, OwnCurveTable& table) {
+    if (read.Refused() || static_cast<int>(read.records.size()) != kFileLines) return false;
+    OwnCurveTable filled = table;
+    for (const TableRecord& r : read.records) {
+        const int line = r.line - 1;
         const int curveSet = kFileCurveSets[static_cast<std::size_t>(line) / kOwnCurveHeights.size()];
         const int heightClass = line % static_cast<int>(kOwnCurveHeights.size()) + 1;
-        std::string_view rest = lines[static_cast<std::size_t>(line)];
-        for (int column = 1; column <= kOwnCurveFileColumns; ++column) {
-            const std::size_t comma = rest.find(',');
-            if (comma == std::string_view::npos && column < kOwnCurveFileColumns) return false;
-            double value = 0;
-            if (!ParseWholeNumber(rest.substr(0, comma), value)) return false;
-            if (std::fabs(value) > std::numeric_limits<float>::max()) return false;
-            read.Set(heightClass, column, curveSet, static_cast<float>(value));
-            if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
-        }
+        for (int column = 1; column <= kOwnCurveFileColumns; ++column)
+            filled.Set(heightClass, column, curveSet, static_cast<float>(r.Number(static_cast<std::size_t>(column - 1))));
     }
-    table = read;
+    table = filled;
     return true;
+}
+
+}  // namespace
+
+bool ReadOwnCurveText(std::string_view text, OwnCurveTable& table) {
+    return FillTable(ReadTableBytes(text, OwnCurveLayout(), kOwnCurvesFileName), table);
 }
 
 OwnCurvesLoad LoadCurves(const std::string& appPath, const std::string& propModelName, OwnCurveTable& table,
                          UserInteraction& ui) {
     if (propModelName != kOwnCurvesModelName) return OwnCurvesLoad::NotRequested;
     const std::string path = JoinPath(appPath, kOwnCurvesFileName);
-    if (FileExists(path)) {
-        const auto bytes = ReadFileBytes(path);
-        // A file that cannot serve as the table is as good as none, and the user is told the same.
-        if (bytes && ReadOwnCurveText(*bytes, table)) return OwnCurvesLoad::Loaded;
+    if (!FileExists(path) && !FolderExists(path)) {
+        ui.Message(kOwnCurvesMissingMessage);
+        return OwnCurvesLoad::Missing;
     }
-    ui.Message(kOwnCurvesMissingMessage);
+    // A file that cannot serve as the table is as good as none; the user is told which file.
+    const TableRead read = ReadTableFile(path, OwnCurveLayout());
+    if (FillTable(read, table)) return OwnCurvesLoad::Loaded;
+    ui.Message(read.Refused() ? read.refusal : FileNotCorrectMessage(path));
     return OwnCurvesLoad::Missing;
 }
 

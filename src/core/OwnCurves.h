@@ -75,8 +75,8 @@ struct OwnCurveStation {
 float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, double Heq, double altp2, double dis);
 
 // Reads the text of nebcrv.txt into the table: lines 1..6 are set 8, classes 1..6, lines 7..12
-// set 9; field j (1..30) of a line, split at ",", goes to column j. Later lines and fields are
-// ignored; lines may end in CR LF, LF or CR. Every one of the 12 x 30 fields must be one number
+// set 9; field j (1..30) of a line, split at ",", goes to column j. A line holds 30 fields (blank
+// ones after them allowed); later lines must be blank; lines may end in CR LF, LF or CR, a byte-order mark is read past. Every one of the 12 x 30 fields must be one number
 // (blanks around it allowed) that fits a single. Only the loaded cells are overwritten, and only
 // when the whole text is good: otherwise the table is left as it was and the result is false.
 bool ReadOwnCurveText(std::string_view text, OwnCurveTable& table);
@@ -98,10 +98,10 @@ struct OwnCurvesFallback {
 };
 inline constexpr OwnCurvesFallback kOwnCurvesFallback = {"FreeSpace", 0, 0, 2};
 
-// Loads appPath/nebcrv.txt into the table when propModelName is exactly "NEB Curves VKQ". A file
-// that is absent, unreadable, shorter than 12 lines of 30 fields or holding a field that is not a
-// number is reported the same way: the message "Unable to find NEB Curves file" with an OK button,
-// the table unchanged, the result Missing.
+// Loads appPath/nebcrv.txt into the table when propModelName is exactly "NEB Curves VKQ". An absent
+// file gives the message "Unable to find NEB Curves file"; one that is unreadable, shorter than 12
+// lines of 30 fields or holding a field that is not a number gives "File not correct...\nnebcrv.txt".
+// Either way the table is unchanged and the result Missing.
 OwnCurvesLoad LoadCurves(const std::string& appPath, const std::string& propModelName, OwnCurveTable& table,
                          UserInteraction& ui);
 

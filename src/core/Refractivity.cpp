@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <cmath>
 
@@ -13,40 +14,38 @@ namespace {
 
 constexpr double kGridStep = 5400;  // arc-seconds (1.5 degrees)
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+// One line a latitude, 90 degrees first, one number a longitude, parted by runs of blanks (the
+// published files start every line with blanks). A line lost or left out would move every later
+// latitude, so a damaged line refuses the whole map.
+const TableLayout& RefractivityLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "refractivity map";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.kinds = {BlankSeparatedLine("latitude", std::vector<TableFieldSpec>(static_cast<std::size_t>(kRefractivityColumns),
+                                                                                TableFieldSpec{"value", TableField::Number}))};
+        layout.kindOf = [](std::string_view line, int number) {
+            if (number <= kRefractivityRows) return 0;
+            return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
+        };
+        return layout;
+    }();
+    return made;
+}
 
 }  // namespace
 
-RefractivityMaps::Grid RefractivityMaps::Parse(const std::string& text) {
-    // The published files start every line with blanks, so the numbers are taken as the runs of
-    // non-blank characters. An empty line still counts, so the lines after it keep their latitude.
+RefractivityMaps::Grid RefractivityMaps::GridOf(const TableRead& read) {
     Grid grid;
-    for (const std::string& line : SplitLines(text)) {
-        std::vector<double> row;
-        std::size_t k = 0;
-        while (k < line.size()) {
-            while (k < line.size() && IsBlank(line[k])) ++k;
-            const std::size_t start = k;
-            while (k < line.size() && !IsBlank(line[k])) ++k;
-            if (k > start) row.push_back(LeadingNumber(std::string_view(line).substr(start, k - start)));
-        }
-        grid.push_back(std::move(row));
-    }
+    if (read.Refused() || read.records.size() != static_cast<std::size_t>(kRefractivityRows)) return grid;
+    for (const TableRecord& r : read.records) grid.push_back(r.numbers);
     return grid;
-}
-
-bool RefractivityMaps::Complete(const Grid& grid) {
-    if (grid.size() < static_cast<std::size_t>(kRefractivityRows)) return false;
-    for (int r = 0; r < kRefractivityRows; ++r) {
-        if (grid[r].size() < static_cast<std::size_t>(kRefractivityColumns)) return false;
-    }
-    return true;
 }
 
 RefractivityMaps RefractivityMaps::FromTexts(const std::string& deltaNText, const std::string& n0Text) {
     RefractivityMaps maps;
-    maps.deltaN_ = Parse(deltaNText);
-    maps.n0_ = Parse(n0Text);
+    maps.deltaN_ = GridOf(ReadTableBytes(deltaNText, RefractivityLayout(), "dn50.txt"));
+    maps.n0_ = GridOf(ReadTableBytes(n0Text, RefractivityLayout(), "n050.txt"));
     return maps;
 }
 
@@ -58,9 +57,8 @@ RefractivityMaps RefractivityMaps::Load(const std::string& appPath, UserInteract
     } files[] = {{"dn50.txt", &maps.deltaN_}, {"n050.txt", &maps.n0_}};
     for (const auto& file : files) {
         const std::string path = JoinPath(appPath, file.name);
-        const std::optional<std::string> text = ReadFileBytes(path);
-        if (text) *file.grid = Parse(*text);
-        if (!text || !Complete(*file.grid)) {
+        *file.grid = GridOf(ReadTableFile(path, RefractivityLayout()));
+        if (file.grid->empty()) {
             ui.Message("Unable to read the refractivity map [" + path +
                            "]: the previous DeltaN and N0 values stay in force.",
                        "NEBW", MessageIcon::Warning);

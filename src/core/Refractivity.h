@@ -15,6 +15,8 @@
 
 namespace nebw {
 
+struct TableRead;
+
 class UserInteraction;
 
 inline constexpr int kRefractivityRows = 121;
@@ -25,8 +27,10 @@ public:
     // No maps: every lookup gives nothing.
     RefractivityMaps() = default;
 
-    // Reads appPath/dn50.txt and appPath/n050.txt. A missing file, or one with fewer lines or
-    // numbers than the grid, is reported once through ui; the lookups it cannot serve give nothing.
+    // Reads appPath/dn50.txt and appPath/n050.txt: 121 lines of 241 numbers parted by blanks. A
+    // missing file, or one with a line of more or fewer numbers, a field that is no number, fewer
+    // lines or more lines that are not blank, is refused whole and reported once through ui; the
+    // lookups of that map give nothing.
     static RefractivityMaps Load(const std::string& appPath, UserInteraction& ui);
     // Same, from the texts of the two files (tests).
     static RefractivityMaps FromTexts(const std::string& deltaNText, const std::string& n0Text);
@@ -45,8 +49,8 @@ public:
 
 private:
     using Grid = std::vector<std::vector<double>>;
-    static Grid Parse(const std::string& text);
-    static bool Complete(const Grid& grid);
+    // The map of a read of its file; empty when the read was refused.
+    static Grid GridOf(const TableRead& read);
     static std::optional<double> At(const Grid& grid, ArcSecondCoordinate lon, ArcSecondCoordinate lat);
 
     Grid deltaN_;

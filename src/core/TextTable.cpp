@@ -11,25 +11,20 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
-
-// True when the bytes are well-formed UTF-8. A byte-order mark put before Windows-1252 text (an
-// editor that adds one on saving) does not make the text UTF-8.
-bool WellFormedUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80            ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || (length == 2 && lead < 0xC2) || i + length > bytes.size()) return false;
+// Well-formed UTF-8: every lead byte followed by its continuation bytes.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
         i += length;
     }
     return true;
 }
+
+bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
 
 // The byte where the character `chars` of a UTF-8 line starts (the line's end when it is shorter):
 // the columns of a fixed-column line count characters, as the file's 8-bit text does.
@@ -41,6 +36,17 @@ std::size_t ByteOfChar(std::string_view line, std::size_t chars) {
 
 std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
     std::vector<std::string_view> out;
+    if (kind.blankRuns) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        std::size_t k = 0;
+        while (k < line.size()) {
+            while (k < line.size() && blank(line[k])) ++k;
+            const std::size_t start = k;
+            while (k < line.size() && !blank(line[k])) ++k;
+            if (k > start) out.push_back(line.substr(start, k - start));
+        }
+        return out;
+    }
     if (kind.separator != '\0') {
         std::size_t start = 0;
         for (;;) {
@@ -120,6 +126,13 @@ TableLineKind DelimitedLine(std::string_view name, char separator, std::vector<T
     return kind;
 }
 
+TableLineKind BlankSeparatedLine(std::string_view name, std::vector<TableFieldSpec> fields,
+                                 std::optional<std::size_t> required, bool moreFieldsMayFollow) {
+    TableLineKind kind = DelimitedLine(name, ' ', std::move(fields), required, moreFieldsMayFollow);
+    kind.blankRuns = true;
+    return kind;
+}
+
 TableLineKind FixedColumnLine(std::string_view name, std::vector<std::pair<std::size_t, std::size_t>> columns,
                               std::vector<TableFieldSpec> fields, std::optional<std::size_t> required) {
     TableLineKind kind;
@@ -136,6 +149,12 @@ TableLineKind WholeLine(std::string_view name, bool mayBeBlank) {
     kind.name = name;
     kind.separator = '\0';
     kind.fields = {{"line", TableField::Text, mayBeBlank, 0}};
+    return kind;
+}
+
+TableLineKind OneFieldLine(std::string_view name, TableField type, bool mayBeBlank) {
+    TableLineKind kind = WholeLine(name, mayBeBlank);
+    kind.fields[0].type = type;
     return kind;
 }
 
@@ -171,13 +190,17 @@ std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineU
     return lines;
 }
 
+std::string TableTextOf(std::string_view bytes, bool utf8) {
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    // Some editors put a mark before any file they save: 8-bit text after it stays 8-bit text.
+    return utf8 || (marked && IsUtf8(bytes)) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path) {
     TableRead out;
     out.path = path;
-    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (marked) bytes.remove_prefix(kByteOrderMark.size());
-    const bool utf8 = (marked && WellFormedUtf8(bytes)) || layout.utf8;
-    const std::string text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    const std::string text = TableTextOf(bytes, layout.utf8);
     const std::vector<std::string_view> lines = TextLinesOf(text, &out.lastLineUnended);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {

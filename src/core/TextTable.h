@@ -51,16 +51,23 @@ struct TableLineKind {
     // every field.
     std::optional<std::size_t> required;
     bool moreFieldsMayFollow = false;
+    // Fields parted by runs of blanks (spaces or tabs), blanks at either end of the line ignored.
+    bool blankRuns = false;
 };
 
 // A kind of ';'-like delimited lines; `required` defaults to every field.
 TableLineKind DelimitedLine(std::string_view name, char separator, std::vector<TableFieldSpec> fields,
                             std::optional<std::size_t> required = std::nullopt, bool moreFieldsMayFollow = false);
+// A kind of lines whose fields are parted by runs of blanks (spaces or tabs).
+TableLineKind BlankSeparatedLine(std::string_view name, std::vector<TableFieldSpec> fields,
+                                 std::optional<std::size_t> required = std::nullopt, bool moreFieldsMayFollow = false);
 // A kind of fixed-column lines: field i is cut at columns[i] (start, width).
 TableLineKind FixedColumnLine(std::string_view name, std::vector<std::pair<std::size_t, std::size_t>> columns,
                               std::vector<TableFieldSpec> fields, std::optional<std::size_t> required = std::nullopt);
 // A kind of lines read whole as one text.
 TableLineKind WholeLine(std::string_view name, bool mayBeBlank = false);
+// A kind of lines read whole as one field of the given type.
+TableLineKind OneFieldLine(std::string_view name, TableField type, bool mayBeBlank = false);
 
 // What a line is: the index of its kind in TableLayout::kinds, or one of these.
 inline constexpr int kTableSkip = -1;     // a line the format holds but that carries no record
@@ -124,8 +131,7 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
-// Reads the file's bytes (Windows-1252 or, with a byte-order mark before well-formed UTF-8 or a
-// UTF-8 layout, UTF-8).
+// Reads the file's bytes (Windows-1252 or UTF-8, as TableTextOf takes them).
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path);
 // Reads the file; a missing or unreadable file, a folder and an empty file are refused naming it.
 TableRead ReadTableFile(const std::string& path, const TableLayout& layout);
@@ -133,6 +139,11 @@ TableRead ReadTableFile(const std::string& path, const TableLayout& layout);
 // The lines of a text the same way the table reader cuts them (CRLF, LF or CR; a byte-order mark
 // dropped; a last line without line end kept), for formats read line by line as free text.
 std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineUnended = nullptr);
+
+// A file's bytes as the reader takes them, the byte-order mark dropped: UTF-8 when `utf8` or
+// when a mark stands before well-formed UTF-8, else Windows-1252 read into UTF-8. For a text kept whole before it
+// is read as a table (a pattern a project holds).
+std::string TableTextOf(std::string_view bytes, bool utf8);
 
 // The value of one field of the given type; nullopt when it is no such value. A blank field is
 // nullopt too.

@@ -1,6 +1,7 @@
 #include "maintenance/BoundaryTiles.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 
@@ -58,8 +59,9 @@ std::vector<WrittenPoint> BlockPoints(std::string_view block, int& dropped) {
 std::string BoundaryTileValue(double degrees) { return FormatNumber(degrees, "#.0000000"); }
 
 std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view writtenLatitude) {
-    return TileName(static_cast<int>(std::floor(LeadingNumber(writtenLongitude))),
-                    static_cast<int>(std::floor(LeadingNumber(writtenLatitude))));
+    // The texts are BoundaryTileValue's, always whole numbers.
+    return TileName(static_cast<int>(std::floor(FieldNumber(writtenLongitude).value_or(0))),
+                    static_cast<int>(std::floor(FieldNumber(writtenLatitude).value_or(0))));
 }
 
 int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "maintenance/BoundaryTiles.h"
 #include "maintenance/OldProjectFiles.h"
 
@@ -44,6 +45,14 @@ std::string ReadInput(const std::string& path) {
     return std::move(*bytes);
 }
 
+// An input read through its layout; a refused one ends the command, naming the file.
+TableRead ReadConverterInput(const std::string& path, const TableLayout& layout) {
+    const std::string found = FindFileAnyCase(path);
+    TableRead read = ReadTableFile(found.empty() ? path : found, layout);
+    if (read.Refused()) throw ConvertError(read.refusal);
+    return read;
+}
+
 void WriteOutput(const std::string& path, const std::string& bytes) {
     try {
         ReplaceFileContents(path, bytes);
@@ -57,15 +66,17 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Plain files of a folder whose lower-case name starts and ends as given, sorted by name.
-std::vector<std::string> FolderFiles(const std::string& folder, const std::string& prefix, const std::string& suffix) {
+// Plain files of a folder whose lower-case name starts and ends as given, sorted by name; with
+// `anyEntry` every entry of such a name, so that one that cannot be read is said.
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                                     bool anyEntry = false) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code typeEc;
         const std::string name = it->path().filename().string();
         const std::string low = Lower(name);
-        if (!it->is_regular_file(typeEc) || low.size() < prefix.size() + suffix.size()) continue;
+        if ((!anyEntry && !it->is_regular_file(typeEc)) || low.size() < prefix.size() + suffix.size()) continue;
         if (low.compare(0, prefix.size(), prefix) == 0 && low.compare(low.size() - suffix.size(), suffix.size(), suffix) == 0)
             names.push_back(name);
     }
@@ -119,42 +130,95 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
     });
 }
 
+namespace {
+
+// istat99.txt: the reference point's degrees, minutes and seconds and the first point record, in
+// fixed columns from 108; the columns before and after are not read. Every municipality has its
+// reference point; a blank record number is no polygon. Columns are padded with blanks: a tab
+// moves every later column.
+const TableLayout& CentreListLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "municipality centre list";
+        const TableFieldSpec part{"part", TableField::Number};
+        TableLineKind line = FixedColumnLine("municipality", {{0, 107}, {107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
+                                             {{"not read", TableField::Text, true}, part, part, part, part, part, part,
+                                              {"first record", TableField::Number, true, 0}});
+        line.moreFieldsMayFollow = true;
+        layout.kinds = {std::move(line)};
+        layout.check = [](const TableRecord& r) {
+            for (const std::string& f : r.fields)
+                if (f.find('\t') != std::string::npos) return false;
+            return true;
+        };
+        return layout;
+    }();
+    return made;
+}
+
+}  // namespace
+
 bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
+    std::string told;
     const bool ok = Guarded(ui, "Nuovo Limiti Comunali", [&] {
-        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(appPath, "istat99.txt")));
-        const std::string points = ReadInput(JoinPath(appPath, "geo/gr-TOT.sin"));
-        auto column = [](const std::string& line, int first, int last) {
-            return LeadingNumber(NepField(line, NepColumn{first, last - first + 1}));
+        const TableRead list = ReadConverterInput(JoinPath(appPath, "istat99.txt"), CentreListLayout());
+        const std::string pointsPath = JoinPath(appPath, "geo/gr-TOT.sin");
+        // Fixed 40-byte records without line ends, reached by their number: no line table.
+        const std::string points = ReadInput(pointsPath);
+        const auto coordinate = [](const std::string& record, NepColumn c) {
+            return TableFieldValue(NepField(record, c), TableField::Number);
         };
         std::string out;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string& line = list[i];
-            const double lon = column(line, 108, 110) + column(line, 111, 113) / 60 + column(line, 114, 116) / 3600;
-            const double lat = column(line, 117, 119) + column(line, 120, 122) / 60 + column(line, 123, 125) / 3600;
-            const double r = column(line, 127, 133);
-            if (r <= 0 || !std::isfinite(r)) continue;
+        int written = 0;
+        DamagedLines badRuns;  // list lines whose run holds a point of no numbers
+        for (const TableRecord& r : list.records) {
+            const double lon = r.Number(1) + r.Number(2) / 60 + r.Number(3) / 3600;
+            const double lat = r.Number(4) + r.Number(5) / 60 + r.Number(6) / 3600;
+            const double first = r.Number(7);
+            if (first <= 0 || !std::isfinite(first)) continue;
             // A run starting beyond the point file has no point (and its number no record index).
-            if (r >= static_cast<double>(points.size())) continue;
+            if (first >= static_cast<double>(points.size())) continue;
             std::string text = NumberText(lon, 15, true) + "|" + NumberText(lat, 15, true);
             int vertices = 0;
-            for (std::size_t k = static_cast<std::size_t>(r);; ++k) {
+            bool damaged = false;
+            for (std::size_t k = static_cast<std::size_t>(first);; ++k) {
                 if (k * 40 >= points.size() || k > points.size()) break;  // the end of the file ends the run
                 const std::string record = points.substr(k * 40, 40);
                 if (record.compare(0, 3, "END") == 0) break;
-                text += "|" + NumberText(LeadingNumber(NepField(record, NepColumn{9, 15})), 15, true) + "|" +
-                        NumberText(LeadingNumber(NepField(record, NepColumn{24, 15})), 15, true);
+                const std::optional<double> x = coordinate(record, NepColumn{9, 15});
+                const std::optional<double> y = coordinate(record, NepColumn{24, 15});
+                if (!x || !y) {
+                    damaged = true;
+                    break;
+                }
+                text += "|" + NumberText(*x, 15, true) + "|" + NumberText(*y, 15, true);
                 ++vertices;
+            }
+            if (damaged) {
+                badRuns.Add(r.line);
+                continue;
             }
             if (vertices == 0) continue;  // a run without a point cannot be drawn
             out += Utf8ToCp1252(text) + "\r\n";
+            ++written;
             progress(1, "Polyg of " + std::to_string(vertices) + " point");
-            progress(2, "Comune n. " + std::to_string(i));
+            progress(2, "Comune n. " + std::to_string(r.line - 1));
             ui.Yield();
         }
         fs::create_directories(JoinPath(appPath, "geo"));
         WriteOutput(JoinPath(appPath, "geo/itctybound.ctb"), out);
+        told = "Finito";
+        if (list.damaged.Any() || badRuns.Any()) {
+            told += "\n" + std::to_string(written) + (written == 1 ? " line written" : " lines written");
+            if (list.damaged.Any()) told += "\n" + list.DamagedMessage();
+            if (badRuns.Any())
+                told += "\n" + FileNameOf(pointsPath) + ": " + std::to_string(badRuns.count) +
+                        (badRuns.count == 1 ? " municipality" : " municipalities") +
+                        " left out, a point of no numbers in the run (the first is line " +
+                        std::to_string(badRuns.first) + " of istat99.txt).";
+        }
     });
-    if (ok) ui.Message("Finito", "Nuovo Limiti Comunali");
+    if (ok) ui.Message(told, "Nuovo Limiti Comunali");
     return ok;
 }
 
@@ -162,42 +226,74 @@ std::string CoverageTableName(const std::string& nepName) {
     return nepName.size() < 3 ? nepName + "csv" : nepName.substr(0, nepName.size() - 3) + "csv";
 }
 
+namespace {
+
+std::pair<std::size_t, std::size_t> Columns(NepColumn c) {
+    return {static_cast<std::size_t>(c.first - 1), static_cast<std::size_t>(c.width)};
+}
+
+// The municipality lines of a population file in their fixed columns; the title line ("Freq." in
+// the frequency column) and blank lines carry none. The quality, the last column, may be missing.
+// The columns count bytes, so the bytes are read as they stand and written so.
+const TableLayout& NepLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "NEP population file";
+        layout.utf8 = true;
+        layout.kinds = {FixedColumnLine("municipality",
+                                   {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion), Columns(kNepProvince),
+                                    Columns(kNepPopulation), Columns(kNepArea), Columns(kNepFieldStrength),
+                                    Columns(kNepQuality)},
+                                   {{"frequency", TableField::Number},
+                                    {"name", TableField::Text, true},
+                                    {"region", TableField::Text, true},
+                                    {"province", TableField::Text, true},
+                                    {"residents", TableField::Number, true},
+                                    {"area", TableField::Number, true},
+                                    {"field strength", TableField::Number, true},
+                                    {"quality", TableField::Text, true}},
+                                   7)};
+        layout.kindOf = [](std::string_view line, int) {
+            const std::string_view frequency = TrimBlanks(NepField(line, kNepFrequency), " ");
+            return frequency.empty() || frequency == "Freq." ? kTableSkip : 0;
+        };
+        // Columns are padded with blanks: a tab moves every later column.
+        layout.check = [](const TableRecord& r) {
+            for (const std::string& f : r.fields)
+                if (f.find('\t') != std::string::npos) return false;
+            return true;
+        };
+        // A file of its title alone is the population file of a project that serves no one.
+        layout.mayBeEmpty = true;
+        return layout;
+    }();
+    return made;
+}
+
+}  // namespace
+
 CoverageTable ReadCoverageTable(const std::string& nepBytes) {
     CoverageTable table;
     table.text = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
-    const std::vector<std::string> pieces = Pieces(nepBytes);
-    int number = 0;
-    for (const std::string& piece : pieces) {
-        ++number;
-        auto field = [&piece](NepColumn c) { return Trim(NepField(piece, c)); };
-        const std::string frequency = field(kNepFrequency);
-        if (frequency.empty() || frequency == "Freq.") continue;
-        // Every line of the file ends in CR LF: text after the last one is a line cut short.
-        if (static_cast<std::size_t>(number) == pieces.size()) {
-            table.damaged.Add(number);
-            continue;
-        }
-        const std::optional<double> area = FieldNumberOr(field(kNepArea), 0);
-        if (!FieldNumber(frequency) || !FieldNumberOr(field(kNepPopulation), 0) || !area ||
-            !FieldNumberOr(field(kNepFieldStrength), 0)) {
-            table.damaged.Add(number);
-            continue;
-        }
-        const std::string region = field(kNepRegion);
-        const std::string fields[] = {frequency,
-                                      field(kNepName),
+    const TableRead read = ReadTableBytes(nepBytes, NepLayout(), {});
+    table.damaged = read.damaged;
+    for (const TableRecord& r : read.records) {
+        const std::string region = r.Text(2);
+        const std::string fields[] = {r.Text(0),
+                                      r.Text(1),
                                       region.substr(0, std::min<std::size_t>(3, region.size())),
-                                      field(kNepProvince),
-                                      field(kNepPopulation),
-                                      NumberText(*area / 100, 15, true),
-                                      field(kNepFieldStrength),
-                                      field(kNepQuality)};
+                                      r.Text(3),
+                                      r.Text(4),
+                                      NumberText(r.Number(5) / 100, 15, true),
+                                      r.Text(6),
+                                      r.Text(7)};
         std::string line;
         for (const std::string& f : fields) line += (line.empty() && &f == &fields[0] ? "" : ";") + f;
         table.text += line + "\r\n";
         ++table.lines;
     }
     table.text += "\r\n";
+    // No municipality line and some damaged: no population file at all.
     table.refused = nepBytes.empty() || (table.lines == 0 && table.damaged.Any());
     return table;
 }
@@ -232,50 +328,95 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
     }
 }
 
+namespace {
+
+// istat15.txt: TAB fields, the first five carried into the summary (region, ..., name, ...).
+const TableLayout& OverlapListLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "overlap municipality list";
+        layout.kinds = {DelimitedLine("municipality", '\t',
+                                 {{"region", TableField::Text, true},
+                                  {"1", TableField::Text, true},
+                                  {"name"},
+                                  {"3", TableField::Text, true},
+                                  {"4", TableField::Text, true}},
+                                 std::nullopt, true)};
+        return layout;
+    }();
+    return made;
+}
+
+// A coverage table as "Convert NEP to CSV" writes it: the title, then eight ";" fields a
+// municipality, the field strength in field 6.
+const TableLayout& CoverageTableLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "coverage table";
+        layout.headerLines = 1;
+        layout.mayBeEmpty = true;  // a table of no municipality, from a population file of its title alone
+        layout.kinds = {DelimitedLine("municipality", ';',
+                                 {{"frequency", TableField::Number},
+                                  {"town"},
+                                  {"region", TableField::Text, true},
+                                  {"province", TableField::Text, true},
+                                  {"residents", TableField::Number, true},
+                                  {"area", TableField::Number},
+                                  {"field strength", TableField::Number},
+                                  {"quality", TableField::Text, true}})};
+        return layout;
+    }();
+    return made;
+}
+
+}  // namespace
+
 bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
                        UserInteraction& ui) {
-    return Guarded(ui, "DeOverLapping RUZAZARA", [&] {
+    std::string leftOut;
+    int written = 0;
+    const bool ok = Guarded(ui, "DeOverLapping RUZAZARA", [&] {
         const std::string projects = JoinPath(appPath, "projects");
         const std::string name = Trim(customer);
         const std::string folder = JoinPath(projects, name);
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos || !FolderExists(folder))
             throw ConvertError("\"" + name + "\" is no folder of " + projects);
-        const std::string listPath = JoinPath(appPath, "istat15.txt");
-        const std::vector<std::string> list = Pieces(ReadInput(listPath));
+        const TableRead list = ReadConverterInput(JoinPath(appPath, "istat15.txt"), OverlapListLayout());
+        if (list.damaged.Any()) leftOut += "\n" + list.DamagedMessage();
         struct Summary {
-            std::vector<std::string> head;  // fields 0..4
+            std::vector<std::string> head;  // fields 0..4, as written
             std::string strength = "0";
+            double best = 0;
             std::string table = "0";
         };
         std::vector<Summary> summary;
-        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-            std::vector<std::string> f = SplitText(list[i], '\t');
-            if (f.size() < 5) throw ConvertError(listPath + ": line " + std::to_string(i + 1) + " has fewer than five fields");
-            f.resize(5);
-            summary.push_back(Summary{f});
+        for (const TableRecord& r : list.records)
+            summary.push_back(Summary{std::vector<std::string>(r.fields.begin(), r.fields.end())});
+        // Every table is read whole before any is applied: a refused one changes nothing.
+        std::vector<std::pair<std::string, TableRead>> tables;
+        for (const std::string& tableName : FolderFiles(folder, "ro", ".csv", true)) {
+            tables.emplace_back(tableName, ReadConverterInput(JoinPath(folder, tableName), CoverageTableLayout()));
+            if (tables.back().second.damaged.Any()) leftOut += "\n" + tables.back().second.DamagedMessage();
         }
-        for (const std::string& tableName : FolderFiles(folder, "ro", ".csv")) {
-            const std::string tablePath = JoinPath(folder, tableName);
+        for (const auto& [tableName, table] : tables) {
             progress(3, tableName);
             ui.Yield();
             std::string label = tableName.size() > 7 ? tableName.substr(3, tableName.size() - 7) : "";
             std::transform(label.begin(), label.end(), label.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
-            for (const std::string& line : Pieces(ReadInput(tablePath))) {
-                if (line.empty()) continue;
-                const std::vector<std::string> g = SplitText(line, ';');
-                const std::string town = g.size() > 1 ? Trim(g[1]) : "";
+            for (const TableRecord& g : table.records) {
+                const std::string town = g.Text(1);
                 bool matched = false;
                 for (Summary& h : summary) {
-                    if (g.size() < 3 || Trim(h.head[2]) != town || h.head[0] != g[2]) continue;
+                    if (Trim(h.head[2]) != town || h.head[0] != g.fields[2]) continue;
                     matched = true;
-                    if (g.size() < 7) throw ConvertError(tablePath + ": the line of " + town + " has no field strength");
-                    if (LeadingNumber(g[6]) > LeadingNumber(h.strength)) {
-                        h.strength = g[6];
+                    if (g.Number(6) > h.best) {
+                        h.strength = g.fields[6];
+                        h.best = g.Number(6);
                         h.table = label;
                     }
                 }
                 if (!matched) {
-                    progress(2, Cp1252ToUtf8(town));
+                    progress(2, town);
                     ui.Yield();
                 }
             }
@@ -284,63 +425,86 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
         for (const Summary& h : summary) {
             std::string line;
             for (const std::string& f : h.head) line += f + ";";
-            out += line + h.strength + ";" + h.table + "\r\n";
+            out += Utf8ToCp1252(line + h.strength + ";" + h.table) + "\r\n";
         }
         WriteOutput(JoinPath(projects, "totaleostrana_OTV.csv"), out + "\r\n");
+        written = static_cast<int>(summary.size());
     });
+    // Silent when every line was taken; otherwise the lines written and those left out are said.
+    if (ok && !leftOut.empty())
+        ui.Message(std::to_string(written) + (written == 1 ? " line written" : " lines written") + leftOut,
+                   "DeOverLapping RUZAZARA");
+    return ok;
 }
 
-std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder) {
-    const std::vector<std::string> f = SplitText(stationLine, ';');
-    auto text = [&f](std::size_t i) { return Trim(f[i]); };
-    auto number = [&f](std::size_t i) { return NumberText(LeadingNumber(f[i]), 15, true); };
-    const double watts = std::nearbyint(LeadingNumber(f[6]) * 1000);  // halves to the even neighbour
-    const std::string fields[] = {std::to_string(sequence), text(0), text(1), text(2) + ".0", text(3) + ".0", "0", "200",
-                                  "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
+const TableLayout& CustomerStationLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "customer station list";
+        layout.headerLines = 1;  // the title
+        // Twelve fields at least; what follows them is not read.
+        layout.kinds = {DelimitedLine("station", ';',
+                                 {{"station"},
+                                  {"site", TableField::Text, true},
+                                  {"longitude", TableField::Number},
+                                  {"latitude", TableField::Number},
+                                  {"not read", TableField::Text, true},
+                                  {"frequency", TableField::Number},
+                                  {"power kW", TableField::Number},
+                                  {"pattern", TableField::Text, true},
+                                  {"polarisation", TableField::Number},
+                                  {"rotation", TableField::Number},
+                                  {"tilt", TableField::Number},
+                                  {"height", TableField::Number}},
+                                 std::nullopt, true)};
+        // The table writes the coordinates as whole seconds followed by ".0".
+        layout.check = [](const TableRecord& r) {
+            return r.Number(2) == std::trunc(r.Number(2)) && r.Number(3) == std::trunc(r.Number(3));
+        };
+        return layout;
+    }();
+    return made;
+}
+
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder) {
+    auto text = [&station](std::size_t i) { return station.Text(i); };
+    auto number = [&station](std::size_t i) { return NumberText(station.Number(i), 15, true); };
+    const double watts = std::nearbyint(station.Number(6) * 1000);  // halves to the even neighbour
+    // The title is line 1, so the first station is number 1.
+    const std::string fields[] = {std::to_string(station.line - 1), text(0), text(1), number(2) + ".0", number(3) + ".0",
+                                  "0", "200", "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
                                   antennaFolder, text(7), "0", number(8), number(9), number(10), number(11)};
     std::string line;
     for (const std::string& x : fields) line += (line.empty() && &x == &fields[0] ? "" : ";") + x;
     return line;
 }
 
-std::string LeftOutLines(const std::vector<int>& lineNumbers) {
-    if (lineNumbers.empty()) return "";
-    constexpr std::size_t kListed = 20;  // a longer list would not fit the message
-    std::string text = std::to_string(lineNumbers.size()) + (lineNumbers.size() == 1 ? " line" : " lines") +
-                       " left out: " + (lineNumbers.size() == 1 ? "line " : "lines ");
-    for (std::size_t k = 0; k < lineNumbers.size() && k < kListed; ++k)
-        text += (k ? ", " : "") + std::to_string(lineNumbers[k]);
-    if (lineNumbers.size() > kListed) text += ", ...";
-    return text;
-}
-
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
-    std::string leftOut;
+    std::string told;
     const bool ok = Guarded(ui, "IMPORTA VELMORA", [&] {
         const std::string folder = JoinPath(appPath, "velmora");
         const std::string table = JoinPath(folder, "velmora.csv");
-        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(folder, "velmora.txt")));
+        const std::string listPath = JoinPath(folder, "velmora.txt");
+        const std::string found = FindFileAnyCase(listPath);
+        // The whole list is read before the old table goes: a refused list leaves it as it was.
+        const TableRead list = ReadTableFile(found.empty() ? listPath : found, CustomerStationLayout());
+        if (list.Refused()) throw ConvertError(list.refusal);
+        const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
+        std::string out;
+        for (const TableRecord& station : list.records)
+            out += Utf8ToCp1252(VelmoraPlantLine(station, antennaFolder)) + "\r\n";
         for (const std::string& old : {table, JoinPath(appPath, "velmora.sta")}) {
             std::error_code ec;
             fs::remove(old, ec);
             if (ec) throw ConvertError(old + ": " + ec.message());
         }
-        const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
-        std::string out;
-        std::vector<int> skipped;  // line numbers in the list, the title being line 1
-        for (std::size_t i = 1; i + 1 < list.size(); ++i) {
-            if (SplitText(list[i], ';').size() < 12) {
-                skipped.push_back(static_cast<int>(i) + 1);
-                continue;
-            }
-            out += VelmoraPlantLine(static_cast<int>(i), list[i], antennaFolder) + "\r\n";
-        }
-        leftOut = LeftOutLines(skipped);
-        progress(1, leftOut);
-        if (!out.empty()) WriteOutput(table, out);
+        WriteOutput(table, out);
+        const std::size_t written = list.records.size();
+        told = "FINITO...!!\n" + std::to_string(written) + (written == 1 ? " line written" : " lines written");
+        if (list.damaged.Any()) told += "\n" + list.DamagedMessage();
+        progress(1, list.DamagedMessage());
     });
-    if (ok) ui.Message(leftOut.empty() ? "FINITO...!!" : "FINITO...!!\n" + leftOut + " (fewer than 12 fields)",
-                       "IMPORTA VELMORA");
+    if (ok) ui.Message(told, "IMPORTA VELMORA");
     return ok;
 }
 

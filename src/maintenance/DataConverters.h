@@ -7,6 +7,7 @@
 
 #include "core/FileFields.h"
 #include "core/Interaction.h"
+#include "core/TextTable.h"
 
 #include <functional>
 #include <string>
@@ -24,12 +25,16 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
 
 // "Nuovo Limiti Comunali": istat99.txt and geo/gr-TOT.sin into geo/itctybound.ctb; a run of point
 // records ends before "END" or at the end of the point file; a run starting with "END" writes no
-// line. Box 1 "Polyg of n point", box 2 "Comune n. i"; "Finito" at the end.
+// line. A list line whose reference point holds no numbers, and a municipality whose run holds a
+// point of no numbers, is left out; "Finito" at the end, followed by the lines written and those
+// left out when any was. A refused list writes nothing. Box 1 "Polyg of n point", box 2
+// "Comune n. i".
 bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
-// The coverage table of one population file's text (title line, lines, one empty line). A line
-// whose frequency is no number, or whose residents, area or field strength hold letters or a cut
-// number, and text after the last CR LF (a file cut short), is left out and counted; an empty file, or one whose every line is damaged, is refused.
+// The coverage table of one population file's bytes (title line, lines, one empty line). A line
+// whose frequency is no number, whose residents, area or field strength hold letters or a cut
+// number, or that ends before its field strength, is left out and counted; an empty file, or one
+// whose every line is damaged, is refused. Any line ends read alike.
 struct CoverageTable {
     std::string text;
     int lines = 0;  // municipality lines written
@@ -47,18 +52,21 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
 
 // "DeOverLapping RUZAZARA": istat15.txt against the ro*.csv tables of projects/<customer>/ into
 // projects/totaleostrana_OTV.csv; strengths ranked as numbers, ties keep the earlier table. A
-// customer that is not a folder name inside projects/ is refused. Box 3 the table, box 2 the last
-// town matched by no municipality.
+// customer that is not a folder name inside projects/ is refused. Every input is read whole before
+// anything is written: a refused one ("File not correct...") writes nothing; a damaged list or
+// table line is left out, and then the lines written and those left out are said. Box 3 the table,
+// box 2 the last town matched by no municipality.
 bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
                        UserInteraction& ui);
 
-// One plants-table line of the customer's station list line (at least 12 ";" fields).
-std::string VelmoraPlantLine(int sequence, const std::string& stationLine, const std::string& antennaFolder);
-// How many lines were left out and which: "2 lines left out: lines 3, 7" (at most 20 numbers, then
-// "..."); empty for none.
-std::string LeftOutLines(const std::vector<int>& lineNumbers);
-// "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); lines
-// under 12 fields are left out, named in box 1 and after "FINITO...!!" (LeftOutLines).
+// The customer's station list (velmora/velmora.txt): a title line, then ";" lines of at least 12
+// fields; the coordinates whole seconds of arc, every other number field a number.
+const TableLayout& CustomerStationLayout();
+// One plants-table line of a station of that list.
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder);
+// "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); a damaged
+// station line is left out, counted and named after "FINITO...!!" and the count of lines written.
+// A refused list ("File not correct...") removes and writes nothing.
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 // "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines

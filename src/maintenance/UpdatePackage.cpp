@@ -1,6 +1,7 @@
 #include "maintenance/UpdatePackage.h"
 
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/ProgramRevision.h"
 #include "startup/UpdateCheck.h"
 
@@ -166,15 +167,33 @@ void WriteUpdateKeyFile(const std::string& path, const UpdateSigningKey& key, co
     }
 }
 
+namespace {
+
+// "publickey=" and "secretkey=" lines, each the name and its Base64 text (which may end in "=").
+// Any other line is damage: the file is refused rather than signing with a half-read key.
+const TableLayout& KeyFileLayout() {
+    static const TableLayout made = [] {
+        constexpr std::size_t kNameWidth = 10;  // "secretkey="
+        TableLayout layout;
+        layout.name = "update key file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.utf8 = true;
+        layout.kinds = {FixedColumnLine("key", {{0, kNameWidth}, {kNameWidth, layout.longestLine}}, {{"name"}, {"value"}})};
+        layout.check = [](const TableRecord& r) { return r.fields[0] == "publickey=" || r.fields[0] == "secretkey="; };
+        return layout;
+    }();
+    return made;
+}
+
+}  // namespace
+
 std::optional<UpdateSigningKey> ReadUpdateKeyFile(const std::string& path) {
     if (sodium_init() < 0) return std::nullopt;
-    const auto lines = ReadTextLines(path);
-    if (!lines) return std::nullopt;
+    const TableRead read = ReadTableFile(path, KeyFileLayout());
+    if (read.Refused()) return std::nullopt;
     std::optional<std::array<unsigned char, crypto_sign_SECRETKEYBYTES>> secret;
-    for (const std::string& line : *lines) {
-        const std::string_view l = TrimBlanks(line, " \t");
-        if (l.substr(0, 10) == "secretkey=") secret = SecretKeyBytes(TrimBlanks(l.substr(10), " \t"));
-    }
+    for (const TableRecord& r : read.records)
+        if (r.fields[0] == "secretkey=") secret = SecretKeyBytes(r.Text(1));
     if (!secret) return std::nullopt;
     // The key's second half is its public key: it must be the one its seed gives.
     unsigned char seed[crypto_sign_SEEDBYTES];

@@ -49,7 +49,8 @@ UpdateSigningKey MakeUpdateSigningKey();
 // Never over an existing file (the key it holds would be lost) nor inside the program folder
 // (which is handed out); throws FileError saying why.
 void WriteUpdateKeyFile(const std::string& path, const UpdateSigningKey& key, const std::string& appPath);
-// The key of a key file: nullopt unless its secret key is whole and its public half matches.
+// The key of a key file: nullopt unless its secret key is whole and its public half matches, and
+// every line that is not blank is a "publickey=" or "secretkey=" line (any line ends).
 std::optional<UpdateSigningKey> ReadUpdateKeyFile(const std::string& path);
 // The detached Ed25519 signature of the bytes, base64, as the update check verifies it (the
 // package's signature is that of SignedUpdateBytes: manifest and updater together).

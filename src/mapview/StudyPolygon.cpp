@@ -1,6 +1,7 @@
 #include "mapview/StudyPolygon.h"
 
 #include "core/NumberBox.h"
+#include "core/TextTable.h"
 
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
@@ -10,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,51 +132,58 @@ bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInterac
     return written;
 }
 
-PolygonFileRead ReadPolygonText(std::string_view text) {
+namespace {
+
+// A vertex a line: its name (not read), longitude and latitude, TAB between them; fields after the
+// third are not read. A vertex left out would move the outline, so a damaged line refuses the file.
+const TableLayout& PolygonLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "polygon file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.kinds = {DelimitedLine("vertex", '\t',
+                                 {{"name", TableField::Text, true},
+                                  {"longitude", TableField::Longitude},
+                                  {"latitude", TableField::Latitude}},
+                                 std::nullopt, true)};
+        return layout;
+    }();
+    return made;
+}
+
+PolygonFileRead PolygonOf(const TableRead& table) {
     PolygonFileRead read;
-    int lineNumber = 0;
-    for (const std::string& line : SplitLines(text)) {
-        ++lineNumber;
-        if (TrimBlanks(line).empty()) continue;
-        const std::vector<std::string> fields = SplitText(line, '\t');
-        if (fields.size() < 3) {
-            if (read.shortLine == 0) read.shortLine = lineNumber;
-            continue;
-        }
+    read.refusal = table.refusal;
+    read.damagedLine = table.damaged.first;
+    for (const TableRecord& r : table.records) {
         if (static_cast<int>(read.vertices.size()) == kPolygonSlots) {
             read.truncated = true;
             break;
         }
-        const std::optional<double> lon = CoordinateField(fields[1], 0);
-        const std::optional<double> lat = CoordinateField(fields[2], 1);
-        if (!lon || !lat) {
-            if (read.damagedLine == 0) read.damagedLine = lineNumber;
-            continue;
-        }
-        read.vertices.push_back({*lon, *lat});
+        read.vertices.push_back({r.Number(1), r.Number(2)});
     }
     return read;
 }
 
+}  // namespace
+
+PolygonFileRead ReadPolygonText(std::string_view bytes) { return PolygonOf(ReadTableBytes(bytes, PolygonLayout(), {})); }
+
 bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWindow& map, UserInteraction& ui) {
-    const std::optional<std::string> bytes = FileExists(path) ? ReadFileBytes(path) : std::nullopt;
-    if (!bytes) {
+    if (!FileExists(path) && !FolderExists(path)) {
         ui.Message(std::string(kOpenPolygonError) + "Unable to read file [" + path + "]");
         return false;
     }
-    const PolygonFileRead read = ReadPolygonText(Cp1252ToUtf8(*bytes));
+    const PolygonFileRead read = PolygonOf(ReadTableFile(path, PolygonLayout()));
     // A vertex without its coordinates, or with a coordinate that reads as none, would leave a
     // stale or made-up point in the outline; a file of no vertex would remove the polygon.
-    const int damaged = read.shortLine > 0 && (read.damagedLine == 0 || read.shortLine < read.damagedLine)
-                            ? read.shortLine
-                            : read.damagedLine;
-    if (damaged > 0) {
-        ui.Message(std::string(kOpenPolygonError) + FileNameOf(path) + ": line " + std::to_string(damaged) +
+    if (read.damagedLine > 0) {
+        ui.Message(std::string(kOpenPolygonError) + FileNameOf(path) + ": line " + std::to_string(read.damagedLine) +
                    " has no longitude and latitude");
         return false;
     }
-    if (read.vertices.empty()) {
-        ui.Message(std::string(kOpenPolygonError) + FileNotCorrectMessage(path));
+    if (!read.refusal.empty()) {
+        ui.Message(std::string(kOpenPolygonError) + read.refusal);
         return false;
     }
     for (std::size_t k = 0; k < read.vertices.size(); ++k) {

@@ -94,16 +94,18 @@ std::string PolygonFileBytes(const StudyPolygon& polygon);
 // failure as "SavePolygonal error... " and the reason. Saving hides the polygon, written or not.
 bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInteraction& ui);
 
-// The vertices of a polygon file's text (UTF-8). Lines end at CR LF, LF or CR; empty lines
-// (blanks only included) are skipped; field 0 is not read; a line whose coordinates read as none
-// gives no vertex. Beyond 101 vertex lines the first 101 are kept and `truncated` says so.
+// The vertices of a polygon file's bytes (Windows-1252). Lines end at CR LF, LF or CR, a byte-order
+// mark is read past; empty lines (blanks only included) are skipped; field 0 and fields after the
+// third are not read. A line without a longitude and a latitude that read as coordinates refuses
+// the whole file (no vertex), as does a file of no vertex. Beyond 101 vertex lines the first 101
+// are kept and `truncated` says so.
 struct PolygonFileRead {
     std::vector<ArcSecondPoint> vertices;
     bool truncated = false;
-    int shortLine = 0;  // 1-based line number of the first line without a latitude field; 0 none
-    int damagedLine = 0;  // the first line whose longitude or latitude reads as no coordinate; 0 none
+    int damagedLine = 0;  // 1-based number of the first line of no vertex; 0 none
+    std::string refusal;  // "File not correct...\n<name>" when refused
 };
-PolygonFileRead ReadPolygonText(std::string_view text);
+PolygonFileRead ReadPolygonText(std::string_view bytes);
 
 // Open Polygon once the file is chosen: reads the whole file first and changes the polygon only
 // when it could be read; then the vertices, PolygonCount and PolygonOn (drawn for this window).

@@ -3,11 +3,10 @@
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
-#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "pointstudy/NamedPoints.h"
-#include "project/ProjectFile.h"  // OldLLVersion
 
 #include <exception>
 #include <filesystem>
@@ -40,53 +39,67 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points) {
 
 namespace {
 
-// A coordinate line either form reads: "S" and one number, or the packed form (an optional minus
-// sign, up to seven digits, optional decimals).
-bool IsCoordinateLine(std::string_view line) {
-    const std::string_view text = TrimBlanks(line, " ");
-    if (!text.empty() && text[0] == 'S') return BoxNumber(text.substr(1)).has_value();
-    std::string_view digits = text;
-    if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-    const std::size_t dot = digits.find('.');
-    const std::string_view whole = digits.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
-    const auto allDigits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
-    return !whole.empty() && whole.size() <= 7 && allDigits(whole) && allDigits(fraction);
+enum PointLine { kNameLine, kSecondsLine, kPackedLine };
+
+// Three lines a point: the name, then two coordinates, each "S" and seconds of arc or the older
+// packed form. A line left out would move a coordinate into another point, so a damaged line
+// refuses the whole file.
+const TableLayout& PointListLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "point list";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        // "S" and the number: cut at the "S", which must stand first.
+        TableLineKind seconds = DelimitedLine("seconds", 'S', {{"before", TableField::Text, true}, {"seconds", TableField::Number}});
+        layout.kinds = {WholeLine("name"), std::move(seconds), OneFieldLine("packed", TableField::PackedCoord)};
+        layout.kindOf = [](std::string_view line, int number) {
+            const int index = number - 1;
+            // The records past the rows the window has are not read.
+            if (index / static_cast<int>(kRecordLines) >= kStudyPointCount) return kTableSkip;
+            const std::string_view text = TrimBlanks(line, " ");
+            // An empty line leaves its field empty.
+            if (text.empty()) return kTableSkip;
+            if (index % static_cast<int>(kRecordLines) == 0) return static_cast<int>(kNameLine);
+            return static_cast<int>(text[0] == 'S' ? kSecondsLine : kPackedLine);
+        };
+        layout.check = [](const TableRecord& r) {
+            if (r.kind == kSecondsLine) return r.Blank(0);
+            // A name is one line of text: control characters mark a file of another kind.
+            if (r.kind == kNameLine)
+                for (const char c : r.fields[0])
+                    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+            return true;
+        };
+        return layout;
+    }();
+    return made;
+}
+
+std::optional<StudyPointRows> RowsOf(const TableRead& read) {
+    if (read.Refused()) return std::nullopt;
+    StudyPointRows rows{};
+    for (const TableRecord& r : read.records) {
+        const std::size_t index = static_cast<std::size_t>(r.line - 1);
+        StudyPoint& point = rows[index / kRecordLines];
+        switch (r.kind) {
+            case kNameLine: point.Name = r.Text(0); break;
+            case kSecondsLine:
+            case kPackedLine: {
+                const int latitudeFlag = index % kRecordLines == 1 ? 0 : 1;
+                const std::string text = FormatCoord(r.Number(r.kind == kSecondsLine ? 1 : 0), latitudeFlag);
+                (latitudeFlag == 0 ? point.Longitude : point.Latitude) = text;
+                break;
+            }
+            default: break;
+        }
+    }
+    return rows;
 }
 
 }  // namespace
 
-bool IsPointListText(std::string_view text) {
-    const std::vector<std::string> lines = SplitLines(text);
-    bool anything = false;  // an empty list would wipe the rows without a word
-    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < static_cast<std::size_t>(kStudyPointCount); ++i) {
-        const std::string& line = lines[i];
-        if (!TrimBlanks(line, " ").empty()) anything = true;
-        if (i % kRecordLines == 0) {
-            // A name is one line of text: control characters mark a file of another kind.
-            for (const char c : line)
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
-        } else if (!line.empty() && !IsCoordinateLine(line)) {
-            return false;
-        }
-    }
-    return anything;
-}
-
-StudyPointRows DecodePointList(std::string_view text) {
-    StudyPointRows rows{};
-    const std::vector<std::string> lines = SplitLines(text);
-    for (std::size_t i = 0; i < lines.size() && i / kRecordLines < rows.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.empty()) continue;
-        StudyPoint& point = rows[i / kRecordLines];
-        switch (i % kRecordLines) {
-            case 0: point.Name = std::string(TrimBlanks(line, " ")); break;
-            case 1: point.Longitude = FormatCoord(OldLLVersion(line), 0); break;
-            default: point.Latitude = FormatCoord(OldLLVersion(line), 1); break;
-        }
-    }
-    return rows;
+std::optional<StudyPointRows> DecodePointList(std::string_view bytes) {
+    return RowsOf(ReadTableBytes(bytes, PointListLayout(), {}));
 }
 
 std::string WithPointListExtension(const std::string& chosen) {
@@ -113,14 +126,15 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
 bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui) {
     const std::optional<std::string> chosen = ui.ChooseOpenFile(kOpenPointListTitle, appPath, PointListFilters());
     if (!chosen || chosen->empty()) return false;
-    const std::optional<std::string> bytes = ReadFileBytes(*chosen);
-    if (!bytes) return false;
-    const std::string text = Cp1252ToUtf8(*bytes);
-    if (!IsPointListText(text)) {
-        ui.Message(kPointListNotCorrectMessage);
+    // A file that is not there ends the command as a cancel does.
+    if (!FileExists(*chosen) && !FolderExists(*chosen)) return false;
+    const TableRead read = ReadTableFile(*chosen, PointListLayout());
+    const std::optional<StudyPointRows> rows = RowsOf(read);
+    if (!rows) {
+        ui.Message(read.refusal);
         return false;
     }
-    study.points = DecodePointList(text);
+    study.points = *rows;
     study.ClearFigures();  // the figures belonged to the points before
     return true;
 }

@@ -23,7 +23,6 @@ inline constexpr const char* kPointListFilterText = "File pdm";  // shown as "Fi
 inline constexpr const char* kPointListOverwriteQuestion = "File already existing. Overwrite?";
 inline constexpr const char* kOpenPointListTitle = "Open";
 inline constexpr const char* kSavePointListTitle = "Save";
-inline constexpr const char* kPointListNotCorrectMessage = "File not correct...";
 inline constexpr const char* kSavePointListErrorPrefix = "Save PointList error... ";
 
 // A coordinate line: "S" and the number of seconds of arc.
@@ -34,18 +33,14 @@ std::string PointListCoordinate(double seconds);
 // when no row has a coordinate text: there is nothing to write.
 std::optional<std::string> EncodePointList(const StudyPointRows& points);
 
-// The rows a file's text fills: all 20 emptied, then one point after the other from row 1 on, each
-// non-empty line read into its field (the name trimmed, a coordinate as its CoordinateText); a
-// record cut short by the end of the text keeps what it read; a 21st record and the rest are
-// ignored.
-StudyPointRows DecodePointList(std::string_view text);
-
-// True when the text reads as a point list: within the records the reader takes, some line holds
-// a name or a coordinate, every name line is one line of text (no control character) and every
-// non-empty coordinate line is one that either form reads. A file that ends inside a record,
-// holds more than 20 records or "S0" rows is one; an empty file (or one of line ends only), random
-// bytes, a table or a picture are not.
-bool IsPointListText(std::string_view text);
+// The rows a file's bytes fill (CRLF, LF or CR line ends, a byte-order mark and a last line
+// without its line end read alike): all 20 emptied, then one point after the other from row 1
+// on, each non-empty line read into its field (the name trimmed, a coordinate as its
+// CoordinateText); a record cut short by the end of the file keeps what it read; a 21st record and
+// the rest are not read. nullopt when the file is no point list: a name line holding a control
+// character, a coordinate line that neither form reads, or no line to take (an empty file, line
+// ends or blanks only).
+std::optional<StudyPointRows> DecodePointList(std::string_view bytes);
 
 // The name Save writes: ".pdm" appended to a chosen name without an extension.
 std::string WithPointListExtension(const std::string& chosen);
@@ -58,9 +53,9 @@ std::string WithPointListExtension(const std::string& chosen);
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui);
 
 // The Open command: the open dialog in the program folder, then the whole file read before any
-// row changes. Cancel, or a file that cannot be read, ends it without a message and the rows stay
-// as they were; a file that is no point list (IsPointListText) gives "File not correct..." and the
-// rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
+// row changes. Cancel, or a file that is not there, ends it without a message and the rows stay
+// as they were; a file that is no point list (DecodePointList) gives "File not correct...\n<name>"
+// and the rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
 // figures, computed for the points before, are cleared. True when the rows were replaced. The
 // grid is not computed again.
 bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui);

@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -25,17 +26,6 @@ constexpr std::size_t kTextLineCount = 20;
 // Blanks only, as the file's writers padded.
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text, " ")); }
 
-// The number fields of a link file: a blank field reads as 0, as the program's own writer leaves a
-// box it was given empty; letters or a cut number damage the whole file.
-struct LinkNumbers {
-    bool damaged = false;
-    double Read(std::string_view text) {
-        const std::optional<double> value = FieldNumberOr(text, 0);
-        if (!value) damaged = true;
-        return value.value_or(0);
-    }
-};
-
 std::string TextPolarisation(std::string_view token) {
     if (token == "V" || token == "v" || token == "Vertical") return "Vertical";
     if (token == "H" || token == "h" || token == "Horizontal") return "Horizontal";
@@ -50,75 +40,129 @@ std::string RecordPolarisation(std::string_view token) {
     return "Vertical";
 }
 
-// The lines of a text cut at CR LF; the empty piece after a final CR LF is no line.
-std::vector<std::string_view> CrLfLines(std::string_view text) {
-    std::vector<std::string_view> lines = SplitCrLf(text);
-    if (!lines.empty() && lines.back().empty() && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
-        lines.pop_back();
-    return lines;
+enum TextLine { kMarkerLine, kTextLine, kNumberLine };
+
+// The kind of each of the 20 lines of the "**b" text.
+constexpr std::array<TextLine, kTextLineCount> kTextLines = {
+    kMarkerLine, kTextLine,   kTextLine,   kTextLine,   kNumberLine, kNumberLine, kNumberLine,
+    kNumberLine, kNumberLine, kTextLine,   kTextLine,   kTextLine,   kNumberLine, kNumberLine,
+    kNumberLine, kTextLine,   kTextLine,   kNumberLine, kNumberLine, kTextLine};
+
+// Every line counts: a lost line moves every later value into another box, so a damaged line
+// refuses the whole file.
+const TableLayout& LinkTextLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "link file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        // A blank number reads as 0, as the program's own writer leaves a box it was given empty.
+        layout.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text, true),
+                        OneFieldLine("number", TableField::Number, true)};
+        // Blank lines after the 20 (the writer ends with one) carry nothing.
+        layout.kindOf = [](std::string_view line, int number) {
+            if (number <= static_cast<int>(kTextLineCount)) return static_cast<int>(kTextLines[static_cast<std::size_t>(number - 1)]);
+            return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
+        };
+        layout.check = [](const TableRecord& r) { return r.kind != kMarkerLine || r.Text(0) == kLinkFileMarker; };
+        return layout;
+    }();
+    return made;
+}
+
+// The older versions: fixed 20-byte blank-padded records without line ends, read as one line cut at
+// their columns. The bytes stay Windows-1252 until a field is taken, so that the columns are bytes.
+constexpr int kOldVersions = 3;
+constexpr std::array<int, kOldVersions> kOldLastRecord = {15, 17, 18};  // "*", "**", "**a"
+
+TableLineKind OldRecordsLine(int lastRecord) {
+    std::vector<std::pair<std::size_t, std::size_t>> columns;
+    std::vector<TableFieldSpec> fields;
+    const auto coordinate = TableFieldSpec{"coordinate", TableField::PackedCoord, true, 0};
+    const auto number = TableFieldSpec{"number", TableField::Number, true, 0};
+    const auto text = TableFieldSpec{"text", TableField::Text, true, 0};
+    const TableFieldSpec byRecord[] = {{"marker"}, text,   coordinate, coordinate, number, number, number,
+                                       number,     number, text,       coordinate, coordinate, number, number,
+                                       number,     text,   number,     number,     text};
+    for (int k = 0; k <= lastRecord; ++k) {
+        columns.emplace_back(kRecordBytes * static_cast<std::size_t>(k), kRecordBytes);
+        fields.push_back(byRecord[k]);
+    }
+    // A shorter file reads its missing records as empty; the marker is always there. What follows
+    // the version's last record is not read.
+    TableLineKind kind = FixedColumnLine("records", std::move(columns), std::move(fields), 1);
+    kind.moreFieldsMayFollow = true;
+    return kind;
+}
+
+const TableLayout& LinkRecordsLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "old link file";
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.utf8 = true;  // read as bytes; see above
+        layout.kinds = {OldRecordsLine(kOldLastRecord[0]), OldRecordsLine(kOldLastRecord[1]), OldRecordsLine(kOldLastRecord[2])};
+        layout.kindOf = [](std::string_view line, int number) {
+            if (number > 1) return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
+            const std::string_view marker = TrimBlanks(line.substr(0, std::min<std::size_t>(line.size(), 3)), " ");
+            return marker == "*" ? 0 : marker == "**" ? 1 : marker == "**a" ? 2 : kTableDamaged;
+        };
+        // A file that ends inside a record was cut.
+        layout.check = [](const TableRecord& r) {
+            std::size_t held = 0;
+            for (const std::string& field : r.fields) held += field.size();
+            const std::size_t versionBytes = kRecordBytes * r.fields.size();
+            return held >= versionBytes || held % kRecordBytes == 0;
+        };
+        return layout;
+    }();
+    return made;
 }
 
 std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
-    const std::string text = Cp1252ToUtf8(bytes);
-    const std::vector<std::string_view> lines = CrLfLines(text);
-    if (lines.size() < kTextLineCount) return std::nullopt;
-    // A line end that lost its CR or LF joins two lines into one and moves every later line.
-    for (std::size_t i = 0; i < kTextLineCount; ++i)
-        if (lines[i].find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
-    auto line = [&](std::size_t i) { return Trimmed(lines[i]); };
-    LinkNumbers numbers;
-    auto Formatted = [&](std::string_view field, std::string_view pattern) {
-        return FormatNumber(numbers.Read(field), pattern);
+    const TableRead read = ReadTableBytes(bytes, LinkTextLayout(), {});
+    if (read.Refused() || read.records.size() != kTextLineCount) return std::nullopt;
+    auto line = [&](std::size_t i) { return read.records[i].Text(0); };
+    auto Formatted = [&](std::size_t i, std::string_view pattern) {
+        return FormatNumber(read.records[i].Number(0), pattern);
     };
     LinkFileContents c;
     LinkParameters& l = c.Link;
     l.TxSiteName = line(1);
     l.TxLongitude = line(2);
     l.TxLatitude = line(3);
-    l.FrequencyMHz = Formatted(line(4), "#0.000");
-    l.TxPowerW = Formatted(line(5), "#0.00");
-    l.TxAntennaGain = Formatted(line(6), "#0.0");
-    l.TxAntennaHeight = Formatted(line(7), "#0.0");
-    l.TxMiscLoss = Formatted(line(8), "#0.0");
+    l.FrequencyMHz = Formatted(4, "#0.000");
+    l.TxPowerW = Formatted(5, "#0.00");
+    l.TxAntennaGain = Formatted(6, "#0.0");
+    l.TxAntennaHeight = Formatted(7, "#0.0");
+    l.TxMiscLoss = Formatted(8, "#0.0");
     l.RxSiteName = line(9);
     l.RxLongitude = line(10);
     l.RxLatitude = line(11);
-    l.RxAntennaGain = Formatted(line(12), "#0.0");
-    l.RxAntennaHeight = Formatted(line(13), "#0.0");
-    l.RxMiscLoss = Formatted(line(14), "#0.0");
+    l.RxAntennaGain = Formatted(12, "#0.0");
+    l.RxAntennaHeight = Formatted(13, "#0.0");
+    l.RxMiscLoss = Formatted(14, "#0.0");
     c.StudyDate = line(15);
     c.StudyTime = line(16);
-    l.TxSiteElevation = Formatted(line(17), "#0.0");
-    l.RxSiteElevation = Formatted(line(18), "#0.0");
+    l.TxSiteElevation = Formatted(17, "#0.0");
+    l.RxSiteElevation = Formatted(18, "#0.0");
     l.Polarisation = TextPolarisation(line(19));
-    if (numbers.damaged) return std::nullopt;
     return c;
 }
 
-// Versions "*", "**", "**a": records 0 to lastRecord, blank-padded, 20 bytes each. A file that ends
-// inside one of them was cut; a record of letters where a number or packed coordinate belongs is
-// damage: nullopt. The records a shorter file does not hold at all read as empty.
-std::optional<LinkFileContents> DecodeRecords(std::string_view bytes, int lastRecord) {
-    const std::size_t versionBytes = kRecordBytes * static_cast<std::size_t>(lastRecord + 1);
-    if (bytes.size() < versionBytes && bytes.size() % kRecordBytes != 0) return std::nullopt;
-    LinkNumbers numbers;
-    auto recordBytes = [&](int k) -> std::string_view {
-        const std::size_t at = kRecordBytes * static_cast<std::size_t>(k);
-        if (k > lastRecord || at >= bytes.size()) return {};
-        return bytes.substr(at, kRecordBytes);
-    };
-    auto record = [&](int k) { return Cp1252ToUtf8(recordBytes(k)); };
-    auto coordinate = [&](int k, int latitudeFlag) {
-        const std::string text = Trimmed(record(k));
-        const std::optional<double> seconds = text.empty() ? std::optional<double>(0) : PackedCoordField(text);
-        if (!seconds) numbers.damaged = true;
-        return FormatCoord(seconds.value_or(0), latitudeFlag);
-    };
-    auto number = [&](int k) { return NumberText(numbers.Read(record(k))); };
+// Versions "*", "**", "**a": records 0 to lastRecord; the records a shorter file does not hold at
+// all read as empty.
+std::optional<LinkFileContents> DecodeRecords(std::string_view bytes) {
+    const TableRead read = ReadTableBytes(bytes, LinkRecordsLayout(), {});
+    if (read.Refused() || read.records.size() != 1) return std::nullopt;
+    const TableRecord& r = read.records[0];
+    const int lastRecord = kOldLastRecord[static_cast<std::size_t>(r.kind)];
+    auto text = [&](std::size_t k) { return Cp1252ToUtf8(r.Text(k)); };
+    auto coordinate = [&](std::size_t k, int latitudeFlag) { return FormatCoord(r.Number(k), latitudeFlag); };
+    auto number = [&](std::size_t k) { return NumberText(r.Number(k)); };
 
     LinkFileContents c;
     LinkParameters& l = c.Link;
-    l.TxSiteName = Trimmed(record(1));
+    l.TxSiteName = text(1);
     l.TxLongitude = coordinate(2, 0);
     l.TxLatitude = coordinate(3, 1);
     l.FrequencyMHz = number(4);
@@ -126,14 +170,14 @@ std::optional<LinkFileContents> DecodeRecords(std::string_view bytes, int lastRe
     l.TxAntennaGain = number(6);
     l.TxAntennaHeight = number(7);
     l.TxMiscLoss = number(8);
-    l.RxSiteName = Trimmed(record(9));
+    l.RxSiteName = text(9);
     l.RxLongitude = coordinate(10, 0);
     l.RxLatitude = coordinate(11, 1);
     l.RxAntennaGain = number(12);
     l.RxAntennaHeight = number(13);
     l.RxMiscLoss = number(14);
     // Characters 1-10 and 11-20 of the record, each up to where the file ends.
-    const std::string_view when = recordBytes(15);
+    const std::string_view when = r.fields[15];
     c.StudyDate = Cp1252ToUtf8(when.substr(0, std::min<std::size_t>(when.size(), 10)));
     c.StudyTime = Cp1252ToUtf8(when.size() > 10 ? when.substr(10) : std::string_view());
     if (lastRecord >= 17) {
@@ -143,8 +187,7 @@ std::optional<LinkFileContents> DecodeRecords(std::string_view bytes, int lastRe
         l.TxSiteElevation = "0";
         l.RxSiteElevation = "0";
     }
-    l.Polarisation = lastRecord >= 18 ? RecordPolarisation(Trimmed(record(18))) : "Vertical";
-    if (numbers.damaged) return std::nullopt;
+    l.Polarisation = lastRecord >= 18 ? RecordPolarisation(text(18)) : "Vertical";
     return c;
 }
 
@@ -179,11 +222,12 @@ std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyD
 }
 
 std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes) {
-    const std::string marker = Trimmed(bytes.substr(0, std::min<std::size_t>(bytes.size(), 3)));
-    if (marker == "*") return DecodeRecords(bytes, 15);
-    if (marker == "**") return DecodeRecords(bytes, 17);
-    if (marker == "**a") return DecodeRecords(bytes, 18);
+    // A byte-order mark some editors put in front of a text is no part of the marker.
+    std::string_view text = bytes;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::string marker = Trimmed(text.substr(0, std::min<std::size_t>(text.size(), 3)));
     if (marker == kLinkFileMarker) return DecodeText(bytes);
+    if (marker == "*" || marker == "**" || marker == "**a") return DecodeRecords(text);
     return std::nullopt;
 }
 

@@ -44,9 +44,10 @@ struct LinkFileContents {
 std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyDate, const std::string& studyTime);
 
 // Decodes a whole link file of any version; nullopt when it is not one: an unknown marker, a "**b"
-// text of fewer than 20 CR LF lines or one whose line holds a lone CR or LF (a line end half lost),
-// a record file that ends inside a record, or a number field or packed coordinate holding letters
-// or a cut number (a blank one reads as 0). Nothing is partly decoded.
+// text of fewer than 20 lines or with a line past them that is not blank, a record file that ends
+// inside a record, or a number field or packed coordinate holding letters or a cut number (a blank
+// one reads as 0). Nothing is partly decoded. CRLF, LF or CR line ends, a byte-order mark and a
+// last line without its line end read alike.
 // "**b": every line trimmed; frequency "#0.000", power "#0.00", gains, heights, losses and site
 // elevations "#0.0"; coordinates, names, date and time as they stand; polarisation by its token
 // (V v Vertical / H h Horizontal / D d C c Dual, anything else Vertical).

@@ -164,9 +164,12 @@ protected:
 };
 
 TEST_F(LoadCurvesTest, CompleteFileFillsItsCellsAndNothingElse) {
-    // Extra fields and lines are ignored; line ends and blanks around numbers do not matter.
-    auto longLines = SyntheticFields(31);
-    longLines.push_back({"x"});
+    // Trailing separators and blank lines are ignored; line ends and blanks around numbers do not
+    // matter.
+    auto longLines = SyntheticFields();
+    for (auto& line : longLines) line.push_back(" ");
+    longLines.push_back({});
+    longLines.push_back({" "});
     struct Case {
         const char* name;
         std::string text;
@@ -174,6 +177,9 @@ TEST_F(LoadCurvesTest, CompleteFileFillsItsCellsAndNothingElse) {
     const Case cases[] = {
         {"crlf", Join(SyntheticFields())},
         {"lf", Join(SyntheticFields(), {"\n", 30, ""})},
+        {"cr", Join(SyntheticFields(), {"\r", 30, ""})},
+        {"byte-order mark", "\xEF\xBB\xBF" + Join(SyntheticFields())},
+        {"no final line end", Join(SyntheticFields()).substr(0, Join(SyntheticFields()).size() - 2)},
         {"padded", Join(SyntheticFields(), {"\r\n", 30, " "})},
         {"longer", Join(longLines)},
     };
@@ -224,6 +230,8 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
     shortLine[6].pop_back();
     auto blankLine = fields;
     blankLine[3].clear();
+    auto thirteen = fields;
+    thirteen.insert(thirteen.begin() + 4, fields[4]);  // a line written twice
     struct Case {
         const char* name;
         std::optional<std::string> text;  // nullopt: no file
@@ -234,6 +242,9 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
         {"11 lines", Join(elevenLines)},
         {"29 fields in line 7", Join(shortLine)},
         {"blank line 4", Join(blankLine)},
+        {"a line written twice", Join(thirteen)},
+        {"a decimal comma: 31 fields", withField(4, 7, "12,5")},
+        {"31 numbers a line", Join(SyntheticFields(31, 1000))},
         {"not a number", withField(11, 29, "abc")},  // the very last field: no cell may change before it
         {"number with a tail", withField(11, 29, "12.5dB")},
         {"empty field", withField(2, 0, "")},
@@ -247,7 +258,10 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
             fs::remove(folder.File(kOwnCurvesFileName));
         ui.shown.clear();
         EXPECT_EQ(Load(), OwnCurvesLoad::Missing) << c.name;
-        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Unable to find NEB Curves file"}) << c.name;
+        // A file that is there but cannot serve is named as such.
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.text ? "File not correct...\nnebcrv.txt"
+                                                                  : "Unable to find NEB Curves file"})
+            << c.name;
         EXPECT_TRUE(table == before) << c.name;
     }
 }

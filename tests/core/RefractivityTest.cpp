@@ -46,28 +46,57 @@ TEST(Refractivity, ValuesAreTheNumbersOfTheLine) {
     EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120000);
 }
 
-TEST(Refractivity, AnEmptyLineKeepsItsPlace) {
+// Line ends of any kind, a byte-order mark, a last line without its line end and blank lines after
+// the map read as the published file.
+TEST(Refractivity, LineEndsAndMarksReadAsThePublishedFile) {
     const std::string grid = GridText(121, 241);
-    const std::size_t secondLine = grid.find("\r\n") + 2;
-    // An empty line 1: the old line 1 becomes line 2, and so on.
-    const std::string withGap = grid.substr(0, secondLine) + "\r\n" + grid.substr(secondLine);
-    const RefractivityMaps maps = RefractivityMaps::FromTexts(withGap, grid);
-    EXPECT_EQ(maps.DeltaNAt(0, 90 * kS), 0);                   // line 0 unchanged
-    EXPECT_FALSE(maps.DeltaNAt(0, 88.5 * kS).has_value());     // line 1 is empty
-    EXPECT_EQ(maps.DeltaNAt(3 * kS, 87 * kS), 1002);           // line 2 holds the old line 1
+    auto replacedAll = [&](const std::string& from, const std::string& to) {
+        std::string bytes = grid;
+        for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
+            bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    const std::string cases[] = {replacedAll("\r\n", "\n"), replacedAll("\r\n", "\r"), "\xEF\xBB\xBF" + grid,
+                                 grid.substr(0, grid.size() - 2), grid + "\r\n  \r\n"};
+    for (const std::string& text : cases) {
+        const RefractivityMaps maps = RefractivityMaps::FromTexts(text, grid);
+        EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30006);
+        EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120000);
+    }
 }
 
-TEST(Refractivity, ShortMapsAreReportedAndServeWhatTheyHave) {
-    test::TempFolder folder;
-    folder.Write("dn50.txt", GridText(31, 241));
-    folder.Write("n050.txt", GridText(121, 241));
-    ScriptedInteraction ui;
-    const RefractivityMaps maps = RefractivityMaps::Load(folder.Path(), ui);
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].find("dn50.txt"), std::string::npos);
-    EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30006);
-    EXPECT_FALSE(maps.DeltaNAt(9 * kS, 0).has_value());  // row 60 is missing
-    EXPECT_EQ(maps.N0At(9 * kS, 0), 60006);
+// A line lost, cut or damaged would move values to other places: the map is refused whole and
+// none of its lookups is served, while the other map is.
+TEST(Refractivity, ADamagedMapIsRefusedWholeAndNamed) {
+    const std::string grid = GridText(121, 241);
+    const std::size_t secondLine = grid.find("\r\n") + 2;
+    const std::size_t thirdLine = grid.find("\r\n", secondLine) + 2;
+    std::string letters = grid;
+    letters.replace(letters.find("1002"), 4, "1x02");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"an empty line inside", grid.substr(0, secondLine) + "\r\n" + grid.substr(secondLine)},
+        {"a line left out", grid.substr(0, secondLine) + grid.substr(thirdLine)},
+        {"a line written twice", grid.substr(0, thirdLine) + grid.substr(secondLine)},
+        {"a number of letters", letters},
+        {"a line cut short", grid.substr(0, secondLine + 20) + "\r\n" + grid.substr(thirdLine)},
+        {"31 lines", GridText(31, 241)},
+        {"a number too many", GridText(121, 242)},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        folder.Write("dn50.txt", c.text);
+        folder.Write("n050.txt", grid);
+        ScriptedInteraction ui;
+        const RefractivityMaps maps = RefractivityMaps::Load(folder.Path(), ui);
+        ASSERT_EQ(ui.Messages().size(), 1u) << c.what;
+        EXPECT_NE(ui.Messages()[0].find("dn50.txt"), std::string::npos) << c.what;
+        EXPECT_FALSE(maps.HasDeltaN()) << c.what;
+        EXPECT_FALSE(maps.DeltaNAt(9 * kS, 45 * kS).has_value()) << c.what;
+        EXPECT_EQ(maps.N0At(9 * kS, 0), 60006) << c.what;
+    }
 }
 
 }  // namespace

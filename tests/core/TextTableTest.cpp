@@ -124,6 +124,45 @@ TEST(TextTable, HeadersKindsChecksAndFixedColumns) {
     EXPECT_EQ(read.damaged.first, 5);
 }
 
+TEST(TextTable, FieldsPartedByRunsOfBlanks) {
+    TableLayout layout;
+    layout.name = "test grid";
+    layout.kinds = {BlankSeparatedLine("row", {{"a", TableField::Number}, {"b", TableField::Number}, {"c", TableField::Number}})};
+    struct Case {
+        const char* what;
+        const char* line;
+        bool read;
+    } const cases[] = {
+        {"leading blanks", "   1.5   2   -3", true},
+        {"tabs and spaces", "1.5\t 2 \t-3\t", true},
+        {"single blanks", "1.5 2 -3", true},
+        {"two fields", "   1.5   2", false},
+        {"four fields", "1.5 2 -3 4", false},
+        {"letters", "1.5 2x -3", false},
+        {"a comma for a blank", "1.5,2 -3", false},
+    };
+    for (const Case& c : cases) {
+        const TableRead read = ReadTableBytes(std::string(c.line) + "\r\n", layout, "g.txt");
+        EXPECT_EQ(read.records.size(), c.read ? 1u : 0u) << c.what;
+        if (c.read && !read.records.empty()) {
+            EXPECT_EQ(read.records[0].Number(0), 1.5) << c.what;
+            EXPECT_EQ(read.records[0].Number(2), -3) << c.what;
+        }
+    }
+}
+
+TEST(TextTable, LinesOfOneField) {
+    TableLayout layout;
+    layout.name = "test lines";
+    layout.kinds = {OneFieldLine("number", TableField::Number, true)};
+    const TableRead read = ReadTableBytes(" 12.5 \r\n\r\n1e3\r\n12 5\r\nx\r\n", layout, "n.txt");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0].Number(0), 12.5);
+    EXPECT_EQ(read.records[1].Number(0), 1000);
+    EXPECT_EQ(read.damaged.count, 2);  // two numbers on a line, a letter
+    EXPECT_EQ(read.damaged.first, 4);
+}
+
 TEST(TextTable, FilesWithNothingToReadAreRefusedNamingThem) {
     test::TempFolder folder;
     const std::string empty = folder.Write("empty.txt", "");

@@ -107,6 +107,41 @@ TEST(MunicipalBoundaries, ReferencePointAndRuns) {
     EXPECT_EQ(boxes.text[2], "Comune n. 3");
 }
 
+// A list line whose parts hold letters, or whose run holds a point of no numbers, is left out and
+// counted; CR or LF line ends and an unended last line read alike.
+TEST(MunicipalBoundaries, DamagedLinesAndPointsAreLeftOutAndCounted) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    auto listLine = [](const char* lon, const char* record) {
+        std::string l(140, ' ');
+        l.replace(0, 4, "ROMA");
+        l.replace(107, 9, lon);
+        l.replace(116, 9, "045000000");
+        l.replace(126, 7, record);
+        l.replace(134, 5, "notes");  // columns after the record number are not read
+        return l;
+    };
+    auto point = [](const char* lon) {
+        std::string r(40, ' ');
+        r.replace(8, std::string(lon).size(), lon);
+        r.replace(23, 2, "45");
+        return r;
+    };
+    std::string end(40, ' ');
+    end.replace(0, 3, "END");
+    // Records: 0 END, 1 a point, 2 END, 3 a point of letters, 4 END.
+    app.Write("geo/gr-TOT.sin", end + point("8") + end + point("8.x") + end);
+    app.Write("istat99.txt", listLine("012000000", "      1") + "\n" + listLine("01200O000", "      1") + "\r" +
+                                 listLine("013000000", "      3") + "\r\n" + listLine("014000000", "      1"));
+    ASSERT_TRUE(ConvertMunicipalBoundaries(app.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("geo/itctybound.ctb")), (std::vector<std::string>{"12|45|8|45", "14|45|8|45", ""}));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                 "Finito\n2 lines written\nistat99.txt: 1 damaged line left out (the first is line 2).\n"
+                                 "gr-TOT.sin: 1 municipality left out, a point of no numbers in the run (the first is "
+                                 "line 3 of istat99.txt)."});
+}
+
 TEST(MunicipalBoundaries, ARunBeyondThePointFileDrawsNothing) {
     TempFolder app;
     Boxes boxes;
@@ -232,21 +267,79 @@ TEST(DeOverlap, StrongestFieldPerMunicipality) {
     }
 }
 
+// A damaged list or table line is left out and counted, never ranked as another value; any line
+// ends and an unended last line read alike; a refused input writes nothing.
+TEST(DeOverlap, DamagedLinesAreLeftOutAndCounted) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    const std::string title = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    app.Write("istat15.txt", Fields({"Laz", "x", "ROMA", "RM", "1"}) + "\n" + "Laz\tshort\n" +
+                                 Fields({"Laz", "x", "TIVOLI", "RM", "2"}));
+    app.Write("projects/ostrana/ro_A.csv", title + "98.5;ROMA;Laz;RM;1;1;9;20\r" + "98.5;TIVOLI;Laz;RM;1;1;6O;20\r");
+    app.Write("projects/ostrana/ro_B.csv", "\xEF\xBB\xBF" + title + "98.5;ROMA;Laz;RM;1;1;8;20\r\n" +
+                                               "98.5;TIVOLI;Laz;RM;1;1;50,5;20\r\n98.5;TIVOLI;Laz;RM;1;1;40;20");
+    ASSERT_TRUE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("projects/totaleostrana_OTV.csv")),
+              (std::vector<std::string>{"Laz;x;ROMA;RM;1;9;A", "Laz;x;TIVOLI;RM;2;40;B", "", ""}));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"2 lines written\n"
+                                                      "istat15.txt: 1 damaged line left out (the first is line 2).\n"
+                                                      "ro_A.csv: 1 damaged line left out (the first is line 3).\n"
+                                                      "ro_B.csv: 1 damaged line left out (the first is line 3)."});
+
+    // A table with no line to read refuses the run: the summary written before stays.
+    const std::string before = *ReadFileBytes(app.File("projects/totaleostrana_OTV.csv"));
+    app.Write("projects/ostrana/ro_C.csv", "");
+    ui.shown.clear();
+    EXPECT_FALSE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "File not correct...\nro_C.csv");
+    EXPECT_EQ(*ReadFileBytes(app.File("projects/totaleostrana_OTV.csv")), before);
+}
+
+// The plants-table line of the first station of a list holding only that line.
+std::string PlantLineOf(const std::string& stationLine, const std::string& folder) {
+    const TableRead read = ReadTableBytes("title\r\n" + stationLine + "\r\n", CustomerStationLayout(), "velmora.txt");
+    if (read.records.size() != 1) return "left out";
+    return VelmoraPlantLine(read.records[0], folder);
+}
+
 TEST(Velmora, PlantsTable) {
     TempFolder app;
     const std::string folder = app.File("antenne/velmora");
-    EXPECT_EQ(VelmoraPlantLine(1, "NORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30", folder),
+    EXPECT_EQ(PlantLineOf("NORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30", folder),
               "1;NORD;COLLE;45000.0;150000.0;0;200;VELMORA;98.5;FM;0;2500;0;1;0;" + folder + ";DIP;0;1;120;0;30");
-    EXPECT_EQ(VelmoraPlantLine(2, "A;B;1;2;ignored;98,5;abc;P;0;0;0;10", folder),
-              "2;A;B;1.0;2.0;0;200;VELMORA;98;FM;0;0;0;1;0;" + folder + ";P;0;0;0;0;10");
+    EXPECT_EQ(PlantLineOf("A;B;1;2;;98;3;P;0;0;0;10;more;fields", folder),
+              "1;A;B;1.0;2.0;0;200;VELMORA;98;FM;0;3000;0;1;0;" + folder + ";P;0;0;0;0;10");
     // Watts are rounded half to the even neighbour: 2.5 W down, 3.5 W up.
     const auto watts = [&folder](const char* kw) {
-        return SplitText(VelmoraPlantLine(1, std::string("A;B;1;2;x;100;") + kw + ";P;0;0;0;10", folder), ';').at(11);
+        return SplitText(PlantLineOf(std::string("A;B;1;2;x;100;") + kw + ";P;0;0;0;10", folder), ';').at(11);
     };
     EXPECT_EQ(watts("0.0025"), "2");
     EXPECT_EQ(watts("0.0035"), "4");
     EXPECT_EQ(watts("0.0015"), "2");
+}
 
+TEST(Velmora, StationLinesThatAreNoNumbersAreLeftOutNotWrittenAsOthers) {
+    TempFolder app;
+    const std::string folder = app.File("antenne/velmora");
+    struct Case {
+        const char* what;
+        const char* line;
+    } const cases[] = {
+        {"a decimal comma in the frequency", "A;B;1;2;x;98,5;2.5;P;0;0;0;10"},
+        {"a word for the power", "A;B;1;2;x;98.5;abc;P;0;0;0;10"},
+        {"letters in the longitude", "A;B;4x5000;2;x;98.5;2.5;P;0;0;0;10"},
+        {"a longitude of a fraction of a second", "A;B;1.5;2;x;98.5;2.5;P;0;0;0;10"},
+        {"a blank tilt", "A;B;1;2;x;98.5;2.5;P;0;0;;10"},
+        {"eleven fields", "A;B;1;2;x;98.5;2.5;P;0;0;0"},
+        {"no station name", " ;B;1;2;x;98.5;2.5;P;0;0;0;10"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlantLineOf(c.line, folder), "left out") << c.what;
+}
+
+TEST(Velmora, ImportCountsLinesWrittenAndLeftOutAndARefusedListChangesNothing) {
+    TempFolder app;
     Boxes boxes;
     ScriptedInteraction ui;
     app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\nshort;line\r\n"
@@ -260,30 +353,38 @@ TEST(Velmora, PlantsTable) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 6), "3;SUD;");
     EXPECT_FALSE(FileExists(app.File("velmora.sta")));
-    EXPECT_EQ(boxes.text[1], "1 line left out: line 3");
-    const std::string told = "FINITO...!!\n1 line left out: line 3 (fewer than 12 fields)";
+    EXPECT_EQ(boxes.text[1], "velmora.txt: 1 damaged line left out (the first is line 3).");
+    const std::string told = "FINITO...!!\n2 lines written\nvelmora.txt: 1 damaged line left out (the first is line 3).";
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{told, told}));
 
-    // Every short line is named by its line number in the list; none named, none said.
+    // Every damaged line is counted, the first named; CR or LF line ends, a byte-order mark and an
+    // unended last line read alike.
     ui.shown.clear();
-    app.Write("velmora/velmora.txt", "title\r\na;b\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n\r\n"
-                                     "c;d;e;f;g;h;i;j;k;l;m\r\n");
+    app.Write("velmora/velmora.txt", "\xEF\xBB\xBFtitle\na;b\rNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n\r\n"
+                                     "c;d;e;f;g;h;i;j;k;l;m;n");
     ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!\n3 lines left out: lines 2, 4, 5 (fewer than 12 fields)"});
-    EXPECT_EQ(SplitCrLf(*ReadFileBytes(app.File("velmora/velmora.csv"))).size(), 2u);
-    EXPECT_EQ(LeftOutLines({}), "");
-    std::vector<int> many(25);
-    for (int k = 0; k < 25; ++k) many[static_cast<std::size_t>(k)] = k + 2;
-    EXPECT_EQ(LeftOutLines(many), "25 lines left out: lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, ...");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!\n1 line written\n"
+                                                      "velmora.txt: 2 damaged lines left out (the first is line 2)."});
+    const std::string one = *ReadFileBytes(app.File("velmora/velmora.csv"));
+    EXPECT_EQ(SplitCrLf(one).size(), 2u);
+    EXPECT_EQ(one.substr(0, 7), "2;NORD;");
     ui.shown.clear();
-    app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30\r\n");
+    app.Write("velmora/velmora.txt", "title\r\nNORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30");
     ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO...!!\n1 line written"});
     EXPECT_EQ(boxes.text[1], "");
 
-    app.Write("velmora/velmora.txt", "title only\r\n");
-    ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
-    EXPECT_FALSE(FileExists(app.File("velmora/velmora.csv")));
+    // A list with no station to import is refused: the old table and stations file stay.
+    const std::string before = *ReadFileBytes(app.File("velmora/velmora.csv"));
+    for (const char* list : {"title only\r\n", "", "title\r\nshort;line\r\n"}) {
+        ui.shown.clear();
+        app.Write("velmora/velmora.txt", list);
+        app.Write("velmora.sta", "old");
+        EXPECT_FALSE(ImportVelmora(app.Path(), boxes.Progress(), ui)) << list;
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\nvelmora.txt"}) << list;
+        EXPECT_EQ(*ReadFileBytes(app.File("velmora/velmora.csv")), before) << list;
+        EXPECT_TRUE(FileExists(app.File("velmora.sta"))) << list;
+    }
 }
 
 TEST(KmlBoundaries, TilesInSwiss) {

@@ -251,6 +251,43 @@ TEST(UpdateSigning, SalvaRefusesBeforeWritingAnythingWithoutAUsableKeyOrUpdater)
     }
 }
 
+// Line ends of any kind, a byte-order mark and an unended last line read as the written key file;
+// a line of anything else, or a key line cut, refuses it.
+TEST(UpdateSigning, TheKeyFileIsReadWholeOrNotAtAll) {
+    TempFolder folder;
+    const std::string written = *ReadFileBytes(AdminKeyFile(folder));
+    const auto key = ReadUpdateKeyFile(folder.File("admin.key"));
+    ASSERT_TRUE(key);
+    auto replacedAll = [&](const std::string& from, const std::string& to) {
+        std::string bytes = written;
+        for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
+            bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } const cases[] = {
+        {"LF", replacedAll("\r\n", "\n"), true},
+        {"CR", replacedAll("\r\n", "\r"), true},
+        {"a byte-order mark", "\xEF\xBB\xBF" + written, true},
+        {"no final line end", written.substr(0, written.size() - 2), true},
+        {"blank lines", "\r\n" + written + "  \r\n", true},
+        {"a line of something else", written + "comment\r\n", false},
+        {"the secret key cut", written.substr(0, written.size() - 12) + "\r\n", false},
+        {"a blank before the name", replacedAll("secretkey=", " secretkey="), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadUpdateKeyFile(folder.Write("variant.key", c.bytes));
+        EXPECT_EQ(read.has_value(), c.read) << c.what;
+        if (read && c.read) {
+            EXPECT_EQ(read->secretKey, key->secretKey) << c.what;
+        }
+    }
+}
+
 TEST(UpdateSigning, TheKeyFileStaysTheOwnersAndOutsideTheProgramFolder) {
     TempFolder app, home;
     const UpdateSigningKey key = MakeUpdateSigningKey();

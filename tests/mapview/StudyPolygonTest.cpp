@@ -235,23 +235,29 @@ TEST(PolygonFile, ReadsEveryLineEndAndSkipsEmptyLines) {
         SCOPED_TRACE(testing::Message() << int(end[0]) << "," << int(end[1]));
         const std::string text = VertexLine(1, 15.1, 38.1, end) + end + VertexLine(2, 15.2, 38.2, end) + "  " + end +
                                  VertexLine(3, 15.3, 38.3, end);
-        const PolygonFileRead read = ReadPolygonText(text);
+        const PolygonFileRead read = ReadPolygonText(Utf8ToCp1252(text));
         ASSERT_EQ(read.vertices.size(), 3u);
         EXPECT_FALSE(read.truncated);
-        EXPECT_EQ(read.shortLine, 0);
+        EXPECT_EQ(read.damagedLine, 0);
         EXPECT_NEAR(read.vertices[1].lon, 15.2 * kS, 0.05);
         EXPECT_NEAR(read.vertices[2].lat, 38.3 * kS, 0.05);
     }
     // The vertex names are not read, nor fields beyond the third.
-    const PolygonFileRead named = ReadPolygonText("x\t" + FormatCoord(54000, 0) + "\t" + FormatCoord(136800, 1) +
-                                                  "\tmore\tfields");
+    const PolygonFileRead named = ReadPolygonText(Utf8ToCp1252("x\t" + FormatCoord(54000, 0) + "\t" +
+                                                               FormatCoord(136800, 1) + "\tmore\tfields"));
     ASSERT_EQ(named.vertices.size(), 1u);
     EXPECT_NEAR(named.vertices[0].lon, 54000, 0.05);
     EXPECT_NEAR(named.vertices[0].lat, 136800, 0.05);
-    // Coordinates that read as none give no vertex and name their line.
-    const PolygonFileRead damaged = ReadPolygonText(VertexLine(1, 15.1, 38.1) + "P\tabc\tdef\r\n");
-    EXPECT_EQ(damaged.vertices.size(), 1u);
+    // Coordinates that read as none refuse the file and name their line.
+    const PolygonFileRead damaged = ReadPolygonText(Utf8ToCp1252(VertexLine(1, 15.1, 38.1) + "P\tabc\tdef\r\n"));
+    EXPECT_EQ(damaged.vertices.size(), 0u);
     EXPECT_EQ(damaged.damagedLine, 2);
+    EXPECT_FALSE(damaged.refusal.empty());
+    // A byte-order mark and a last line without its line end read as the saved file.
+    const PolygonFileRead marked =
+        ReadPolygonText("\xEF\xBB\xBF" + VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2, ""));
+    ASSERT_EQ(marked.vertices.size(), 2u);
+    EXPECT_NEAR(marked.vertices[1].lat, 38.2 * kS, 0.05);
 }
 
 TEST(PolygonFile, OpenKeepsAtMost101VerticesAndSaysSoOnce) {

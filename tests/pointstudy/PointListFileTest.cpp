@@ -96,13 +96,11 @@ TEST(PointListFile, WhatOpenMakesOfAFile) {
          {{0, {"Messina", "E 15\u00B033'17.0''", "N 38\u00B011'33.5''"}}}},
         {"empty lines leave fields empty", "\r\n\r\nS3600\r\n", {{0, {"", "", "N 01\u00B000'00.0''"}}}},
         {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", {{0, {"A", zeroLon, zeroLat}}, {1, {"B", "E 02\u00B000'00.0''", ""}}}},
-        {"an unreadable line", "A\r\nSouth\r\nxyz\r\n", {{0, {"A", zeroLon, zeroLat}}}},
-        {"an empty file", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.text), Rows(c.rows)) << c.what;
 
     // 25 records: the first 20.
-    const StudyPointRows rows = DecodePointList(Records(25));
+    const StudyPointRows rows = DecodePointList(Records(25)).value();
     EXPECT_EQ(rows[19].Name, "P20");
     EXPECT_EQ(rows[19].Longitude, FormatCoord(20, 0));
 }
@@ -115,6 +113,48 @@ TEST(PointListFile, RowsComeBackAsTheyWereSaved) {
     StudyPointRows expected = saved;
     for (int k : {1, 2}) expected[static_cast<std::size_t>(k)] = {"", FormatCoord(0, 0), FormatCoord(0, 1)};
     EXPECT_EQ(DecodePointList(*text), expected);
+}
+
+// Any line ends, a byte-order mark and a last line without its line end read as the file Save
+// writes; the mark is no part of the first name.
+TEST(PointListFile, LineEndsAndAByteOrderMarkReadAsTheSavedFile) {
+    const std::string saved = "Citt\xE0\r\nS41400\r\nS156600\r\n\r\n0153317\r\n-0381133.5\r\n";
+    const std::optional<StudyPointRows> reference = DecodePointList(saved);
+    ASSERT_TRUE(reference.has_value());
+    ASSERT_EQ((*reference)[0].Name, "Citt\u00E0");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"LF", "Citt\xE0\nS41400\nS156600\n\n0153317\n-0381133.5\n"},
+        {"CR", "Citt\xE0\rS41400\rS156600\r\r0153317\r-0381133.5\r"},
+        {"mixed", "Citt\xE0\nS41400\r\nS156600\r\r\n0153317\n-0381133.5"},
+        {"a byte-order mark (UTF-8 text)", "\xEF\xBB\xBF" "Citt\xC3\xA0\r\nS41400\r\nS156600\r\n\r\n0153317\r\n-0381133.5\r\n"},
+        {"no final line end", saved.substr(0, saved.size() - 2)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.bytes), reference) << c.what;
+}
+
+// A line that is neither a name nor a coordinate either form reads refuses the whole file: leaving
+// it out would move a coordinate into another point or leave a point half placed.
+TEST(PointListFile, ADamagedLineRefusesTheWholeFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"letters in a number", "A\r\nS41x400\r\nS0\r\n"},
+        {"a decimal comma", "A\r\nS414,5\r\nS0\r\n"},
+        {"a word for a coordinate", "A\r\nSouth\r\nxyz\r\n"},
+        {"text before the S", "A\r\nxS41400\r\nS0\r\n"},
+        {"a second S", "A\r\nS414S00\r\nS0\r\n"},
+        {"a packed coordinate of four digits", "A\r\n1533\r\nS0\r\n"},
+        {"a damaged line in the last record", Records(19) + "B\r\nS0\r\nS1.2.3\r\n"},
+        {"a control character in a name", "A\x1B\r\nS0\r\nS0\r\n"},
+        {"a NUL in a coordinate", std::string("A\r\nS4") + '\0' + "1400\r\nS0\r\n"},
+        {"no line to take", "\r\n \r\n\r\n"},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.bytes), std::nullopt) << c.what;
 }
 
 TEST(PointListFile, SaveAsksBeforeOverwritingAndWritesWholeFilesOnly) {
@@ -229,9 +269,9 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         test::SetFiguresOfNow(study, {{0, 0, "32.5"}});
         ui.files.push_back(folder.Write("points.pdm", c.bytes));
         EXPECT_EQ(OpenPointList(study, folder.Path(), ui), c.taken) << c.what;
-        EXPECT_EQ(study.points, c.taken ? DecodePointList(c.bytes) : before) << c.what;
+        EXPECT_EQ(study.points, c.taken ? DecodePointList(c.bytes).value() : before) << c.what;
         EXPECT_EQ(study.Figures(0, test::SomeColumnInputs())[0], c.taken ? "" : "32.5") << c.what;
-        EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{kPointListNotCorrectMessage})
+        EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{"File not correct...\npoints.pdm"})
             << c.what;
     }
 }

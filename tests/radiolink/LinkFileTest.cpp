@@ -266,9 +266,11 @@ TEST(LinkFile, RecordVersionsFillEveryBox) {
 TEST(LinkFile, WhatIsNotALinkFileIsRefusedWhole) {
     std::vector<std::string> nineteen = TextLines("H");
     nineteen.pop_back();
+    std::vector<std::string> extraLine = TextLines("H");
+    extraLine.push_back("more");
     const std::string refused[] = {
-        TextFile(TextLines("H"), "\n"),  // LF line ends only
         TextFile(nineteen),               // 19 lines, each ended
+        TextFile(extraLine),              // a 21st line that is not blank
         Records(LegacyRecords("**c")),    // an unknown marker
         "",                               // an empty file
         " *b\r\n",
@@ -278,14 +280,16 @@ TEST(LinkFile, WhatIsNotALinkFileIsRefusedWhole) {
 
 TEST(LinkFile, OpenAppliesNothingAfterARefusalOrAReadError) {
     test::TempFolder folder;
-    const std::string lfOnly = folder.Write("lf.trt", TextFile(TextLines("H"), "\n"));
+    std::vector<std::string> nineteen = TextLines("H");
+    nineteen.pop_back();
+    const std::string short19 = folder.Write("short.trt", TextFile(nineteen));
     const std::string unknown = folder.Write("old.trt", Records(LegacyRecords("#")));
     struct Case {
         std::string path;
         std::string message;
     };
     const Case cases[] = {
-        {lfOnly, "File not correct..."},
+        {short19, "File not correct..."},
         {unknown, "File not correct..."},
         {folder.File("missing.trt"), "Open RadioLink error... "},
         {folder.Path(), "Open RadioLink error... "},  // a folder, not a file
@@ -335,8 +339,6 @@ TEST(LinkFile, DamagedFilesAreRefusedWholeNamingThem) {
         {"frequency of letters", replaced("10370.000", "abcd.000")},
         {"power cut to a sign", replaced("\r\n1.00\r\n", "\r\n-\r\n")},
         {"gain of a cut exponent", replaced("41.00", "41e")},
-        {"a frequency line that lost its CR", replaced("10370.000\r\n", "10370.000\n")},
-        {"a TX name line that lost its LF", replaced("CITT\xC0\r\n", "CITT\xC0\r")},
         {"legacy elevation of letters", Records(legacyLetters)},
         {"legacy packed coordinate of letters", Records(legacyCoordinate)},
         {"legacy file cut inside a record", legacy.substr(0, 250)},
@@ -355,6 +357,48 @@ TEST(LinkFile, DamagedFilesAreRefusedWholeNamingThem) {
     ASSERT_TRUE(blanks.has_value());
     EXPECT_EQ(blanks->Link.TxPowerW, "0.00");
     EXPECT_TRUE(DecodeLinkFile(legacy.substr(0, 240)).has_value());
+}
+
+// Line ends of any kind, a byte-order mark and a last line without its line end read as the file
+// the program writes.
+TEST(LinkFile, LineEndsAndAByteOrderMarkReadAsTheGoodFile) {
+    const std::string good = EncodeLinkFile(SampleLink(), "14/12/2026", "08:15:30");
+    const auto reference = DecodeLinkFile(good);
+    ASSERT_TRUE(reference.has_value());
+    auto replacedAll = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        for (std::size_t at = 0; (at = bytes.find(from, at)) != std::string::npos; at += to.size())
+            bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        return bytes.replace(bytes.find(from), from.size(), to);
+    };
+    const std::string legacy = Records(LegacyRecords("**"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string same;  // the file it reads as
+    } const cases[] = {
+        {"LF line ends", replacedAll("\r\n", "\n"), good},
+        {"CR line ends", replacedAll("\r\n", "\r"), good},
+        {"a frequency line that lost its CR", replaced("10370.000\r\n", "10370.000\n"), good},
+        {"a TX name line that lost its LF", replaced("CITT\xC0\r\n", "CITT\xC0\r"), good},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, good},
+        {"no closing lines", good.substr(0, good.size() - 4), good},
+        {"a record file with a byte-order mark", "\xEF\xBB\xBF" + legacy, legacy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = DecodeLinkFile(c.bytes);
+        const auto want = DecodeLinkFile(c.same);
+        ASSERT_TRUE(read.has_value());
+        ASSERT_TRUE(want.has_value());
+        ExpectLink(read->Link, want->Link);
+        EXPECT_EQ(read->StudyDate, want->StudyDate);
+        EXPECT_EQ(read->StudyTime, want->StudyTime);
+    }
 }
 
 TEST(LinkFile, OpenTakesEitherLetterCase) {

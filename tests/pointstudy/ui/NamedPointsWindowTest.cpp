@@ -160,7 +160,7 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     s.ui.files.push_back(s.app.Write("empty.pdm", ""));
     Entry(points, "opencp")->trigger();
     ASSERT_EQ(s.ui.Messages().size(), told + 1);
-    EXPECT_EQ(s.ui.Messages().back(), kPointListNotCorrectMessage);
+    EXPECT_EQ(s.ui.Messages().back(), "File not correct...\nempty.pdm");
     EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
     EXPECT_EQ(CellText(points, 0, 0), computed);
 }

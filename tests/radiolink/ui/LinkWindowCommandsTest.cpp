@@ -261,8 +261,9 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
-// The sample link file damaged four ways (and a line end that lost its CR, which moved every later
-// box by one line): each is refused naming it, and the link opened before stays in every box.
+// The sample link file damaged four ways (and a line written twice, which moves every later box by
+// one line): each is refused naming it, and the link opened before stays in every box. A line end
+// that lost its CR is still a line end.
 TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
     test::SampleProgram s;
     Form04& link = s.windows->RadioLink();
@@ -285,7 +286,7 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
         {"2000 random bytes", noise},
         {"cut inside the RX site name", good.substr(0, good.find("SCILLA"))},
         {"frequency of letters", replaced("7500.000", "abcd.000")},
-        {"frequency line without its CR", replaced("7500.000\r\n", "7500.000\n")},
+        {"frequency line written twice", replaced("7500.000\r\n", "7500.000\r\n7500.000\r\n")},
     };
     const QList<QLineEdit*> boxes = link.findChildren<QLineEdit*>();
     std::vector<QString> before;
@@ -305,6 +306,16 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
         EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);
         EXPECT_EQ(OpenedDateOfBoxes(s), kSampleFileDate) << "a refused file replaces no date";
     }
+
+    // A line that lost its CR is still a line: the file opens as the sample does.
+    s.ui.shown.clear();
+    s.ui.files.push_back(folder.Write("lf.trt", replaced("7500.000\r\n", "7500.000\n")));
+    link.findChild<QAction*>("apritrt")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.ui.Messages().empty());
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->text(), before[static_cast<std::size_t>(i)]) << boxes[i]->objectName().toStdString();
+    EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "7500.000");
 }
 
 }  // namespace
