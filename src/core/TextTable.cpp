@@ -10,6 +10,19 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Well-formed UTF-8: every lead byte followed by its continuation bytes.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || (length > 1 && lead < 0xC2) || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
 bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
 
 std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
@@ -143,12 +156,17 @@ std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineU
     return lines;
 }
 
+std::string TableTextOf(std::string_view bytes, bool utf8) {
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    // Some editors put a mark before any file they save: 8-bit text after it stays 8-bit text.
+    return utf8 || (marked && IsUtf8(bytes)) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path) {
     TableRead out;
     out.path = path;
-    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (marked) bytes.remove_prefix(kByteOrderMark.size());
-    const std::string text = marked || layout.utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    const std::string text = TableTextOf(bytes, layout.utf8);
     const std::vector<std::string_view> lines = TextLinesOf(text, &out.lastLineUnended);
 
     for (std::size_t i = 0; i < lines.size(); ++i) {

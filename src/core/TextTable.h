@@ -119,7 +119,7 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
-// Reads the file's bytes (Windows-1252 or, with a byte-order mark or a UTF-8 layout, UTF-8).
+// Reads the file's bytes (Windows-1252 or UTF-8, as TableTextOf takes them).
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path);
 // Reads the file; a missing or unreadable file, a folder and an empty file are refused naming it.
 TableRead ReadTableFile(const std::string& path, const TableLayout& layout);
@@ -127,6 +127,11 @@ TableRead ReadTableFile(const std::string& path, const TableLayout& layout);
 // The lines of a text the same way the table reader cuts them (CRLF, LF or CR; a byte-order mark
 // dropped; a last line without line end kept), for formats read line by line as free text.
 std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineUnended = nullptr);
+
+// A file's bytes as the reader takes them, the byte-order mark dropped: UTF-8 when `utf8` or
+// when a mark stands before well-formed UTF-8, else Windows-1252 read into UTF-8. For a text kept whole before it
+// is read as a table (a pattern a project holds).
+std::string TableTextOf(std::string_view bytes, bool utf8);
 
 // The value of one field of the given type; nullopt when it is no such value. A blank field is
 // nullopt too.
