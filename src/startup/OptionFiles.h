@@ -20,8 +20,6 @@
 // and the horizontal toolbar.
 
 #include "core/PropagationSettings.h"
-#include "core/TextTable.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,6 +27,9 @@
 #include <vector>
 
 namespace nebw {
+
+struct TableLayout;
+struct TableRead;
 
 class UserInteraction;
 

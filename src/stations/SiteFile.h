@@ -4,8 +4,6 @@
 // colour. Windows-1252 with CRLF; names are found trimmed and without regard to case, the first
 // record of a name wins.
 
-#include "core/TextTable.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,6 +11,9 @@
 #include <vector>
 
 namespace nebw {
+
+struct TableLayout;
+struct TableRead;
 
 class UserInteraction;
 

@@ -3,7 +3,6 @@
 // station name, the site name, then the rest of the station's record, and the date and time of
 // the save. Windows-1252 with CRLF; empty lines carry nothing and are dropped by a rewrite.
 
-#include "core/TextTable.h"
 #include "stations/StationSlots.h"
 
 #include <ctime>
@@ -12,6 +11,9 @@
 #include <vector>
 
 namespace nebw {
+
+struct TableLayout;
+struct TableRead;
 
 class UserInteraction;
 
