@@ -38,9 +38,9 @@ std::optional<std::string> RefusalOfFile(const std::string& path, Read read) {
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
-    if (table.Refused()) return table.refusal;
     if (table.damaged.Any())
         return FileNotCorrectMessage(path) + "\nLine " + std::to_string(table.damaged.first) + " is damaged.";
+    if (table.Refused()) return table.refusal;
     return std::nullopt;
 }
 

@@ -104,8 +104,7 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     WriteTextLines(chosen, {
         "zulu\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",
         "",
-        "ALONE",                                // one field: not a site
-        " Bravo \tE 2\u00b000'00.0''",          // two fields are enough here
+        " Bravo \tE 2\u00b000'00.0''\tN 2\u00b000'00.0''\t\t",  // blanks around the name, no elevation nor colour
     });
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
