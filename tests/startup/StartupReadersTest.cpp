@@ -5,7 +5,9 @@
 #include "core/FileHelpers.h"
 #include "core/ScriptedInteraction.h"
 #include "startup/CofdmTables.h"
+#include "startup/LocationTable.h"
 #include "startup/OptionFiles.h"
+#include "support/ReaderEntries.h"
 
 #include <filesystem>
 
@@ -13,26 +15,11 @@ namespace nebw::test {
 
 namespace {
 
-std::string Shipped(const std::string& name) {
-    return ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/" + name).value_or("");
-}
-
 std::string FolderOfFile(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const std::string& t : texts) out += t + "|";
-    return out;
-}
-
 ReaderEntry OptionFileEntry() {
-    ReaderEntry e;
-    e.layout = "option file";
-    e.sample = Shipped("option.txt");
-    e.fileName = "option0.txt";
-    e.line = 2;
-    e.separator = ' ';
-    e.numberField = 1;  // the threshold, after the print layout's leading blank
+    // Damaged at the threshold of entry 2, after the print layout's leading blank.
+    ReaderEntry e = ShippedEntry("option file", "option.txt", "option0.txt", 2, ' ', 1);
     e.read = [](const std::string& goodPath, const std::string& path) {
         ScriptedInteraction ui;
         OptionSet set;
@@ -41,7 +28,7 @@ ReaderEntry OptionFileEntry() {
         ReaderOutcome out;
         out.refused = !LoadFileOption(set, FolderOfFile(path), "option", std::string("RADIO"), ui);
         for (const std::string& m : ui.Messages()) out.message += m + "\n";
-        out.taken = Joined(OptionFileLines(set));
+        out.taken = JoinedTexts(OptionFileLines(set));
         out.records = out.refused ? 0 : 1;
         out.kept = !out.refused || set == before;
         return out;
@@ -52,7 +39,7 @@ ReaderEntry OptionFileEntry() {
 // The table's every field, line by line, as the computations reach them.
 std::string CofdmTableText(const CofdmTable& table) {
     std::string text;
-    for (const CofdmList& list : table.Lists()) text += list.Caption + ":" + Joined(list.Items) + "\n";
+    for (const CofdmList& list : table.Lists()) text += list.Caption + ":" + JoinedTexts(list.Items) + "\n";
     for (int line = 0; line < 40; ++line) {
         for (int field = 0; field < 40; ++field) text += table.Field(line, field) + ",";
         text += "\n";
@@ -61,13 +48,8 @@ std::string CofdmTableText(const CofdmTable& table) {
 }
 
 ReaderEntry CofdmTableEntry() {
-    ReaderEntry e;
-    e.layout = "COFDM table";
-    e.sample = Shipped("t2tab.txt");
-    e.fileName = "t2tab.txt";
-    e.line = 9;  // C/N term 1 of QPSK
-    e.separator = ',';
-    e.numberField = 3;
+    // Damaged at C/N term 1 of QPSK.
+    ReaderEntry e = ShippedEntry("COFDM table", "t2tab.txt", "t2tab.txt", 9, ',', 3);
     e.read = [](const std::string&, const std::string& path) {
         const CofdmTableLoad load = LoadCofdmTable(FolderOfFile(path), "DVBT-2", CofdmTableUse::Compute);
         ReaderOutcome out;
@@ -80,8 +62,27 @@ ReaderEntry CofdmTableEntry() {
     return e;
 }
 
+ReaderEntry LocationTableEntry() {
+    // The file's one line.
+    ReaderEntry e = ShippedEntry("location table", "locpr.txt", "locpr.txt", 1, ',', 1);
+    e.read = [](const std::string& goodPath, const std::string& path) {
+        LocationProbabilityTable table;
+        LoadLocationTable(FolderOfFile(goodPath), table);
+        const LocationProbabilityTable before = table;
+        const LocationTableLoad load = LoadLocationTable(FolderOfFile(path), table);
+        ReaderOutcome out;
+        out.refused = load.status != LocationTableStatus::Loaded;
+        out.message = load.message;
+        for (int p = kLocationPercentFirst; p <= kLocationPercentLast; ++p) out.taken += std::to_string(table(p)) + ",";
+        out.records = out.refused ? 0 : 1;
+        out.kept = !out.refused || table == before;
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
 
-std::vector<ReaderEntry> StartupReaders() { return {OptionFileEntry(), CofdmTableEntry()}; }
+std::vector<ReaderEntry> StartupReaders() { return {OptionFileEntry(), CofdmTableEntry(), LocationTableEntry()}; }
 
 }  // namespace nebw::test

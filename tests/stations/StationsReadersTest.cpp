@@ -10,6 +10,7 @@
 #include "stations/SiteFile.h"
 #include "stations/StationSlots.h"
 #include "stations/StationsFile.h"
+#include "support/ReaderEntries.h"
 
 #include <filesystem>
 #include <sstream>
@@ -17,16 +18,6 @@
 namespace nebw::test {
 
 namespace {
-
-std::string Shipped(const std::string& name) {
-    return ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/" + name).value_or("");
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const std::string& t : texts) out += t + "|";
-    return out;
-}
 
 // A database file chosen in "dBase Selection": refused whole, or taken as the settings' choice
 // and listed; what the lists then offer is read back through the picks.
@@ -49,13 +40,8 @@ ReaderOutcome ChooseDatabaseFile(const std::string& goodPath, const std::string&
 }
 
 ReaderEntry StationsFileEntry() {
-    ReaderEntry e;
-    e.layout = "stations file";
-    e.sample = Shipped("stations.sta");
-    e.fileName = "stations.sta";
-    e.line = 2;
-    e.separator = ';';
-    e.numberField = 8;  // the frequency
+    // Damaged at the frequency of the second station.
+    ReaderEntry e = ShippedEntry("stations file", "stations.sta", "stations.sta", 2, ';', 8);
     // The loader reads fields 0 to 21: a line that ends before the clock is a whole station.
     e.readAsWritten = {"the last field missing"};
     e.read = [](const std::string& goodPath, const std::string& path) {
@@ -64,34 +50,29 @@ ReaderEntry StationsFileEntry() {
                                       std::vector<std::string> taken;
                                       for (const char* service : {"RADIO", "DAB VHF", "DVBT", "TV"})
                                           for (const std::string& name : FillStationList(p, service, &out.message)) {
-                                              taken.push_back(Joined(PickStation(p, name, service).fields));
+                                              taken.push_back(JoinedTexts(PickStation(p, name, service).fields));
                                               ++out.records;
                                           }
-                                      out.taken = Joined(taken);
+                                      out.taken = JoinedTexts(taken);
                                   });
     };
     return e;
 }
 
 ReaderEntry SiteFileEntry() {
-    ReaderEntry e;
-    e.layout = "site file";
-    e.sample = Shipped("site.sit");
-    e.fileName = "site.sit";
-    e.line = 2;
-    e.separator = '\t';
-    e.numberField = 3;  // the elevation
+    // Damaged at the elevation of the second site.
+    ReaderEntry e = ShippedEntry("site file", "site.sit", "site.sit", 2, '\t', 3);
     e.read = [](const std::string& goodPath, const std::string& path) {
         return ChooseDatabaseFile(goodPath, path, SiteFileRefusal, Image1_Choice,
                                   [](const std::string& p, ReaderOutcome& out) {
                                       std::vector<std::string> taken;
                                       for (const std::string& name : SiteListNames(p, SiteListRule::TwoFields, &out.message)) {
                                           const std::optional<SiteRecord> s = FindSite(p, name);
-                                          taken.push_back(s ? Joined({s->Name, s->Longitude, s->Latitude, s->Elevation, s->Colour})
+                                          taken.push_back(s ? JoinedTexts({s->Name, s->Longitude, s->Latitude, s->Elevation, s->Colour})
                                                             : "missing " + name);
                                           ++out.records;
                                       }
-                                      out.taken = Joined(taken);
+                                      out.taken = JoinedTexts(taken);
                                   });
     };
     return e;
@@ -110,15 +91,9 @@ std::string PatternTables(const StationSlots& slots, int slot) {
 }
 
 ReaderEntry AntennaPatternEntry() {
-    ReaderEntry e;
-    e.layout = "antenna pattern";
-    e.sample = Shipped("antenne/1-KATH-DIPOLE-FM.pat");
-    e.fileName = "sample.pat";
-    e.line = 3;
-    e.separator = ',';
-    // The azimuth: the field is the last of its line, so a field cut with the rest of its line
+    // Damaged at the azimuth of the 5-degree sample: the field is the last of its line, so a field cut with the rest of its line
     // ("0.999" to "0.") is still a number no reader can tell from a written one.
-    e.numberField = 0;
+    ReaderEntry e = ShippedEntry("antenna pattern", "antenne/1-KATH-DIPOLE-FM.pat", "sample.pat", 3, ',', 0);
     e.read = [](const std::string& goodPath, const std::string& path) {
         StationSlots slots;
         slots.SetStartValues("/nowhere");
