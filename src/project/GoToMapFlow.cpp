@@ -88,7 +88,7 @@ GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInp
     if (hooks.saveSettings) hooks.saveSettings();
 
     try {
-        outcome.stationNames = FillStationList(s.refs.settings.DbStationPath, service);
+        outcome.stationNames = FillStationList(s.refs.settings.DbStationPath, service, &outcome.stationListError);
     } catch (const std::exception& error) {
         outcome.stationListError = error.what();
     }

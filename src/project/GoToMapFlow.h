@@ -35,7 +35,7 @@ struct GoToMapOutcome {
     std::string message;
     std::string scala;                      // the hidden map-width box, metres
     std::vector<std::string> stationNames;  // the station editor's list of the service
-    std::string stationListError;           // the station file could not be read: its reason
+    std::string stationListError;           // the station file could not be read, or lines were left out
     bool curvesMissing = false;             // the own curves were asked for and are not there
     bool cofdmDefaultsSet = false;          // the service gave its COFDM parameter set
     ViewChanges changes;

@@ -1,10 +1,12 @@
 #include "startup/CofdmTables.h"
 
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,10 +53,27 @@ double Settled(double x) { return std::fabs(x) < 1e6 ? std::nearbyint(x * 1e9) /
 std::optional<double> Fraction(std::string_view text) {
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
-    const double num = LeadingNumber(text.substr(0, slash));
-    const double den = LeadingNumber(text.substr(slash + 1));
-    if (den == 0) return std::nullopt;
-    return num / den;
+    const std::optional<double> num = FieldNumber(text.substr(0, slash));
+    const std::optional<double> den = FieldNumber(text.substr(slash + 1));
+    if (!num || !den || *den == 0) return std::nullopt;
+    return *num / *den;
+}
+
+// A value field the reader checked as a number.
+double ValueOf(std::string_view text) { return FieldNumber(text).value_or(0); }
+
+// A table file: a title line, then lines of a label, a caption and the values (list items, GI
+// times, C/N terms). Which values a line must hold follows from the lists, so the values are
+// checked by the reader of the table; a left-out line would shift every line after it, so a
+// damaged line refuses the file.
+TableLayout CofdmTableLayout(bool utf8) {
+    TableLayout layout;
+    layout.name = "COFDM table";
+    layout.utf8 = utf8;
+    layout.onDamaged = OnDamagedLine::Refuse;
+    layout.kinds = {DelimitedLine("line", ',', {{"label", TableField::Text, true}, {"caption", TableField::Text, true}}, 1,
+                                  true)};
+    return layout;
 }
 
 int ListLineCount(CofdmTableKind kind) { return kind == CofdmTableKind::DvbT2 ? 6 : 3; }
@@ -120,9 +139,16 @@ struct CofdmTableReader {
     CofdmTable table;
     std::string problem;
 
-    CofdmTableReader(CofdmTableKind kind, const std::vector<std::string>& lines) {
+    CofdmTableReader(CofdmTableKind kind, const TableRead& read) {
         table.kind_ = kind;
-        for (const auto& l : lines) table.fields_.push_back(SplitText(l, ','));
+        for (const TableRecord& r : read.records) {
+            table.fields_.resize(static_cast<std::size_t>(r.line));
+            std::vector<std::string>& f = table.fields_.back();
+            f = r.fields;
+            f.insert(f.end(), r.extra.begin(), r.extra.end());
+            // Separators after the last value (a spreadsheet's) hold nothing.
+            while (f.size() > 1 && TrimBlanks(f.back(), " \t").empty()) f.pop_back();
+        }
     }
 
     bool Fail(std::string why) {
@@ -130,20 +156,28 @@ struct CofdmTableReader {
         return false;
     }
 
-    // The line holds a value field for every position 0..count-1.
-    bool HasValues(int line, int count, const char* what) {
+    // The line holds a number for every position 0..count-1 and no more: a value in excess (a
+    // decimal comma, a separator too many) would move every value after it.
+    bool HasValues(int line, int count, const char* what, bool moreMayFollow = false) {
         const auto& f = table.fields_;
-        if (static_cast<std::size_t>(line) >= f.size())
+        if (static_cast<std::size_t>(line) >= f.size() || f[static_cast<std::size_t>(line)].empty())
             return Fail("line " + std::to_string(line) + " (" + what + ") is missing");
-        if (f[static_cast<std::size_t>(line)].size() < static_cast<std::size_t>(count + kFirstValueField))
+        const std::size_t have = f[static_cast<std::size_t>(line)].size();
+        const std::size_t wanted = static_cast<std::size_t>(count + kFirstValueField);
+        if (have < wanted)
             return Fail("line " + std::to_string(line) + " (" + what + ") has fewer than " + std::to_string(count) +
                         " values");
+        if (have > wanted && !moreMayFollow)
+            return Fail("line " + std::to_string(line) + " (" + what + ") has more than " + std::to_string(count) +
+                        " values");
+        for (std::size_t i = kFirstValueField; i < (moreMayFollow ? have : wanted); ++i)
+            if (!FieldNumber(f[static_cast<std::size_t>(line)][i]))
+                return Fail("line " + std::to_string(line) + " (" + what + ") holds a value that is no number: " +
+                            f[static_cast<std::size_t>(line)][i]);
         return true;
     }
 
-    double Value(int line, int position) const {
-        return LeadingNumber(table.Field(line, position + kFirstValueField));
-    }
+    double Value(int line, int position) const { return ValueOf(table.Field(line, position + kFirstValueField)); }
 
     bool ReadLists(int count) {
         std::array<bool, kCofdmListCount> seen{};
@@ -195,7 +229,11 @@ struct CofdmTableReader {
         for (const auto& gi : table.List(CofdmListId::GI)->Items)
             if (!Fraction(gi)) return Fail("guard interval " + gi + " is not a fraction p/q");
         const int bandwidths = table.ItemCount(CofdmListId::CBW);
-        if (!HasValues(kT2PeriodLine, bandwidths, "elementary periods")) return false;
+        const auto& lines = table.fields_;
+        if (static_cast<std::size_t>(kT2PeriodLine) >= lines.size() ||
+            lines[static_cast<std::size_t>(kT2PeriodLine)].size() != static_cast<std::size_t>(bandwidths + kFirstValueField))
+            return Fail("line " + std::to_string(kT2PeriodLine) + " (elementary periods) holds not " +
+                        std::to_string(bandwidths) + " values");
         for (int b = 0; b < bandwidths; ++b)
             if (!Fraction(table.Field(kT2PeriodLine, b + kFirstValueField)))
                 return Fail("elementary period " + table.Field(kT2PeriodLine, b + kFirstValueField) +
@@ -226,6 +264,9 @@ struct CofdmTableReader {
         const double largest = Settled(largestModFec + largestPilot);
         if (!std::isfinite(largest) || !std::isfinite(Settled(smallestModFec + smallestPilot)))
             return Fail("the C/N terms add up to more than a number can hold");
+        if (static_cast<std::size_t>(kT2ExtraLine) < table.fields_.size() &&
+            table.fields_[static_cast<std::size_t>(kT2ExtraLine)].size() > kFirstValueField && !HasValues(kT2ExtraLine, 0, "extra term", true))
+            return false;
         if (largest >= kT2ExtraFrom) {
             // Compared as a number first: a sum far beyond the line fits no field count.
             const auto& f = table.fields_;
@@ -241,10 +282,14 @@ struct CofdmTableReader {
     }
 };
 
-std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector<std::string>& lines,
-                                          std::string* problem) {
-    CofdmTableReader r(kind, lines);
+namespace {
+
+std::optional<CofdmTable> ParseCofdmRead(CofdmTableKind kind, const TableRead& read, std::string* problem) {
+    CofdmTableReader r(kind, read);
     bool ok = kind != CofdmTableKind::None || r.Fail("no COFDM table for this service");
+    if (ok && read.Refused())
+        ok = r.Fail(read.damaged.Any() ? "line " + std::to_string(read.damaged.first - 1) + " is damaged"
+                                       : "the file holds no line");
     ok = ok && r.ReadLists(ListLineCount(kind));
     if (ok) ok = kind == CofdmTableKind::DvbT2 ? r.ReadDvbT2() : r.ReadDabOrDvbT();
     if (!ok) {
@@ -252,6 +297,15 @@ std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector
         return std::nullopt;
     }
     return std::move(r.table);
+}
+
+}  // namespace
+
+std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector<std::string>& lines,
+                                          std::string* problem) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return ParseCofdmRead(kind, ReadTableBytes(text, CofdmTableLayout(true), "table"), problem);
 }
 
 CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjService, CofdmTableUse use) {
@@ -265,9 +319,7 @@ CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjSe
         load.message = CofdmMissingTableMessage(kind, use);
         return load;
     }
-    const auto lines = ReadTextLines(path);
-    if (lines) load.table = ParseCofdmTable(kind, *lines, &load.problem);
-    else load.problem = "the file cannot be read";
+    load.table = ParseCofdmRead(kind, ReadTableFile(path, CofdmTableLayout(false)), &load.problem);
     if (!load.table) {
         load.status = CofdmTableStatus::Invalid;
         load.message = "Error while loading " + name;
@@ -310,7 +362,7 @@ CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoi
     const double carriers = std::ldexp(1.0, fft + 10);
     out.GiText = NumberText(RoundHalfEven(Settled(carriers * T * G)));
 
-    auto value = [&](int line, int position) { return LeadingNumber(table.Field(line, position + kFirstValueField)); };
+    auto value = [&](int line, int position) { return ValueOf(table.Field(line, position + kFirstValueField)); };
     double S = value(kT2Term1Line + m, f);
     for (int line : kT2PilotTermLines) S += value(line, p);
     S = Settled(S + value(kT2Term5Line + m, f));

@@ -4,28 +4,45 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 namespace nebw {
+
+namespace {
+
+// One line of 99 comma-separated numbers; no other line. A value missing, in excess or no
+// number would move the values of the other percentages, so the file is refused.
+TableLayout LocationTableLayout() {
+    TableLayout layout;
+    layout.name = "location table";
+    layout.onDamaged = OnDamagedLine::Refuse;
+    layout.kinds = {DelimitedLine(
+        "values", ',',
+        std::vector<TableFieldSpec>(static_cast<std::size_t>(kLocationPercentLast), {"value", TableField::Number}))};
+    layout.kindOf = [](std::string_view line, int number) {
+        if (number == 1) return 0;
+        return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
+    };
+    return layout;
+}
+
+}  // namespace
 
 std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem) {
     auto fail = [&](std::string why) -> std::optional<LocationProbabilityTable> {
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
+    const TableRead read = ReadTableBytes(text, LocationTableLayout(), kLocationTableFileName);
+    if (read.Refused())
+        return fail(std::string(kLocationTableFileName) + " is not one line of " + std::to_string(kLocationPercentLast) +
+                    " numbers (line " + std::to_string(read.damaged.Any() ? read.damaged.first : 1) + ")");
     LocationProbabilityTable table;
-    std::size_t start = 0;
     for (int percent = kLocationPercentFirst; percent <= kLocationPercentLast; ++percent) {
-        if (start > text.size())
-            return fail(std::string(kLocationTableFileName) + " holds fewer than " +
-                        std::to_string(kLocationPercentLast) + " values");
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) comma = text.size();
-        const std::string_view item = text.substr(start, comma - start);
         std::int16_t value = 0;
-        if (!RoundToInt16(LeadingNumber(item), value))
+        if (!RoundToInt16(read.records[0].Number(static_cast<std::size_t>(percent - 1)), value))
             return fail("the value of location " + std::to_string(percent) + " % is outside the integer range");
         table(percent) = value;
-        start = comma + 1;
     }
     return table;
 }

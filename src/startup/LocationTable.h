@@ -2,8 +2,8 @@
 // The location table locpr.txt of the program folder: one whole number for every location
 // percentage 1..99. The program does not start without it.
 //
-// The file is one list of comma-separated numbers; item i - 1 belongs to percentage i, rounded to
-// a whole number (halves to even); items after the 99th are ignored. The shipped table holds
+// The file is one line of 99 comma-separated numbers; item i - 1 belongs to percentage i, rounded
+// to a whole number (halves to even). The shipped table holds
 // 100 times the standard normal deviate that is exceeded with probability i / 100 (233 for 1 %,
 // 0 for 50 %, -233 for 99 %).
 
@@ -35,9 +35,9 @@ private:
     std::array<std::int16_t, kLocationPercentLast + 1> values_{};
 };
 
-// Reads the text of the file. nullopt, with the reason in `problem` when given, when it holds
-// fewer than 99 items or an item outside the 16-bit range. Items are read by the leading-number
-// rule, so an empty or non-numeric item counts as 0.
+// Reads the text of the file through the table reader. nullopt, with the reason in `problem` when
+// given, when its line holds other than 99 numbers (an item empty, no number, missing or in
+// excess), another line follows, or an item lies outside the 16-bit range.
 std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem = nullptr);
 
 enum class LocationTableStatus {

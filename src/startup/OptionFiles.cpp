@@ -6,6 +6,7 @@
 #include "core/OwnCurves.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <cmath>
 #include <limits>
@@ -60,6 +61,19 @@ public:
         double v = 0;
         if (!token || !ParseWholeNumber(*token, v)) return std::nullopt;
         return v;
+    }
+
+    // Nothing but blanks is left: a value in excess (a decimal comma, a value too many) would
+    // otherwise be read as the next value or not at all.
+    bool AtEnd() {
+        SkipBlanks();
+        return pos_ == line_.size();
+    }
+
+    // The line's only value, a number; nullopt when it is no number or more follows.
+    std::optional<double> OnlyNumber() {
+        const std::optional<double> v = Number();
+        return AtEnd() ? v : std::nullopt;
     }
 
 private:
@@ -131,8 +145,9 @@ bool AllDigits(std::string_view s) {
 // Line 50: four one-digit indices, or (older files) the guard index alone. The digits are taken
 // from the text, so a set whose guard index is 0 ("0567") reads back as it was written.
 bool ReadCofdmIndices(std::string_view line, CofdmParameterSet& cofdm) {
-    const auto token = LineValues(line).NumberToken();
-    if (!token) return false;
+    LineValues values(line);
+    const auto token = values.NumberToken();
+    if (!token || !values.AtEnd()) return false;
     if (AllDigits(*token) && token->size() >= 4) {
         cofdm.CofdmGuard = static_cast<std::int16_t>((*token)[0] - '0');
         cofdm.CofdmBandwidth = static_cast<std::int16_t>((*token)[1] - '0');
@@ -254,7 +269,7 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
         LineValues values(lines[static_cast<std::size_t>(i - 1)]);
         const auto threshold = ToInt16(values.Number());
         const auto colour = ToInt32(values.Number());
-        if (!threshold || !colour) return bad(static_cast<std::size_t>(i));
+        if (!threshold || !colour || !values.AtEnd()) return bad(static_cast<std::size_t>(i));
         set.levels.LevelScaleValue(i) = *threshold;
         set.levels.LevelScaleColour(i) = *colour;
     }
@@ -262,7 +277,7 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
 
     if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return bad(kModelLine);
 
-    auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).Number(); };
+    auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).OnlyNumber(); };
     const auto cn = ToSingle(number(44));
     const auto toBestServer = ToInt16(number(45));
     const auto giTime = ToInt16(number(46));
@@ -289,6 +304,21 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     return set;
 }
 
+TableLayout OptionFileLayout() {
+    TableLayout layout;
+    layout.name = "option file";
+    layout.kinds = {WholeLine("line", true)};
+    layout.skipBlankLines = false;
+    layout.mayBeEmpty = true;  // ReadOptionSet names the line that is missing
+    return layout;
+}
+
+std::vector<std::string> OptionFileLinesOf(const TableRead& read) {
+    std::vector<std::string> lines;
+    for (const TableRecord& r : read.records) lines.push_back(r.fields[0]);
+    return lines;
+}
+
 bool SaveFileOption(const OptionSet& set, const std::string& appPath, const std::string& fil,
                     const std::optional<std::string>& srv) {
     WriteTextLines(OptionFilePath(appPath, fil, srv), OptionFileLines(set));
@@ -298,16 +328,17 @@ bool SaveFileOption(const OptionSet& set, const std::string& appPath, const std:
 bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::string& fil,
                     const std::optional<std::string>& srv, UserInteraction& ui) {
     const std::string path = OptionFilePath(appPath, fil, srv);
-    if (!FileExists(path)) {
+    // A folder of the file's name is no missing file: it is named as unreadable below.
+    if (!FileExists(path) && !FolderExists(path)) {
         ui.Message("Unable to find " + fil + " file");
         return false;
     }
-    const auto lines = ReadTextLines(path);
+    const TableRead file = ReadTableFile(path, OptionFileLayout());
     std::size_t badLine = 0;
-    std::optional<OptionSet> read = lines ? ReadOptionSet(*lines, set, &badLine) : std::nullopt;
+    std::optional<OptionSet> read = file.Refused() ? std::nullopt : ReadOptionSet(OptionFileLinesOf(file), set, &badLine);
     if (!read) {
         std::string where = path;
-        if (lines) where += ", line " + std::to_string(badLine);
+        if (!file.Refused()) where += ", line " + std::to_string(badLine);
         ui.Message("Error while loading " + fil + " file (" + where + ")");
         return false;
     }

@@ -20,7 +20,6 @@
 // and the horizontal toolbar.
 
 #include "core/PropagationSettings.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -28,6 +27,9 @@
 #include <vector>
 
 namespace nebw {
+
+struct TableLayout;
+struct TableRead;
 
 class UserInteraction;
 
@@ -135,6 +137,12 @@ std::vector<std::string> OptionFileLines(const OptionSet& set);
 // first line that could not be read (the line after the last for a short file).
 std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, const OptionSet& current,
                                        std::size_t* badLine = nullptr);
+
+// The option file as the table reader takes it: every line whole, by its position (an empty
+// line 52 is a line too); ReadOptionSet checks each line against its own form.
+TableLayout OptionFileLayout();
+// The lines of an option file read with OptionFileLayout, as ReadOptionSet takes them.
+std::vector<std::string> OptionFileLinesOf(const TableRead& read);
 
 // Writes the set to the option file (fil, srv) through a complete temporary file; returns true.
 // Throws FileError when the file cannot be written, std::out_of_range as OptionFileLines.

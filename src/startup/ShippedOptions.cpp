@@ -1,14 +1,14 @@
 #include "startup/ShippedOptions.h"
 
 #include "core/Interaction.h"
-#include "core/TextFile.h"
+#include "core/TextTable.h"
 
 namespace nebw {
 
 std::optional<OptionSet> ShippedOptionSet(const std::string& service, const OptionSet& current) {
     const std::string_view text = ShippedOptionFileText(OptionFileDigit(service));
     if (text.empty()) return std::nullopt;
-    return ReadOptionSet(SplitLines(text), current);
+    return ReadOptionSet(OptionFileLinesOf(ReadTableBytes(text, OptionFileLayout(), "option.txt")), current);
 }
 
 bool PutShippedOptionsInForce(OptionSet& set, const std::string& service, UserInteraction& ui) {

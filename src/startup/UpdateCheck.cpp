@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/ProgramRevision.h"
 #include "startup/StartupSequence.h"
 
@@ -63,19 +64,32 @@ std::optional<std::string> FetchText(Downloader& downloader, const std::string& 
 
 }  // namespace
 
+namespace {
+
+TableLayout UpdateSettingsLayout() {
+    TableLayout layout;
+    layout.name = "update settings";
+    // A value may hold "=" itself (a base64 key's padding, a query): the fields after the key
+    // are the value's pieces.
+    layout.kinds = {DelimitedLine("setting", '=', {{"key", TableField::Text, true}, {"value", TableField::Text, true}}, 2, true)};
+    layout.mayBeEmpty = true;  // an empty file configures nothing
+    return layout;
+}
+
+}  // namespace
+
 UpdateSettings ReadUpdateSettings(const std::string& appPath) {
     UpdateSettings settings;
-    const auto lines = ReadTextLines(JoinPath(appPath, kUpdateSettingsFileName));
-    if (!lines) return settings;
-    for (const std::string& line : *lines) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = Lower(Trim(std::string_view(line).substr(0, equals)));
-        const std::string value(Trim(std::string_view(line).substr(equals + 1)));
+    const std::string path = JoinPath(appPath, kUpdateSettingsFileName);
+    if (!FileExists(path)) return settings;
+    for (const TableRecord& line : ReadTableFile(path, UpdateSettingsLayout()).records) {
+        std::string value = line.fields[1];
+        for (const std::string& piece : line.extra) value += "=" + piece;
+        const std::string key = Lower(Trim(line.fields[0]));
         if (key == "server")
-            settings.server = value;
+            settings.server = Trim(value);
         else if (key == "publickey")
-            settings.publickey = value;
+            settings.publickey = Trim(value);
     }
     return settings;
 }

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "stations/PatternFileText.h"
 
 #include <algorithm>
@@ -23,57 +24,74 @@ namespace fs = std::filesystem;
 
 constexpr double kZeroFieldPower = 1E-8;
 
-// Field `index` (0-based) of a ","-separated line, or nullopt when the line has fewer fields.
-std::optional<std::string_view> Field(std::string_view line, int index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) return std::nullopt;
-        start = comma + 1;
-    }
-    const std::size_t comma = line.find(',', start);
-    return line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+// The pattern file as the table reader takes it. Line 1 is the header (a name, the gain, the
+// type; more fields may follow), lines 2 to 73 the horizontal samples (azimuth, relative field).
+// A type-1 file goes on with a skipped line, the sizes R,C and R blocks of a skipped line and C
+// samples. Every sample line holds its azimuth and its field and nothing more: a field shifted by
+// a separator would otherwise be read from the wrong column. After the last line of the pattern
+// only empty lines may follow: a line written twice would otherwise move every sample after it
+// by 5 degrees without a word. A left-out sample would change the pattern, so a damaged line
+// refuses the whole file.
+enum PatternLineKind { kHeaderLine, kSampleLine, kSizesLine };
+constexpr int kFirstVerticalLine = kPatternSamples + 4;  // after the header, the samples, the skip and the sizes
+
+// What is known of the pattern when its lines are read: the type decides whether a vertical
+// table follows, its sizes which lines it takes. The lines after those not yet known are passed
+// over.
+struct PatternShape {
+    bool known = false;     // the type (and, for type 1, the sizes) read: every line has its kind
+    bool vertical = false;  // type 1
+    int blocks = -1;        // R and C once read
+    int samples = -1;
+};
+
+TableLayout PatternLayout(PatternShape shape) {
+    TableLayout layout;
+    layout.name = "antenna pattern";
+    layout.utf8 = true;  // the pattern text is held as UTF-8
+    layout.onDamaged = OnDamagedLine::Refuse;
+    layout.skipBlankLines = false;
+    layout.kinds = {
+        DelimitedLine("header", ',', {{"name", TableField::Text, true}, {"gain", TableField::Number}, {"type", TableField::Text, true}},
+                      std::nullopt, true),
+        DelimitedLine("sample", ',', {{"azimuth", TableField::Number}, {"field", TableField::Number}}),
+        DelimitedLine("sizes", ',', {{"blocks", TableField::Number}, {"samples", TableField::Number}}),
+    };
+    layout.kindOf = [shape](std::string_view text, int line) {
+        if (line == 1) return static_cast<int>(kHeaderLine);
+        if (line <= 1 + kPatternSamples) return static_cast<int>(kSampleLine);
+        if (shape.vertical) {
+            if (line == kFirstVerticalLine - 2) return kTableSkip;
+            if (line == kFirstVerticalLine - 1) return static_cast<int>(kSizesLine);
+            const int at = line - kFirstVerticalLine;  // 0 = the first block's skipped line
+            const int blockLines = shape.samples + 1;
+            if (shape.known && at < shape.blocks * blockLines)
+                return at % blockLines == 0 ? kTableSkip : static_cast<int>(kSampleLine);
+        }
+        if (!shape.known) return kTableSkip;
+        return TrimBlanks(text, " \t").empty() ? kTableSkip : kTableDamaged;
+    };
+    return layout;
 }
 
-// Walks the lines of a pattern text in order; every read names the line (1-based) in its error.
-class PatternReader {
-public:
-    // The pattern format knows only CR LF: a file with other line ends reads as one long line and
-    // fails for want of lines, which is what tells the user that it is not a pattern file.
-    explicit PatternReader(std::string_view text) : lines_(SplitCrLf(text)) {}
+// The records of the text read with the shape, or the error naming the first damaged or
+// missing line.
+std::vector<TableRecord> PatternRecords(std::string_view text, const PatternShape& shape, int wanted) {
+    TableRead read = ReadTableBytes(text, PatternLayout(shape), "pattern");
+    if (read.damaged.Any()) throw AntennaPatternError("line " + std::to_string(read.damaged.first) + " not correct");
+    if (static_cast<int>(read.records.size()) < wanted)
+        throw AntennaPatternError("line " + std::to_string(read.records.empty() ? 1 : read.records.back().line + 1) +
+                                  " missing");
+    return std::move(read.records);
+}
 
-    void Skip() { ++next_; }
-    std::string_view Next() {
-        if (next_ >= lines_.size())
-            throw AntennaPatternError("line " + std::to_string(next_ + 1) + " missing");
-        return lines_[next_++];
-    }
-    int LineNumber() const { return static_cast<int>(next_); }  // of the line read last
-
-    std::string_view FieldOf(std::string_view line, int index) const {
-        const auto f = Field(line, index);
-        if (!f) throw AntennaPatternError(Where(index) + " missing");
-        return *f;
-    }
-    double NumberOf(std::string_view line, int index) const {
-        double v = 0;
-        if (!ParseWholeNumber(FieldOf(line, index), v)) throw AntennaPatternError(Where(index) + " not a number");
-        return v;
-    }
-    int CountOf(std::string_view line, int index, int most) const {
-        const double v = NumberOf(line, index);
-        if (v < 0 || v > most || v != std::floor(v))
-            throw AntennaPatternError(Where(index) + " not a count of 0.." + std::to_string(most));
-        return static_cast<int>(v);
-    }
-
-private:
-    std::string Where(int index) const {
-        return "line " + std::to_string(LineNumber()) + " field " + std::to_string(index + 1);
-    }
-    std::vector<std::string_view> lines_;
-    std::size_t next_ = 0;
-};
+int CountOf(const TableRecord& r, std::size_t field, int most) {
+    const double v = r.Number(field);
+    if (v < 0 || v > most || v != std::floor(v))
+        throw AntennaPatternError("line " + std::to_string(r.line) + " field " + std::to_string(field + 1) +
+                                  " not a count of 0.." + std::to_string(most));
+    return static_cast<int>(v);
+}
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -108,38 +126,37 @@ std::string Trimmed(std::string_view s) { return std::string(TrimBlanks(s, " "))
 }  // namespace
 
 AntennaPatternData ParseAntennaPattern(std::string_view text) {
-    PatternReader in(text);
     AntennaPatternData data;
-
-    const std::string_view header = in.Next();
-    data.gain = in.NumberOf(header, 1);
-    double type = 0;
-    data.hasVerticalTable = ParseWholeNumber(in.FieldOf(header, 2), type) && type == 1;
+    PatternShape shape;
+    std::vector<TableRecord> records = PatternRecords(text, shape, 1 + kPatternSamples);
+    data.gain = records[0].Number(1);
+    data.hasVerticalTable = FieldNumber(records[0].fields[2]) == 1.0;
+    shape.vertical = data.hasVerticalTable;
+    if (data.hasVerticalTable) {
+        // The sizes say which lines hold the vertical samples.
+        const TableRecord sizes = PatternRecords(text, shape, 2 + kPatternSamples).at(1 + kPatternSamples);
+        data.azimuthBlocks = CountOf(sizes, 0, VerticalFieldMatrix::kAzimuths);
+        data.rowSamples = CountOf(sizes, 1, VerticalFieldMatrix::kRows);
+        shape.blocks = data.azimuthBlocks;
+        shape.samples = data.rowSamples;
+    }
+    // Read again knowing every line's kind.
+    shape.known = true;
+    const int vertical = data.azimuthBlocks * data.rowSamples;
+    records = PatternRecords(text, shape, 1 + kPatternSamples + (data.hasVerticalTable ? 1 + vertical : 0));
 
     // A field whose square overflows would turn the table into infinities.
     const double largestField = std::sqrt(std::numeric_limits<double>::max());
     for (int i = 0; i < kPatternSamples; ++i) {
-        const std::string_view line = in.Next();
-        const double v = in.NumberOf(line, 1);
+        const TableRecord& r = records[static_cast<std::size_t>(i) + 1];
+        const double v = r.Number(1);
         if (v < 0 || v > largestField)
-            throw AntennaPatternError("line " + std::to_string(in.LineNumber()) + " relative field out of range");
+            throw AntennaPatternError("line " + std::to_string(r.line) + " relative field out of range");
         data.horizontalField[static_cast<std::size_t>(i)] = v;
     }
-
-    if (data.hasVerticalTable) {
-        in.Skip();
-        const std::string_view sizes = in.Next();
-        data.azimuthBlocks = in.CountOf(sizes, 0, VerticalFieldMatrix::kAzimuths);
-        data.rowSamples = in.CountOf(sizes, 1, VerticalFieldMatrix::kRows);
-        data.verticalField.reserve(static_cast<std::size_t>(data.azimuthBlocks) * data.rowSamples);
-        for (int b = 0; b < data.azimuthBlocks; ++b) {
-            in.Skip();
-            for (int s = 0; s < data.rowSamples; ++s) {
-                const std::string_view line = in.Next();
-                data.verticalField.push_back(in.NumberOf(line, 1));
-            }
-        }
-    }
+    data.verticalField.reserve(static_cast<std::size_t>(vertical));
+    for (int k = 0; k < vertical; ++k)
+        data.verticalField.push_back(records[static_cast<std::size_t>(2 + kPatternSamples + k)].Number(1));
     return data;
 }
 
@@ -204,11 +221,12 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     AntennaLoadResult result = AntennaLoadResult::Loaded;
     if (text == kPatternNotLoaded || text.empty()) {
         const std::string path = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
-        if (FileExists(path)) {
+        // A folder of the file's name is no missing file: it is named as unreadable.
+        if (FileExists(path) || FolderExists(path)) {
             const auto found = FindPatternFile(path);
             const auto bytes = found ? ReadFileBytes(*found) : std::nullopt;
             if (!bytes) return fail("unable to read Antenna file...");
-            text = Cp1252ToUtf8(*bytes);
+            text = TableTextOf(*bytes, false);
         } else {
             result = AntennaLoadResult::IsotropicFallback;
             text = IsotropicPatternText();

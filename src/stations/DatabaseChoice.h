@@ -25,14 +25,13 @@ void Image2_Choice(Settings& settings, const std::string& chosen);
 void Image4_Choice(Settings& settings, const std::string& chosen, const std::string& appPath);
 
 // Why a chosen file cannot be the database, naming it, or nullopt when it can. The whole file is
-// read first and refused ("File not correct...\n<name>", the first damaged line added) when it
-// cannot be read, holds no record (a line of two fields or more), has a field the format holds
-// as a number or position that reads as none (letters, a cut number), or ends in text after its
-// last line end that is no whole record (a file cut inside a line). Empty lines carry nothing.
-// Site file: name, longitude and latitude (CoordinateText), elevation, colour (numbers or blank).
+// read first by the table reader and refused ("File not correct...\n<name>", "Line n is
+// damaged." added for the first damaged line) when it cannot be read, holds no record, or has a
+// line its layout refuses (a field missing or in excess, a number or position that reads as
+// none, a line cut short). Empty lines carry nothing.
+// Site file: SiteFileLayout (stations/SiteFile.h).
 std::optional<std::string> SiteFileRefusal(const std::string& sitePath);
-// Stations file: 24 fields; position, elevation, radius, frequency, offset, power, loss, delay,
-// gain, polarisation, rotation, tilt and height are numbers or blank.
+// Stations file: StationsFileLayout (stations/StationsFile.h).
 std::optional<std::string> StationsFileRefusal(const std::string& stationsPath);
 
 // What the lists show after a choice: the site lists take SiteListNames(path,

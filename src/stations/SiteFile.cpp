@@ -4,6 +4,7 @@
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,25 +14,8 @@ namespace nebw {
 namespace {
 
 constexpr char kFieldSeparator = '\t';
-constexpr std::size_t kSiteFields = 5;
 // The pick takes the position, so a record needs the name and at least the longitude.
 constexpr std::size_t kPickFields = 2;
-
-// The readers' lines: pieces between CR LF pairs exactly, so a lone CR or LF stays in its line.
-// The last piece is the text after the final line end (empty in a file the program wrote).
-std::vector<std::string> SplitAtCrLf(std::string_view bytes) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            pieces.push_back(Cp1252ToUtf8(bytes.substr(start)));
-            return pieces;
-        }
-        pieces.push_back(Cp1252ToUtf8(bytes.substr(start, end - start)));
-        start = end + 2;
-    }
-}
 
 std::string ReadSiteFileBytes(const std::string& path) {
     auto bytes = ReadFileBytes(path);
@@ -72,7 +56,26 @@ std::string ListSortKey(std::string_view name) {
     return key;
 }
 
-std::vector<std::string> ReadSiteFileLines(const std::string& path) { return SplitAtCrLf(ReadSiteFileBytes(path)); }
+TableLayout SiteFileLayout() {
+    TableLayout layout;
+    layout.name = "site file";
+    layout.kinds = {DelimitedLine("site", kFieldSeparator,
+                                  {{"name"},
+                                   {"longitude", TableField::Longitude},
+                                   {"latitude", TableField::Latitude},
+                                   {"elevation", TableField::Number, true},
+                                   {"colour", TableField::Number, true}})};
+    return layout;
+}
+
+TableRead ReadSiteFile(const std::string& path) { return ReadTableBytes(ReadSiteFileBytes(path), SiteFileLayout(), path); }
+
+std::vector<std::string> ReadSiteFileLines(const std::string& path) {
+    const std::string text = TableTextOf(ReadSiteFileBytes(path), false);
+    std::vector<std::string> lines;
+    for (const std::string_view line : TextLinesOf(text)) lines.emplace_back(line);
+    return lines;
+}
 
 std::optional<std::size_t> FindSiteLine(const std::vector<std::string>& lines, std::string_view wanted) {
     const std::string key = UpperCaseName(TrimName(wanted));
@@ -98,7 +101,7 @@ void WriteSiteFileLines(const std::string& path, const std::vector<std::string>&
 
 void AppendSiteLine(const std::string& path, const std::string& line) {
     std::string bytes = FileExists(path) ? ReadSiteFileBytes(path) : std::string();
-    if (!bytes.empty() && !(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0)) bytes += "\r\n";
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
     bytes += Utf8ToCp1252(line) + "\r\n";
     ReplaceSiteFile(path, bytes);
 }
@@ -129,23 +132,14 @@ bool AddSite(const std::string& path, std::string_view name, std::string_view lo
     return true;
 }
 
-std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule) {
+std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule, std::string* message) {
     std::vector<std::string> names;
     if (!FileExists(path)) return names;
-    std::vector<std::string> lines = ReadSiteFileLines(path);
-    if (rule == SiteListRule::Startup) lines.pop_back();  // the text after the last line end
-    for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        const std::vector<std::string> fields = SplitText(line, kFieldSeparator);
-        switch (rule) {
-            case SiteListRule::Startup:
-                if (fields.size() >= kSiteFields) names.emplace_back(TrimName(fields[0]));
-                break;
-            case SiteListRule::EveryLine: names.push_back(UpperCaseName(TrimName(fields[0]))); break;
-            case SiteListRule::TwoFields:
-                if (fields.size() >= kPickFields) names.push_back(UpperCaseName(TrimName(fields[0])));
-                break;
-        }
+    const TableRead read = ReadSiteFile(path);
+    if (message) *message = read.Refused() ? read.refusal : read.DamagedMessage();
+    for (const TableRecord& site : read.records) {
+        const std::string_view name = TrimName(site.fields[0]);
+        names.push_back(rule == SiteListRule::Startup ? std::string(name) : UpperCaseName(name));
     }
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
@@ -184,28 +178,17 @@ std::string UpperCaseName(std::string_view name) {
 }
 
 std::vector<std::string> ReadStartupSiteNames(const std::string& path) {
-    std::vector<std::string> pieces = ReadSiteFileLines(path);
-    pieces.pop_back();  // the text after the last line end is not a line, even when not empty
     std::vector<std::string> names;
-    for (const std::string& line : pieces) {
-        const std::vector<std::string> fields = SplitText(line, kFieldSeparator);
-        if (fields.size() >= kSiteFields) names.emplace_back(TrimName(fields[0]));
-    }
+    for (const TableRecord& site : ReadSiteFile(path).records) names.emplace_back(TrimName(site.fields[0]));
     return names;
 }
 
 std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wanted) {
     const std::string key = UpperCaseName(TrimName(wanted));
-    for (const std::string& line : ReadSiteFileLines(path)) {
-        std::vector<std::string> fields = SplitText(line, kFieldSeparator);
-        if (fields.size() < kPickFields || UpperCaseName(TrimName(fields[0])) != key) continue;
-        // A short record (only the writers' fault) gives empty fields rather than a failure.
-        fields.resize(std::max(fields.size(), kSiteFields));
-        // Lines end at CR LF only: a lone line break inside a field goes no further than this
-        // reader, or the boxes and the files it reaches would gain lines.
-        for (std::string& field : fields)
-            std::replace_if(field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        return SiteRecord{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    for (TableRecord& site : ReadSiteFile(path).records) {
+        if (UpperCaseName(TrimName(site.fields[0])) != key) continue;
+        std::vector<std::string>& f = site.fields;
+        return SiteRecord{std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4])};
     }
     return std::nullopt;
 }

@@ -12,6 +12,9 @@
 
 namespace nebw {
 
+struct TableLayout;
+struct TableRead;
+
 class UserInteraction;
 
 inline constexpr const char* kDefaultSiteFileName = "site.sit";
@@ -30,13 +33,18 @@ struct SiteRecord {
 // sharp s and everything else stay as they are. Locale-free, whatever the user's settings.
 std::string UpperCaseName(std::string_view name);
 
+// The site file as the table reader takes it: five TAB-separated fields, a name, two coordinate
+// texts, an elevation and a colour (numbers, or blank). A damaged line is left out and counted.
+TableLayout SiteFileLayout();
+// The file read whole; throws FileError naming the path when it cannot be read.
+TableRead ReadSiteFile(const std::string& path);
+
 // The names the site lists of the start-up show, in file order: the first field, trimmed, of
-// every line with at least five fields; the text after the last line end is not a line. Throws
-// FileError when the file cannot be read.
+// every site of the file. Throws FileError when the file cannot be read.
 std::vector<std::string> ReadStartupSiteNames(const std::string& path);
-// The first record with at least two fields whose name, trimmed and in upper case, equals
-// `wanted` trimmed and in upper case; nullopt when none does. Throws FileError when the file
-// cannot be read.
+// The first site whose name, trimmed and in upper case, equals `wanted` trimmed and in upper
+// case, its fields as stored; nullopt when none does. Throws FileError when the file cannot be
+// read.
 std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wanted);
 
 // The order of the program's sorted lists: letters folded to small letters (ASCII and the
@@ -44,21 +52,21 @@ std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wan
 // filled in this order and one filled name by name agree.
 std::string ListSortKey(std::string_view name);
 
-// Which lines a site list shows. Every rule trims the name of blanks.
+// How a site list shows the names of the file's sites. Every rule trims the name of blanks.
 enum class SiteListRule {
-    Startup,    // at least five fields, the name as stored; the text after the last line end is
-                // not a line
-    EveryLine,  // after AddSite: every non-empty line in capitals (a line without TAB is a name)
-    TwoFields,  // the database choice and the site manager: at least two fields, in capitals
+    Startup,    // the name as stored
+    EveryLine,  // after AddSite: in capitals
+    TwoFields,  // the database choice and the site manager: in capitals
 };
 
 // The names a site list shows, sorted as the lists sort them (letter case ignored; equal names
 // keep their file order). A missing file gives no names; one that cannot be read throws
-// FileError naming the path.
-std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule);
+// FileError naming the path. `message`, when given, receives the damaged lines left out, or the
+// refusal of a file that holds no site; empty when the file was read whole.
+std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule, std::string* message = nullptr);
 
-// The file's lines: the pieces between CR LF pairs, empty ones and the piece after the last line
-// end included, as UTF-8. Throws FileError naming the path.
+// The file's lines as the table reader cuts them, empty ones included, as UTF-8, for a rewrite
+// that keeps every line. Throws FileError naming the path.
 std::vector<std::string> ReadSiteFileLines(const std::string& path);
 // Index of the first line with at least two fields whose name, trimmed and in capitals, equals
 // `wanted` trimmed and in capitals; nullopt when none does.

@@ -1,6 +1,7 @@
 #include "stations/SiteManager.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/Interaction.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace nebw {
@@ -21,8 +23,9 @@ constexpr const char* kMissingSiteFile = "Unable to find site's dBase ";
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text, " ")); }
 std::string ListedName(std::string_view entry) { return UpperCaseName(Trimmed(entry)); }
 
+// The colour field of a site the reader took: a number, or blank for none.
 std::int32_t ColourOf(std::string_view text) {
-    const double v = std::nearbyint(LeadingNumber(text));
+    const double v = std::nearbyint(FieldNumberOr(text, 0).value_or(0));
     return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(v, 0.0, 16777215.0)) : 0;
 }
 
@@ -66,9 +69,9 @@ void SiteManager::Combo2_Click() {
         ui_.Message(kMissingSiteFile + sitePath_);
         return;
     }
-    std::vector<std::string> lines;
+    std::optional<SiteRecord> site;
     try {
-        lines = ReadSiteFileLines(sitePath_);
+        site = FindSite(sitePath_, controls.Combo2);
     } catch (const std::exception& e) {
         Report(e);
         return;
@@ -76,14 +79,15 @@ void SiteManager::Combo2_Click() {
     controls.Image1 = false;
     controls.Image2 = false;
     controls.Label6.clear();
-    const auto at = FindSiteLine(lines, controls.Combo2);
-    if (!at) return;
-    std::vector<std::string> fields = SplitText(lines[*at], '\t');
-    fields.resize(std::max<std::size_t>(fields.size(), 5));
-    if (hooks_.SetProbePoint) hooks_.SetProbePoint(ParseCoord(fields[1]), ParseCoord(fields[2]));
-    for (int i = kSiteManagerNameBox; i <= kSiteElevationBox; ++i)
-        controls.txtSite.at(static_cast<std::size_t>(i)) = fields.at(static_cast<std::size_t>(i));
-    state_.Colour = ColourOf(fields[4]);
+    if (!site) return;
+    // The reader took only sites whose positions read.
+    if (hooks_.SetProbePoint)
+        hooks_.SetProbePoint(CoordinateField(site->Longitude, 0).value_or(0), CoordinateField(site->Latitude, 1).value_or(0));
+    controls.txtSite[kSiteManagerNameBox] = site->Name;
+    controls.txtSite[kSiteLonBox] = site->Longitude;
+    controls.txtSite[kSiteLatBox] = site->Latitude;
+    controls.txtSite[kSiteElevationBox] = site->Elevation;
+    state_.Colour = ColourOf(site->Colour);
     controls.txtSiteColourBack = state_.Colour;
     controls.Image1 = true;
     state_.LoadedTexts = controls.txtSite;

@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/ExportedFile.h"
+#include "core/FileFields.h"
 #include "core/Interaction.h"
 #include "core/KmlFile.h"
 #include "core/NumberBox.h"
@@ -890,7 +891,10 @@ void StationEditor::Combo2_Click() {
     }
     try {
         if (const std::optional<SiteRecord> site = FindSite(path, controls.Combo2)) {
-            if (hooks_.SetProbePoint) hooks_.SetProbePoint(ParseCoord(site->Longitude), ParseCoord(site->Latitude));
+            // The reader took only sites whose positions read.
+            if (hooks_.SetProbePoint)
+                hooks_.SetProbePoint(CoordinateField(site->Longitude, 0).value_or(0),
+                                     CoordinateField(site->Latitude, 1).value_or(0));
             controls.posta[0] = site->Longitude;
             controls.posta[1] = site->Latitude;
             controls.posta[2] = site->Elevation;

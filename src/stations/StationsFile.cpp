@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "stations/SiteFile.h"
 
 #include <algorithm>
@@ -43,36 +44,47 @@ std::string Field(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> ReadStationLines(const std::string& path) {
-    const std::string bytes = ReadStationBytes(path);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start)));
-            return lines;
-        }
-        lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start, end - start)));
-        start = end + 2;
-    }
+TableLayout StationsFileLayout() {
+    TableLayout layout;
+    layout.name = "stations file";
+    // Blank texts and numbers are boxes the editor saved empty; a number box left empty reads as 0.
+    const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true}; };
+    const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, true}; };
+    layout.kinds = {DelimitedLine(
+        "station", kSeparator,
+        {{"service"}, {"name"}, text("site"), number("longitude"), number("latitude"), number("elevation"),
+         number("radius"), text("broadcaster"), number("frequency"), text("channel"), number("offset"),
+         number("power"), number("loss"), text("stereo"), number("delay"), text("antenna folder"),
+         text("antenna"), number("gain"), number("polarisation"), number("rotation"), number("tilt"),
+         number("height"), text("date"), text("time")},
+        kStationLoadedFields)};
+    return layout;
 }
 
-std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service) {
+TableRead ReadStationsFile(const std::string& path) {
+    return ReadTableBytes(ReadStationBytes(path), StationsFileLayout(), path);
+}
+
+std::vector<std::string> ReadStationLines(const std::string& path) {
+    const std::string text = TableTextOf(ReadStationBytes(path), false);
+    std::vector<std::string> lines;
+    for (const std::string_view line : TextLinesOf(text)) lines.emplace_back(line);
+    return lines;
+}
+
+std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service,
+                                               std::string* message) {
     std::vector<std::string> names;
     if (!FileExists(path)) return names;
-    for (const std::string& line : ReadStationLines(path)) {
-        if (line.empty()) continue;
-        const std::vector<std::string> fields = SplitText(line, kSeparator);
-        // A line of the service without a name (never written by the program) adds nothing.
-        if (fields.size() < 2 || TrimBlanks(fields[0], " ") != service) continue;
-        names.push_back(UpperCaseName(Trimmed(fields[1])));
-    }
+    const TableRead read = ReadStationsFile(path);
+    if (message) *message = read.Refused() ? read.refusal : read.DamagedMessage();
+    for (const TableRecord& station : read.records)
+        if (station.Text(0) == service) names.push_back(UpperCaseName(station.Text(1)));
     return names;
 }
 
-std::vector<std::string> FillStationList(const std::string& path, std::string_view service) {
-    std::vector<std::string> names = StationNamesOfService(path, service);
+std::vector<std::string> FillStationList(const std::string& path, std::string_view service, std::string* message) {
+    std::vector<std::string> names = StationNamesOfService(path, service, message);
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
     return names;
@@ -163,7 +175,7 @@ bool SaveStationLine(const std::string& path, std::string_view name, const std::
     if (at < 0) {
         std::string bytes = exists ? ReadStationBytes(path) : std::string();
         // A last line without its end keeps its own line.
-        if (!bytes.empty() && !(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0)) bytes += "\r\n";
+        if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
         bytes += Utf8ToCp1252(line) + "\r\n";
         ReplaceStationFile(path, bytes);
         return true;
@@ -180,21 +192,12 @@ StationPick PickStation(const std::string& path, std::string_view entry, std::st
     StationPick pick;
     if (!FileExists(path)) return pick;
     const std::string key = Trimmed(entry);
-    for (const std::string& line : ReadStationLines(path)) {
-        if (line.empty()) continue;
-        std::vector<std::string> fields = SplitText(line, kSeparator);
-        if (fields.size() < 2 || fields[1] != key) continue;
-        // Lines end at CR LF only: a lone line break inside a field becomes a blank here, or the
-        // editor's boxes and the files written from them would gain lines.
-        for (std::string& field : fields)
-            std::replace_if(field.begin(), field.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        if (fields[0] != service) {
-            pick.kind = StationPick::OtherService;
-            pick.fields = std::move(fields);
-        } else if (fields.size() >= kStationLoadedFields) {
-            pick.kind = StationPick::Found;
-            pick.fields = std::move(fields);
-        }
+    // Only whole stations are listed, so only whole stations are picked.
+    for (TableRecord& station : ReadStationsFile(path).records) {
+        if (station.fields[1] != key) continue;
+        pick.kind = station.fields[0] != service ? StationPick::OtherService : StationPick::Found;
+        pick.fields = std::move(station.fields);
+        pick.numbers = std::move(station.numbers);
         return pick;
     }
     return pick;

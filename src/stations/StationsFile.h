@@ -12,6 +12,9 @@
 
 namespace nebw {
 
+struct TableLayout;
+struct TableRead;
+
 class UserInteraction;
 
 inline constexpr const char* kDefaultStationsFileName = "stations.sta";
@@ -19,13 +22,22 @@ inline constexpr std::size_t kStationLineFields = 24;
 // The loader reads fields 0 to 21; a shorter line loads nothing.
 inline constexpr std::size_t kStationLoadedFields = 22;
 
+// The stations file as the table reader takes it: 24 fields, the last two (the clock) may be
+// missing; number fields are numbers or blank. A damaged line is left out and counted.
+TableLayout StationsFileLayout();
+// The file read whole; throws FileError naming the path when it cannot be read.
+TableRead ReadStationsFile(const std::string& path);
+
 // The names the station editor's list "Stations dB" offers for a service: the second field,
-// trimmed and in upper case, of every non-empty line whose first field, trimmed, equals `service`
+// trimmed and in upper case, of every station whose first field, trimmed, equals `service`
 // exactly (letter case counts). A missing file gives no names; a file that exists but cannot be
-// read throws FileError.
-std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service);
+// read throws FileError. `message`, when given, receives the damaged lines left out, or the
+// refusal of a file that holds no station; empty when the file was read whole.
+std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service,
+                                               std::string* message = nullptr);
 // The same names as the list shows them: sorted, letter case ignored, a name held twice listed twice.
-std::vector<std::string> FillStationList(const std::string& path, std::string_view service);
+std::vector<std::string> FillStationList(const std::string& path, std::string_view service,
+                                         std::string* message = nullptr);
 
 // The stereo word of field 13 and what reads as stereo ("Vero", "True", "-1", "1").
 inline constexpr const char* kStereoWord = "Vero";
@@ -57,7 +69,8 @@ std::string StationLineText(std::string_view service, std::string_view name, con
 // Index of the first non-empty line whose field 1, in upper case, equals `name` trimmed and in
 // upper case (any service); -1 when none does.
 long FindStationLine(const std::vector<std::string>& lines, std::string_view name);
-// The file's lines as UTF-8: the pieces between CR LF pairs. Throws FileError naming the path.
+// The file's lines as UTF-8, as the table reader cuts them, for a rewrite that keeps every line.
+// Throws FileError naming the path.
 std::vector<std::string> ReadStationLines(const std::string& path);
 
 // Saves a station line under `name`: a name already in the file (any case, any service) is
@@ -67,15 +80,16 @@ std::vector<std::string> ReadStationLines(const std::string& path);
 // Throws FileError naming the path when the file cannot be read or written.
 bool SaveStationLine(const std::string& path, std::string_view name, const std::string& line, UserInteraction& ui);
 
-// The station the list entry names: the first non-empty line whose field 1 equals the entry,
-// trimmed, exactly (letter case counts).
+// The station the list entry names: the first station of the file (a whole line) whose field 1
+// equals the entry, trimmed, exactly (letter case counts).
 struct StationPick {
     enum Kind { NotFound, OtherService, Found } kind = NotFound;
-    std::vector<std::string> fields;  // the line's fields; at least kStationLoadedFields when Found
+    std::vector<std::string> fields;  // the line's 24 fields ("" for the clock when missing)
+    std::vector<double> numbers;      // the number fields' values (blank 0), NaN for texts
 };
-// A missing file, no such line, or a line of fewer than 22 fields gives NotFound; a line whose
-// field 0 differs from `service` gives OtherService with its fields. Throws FileError naming the
-// path when the file exists but cannot be read.
+// A missing file or no such station gives NotFound; a station whose field 0 differs from
+// `service` gives OtherService with its fields. Throws FileError naming the path when the file
+// exists but cannot be read.
 StationPick PickStation(const std::string& path, std::string_view entry, std::string_view service);
 
 }  // namespace nebw

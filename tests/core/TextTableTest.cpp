@@ -190,6 +190,9 @@ TEST(TextTable, Windows1252IsReadIntoUtf8AndAMarkedFileAsUtf8) {
     const TableRead markedCp = ReadTableBytes("\xEF\xBB\xBF" "Citt\xE0;1;0153000\r\n", Stations(), "s.txt");
     ASSERT_EQ(markedCp.records.size(), 1u);
     EXPECT_EQ(markedCp.records[0].Text(0), "Citt\xC3\xA0");
+    EXPECT_EQ(TableTextOf("\xEF\xBB\xBF" "E 15\xB0", false), "E 15\xC2\xB0");
+    EXPECT_EQ(TableTextOf("\xEF\xBB\xBF" "E 15\xC2\xB0", false), "E 15\xC2\xB0");
+    EXPECT_EQ(TableTextOf("E 15\xC2\xB0", true), "E 15\xC2\xB0");
 }
 
 // Fixed columns count characters: an accented letter of an 8-bit file before a column moves

@@ -50,7 +50,9 @@ struct Fixture : test::ProjectStateHolder {
     GoToMapHooks hooks;
 
     Fixture() {
-        WriteTextLines(app.File("stations.sta"), {"RADIO;Radio Nord ;x", "RADIO;alfa fm;x", "TV;Tele;x"});
+        // Whole station lines: fields 2 to 21 as the editor writes them.
+        const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
+        WriteTextLines(app.File("stations.sta"), {"RADIO;Radio Nord " + rest, "RADIO;alfa fm" + rest, "TV;Tele" + rest});
         settings.DbStationPath = app.File("stations.sta");
         settings.MapShowRoads = true;
         view.ZoomLevelTable = kZoomLevelWidths;

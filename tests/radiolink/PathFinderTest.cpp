@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
+#include "core/TextFile.h"
 #include "core/TileFixture.h"
 #include "stations/SiteFile.h"
 #include "support/TempFolder.h"
@@ -203,8 +204,19 @@ TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsUnreadableSitesCounted)
     folder.Write("geo/E015N38.dem", test::FlatTileBytes(50));
     TileCache tiles(folder.Path() + "/geo");
     ScriptedInteraction ui;
-    const std::vector<std::string> lines =
-        ReadSiteFileLines(std::string(NEBW_SOURCE_DIR) + "/fuzz/regressions/path_finder_sites/pathfinder-site-file-hang");
+    // The scan gets the pieces between CR LF pairs, as the site file was cut when the fuzz run
+    // found the hang (the reader now ends lines at a lone CR or LF too, which leaves no piece of
+    // this file five fields): the scan itself must still end on them.
+    const std::string bytes =
+        ReadFileBytes(std::string(NEBW_SOURCE_DIR) + "/fuzz/regressions/path_finder_sites/pathfinder-site-file-hang")
+            .value_or("");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = bytes.find("\r\n", start);
+        lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
     ASSERT_EQ(lines.size(), 6u);
     const PathFinderScanInput input{(38 * 3600) + (9 * 60) + 30, (15 * 3600) + (27 * 60) + 42, 35, 7000};
     std::vector<std::size_t> leftOut;

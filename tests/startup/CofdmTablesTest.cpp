@@ -40,7 +40,7 @@ const std::vector<std::string> kDabLines = {
     "Fec,Protection,3,1-A,2-A,3-A",
     "GI,Mode,2,I,II",
     "GI Time,us,246,62",
-    "CN,DQPSK,07.50,12.1 ,x",
+    "CN,DQPSK,07.50,12.1 ,9",
 };
 
 // Terms chosen so that the sums hit the edges of the extra line: 14.99, 15 exactly, 16.4, and
@@ -167,9 +167,9 @@ TEST(CofdmTables, DabAndDvbTShowTheFileTextOfTheChosenItems) {
         int fec;
         const char* cn;
     };
-    for (const Case& k : {Case{0, "07.50"}, Case{1, "12.1 "}, Case{2, "x"}}) {
+    for (const Case& k : {Case{0, "07.50"}, Case{1, "12.1 "}, Case{2, "9"}}) {
         const CofdmComputation d = ComputeCofdmParameters(dab, Choose(0, k.fec, 0));
-        EXPECT_EQ(d.CnText, std::string(k.cn));  // no formatting, not even of blanks or non-numbers
+        EXPECT_EQ(d.CnText, std::string(k.cn));  // no formatting, not even of blanks
         EXPECT_EQ(d.GiText, "246");
     }
 
@@ -272,6 +272,19 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
         {CofdmTableKind::DvbT2, 14, "t4,,0.0,0.0,0.4", "pilot term missing for PP4"},
         {CofdmTableKind::DvbT2, 16, "t5,B,0.0", "term 5 missing"},
         {CofdmTableKind::DvbT2, 19, "X,,0.5,0.7", "extra line stops at 16 dB, sums reach 17.2"},
+        // Letters in a term, a decimal comma or a separator too many: no value may be read as
+        // another or in another's place.
+        {CofdmTableKind::Dab, 5, "CN,DQPSK,07.50,12.1x,9", "letters in a C/N value"},
+        {CofdmTableKind::Dab, 5, "CN,DQPSK,07.50,12,1,9", "a decimal comma in a C/N value"},
+        {CofdmTableKind::Dab, 5, "CN,DQPSK,,07.50,12.1,9", "a C/N value shifted by a column"},
+        {CofdmTableKind::Dab, 4, "GI Time,us,246,6x2", "letters in a GI time"},
+        {CofdmTableKind::Dab, 4, "GI Time,us,246,62,31", "a GI time too many"},
+        {CofdmTableKind::DvbT2, 3, "GI,Guard Interval,3,1/32,1x/16,1/4", "letters in a guard interval"},
+        {CofdmTableKind::DvbT2, 7, "T,us,7/64,5/6x4", "letters in an elementary period"},
+        {CofdmTableKind::DvbT2, 8, "t1,A,14.1x,10.0", "letters in C/N term 1"},
+        {CofdmTableKind::DvbT2, 12, "t2,,0.1,0.5,1.0,O.6", "a letter O for a zero in a pilot term"},
+        {CofdmTableKind::DvbT2, 15, "t5,A,0.7,0.0,0.1", "term 5 with a value too many"},
+        {CofdmTableKind::DvbT2, 19, "X,,0.5,0.7,0.9,abc", "letters in the extra line"},
     };
     for (const Case& c : cases) {
         auto lines = c.kind == CofdmTableKind::Dab ? kDabLines : kDvbT2Lines;

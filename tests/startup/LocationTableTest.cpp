@@ -25,19 +25,18 @@ LocationProbabilityTable Filled(std::int16_t value) {
     return t;
 }
 
-TEST(LocationTable, ItemsAreRoundedHalfToEvenAndOnlyTheFirst99Count) {
-    std::string text = "2.5,3.5,-2.5, 1 04 ,,abc,7e1";
+TEST(LocationTable, ItemsAreRoundedHalfToEven) {
+    std::string text = "2.5,3.5,-2.5, 104 ,0,-0,7e1";
     for (int i = 8; i <= 99; ++i) text += "," + std::to_string(i);
-    text += ",junk,40000\r\n";
+    text += "\r\n";
     std::string problem;
     const auto t = ParseLocationTable(text, &problem);
     ASSERT_TRUE(t) << problem;
     EXPECT_EQ((*t)(1), 2);
     EXPECT_EQ((*t)(2), 4);
     EXPECT_EQ((*t)(3), -2);
-    EXPECT_EQ((*t)(4), 104);  // blanks are skipped, as in every number the program reads
-    EXPECT_EQ((*t)(5), 0);    // empty item
-    EXPECT_EQ((*t)(6), 0);    // no number
+    EXPECT_EQ((*t)(4), 104);  // blanks around a number are no part of it
+    EXPECT_EQ((*t)(5), 0);
     EXPECT_EQ((*t)(7), 70);
     EXPECT_EQ((*t)(99), 99);
 
@@ -46,20 +45,35 @@ TEST(LocationTable, ItemsAreRoundedHalfToEvenAndOnlyTheFirst99Count) {
     EXPECT_THROW((void)(*t)(-1), std::out_of_range);
 }
 
-TEST(LocationTable, FewerThan99ItemsOrAValueBeyond16BitsFail) {
+// Any line end and a mark read as the shipped file does; an item that is no number, missing or
+// in excess would move the values of other percentages, so the table is refused.
+TEST(LocationTable, OnlyALineOf99NumbersIsATable) {
     struct Case {
         std::string text;
+        bool read;
         const char* why;
     };
     const Case cases[] = {
-        {Counting(98), "98 items"},
-        {Counting(98) + "\r\n", "98 items and a line end"},
-        {"", "empty file"},
-        {Counting(50) + ",40000," + Counting(48), "32768 and more do not fit"},
-        {"-32769," + Counting(98), "nor do values below -32768"},
+        {Counting(99), true, "no line end"},
+        {Counting(99) + "\n", true, "LF"},
+        {Counting(99) + "\r", true, "CR"},
+        {"\xEF\xBB\xBF" + Counting(99) + "\r\n", true, "a byte-order mark"},
+        {Counting(99) + "\r\n\r\n", true, "an empty line after it"},
+        {Counting(98), false, "98 items"},
+        {Counting(98) + "\r\n", false, "98 items and a line end"},
+        {Counting(98) + ",", false, "an empty 99th item"},
+        {"", false, "empty file"},
+        {Counting(99) + ",junk,40000", false, "items after the 99th"},
+        {Counting(99) + "\r\n1,2", false, "a second line"},
+        {"2,5," + Counting(98), false, "a decimal comma"},
+        {"1,,3" + Counting(99).substr(5), false, "an empty item"},
+        {"1,abc" + Counting(99).substr(3), false, "letters for a number"},
+        {"1,2x" + Counting(99).substr(3), false, "letters in a number"},
+        {"1, 2 0" + Counting(99).substr(3), false, "a blank inside a number"},
+        {Counting(50) + ",40000," + Counting(48), false, "32768 and more do not fit"},
+        {"-32769," + Counting(98), false, "nor do values below -32768"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(ParseLocationTable(c.text)) << c.why;
-    EXPECT_TRUE(ParseLocationTable(Counting(98) + ",")) << "a 99th item that is empty reads as 0";
+    for (const Case& c : cases) EXPECT_EQ(ParseLocationTable(c.text).has_value(), c.read) << c.why;
     EXPECT_TRUE(ParseLocationTable("32767," + Counting(97) + ",-32768"));
 }
 
@@ -75,7 +89,7 @@ TEST(LocationTable, LoadReportsWhatEndsTheProgramAndKeepsTheTableOnFailure) {
     dir.Write("locpr.txt", Counting(98) + "\r\n");
     load = LoadLocationTable(dir.Path(), table);
     EXPECT_EQ(load.status, LocationTableStatus::Failed);
-    EXPECT_EQ(load.message, "Error loading: locpr.txt holds fewer than 99 values. NEBW will be closed.");
+    EXPECT_EQ(load.message, "Error loading: locpr.txt is not one line of 99 numbers (line 1). NEBW will be closed.");
     EXPECT_EQ(table, Filled(7));
 
     dir.Write("locpr.txt", Counting(99) + "\r\n");

@@ -219,6 +219,38 @@ TEST(OptionFileLoad, OlderLayoutsLoadWithTheDefaultTail) {
     EXPECT_TRUE(fifty.messages.empty());
 }
 
+TEST(OptionFileLoad, LineEndsAndAByteOrderMarkReadAsTheFileTheProgramWrites) {
+    const std::string crlf = Bytes(SampleLines());
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::string mixed;
+    int n = 0;
+    for (const std::string& line : SampleLines()) mixed += line + (n++ % 2 == 0 ? "\n" : "\r\n");
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + crlf},
+        {"LF", replaced(crlf, "\r\n", "\n")},
+        {"CR", replaced(crlf, "\r\n", "\r")},
+        {"mixed", mixed},
+        {"no line end after the last line", crlf.substr(0, crlf.size() - 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder app;
+        app.Write("option3.txt", c.bytes);
+        ScriptedInteraction ui;
+        OptionSet set;
+        EXPECT_TRUE(LoadFileOption(set, app.Path(), "option", std::string("TV"), ui));
+        EXPECT_TRUE(ui.Messages().empty());
+        EXPECT_EQ(set, Sample());
+    }
+}
+
 TEST(OptionFileLoad, ModelLineForms) {
     struct Case {
         const char* line;
@@ -328,6 +360,12 @@ TEST(OptionFileLoad, AnUnreadableFileLeavesThePreviousSetInForce) {
         {"height beyond a float", spoil(47, " 1e39 "), 47},
         {"index line of three digits", spoil(50, "567"), 50},
         {"index line empty", spoil(50, ""), 50},
+        // A value in excess would be read as the next one or not at all.
+        {"a decimal comma in a threshold", spoil(3, " 70,5          255 "), 3},
+        {"a third value on a scale line", spoil(3, " 70            255  9 "), 3},
+        {"a second value on the C/N line", spoil(44, " 19.5  7 "), 44},
+        {"a decimal comma in the height", spoil(47, " 1,5 "), 47},
+        {"an index line with more after it", spoil(50, "2141 5"), 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,15 +112,28 @@ TEST(PatternText, LayoutQuirksThatStillLoad) {
         double fieldAt5;
     };
     const std::string plain = PatternText().Text();
+    const auto lf = [](std::string t) { t.erase(std::remove(t.begin(), t.end(), '\r'), t.end()); return t; };
+    const auto cr = [](std::string t) { t.erase(std::remove(t.begin(), t.end(), '\n'), t.end()); return t; };
+    const auto mixed = [](const std::string& t) {
+        std::string out;
+        int n = 0;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t.compare(i, 2, "\r\n") == 0 && n++ % 2 == 0) { out += '\n'; ++i; } else out += t[i];
+        return out;
+    };
     std::string wrongAngles = "H,2.5,2\r\n";  // the azimuth field is never read
     for (int i = 0; i < kPatternSamples; ++i) wrongAngles += std::to_string(355 - 5 * i) + (i == 1 ? ",0" : ",1") + "\r\n";
     const Case cases[] = {
         {"73 lines exactly", plain, 2.5, false, 1},
-        {"an empty last line and more after it", plain + "\r\nJUNK\r\n", 2.5, false, 1},
+        {"empty lines after the last line", plain + "\r\n \r\n", 2.5, false, 1},
         {"no CR LF after the last line", plain.substr(0, plain.size() - 2), 2.5, false, 1},
         {"angles in reverse order", wrongAngles, 2.5, false, 0},
-        {"a comma as decimal point: 5, 0,955", PatternText().At(5, " 0,955").Text(), 2.5, false, 0},
-        {"blanks around numbers and extra fields", PatternText().At(5, " 0.5 ,x,y").Text(), 2.5, false, 0.5},
+        {"blanks around numbers", PatternText().At(5, " 0.5 ").Text(), 2.5, false, 0.5},
+        {"LF line ends", lf(plain), 2.5, false, 1},
+        {"CR line ends", cr(plain), 2.5, false, 1},
+        {"CR LF and LF mixed", mixed(plain), 2.5, false, 1},
+        {"a byte-order mark", "\xEF\xBB\xBF" + plain, 2.5, false, 1},
+        {"a type-1 file with LF line ends", lf([] { PatternText q; q.header = "X,8,1"; q.Vertical(2, 3, [](int, int) { return "0.5"; }); return q.Text(); }()), 8, true, 1},
         {"type that is not a number", [] { PatternText q; q.header = "X, -3.5 ,V"; return q.Text(); }(), -3.5, false, 1},
         {"type 1.0 with an empty table", [] { PatternText q; q.header = "X,8,1.0"; q.after = {"", "0,0"}; return q.Text(); }(), 8, true, 1},
         {"header with four fields", [] { PatternText q; q.header = "X,1e1,2,extra"; return q.Text(); }(), 10, false, 1},
@@ -145,11 +158,30 @@ TEST(PatternText, MalformedTextsAreRefused) {
         return p.Text();
     };
     const std::string plain = PatternText().Text();
-    std::string lfOnly = plain;
-    lfOnly.erase(std::remove(lfOnly.begin(), lfOnly.end(), '\r'), lfOnly.end());
     const struct { const char* what; std::string text; } cases[] = {
         {"empty", ""},
-        {"LF line ends", lfOnly},
+        // A separator before a sample would put the azimuth where the field is read.
+        // A line written twice moves every sample after it; what follows the pattern is no part of it.
+        {"a sample line written twice", std::string(plain).insert(plain.find("25,1\r\n"), "25,1\r\n")},
+        {"a line after the pattern", plain + "\r\nJUNK\r\n"},
+        {"a line after the vertical table", [] {
+             PatternText p;
+             p.header = "X,10,1";
+             p.Vertical(2, 2, [](int, int) { return "0.5"; });
+             p.after.push_back("0,0.5");
+             return p.Text();
+         }()},
+        {"a separator before a sample line", std::string(plain).replace(plain.find("\r\n25,1\r\n"), 8, "\r\n,25,1\r\n")},
+        {"a comma as decimal point: 5, 0,955", PatternText().At(5, " 0,955").Text()},
+        {"extra fields on a sample line", PatternText().At(5, "0.5,x,y").Text()},
+        {"a sample line without its azimuth", std::string(plain).replace(plain.find("\r\n45,1\r\n"), 8, "\r\n,1\r\n")},
+        {"a blank line among the samples", std::string(plain).replace(plain.find("\r\n45,1\r\n"), 8, "\r\n\r\n45,1\r\n")},
+        {"a vertical sample with an extra field", [] {
+             PatternText p;
+             p.header = "X,10,1";
+             p.Vertical(2, 2, [](int b, int s) { return b == 1 && s == 0 ? "0.5,0.7" : "0.5"; });
+             return p.Text();
+         }()},
         {"last horizontal line missing", plain.substr(0, plain.rfind("355,"))},
         {"header without type", withHeader("X,2.5")},
         {"gain not a number", withHeader("X,abc,2")},

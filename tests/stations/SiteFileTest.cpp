@@ -1,6 +1,7 @@
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
 
+#include "core/FileFields.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
@@ -27,25 +28,37 @@ const std::string kSites =
     "ONE FIELD\r\n"
     "LAST NOT ENDED\tE 7\xB0" "00'00.0''\tN 44\xB0" "00'00.0''\t5.0\t0";
 
-TEST(SiteFile, StartupListTakesTrimmedNamesOfFiveFieldLinesOnly) {
+// A whole record in Windows-1252 bytes, without its line end.
+std::string SiteLine(const std::string& name, int lonDegrees = 12, int latDegrees = 41) {
+    return name + "\tE " + std::to_string(lonDegrees) + "\xB0" "00'00.0''\tN " + std::to_string(latDegrees) +
+           "\xB0" "00'00.0''\t100.0\t0";
+}
+
+TEST(SiteFile, StartupListTakesTheTrimmedNamesOfWholeRecords) {
     test::TempFolder dir;
     const std::string path = dir.Write("site.sit", kSites);
-    // The O-grave arrives as UTF-8; the unended last piece is not a line.
-    EXPECT_EQ(ReadStartupSiteNames(path), (Names{"ROMA M.MARIO", "CAMPO D\xC3\x92ORO", "Roma M.Mario"}));
+    // The O-grave arrives as UTF-8; the unended last line is a line; short lines are no records.
+    EXPECT_EQ(ReadStartupSiteNames(path), (Names{"ROMA M.MARIO", "CAMPO D\xC3\x92ORO", "Roma M.Mario", "LAST NOT ENDED"}));
 
     struct Case {
         std::string bytes;
         Names names;
         const char* why;
     };
+    const std::string a = SiteLine("A"), b = SiteLine("B");
     const Case cases[] = {
         {"", {}, "empty file"},
-        {"A\tb\tc\td\te", {}, "a single unended line"},
-        {"A\tb\tc\td\te\r\n", {"A"}, "the same line ended"},
-        {"A\tb\tc\td\te\tf\r\n", {"A"}, "more than five fields"},
-        {"A\tb\tc\td\r\n", {}, "four fields"},
-        {"A\tb\tc\td\te\nB\tb\tc\td\te\r\n", {"A"}, "a lone LF stays inside the line"},
-        {"\t\t\t\t\r\n", {""}, "an empty name is still a record"},
+        {a, {"A"}, "a single unended line"},
+        {a + "\r\n", {"A"}, "the same line ended"},
+        {a + "\tf\r\n" + b + "\r\n", {"B"}, "more than five fields"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1.0\r\n" + b + "\r\n", {"B"}, "four fields"},
+        {a + "\n" + b + "\r\n", {"A", "B"}, "a lone LF ends the line"},
+        {a + "\r" + b + "\r", {"A", "B"}, "CR line ends"},
+        {a + "\n" + b + "\r\n" + SiteLine("C") + "\r", {"A", "B", "C"}, "mixed line ends"},
+        {"\xEF\xBB\xBF" + a + "\r\n" + b + "\r\n", {"A", "B"}, "a byte-order mark is not part of the first name"},
+        {"\t\t\t\t\r\n" + b + "\r\n", {"B"}, "an empty record"},
+        {"A\tE 1\xB0" "00'00.0''\tN abc\t1.0\t0\r\n" + b + "\r\n", {"B"}, "a latitude that is no coordinate"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1x\t0\r\n" + b + "\r\n", {"B"}, "an elevation that is no number"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadStartupSiteNames(dir.Write("case.sit", c.bytes)), c.names) << c.why;
@@ -53,14 +66,23 @@ TEST(SiteFile, StartupListTakesTrimmedNamesOfFiveFieldLinesOnly) {
     EXPECT_THROW(ReadStartupSiteNames(dir.File("missing.sit")), FileError);
 }
 
-// Lines end at CR LF: a lone line break inside a record reaches no box as a line break.
-TEST(SiteFile, FindSiteTurnsALoneLineBreakInAFieldIntoABlank) {
+// A damaged line is left out of every list and named once; a file without a record is refused.
+TEST(SiteFile, DamagedLinesAreLeftOutAndNamed) {
     test::TempFolder dir;
-    const std::string path = dir.Write("site.sit", "ETNA\tE 14\xB0" "59'30.\n''\tN 37\xB0\r" "45'06.0''\t3293.0\t0\r\n");
-    const auto etna = FindSite(path, "etna");
-    ASSERT_TRUE(etna);
-    EXPECT_EQ(etna->Longitude, "E 14\xC2\xB0" "59'30. ''");
-    EXPECT_EQ(etna->Latitude, "N 37\xC2\xB0 45'06.0''");
+    std::string message;
+    const std::string path = dir.Write("site.sit", kSites);
+    EXPECT_EQ(SiteListNames(path, SiteListRule::TwoFields, &message).size(), 4u);
+    EXPECT_EQ(message, DamagedLinesMessage(path, DamagedLines{3, 3}));
+    // A record broken by a lone line end is no record any more, nor are its pieces.
+    const std::string broken = dir.Write("broken.sit", "ETNA\tE 14\xB0" "59'30.\n''\tN 37\xB0" "45'06.0''\t3293.0\t0\r\n" + SiteLine("B") + "\r\n");
+    EXPECT_FALSE(FindSite(broken, "etna"));
+    EXPECT_EQ(SiteListNames(broken, SiteListRule::Startup, &message), Names{"B"});
+    EXPECT_EQ(message, DamagedLinesMessage(broken, DamagedLines{2, 1}));
+    const std::string none = dir.Write("none.sit", "ONE FIELD\r\nTWO\tFIELDS\r\n");
+    EXPECT_TRUE(SiteListNames(none, SiteListRule::EveryLine, &message).empty());
+    EXPECT_EQ(message, FileNotCorrectMessage(none));
+    EXPECT_EQ(SiteListNames(dir.Write("good.sit", SiteLine("A") + "\r\n"), SiteListRule::EveryLine, &message), Names{"A"});
+    EXPECT_EQ(message, "");
 }
 
 TEST(SiteFile, FindSiteTrimsIgnoresCaseAndTakesTheFirstRecord) {
@@ -82,15 +104,11 @@ TEST(SiteFile, FindSiteTrimsIgnoresCaseAndTakesTheFirstRecord) {
     EXPECT_EQ(campo->Elevation, "1200.0");
     EXPECT_EQ(campo->Colour, "255");
 
-    // Two fields are enough for the pick; what the line lacks stays empty.
-    const auto two = FindSite(path, "two");
-    ASSERT_TRUE(two);
-    EXPECT_EQ(two->Longitude, "E 8\xC2\xB0" "00'00.0''");
-    EXPECT_EQ(two->Latitude, "");
-    EXPECT_EQ(two->Elevation, "");
-    EXPECT_EQ(FindSite(path, "four fields")->Colour, "");
+    // A short line is no record: the pick never fills boxes with a part of a site.
+    EXPECT_FALSE(FindSite(path, "two"));
+    EXPECT_FALSE(FindSite(path, "four fields"));
 
-    // The pick reads every piece, the unended last one too.
+    // The pick reads every line, the unended last one too.
     const auto last = FindSite(path, "LAST NOT ENDED");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->Colour, "0");
@@ -134,16 +152,15 @@ TEST(SiteFile, ListRulesTakeTheirLinesSorted) {
         Names names;
     };
     const Case cases[] = {
-        {SiteListRule::Startup, {"CAMPO D\xC3\x92ORO", "ROMA M.MARIO", "Roma M.Mario"}},
-        {SiteListRule::EveryLine,
-         {"CAMPO D\xC3\x92ORO", "FOUR FIELDS", "LAST NOT ENDED", "ONE FIELD", "ROMA M.MARIO", "ROMA M.MARIO", "TWO"}},
-        {SiteListRule::TwoFields,
-         {"CAMPO D\xC3\x92ORO", "FOUR FIELDS", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO", "TWO"}},
+        {SiteListRule::Startup, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "Roma M.Mario"}},
+        {SiteListRule::EveryLine, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO"}},
+        {SiteListRule::TwoFields, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SiteListNames(path, c.rule), c.names) << static_cast<int>(c.rule);
     EXPECT_TRUE(SiteListNames(dir.File("missing.sit"), SiteListRule::EveryLine).empty());
     // The lists fold letters, so signs between "Z" and "a" come before the letters.
-    EXPECT_EQ(SiteListNames(dir.Write("signs.sit", "B\tx\r\n_A\tx\r\na\tx\r\n"), SiteListRule::TwoFields),
+    EXPECT_EQ(SiteListNames(dir.Write("signs.sit", SiteLine("B") + "\r\n" + SiteLine("_A") + "\r\n" + SiteLine("a") + "\r\n"),
+                            SiteListRule::TwoFields),
               (Names{"_A", "A", "B"}));
 }
 
@@ -177,8 +194,8 @@ TEST(SiteFile, AddSiteAppendsOrCreates) {
     test::TempFolder dir;
     ScriptedInteraction ui;
     const std::string created = dir.File("new.sit");
-    EXPECT_TRUE(AddSite(created, "ALPHA", "E 1", "N 2", "3.0 ", ui));
-    EXPECT_EQ(Bytes(created), "ALPHA\tE 1\tN 2\t3.0\t0\r\n");
+    EXPECT_TRUE(AddSite(created, "ALPHA", "E 1\xC2\xB0" "00'00.0''", "N 2\xC2\xB0" "00'00.0''", "3.0 ", ui));
+    EXPECT_EQ(Bytes(created), "ALPHA\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t3.0\t0\r\n");
     EXPECT_EQ(SiteListNames(created, SiteListRule::EveryLine), (Names{"ALPHA"}));
 
     // A new name goes to the end; a last line without its end keeps its own line; a TAB typed
@@ -203,15 +220,16 @@ TEST(SiteFile, AFileThatCannotBeWrittenIsReportedWithItsPath) {
 
 TEST(StationsFile, NamesOfTheServiceInCapitals) {
     test::TempFolder dir;
+    const std::string rest = ";SITE;55662;137370;1061;100;RAI;223.936;12A;0;500;1.5;Falso;0;;DIPOLE;12.1;0;65;0;35";
     const std::string path = dir.Write(
         "stations.txt",
-        "DAB VHF;Radio Uno;223.936;12A\r\n"
-        "dab vhf;Radio Due;223.936;12A\r\n"
+        "DAB VHF;Radio Uno" + rest + "\r\n"
+        "dab vhf;Radio Due" + rest + "\r\n"
         "\r\n"
-        " DAB VHF ; Citt\xE0 \r\n"
-        "RADIO;Radio Tre;98.0;FM\r\n"
+        " DAB VHF ; Citt\xE0 " + rest + "\r\n"
+        "RADIO;Radio Tre" + rest + "\r\n"
         "DAB VHF\r\n"
-        "DAB VHF;Last;unended");
+        "DAB VHF;Last" + rest);
 
     EXPECT_EQ(StationNamesOfService(path, "DAB VHF"), (Names{"RADIO UNO", "CITT\xC3\x80", "LAST"}));
     EXPECT_EQ(StationNamesOfService(path, "RADIO"), (Names{"RADIO TRE"}));

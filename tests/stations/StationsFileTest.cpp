@@ -1,5 +1,6 @@
 #include "stations/StationsFile.h"
 
+#include "core/FileFields.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
@@ -110,48 +111,107 @@ TEST(StationsFile, SavingANewNameAppendsOrCreates) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// A whole station line of the service and name, fields 2..21 in the form the editor writes.
+std::string Station(const std::string& service, const std::string& name, const std::string& tail = ";13/12/2026;18:00:00") {
+    return service + ";" + name + ";SITE;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35" + tail;
+}
+
 TEST(StationsFile, PickTakesTheFirstLineOfTheExactName) {
     test::TempFolder dir;
-    const std::string full = ";a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;s;t";  // fields 2..21
     const std::string path = dir.Write("stations.sta",
-                                       "TV;SHARED" + full + "\r\n"
-                                       "RADIO;SHARED" + full + "\r\n"
-                                       "RADIO;SHORT;a;b\r\n"
-                                       "RADIO;GOOD" + full + ";d;t\r\n");
+                                       Station("TV", "SHARED") + "\r\n" +
+                                       Station("RADIO", "SHARED") + "\r\n"
+                                       "RADIO;SHORT;a;b\r\n" +
+                                       Station("RADIO", "GOOD", "") + "\r\n");
     struct Case {
         const char* entry;
         StationPick::Kind kind;
     };
     const Case cases[] = {
         {"SHARED", StationPick::OtherService},  // the first match decides
-        {" GOOD ", StationPick::Found},
-        {"good", StationPick::NotFound},  // letter case counts
-        {"SHORT", StationPick::NotFound},  // under 22 fields loads nothing
+        {" GOOD ", StationPick::Found},        // a line that ends after field 21 is whole
+        {"good", StationPick::NotFound},       // letter case counts
+        {"SHORT", StationPick::NotFound},      // under 22 fields is no station
         {"NONE", StationPick::NotFound},
     };
     for (const Case& c : cases) EXPECT_EQ(PickStation(path, c.entry, "RADIO").kind, c.kind) << c.entry;
     EXPECT_EQ(PickStation(path, "SHARED", "RADIO").fields[0], "TV");
-    EXPECT_EQ(PickStation(path, "GOOD", "RADIO").fields[21], "t");
+    const StationPick good = PickStation(path, "GOOD", "RADIO");
+    EXPECT_EQ(good.fields[21], "35");
+    EXPECT_EQ(good.numbers[8], 89.6);
+    EXPECT_EQ(good.numbers[14], 0);  // the delay
     EXPECT_EQ(PickStation(dir.File("missing.sta"), "GOOD", "RADIO").kind, StationPick::NotFound);
-    // A lone line break inside a field (lines end at CR LF) comes to the editor as a blank.
+    // A lone line break ends the line: the station broken by it is no station, nor its pieces.
     const std::string broken = dir.Write("broken.sta", "RADIO;BROKEN;SITE\rTWO;55800;137400;0;50;RAI\n1;98.5;FM;0;1000;0;1;0;a;ISO;0;0;0;0;30\r\n");
-    const StationPick pick = PickStation(broken, "BROKEN", "RADIO");
-    ASSERT_EQ(pick.kind, StationPick::Found);
-    EXPECT_EQ(pick.fields[2], "SITE TWO");
-    EXPECT_EQ(pick.fields[7], "RAI 1");
+    EXPECT_EQ(PickStation(broken, "BROKEN", "RADIO").kind, StationPick::NotFound);
 }
 
 TEST(StationsFile, ListShowsTheServiceSortedWithDuplicates) {
     test::TempFolder dir;
     const std::string path = dir.Write("stations.sta",
-                                       "RADIO;zeta\r\n"
-                                       "TV;ALPHA\r\n"
-                                       "RADIO; Beta \r\n"
-                                       "\r\n"
-                                       "RADIO;ZETA\r\n"
-                                       "RADIO;alpha\r\n");
-    EXPECT_EQ(FillStationList(path, "RADIO"), (Names{"ALPHA", "BETA", "ZETA", "ZETA"}));
+                                       Station("RADIO", "zeta") + "\r\n" +
+                                       Station("TV", "ALPHA") + "\r\n" +
+                                       Station("RADIO", " Beta ") + "\r\n"
+                                       "\r\n" +
+                                       Station("RADIO", "ZETA") + "\r\n" +
+                                       Station("RADIO", "alpha") + "\r\n");
+    std::string message = "before";
+    EXPECT_EQ(FillStationList(path, "RADIO", &message), (Names{"ALPHA", "BETA", "ZETA", "ZETA"}));
+    EXPECT_EQ(message, "");
     EXPECT_TRUE(FillStationList(dir.File("missing.sta"), "RADIO").empty());
+}
+
+// Five RADIO stations written every way a file reaches the program: the list always holds the
+// five; a damaged line is left out of the list, so it can never be picked, and named once.
+TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
+    const std::vector<std::string> lines = {Station("RADIO", "A"), Station("RADIO", "B"), Station("TV", "T"),
+                                            Station("RADIO", "C"), Station("RADIO", "D"), Station("RADIO", "E")};
+    const auto joined = [&](const std::vector<std::string>& ends) {
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) out += lines[i] + ends[i % ends.size()];
+        return out;
+    };
+    const Names all = {"A", "B", "C", "D", "E"};
+    const std::string crlf = joined({"\r\n"});
+    std::string cut = crlf;
+    cut.replace(cut.find(Station("RADIO", "C")), Station("RADIO", "C").size(), "RADIO;C;SITE;55662;1373");
+    std::string letters = crlf;
+    letters.replace(letters.find(";89.6;"), 6, ";89.x;");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Names names;
+        int damagedLine;  // 0: none
+    };
+    const Case cases[] = {
+        {"CR LF", crlf, all, 0},
+        {"LF", joined({"\n"}), all, 0},
+        {"CR", joined({"\r"}), all, 0},
+        {"mixed", joined({"\n", "\r\n", "\r"}), all, 0},
+        {"a byte-order mark", "\xEF\xBB\xBF" + crlf, all, 0},
+        {"no line end after the last line", crlf.substr(0, crlf.size() - 2), all, 0},
+        {"a line cut inside a field", cut, {"A", "B", "D", "E"}, 4},
+        {"letters in the frequency", letters, {"B", "C", "D", "E"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        const std::string path = dir.Write("stations.sta", c.bytes);
+        std::string message;
+        EXPECT_EQ(FillStationList(path, "RADIO", &message), c.names);
+        if (c.damagedLine == 0) {
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        EXPECT_EQ(message, DamagedLinesMessage(path, DamagedLines{1, c.damagedLine}));
+        const std::string damaged = c.damagedLine == 4 ? "C" : "A";
+        EXPECT_EQ(PickStation(path, damaged, "RADIO").kind, StationPick::NotFound);
+    }
+    test::TempFolder dir;
+    std::string message;
+    const std::string none = dir.Write("none.sta", "RADIO;A\r\nRADIO;B\r\n");
+    EXPECT_TRUE(FillStationList(none, "RADIO", &message).empty());
+    EXPECT_EQ(message, FileNotCorrectMessage(none));
 }
 
 }  // namespace

@@ -331,7 +331,9 @@ void Form03::ListSiteNames(const std::vector<std::string>& names) { Combo2->Show
 void Form03::FillSiteLists() {
     std::vector<std::string> names;
     try {
-        names = SiteListNames(state_.settings.DbSitePath, SiteListRule::Startup);
+        std::string damaged;
+        names = SiteListNames(state_.settings.DbSitePath, SiteListRule::Startup, &damaged);
+        if (!damaged.empty()) ui_.Message(damaged);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }

@@ -345,7 +345,10 @@ StationEditorHooks Form05::Hooks() {
         windows_->ShowErpTables();
     };
     hooks.FillStationList = [this] {
-        const std::vector<std::string> names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+        std::string damaged;
+        const std::vector<std::string> names =
+            FillStationList(state_.settings.DbStationPath, state_.project.PrjService, &damaged);
+        if (!damaged.empty()) ui_.Message(damaged);
         const QString shown = cmbStation->currentText();
         cmbStation->clear();
         for (const std::string& name : names) cmbStation->AddSorted(Qs(name));

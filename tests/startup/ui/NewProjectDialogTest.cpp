@@ -53,20 +53,21 @@ void WriteSites(const TempFolder& app, const std::string& name = "site.sit") {
         "MESSINA\tE 15\u00b033'17.0''\tN 38\u00b011'33.0''\t12.0\t0",
         "PEAK A & B\tE 15\u00b031'55.0''\tN 38\u00b014'17.0''\t1127.0\t0",
         "PEAK A & B\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",  // a second record of one name
-        "SHORT\tE 15\u00b000'00.0''\tN 38\u00b000'00.0''\t5.0",         // four fields: not listed
         "ALPHA\tE 14\u00b059'30.0''\tN 37\u00b045'06.0''\t3293.0\t0",
     });
 }
 
 void WriteStations(const TempFolder& app) {
+    // Whole station lines: fields 2 to 21 as the editor writes them.
+    const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
     WriteTextLines(app.File("stations.sta"), {
-        "RADIO;Radio Nord ;x",
-        "RADIO;alfa fm;x",
-        "DAB VHF;Radio Uno;x",
-        "dab vhf;Lower Case;x",
+        "RADIO;Radio Nord " + rest,
+        "RADIO;alfa fm" + rest,
+        "DAB VHF;Radio Uno" + rest,
+        "dab vhf;Lower Case" + rest,
         "",
-        "DVBT; Tele Sud;x",
-        "DVBT-2;T2 Mux;x",
+        "DVBT; Tele Sud" + rest,
+        "DVBT-2;T2 Mux" + rest,
     });
 }
 

@@ -104,8 +104,7 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     WriteTextLines(chosen, {
         "zulu\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",
         "",
-        "ALONE",                                // one field: not a site
-        " Bravo \tE 2\u00b000'00.0''",          // two fields are enough here
+        " Bravo \tE 2\u00b000'00.0''\tN 2\u00b000'00.0''\t\t",  // blanks around the name, no elevation nor colour
     });
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
@@ -161,15 +160,15 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
     };
     const Case cases[] = {
         {"empty site file", true, "", ""},
-        {"random site file", true, noise, "\nLine 1: a longitude that is no coordinate."},
-        {"site file cut inside a line", true, shippedSites.substr(0, shippedSites.find("ETNA") + 9), "\nLine 3: a longitude that is no coordinate."},
-        {"site elevation of letters", true, replaced(shippedSites, "\t740.0\t", "\tabc\t"), "\nLine 1: an elevation or colour that is no number."},
-        {"site latitude of letters", true, replaced(shippedSites, "N 38\xB0" "11'33.0''", "N abc"), "\nLine 2: a latitude that is no coordinate."},
+        {"random site file", true, noise, "\nLine 2 is damaged."},
+        {"site file cut inside a line", true, shippedSites.substr(0, shippedSites.find("ETNA") + 9), "\nLine 3 is damaged."},
+        {"site elevation of letters", true, replaced(shippedSites, "\t740.0\t", "\tabc\t"), "\nLine 1 is damaged."},
+        {"site latitude of letters", true, replaced(shippedSites, "N 38\xB0" "11'33.0''", "N abc"), "\nLine 2 is damaged."},
         {"empty stations file", false, "", ""},
-        {"random stations file", false, noise, "\nLine 1: a number field that is no number."},
-        {"stations file cut inside a line", false, shippedStations.substr(0, shippedStations.find(";95.2;") + 4), "\nLine 2: cut short."},
-        {"station frequency of letters", false, replaced(shippedStations, ";89.6;", ";ab.c;"), "\nLine 1: a number field that is no number."},
-        {"station power cut to a sign", false, replaced(shippedStations, ";500;", ";-;"), "\nLine 1: a number field that is no number."},
+        {"random stations file", false, noise, "\nLine 2 is damaged."},
+        {"stations file cut inside a line", false, shippedStations.substr(0, shippedStations.find(";95.2;") + 4), "\nLine 2 is damaged."},
+        {"station frequency of letters", false, replaced(shippedStations, ";89.6;", ";ab.c;"), "\nLine 1 is damaged."},
+        {"station power cut to a sign", false, replaced(shippedStations, ";500;", ";-;"), "\nLine 1 is damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,7 +205,8 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
 TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     Program p;
     const std::string chosen = p.app.File("other.sta");
-    WriteTextLines(chosen, {"RADIO;zeta fm;x", "DAB VHF;Radio Uno;x", "RADIO; Alfa ;x"});
+    const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
+    WriteTextLines(chosen, {"RADIO;zeta fm" + rest, "DAB VHF;Radio Uno" + rest, "RADIO; Alfa " + rest});
     p.state.project.PrjService = "RADIO";
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
