@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/GeodataSettings.h"
 #include "startup/OptionFiles.h"
 #include "stations/SiteFile.h"

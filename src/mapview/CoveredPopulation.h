@@ -13,7 +13,6 @@
 #include "core/Coordinates.h"
 #include "core/MapContentKind.h"
 #include "core/MapWindow.h"
-#include "core/TextTable.h"
 #include "studies/FieldCells.h"
 #include "studies/StudyState.h"
 
@@ -25,6 +24,7 @@
 namespace nebw {
 
 class UserInteraction;
+struct TableLayout;
 class LevelScaleTable;
 struct GeoDetailSettings;
 struct StationSlots;

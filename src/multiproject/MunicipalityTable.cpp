@@ -1,7 +1,9 @@
 #include "multiproject/MunicipalityTable.h"
 
 #include "core/NumberText.h"
+#include "core/FileFields.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/CoveredPopulation.h"
 
 namespace nebw {
@@ -69,8 +71,7 @@ std::string ForEachPopulationLine(std::vector<std::string>& rows, std::string_vi
 MunicipalityTable MunicipalityTable::FromDemographicText(std::string_view bytes, const std::string& path) {
     MunicipalityTable table;
     const TableRead read = ReadTableBytes(bytes, DemographicBaseLayout(), path);
-    table.path_ = path;
-    table.damaged_ = read.damaged;
+    table.damaged_ = read.DamagedMessage();
     table.refusal_ = read.refusal;
     for (const TableRecord& town : read.records) {
         const std::vector<std::string> d = FileFields(town);

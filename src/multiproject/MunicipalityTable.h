@@ -4,8 +4,6 @@
 // served residents and area; written at the end as a ";"-separated table with sum and percentage
 // lines. Texts are kept as the files hold them (Windows-1252).
 
-#include "core/FileFields.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +27,7 @@ public:
     // lines are left out and counted (DamagedMessage); a base with no municipality is refused.
     static MunicipalityTable FromDemographicText(std::string_view bytes, const std::string& path = "demographic.idd");
     const std::string& Refusal() const { return refusal_; }
-    std::string DamagedMessage() const { return DamagedLinesMessage(path_, damaged_); }
+    const std::string& DamagedMessage() const { return damaged_; }
 
     // Merges one project's population file (popol.csv, read through PopulationTableLayout): every
     // line of a municipality with a row whose field reaches `threshold` either becomes the best
@@ -59,8 +57,7 @@ public:
 
 private:
     std::vector<std::string> rows_;
-    std::string path_;
-    DamagedLines damaged_;
+    std::string damaged_;  // the damaged lines' message; empty when none was left out
     std::string refusal_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectState.h"

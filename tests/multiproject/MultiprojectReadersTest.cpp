@@ -2,6 +2,7 @@
 
 #include "support/ReaderSweep.h"
 
+#include "multiproject/MultiProjectKeep.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 
@@ -19,13 +20,21 @@ std::string TakenOf(const std::vector<TableRecord>& records) {
     return taken;
 }
 
-ReaderEntry PlantsTableEntry() {
+// An entry of a ";"-separated or (separator '\0') fixed-column file, damaged on `line`.
+ReaderEntry EntryOf(const char* layout, std::string sample, const char* fileName, int line, char separator) {
     ReaderEntry e;
-    e.layout = "plants table";
-    e.sample = ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv")).value();
-    e.fileName = "plants.csv";
-    e.line = 2;
-    e.separator = ';';
+    e.layout = layout;
+    e.sample = std::move(sample);
+    e.fileName = fileName;
+    e.line = line;
+    e.separator = separator;
+    return e;
+}
+
+std::string Shipped(const char* name) { return ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, name)).value(); }
+
+ReaderEntry PlantsTableEntry() {
+    ReaderEntry e = EntryOf("plants table", Shipped("plants-sample.csv"), "plants.csv", 2, ';');
     e.numberField = 11;  // the power
     e.read = [](const std::string&, const std::string& path) {
         const PlantsTableListing listing = ReadPlantsTableFile(path);
@@ -43,12 +52,7 @@ ReaderEntry PlantsTableEntry() {
 // "Import TD": the good register imported first, so that a refused one must leave the table and
 // patterns it wrote as they were.
 ReaderEntry RegisterEntry() {
-    ReaderEntry e;
-    e.layout = "FM register";
-    e.sample = ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "agcom-sample.txt")).value();
-    e.fileName = "register.txt";
-    e.line = 2;
-    e.separator = '\0';
+    ReaderEntry e = EntryOf("FM register", Shipped("agcom-sample.txt"), "register.txt", 2, '\0');
     e.numberStart = 253;  // the frequency, columns 254-260
     e.numberWidth = 7;
     e.read = [](const std::string& goodPath, const std::string& path) {
@@ -74,8 +78,40 @@ ReaderEntry RegisterEntry() {
     return e;
 }
 
+// station_tmp.txt, slot 0 kept while the window runs: read back line by line over slot 0.
+ReaderEntry KeptStationEntry() {
+    std::string sample;
+    for (const char* name : {"ETNA FM", "PEAK FM", "SCILLA FM"}) {
+        StationRecord s;
+        s.TxStationName = name;
+        s.TxSiteName = "SITE";
+        s.TxLon = 15 * 3600 + 30 * 60;
+        s.TxLat = 38 * 3600;
+        s.TxFreqMHz = 98.5;
+        s.TxPowerW = 1000;
+        s.TxHeightAgl = 30;
+        sample += StationTmpLine("RADIO", s) + "\r\n";
+    }
+    ReaderEntry e = EntryOf("kept station file", sample, kStationTmpFileName, 2, ';');
+    e.numberField = 8;  // the frequency
+    e.read = [](const std::string&, const std::string& path) {
+        const TableRead read = ReadTableFile(path, StationTmpLayout());
+        ReaderOutcome r;
+        r.refused = read.Refused();
+        r.message = read.refusal;
+        for (const TableRecord& line : read.records) {
+            const StationRecord s = StationFromTmpLine(line, StationRecord{});
+            r.taken += s.TxStationName + "|" + std::to_string(s.TxLon) + "|" + std::to_string(s.TxFreqMHz) + "|" +
+                       std::to_string(s.TxHeightAgl) + "\n";
+            ++r.records;
+        }
+        return r;
+    };
+    return e;
+}
+
 }  // namespace
 
-std::vector<ReaderEntry> MultiprojectReaders() { return {PlantsTableEntry(), RegisterEntry()}; }
+std::vector<ReaderEntry> MultiprojectReaders() { return {PlantsTableEntry(), RegisterEntry(), KeptStationEntry()}; }
 
 }  // namespace nebw::test

@@ -271,11 +271,10 @@ bool Form09::LoadStationPrec() {
     StationSlots& stations = state_.stations;
     const std::string path = StationTmpPath(state_);
     if (FileExists(path)) {
-        const std::optional<std::vector<std::string>> lines = ReadTextLines(path);
-        if (!lines) return false;
+        const TableRead read = ReadTableFile(path, StationTmpLayout());
+        if (read.Refused()) return false;  // the file stays, TxLast keeps its value
         try {
-            for (const std::string& line : *lines) {
-                if (line.empty()) continue;
+            for (const TableRecord& line : read.records) {
                 const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
                 stations.Slot(0) = kept;
                 FixAntennaFileNames(kept.TxAntennaDir, ui_);
