@@ -3,24 +3,26 @@
 #include "FuzzSupport.h"
 #include "multiproject/PlantsTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace nebw;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzz::Bytes(data, size);
-    const std::vector<std::string_view> lines = PlantsTableLines(text);
     const PlantsTableListing listing = ReadPlantsTable(text);
     const std::vector<ListedPlant>& rows = listing.rows;
-    fuzz::Check(listing.damaged.count <= static_cast<int>(lines.size()) + 1, "no more damaged lines than lines");
+    fuzz::Check(listing.refusal.empty() || listing.records.empty(), "a refused table gives no record");
     int previous = -1;
     for (const ListedPlant& row : rows) {
-        fuzz::Check(row.line > previous && static_cast<std::size_t>(row.line) < lines.size(), "rows follow their lines");
+        fuzz::Check(row.line > previous, "rows follow their lines");
         previous = row.line;
-        fuzz::Check(PlantLineListed(lines[static_cast<std::size_t>(row.line)]), "a row's line is listed");
+        const auto record = std::find_if(listing.records.begin(), listing.records.end(),
+                                         [&](const TableRecord& r) { return r.line == row.line + 1; });
+        fuzz::Check(record != listing.records.end() && PlantRecordListed(*record), "a row's line is listed");
         // A listed line is never damaged: every number field reads as a number the station holds.
         try {
-            const StationRecord s = PlantStation(lines[static_cast<std::size_t>(row.line)], "/app", StationRecord{});
+            const StationRecord s = PlantStation(*record, "/app", StationRecord{});
             fuzz::Check(s.TxPatternText == kPatternNotLoaded && s.TxColour == 0, "the pattern is read from its file");
         } catch (const std::invalid_argument&) {
             fuzz::Check(false, "a listed line gives its station");

@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 #include "core/FileFields.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
@@ -19,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Check(!imported.table.empty(), "an imported register has a line");
-    const std::vector<std::string_view> table = PlantsTableLines(imported.table);
+    const std::vector<std::string_view> table = TextLinesOf(imported.table);
     fuzz::Check(imported.written == static_cast<int>(table.size()) && imported.written > 0, "records counted");
+    // The imported table reads back whole as a plants table.
+    const PlantsTableListing back = ReadPlantsTable(imported.table);
+    fuzz::Check(!back.damaged.Any() && static_cast<int>(back.records.size()) == imported.written, "the table reads back");
     for (const std::string_view line : table) {
         const std::vector<std::string> f = SplitText(line, ';');
         fuzz::Check(f.size() == 23, "a record has 22 fields, each followed by ;");

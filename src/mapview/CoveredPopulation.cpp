@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/GeodataSettings.h"
 #include "startup/OptionFiles.h"
 #include "stations/SiteFile.h"
@@ -183,6 +184,51 @@ std::string PopulationHeader(MapContentKind kind) {
                          PopulationStudyTitle(kind);
     for (const char* title : kAgeBandTitles) header += std::string(";") + title;
     return header + ";ADM_Capital";
+}
+
+const TableLayout& DemographicBaseLayout() {
+    static const TableLayout made = [] {
+        const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
+        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
+        std::vector<TableFieldSpec> fields = {number("IdTown"), text("region"), text("province"), number("capital"),
+                                              text("4"),        text("5"),      text("6"),        text("7"),
+                                              text("name")};
+        for (const char* title : kAgeBandTitles) fields.push_back(text(title));
+        for (const char* name : {"residents", "area", "longitude", "latitude"}) fields.push_back(number(name));
+        TableLayout layout;
+        layout.name = "demographic base";
+        layout.headerLines = 1;
+        layout.kinds = {DelimitedLine("municipality", '\t', std::move(fields))};
+        // The municipality number indexes the multi-project table.
+        layout.check = [](const TableRecord& r) {
+            const double id = r.Number(kIdTown);
+            return id >= 0 && id <= 999999 && id == std::floor(id);
+        };
+        return layout;
+    }();
+    return made;
+}
+
+const TableLayout& PopulationTableLayout() {
+    static const TableLayout made = [] {
+        const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
+        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
+        std::vector<TableFieldSpec> fields = {number("IdTown"),   number("frequency"), text("station"),
+                                              text("town"),       text("region"),      text("province"),
+                                              number("residents"), number("area"),     number("field strength"),
+                                              text("study")};
+        // The age bands are copied from the demographic base as they stand.
+        for (const char* title : kAgeBandTitles) fields.push_back(text(title));
+        fields.push_back(number("capital"));
+        TableLayout layout;
+        layout.name = "project population table";
+        layout.headerLines = 1;
+        layout.kinds = {DelimitedLine("town", ';', std::move(fields))};
+        layout.onDamaged = OnDamagedLine::Refuse;
+        layout.mayBeEmpty = true;  // a study that serves no town writes the header alone
+        return layout;
+    }();
+    return made;
 }
 
 std::string PopulationProgressText(double percent) {

@@ -24,6 +24,7 @@
 namespace nebw {
 
 class UserInteraction;
+struct TableLayout;
 class LevelScaleTable;
 struct GeoDetailSettings;
 struct StationSlots;
@@ -128,6 +129,19 @@ struct PopulationCount {
 std::string PopulationStudyTitle(MapContentKind kind);
 // The header line of popol.csv, without its line end.
 std::string PopulationHeader(MapContentKind kind);
+
+// The layout of the demographic base (.idd): a header line, then lines of 24 TAB-separated fields:
+// IdTown (a whole number, 0 to 999999), region, province, the capital flag, four fields not read,
+// the name, eleven age bands (texts copied as they stand), residents, area, longitude and
+// latitude in decimal degrees. A damaged line is left out and counted.
+const TableLayout& DemographicBaseLayout();
+
+// The layout of popol.csv (and the copy beside a project) as read back: the header line, then
+// lines of the header's 22 fields: IdTown, frequency, residents, area, field strength and the
+// capital flag numbers, the rest texts (the study's column is empty for coverage). A blank line
+// (the one the file ends with) is skipped; a damaged line refuses the file, as a total of the
+// lines left would be a wrong figure.
+const TableLayout& PopulationTableLayout();
 
 // The "Detailed Demographic Study: n %" text of the count's progress.
 std::string PopulationProgressText(double percent);

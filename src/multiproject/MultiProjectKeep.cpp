@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/MapViewState.h"
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
@@ -69,17 +70,53 @@ std::string StationTmpLine(std::string_view PrjService, const StationRecord& s) 
     return StationFieldsLine(PrjService, s.TxStationName, s, {"True", "False", 15});
 }
 
+const TableLayout& StationTmpLayout() {
+    static const TableLayout made = [] {
+        const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
+        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
+        TableLayout layout;
+        layout.name = "kept station file";
+        layout.kinds = {DelimitedLine(
+            "station", ';',
+            {text("service"), text("name"), text("site"), number("longitude"), number("latitude"),
+             number("elevation"), number("radius"), text("broadcaster"), number("frequency"), text("channel"),
+             number("offset class"), number("power"), number("extra loss"), text("stereo"), number("delay"),
+             text("antenna folder"), text("antenna name"), number("gain"), number("polarisation"),
+             number("rotation"), number("tilt"), number("height")})};
+        layout.onDamaged = OnDamagedLine::Refuse;
+        // The words and ranges of the station's own fields.
+        layout.check = [](const TableRecord& r) {
+            try {
+                (void)StationFromTmpLine(r, StationRecord{});
+            } catch (const std::invalid_argument&) {
+                return false;
+            }
+            return true;
+        };
+        return layout;
+    }();
+    return made;
+}
+
 StationRecord StationFromTmpLine(std::string_view line, StationRecord s) {
-    const std::vector<std::string> f = SplitText(line, ';');
+    TableLayout one = StationTmpLayout();
+    one.check = nullptr;  // the station below is the check
+    const TableRead read = ReadTableBytes(line, one, kStationTmpFileName);
+    if (read.Refused() || read.records.size() != 1) throw std::invalid_argument(kStationTmpFileName + std::string(" is damaged"));
+    return StationFromTmpLine(read.records.front(), s);
+}
+
+StationRecord StationFromTmpLine(const TableRecord& record, StationRecord s) {
+    const std::vector<std::string>& f = record.fields;
     if (f.size() < kStationTmpFields) throw std::invalid_argument("station_tmp.txt holds too few fields");
     s.TxStationName = TrimBlanks(f[1], " ");
     s.TxSiteName = TrimBlanks(f[2], " ");
-    s.TxLon = LeadingNumber(f[3]);
-    s.TxLat = LeadingNumber(f[4]);
+    s.TxLon = record.Number(3);
+    s.TxLat = record.Number(4);
     s.TxGroundElev = static_cast<float>(Number(f, 5));
     s.TxRadiusKm = Rounded<std::int32_t>(f, 6);
     s.TxBroadcaster = TrimBlanks(f[7], " ");
-    s.TxFreqMHz = LeadingNumber(f[8]);
+    s.TxFreqMHz = record.Number(8);
     s.TxChannel = f[9];
     s.TxOffsetClass = Rounded<std::int16_t>(f, 10);
     s.TxPowerW = Number(f, 11);

@@ -20,6 +20,9 @@
 
 namespace nebw {
 
+struct TableLayout;
+struct TableRecord;
+
 struct MapViewState;
 class UserInteraction;
 
@@ -50,6 +53,10 @@ std::string StationTmpLine(std::string_view PrjService, const StationRecord& slo
 // and name and then puts the gain back. Throws std::invalid_argument naming the field for a line
 // of fewer than 22 fields or a number field that holds no number; nothing is returned then.
 StationRecord StationFromTmpLine(std::string_view line, StationRecord slot0);
+StationRecord StationFromTmpLine(const TableRecord& record, StationRecord slot0);
+// The layout of station_tmp.txt: lines of the 22 fields StationTmpLine writes, every number
+// checked; a damaged line refuses the file (a station kept in part is another station).
+const TableLayout& StationTmpLayout();
 
 // The map view and slot 0's place, kept when the window opens and put back when it closes.
 struct SavedMapView {

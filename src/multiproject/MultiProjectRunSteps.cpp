@@ -58,7 +58,15 @@ std::optional<MunicipalityTable> StartMunicipalityTable(MpRunContext& c, const M
         return std::nullopt;
     }
     const auto demographic = ReadFileBytes(c.DbDemographicPath);
-    return MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string());
+    MunicipalityTable table =
+        MunicipalityTable::FromDemographicText(demographic ? *demographic : std::string(), c.DbDemographicPath);
+    // A base with no municipality would give a table of nothing: the run does not start.
+    if (!table.Refusal().empty()) {
+        c.ui.Message(table.Refusal());
+        return std::nullopt;
+    }
+    if (const std::string damaged = table.DamagedMessage(); !damaged.empty()) c.ui.Message(damaged);
+    return table;
 }
 
 bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& extent, double smax) {
@@ -112,10 +120,13 @@ void MergeProjectPopulation(const MpRunContext& c, MunicipalityTable& table, boo
     }
     const std::optional<std::string>& popol = population;
     if (popol) {
-        if (stationRows)
-            table.MergeStationPopulation(*popol, c.mp.PopThreshold);
-        else
-            table.MergePopulation(*popol, c.mp.PopThreshold);
+        const std::string refused = stationRows ? table.MergeStationPopulation(*popol, c.mp.PopThreshold)
+                                                : table.MergePopulation(*popol, c.mp.PopThreshold);
+        // A damaged count merges nothing of the project: the log says so.
+        if (!refused.empty()) {
+            fault = true;
+            logLine(refused);
+        }
     } else {
         fault = true;
         logLine(std::string("Unable to find demographic file ") + kPopulationFileName);

@@ -1,7 +1,10 @@
 #include "multiproject/MunicipalityTable.h"
 
 #include "core/NumberText.h"
+#include "core/FileFields.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
+#include "mapview/CoveredPopulation.h"
 
 namespace nebw {
 
@@ -35,56 +38,62 @@ const std::string& FieldOr(const std::vector<std::string>& fields, std::size_t i
     return i < fields.size() ? fields[i] : empty;
 }
 
-// Index of a leading number when it names an element of the table, else -1.
-long RowIndex(double value, std::size_t size) {
-    if (!(value >= 0) || value >= static_cast<double>(size)) return -1;
-    return static_cast<long>(value);
+// A number of a row the table itself made of checked fields; "" (no server yet) reads as 0.
+double RowNumber(const std::string& text) { return FieldNumber(text).value_or(0); }
+
+// The fields of a record as the files hold them (Windows-1252): the table is written so.
+std::vector<std::string> FileFields(const TableRecord& r) {
+    std::vector<std::string> out;
+    out.reserve(r.fields.size());
+    for (const std::string& f : r.fields) out.push_back(Utf8ToCp1252(f));
+    return out;
 }
 
-// Calls merge(row, p, field) for every line of a population file text whose municipality number
+// Calls merge(row, p, field) for every line of a population file whose municipality number
 // names a row of the table: p holds the line's fields, field its field strength (field 8).
+// Returns the refusal of a damaged file, which merges nothing.
 template <typename Merge>
-void ForEachPopulationLine(std::vector<std::string>& rows, std::string_view popolText, Merge merge) {
-    for (const std::string& line : Split(popolText, "\r\n")) {
-        if (line.empty()) continue;
-        const std::vector<std::string> p = Split(line, ";");
-        const double number = LeadingNumber(FieldOr(p, 0));
-        if (number == 0) continue;
-        const long at = RowIndex(number, rows.size());
-        if (at < 0 || rows[static_cast<std::size_t>(at)].empty()) continue;
-        merge(rows[static_cast<std::size_t>(at)], p, LeadingNumber(FieldOr(p, 8)));
+std::string ForEachPopulationLine(std::vector<std::string>& rows, std::string_view popolBytes, Merge merge) {
+    const TableRead read = ReadTableBytes(popolBytes, PopulationTableLayout(), kPopulationFileName);
+    if (read.Refused()) return read.refusal;
+    for (const TableRecord& line : read.records) {
+        const double number = line.Number(0);
+        if (!(number >= 1) || number >= static_cast<double>(rows.size())) continue;
+        std::string& row = rows[static_cast<std::size_t>(number)];
+        if (row.empty()) continue;
+        merge(row, FileFields(line), line.Number(8));
     }
+    return {};
 }
 
 }  // namespace
 
-MunicipalityTable MunicipalityTable::FromDemographicText(std::string_view text) {
+MunicipalityTable MunicipalityTable::FromDemographicText(std::string_view bytes, const std::string& path) {
     MunicipalityTable table;
-    const std::vector<std::string> pieces = Split(text, "\r\n");
-    table.rows_.assign(pieces.size(), std::string());
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].empty()) continue;
-        const std::vector<std::string> d = Split(pieces[i], "\t");
-        const long at = RowIndex(LeadingNumber(FieldOr(d, 0)), table.rows_.size());
-        if (at < 0) continue;
-        std::string row = FieldOr(d, 0) + ";" + FieldOr(d, 1) + ";" + FieldOr(d, 2) + ";" + FieldOr(d, 8) + ";" +
-                          FieldOr(d, 20) + ";" + FieldOr(d, 21) + ";0;;;0;0";
-        for (std::size_t k = 9; k <= 19; ++k) row += ";" + FieldOr(d, k);
-        row += ";" + FieldOr(d, 3);
-        table.rows_[static_cast<std::size_t>(at)] = std::move(row);
+    const TableRead read = ReadTableBytes(bytes, DemographicBaseLayout(), path);
+    table.damaged_ = read.DamagedMessage();
+    table.refusal_ = read.refusal;
+    for (const TableRecord& town : read.records) {
+        const std::vector<std::string> d = FileFields(town);
+        const auto at = static_cast<std::size_t>(town.Number(0));
+        if (table.rows_.size() <= at) table.rows_.resize(at + 1);
+        std::string row = d[0] + ";" + d[1] + ";" + d[2] + ";" + d[8] + ";" + d[20] + ";" + d[21] + ";0;;;0;0";
+        for (std::size_t k = 9; k <= 19; ++k) row += ";" + d[k];
+        row += ";" + d[3];
+        table.rows_[at] = std::move(row);
     }
     return table;
 }
 
-void MunicipalityTable::MergePopulation(std::string_view popolText, double threshold) {
-    ForEachPopulationLine(rows_, popolText, [&](std::string& row, const std::vector<std::string>& p, double field) {
+std::string MunicipalityTable::MergePopulation(std::string_view popolBytes, double threshold) {
+    return ForEachPopulationLine(rows_, popolBytes, [&](std::string& row, const std::vector<std::string>& p, double field) {
         if (!(field >= threshold)) return;
         const std::vector<std::string> r = Split(row, ";");
-        if (LeadingNumber(FieldOr(r, 6)) < field) {
+        if (RowNumber(FieldOr(r, 6)) < field) {
             std::string next = Join(r, 0, 6) + ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1) + ";" +
                                FieldOr(r, 4) + ";" + FieldOr(r, 5);
             for (std::size_t k = 11; k <= 22; ++k) next += ";" + FieldOr(r, k);
-            if (LeadingNumber(FieldOr(r, 6)) > 0)
+            if (RowNumber(FieldOr(r, 6)) > 0)
                 next += ";" + FieldOr(r, 6) + ";" + FieldOr(r, 7) + ";" + FieldOr(r, 8);
             row = std::move(next);
         } else {
@@ -93,10 +102,10 @@ void MunicipalityTable::MergePopulation(std::string_view popolText, double thres
     });
 }
 
-void MunicipalityTable::MergeStationPopulation(std::string_view popolText, double threshold) {
-    ForEachPopulationLine(rows_, popolText, [&](std::string& row, const std::vector<std::string>& p, double field) {
+std::string MunicipalityTable::MergeStationPopulation(std::string_view popolBytes, double threshold) {
+    return ForEachPopulationLine(rows_, popolBytes, [&](std::string& row, const std::vector<std::string>& p, double field) {
         const std::vector<std::string> r = Split(row, ";");
-        if (!(LeadingNumber(FieldOr(r, 6)) < field && field >= threshold)) return;
+        if (!(RowNumber(FieldOr(r, 6)) < field && field >= threshold)) return;
         std::string next = Join(r, 0, 3) + ";" + std::string(TrimBlanks(FieldOr(r, 3))) + ";" + FieldOr(r, 4) + ";" +
                            FieldOr(r, 5) + ";" + FieldOr(p, 8) + ";" + FieldOr(p, 2) + ";" + FieldOr(p, 1) + ";" +
                            FieldOr(r, 4) + ";" + FieldOr(r, 5);
@@ -120,10 +129,10 @@ MunicipalityTable::Finished MunicipalityTable::Finish(const std::string& header)
         f.text += row + "\r\n";
         ++lines;
         const std::vector<std::string> r = Split(row, ";");
-        f.residents += LeadingNumber(FieldOr(r, 4));
-        f.area += LeadingNumber(FieldOr(r, 5));
-        f.servedPopulation += LeadingNumber(FieldOr(r, 9));
-        f.servedArea += LeadingNumber(FieldOr(r, 10));
+        f.residents += RowNumber(FieldOr(r, 4));
+        f.area += RowNumber(FieldOr(r, 5));
+        f.servedPopulation += RowNumber(FieldOr(r, 9));
+        f.servedArea += RowNumber(FieldOr(r, 10));
     }
     const std::string K = std::to_string(lines + 1);
     const std::string P = std::to_string(lines + 3);

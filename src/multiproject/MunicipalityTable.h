@@ -22,20 +22,24 @@ inline constexpr const char* kStationTableHeader =
 
 class MunicipalityTable {
 public:
-    // From the demographic base's text (TAB-separated, one header line, CRLF lines): element i of
-    // the table is the row of municipality i; numbers beyond the table are left out.
-    static MunicipalityTable FromDemographicText(std::string_view text);
+    // From the demographic base's bytes, read through DemographicBaseLayout: element i of the
+    // table is the row of municipality i, the table as long as its largest number asks. Damaged
+    // lines are left out and counted (DamagedMessage); a base with no municipality is refused.
+    static MunicipalityTable FromDemographicText(std::string_view bytes, const std::string& path = "demographic.idd");
+    const std::string& Refusal() const { return refusal_; }
+    const std::string& DamagedMessage() const { return damaged_; }
 
-    // Merges one project's population file text (";"-separated, header first): every line of a
-    // municipality with a row whose field reaches `threshold` either becomes the best server
-    // (strictly stronger; the one it displaces stays as the single alternative) or is appended as
-    // an alternative. Lines without a municipality row are skipped.
-    void MergePopulation(std::string_view popolText, double threshold);
+    // Merges one project's population file (popol.csv, read through PopulationTableLayout): every
+    // line of a municipality with a row whose field reaches `threshold` either becomes the best
+    // server (strictly stronger; the one it displaces stays as the single alternative) or is
+    // appended as an alternative. Lines without a municipality row are skipped. A damaged file
+    // merges nothing: its refusal message is returned (empty when merged).
+    std::string MergePopulation(std::string_view popolBytes, double threshold);
 
     // The station-table run's merge: a line whose field is strictly stronger than the row's best
     // and reaches `threshold` becomes the best server (the name trimmed, alternatives dropped);
     // nothing is ever appended, so every row keeps its 23 fields.
-    void MergeStationPopulation(std::string_view popolText, double threshold);
+    std::string MergeStationPopulation(std::string_view popolBytes, double threshold);
 
     const std::vector<std::string>& Rows() const { return rows_; }
     std::size_t DataRows() const;
@@ -53,6 +57,8 @@ public:
 
 private:
     std::vector<std::string> rows_;
+    std::string damaged_;  // the damaged lines' message; empty when none was left out
+    std::string refusal_;
 };
 
 }  // namespace nebw

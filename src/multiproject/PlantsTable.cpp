@@ -67,54 +67,72 @@ float Single(const std::vector<std::string>& f, std::size_t i) {
 
 }  // namespace
 
-std::vector<std::string_view> PlantsTableLines(std::string_view text) {
-    bool unended = false;
-    std::vector<std::string_view> lines = TableLines(text, &unended);
-    if (unended) lines.pop_back();
-    return lines;
+const TableLayout& PlantsTableLayout() {
+    static const TableLayout made = [] {
+        const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
+        // Elevation, radius, stereo and polarisation have their defaults when blank; the other numbers
+        // must stand (a blank height or gain would be studied as 0).
+        const auto optional = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, true, 0}; };
+        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
+        const auto coord = [](std::string_view name) { return TableFieldSpec{name, TableField::PackedCoord, true, 0}; };
+        TableLayout layout;
+        layout.name = "plants table";
+        layout.kinds = {DelimitedLine("station", ';',
+                                 {text("service"), text("name"), text("site"), coord("longitude"), coord("latitude"),
+                                  optional("elevation"), optional("radius"), text("broadcaster"),
+                                  optional("frequency"), text("channel"), number("offset class"), number("power"),
+                                  number("extra loss"), optional("stereo"), number("delay"), text("antenna folder"),
+                                  text("antenna name"), number("gain"), optional("polarisation"), number("rotation"),
+                                  number("tilt"), number("height")})};
+        // A spreadsheet's empty row (blanks and separators only) is no station.
+        layout.kindOf = [](std::string_view line, int) {
+            return line.find_first_not_of(" \t;") == std::string_view::npos ? kTableSkip : 0;
+        };
+        // A number its station field cannot hold damages the line too.
+        layout.check = [](const TableRecord& r) {
+            try {
+                (void)PlantStation(r, "", StationRecord{});
+            } catch (const std::invalid_argument&) {
+                return false;
+            }
+            return true;
+        };
+        return layout;
+    }();
+    return made;
 }
 
-bool PlantLineListed(std::string_view line) {
-    const std::vector<std::string> f = SplitText(line, ';');
-    if (f.size() < 9) return false;
+bool PlantRecordListed(const TableRecord& record) {
     for (const std::size_t i : {1u, 3u, 4u, 7u, 8u})
-        if (f[i].empty()) return false;
+        if (record.fields[i].empty()) return false;
     return true;
 }
 
-bool PlantLineDamaged(std::string_view line) {
-    // A blank line, or one of empty fields only (a spreadsheet's empty row), is no station.
-    if (line.find_first_not_of(" \t;") == std::string_view::npos) return false;
-    const std::vector<std::string> f = SplitText(line, ';');
-    if (f.size() < 9) return true;
-    if (!PlantLineListed(line)) return false;
-    try {
-        (void)PlantStation(line, "", StationRecord{});
-    } catch (const std::invalid_argument&) {
-        return true;
-    }
-    return false;
-}
+namespace {
 
-PlantsTableListing ReadPlantsTable(std::string_view text) {
+PlantsTableListing ListingOf(TableRead read) {
     PlantsTableListing out;
-    bool unended = false;
-    const std::vector<std::string_view> lines = TableLines(text, &unended);
-    const std::size_t ended = unended ? lines.size() - 1 : lines.size();
-    for (std::size_t i = 0; i < ended; ++i) {
-        if (PlantLineDamaged(lines[i])) {
-            out.damaged.Add(static_cast<int>(i) + 1);
-            continue;
-        }
-        if (!PlantLineListed(lines[i])) continue;
-        const std::vector<std::string> f = SplitText(lines[i], ';');
-        out.rows.push_back({static_cast<int>(i), Trimmed(f[0]), Trimmed(f[2]), FormatNumber(FieldValue(f, 8), "0.000")});
+    out.damaged = read.damaged;
+    out.refusal = read.refusal;
+    for (const TableRecord& r : read.records) {
+        if (!PlantRecordListed(r)) continue;
+        out.rows.push_back({r.line - 1, r.Text(0), r.Text(2), FormatNumber(r.Number(8), "0.000")});
     }
-    if (unended && !TrimBlanks(lines.back(), " \t").empty()) out.damaged.Add(static_cast<int>(lines.size()));
+    out.records = std::move(read.records);
     return out;
 }
 
-std::vector<ListedPlant> ListPlantsTable(std::string_view text) { return ReadPlantsTable(text).rows; }
+}  // namespace
+
+PlantsTableListing ReadPlantsTable(std::string_view bytes, const std::string& path) {
+    return ListingOf(ReadTableBytes(bytes, PlantsTableLayout(), path));
+}
+
+PlantsTableListing ReadPlantsTableFile(const std::string& path) {
+    return ListingOf(ReadTableFile(path, PlantsTableLayout()));
+}
+
+std::vector<ListedPlant> ListPlantsTable(std::string_view bytes) { return ReadPlantsTable(bytes).rows; }
 
 std::string ProgramFolderPath(std::string_view folder, const std::string& appPath) {
     const std::string text = Trimmed(folder);
@@ -131,9 +149,9 @@ std::string ProgramFolderPath(std::string_view folder, const std::string& appPat
     return appPath + rest;
 }
 
-StationRecord PlantStation(std::string_view line, const std::string& appPath, StationRecord s) {
-    std::vector<std::string> f = SplitText(line, ';');
-    if (f.size() < kPlantFields) f.resize(kPlantFields);
+StationRecord PlantStation(const TableRecord& record, const std::string& appPath, StationRecord s) {
+    const std::vector<std::string>& f = record.fields;
+    if (f.size() != kPlantFields) throw std::invalid_argument("a plants table line holds 22 fields");
     s.TxStationName = Trimmed(f[1]);
     s.TxSiteName = Trimmed(f[2]);
     s.TxLon = Coordinate(f, 3);
@@ -158,6 +176,14 @@ StationRecord PlantStation(std::string_view line, const std::string& appPath, St
     s.TxPatternText = kPatternNotLoaded;
     s.TxColour = 0;
     return s;
+}
+
+StationRecord PlantStation(std::string_view line, const std::string& appPath, StationRecord slot) {
+    TableLayout one = PlantsTableLayout();
+    one.check = nullptr;  // the station below is the check
+    const TableRead read = ReadTableBytes(line, one, "");
+    if (read.records.size() != 1 || read.damaged.Any()) throw std::invalid_argument("a damaged plants table line");
+    return PlantStation(read.records.front(), appPath, slot);
 }
 
 }  // namespace nebw

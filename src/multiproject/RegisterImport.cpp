@@ -18,7 +18,7 @@ namespace nebw {
 
 namespace {
 
-constexpr int kSectors = 12;
+constexpr std::size_t kSectors = 12;
 
 // Columns `from` to `to` (1-based, inclusive); shorter where the line ends.
 std::string_view Columns(std::string_view line, std::size_t from, std::size_t to) {
@@ -32,32 +32,27 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
-
-std::string PointDecimal(std::string_view text) {
-    std::string out(text);
-    std::replace(out.begin(), out.end(), ',', '.');
-    return out;
-}
-
-// The number of columns that may use "," as decimal point; blank columns read as `blank`. Letters
-// or a cut number damage the line.
-double DecimalColumns(std::string_view line, std::size_t from, std::size_t to, double blank = 0) {
-    const std::optional<double> value = FieldNumberOr(PointDecimal(Columns(line, from, to)), blank);
-    if (!value) throw RegisterNotValid();
-    return *value;
-}
-
-// The number of columns that must hold one.
-double RequiredDecimalColumns(std::string_view line, std::size_t from, std::size_t to) {
-    const std::optional<double> value = FieldNumberDecimalComma(Columns(line, from, to));
-    if (!value) throw RegisterNotValid();
-    return *value;
-}
+// The register record's fields, in the order of RegisterLayout's columns.
+enum RegisterField : std::size_t {
+    kValidity = 0,
+    kCode,
+    kName,
+    kSite,
+    kLongitude,
+    kLatitude,
+    kFrequency,
+    kPower,
+    kHeight,
+    kDirectional,
+    kGainFactor,
+    kPolarisation,
+    kFirstSector,
+    kMono = kFirstSector + kSectors,
+};
 
 // The power in kW, which alone must be a number.
-double PowerKw(std::string_view line) {
-    const double kW = RequiredDecimalColumns(line, 261, 270);
+double PowerKw(const TableRecord& r) {
+    const double kW = r.Number(kPower);
     if (kW < 0) throw RegisterNotValid();
     return kW;
 }
@@ -78,19 +73,69 @@ std::string RegisterPatternName(std::string_view code) {
 bool RegisterLineValid(std::string_view line) {
     if (Upper(Columns(line, 1, 2)) != "FM") return false;
     if (Upper(Columns(line, 20, 22)) != "CNF") return false;
-    const double degrees = LeadingNumber(Columns(line, 235, 236));
-    return degrees >= 6 && degrees <= 19;
+    const std::optional<double> degrees = FieldNumber(Columns(line, 235, 236));
+    return degrees && *degrees >= 6 && *degrees <= 19;
 }
 
-RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW) {
+const TableLayout& RegisterLayout() {
+    static const TableLayout made = [] {
+        const auto text = [](std::string_view name, bool blank) { return TableFieldSpec{name, TableField::Text, blank, 0}; };
+        const auto number = [](std::string_view name, bool blank, double value) {
+            return TableFieldSpec{name, TableField::CommaNumber, blank, value};
+        };
+        // 1-based columns as the register's documentation counts them.
+        const auto at = [](std::size_t from, std::size_t to) { return std::pair<std::size_t, std::size_t>{from - 1, to - from + 1}; };
+        std::vector<std::pair<std::size_t, std::size_t>> columns = {
+            at(1, 2),     at(20, 28),   at(29, 48),   at(83, 102),  at(235, 240), at(241, 246),
+            at(254, 260), at(261, 270), at(417, 420), at(460, 460), at(461, 463), at(464, 464)};
+        std::vector<TableFieldSpec> fields = {
+            text("FM", false), text("code", false), text("name", true), text("site", true),
+            {"longitude", TableField::PackedCoord, false, 0}, {"latitude", TableField::PackedCoord, false, 0},
+            number("frequency", false, 0), number("power", false, 0), number("height", true, 0),
+            text("directional", true), number("gain factor", true, 1), text("polarisation", true)};
+        for (std::size_t k = 0; k < kSectors; ++k) {
+            columns.push_back(at(478 + 3 * k, 480 + 3 * k));
+            fields.push_back(number("sector", true, 0));
+        }
+        columns.push_back(at(598, 598));
+        fields.push_back(text("mono", true));
+        TableLayout layout;
+        layout.name = "FM register";
+        layout.kinds = {FixedColumnLine("station", columns, fields, kPolarisation + 1), WholeLine("no station")};
+        layout.kindOf = [](std::string_view line, int) {
+            if (TrimBlanks(line, " \t").empty()) return kTableSkip;
+            // A line that ends before its validity columns was cut short: damaged, not invalid.
+            if (line.size() < 22) return kTableDamaged;
+            if (Upper(Columns(line, 1, 2)) != "FM" || Upper(Columns(line, 20, 22)) != "CNF") return 1;
+            if (line.size() < 236) return kTableDamaged;
+            return RegisterLineValid(line) ? 0 : 1;
+        };
+        // A line the import cannot form (a directional antenna of no power) is damaged too.
+        layout.check = [](const TableRecord& r) {
+            if (r.kind != 0) return true;
+            try {
+                (void)ImportRegisterLine(r, r.line, "");
+            } catch (const RegisterNotValid&) {
+                return false;
+            }
+            return true;
+        };
+        // Columns are 8-bit bytes: recoding would move every column after a letter such as "à".
+        layout.utf8 = true;
+        return layout;
+    }();
+    return made;
+}
+
+RegisterAntenna RegisterLineAntenna(const TableRecord& r, double powerW) {
     RegisterAntenna a;
-    a.directional = Upper(Columns(line, 460, 460)) == "D";
+    a.directional = Upper(r.fields[kDirectional]) == "D";
     if (a.directional) {
         if (!(powerW > 0)) throw RegisterNotValid();
         std::array<double, kSectors> sector{};
         double M = 0;
         for (std::size_t k = 0; k < kSectors; ++k) {
-            const double dB = DecimalColumns(line, 478 + 3 * k, 480 + 3 * k);
+            const double dB = r.Number(kFirstSector + k);
             sector[k] = std::pow(10.0, dB / 10);
             M = std::max(M, sector[k]);
         }
@@ -98,10 +143,10 @@ RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW) {
         if (!std::isfinite(a.gain)) throw RegisterNotValid();
         for (int z = 0; z < kPatternSamples; ++z) a.field.push_back(sector[static_cast<std::size_t>(z * 5 / 30)] / M);
     } else {
-        double g = DecimalColumns(line, 461, 463, 1);
+        double g = r.Number(kGainFactor);
         if (!(g > 0)) g = 1;
         // The gain is kept as its text with two decimals.
-        a.gain = LeadingNumber(FormatNumber(10 * std::log10(g), "#.00"));
+        a.gain = FieldNumber(FormatNumber(10 * std::log10(g), "#.00")).value_or(0);
         a.field.assign(kPatternSamples, 1.0);
     }
     return a;
@@ -121,35 +166,32 @@ std::string TablePackedCoord(std::string_view column) {
 
 }  // namespace
 
-ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder) {
-    const std::string code = Trimmed(Columns(line, 20, 28));
-    std::string site = code + "-" + Trimmed(Columns(line, 83, 102));
+ImportedStation ImportRegisterLine(const TableRecord& r, int number, const std::string& antennaFolder) {
+    const std::string code = r.Text(kCode);
+    std::string site = code + "-" + r.Text(kSite);
     site.erase(std::remove_if(site.begin(), site.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }),
                site.end());
-    const double powerW = PowerKw(line) * 1000;
+    const double powerW = PowerKw(r) * 1000;
     if (!std::isfinite(powerW)) throw RegisterNotValid();
-    const RegisterAntenna antenna = RegisterLineAntenna(line, powerW);
-    // The position is copied without the blanks around it: it must be a packed coordinate.
-    if (!PackedCoordField(Columns(line, 235, 240)) || !PackedCoordField(Columns(line, 241, 246)))
-        throw RegisterNotValid();
+    const RegisterAntenna antenna = RegisterLineAntenna(r, powerW);
     const std::string name = RegisterPatternName(code);
-    const std::string polarisation = Upper(Columns(line, 464, 464));
+    const std::string polarisation = Upper(r.fields[kPolarisation]);
 
     const std::vector<std::string> fields = {
         std::to_string(number),
         code,
         site,
-        TablePackedCoord(Columns(line, 235, 240)),
-        TablePackedCoord(Columns(line, 241, 246)),
+        TablePackedCoord(r.fields[kLongitude]),
+        TablePackedCoord(r.fields[kLatitude]),
         "0",
         "200",
-        Trimmed(Columns(line, 29, 48)),
-        DefaultText(RequiredDecimalColumns(line, 254, 260)),
+        r.Text(kName),
+        DefaultText(r.Number(kFrequency)),
         "FM",
         "0",
         DefaultText(powerW),
         "0",
-        LeadingNumber(Columns(line, 598, 598)) == 1 ? "0" : "1",
+        r.Text(kMono) == "1" ? "0" : "1",
         "0",
         antennaFolder,
         name,
@@ -157,7 +199,7 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
         polarisation == "V" ? "0" : polarisation == "H" ? "1" : "2",
         "0",
         "0",
-        DefaultText(DecimalColumns(line, 417, 420)),
+        DefaultText(r.Number(kHeight)),
     };
     ImportedStation out;
     // A field that held the separator or a line break would shift every column after it or split
@@ -179,24 +221,25 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
     return out;
 }
 
-ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder) {
-    std::vector<std::string_view> lines = SplitCrLf(text);
+ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder) {
+    TableLayout one = RegisterLayout();
+    one.check = nullptr;  // the forming below is the check
+    one.kindOf = nullptr;  // validity is the whole register's test
+    const TableRead read = ReadTableBytes(line, one, "");
+    if (read.records.size() != 1 || read.damaged.Any() || read.records.front().kind != 0) throw RegisterNotValid();
+    return ImportRegisterLine(read.records.front(), number, antennaFolder);
+}
+
+ImportedRegister ImportRegister(std::string_view bytes, const std::string& antennaFolder, const std::string& path) {
+    const TableRead read = ReadTableBytes(bytes, RegisterLayout(), path);
+    // A text with no good line would write an empty table over the old one.
+    if (read.Refused()) throw RegisterNotValid(path);
+    for (const TableRecord& r : read.records)
+        if (r.kind != 0) throw RegisterNotValid(path);
     ImportedRegister out;
-    // Text after the last line end is no line: the file was cut inside it.
-    if (!lines.empty() && !lines.back().empty()) out.damaged.Add(static_cast<int>(lines.size()));
-    if (!lines.empty()) lines.pop_back();
-    // A text with no line (empty, or without any CRLF) would write an empty table over the old one.
-    if (lines.empty()) throw RegisterNotValid();
-    for (const std::string_view line : lines)
-        if (!RegisterLineValid(line)) throw RegisterNotValid();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        ImportedStation station;
-        try {
-            station = ImportRegisterLine(lines[i], static_cast<int>(i) + 1, antennaFolder);
-        } catch (const RegisterNotValid&) {
-            out.damaged.Add(static_cast<int>(i) + 1);
-            continue;
-        }
+    out.damaged = read.damaged;
+    for (const TableRecord& r : read.records) {
+        ImportedStation station = ImportRegisterLine(r, r.line, antennaFolder);
         ++out.written;
         out.table += station.record + "\r\n";
         // Two lines of one code share a pattern file: the later line's text is written.
@@ -205,8 +248,14 @@ ImportedRegister ImportRegister(std::string_view text, const std::string& antenn
         if (same != out.patterns.end()) same->text = std::move(station.pattern.text);
         else out.patterns.push_back(std::move(station.pattern));
     }
-    if (out.written == 0) throw RegisterNotValid();
     return out;
+}
+
+ImportedRegister ImportRegisterFile(const std::string& path, const std::string& antennaFolder) {
+    std::optional<std::string> bytes;
+    if (!FolderExists(path)) bytes = ReadFileBytes(path);
+    if (!bytes) throw RegisterNotValid(path);
+    return ImportRegister(*bytes, antennaFolder, path);
 }
 
 std::string ImportedRegisterMessage(const ImportedRegister& imported, const std::string& registerPath,

@@ -12,6 +12,7 @@
 // its line (blank gain factor and sector columns read as the format says: 1 and 0 dB).
 
 #include "core/FileFields.h"
+#include "core/TextTable.h"
 
 #include <stdexcept>
 #include <string>
@@ -23,10 +24,14 @@ namespace nebw {
 inline constexpr const char* kRegisterNotValidMessage = "Selected file is not valid";
 inline constexpr const char* kAgcomTableName = "AgcomImported.csv";
 
-// A register that cannot be imported; what() is the message the user sees.
+// A register that cannot be imported; what() is the message the user sees, naming the register
+// where its path is known.
 class RegisterNotValid : public std::runtime_error {
 public:
     RegisterNotValid() : std::runtime_error(kRegisterNotValidMessage) {}
+    explicit RegisterNotValid(const std::string& path)
+        : std::runtime_error(path.empty() ? std::string(kRegisterNotValidMessage)
+                                          : std::string(kRegisterNotValidMessage) + "\n" + FileNameOf(path)) {}
 };
 
 // A pattern file to write: its name without ".pat" and its text.
@@ -56,26 +61,37 @@ std::string RegisterPatternName(std::string_view code);
 // longitude degrees 6 to 19 in 235-236.
 bool RegisterLineValid(std::string_view line);
 
-// The antenna of a valid line with its power in W. Throws RegisterNotValid for a directional
+// The register's layout: lines of fixed columns (kind 0) through column 464 at least, the
+// sector and mono columns after it optional; a whole line that fails RegisterLineValid is of kind
+// 1 (it refuses the file); a line that ends before its validity columns is damaged (cut short).
+// The columns are counted in the file's own 8-bit bytes, so the text is not recoded.
+const TableLayout& RegisterLayout();
+
+// The antenna of a register record with its power in W. Throws RegisterNotValid for a directional
 // antenna of power 0.
-RegisterAntenna RegisterLineAntenna(std::string_view line, double powerW);
+RegisterAntenna RegisterLineAntenna(const TableRecord& record, double powerW);
 
 // The table record and pattern file of a valid line numbered `number` (from 1); patterns go to
 // `antennaFolder`, written as field 15. Throws RegisterNotValid when the line is damaged: the power
 // or the frequency is no number (or the power 0 for a directional antenna), another number column
 // holds letters or a cut number, or the position columns hold no packed coordinate.
+ImportedStation ImportRegisterLine(const TableRecord& record, int number, const std::string& antennaFolder);
+// The same of one register line read through the layout; a damaged line throws RegisterNotValid.
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder);
 
-// The whole register: every line before the last CRLF checked first, then formed. Throws
-// RegisterNotValid at the first line that is not valid, and when no line could be formed. A
-// damaged line, and text after the last CRLF (a file cut inside a line), is left out and counted.
+// The whole register, read through its layout: every line checked first, then formed. Throws
+// RegisterNotValid (naming `path`) when a line is not valid, and when no line could be formed. A
+// damaged line (a number column of letters, a line cut short) is left out and counted.
 struct ImportedRegister {
     std::string table;  // AgcomImported.csv: one record per line, each ended by CRLF
     std::vector<ImportedPattern> patterns;  // one per name, the last line's text for a repeated code
     int written = 0;        // records in the table
     DamagedLines damaged;   // register lines left out
 };
-ImportedRegister ImportRegister(std::string_view text, const std::string& antennaFolder);
+ImportedRegister ImportRegister(std::string_view bytes, const std::string& antennaFolder,
+                                const std::string& path = "");
+// The register file at `path`; a missing, unreadable or empty file throws RegisterNotValid naming it.
+ImportedRegister ImportRegisterFile(const std::string& path, const std::string& antennaFolder);
 
 // The message after the files are written: "Completed!!.", the table's place, the records
 // written and the damaged lines of `registerPath` left out.

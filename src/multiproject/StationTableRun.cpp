@@ -24,6 +24,19 @@ namespace {
 
 bool At(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
+// The table's records by line index, read again through the table's layout; a damaged line has
+// none.
+std::vector<std::optional<TableRecord>> RecordsByLine(const StationTableRows& rows) {
+    PlantsTableListing read = ReadPlantsTable(rows.text, rows.path);
+    std::vector<std::optional<TableRecord>> out;
+    for (TableRecord& r : read.records) {
+        const auto at = static_cast<std::size_t>(r.line - 1);
+        if (out.size() <= at) out.resize(at + 1);
+        out[at] = std::move(r);
+    }
+    return out;
+}
+
 // The table's stations as the run reads them before it starts.
 struct ListedStations {
     int selected = 0;                                // checked lines of two fields or more
@@ -40,7 +53,7 @@ struct ListedStations {
 class StationRun {
 public:
     StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
-        : c_(c), rows_(rows), h_(h), run_(h), lines_(PlantsTableLines(rows.text)), log_(c.appPath) {}
+        : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {}
     void Run();
 
 private:
@@ -60,7 +73,7 @@ private:
     const StationTableRows& rows_;
     const MpRunHooks& h_;
     const MpRunCalls run_;
-    const std::vector<std::string_view> lines_;
+    const std::vector<std::optional<TableRecord>> lines_;  // by line index: the line's record, when it reads
     std::vector<MpRowMark> marks_;  // as last shown
     MpErrorLog log_;
     int stationNo_ = 0;
@@ -74,10 +87,10 @@ ListedStations StationRun::ReadStations() {
     listed.windows.resize(lines_.size());
     c_.map.MapScale = 1000000;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!At(rows_.listed, i) || !At(rows_.checked, i) || SplitText(lines_[i], ';').size() < 2) continue;
+        if (!At(rows_.listed, i) || !At(rows_.checked, i) || !lines_[i]) continue;
         ++listed.selected;
         try {
-            listed.station[i] = PlantStation(lines_[i], c_.appPath, c_.stations.Slot(0));
+            listed.station[i] = PlantStation(*lines_[i], c_.appPath, c_.stations.Slot(0));
         } catch (const std::exception& error) {
             Mark(static_cast<int>(i), MpRowMark::Failed);
             LogLine(i, error.what());
@@ -137,9 +150,8 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     c_.stations.AntLoadError.clear();
     LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
     c_.stations.Slot(0).TxColour = 0;
-    const std::vector<std::string> f = SplitText(lines_[i], ';');
     run_.Status("Analysing " + std::to_string(stationNo_) + " of " + std::to_string(listed.Total()) + ": " +
-                (f.size() > 2 ? f[2] : std::string()) + "...");
+                lines_[i]->fields[2] + "...");
     run_.Yield();
 
     // The antenna file missing is the study's first fault worth a mark; remember it before the
@@ -181,8 +193,9 @@ void StationRun::FinishRun(MunicipalityTable& table, const ListedStations& liste
     std::vector<std::string> failed;
     for (std::size_t i = 0; i < marks_.size(); ++i)
         if (MpRowFailed(marks_[i])) {
-            const std::vector<std::string> f = i < lines_.size() ? SplitText(lines_[i], ';') : std::vector<std::string>();
-            failed.push_back(f.size() > 2 ? f[2] : i < rows_.entries.size() ? rows_.entries[i] : std::to_string(i + 1));
+            failed.push_back(i < lines_.size() && lines_[i] ? lines_[i]->fields[2]
+                             : i < rows_.entries.size() ? rows_.entries[i]
+                                                        : std::to_string(i + 1));
         }
     ShowRunTotals(c_, h_, finished, "Station n. : " + std::to_string(stationNo_),
                   MpRunEndStatus(stopped_, stationNo_, listed.Total(), listed.selected, failed));

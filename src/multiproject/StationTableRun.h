@@ -16,7 +16,7 @@
 
 namespace nebw {
 
-// The listed plants table as the run reads it: its path (PrjDirName), its text, and per line
+// The listed plants table as the run reads it: its path (PrjDirName), its bytes, and per line
 // whether it has a row, whether that row is checked, and its MpProjectList entry.
 struct StationTableRows {
     std::string path;

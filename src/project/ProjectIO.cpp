@@ -7,6 +7,7 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectState.h"
@@ -219,23 +220,11 @@ void MoveToRecentTop(std::array<std::string, 5>& list, const std::string& path) 
 }
 
 std::optional<ProjectPopulation> ParseProjectPopulation(std::string bytes) {
+    const TableRead read = ReadTableBytes(bytes, PopulationTableLayout(), kPopulationFileName);
+    if (read.Refused()) return std::nullopt;
     ProjectPopulation pop;
-    const std::vector<std::string_view> lines = SplitCrLf(bytes);
-    // Every line of the file ends in CR LF: text after the last one is a line cut short.
-    if (lines.empty() || !lines.back().empty()) return std::nullopt;
-    bool header = true;
-    for (std::string_view line : lines) {
-        if (line.empty()) continue;
-        const std::vector<std::string> fields = SplitText(line, ';');
-        if (fields.size() < 7) return std::nullopt;
-        if (header) {
-            header = false;
-            continue;
-        }
-        const std::optional<double> residents = FieldNumber(fields[6]);
-        if (!residents) return std::nullopt;
-        pop.total += *residents;
-    }
+    for (const TableRecord& town : read.records) pop.total += town.Number(6);
+    pop.towns = static_cast<int>(read.records.size());
     pop.bytes = std::move(bytes);
     return pop;
 }

@@ -102,13 +102,14 @@ void MoveToRecentTop(std::array<std::string, 5>& PrjRecentFiles, const std::stri
 
 // ---- Opening ----
 
-// The population file beside a project, checked: the seventh field of every non-empty line after
-// the header is summed. nullopt for a damaged table, which is not used at all (a total of the
-// lines left would still be a wrong figure): an empty file, a non-empty line of fewer than seven
-// fields, a seventh field that is no number, or text after the last CR LF (a file cut short).
+// The population file beside a project, read through PopulationTableLayout: the residents of every
+// town line after the header are summed. nullopt for a damaged table, which is not used at all (a
+// total of the lines left would still be a wrong figure): an empty file, a line of other than the
+// header's 22 fields or with a number field that holds no number (a line cut short).
 struct ProjectPopulation {
     std::string bytes;  // the file as it stands, for popol.csv
     double total = 0;
+    int towns = 0;  // the town lines summed
 };
 std::optional<ProjectPopulation> ParseProjectPopulation(std::string bytes);
 

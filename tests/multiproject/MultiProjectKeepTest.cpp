@@ -6,6 +6,7 @@
 #include "core/FileHelpers.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/MapViewState.h"
 #include "support/TempFolder.h"
 
@@ -96,7 +97,8 @@ TEST(StationTmpLine, ReadsBackIntoSlotZero) {
 TEST(StationTmpLine, ALineThatCannotBeReadGivesNothingBack) {
     const std::string good = StationTmpLine("RADIO", EtnaFm());
     std::vector<std::string> fields = SplitText(good, ';');
-    for (std::size_t i : {5u, 6u, 11u, 13u, 17u, 21u}) {
+    // The position and the frequency too: letters there were once read as 0.
+    for (std::size_t i : {3u, 4u, 5u, 6u, 8u, 11u, 13u, 17u, 21u}) {
         std::vector<std::string> bad = fields;
         bad[i] = "abc";
         std::string line;
@@ -104,6 +106,12 @@ TEST(StationTmpLine, ALineThatCannotBeReadGivesNothingBack) {
         EXPECT_THROW(StationFromTmpLine(line, StationRecord{}), std::invalid_argument) << i;
     }
     EXPECT_THROW(StationFromTmpLine("RADIO;A;B", StationRecord{}), std::invalid_argument);
+    EXPECT_THROW(StationFromTmpLine(good + ";9", StationRecord{}), std::invalid_argument);
+    // A kept file with a damaged line is refused whole; LF line ends and no final one read alike.
+    const std::string bad = good.substr(0, good.rfind(';'));
+    EXPECT_EQ(ReadTableBytes(good + "\r\n" + bad + "\r\n", StationTmpLayout(), "/a/station_tmp.txt").refusal,
+              "File not correct...\nstation_tmp.txt");
+    EXPECT_EQ(ReadTableBytes(good + "\n" + good, StationTmpLayout(), "station_tmp.txt").records.size(), 2u);
 }
 
 TEST(SavedMapView, PutsBackWhatItTook) {

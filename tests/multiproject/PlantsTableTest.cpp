@@ -29,12 +29,13 @@ std::string LineWith(std::size_t i, const std::string& value) { return LineWith(
 TEST(PlantsTable, ListsLinesWithTheirFieldsAndKeepsRowEqualToLine) {
     const std::string text = LineWith(0, " RADIO ") + "\r\n" +  //
                              LineWith(1, "") + "\r\n" +         // no name: no row
-                             "only;two\r\n" +                   // too few fields
+                             "only;two\r\n" +                   // too few fields: damaged
                              LineWith(8, "104.7") + "\r\n" +    //
                              LineWith(7, " ") + "\r\n" +        // a blank counts as text
-                             LineWith(8, "99");                 // no CRLF: not a line
-    const std::vector<ListedPlant> rows = ListPlantsTable(text);
-    ASSERT_EQ(rows.size(), 3u);
+                             LineWith(8, "99");                 // no line end: still a line
+    const PlantsTableListing listing = ReadPlantsTable(text);
+    const std::vector<ListedPlant>& rows = listing.rows;
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].line, 0);
     EXPECT_EQ(rows[0].entry, "RADIO");
     EXPECT_EQ(rows[0].site, "SITE");
@@ -42,9 +43,47 @@ TEST(PlantsTable, ListsLinesWithTheirFieldsAndKeepsRowEqualToLine) {
     EXPECT_EQ(rows[1].line, 3);
     EXPECT_EQ(rows[1].detail, "104.700");
     EXPECT_EQ(rows[2].line, 4);
-    EXPECT_EQ(PlantsTableLines(text).size(), 5u);
-    EXPECT_TRUE(ListPlantsTable(LineWith(8, "98.5")).empty());
+    EXPECT_EQ(rows[3].line, 5);
+    EXPECT_EQ(rows[3].detail, "99.000");
+    EXPECT_EQ(listing.damaged.count, 1);
+    EXPECT_EQ(listing.damaged.first, 3);
+    EXPECT_EQ(ListPlantsTable(LineWith(8, "98.5")).size(), 1u);
     EXPECT_TRUE(ListPlantsTable("").empty());
+    EXPECT_EQ(ReadPlantsTable("", "/x/p.csv").refusal, "File not correct...\np.csv");
+}
+
+// A line cut short, by any number of its fields, is damaged: never listed and studied with its
+// missing fields as defaults (height 0 m, gain 0 dB, no pattern).
+TEST(PlantsTable, ALineCutShortIsDamagedNotPadded) {
+    const std::string good = LineWith({{17, "12.1"}, {16, "FM-4DIPOLE-DIR"}, {21, "35"}});
+    std::vector<std::string> f;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = good.find(';', start);
+        f.push_back(good.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    ASSERT_EQ(f.size(), 22u);
+    for (std::size_t kept = 2; kept < 22; ++kept) {
+        std::string cut;
+        for (std::size_t k = 0; k < kept; ++k) cut += (k ? ";" : "") + f[k];
+        SCOPED_TRACE(std::to_string(kept) + " fields");
+        const PlantsTableListing listing = ReadPlantsTable(good + "\r\n" + cut + "\r\n" + good + "\r\n");
+        ASSERT_EQ(listing.rows.size(), 2u);
+        EXPECT_EQ(listing.rows[1].line, 2);
+        EXPECT_EQ(listing.damaged.count, 1);
+        EXPECT_EQ(listing.damaged.first, 2);
+        EXPECT_THROW(PlantStation(cut, "/app", StationRecord{}), std::invalid_argument);
+    }
+    // The good line gives its own values; written twice it is two rows.
+    const PlantsTableListing twice = ReadPlantsTable(good + "\r\n" + good + "\r\n");
+    ASSERT_EQ(twice.rows.size(), 2u);
+    ASSERT_EQ(twice.records.size(), 2u);
+    const StationRecord s = PlantStation(twice.records[1], "/app", StationRecord{});
+    EXPECT_EQ(s.TxHeightAgl, 35.0f);
+    EXPECT_DOUBLE_EQ(s.TxGain, 12.1);
+    EXPECT_EQ(s.TxAntennaName, "FM-4DIPOLE-DIR");
+    EXPECT_EQ(s.TxMiscLoss, 1.5f);
 }
 
 // The shipped five-station sample.
@@ -63,6 +102,8 @@ TEST(PlantsTable, DamagedTablesListOnlyTheirGoodLines) {
         text.replace(text.find(field, from), field.size(), with);
         return text;
     };
+    std::string crOnly = sample;
+    for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at)) crOnly.erase(at + 1, 1);
     const struct {
         const char* name;
         std::string text;
@@ -76,7 +117,9 @@ TEST(PlantsTable, DamagedTablesListOnlyTheirGoodLines) {
         {"power of letters", replaced(";2000;", ";abc;", 0), 4, 1, 3},
         {"a cut frequency", replaced(";101.4;", ";1e;", 0), 4, 1, 3},
         {"a cut position", replaced("153154.0", "1531", 0), 4, 1, 3},
-        {"the last line without its line end", sample.substr(0, sample.size() - 2), 4, 1, 5},
+        {"the last line without its line end", sample.substr(0, sample.size() - 2), 5, 0, 0},
+        {"the last line cut inside a field", sample.substr(0, sample.size() - 4), 4, 1, 5},
+        {"CR line ends", crOnly, 5, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,9 +133,10 @@ TEST(PlantsTable, DamagedTablesListOnlyTheirGoodLines) {
         }
         for (const ListedPlant& row : listing.rows) {
             // Every listed line gives its station.
-            const std::string_view line = PlantsTableLines(c.text).at(static_cast<std::size_t>(row.line));
-            EXPECT_FALSE(PlantLineDamaged(line));
-            EXPECT_NO_THROW(PlantStation(line, "/app", StationRecord{}));
+            const auto record = std::find_if(listing.records.begin(), listing.records.end(),
+                                             [&](const TableRecord& r) { return r.line == row.line + 1; });
+            ASSERT_NE(record, listing.records.end());
+            EXPECT_NO_THROW(PlantStation(*record, "/app", StationRecord{}));
         }
     }
     EXPECT_THROW(PlantStation(replaced("153154.0", "ABCDEF", 0).substr(third, 140), "/app", StationRecord{}),
@@ -115,7 +159,6 @@ TEST(PlantsTable, LinesEndedByLfAreLinesToo) {
     EXPECT_EQ(mixed.rows.size(), 7u);
     EXPECT_FALSE(mixed.damaged.Any());
     EXPECT_EQ(mixed.rows.back().line, 7);
-    EXPECT_EQ(PlantsTableLines(lf).size(), 5u);
 }
 
 TEST(PlantsTable, ProgramFolderPrefixInAnyCase) {
@@ -164,7 +207,7 @@ TEST(PlantsTable, StationFromALine) {
     }
     EXPECT_THROW(PlantStation(LineWith(19, "40000"), "/app", StationRecord{}), std::invalid_argument);
     EXPECT_THROW(PlantStation(LineWith(21, "1e300"), "/app", StationRecord{}), std::invalid_argument);
-    EXPECT_NO_THROW(PlantStation("RADIO;NAME", "/app", StationRecord{}));
+    EXPECT_THROW(PlantStation("RADIO;NAME", "/app", StationRecord{}), std::invalid_argument);
 }
 
 TEST(PlantsTable, StationWindowScaleByRadiatedPower) {

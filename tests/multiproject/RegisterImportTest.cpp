@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -73,11 +74,11 @@ TEST(RegisterImport, OmnidirectionalFactorOneGivesGainZeroAndAFlatPattern) {
     EXPECT_EQ(lines[74], "");
 }
 
-// Texts of the register that hold the table's separator or a line break keep the record at its
-// 22 fields: the separator becomes "," and a break a blank.
-TEST(RegisterImport, SeparatorsAndBreaksInTextsKeepTheRecordWhole) {
+// Texts of the register that hold the table's separator keep the record at its 22 fields: the
+// separator becomes ",".
+TEST(RegisterImport, SeparatorsInTextsKeepTheRecordWhole) {
     Line l = Station();
-    l.At(29, "RADIO;STRETTO\nFM").At(83, "MONTE;CI\rCCIA");
+    l.At(29, "RADIO;STRETTO FM").At(83, "MONTE;CI CCIA");
     const std::vector<std::string> f = Fields(ImportRegisterLine(l.text, 1, "/app/antenne").record);
     ASSERT_EQ(f.size(), 23u);
     EXPECT_EQ(f[2], "CNF00123-MONTE,CI CCIA");
@@ -85,8 +86,8 @@ TEST(RegisterImport, SeparatorsAndBreaksInTextsKeepTheRecordWhole) {
     EXPECT_EQ(f[8], "98.5");
 }
 
-// A position is written as the reader takes it: without the blanks or a carriage return around it
-// and with a decimal, so the written record's position reads back.
+// A position is written as the reader takes it: without the blanks around it and with a decimal,
+// so the written record's position reads back.
 TEST(RegisterImport, PositionsAreWrittenAsTheyRead) {
     struct Case {
         const char* lon;
@@ -96,7 +97,7 @@ TEST(RegisterImport, PositionsAreWrittenAsTheyRead) {
     } const cases[] = {
         {"153300", "381100", "153300.0", "381100.0"},
         {" 15330", "38110 ", "15330.0", "38110.0"},
-        {"15314.", "38143\r", "15314.0", "38143.0"},
+        {"15314.", " 38143", "15314.0", "38143.0"},
     };
     for (const Case& c : cases) {
         Line l = Station();
@@ -231,7 +232,6 @@ TEST(RegisterImport, ATextWithNoLineIsRefused) {
     } cases[] = {
         {"empty", ""},
         {"random bytes without a line break", noise},
-        {"one valid line without its CRLF", Station().text},
     };
     for (const auto& c : cases) {
         try {
@@ -240,16 +240,67 @@ TEST(RegisterImport, ATextWithNoLineIsRefused) {
         } catch (const RegisterNotValid& e) {
             EXPECT_STREQ(e.what(), "Selected file is not valid") << c.name;
         }
+        try {
+            ImportRegister(c.text, "a", "/in/register.txt");
+            ADD_FAILURE() << c.name << ": imported";
+        } catch (const RegisterNotValid& e) {
+            EXPECT_STREQ(e.what(), "Selected file is not valid\nregister.txt") << c.name;
+        }
     }
 }
 
-TEST(RegisterImport, WholeRegisterNumbersLinesAndSkipsTheTextAfterTheLastLineEnd) {
+// Line ends of any kind, a byte-order mark, and a last line without its line end read as the
+// good register: every station is written, none is left out.
+TEST(RegisterImport, EveryKindOfLineEndReadsAsTheGoodRegister) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 6; ++n) {
+        Line l = Station();
+        l.At(20, "CNF0000" + std::to_string(n));
+        lines.push_back(l.text);
+    }
+    const auto joined = [&](const std::function<std::string(std::size_t)>& end) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + end(i);
+        return text;
+    };
+    const std::string good = joined([](std::size_t) { return "\r\n"; });
+    const ImportedRegister reference = ImportRegister(good, "a", "r.txt");
+    ASSERT_EQ(reference.written, 6);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF after lines 2, 4 and 6", joined([](std::size_t i) { return i % 2 == 1 ? "\n" : "\r\n"; })},
+        {"CR only", joined([](std::size_t) { return "\r"; })},
+        {"LF only", joined([](std::size_t) { return "\n"; })},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good},
+        {"the last line without its line end", good.substr(0, good.size() - 2)},
+        {"a blank line at the end", good + "   \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportedRegister r = ImportRegister(c.text, "a", "r.txt");
+        EXPECT_EQ(r.written, 6);
+        EXPECT_FALSE(r.damaged.Any());
+        EXPECT_EQ(r.table, reference.table);
+        EXPECT_EQ(ImportedRegisterMessage(r, "r.txt", "/app"), ImportedRegisterMessage(reference, "r.txt", "/app"));
+    }
+    // A line written twice is two records.
+    EXPECT_EQ(ImportRegister(good + lines[2] + "\r\n", "a", "r.txt").written, 7);
+    // A line cut short, and a number column cut inside, leave only their line out.
+    const ImportedRegister cut = ImportRegister(good + lines[0].substr(0, 300) + "\r\n" + lines[0].substr(0, 257), "a", "r.txt");
+    EXPECT_EQ(cut.written, 6);
+    EXPECT_EQ(cut.damaged.count, 2);
+    EXPECT_EQ(cut.damaged.first, 7);
+}
+
+TEST(RegisterImport, WholeRegisterNumbersLinesAndLeavesOutALastLineCutShort) {
     Line a = Station();
     Line b = Station("2,5");
     b.At(20, "CNF 9/A*").At(83, "S\xC3\xA0NTA              ");  // characters a file name cannot hold; UTF-8 bytes
     const ImportedRegister r = ImportRegister(a.text + "\r\n" + b.text + "\r\nFM trailing text", "a");
     EXPECT_EQ(r.written, 2);
-    EXPECT_EQ(r.damaged.count, 1);  // the text after the last line end: a line cut short
+    EXPECT_EQ(r.damaged.count, 1);  // the last line, cut short
     EXPECT_EQ(r.damaged.first, 3);
     const std::vector<std::string> lines = PatternLines(r.table);
     ASSERT_EQ(lines.size(), 3u);

@@ -33,7 +33,7 @@ struct SaveFixture : test::ProjectStateHolder {
     test::TempFolder app;
 
     SaveFixture() {
-        app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;a;b;c;d;e;1200\r\n");
+        app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;98.500;S;c;d;e;1200;1.000;60.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n");
         app.Write("antenne/DIPOLE.PAT", "DIPOLE,2.1,0\r\n");
         stations.TxLast = 1;
         for (int t = 0; t < 2; ++t) {

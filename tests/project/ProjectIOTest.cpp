@@ -3,6 +3,7 @@
 #include "core/FileReplacement.h"
 #include "core/MapWindow.h"
 #include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectState.h"
@@ -141,7 +142,7 @@ TEST(ProjectSave, WritesTheFileThenThePopulationFileAndEmbedsOnlyPlainPatternNam
     const std::string antennas = JoinPath(app.Path(), "antenne");
     app.Write("antenne/dipole.PAT", "DIPOLE,2.1,0\r\n");
     app.Write("DIPOLE.pat", "outside\r\n");
-    app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;a;b;c;d;e;1200\r\n");
+    app.Write("popol.csv", "h1;h2;h3;h4;h5;h6;Residents\r\n1;98.500;S;c;d;e;1200;1.000;60.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n");
     Pieces p;
     FillProject(p, antennas);
     ProjectRecord record = ProjectRecordFromState(p.Refs());
@@ -313,7 +314,9 @@ TEST(ProjectSave, StudyKindsDecideWhatIsSaved) {
 
 TEST(ProjectOpen, ASavedProjectComesBackIntoTheState) {
     test::TempFolder app;
-    app.Write("popol.csv", "Id;Reg;Prov;Name;x;y;Residents\r\n1;a;b;c;d;e;1200\r\n2;a;b;c;d;e;800.5\r\n");
+    app.Write("popol.csv", "Id;Reg;Prov;Name;x;y;Residents\r\n"
+              "1;98.500;S;c;d;e;1200;1.000;60.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n"
+              "2;98.500;S;c;d;e;800.5;1.000;60.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n");
     Pieces saved;
     FillProject(saved, app.Path());
     const std::string path = app.File("Stretto.NEB");
@@ -490,9 +493,13 @@ TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
 
 TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {
     const auto total = [](const std::string& text) { return ParseProjectPopulation(text).value().total; };
-    EXPECT_DOUBLE_EQ(total("a;b;c;d;e;f;Residents\r\n\r\n1;2;3;4;5;6;70;x\r\n"), 70);
-    EXPECT_DOUBLE_EQ(total("a;b;c;d;e;f;Residents\r\n\r\n"), 0);  // no town served
+    const std::string header = PopulationHeader(MapContentKind::Coverage) + "\r\n";
+    const std::string town = "1;98.500;SITE;Town;R;P;70;1.000;60.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n";
+    EXPECT_DOUBLE_EQ(total(header + "\r\n" + town), 70);
+    EXPECT_DOUBLE_EQ(total(header + "\r\n"), 0);  // no town served
     EXPECT_FALSE(ParseProjectPopulation("1;2;3;4;5;6;7\r\n1;2;3;4;5;6\r\n"));
+    // Seven fields were once enough; a line holds the header's 22.
+    EXPECT_FALSE(ParseProjectPopulation(header + "1;2;3;4;5;6;70;x\r\n"));
 
     test::TempFolder app;
     Pieces saved;
@@ -508,9 +515,9 @@ TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {
 // a line, letters as one town's residents): the table is not used at all, the project opens and
 // names the file, so that the study counts the population again.
 TEST(ProjectOpen, ADamagedPopulationFileIsNotUsed) {
-    const std::string good = "IdTown;Freq. MHz;Station;Town;Reg.;Prov.;Resident;Area. Kmq\r\n"
-                             "83048;98.5;1;Messina;19;83;12201;213.2\r\n"
-                             "80063;98.5;1;Reggio;18;80;907;239.0\r\n"
+    const std::string good = PopulationHeader(MapContentKind::Coverage) + "\r\n" +
+                             "83048;98.500;SITE;Messina;19;83;12201;213.200;70.1;;1;2;3;4;5;6;7;8;9;10;11;1\r\n"
+                             "80063;98.500;SITE;Reggio;18;80;907;239.000;65.0;;1;2;3;4;5;6;7;8;9;10;11;0\r\n"
                              "\r\n";
     EXPECT_DOUBLE_EQ(ParseProjectPopulation(good).value().total, 13108);
     std::string noise;
@@ -526,6 +533,9 @@ TEST(ProjectOpen, ADamagedPopulationFileIsNotUsed) {
         {"cut inside a line", good.substr(0, good.find("Reggio") + 8)},
         {"letters as residents", letters},
         {"a cut number", good.substr(0, good.find("907")) + "9e;239.0\r\n\r\n"},
+        {"residents cut, the rest of the line lost", good.substr(0, good.find("907") + 1) + "\r\n\r\n"},
+        {"the last field missing", good.substr(0, good.find(";0\r\n")) + "\r\n\r\n"},
+        {"an extra field", good.substr(0, good.find(";0\r\n")) + ";0;9\r\n\r\n"},
     };
     test::TempFolder app;
     Pieces saved;
@@ -544,6 +554,44 @@ TEST(ProjectOpen, ADamagedPopulationFileIsNotUsed) {
     }
     app.Write("p.csv", good);
     EXPECT_DOUBLE_EQ(ReadProjectForOpening(path).population.value().total, 13108);
+}
+
+// Line ends of any kind, a byte-order mark and a last line without its line end read as the good
+// table; a town written twice counts twice.
+TEST(ProjectOpen, PopulationFileLineEndsReadAsTheGoodFile) {
+    const std::string header = PopulationHeader(MapContentKind::Coverage);
+    const std::vector<std::string> towns = {
+        "1;98.500;SITE;A;19;83;200;1.000;70.1;;1;2;3;4;5;6;7;8;9;10;11;1",
+        "2;98.500;SITE;B;19;83;300;1.000;70.1;;1;2;3;4;5;6;7;8;9;10;11;0",
+        "3;98.500;SITE;C;19;83;500;1.000;70.1;;1;2;3;4;5;6;7;8;9;10;11;0",
+    };
+    const auto joined = [&](const char* odd, const char* even, bool lastEnded = true) {
+        std::string text = header + even;
+        for (std::size_t i = 0; i < towns.size(); ++i)
+            text += towns[i] + (i + 1 == towns.size() && !lastEnded ? "" : i % 2 == 0 ? odd : even);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        double total;
+    } cases[] = {
+        {"CRLF", joined("\r\n", "\r\n"), 1000},
+        {"every other line LF only", joined("\n", "\r\n"), 1000},
+        {"CR only", joined("\r", "\r"), 1000},
+        {"a byte-order mark", "\xEF\xBB\xBF" + joined("\r\n", "\r\n"), 1000},
+        {"the last line without its line end", joined("\r\n", "\r\n", false), 1000},
+        {"a town twice", joined("\r\n", "\r\n") + towns[0] + "\r\n", 1200},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ProjectPopulation> read = ParseProjectPopulation(c.text);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_DOUBLE_EQ(read->total, c.total) << c.name;
+    }
+    // A town's residents cut short: the table is not used, never summed to 802.
+    std::string cut = joined("\r\n", "\r\n");
+    cut.replace(cut.find(";200;1.000;70.1;;1;2;3;4;5;6;7;8;9;10;11;1"), std::string::npos, ";2\r\n" + towns[1] + "\r\n" + towns[2] + "\r\n");
+    EXPECT_FALSE(ParseProjectPopulation(cut));
 }
 
 TEST(ProjectOpen, TheStoredStudyIsRepaintedByTheRunStudyChoice) {

@@ -271,11 +271,10 @@ bool Form09::LoadStationPrec() {
     StationSlots& stations = state_.stations;
     const std::string path = StationTmpPath(state_);
     if (FileExists(path)) {
-        const std::optional<std::vector<std::string>> lines = ReadTextLines(path);
-        if (!lines) return false;
+        const TableRead read = ReadTableFile(path, StationTmpLayout());
+        if (read.Refused()) return false;  // the file stays, TxLast keeps its value
         try {
-            for (const std::string& line : *lines) {
-                if (line.empty()) continue;
+            for (const TableRecord& line : read.records) {
                 const StationRecord kept = StationFromTmpLine(line, stations.Slot(0));
                 stations.Slot(0) = kept;
                 FixAntennaFileNames(kept.TxAntennaDir, ui_);
@@ -494,12 +493,10 @@ bool Form09::LoadPlantsTable(const std::string& path) {
             ui_.Message(kRunWorkFolderMessage);
             return false;
         }
-        const std::optional<std::string> text = ReadFileBytes(path);
-        if (!text) throw std::runtime_error("Unable to read " + path);
-        listing = ReadPlantsTable(Cp1252ToUtf8(*text));
+        listing = ReadPlantsTableFile(path);
         // A file with no station changes nothing listed before.
-        if (listing.rows.empty()) {
-            ui_.Message(FileNotCorrectMessage(path));
+        if (!listing.refusal.empty() || listing.rows.empty()) {
+            ui_.Message(listing.refusal.empty() ? FileNotCorrectMessage(path) : listing.refusal);
             return false;
         }
     }
@@ -558,14 +555,12 @@ void Form09::import_agcom_Click() {
         const std::optional<std::string> chosen =
             ui_.ChooseOpenFile("", JoinPath(app, "*.TXT"), {{"File TXT", {"*.TXT", "*.txt"}}});
         if (!chosen || chosen->empty()) return;
-        const std::optional<std::string> text = ReadFileBytes(*chosen);
-        if (!text) throw std::runtime_error("Unable to read " + *chosen);
         const std::string antenne = AntennaFolder(app);
         ImportedRegister imported;
         try {
-            imported = ImportRegister(*text, antenne);
+            imported = ImportRegisterFile(*chosen, antenne);
         } catch (const RegisterNotValid& e) {
-            ui_.Message(std::string(e.what()) + "\n" + FileNameOf(*chosen));
+            ui_.Message(e.what());
             return;
         }
         WriteImportedRegister(imported, antenne, JoinPath(app, kAgcomTableName));

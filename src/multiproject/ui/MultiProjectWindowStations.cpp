@@ -32,7 +32,7 @@ void Form09::RunStationTable() {
     rows.path = Std(PrjDirName->text());
     const std::optional<std::string> text = ReadFileBytes(rows.path);
     if (!text) throw std::runtime_error("Unable to read " + rows.path);
-    rows.text = Cp1252ToUtf8(*text);
+    rows.text = *text;
     for (int i = 0; i < RowCount(); ++i) {
         rows.listed.push_back(RowListed(i));
         rows.checked.push_back(RowSelected(i));

@@ -140,19 +140,21 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
     EXPECT_FALSE(window.ckRecalc->isVisible());
     EXPECT_EQ(window.SelAll->text(), "Unselect All 5 Files");
 
-    // A line without a station keeps its place: row 2 belongs to line 2; the last line lacks its CRLF.
+    // A line without a station keeps its place: row 2 belongs to line 2; the last line, without its
+    // line end, is a line too.
     const std::string station = "RADIO;N;SITE;152742.0;380930.0;0;100;B;98.5;FM;0;1000;0;1;0;c:\\nebw\\antenne;X;0;0;0;0;30";
     const std::string table =
         app.Write("gap.csv", station + "\r\n;;\r\n" + station + "\r\n" + station);
     window.LoadPlantsTable(table);
-    ASSERT_EQ(window.RowCount(), 3);
+    ASSERT_EQ(window.RowCount(), 4);
+    EXPECT_TRUE(window.RowListed(3));
     EXPECT_TRUE(window.RowListed(0));
     EXPECT_FALSE(window.RowListed(1));
     EXPECT_TRUE(window.RowListed(2));
     EXPECT_TRUE(window.RowSelected(2));
     EXPECT_FALSE(window.RowSelected(1));
-    EXPECT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"RADIO", "", "RADIO"}));
-    EXPECT_EQ(window.SelAll->text(), "Unselect All 2 Files");
+    EXPECT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"RADIO", "", "RADIO", "RADIO"}));
+    EXPECT_EQ(window.SelAll->text(), "Unselect All 3 Files");
     window.SelAll->click();
     EXPECT_FALSE(window.RowSelected(0));
     window.SelAll->click();
