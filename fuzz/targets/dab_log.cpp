@@ -16,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = fuzz::Bytes(data, size);
     DabSampleSet store;
     const DabLogLoad load = ReadDabLog(text, store);
+    // Line ends and a byte-order mark change nothing of what is loaded.
+    for (const std::string& variant : fuzz::LineEndVariants(text)) {
+        DabSampleSet other;
+        const DabLogLoad again = ReadDabLog(variant, other);
+        fuzz::Check(again.outcome == load.outcome && again.sampleCount == load.sampleCount &&
+                        other.SampleCount == store.SampleCount,
+                    "line ends change nothing loaded");
+    }
     fuzz::Check(store.SampleCount >= 0 && store.SampleCount <= DabSampleSet::kLastSample, "sample count in bounds");
     fuzz::Check(load.outcome != DabLoadOutcome::Loaded || load.sampleCount, "a load sets the sample count");
     fuzz::Check(load.outcome != DabLoadOutcome::NotCorrect || store.SampleCount == 0,

@@ -31,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(store.HasTables(k) == (count > 0), "tables are made for accepted lines only");
     }
     if (failed) return 0;
+    // Line ends and a byte-order mark change nothing of what is read.
+    for (const std::string& variant : fuzz::LineEndVariants(fuzz::Bytes(data, size))) {
+        FmSampleStore other;
+        try {
+            const DriveTestLogRead again = ReadDriveTestLog(variant, other);
+            fuzz::Check(again.extent.count == read.extent.count && again.damaged.count == read.damaged.count &&
+                            again.damaged.first == read.damaged.first,
+                        "line ends change nothing read");
+        } catch (const DriveTestLogError&) {
+            fuzz::Check(false, "line ends change nothing read");
+        }
+    }
     fuzz::Check(counted == static_cast<double>(read.extent.count), "every accepted line is counted in its slot");
     fuzz::Check(static_cast<int>(LoggedFrequencies(store).size()) ==
                     static_cast<int>(store.SlotsWithSamples().size()) + (store.HasSamples(0) ? 1 : 0),

@@ -11,6 +11,14 @@ using namespace nebw;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzz::Bytes(data, size);
     const PlantsTableListing listing = ReadPlantsTable(text);
+    // Line ends and a byte-order mark change nothing of what is read.
+    const auto canonical = [](const PlantsTableListing& l) {
+        std::string out = l.refusal + "|" + std::to_string(l.damaged.count) + "|" + std::to_string(l.damaged.first);
+        for (const ListedPlant& r : l.rows) out += "\n" + std::to_string(r.line) + r.entry + ";" + r.site + ";" + r.detail;
+        return out;
+    };
+    for (const std::string& variant : fuzz::LineEndVariants(text))
+        fuzz::Check(canonical(ReadPlantsTable(variant)) == canonical(listing), "line ends change nothing read");
     const std::vector<ListedPlant>& rows = listing.rows;
     fuzz::Check(listing.refusal.empty() || listing.records.empty(), "a refused table gives no record");
     int previous = -1;

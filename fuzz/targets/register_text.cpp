@@ -20,6 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::Check(!imported.table.empty(), "an imported register has a line");
+    // Line ends and a byte-order mark change nothing of what is imported.
+    for (const std::string& variant : fuzz::LineEndVariants(text, true)) {
+        try {
+            const ImportedRegister again = ImportRegister(variant, "/app/antenne");
+            fuzz::Check(again.table == imported.table && again.damaged.count == imported.damaged.count &&
+                            again.damaged.first == imported.damaged.first,
+                        "line ends change nothing imported");
+        } catch (const RegisterNotValid&) {
+            fuzz::Check(false, "line ends change nothing imported");
+        }
+    }
     const std::vector<std::string_view> table = TextLinesOf(imported.table);
     fuzz::Check(imported.written == static_cast<int>(table.size()) && imported.written > 0, "records counted");
     // The imported table reads back whole as a plants table.

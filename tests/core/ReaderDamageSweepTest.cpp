@@ -20,7 +20,7 @@ std::vector<ReaderEntry> AllReaders() {
     std::vector<ReaderEntry> all;
     for (auto* registry : {test::CoreReaders, test::StartupReaders, test::StationsReaders, test::MapviewReaders,
                            test::PointstudyReaders, test::RadiolinkReaders, test::ProtectionReaders,
-                           test::MeasurementsReaders, test::MultiprojectReaders, test::ProjectReaders,
+                           test::MeasurementsReaders, test::MultiprojectReaders, test::DemographicReaders, test::ProjectReaders,
                            test::MaintenanceReaders})
         for (ReaderEntry& e : registry()) all.push_back(std::move(e));
     return all;

@@ -82,6 +82,7 @@ std::vector<ReaderEntry> RadiolinkReaders();
 std::vector<ReaderEntry> ProtectionReaders();
 std::vector<ReaderEntry> MeasurementsReaders();
 std::vector<ReaderEntry> MultiprojectReaders();
+std::vector<ReaderEntry> DemographicReaders();
 std::vector<ReaderEntry> ProjectReaders();
 std::vector<ReaderEntry> MaintenanceReaders();
 
