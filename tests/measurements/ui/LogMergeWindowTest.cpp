@@ -85,7 +85,8 @@ TEST(LogMergeWindow, MergesTheChosenDabLogs) {
 }
 
 TEST(LogMergeWindow, FailuresAndRefusals) {
-    MergeDialog d("RADIO");
+    // DAB logs, as the dialog's files are: an input its viewer refuses is refused first.
+    MergeDialog d("DAB VHF");
     Form14& w = *d.w;
     d.s.app.Write("logs/merged.txt", "older");
 
