@@ -4,6 +4,7 @@
 // that reads the same.
 #include "FuzzSupport.h"
 #include "core/MapWindow.h"
+#include "core/TextFile.h"
 #include "measurements/DabLogReader.h"
 #include "measurements/DabMapDrawing.h"
 #include "measurements/DabMapOptions.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (const auto options = ParseDabMapOptions(text)) {
-        const auto again = ParseDabMapOptions(DabMapOptionsLine(*options));
+        const auto again = ParseDabMapOptions(Utf8ToCp1252(DabMapOptionsLine(*options)));
         bool plain = true;
         for (const std::string* t : {&options->sens, &options->kc}) plain = plain && t->find_first_of(";\r\n") == std::string::npos;
         for (const auto& t : options->Tv) plain = plain && t.find_first_of(";\r\n") == std::string::npos;

@@ -230,15 +230,33 @@ bool InMeasurementBox(double latDeg, double lonDeg) {
     return latDeg > 34 && latDeg < 49 && lonDeg > 5 && lonDeg < 20;
 }
 
+TableRead ReadDabLogTable(std::string_view bytes, const std::string& path, bool& qirx, bool keepLineText) {
+    // The layout is told by the first line: the receiver program names itself there.
+    TableLayout qirxLayout = QirxLogLayout();
+    qirxLayout.keepLineText = keepLineText;
+    TableRead read = ReadTableBytes(bytes, qirxLayout, path);
+    qirx = !read.headers.empty() && read.headers.front().find("QIRX") != std::string::npos;
+    if (qirx) return read;
+    TableLayout plain = PlainLogLayout();
+    plain.keepLineText = keepLineText;
+    // The plain log's title is told by what it holds, so it stands among the headers once read.
+    std::optional<std::string> title;
+    const auto kindOf = plain.kindOf;
+    plain.kindOf = [&](std::string_view line, int number) {
+        const int kind = kindOf(line, number);
+        if (number == 1 && kind == kTableSkip && line.find('\t') == std::string_view::npos) title = std::string(line);
+        return kind;
+    };
+    read = ReadTableBytes(bytes, plain, path);
+    if (title) read.headers.insert(read.headers.begin(), *title);
+    return read;
+}
+
 DabLogLoad ReadDabLog(std::string_view bytes, DabSampleSet& store, const std::string& path) {
     DabLogLoad out;
-    // The layout is told by the first line: the receiver program names itself there.
-    TableRead read = ReadTableBytes(bytes, QirxLogLayout(), path);
+    const TableRead read = ReadDabLogTable(bytes, path, out.qirxLayout);
     const std::string first = read.headers.empty() ? std::string() : read.headers.front();
-    const std::size_t at = first.find("QIRX");
-    out.qirxLayout = at != std::string::npos;
-    out.FileCk = out.qirxLayout ? std::to_string(CharsBefore(first, at) + 1) : "0";
-    if (!out.qirxLayout) read = ReadTableBytes(bytes, PlainLogLayout(), path);
+    out.FileCk = out.qirxLayout ? std::to_string(CharsBefore(first, first.find("QIRX")) + 1) : "0";
     const auto refuse = [&](DabLoadOutcome outcome, std::string message) {
         DabLogLoad refused;
         refused.outcome = outcome;

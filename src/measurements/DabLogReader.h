@@ -11,6 +11,7 @@
 // end, a last line without its end read); a line holding "PC_TIME" is skipped everywhere.
 
 #include "core/FileFields.h"
+#include "core/TextTable.h"
 #include "measurements/DabSamples.h"
 
 #include <optional>
@@ -81,6 +82,11 @@ struct DabLogLoad {
 // samples it replaces only when the load succeeds: NoEnsemble, ReadError (the 20,001st sample)
 // and NotCorrect leave `store` as it was. Never throws for what a file holds; damaged lines are
 // left out and counted. `path` names the file in the messages.
+// The log read through the layout its first line tells (`qirx` set when the receiver program names
+// itself there), each record keeping its line with `keepLineText`. A plain log's title line stands
+// in `headers`.
+TableRead ReadDabLogTable(std::string_view bytes, const std::string& path, bool& qirx, bool keepLineText = false);
+
 DabLogLoad ReadDabLog(std::string_view bytes, DabSampleSet& store, const std::string& path = "log.txt");
 // The same for the log at `path`; a missing or unreadable file is NotCorrect.
 DabLogLoad ReadDabLogFile(const std::string& path, DabSampleSet& store);

@@ -1,7 +1,6 @@
 #include "measurements/DabMapOptions.h"
 
-#include "core/NumberText.h"
-#include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <cmath>
 #include <string>
@@ -11,10 +10,47 @@ namespace nebw {
 
 namespace {
 
-std::optional<long long> WholeNumber(std::string_view text) {
-    double v = 0;
-    if (!ParseWholeNumber(text, v) || v != std::floor(v) || std::fabs(v) > 2147483647.0) return std::nullopt;
-    return static_cast<long long>(v);
+constexpr TableFieldSpec kTyped{"", TableField::Text, true, 0};
+constexpr TableFieldSpec kWhole{"", TableField::Number, false, 0};
+
+bool WholeIn(double v, double low, double high) { return v == std::floor(v) && v >= low && v <= high; }
+
+// One line of 18 fields, each followed by ";": the check box value, two texts, five thresholds,
+// five colours, five thresholds. What follows the 18th ";" is not read, and a file holds one line
+// only: a damaged one refuses the file, the boxes keeping what they hold.
+TableLayout DabMapOptionsLayout() {
+    TableLayout layout;
+    layout.name = "DAB viewer options";
+    std::vector<TableFieldSpec> fields(18, kTyped);
+    fields[0] = kWhole;
+    for (std::size_t j = 8; j <= 12; ++j) fields[j] = kWhole;
+    layout.kinds = {DelimitedLine("options", ';', fields, std::nullopt, true)};
+    layout.onDamaged = OnDamagedLine::Refuse;
+    layout.check = [](const TableRecord& r) {
+        if (!WholeIn(r.Number(0), -2147483648.0, 2147483647.0)) return false;
+        for (std::size_t j = 8; j <= 12; ++j)
+            if (!WholeIn(r.Number(j), 0, 0xFFFFFF)) return false;
+        return true;
+    };
+    return layout;
+}
+
+DabMapOptionsRead OptionsOf(const TableRead& read) {
+    DabMapOptionsRead out;
+    out.refusal = read.refusal;
+    if (read.Refused()) return out;
+    const TableRecord& r = read.records.front();
+    DabMapOptions o;
+    o.reloadmap = static_cast<int>(r.Number(0));
+    o.sens = r.fields[1];
+    o.kc = r.fields[2];
+    for (std::size_t j = 0; j < 5; ++j) {
+        o.Tv[j] = r.fields[3 + j];
+        o.Tc[j] = static_cast<std::int32_t>(r.Number(8 + j));
+        o.TvL[j] = r.fields[13 + j];
+    }
+    out.options = o;
+    return out;
 }
 
 }  // namespace
@@ -27,25 +63,12 @@ std::string DabMapOptionsLine(const DabMapOptions& o) {
     return line + "\r\n";
 }
 
-std::optional<DabMapOptions> ParseDabMapOptions(std::string_view text) {
-    std::vector<std::string> f = SplitText(text, ';');
-    if (f.size() < 18) return std::nullopt;
-    // Without an 18th ";" the last field runs to the line end.
-    if (f.size() == 18) f[17] = std::string(TrimBlanks(f[17], "\r\n"));
-    DabMapOptions o;
-    const std::optional<long long> reload = WholeNumber(f[0]);
-    if (!reload) return std::nullopt;
-    o.reloadmap = static_cast<int>(*reload);
-    o.sens = f[1];
-    o.kc = f[2];
-    for (std::size_t j = 0; j < 5; ++j) {
-        const std::optional<long long> colour = WholeNumber(f[8 + j]);
-        if (!colour || *colour < 0 || *colour > 0xFFFFFF) return std::nullopt;
-        o.Tv[j] = f[3 + j];
-        o.Tc[j] = static_cast<std::int32_t>(*colour);
-        o.TvL[j] = f[13 + j];
-    }
-    return o;
+std::optional<DabMapOptions> ParseDabMapOptions(std::string_view bytes) {
+    return OptionsOf(ReadTableBytes(bytes, DabMapOptionsLayout(), kDabMapOptionsFile)).options;
+}
+
+DabMapOptionsRead ReadDabMapOptionsFile(const std::string& path) {
+    return OptionsOf(ReadTableFile(path, DabMapOptionsLayout()));
 }
 
 }  // namespace nebw

@@ -28,9 +28,17 @@ struct DabMapOptions {
 // The file's line, CR LF included. A text holding ";" is written as it stands.
 std::string DabMapOptionsLine(const DabMapOptions& options);
 
-// The options of the file's text, split at every ";" (whatever follows the 18th is ignored).
-// nullopt, and nothing taken, when there are fewer than 18 fields or field 0 or a colour
-// (fields 8..12) is not a whole number (colours 0..FFFFFF).
-std::optional<DabMapOptions> ParseDabMapOptions(std::string_view text);
+// The options of the file's bytes (8-bit text), its first line split at every ";" (whatever follows
+// the 18th is ignored). nullopt, and nothing taken, when there are fewer than 18 fields or field 0
+// or a colour (fields 8..12) is not a whole number (colours 0..FFFFFF).
+std::optional<DabMapOptions> ParseDabMapOptions(std::string_view bytes);
+
+struct DabMapOptionsRead {
+    std::optional<DabMapOptions> options;
+    std::string refusal;  // naming the file; empty when the options were read
+};
+
+// The options file read whole; a missing, empty or damaged file is refused and nothing taken.
+DabMapOptionsRead ReadDabMapOptionsFile(const std::string& path);
 
 }  // namespace nebw

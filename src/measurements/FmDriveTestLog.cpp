@@ -43,31 +43,6 @@ constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
 constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
 constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
 
-// The log: line 1 a header telling the variant, line 2 a second header in an STC log; then one
-// line per frequency logged at a point (0 MHz, 1 level, 2 centre reading, 3 free text, 4 RDS-PI,
-// 5 latitude, 6 longitude, 7 sample number, 8 S/N in an STC log). A blank centre reading or S/N
-// reads as 0; the logger may write further columns, which are not read. `stc` is set from line 1
-// as the read passes it.
-TableLayout DriveTestLogLayout(bool& stc) {
-    TableLayout layout;
-    layout.name = "FM drive-test log";
-    layout.kindOf = [&stc](std::string_view line, int number) {
-        if (number == 1) {
-            stc = TrimBlanks(line, " ").substr(0, 3) == "STC";
-            return kTableSkip;
-        }
-        if ((number == 2 && stc) || TrimBlanks(line, " \t").empty()) return kTableSkip;
-        return stc ? 1 : 0;
-    };
-    std::vector<TableFieldSpec> fields{kNumber, kNumber, kNumberOrBlank, kText,
-                                       kText,   {"latitude", TableField::Latitude, false, 0},
-                                       {"longitude", TableField::Longitude, false, 0}, kNumber};
-    layout.kinds.push_back(DelimitedLine("plain log line", '\t', fields, std::nullopt, true));
-    fields.push_back(kNumberOrBlank);
-    layout.kinds.push_back(DelimitedLine("STC log line", '\t', fields, std::nullopt, true));
-    return layout;
-}
-
 // The plain log's centre reading as the store keeps it.
 double PlainCentre(double c) {
     if (c < -80) c += 268;
@@ -89,6 +64,26 @@ void AddToCodeList(FmSampleStore& store, int slot, std::string_view code) {
 }
 
 }  // namespace
+
+TableLayout DriveTestLogLayout(bool& stc) {
+    TableLayout layout;
+    layout.name = "FM drive-test log";
+    layout.kindOf = [&stc](std::string_view line, int number) {
+        if (number == 1) {
+            stc = TrimBlanks(line, " ").substr(0, 3) == "STC";
+            return kTableSkip;
+        }
+        if ((number == 2 && stc) || TrimBlanks(line, " \t").empty()) return kTableSkip;
+        return stc ? 1 : 0;
+    };
+    std::vector<TableFieldSpec> fields{kNumber, kNumber, kNumberOrBlank, kText,
+                                       kText,   {"latitude", TableField::Latitude, false, 0},
+                                       {"longitude", TableField::Longitude, false, 0}, kNumber};
+    layout.kinds.push_back(DelimitedLine("plain log line", '\t', fields, std::nullopt, true));
+    fields.push_back(kNumberOrBlank);
+    layout.kinds.push_back(DelimitedLine("STC log line", '\t', fields, std::nullopt, true));
+    return layout;
+}
 
 std::string DriveTestLogMessage(const DriveTestLogError& error) {
     return "Apertura file misure.." + std::to_string(error.Number()) + ": " + error.what();

@@ -11,6 +11,7 @@
 // 25°..50° north, 4°..20° east (both ends excluded).
 
 #include "core/FileFields.h"
+#include "core/TextTable.h"
 #include "measurements/FmSampleStore.h"
 
 #include <cstdint>
@@ -70,6 +71,13 @@ struct DriveTestLogRead {
 // (6); what was stored before stays, so the caller reads into a store of its own. A line numbered
 // 0 is not accepted (row 0 holds the slot's count). MisLastSample is the sample number of the last
 // data line read, accepted or not.
+// The log's layout: line 1 a header telling the variant, line 2 a second header in an STC log; then
+// one line per frequency logged at a point (0 MHz, 1 level, 2 centre reading, 3 free text, 4 RDS-PI,
+// 5 latitude, 6 longitude, 7 sample number, 8 S/N in an STC log). A blank centre reading or S/N
+// reads as 0; the logger may write further columns, which are not read. `stc` is set from line 1
+// as the read passes it, and must outlive the layout.
+TableLayout DriveTestLogLayout(bool& stc);
+
 DriveTestLogRead ReadDriveTestLog(std::string_view bytes, FmSampleStore& store, const std::string& path = "log.txt");
 // The same for the log at `path`; a missing or unreadable file is refused.
 DriveTestLogRead ReadDriveTestLogFile(const std::string& path, FmSampleStore& store);

@@ -1,7 +1,9 @@
 #include "measurements/LogMerge.h"
 
-#include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
+#include "measurements/DabLogReader.h"
+#include "measurements/FmDriveTestLog.h"
 
 #include <filesystem>
 #include <system_error>
@@ -24,19 +26,40 @@ void AppendFmLines(std::string& out, const std::vector<std::string_view>& lines,
         if (const std::optional<std::string> line = MergedFmLine(lines[i], counter)) Append(out, *line);
 }
 
-// An input's text up to its last CR LF: the viewers never read what follows it (a log cut inside
-// its last line), which in the merged file would become a line they read. That line is counted.
-std::string ReadInput(const std::string& path, const char* which, DamagedLines& damaged) {
+// An input as its viewer reads it, through the viewer's own layout: its lines whichever their line
+// ends, back to CR LF lines of 8-bit text. Only the lines the viewer reads are kept (the header
+// lines, and the FM log's first line or two, then every record), so that the merged file holds no
+// line the viewer would not read in an input; the damaged ones are left out and counted. An input
+// the viewer refuses is refused, before anything is written.
+std::string ReadInput(const std::string& path, const char* which, LogMergeKind kind, DamagedLines& damaged) {
     if (path.empty()) throw LogMergeError(std::string(which) + " not chosen");
-    std::optional<std::string> bytes = ReadFileBytes(path);
+    const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
     if (!bytes) throw LogMergeError("Unable to read " + path);
-    std::string text = std::move(*bytes);
-    const std::size_t end = text.rfind("\r\n");
-    const std::size_t kept = end == std::string::npos ? 0 : end + 2;
-    if (kept < text.size()) {
-        damaged.Add(static_cast<int>(SplitCrLf(text).size()));
-        text.resize(kept);
+    std::vector<std::string> head;
+    TableRead read;
+    if (kind == LogMergeKind::Fm) {
+        bool stc = false;
+        TableLayout layout = DriveTestLogLayout(stc);
+        layout.keepLineText = true;
+        const auto kindOf = layout.kindOf;
+        layout.kindOf = [&](std::string_view line, int number) {
+            const int k = kindOf(line, number);
+            if (number == 1 || (number == 2 && stc)) head.emplace_back(line);
+            return k;
+        };
+        read = ReadTableBytes(*bytes, layout, path);
+    } else if (kind == LogMergeKind::Dab) {
+        bool qirx = false;
+        read = ReadDabLogTable(*bytes, path, qirx, true);
+        head = read.headers;
+    } else {
+        return {};
     }
+    if (read.Refused()) throw LogMergeError(read.refusal);
+    damaged = read.damaged;
+    std::string text;
+    for (const std::string& line : head) Append(text, Utf8ToCp1252(line));
+    for (const TableRecord& r : read.records) Append(text, Utf8ToCp1252(r.text));
     return text;
 }
 
@@ -52,9 +75,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<std::string_view> LogMergeLines(std::string_view text) {
-    std::vector<std::string_view> lines = SplitCrLf(text);
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
+    return TextLinesOf(text);
 }
 
 std::optional<std::string> MergedFmLine(std::string_view line, FmMergeCounter& counter) {
@@ -68,7 +89,9 @@ std::optional<std::string> MergedFmLine(std::string_view line, FmMergeCounter& c
     if (tab == std::string_view::npos) return std::nullopt;
 
     const std::string_view head = line.substr(0, second + 2);
-    const double value = LeadingNumber(line.substr(second + 2, tab - second - 1));
+    // A line the log's layout passed holds the sample number alone between the TABs; any other is
+    // no sample.
+    const double value = TableFieldValue(line.substr(second + 3, tab - second - 3), TableField::Number).value_or(0);
     if (value > counter.last) {
         ++counter.counter;
         counter.last = value;
@@ -114,13 +137,14 @@ LogMergeKind LogMergeKindOf(const std::string& service) {
 LogMergeOutcome MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
                               const std::string& merged) {
     LogMergeOutcome outcome;
-    const std::string first = ReadInput(file1, "File 1", outcome.file1);
-    const std::string second = ReadInput(file2, "File 2", outcome.file2);
+    const LogMergeKind kind = LogMergeKindOf(service);
+    const std::string first = ReadInput(file1, "File 1", kind, outcome.file1);
+    const std::string second = ReadInput(file2, "File 2", kind, outcome.file2);
     if (merged.empty()) throw LogMergeError("Merged File not chosen");
     if (SameFile(merged, file1) || SameFile(merged, file2))
         throw LogMergeError("The merged file is one of the files to merge");
     std::string text;
-    switch (LogMergeKindOf(service)) {
+    switch (kind) {
         case LogMergeKind::Fm: text = MergeFmLogs(first, second); break;
         case LogMergeKind::Dab: text = MergeDabLogs(first, second); break;
         case LogMergeKind::None: break;

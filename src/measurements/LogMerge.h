@@ -18,8 +18,8 @@
 
 namespace nebw {
 
-// The lines of a log as the merge reads them: cut at CR LF; a final line without its end counts,
-// the empty piece after a final CR LF does not. An empty text has no lines.
+// The lines of a text as the merge reads them: cut at CR LF, LF or CR, as the table reader cuts
+// them; a final line without its end counts. An empty text has no lines.
 std::vector<std::string_view> LogMergeLines(std::string_view text);
 
 // The sample counter of an FM merge: `counter` runs through both files, `last` is the highest
@@ -54,8 +54,8 @@ private:
     std::string text_;
 };
 
-// The lines of each input left out: text after its last CR LF (a log cut inside its last line),
-// which the viewers never read and which in the merged file would become a line they read.
+// The lines of each input left out: the lines its viewer's layout refuses (a log cut inside a
+// line), which the viewers never read and which in the merged file would become lines they read.
 struct LogMergeOutcome {
     DamagedLines file1;
     DamagedLines file2;
@@ -63,11 +63,12 @@ struct LogMergeOutcome {
     std::string Message(const std::string& path1, const std::string& path2) const;
 };
 
-// The merge of the dialog: reads File 1 and File 2 (each up to its last CR LF), merges them by the
-// service and writes the merged file (empty for a service without a merge). Throws LogMergeError
-// naming the reason, the output untouched: a path not chosen, an input that cannot be read, an
-// output that is one of the inputs, a file too short for its merge, an output that cannot be
-// written.
+// The merge of the dialog: reads File 1 and File 2 through the layout their viewer reads them with
+// (the lines it reads, damaged ones left out and counted), merges them by the service and writes
+// the merged file (empty for a service without a merge). Throws LogMergeError naming the reason,
+// the output untouched: a path not chosen, an input that cannot be read or that its viewer
+// refuses (the viewer's message), an output that is one of the inputs, a file too short for its
+// merge, an output that cannot be written.
 LogMergeOutcome MergeLogFiles(const std::string& service, const std::string& file1, const std::string& file2,
                               const std::string& merged);
 

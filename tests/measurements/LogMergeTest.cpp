@@ -28,6 +28,14 @@ std::string Log(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A DAB plain log: a title, then `samples` samples in the measurement box.
+std::string DabLog(int samples) {
+    std::vector<std::string> lines{"DAB LOG"};
+    for (int n = 1; n <= samples; ++n)
+        lines.push_back("t" + std::to_string(n) + "\t38.2" + std::to_string(n) + "\t15.5\tx\t-70\t12\t1\ta\tb\t225.648");
+    return Log(lines);
+}
+
 std::string FmLog(const std::vector<int>& samples) {
     std::vector<std::string> lines{"FREQ\tLEVEL"};
     for (int n : samples) lines.push_back(FmLine(std::to_string(n)));
@@ -115,8 +123,12 @@ TEST(LogMerge, FilesByService) {
 
     MergeLogFiles("RADIO", a, b, out);
     EXPECT_EQ(ReadFileBytes(out), MergeFmLogs(fm1, fm2));
+    // Each merge reads its inputs as the viewer of its service does: DAB logs for DAB.
+    const std::string dab1 = DabLog(7), dab2 = DabLog(9);
+    dir.Write("a.txt", dab1);
+    dir.Write("b.txt", dab2);
     MergeLogFiles("DAB VHF", a, b, out);
-    EXPECT_EQ(ReadFileBytes(out), MergeDabLogs(fm1, fm2));
+    EXPECT_EQ(ReadFileBytes(out), MergeDabLogs(dab1, dab2));
     MergeLogFiles("DVBT", a, b, out);  // no merge for the service: an empty output
     EXPECT_EQ(ReadFileBytes(out), "");
 }
@@ -136,8 +148,15 @@ TEST(LogMerge, FailuresLeaveTheOutputAsItWas) {
             EXPECT_EQ(std::string(e.what()), reason);
         }
     };
-    fails([&] { MergeLogFiles("RADIO", a, b, out); }, "File 2 is empty");
-    fails([&] { MergeLogFiles("DAB VHF", a, b, out); }, "File 2 has fewer than 5 lines");
+    // An empty input is refused as its viewer refuses it.
+    fails([&] { MergeLogFiles("RADIO", a, b, out); }, "File not correct...\nb.txt");
+    const std::string d = dir.Write("d.txt", DabLog(6));
+    fails([&] { MergeLogFiles("DAB VHF", d, b, out); }, "File not correct...\nb.txt");
+    // An FM log is no DAB log.
+    fails([&] { MergeLogFiles("DAB VHF", a, d, out); }, "File not correct...\na.txt");
+    dir.Write("b.txt", DabLog(3));
+    fails([&] { MergeLogFiles("DAB VHF", b, b, out); }, "File 2 has fewer than 5 lines");
+    dir.Write("b.txt", "");
     fails([&] { MergeLogFiles("RADIO", "", b, out); }, "File 1 not chosen");
     fails([&] { MergeLogFiles("RADIO", a, dir.File("none.txt"), out); }, "Unable to read " + dir.File("none.txt"));
     fails([&] { MergeLogFiles("RADIO", a, a, ""); }, "Merged File not chosen");
@@ -145,7 +164,7 @@ TEST(LogMerge, FailuresLeaveTheOutputAsItWas) {
 
     // An output that is an input: refused, the input whole (also through another spelling).
     fails([&] { MergeLogFiles("RADIO", a, a, a); }, "The merged file is one of the files to merge");
-    fails([&] { MergeLogFiles("DAB VHF", a, a, dir.Path() + "/./a.txt"); },
+    fails([&] { MergeLogFiles("DAB VHF", d, d, dir.Path() + "/./d.txt"); },
           "The merged file is one of the files to merge");
     EXPECT_EQ(ReadFileBytes(a), fm1);
 
@@ -153,8 +172,8 @@ TEST(LogMerge, FailuresLeaveTheOutputAsItWas) {
     EXPECT_THROW(MergeLogFiles("RADIO", a, a, dir.File("no/such/out.txt")), LogMergeError);
 }
 
-// The four damaged second logs after a good merge: an empty or random file (no line ended by CR LF)
-// is refused and the output stays; a log cut inside its last line merges without that line, which
+// The four damaged second logs after a good merge: an empty or random file (no line the viewer
+// reads) is refused and the output stays; a log cut inside its last line merges without that line, which
 // is counted; a level of letters is merged as it stands and left out, counted, by the viewer.
 TEST(LogMerge, DamagedSecondLogs) {
     test::TempFolder dir;
@@ -173,10 +192,11 @@ TEST(LogMerge, DamagedSecondLogs) {
         int firstLeftOut;   // by the merge
         int viewerLeftOut;  // damaged lines the viewer counts in the merged log
     } cases[] = {
-        {"empty", "", "File 2 is empty", 0, 0},
-        {"2000 random bytes", noise, "File 2 is empty", 0, 0},
+        {"empty", "", "File not correct...\nb.txt", 0, 0},
+        {"2000 random bytes", noise, "File not correct...\nb.txt", 0, 0},
         {"cut inside its last line", good.substr(0, good.size() - 20), nullptr, 4, 0},
-        {"a level of letters", letters, nullptr, 0, 1},
+        // Left out by the merge as by the viewer: the merged log holds only lines the viewer reads.
+        {"a level of letters", letters, nullptr, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,10 +224,71 @@ TEST(LogMerge, DamagedSecondLogs) {
             }
         }
         if (c.firstLeftOut > 0) {
-            EXPECT_EQ(outcome.Message(a, b), "b.txt: 1 damaged line left out (the first is line 4).");
+            EXPECT_EQ(outcome.Message(a, b), "b.txt: 1 damaged line left out (the first is line " +
+                                                 std::to_string(c.firstLeftOut) + ").");
         }
         FmSampleStore store;
         EXPECT_EQ(ReadDriveTestLog(merged, store).damaged.count, c.viewerLeftOut);
+    }
+}
+
+// Line ends the viewers read alike merge alike; a line the viewer's layout refuses, wherever it
+// stands, is left out of the merge and counted, and a refused input writes nothing.
+TEST(LogMerge, InputsAreReadAsTheirViewerReadsThem) {
+    test::TempFolder dir;
+    const std::string a = dir.File("a.txt"), b = dir.File("b.txt"), out = dir.File("out.txt");
+    const auto relined = [](std::string text, const std::string& end) {
+        std::string done;
+        for (std::size_t at = 0; (at = text.find("\r\n")) != std::string::npos;) {
+            done += text.substr(0, at) + end;
+            text.erase(0, at + 2);
+        }
+        return done + text;
+    };
+    const auto unended = [](std::string text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+        return text;
+    };
+    for (const char* service : {"RADIO", "DAB VHF"}) {
+        const bool fm = std::string(service) == "RADIO";
+        const std::string good1 = fm ? FmLog({1, 2, 3}) : DabLog(4), good2 = fm ? FmLog({1, 2}) : DabLog(8);
+        dir.Write("a.txt", good1);
+        dir.Write("b.txt", good2);
+        MergeLogFiles(service, a, b, out);
+        const std::string expected = ReadFileBytes(out).value();
+        std::string damaged = good1;
+        damaged.replace(damaged.find(fm ? "61.5" : "-70"), fm ? 4 : 3, "abc");  // in line 2
+        const struct {
+            const char* name;
+            std::string text;
+            int leftOut;
+        } cases[] = {
+            {"LF", relined(good1, "\n"), 0},
+            {"CR", relined(good1, "\r"), 0},
+            {"byte-order mark", "\xEF\xBB\xBF" + good1, 0},
+            {"last line without its end", unended(good1), 0},
+            {"LF, last line without its end", unended(relined(good1, "\n")), 0},
+            {"a number of letters in line 2", damaged, 2},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(service) + ": " + c.name);
+            dir.Write("a.txt", c.text);
+            const LogMergeOutcome outcome = MergeLogFiles(service, a, b, out);
+            EXPECT_EQ(outcome.file1.first, c.leftOut);
+            EXPECT_FALSE(outcome.file2.Any());
+            if (c.leftOut == 0) {
+                EXPECT_EQ(ReadFileBytes(out), expected);
+                EXPECT_EQ(outcome.Message(a, b), "");
+            } else {
+                EXPECT_EQ(outcome.Message(a, b), "a.txt: 1 damaged line left out (the first is line 2).");
+                EXPECT_EQ(ReadFileBytes(out).value().find("abc"), std::string::npos);
+            }
+        }
+        // Every line damaged: refused, the output as it was.
+        dir.Write("out.txt", "older");
+        dir.Write("a.txt", fm ? Log({"HDR", "98.5\tabc\t1"}) : Log({"DAB LOG", "t\tx\ty"}));
+        EXPECT_THROW(MergeLogFiles(service, a, b, out), LogMergeError);
+        EXPECT_EQ(ReadFileBytes(out), "older");
     }
 }
 

@@ -1,10 +1,15 @@
 // The measurements readers in the registry of the damage sweep: the FM drive-test log and both
-// layouts of the DAB receiver log, each on the log the program folder ships.
+// layouts of the DAB receiver log, each on the log the program folder ships, the log merge reading
+// them as File 2, and the DAB viewer's options file.
 
 #include "support/ReaderSweep.h"
 
 #include "measurements/DabLogReader.h"
+#include "measurements/DabMapOptions.h"
 #include "measurements/FmDriveTestLog.h"
+#include "measurements/LogMerge.h"
+
+#include <filesystem>
 
 #include <optional>
 #include <sstream>
@@ -96,6 +101,45 @@ ReaderOutcome ReadDab(const std::string& goodPath, const std::string& path) {
     return r;
 }
 
+// The merge of the good log (File 1) and the file at `path` (File 2) over the output of a merge of
+// the good log with itself; a refused merge must leave that output as it was.
+ReaderOutcome ReadMerge(const std::string& service, const std::string& goodPath, const std::string& path) {
+    const std::string out = (std::filesystem::path(goodPath).parent_path() / "merged.txt").string();
+    MergeLogFiles(service, goodPath, goodPath, out);
+    const std::optional<std::string> before = ReadFileBytes(out);
+    ReaderOutcome r;
+    try {
+        const LogMergeOutcome outcome = MergeLogFiles(service, goodPath, path, out);
+        r.message = outcome.Message(goodPath, path);
+    } catch (const LogMergeError& e) {
+        r.refused = true;
+        r.message = e.what();
+        r.kept = ReadFileBytes(out) == before;
+        return r;
+    }
+    r.taken = ReadFileBytes(out).value_or("");
+    r.records = static_cast<int>(LogMergeLines(r.taken).size());
+    return r;
+}
+
+// The viewer's boxes hold the good file's options; a file that is refused leaves them.
+ReaderOutcome ReadOptions(const std::string& goodPath, const std::string& path) {
+    const DabMapOptions good = ReadDabMapOptionsFile(goodPath).options.value_or(DabMapOptions{});
+    DabMapOptions boxes = good;
+    ReaderOutcome r;
+    const DabMapOptionsRead read = ReadDabMapOptionsFile(path);
+    if (!read.options) {
+        r.refused = true;
+        r.message = read.refusal;
+        r.kept = boxes == good;
+        return r;
+    }
+    boxes = *read.options;
+    r.records = 1;
+    r.taken = DabMapOptionsLine(boxes);
+    return r;
+}
+
 }  // namespace
 
 std::vector<ReaderEntry> MeasurementsReaders() {
@@ -130,6 +174,34 @@ std::vector<ReaderEntry> MeasurementsReaders() {
     plain.numberField = 4;  // the level
     plain.read = ReadDab;
     entries.push_back(plain);
+
+    // The merge reads each log as its viewer does: the same lines, File 2 the damaged one.
+    ReaderEntry fmMerge = fm;
+    fmMerge.layout = "FM drive-test log (merge)";
+    fmMerge.read = [](const std::string& goodPath, const std::string& path) { return ReadMerge("RADIO", goodPath, path); };
+    // The logger may write further columns; the merge copies them with the line, as the viewer
+    // reads past them.
+    fmMerge.readAsWritten = {"an extra field"};
+    entries.push_back(fmMerge);
+
+    ReaderEntry dabMerge = qirx;
+    dabMerge.layout = "DAB receiver log (merge)";
+    dabMerge.read = [](const std::string& goodPath, const std::string& path) {
+        return ReadMerge("DAB VHF", goodPath, path);
+    };
+    entries.push_back(dabMerge);
+
+    ReaderEntry options;
+    options.layout = "DAB viewer options";
+    options.sample = Shipped(kDabMapOptionsFile);
+    options.fileName = kDabMapOptionsFile;
+    options.line = 1;  // the file's one line
+    options.separator = ';';
+    options.numberField = 8;  // the first colour
+    // A second line is never read: the line written twice reads as the file.
+    options.duplicateIsTwice = false;
+    options.read = ReadOptions;
+    entries.push_back(options);
 
     return entries;
 }

@@ -333,9 +333,9 @@ void FormQirx::SaveDabMapOptions() {
 }
 
 void FormQirx::LoadDabMapOptions() {
-    const std::optional<std::string> bytes = ReadFileBytes(JoinPath(state_.program.AppPath, kDabMapOptionsFile));
-    if (!bytes) return;
-    const std::optional<DabMapOptions> o = ParseDabMapOptions(Cp1252ToUtf8(*bytes));
+    // A missing or damaged file leaves the boxes as the window load set them.
+    const std::optional<DabMapOptions> o =
+        ReadDabMapOptionsFile(JoinPath(state_.program.AppPath, kDabMapOptionsFile)).options;
     if (!o) return;
     reloadmap->setCheckState(o->reloadmap == 1 ? Qt::Checked : o->reloadmap == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     sens->setText(Qs(o->sens));

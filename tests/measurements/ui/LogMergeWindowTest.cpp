@@ -19,6 +19,11 @@
 namespace nebw::NEBW_UNIT {
 namespace {
 
+// A transmitter heard at time stamp `time`, as the receiver program logs it.
+std::string Heard(const std::string& time) {
+    return time + "\t0\t6001\tDAB ITALIA\t-70\t12\t20\t0\t0\t1\t2\t15\tMESSINA\t0\t0\t0\t0\t38.2\t15.5";
+}
+
 std::string Qirx(const std::string& first, const std::vector<std::string>& data) {
     std::string text = first + "\r\nh2\r\nh3\r\nh4\r\nh5\r\n";
     for (const std::string& line : data) text += line + "\r\n";
@@ -32,8 +37,8 @@ struct MergeDialog {
 
     explicit MergeDialog(const char* service) : s("200", "", nullptr, service) {
         folder = s.app.Path() + "/logs";
-        a = s.app.Write("logs/a.txt", Qirx("QIRX A", {"t1\tx", "t2\ty"}));
-        b = s.app.Write("logs/b.txt", Qirx("QIRX B", {"t3\tz"}));
+        a = s.app.Write("logs/a.txt", Qirx("QIRX A", {Heard("t1"), Heard("t2")}));
+        b = s.app.Write("logs/b.txt", Qirx("QIRX B", {Heard("t3")}));
         out = folder + "/merged.txt";
         s.windows->ShowMergeLogFiles();
         QApplication::processEvents();
@@ -69,7 +74,7 @@ TEST(LogMergeWindow, MergesTheChosenDabLogs) {
     EXPECT_EQ(d.s.ui.shown[2].kind, "save");
 
     w.Image4->click();
-    EXPECT_EQ(ReadFileBytes(d.out), Qirx("QIRX A", {"t1\tx", "t2\ty", "t3\tz"}));
+    EXPECT_EQ(ReadFileBytes(d.out), Qirx("QIRX A", {Heard("t1"), Heard("t2"), Heard("t3")}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(d.s.ui.Messages().empty());
 
@@ -80,7 +85,8 @@ TEST(LogMergeWindow, MergesTheChosenDabLogs) {
 }
 
 TEST(LogMergeWindow, FailuresAndRefusals) {
-    MergeDialog d("RADIO");
+    // DAB logs, as the dialog's files are: an input its viewer refuses is refused first.
+    MergeDialog d("DAB VHF");
     Form14& w = *d.w;
     d.s.app.Write("logs/merged.txt", "older");
 
@@ -113,7 +119,7 @@ TEST(LogMergeWindow, FailuresAndRefusals) {
     w.Label2->setText(QString::fromStdString(d.b));
     w.Image4->click();
     EXPECT_EQ(d.s.ui.Messages().back(), "Unione File Misure...The merged file is one of the files to merge");
-    EXPECT_EQ(ReadFileBytes(d.a), Qirx("QIRX A", {"t1\tx", "t2\ty"}));
+    EXPECT_EQ(ReadFileBytes(d.a), Qirx("QIRX A", {Heard("t1"), Heard("t2")}));
 }
 
 TEST(LogMergeWindow, OtherServicesWriteAnEmptyFile) {
