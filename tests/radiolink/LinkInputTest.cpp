@@ -148,7 +148,7 @@ TEST(LinkInput, EachBoxThatHoldsNoNumberOrNoCoordinateIsRefusedByItsName) {
     EXPECT_EQ(ReadLinkInput(link).Refusal.rfind("\"TX Power\"", 0), 0u);
 }
 
-// Every number box holds a float, so "1e39" is no number there; heights and elevations, which size
+// Every number box holds a float, so "1e39" is out of its range; heights and elevations, which size
 // the chart and the knife-edge search, keep to what a planner types. "-0" is 0.
 TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
     struct Case {
@@ -157,11 +157,12 @@ TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
         const char* text;
         const char* range;  // nullptr: "is not a number"; "": accepted
     } cases[] = {
-        {&LinkParameters::FrequencyMHz, "Frequency", "1e39", nullptr},
-        {&LinkParameters::TxPowerW, "TX Power", "1e39", nullptr},
-        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", nullptr},
-        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "1e39", nullptr},
-        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "1e39", nullptr},
+        {&LinkParameters::FrequencyMHz, "Frequency", "1e39", "from -3.402823E+38 to 3.402823E+38"},
+        {&LinkParameters::TxPowerW, "TX Power", "1e39", "from -3.402823E+38 to 3.402823E+38"},
+        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", "from -3.402823E+38 to 3.402823E+38"},
+        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "1e39", "from -3.402823E+38 to 3.402823E+38"},
+        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "5 6", nullptr},
+        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "1e39", "from 0 to 1000"},
         {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "-10", "from 0 to 1000"},
         {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "100000", "from 0 to 1000"},
         {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "1000", ""},

@@ -23,7 +23,8 @@ TEST(LinkWindow, BoxesLeftTakeTheirFormat) {
         {"", kLinkFrequencyFormat, ""},         // no number: kept for the run to refuse, never 0
         {"1,5", kLinkFrequencyFormat, "1,5"},
         {"1e999", kLinkFrequencyFormat, "1e999"},
-        {" 1 0 3 7 0", kLinkFrequencyFormat, "10370.000"},  // blanks are skipped
+        {" 10 370", kLinkFrequencyFormat, "10370.000"},  // a blank between thousands
+        {" 1 0 3 7 0", kLinkFrequencyFormat, " 1 0 3 7 0"},  // blanks elsewhere: no number, kept
         {"41", kLinkGainLossFormat, "41.00"},
         {"1.005", kLinkGainLossFormat, "1.01"},
         {"-3.5", kLinkGainLossFormat, "-3.50"},

@@ -397,11 +397,11 @@ TEST(CofdmTables, StoreRefusesBoxesThatHoldNoNumber) {
         {"21.7", "224", nullptr, ""},           {"-0", "-0", nullptr, ""},
         {"100", "32767", nullptr, ""},          {"-100", "-32768", nullptr, ""},
         {"21.7", "32768", "GI Time", "out of range"},
-        {"1e39", "224", "C/N Ricean", "not a number"}, {"abc", "224", "C/N Ricean", "not a number"},
+        {"1e39", "224", "C/N Ricean", "out of range"}, {"abc", "224", "C/N Ricean", "not a number"},
         {"12,5", "224", "C/N Ricean", "not a number"}, {"", "224", "C/N Ricean", "not a number"},
         {"100.1", "224", "C/N Ricean", "out of range"}, {"-3e38", "224", "C/N Ricean", "out of range"},
         {"21.7", "abc", "GI Time", "not a number"},     {"21.7", "12,5", "GI Time", "not a number"},
-        {"21.7", "", "GI Time", "not a number"},        {"21.7", "1e999", "GI Time", "not a number"},
+        {"21.7", "", "GI Time", "not a number"},        {"21.7", "1e999", "GI Time", "out of range"}, {"5 6", "224", "C/N Ricean", "not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cn) + " / " + c.gi);

@@ -424,7 +424,8 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
         const char* caption;
         bool range = false;  // the range message instead of "is not a number"
     } cases[] = {
-        {"Text3", "1e39", "RX Antenna Height"}, {"Text3", "abc", "RX Antenna Height"},
+        {"Text3", "1e39", "RX Antenna Height", true}, {"Text3", "abc", "RX Antenna Height"},
+        {"Text3", "5 6", "RX Antenna Height"},
         {"Text3", "12,5", "RX Antenna Height"}, {"Text3", "", "RX Antenna Height"},
         {"Text3", "-1", "RX Antenna Height", true}, {"Text3", "1000.5", "RX Antenna Height", true},
         {"Text1_0", "abc", "Field class 1"},    {"Text1_0", "12,5", "Field class 1"},
@@ -456,7 +457,7 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
             const std::string expected =
                 c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
                               "\" is out of range. Type a number from 0 to 1000."
-                        : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
+                        : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Double}});
             EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{expected});
             EXPECT_EQ(f.options, Typical());
             EXPECT_EQ(f.Option(), option);
