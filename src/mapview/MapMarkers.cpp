@@ -50,7 +50,8 @@ std::vector<SiteMarker> SiteMarkersOf(const TableRead& sites, const MapWindow& m
 std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map,
                                           std::string* message) {
     if (message) message->clear();
-    if (!MapShowSites || !FileExists(sitePath)) return {};
+    // A folder of the file's name is there but cannot be read: said like an unreadable file.
+    if (!MapShowSites || (!FileExists(sitePath) && !FolderExists(sitePath))) return {};
     TableRead sites;
     try {
         sites = ReadSiteFile(sitePath);
