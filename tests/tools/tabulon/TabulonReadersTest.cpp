@@ -5,6 +5,7 @@
 
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/NepLines.h"
 #include "tabulon/ProjectIndex.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@ namespace {
 
 using test::ReaderEntry;
 using test::ReaderOutcome;
-
-// A municipality line in its fixed columns, numbers printed with their sign blank.
-std::string NepLine(const std::string& name, const std::string& residents) {
-    std::string l(127, ' ');
-    l.replace(0, 5, "98.50");
-    l.replace(14, name.size(), name);
-    l.replace(42, 7, "Sicilia");
-    l.replace(56, 2, "ME");
-    l.replace(71, residents.size(), residents);
-    l.replace(85, 4, "3712");
-    l.replace(99, 4, "66.5");
-    l.replace(113, 2, "20");
-    return l;
-}
 
 // A generation-0 project of one transmitter whose population file belongs to it (flag 3).
 std::string ProjectWithPopulation() {
@@ -49,8 +36,8 @@ ReaderEntry PopulationFileEntry() {
     ReaderEntry e;
     e.layout = "NEP population file";
     e.fileName = "LIPARI.NEP";
-    e.sample = "Freq.         Comune\r\n" + NepLine("LIPARI", "12800") + "\r\n" + NepLine("SANTA MARINA SALINA", "900") +
-               "\r\n" + NepLine("MILAZZO", "31000") + "\r\n";
+    e.sample = "Freq.         Comune\r\n" + test::NepMunicipalityLine("LIPARI", "12800", "3712") + "\r\n" + test::NepMunicipalityLine("SANTA MARINA SALINA", "900", "2600") +
+               "\r\n" + test::NepMunicipalityLine("MILAZZO", "31000", "2480") + "\r\n";
     e.line = 3;
     e.separator = '\0';
     e.numberStart = 70;  // the residents' columns
