@@ -54,7 +54,7 @@ TEST(ProjectIndex, RowsKeepTheHeaderColumns) {
     p.frequency[0] = 98.5;
     p.broadcaster[0] = "  RAI   ";
     p.site[0] = "Monte";
-    PopulationSummary pop{1234, "ROMA"};
+    PopulationSummary pop{1234, "ROMA", ""};
     struct Case {
         std::string name;
         std::size_t broadcasterColumn;
