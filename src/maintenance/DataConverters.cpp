@@ -226,62 +226,17 @@ std::string CoverageTableName(const std::string& nepName) {
     return nepName.size() < 3 ? nepName + "csv" : nepName.substr(0, nepName.size() - 3) + "csv";
 }
 
-namespace {
-
-std::pair<std::size_t, std::size_t> Columns(NepColumn c) {
-    return {static_cast<std::size_t>(c.first - 1), static_cast<std::size_t>(c.width)};
-}
-
-// The municipality lines of a population file in their fixed columns; the title line ("Freq." in
-// the frequency column) and blank lines carry none. The quality, the last column, may be missing.
-// The columns count bytes, so the bytes are read as they stand and written so.
-const TableLayout& NepLayout() {
-    static const TableLayout made = [] {
-        TableLayout layout;
-        layout.name = "NEP population file";
-        layout.utf8 = true;
-        layout.kinds = {FixedColumnLine("municipality",
-                                   {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion), Columns(kNepProvince),
-                                    Columns(kNepPopulation), Columns(kNepArea), Columns(kNepFieldStrength),
-                                    Columns(kNepQuality)},
-                                   {{"frequency", TableField::Number},
-                                    {"name", TableField::Text, true},
-                                    {"region", TableField::Text, true},
-                                    {"province", TableField::Text, true},
-                                    {"residents", TableField::Number, true},
-                                    {"area", TableField::Number, true},
-                                    {"field strength", TableField::Number, true},
-                                    {"quality", TableField::Text, true}},
-                                   7)};
-        layout.kindOf = [](std::string_view line, int) {
-            const std::string_view frequency = TrimBlanks(NepField(line, kNepFrequency), " ");
-            return frequency.empty() || frequency == "Freq." ? kTableSkip : 0;
-        };
-        // Columns are padded with blanks: a tab moves every later column.
-        layout.check = [](const TableRecord& r) {
-            for (const std::string& f : r.fields)
-                if (f.find('\t') != std::string::npos) return false;
-            return true;
-        };
-        // A file of its title alone is the population file of a project that serves no one.
-        layout.mayBeEmpty = true;
-        return layout;
-    }();
-    return made;
-}
-
-}  // namespace
-
 CoverageTable ReadCoverageTable(const std::string& nepBytes) {
     CoverageTable table;
-    table.text = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
-    const TableRead read = ReadTableBytes(nepBytes, NepLayout(), {});
+    std::string text = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    const TableRead read = ReadNepPopulationTable(nepBytes, {});
     table.damaged = read.damaged;
     for (const TableRecord& r : read.records) {
-        const std::string region = r.Text(2);
+        // The region's first three characters: bytes of the 8-bit text, one a character.
+        const std::string region = Cp1252ToUtf8(Utf8ToCp1252(r.Text(2)).substr(0, 3));
         const std::string fields[] = {r.Text(0),
                                       r.Text(1),
-                                      region.substr(0, std::min<std::size_t>(3, region.size())),
+                                      region,
                                       r.Text(3),
                                       r.Text(4),
                                       NumberText(r.Number(5) / 100, 15, true),
@@ -289,12 +244,13 @@ CoverageTable ReadCoverageTable(const std::string& nepBytes) {
                                       r.Text(7)};
         std::string line;
         for (const std::string& f : fields) line += (line.empty() && &f == &fields[0] ? "" : ";") + f;
-        table.text += line + "\r\n";
+        text += line + "\r\n";
         ++table.lines;
     }
-    table.text += "\r\n";
-    // No municipality line and some damaged: no population file at all.
-    table.refused = nepBytes.empty() || (table.lines == 0 && table.damaged.Any());
+    text += "\r\n";
+    // Written in the population file's own 8-bit text.
+    table.text = Utf8ToCp1252(text);
+    table.refused = read.Refused();
     return table;
 }
 

@@ -33,8 +33,9 @@ bool ConvertMunicipalBoundaries(const std::string& appPath, const AdminProgress&
 
 // The coverage table of one population file's bytes (title line, lines, one empty line). A line
 // whose frequency is no number, whose residents, area or field strength hold letters or a cut
-// number, or that ends before its field strength, is left out and counted; an empty file, or one
-// whose every line is damaged, is refused. Any line ends read alike.
+// number, or that ends before its field strength, is left out and counted; an empty or blank file,
+// or one whose every line is damaged, is refused. Any line ends read alike; the text is the
+// population file's 8-bit text.
 struct CoverageTable {
     std::string text;
     int lines = 0;  // municipality lines written

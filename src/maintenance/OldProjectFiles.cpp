@@ -1,8 +1,8 @@
 #include "maintenance/OldProjectFiles.h"
 
 #include "core/FileFields.h"
-#include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +24,28 @@ std::string Folded(std::string_view s) {
     return out;
 }
 
-std::string ReadWhole(const std::string& wanted) {
-    const std::string path = FindFileAnyCase(wanted);
-    if (path.empty()) throw OldFileError(kOldErrFileNotFound, OldErrorDescription(kOldErrFileNotFound));
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) throw OldFileError(kOldErrPathAccess, OldErrorDescription(kOldErrPathAccess));
-    return std::move(*bytes);
+// An error's description with the file it is about on a line of its own.
+std::string NamedError(int number, const std::string& path) {
+    return OldErrorDescription(number) + "\n" + FileNameOf(path);
+}
+
+struct WholeFile {
+    std::string path;  // as found, in its own letter case
+    std::string bytes;
+};
+
+WholeFile ReadWhole(const std::string& wanted) {
+    WholeFile file{FindFileAnyCase(wanted), {}};
+    if (file.path.empty()) {
+        // Something of that name that is no file (a folder) is there, but cannot be read.
+        std::error_code ec;
+        if (fs::exists(wanted, ec)) throw OldFileError(kOldErrPathAccess, NamedError(kOldErrPathAccess, wanted));
+        throw OldFileError(kOldErrFileNotFound, OldErrorDescription(kOldErrFileNotFound));
+    }
+    auto bytes = ReadFileBytes(file.path);
+    if (!bytes) throw OldFileError(kOldErrPathAccess, NamedError(kOldErrPathAccess, file.path));
+    file.bytes = std::move(*bytes);
+    return file;
 }
 
 [[noreturn]] void OutOfRange() { throw OldFileError(kOldErrSubscript, OldErrorDescription(kOldErrSubscript)); }
@@ -68,7 +84,7 @@ OldProjectLayout OldProjectLayoutOf(std::string_view mark) {
 }
 
 OldProjectSummary ReadOldProjectFile(const std::string& path) {
-    const std::string bytes = ReadWhole(path);
+    const std::string bytes = ReadWhole(path).bytes;
     std::vector<std::string> records(kOldRecords, std::string(kOldRecordSize, ' '));
     auto readRecord = [&](int k) {
         const std::size_t from = static_cast<std::size_t>(k) * kOldRecordSize;
@@ -119,35 +135,78 @@ std::string_view NepField(std::string_view line, NepColumn column) {
     return line.substr(from, static_cast<std::size_t>(column.width));
 }
 
+namespace {
+
+std::pair<std::size_t, std::size_t> Columns(NepColumn c) {
+    return {static_cast<std::size_t>(c.first - 1), static_cast<std::size_t>(c.width)};
+}
+
+// The fields of a municipality record, in column order.
+constexpr std::size_t kNepNameField = 1;
+constexpr std::size_t kNepResidentsField = 4;
+
+}  // namespace
+
+const TableLayout& NepPopulationLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "NEP population file";
+        layout.kinds = {FixedColumnLine("municipality",
+                                        {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion),
+                                         Columns(kNepProvince), Columns(kNepPopulation), Columns(kNepArea),
+                                         Columns(kNepFieldStrength), Columns(kNepQuality)},
+                                        {{"frequency", TableField::Number},
+                                         {"name", TableField::Text, true},
+                                         {"region", TableField::Text, true},
+                                         {"province", TableField::Text, true},
+                                         {"residents", TableField::Number, true},
+                                         {"area", TableField::Number, true},
+                                         {"field strength", TableField::Number, true},
+                                         {"quality", TableField::Text, true}},
+                                        7)};
+        // A line of blanks carries nothing; one with blank frequency columns but text after them is
+        // a municipality line that lost its frequency.
+        layout.kindOf = [](std::string_view line, int) {
+            if (TrimBlanks(line).empty()) return kTableSkip;
+            return TrimBlanks(NepField(line, kNepFrequency), " ") == "Freq." ? kTableSkip : 0;
+        };
+        // Columns are padded with blanks: a tab moves every later column.
+        layout.check = [](const TableRecord& r) {
+            for (const std::string& f : r.fields)
+                if (f.find('\t') != std::string::npos) return false;
+            return true;
+        };
+        // A file of its title alone is the population file of a project that serves no one.
+        layout.mayBeEmpty = true;
+        return layout;
+    }();
+    return made;
+}
+
+TableRead ReadNepPopulationTable(std::string_view bytes, const std::string& path) {
+    TableRead read = ReadTableBytes(bytes, NepPopulationLayout(), path);
+    if (TrimBlanks(bytes, " \t\r\n").empty() || (read.records.empty() && read.damaged.Any())) {
+        read.records.clear();
+        read.refusal = FileNotCorrectMessage(path);
+    }
+    return read;
+}
+
 PopulationSummary ReadOldPopulationFile(const std::string& path) {
-    const std::string bytes = ReadWhole(path);
-    std::vector<std::string> lines = SplitLines(Cp1252ToUtf8(bytes));
-    auto blank = [](const std::string& l) { return TrimBlanks(l).empty(); };
-    lines.erase(std::remove_if(lines.begin(), lines.end(), blank), lines.end());
-    if (lines.empty()) throw OldFileError(kOldErrPastEnd, OldErrorDescription(kOldErrPastEnd));
+    const WholeFile file = ReadWhole(path);
+    // The whole file is read before anything is summed: a refused one gives no summary.
+    const TableRead read = ReadNepPopulationTable(file.bytes, file.path);
+    if (read.Refused()) throw OldFileError(kOldErrPastEnd, NamedError(kOldErrPastEnd, file.path));
 
     PopulationSummary summary;
+    summary.damagedMessage = read.DamagedMessage();
     double largest = 0;
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        // First item: the frequency, up to the first blank after it.
-        std::size_t at = line.find_first_not_of(" \t");
-        at = line.find_first_of(" \t,", at);
-        if (at != std::string::npos && line[at] != ',') at = line.find_first_not_of(" \t", at);
-        else if (at != std::string::npos) ++at;
-        if (at == std::string::npos || at >= line.size()) {
-            if (n + 1 == lines.size()) throw OldFileError(kOldErrPastEnd, OldErrorDescription(kOldErrPastEnd));
-            continue;  // a line of a frequency alone: no municipality
-        }
-        // Second item: the rest of the line up to a comma.
-        std::string_view item = std::string_view(line).substr(at);
-        item = item.substr(0, item.find(','));
-        const std::string name(TrimBlanks(item.substr(0, std::min<std::size_t>(28, item.size())), " "));
-        const double population = item.size() > 57 ? LeadingNumber(item.substr(57, 14)) : 0.0;
+    for (const TableRecord& municipality : read.records) {
+        const double population = municipality.Number(kNepResidentsField);
         summary.servedPopulation += population;
         if (population > largest) {
             largest = population;
-            summary.mainMunicipality = name;
+            summary.mainMunicipality = municipality.Text(kNepNameField);
         }
     }
     return summary;

@@ -14,6 +14,9 @@
 
 namespace nebw {
 
+struct TableLayout;
+struct TableRead;
+
 // Error numbers of the old files' readers and of the index builder.
 inline constexpr int kOldErrInvalidArgument = 5;
 inline constexpr int kOldErrSubscript = 9;
@@ -73,9 +76,8 @@ OldProjectSummary ReadOldProjectFile(const std::string& path);
 // ".NEB" throws OldFileError 5.
 std::string PopulationFilePath(const std::string& folder, const std::string& fileName);
 
-// Columns (1-based, as the file holds them) of a population file's municipality line. The
-// index builder reads the population from the 14 columns one to the right of its field (72..85),
-// as the old reader did: files printed in print zones carry a sign blank in column 71.
+// Columns (1-based, as the file holds them) of a population file's municipality line. Numbers
+// are printed in print zones: a sign blank, then the digits.
 struct NepColumn {
     int first;
     int width;
@@ -88,20 +90,32 @@ inline constexpr NepColumn kNepPopulation{71, 14};
 inline constexpr NepColumn kNepArea{85, 14};
 inline constexpr NepColumn kNepFieldStrength{99, 14};
 inline constexpr NepColumn kNepQuality{113, 15};
-inline constexpr NepColumn kNepIndexPopulation{72, 14};
 // A column of a line; characters past the line's end read empty.
 std::string_view NepField(std::string_view line, NepColumn column);
+
+// The population file as every reader takes it: the title line ("Freq." in the frequency
+// columns) and blank lines carry no municipality; a municipality line holds a frequency, a name,
+// region and province, the residents, the area and the field strength (numbers, blank ones read
+// 0), the quality last and maybe missing. A line that does not fit is left out and counted.
+const TableLayout& NepPopulationLayout();
+// A population file's bytes read through that layout; refused ("File not correct...", naming
+// `path`) when the file holds nothing but blanks or every municipality line is damaged. A file of
+// its title alone is read: the population file of a project that serves no one.
+TableRead ReadNepPopulationTable(std::string_view bytes, const std::string& path);
 
 struct PopulationSummary {
     double servedPopulation = 0;
     std::string mainMunicipality;  // the first line with the largest population above 0
+    // The municipality lines left out, the file and the first of them named; empty when none was.
+    std::string damagedMessage;
 };
 
-// Reads a population file, found under any letter case of its name. A title line, then per
-// municipality the frequency (ending at the first blank) and the rest of the line (up to its end
-// or a comma), whose characters 1..28 are the name and 58..71 the population. Blank lines are
-// passed over. Throws OldFileError 53 when the file is missing, 75 when it cannot be read, 62 when
-// it holds no item or its last line stops after the frequency.
+// Reads a population file, found under any letter case of its name, through NepPopulationLayout:
+// the residents of every municipality line added up, the name of the first line with the largest
+// population the main municipality. A damaged line is left out and counted in damagedMessage.
+// Throws OldFileError 53 when the file is missing, 75 when it cannot be read (a folder of its
+// name), 62 when it is refused (no item, or no usable line); the descriptions of 75 and 62 name the
+// file on a line of their own.
 PopulationSummary ReadOldPopulationFile(const std::string& path);
 
 // The file of `path`'s folder whose name equals its last component up to ASCII letter case (the

@@ -2,6 +2,8 @@
 
 #include "core/Coordinates.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
+#include "stations/SiteFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -10,6 +12,11 @@
 namespace nebw {
 
 namespace {
+
+// The fields of a site record (SiteFileLayout).
+constexpr std::size_t kSiteName = 0;
+constexpr std::size_t kSiteLongitude = 1;
+constexpr std::size_t kSiteLatitude = 2;
 
 // The first n characters (not bytes) of a UTF-8 text.
 std::string FirstCharacters(std::string_view text, int n) {
@@ -26,28 +33,34 @@ bool SiteMarkerWanted(GridPoint at, int MapGridSize) {
            at.y < n + kSiteMarkerMargin;
 }
 
-std::vector<SiteMarker> SiteMarkersOf(const std::string& siteText, const MapWindow& map) {
+std::vector<SiteMarker> SiteMarkersOf(const TableRead& sites, const MapWindow& map) {
     std::vector<SiteMarker> markers;
-    // The site file knows CR LF only.
-    for (const std::string_view line : SplitCrLf(siteText)) {
-        const std::vector<std::string> fields = SplitText(line, '\t');
-        if (fields.size() < 4) continue;
-        const double lon = ParseCoord(fields[1]);
-        const double lat = ParseCoord(fields[2]);
+    for (const TableRecord& site : sites.records) {
+        const double lon = site.Number(kSiteLongitude);
+        const double lat = site.Number(kSiteLatitude);
         const GridPoint at = GeoToPixel(map, lon, lat);
         if (!SiteMarkerWanted(at, map.MapGridSize)) continue;
-        const std::string name(TrimBlanks(fields[0], " "));
+        const std::string name(TrimBlanks(site.fields[kSiteName], " "));
         markers.push_back({std::string(TrimBlanks(FirstCharacters(name, kSiteMarkerNameLength), " ")), at.x, at.y, name,
                            lon, lat});
     }
     return markers;
 }
 
-std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map) {
-    if (!MapShowSites || !FileExists(sitePath)) return {};
-    const std::optional<std::string> bytes = ReadFileBytes(sitePath);
-    if (!bytes) return {};
-    return SiteMarkersOf(Cp1252ToUtf8(*bytes), map);
+std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map,
+                                          std::string* message) {
+    if (message) message->clear();
+    // A folder of the file's name is there but cannot be read: said like an unreadable file.
+    if (!MapShowSites || (!FileExists(sitePath) && !FolderExists(sitePath))) return {};
+    TableRead sites;
+    try {
+        sites = ReadSiteFile(sitePath);
+    } catch (const FileError& e) {
+        if (message) *message = e.what();
+        return {};
+    }
+    if (message) *message = sites.Refused() ? sites.refusal : sites.DamagedMessage();
+    return SiteMarkersOf(sites, map);
 }
 
 std::vector<TxLabelPlace> PlaceTxLabels(const StationSlots& stations, StudyColumns& columns, const MapWindow& map,

@@ -16,6 +16,7 @@ namespace nebw {
 
 struct StationSlots;
 struct StudyColumns;
+struct TableRead;
 
 // Sites as far as this many cells beyond the map edge still get a marker; the picture clips them.
 inline constexpr double kSiteMarkerMargin = 20;
@@ -32,12 +33,14 @@ struct SiteMarker {
 
 // A site at this map position gets a marker: up to, not including, 20 cells beyond every edge.
 bool SiteMarkerWanted(GridPoint at, int MapGridSize);
-// The markers of a site file's text (UTF-8), in file order. Lines of fewer than four fields are
-// skipped; a line of exactly four (no colour) gets its marker like any other. An unreadable
-// coordinate reads as 0 and places the site there.
-std::vector<SiteMarker> SiteMarkersOf(const std::string& siteText, const MapWindow& map);
-// The same for the site file of the settings: none when it does not exist or the site layer is off.
-std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map);
+// The markers of a site file read through its layout (SiteFileLayout), in file order; the lines
+// the read left out (a coordinate that is no coordinate, a field missing) get none.
+std::vector<SiteMarker> SiteMarkersOf(const TableRead& sites, const MapWindow& map);
+// The same for the site file of the settings: none when it does not exist or the site layer is off,
+// nor when it cannot be read or is refused. `message`, when given, receives the damaged lines left
+// out, naming the file and the first of them, or why the file gave no marker; empty otherwise.
+std::vector<SiteMarker> SiteMarkersOfFile(const std::string& sitePath, bool MapShowSites, const MapWindow& map,
+                                          std::string* message = nullptr);
 
 struct TxLabelPlace {
     bool inside = false;      // on the map, edges included

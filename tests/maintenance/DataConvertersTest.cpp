@@ -202,6 +202,15 @@ TEST(CoverageTables, ConvertsEveryPopulationFileOfTheFolder) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// A population file is 8-bit text: its columns count one byte a character, and the table keeps
+// the file's bytes.
+TEST(CoverageTables, EightBitNamesKeepTheirColumnsAndBytes) {
+    const std::string t = CoverageTableText("Freq.\r\n" + NepLine("CANT\xD9", "\xC0" "bruzzo", " 250") + "\r\n");
+    const std::vector<std::string_view> lines = SplitCrLf(t);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "98.50;CANT\xD9;\xC0" "br;RM;2500;2.5;66.5;20");
+}
+
 // The four damaged population files (empty, 2000 random bytes, a good file cut inside a line, a
 // population of letters): the first two get no table, the others lose their damaged line; the end
 // message names each.

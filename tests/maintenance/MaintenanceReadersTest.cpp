@@ -5,6 +5,7 @@
 #include "core/ScriptedInteraction.h"
 #include "maintenance/DataConverters.h"
 #include "maintenance/UpdatePackage.h"
+#include "support/NepLines.h"
 
 namespace nebw::test {
 
@@ -61,26 +62,12 @@ ReaderEntry CustomerStationList() {
     return e;
 }
 
-// A municipality line of a population file in its fixed columns.
-std::string NepLine(const std::string& name, const std::string& residents, const std::string& area) {
-    std::string l(127, ' ');
-    l.replace(0, 5, "98.50");
-    l.replace(14, name.size(), name);
-    l.replace(42, 5, "Lazio");
-    l.replace(56, 2, "RM");
-    l.replace(71, residents.size(), residents);
-    l.replace(85, area.size(), area);
-    l.replace(99, 4, "66.5");
-    l.replace(113, 2, "20");
-    return l;
-}
-
 ReaderEntry NepFile() {
     ReaderEntry e;
     e.layout = "NEP population file";
     e.fileName = "roma.nep";
-    e.sample = "Freq.         Comune\r\n" + NepLine("ROMA", "2500", "100") + "\r\n" + NepLine("RIETI", "1200", "90") +
-               "\r\n" + NepLine("TIVOLI", "800", "45") + "\r\n";
+    e.sample = "Freq.         Comune\r\n" + NepMunicipalityLine("ROMA", "2500", "100") + "\r\n" +
+               NepMunicipalityLine("RIETI", "1200", "90") + "\r\n" + NepMunicipalityLine("TIVOLI", "800", "45") + "\r\n";
     e.line = 3;
     e.separator = '\0';
     e.numberStart = 70;  // the residents' columns

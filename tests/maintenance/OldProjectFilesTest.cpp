@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace nebw::NEBW_UNIT {
@@ -160,18 +161,25 @@ TEST(OldPopulationFile, SummaryOfTheLines) {
         double served;
         const char* main;
         int error;
+        const char* damaged;  // the message of the lines left out
     };
     const std::string title = "Freq.         Comune";
     const Case cases[] = {
-        {"title only", {title}, 0, "", 0},
+        {"title only", {title}, 0, "", 0, ""},
         {"largest wins", {title, NepLine("ROMA", " 2500"), NepLine("TIVOLI", " 50000"), NepLine("ANZIO", " 300")},
-         52800, "TIVOLI", 0},
-        {"a tie keeps the first", {title, NepLine("A", " 10"), NepLine("B", " 10")}, 20, "A", 0},
-        {"10 beats 9 as numbers", {title, NepLine("NINE", " 9"), NepLine("TEN", " 10")}, 19, "TEN", 0},
-        {"all zero: no main", {title, NepLine("A", " 0"), NepLine("B", " 0")}, 0, "", 0},
-        {"a short line reads population 0", {title, "98.5 CORTO"}, 0, "", 0},
-        {"no item at all", {}, 0, "", kOldErrPastEnd},
-        {"a last line of a frequency alone", {title, NepLine("A", " 10"), "98.5"}, 0, "", kOldErrPastEnd},
+         52800, "TIVOLI", 0, ""},
+        {"a tie keeps the first", {title, NepLine("A", " 10"), NepLine("B", " 10")}, 20, "A", 0, ""},
+        {"10 beats 9 as numbers", {title, NepLine("NINE", " 9"), NepLine("TEN", " 10")}, 19, "TEN", 0, ""},
+        {"all zero: no main", {title, NepLine("A", " 0"), NepLine("B", " 0")}, 0, "", 0, ""},
+        {"blank residents read 0", {title, NepLine("A", ""), NepLine("B", " 7")}, 7, "B", 0, ""},
+        {"a blank line is passed over", {title, "", NepLine("A", " 10")}, 10, "A", 0, ""},
+        {"a short line is left out", {title, "98.5 CORTO", NepLine("A", " 10")}, 10, "A", 0,
+         "roma1.nep: 1 damaged line left out (the first is line 2)."},
+        {"a last line of a frequency alone is left out", {title, NepLine("A", " 10"), "98.5"}, 10, "A", 0,
+         "roma1.nep: 1 damaged line left out (the first is line 3)."},
+        {"no item at all", {}, 0, "", kOldErrPastEnd, ""},
+        {"blank lines only", {"", "   "}, 0, "", kOldErrPastEnd, ""},
+        {"no usable line", {title, "98.5 CORTO"}, 0, "", kOldErrPastEnd, ""},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -184,15 +192,69 @@ TEST(OldPopulationFile, SummaryOfTheLines) {
         if (c.error) continue;
         EXPECT_EQ(s.servedPopulation, c.served) << c.what;
         EXPECT_EQ(s.mainMunicipality, c.main) << c.what;
+        EXPECT_EQ(s.damagedMessage, c.damaged) << c.what;
     }
     EXPECT_EQ(OldError([] { ReadOldPopulationFile("/nonexistent/X.NEP"); }), kOldErrFileNotFound);
 }
 
-TEST(OldPopulationFile, PopulationColumnsIncludeTheFirstOfTheArea) {
-    // The index reads columns 72..85: the population without its sign blank, then the area's.
+// Residents that are no number no longer add their leading digits: "2x3000" once gave 2, "abc" 0.
+TEST(OldPopulationFile, ResidentsThatAreNoNumberAreLeftOutAndNamed) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> residents;
+        double served;
+        const char* main;
+        const char* damaged;
+    };
+    const Case cases[] = {
+        {"letters inside a number, a word, a good line", {" 2x3000", " abc", " 10000"}, 10000, "T3",
+         "x.nep: 2 damaged lines left out (the first is line 2)."},
+        {"a decimal comma", {" 12,5", " 300"}, 300, "T2", "x.nep: 1 damaged line left out (the first is line 2)."},
+        {"a blank inside", {" 400", " 1 234"}, 400, "T1", "x.nep: 1 damaged line left out (the first is line 3)."},
+        {"good numbers", {" 1e3", " 250.5", " -4"}, 1246.5, "T1", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::string bytes = "Freq.\r\n";
+        for (std::size_t i = 0; i < c.residents.size(); ++i)
+            bytes += NepLine("T" + std::to_string(i + 1), c.residents[i]) + "\r\n";
+        const std::string path = dir.Write("x.nep", bytes);
+        const PopulationSummary s = ReadOldPopulationFile(path);
+        EXPECT_EQ(s.servedPopulation, c.served) << c.what;
+        EXPECT_EQ(s.mainMunicipality, c.main) << c.what;
+        EXPECT_EQ(s.damagedMessage, c.damaged) << c.what;
+    }
+}
+
+TEST(OldPopulationFile, LineEndsMarksAndAccentsReadAlike) {
+    const std::string good = "Freq.\r\n" + NepLine("ROMA", " 2500") + "\r\n" + NepLine("CANT\xD9", " 9000") + "\r\n";
+    std::string lf = good, cr = good;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+    for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.replace(at, 2, "\r");
+    for (const std::string& bytes : {good, lf, cr, "\xEF\xBB\xBF" + good, good.substr(0, good.size() - 2)}) {
+        TempFolder dir;
+        const PopulationSummary s = ReadOldPopulationFile(dir.Write("x.nep", bytes));
+        EXPECT_EQ(s.servedPopulation, 11500);
+        EXPECT_EQ(s.mainMunicipality, "CANTÙ");  // Windows-1252 read into UTF-8, its columns kept
+        EXPECT_EQ(s.damagedMessage, "");
+    }
+}
+
+TEST(OldPopulationFile, AFolderOfItsNameCannotBeRead) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("ROMA1.NEP"));
+    try {
+        ReadOldPopulationFile(PopulationFilePath(dir.Path(), "ROMA1.NEB"));
+        ADD_FAILURE() << "read";
+    } catch (const OldFileError& e) {
+        EXPECT_EQ(e.Number(), kOldErrPathAccess);
+        EXPECT_STREQ(e.what(), "Path/File access error\nROMA1.NEP");
+    }
+}
+
+TEST(OldPopulationFile, ColumnsOfTheMunicipalityLine) {
     const std::string line = NepLine("ROMA", " 1234");
     EXPECT_EQ(NepField(line, kNepPopulation), " 1234         ");
-    EXPECT_EQ(NepField(line, kNepIndexPopulation), "1234          ");
     EXPECT_EQ(NepField(line, kNepArea), " 12345        ");
     EXPECT_EQ(NepField(line, kNepName).substr(0, 4), "ROMA");
     EXPECT_EQ(NepField("short", kNepName), "");

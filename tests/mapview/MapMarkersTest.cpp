@@ -3,12 +3,15 @@
 #include "core/Coordinates.h"
 #include "core/MapWindow.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
+#include "stations/SiteFile.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -27,6 +30,9 @@ MapWindow Map() {
 std::string SiteLine(const std::string& name, double lonDeg, double latDeg, const char* tail = "\t100.0\t255") {
     return name + "\t" + FormatCoord(lonDeg * kS, 0) + "\t" + FormatCoord(latDeg * kS, 1) + tail;
 }
+
+// A site file's text (UTF-8) read as the program reads the file.
+TableRead Sites(const std::string& text) { return ReadTableBytes(Utf8ToCp1252(text), SiteFileLayout(), "site.sit"); }
 
 TEST(SiteMarkers, TheTwentyCellMarginIsExclusiveOnEverySide) {
     struct Case {
@@ -47,15 +53,16 @@ TEST(SiteMarkers, FollowTheFileOrderAndPairEachMarkerWithItsTrimmedName) {
     const std::string text =
         SiteLine("  MONTE SORO  ", 15.5, 38.2) + "\r\n" +
         SiteLine("FAR AWAY", 17.9, 39.9) + "\r\n" +                          // well off the map
-        "SHORT\tE 15°30'00.0''\tN 38°12'00.0''\r\n" +                        // three fields: skipped
         "\r\n" +                                                             // empty: skipped
-        SiteLine("FOUR FIELDS", 15.45, 38.18, "\t740.0") + "\r\n" +        // no colour: still a marker
+        SiteLine("BLANK ELEVATION", 15.45, 38.18, "\t\t") + "\r\n" +         // blank number fields: a marker
         SiteLine("ANTENNA PARK OF THE NORTH", 15.52, 38.21) + "\r\n" +
-        SiteLine("ANTENNA PARK OF THE SOUTH", 15.48, 38.19) + "\r\n";       // same first 20 characters
-    const std::vector<SiteMarker> markers = SiteMarkersOf(text, map);
+        SiteLine("ANTENNA PARK OF THE SOUTH", 15.48, 38.19);                 // same first 20 characters, unended
+    const TableRead read = Sites(text);
+    EXPECT_EQ(read.DamagedMessage(), "");
+    const std::vector<SiteMarker> markers = SiteMarkersOf(read, map);
     ASSERT_EQ(markers.size(), 4u);
     EXPECT_EQ(markers[0].name, "MONTE SORO");
-    EXPECT_EQ(markers[1].name, "FOUR FIELDS");
+    EXPECT_EQ(markers[1].name, "BLANK ELEVATION");
     EXPECT_EQ(markers[2].name, "ANTENNA PARK OF THE");  // 20 characters, then trimmed
     EXPECT_EQ(markers[3].name, "ANTENNA PARK OF THE");
     const GridPoint centre = GeoToPixel(map, 15.5 * kS, 38.2 * kS);
@@ -77,9 +84,43 @@ TEST(SiteMarkers, CountCharactersNotBytesAndReadTheFileOnlyWhenTheLayerIsOn) {
     std::string twenty;
     for (int k = 0; k < 20; ++k) twenty += "È";
     EXPECT_EQ(markers[0].name, twenty);
-    // An unreadable coordinate reads as 0: far from this map, so no marker.
-    WriteTextLines(path, {"BAD\tnowhere\tN 38°12'00.0''\t1\t1"});
-    EXPECT_TRUE(SiteMarkersOfFile(path, true, map).empty());
+}
+
+// A line the site file's layout refuses gets no marker (an unreadable coordinate once read as 0
+// and placed the site there); the lines left out are said, naming the file and the first of them.
+TEST(SiteMarkers, DamagedLinesGetNoMarkerAndAreNamed) {
+    const MapWindow map = Map();
+    struct Case {
+        const char* what;
+        std::string line;  // the second of three lines
+    };
+    const Case cases[] = {
+        {"a longitude that is no coordinate", "BAD\tnowhere\tN 38°12'00.0''\t1\t1"},
+        {"letters in the latitude", "BAD\tE 15°30'00.0''\tN 38x°12'00.0''\t1\t1"},
+        {"three fields", "BAD\tE 15°30'00.0''\tN 38°12'00.0''"},
+        {"four fields, the colour missing", SiteLine("BAD", 15.45, 38.18, "\t740.0")},
+        {"letters in the elevation", SiteLine("BAD", 15.45, 38.18, "\t7x0.0\t255")},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder dir;
+        const std::string path = dir.File("site.sit");
+        WriteTextLines(path, {SiteLine("MONTE SORO", 15.5, 38.2), c.line, SiteLine("PEAK", 15.45, 38.25)});
+        std::string message;
+        const std::vector<SiteMarker> markers = SiteMarkersOfFile(path, true, map, &message);
+        ASSERT_EQ(markers.size(), 2u) << c.what;
+        EXPECT_EQ(markers[0].name, "MONTE SORO") << c.what;
+        EXPECT_EQ(markers[1].name, "PEAK") << c.what;
+        EXPECT_EQ(message, "site.sit: 1 damaged line left out (the first is line 2).") << c.what;
+    }
+    // A file with no site, or a folder of its name, gives no marker and says why.
+    test::TempFolder dir;
+    std::string message;
+    dir.Write("empty.sit", "");
+    EXPECT_TRUE(SiteMarkersOfFile(dir.File("empty.sit"), true, map, &message).empty());
+    EXPECT_EQ(message, "File not correct...\nempty.sit");
+    std::filesystem::create_directories(dir.File("folder.sit"));
+    EXPECT_TRUE(SiteMarkersOfFile(dir.File("folder.sit"), true, map, &message).empty());
+    EXPECT_NE(message.find("folder.sit"), std::string::npos) << message;
 }
 
 TEST(TxLabels, PlaceEnabledSlotsOnTheMapAndMarkTheOthers) {
@@ -137,7 +178,7 @@ TEST(ShownMarkers, ComeFromTheRecordsThePolygonAndTheMapWindowAlone) {
         return std::pair{g.x * c, (200 - g.y) * c};
     };
     MapMarkerRecords records;
-    records.sites = SiteMarkersOf(SiteLine("PEAK", 15.45, 38.25) + "\r\n", map);
+    records.sites = SiteMarkersOf(Sites(SiteLine("PEAK", 15.45, 38.25) + "\r\n"), map);
     ASSERT_EQ(records.sites.size(), 1u);
     TownLabel town;
     town.caption = "MESSINA";

@@ -4,8 +4,12 @@
 
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
+#include "core/TextFile.h"
+#include "mapview/MapMarkers.h"
 #include "mapview/StudyPolygon.h"
 #include "support/MessinaMap.h"
+
+#include <cstdlib>
 
 namespace nebw::test {
 
@@ -49,7 +53,47 @@ ReaderEntry PolygonFileEntry() {
     return e;
 }
 
+// The site markers read the site file through its layout, already in the registry by the site
+// lists' reader: swept here on their own, as the map draws them.
+ReaderEntry SiteMarkersEntry() {
+    ReaderEntry e;
+    e.layout = "site file";
+    const auto line = [](const char* name, double lonDeg, double latDeg, const char* elevation) {
+        return std::string(name) + "\t" + FormatCoord(lonDeg * 3600, 0) + "\t" + FormatCoord(latDeg * 3600, 1) + "\t" +
+               elevation + "\t255\r\n";
+    };
+    e.sample = Utf8ToCp1252(line("MONTE SORO", 15.5, 38.2, "1847.0") + line("PELORITANI", 15.45, 38.18, "1120.0") +
+                            line("CAPO PELORO", 15.52, 38.21, "12.0"));
+    e.fileName = "site.sit";
+    e.line = 2;
+    e.separator = '\t';
+    e.numberField = 3;  // the elevation
+    e.read = [](const std::string& /*goodPath*/, const std::string& path) {
+        MapWindow map;
+        SetMapWindowGeometry(map, 15.5 * 3600, 38.2 * 3600, 200000, 200);
+        ReaderOutcome out;
+        const std::vector<SiteMarker> markers = SiteMarkersOfFile(path, true, map, &out.message);
+        for (const SiteMarker& m : markers) out.taken += m.fullName + " " + std::to_string(m.x) + " " + std::to_string(m.y) + "\n";
+        out.records = static_cast<int>(markers.size());
+        out.refused = markers.empty() && !out.message.empty();
+        // The markers are placed afresh from the file at every refresh: nothing is kept to spoil.
+        out.kept = true;
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
+
+TEST(MapviewReaders, SiteMarkersSweep) {
+    const std::vector<std::string> row = SweepReader(SiteMarkersEntry());
+    if (const char* table = std::getenv("NEBW_READER_TABLE")) {
+        std::ofstream out(table, std::ios::app);
+        out << "| site file (map markers) |";
+        for (const std::string& cell : row) out << ' ' << cell << " |";
+        out << '\n';
+    }
+}
 
 std::vector<ReaderEntry> MapviewReaders() { return {PolygonFileEntry()}; }
 

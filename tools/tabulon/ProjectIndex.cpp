@@ -93,6 +93,8 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
                            UserInteraction& ui) {
     IndexRun run;
     std::vector<std::string> lines;
+    // The population files' lines left out, one file a line, said at the end however the run ends.
+    std::string damaged;
     try {
         const auto chosen = ui.ChooseSaveFile("Crea DBase", initialFolder + "/", {FileFilter{"File NED", {"*.NED"}}});
         if (!chosen || chosen->empty()) throw OldFileError(kOldErrCancel, OldErrorDescription(kOldErrCancel));
@@ -114,6 +116,7 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
             if (project.populationFlag == 3) {
                 try {
                     population = ReadOldPopulationFile(PopulationFilePath(scanFolder, name));
+                    if (!population.damagedMessage.empty()) damaged += "\n" + population.damagedMessage;
                 } catch (const OldFileError& e) {
                     if (e.Number() != kOldErrFileNotFound) throw;
                 }
@@ -126,7 +129,7 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
         if (run.leftOut > 0)
             done += "\n" + std::to_string(run.leftOut) + (run.leftOut == 1 ? " file" : " files") +
                     " not correct left out (the first is " + run.firstLeftOut + ").";
-        ui.Message(done, kTitle);
+        ui.Message(done + damaged, kTitle);
     } catch (const std::exception& e) {
         // The rows before the error stay in the index, as far as it can be written.
         if (!run.indexPath.empty() && !lines.empty()) {
@@ -138,7 +141,7 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
         }
         const auto* old = dynamic_cast<const OldFileError*>(&e);
         const int number = old ? old->Number() : kOldErrPathAccess;
-        ui.Message("Creazione dbase progetti.." + std::to_string(number) + e.what(), kTitle);
+        ui.Message("Creazione dbase progetti.." + std::to_string(number) + e.what() + damaged, kTitle);
     }
     return run;
 }

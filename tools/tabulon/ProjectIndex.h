@@ -40,7 +40,8 @@ struct IndexRun {
 // their population files (flag 3; a missing one gives population 0) and writes the index through a
 // complete temporary file; a file that is no project gets no row and is counted in the end message,
 // naming the first; ends with "Creazione Database <path> completata" or, on any other error,
-// "Creazione dbase progetti.." + number + description, the rows before the error written.
+// "Creazione dbase progetti.." + number + description, the rows before the error written. Either
+// message then names each population file whose damaged lines were left out, and its first such line.
 IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& initialFolder, char decimalSeparator,
                            UserInteraction& ui);
 

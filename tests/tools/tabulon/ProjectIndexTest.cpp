@@ -54,7 +54,7 @@ TEST(ProjectIndex, RowsKeepTheHeaderColumns) {
     p.frequency[0] = 98.5;
     p.broadcaster[0] = "  RAI   ";
     p.site[0] = "Monte";
-    PopulationSummary pop{1234, "ROMA"};
+    PopulationSummary pop{1234, "ROMA", ""};
     struct Case {
         std::string name;
         std::size_t broadcasterColumn;
@@ -175,7 +175,39 @@ TEST_F(IndexRunTest, ABrokenPopulationFileStopsTheRun) {
     scan.Write("A.NEB", Project("3", "0", "98", "X", "Y"));
     scan.Write("A.NEP", "");
     Run();
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..62Input past end of file"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..62Input past end of file\nA.NEP"});
+}
+
+// Residents that are no number are left out of the served population, and the end message names
+// the population file and its first damaged line.
+TEST_F(IndexRunTest, DamagedPopulationLinesAreLeftOutAndNamed) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> towns;
+        const char* row;      // from the served population on
+        const char* message;  // after the completion line
+    };
+    const Case cases[] = {
+        {"letters inside a number, a word", {{"LIPARI", " 2x3000"}, {"SALINA", " abc"}, {"MILAZZO", " 10000"}},
+         " 10000        MILAZZO", "\na.nep: 2 damaged lines left out (the first is line 2)."},
+        {"a cut number", {{"LIPARI", " 12e"}, {"SALINA", " 9"}}, " 9            SALINA",
+         "\na.nep: 1 damaged line left out (the first is line 2)."},
+        {"good lines only", {{"LIPARI", " 12"}, {"SALINA", " 9"}}, " 21           LIPARI", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("A.NEB", Project("3", "0", "98", "X", "Y"));
+        folder.Write("a.nep", Population(c.towns));
+        ui.shown.clear();
+        ui.files.push_back(out.File("index.NED"));
+        BuildProjectIndex(folder.Path(), out.Path(), '.', ui);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione Database " + out.File("index.NED") + " completata" +
+                                                          c.message})
+            << c.what;
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[2].substr(168), c.row) << c.what;
+    }
 }
 
 TEST_F(IndexRunTest, CancelWritesNoFile) {
