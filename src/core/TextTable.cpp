@@ -34,7 +34,7 @@ std::size_t ByteOfChar(std::string_view line, std::size_t chars) {
     return std::min(at, line.size());
 }
 
-std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind) {
+std::vector<std::string_view> CutFields(std::string_view line, const TableLineKind& kind, bool columnsAreBytes) {
     std::vector<std::string_view> out;
     if (kind.blankRuns) {
         const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -61,22 +61,24 @@ std::vector<std::string_view> CutFields(std::string_view line, const TableLineKi
         out.push_back(line);
         return out;
     }
+    const auto at = [&](std::size_t column) { return columnsAreBytes ? std::min(column, line.size()) : ByteOfChar(line, column); };
     for (const auto& [start, width] : kind.columns) {
-        const std::size_t from = ByteOfChar(line, start);
+        const std::size_t from = at(start);
         if (from >= line.size()) break;
-        out.push_back(line.substr(from, ByteOfChar(line, start + width) - from));
+        out.push_back(line.substr(from, at(start + width) - from));
     }
     // Text beyond the last column is one more field.
     const auto& [lastStart, lastWidth] = kind.columns.back();
-    const std::size_t beyond = ByteOfChar(line, lastStart + lastWidth);
+    const std::size_t beyond = at(lastStart + lastWidth);
     if (line.size() > beyond && !IsBlank(line.substr(beyond))) out.push_back(line.substr(beyond));
     return out;
 }
 
 // The record of a line of this kind, or nullopt when the line does not fit it.
-std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindIndex, const TableLineKind& kind) {
+std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindIndex, const TableLineKind& kind,
+                                    bool columnsAreBytes) {
     if (line.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::vector<std::string_view> cut = CutFields(line, kind);
+    const std::vector<std::string_view> cut = CutFields(line, kind, columnsAreBytes);
     const std::size_t declared = kind.fields.size();
     const std::size_t required = kind.required.value_or(declared);
     if (cut.size() < required) return std::nullopt;
@@ -224,7 +226,8 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
             out.damaged.Add(number);
             continue;
         }
-        std::optional<TableRecord> record = RecordOf(line, number, kind, layout.kinds[static_cast<std::size_t>(kind)]);
+        std::optional<TableRecord> record = RecordOf(line, number, kind, layout.kinds[static_cast<std::size_t>(kind)],
+                                                             layout.utf8 && layout.columnsAreBytes);
         if (!record || (layout.check && !layout.check(*record))) {
             out.damaged.Add(number);
             continue;

@@ -91,6 +91,9 @@ struct TableLayout {
     bool skipBlankLines = true;
     OnDamagedLine onDamaged = OnDamagedLine::LeaveOut;
     bool utf8 = false;  // UTF-8 text (KML); otherwise Windows-1252, read into UTF-8
+    // With utf8: fixed columns count the file's bytes, not its characters (a format whose columns
+    // are 8-bit bytes, read without recoding).
+    bool columnsAreBytes = false;
     // Each record keeps its whole line (TableRecord::text), for formats whose lines are copied
     // into a report as they stand.
     bool keepLineText = false;

@@ -122,6 +122,7 @@ const TableLayout& RegisterLayout() {
         };
         // Columns are 8-bit bytes: recoding would move every column after a letter such as "à".
         layout.utf8 = true;
+        layout.columnsAreBytes = true;
         return layout;
     }();
     return made;

@@ -306,8 +306,8 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
 }
 
 // A C/N term far beyond any real table (a damaged or hostile file) is refused, with a reason that
-// names the sum, before the sum becomes a field position: "1e300", the "D" exponent the number
-// reader accepts ("21.d22"), and terms whose sum is no finite number.
+// names the sum, before the sum becomes a field position: "1e300" and terms whose sum is no finite
+// number; a "D" exponent ("21.d22") is no number at all.
 TEST(CofdmTables, T2TermsBeyondTheExtraLineOrNotFiniteAreRefusedBeforeAnyConversion) {
     struct Case {
         std::vector<std::pair<std::size_t, const char*>> lines;  // replaced lines
@@ -315,9 +315,9 @@ TEST(CofdmTables, T2TermsBeyondTheExtraLineOrNotFiniteAreRefusedBeforeAnyConvers
     };
     const Case cases[] = {
         {{{8, "t1,A,1e300,10.0"}}, "1E+300 dB"},
-        {{{8, "t1,A,21.d22,10.0"}}, "2.1E+23 dB"},
+        {{{8, "t1,A,21.d22,10.0"}}, "no number: 21.d22"},
         {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "1E+300 dB"},
-        {{{15, "t5,A,0.7,21.D22"}}, "2.1E+23 dB"},
+        {{{15, "t5,A,0.7,21.D22"}}, "no number: 21.D22"},
         {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "more than a number can hold"},
         {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "more than a number can hold"},
         {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "more than a number can hold"},
