@@ -30,6 +30,11 @@ struct GeoDetailSettings;
 struct StationSlots;
 
 inline constexpr const char* kPopulationFileName = "popol.csv";
+// The population table asked for while the count on show is of other stations or settings, and
+// the refresh could not count those of now.
+inline constexpr const char* kPopulationTableOutOfDateMessage =
+    "The population table is not the count of the stations and settings in force. Run the study, then "
+    "Population again.";
 inline constexpr const char* kDemographicMissing = "Unable to find Domographic dBase";
 inline constexpr int kDemographicFields = 24;
 inline constexpr int kTownNameLength = 15;      // characters of a town label

@@ -426,15 +426,28 @@ const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional
     return studies.StudyImage.Current(PaintedKeyNow(s, joinedNow));
 }
 
+namespace {
+
+// The count on show was made from the inputs of now.
+bool PopulationCountCurrent(ProjectFlowState& s) {
+    return s.refs.view.PopCountedFrom == PopulationKeyOf(StudyInputsKeyNow(s));
+}
+
+}  // namespace
+
 SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s) {
     SavedDerivedValues derived;
     const FieldContext field = FieldContextOf(s);
     const StudyState& studies = s.refs.studies;
     for (int t = 0; t <= s.refs.stations.TxLast && t < CornerKeys::kSlots; ++t)
         derived.cornersCurrent.push_back(studies.TxCornerKeys.Current(t, field, s.ownCurveLoads));
-    const MapViewState& view = s.refs.view;
-    derived.populationCurrent = view.PopCountedFrom == PopulationKeyOf(StudyInputsKeyNow(s));
+    derived.populationCurrent = PopulationCountCurrent(s);
     return derived;
+}
+
+std::optional<std::string> CurrentPopulationTable(ProjectFlowState& s) {
+    if (!PopulationCountCurrent(s)) return std::nullopt;
+    return JoinPath(s.appPath, kPopulationFileName);
 }
 
 OpenFlowOutcome OpenProjectFlow(ProjectFlowState& s, const std::string& path) {

@@ -264,6 +264,9 @@ const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional
 // What of the corners and the population in memory a save may write: each slot's corners and the
 // count only when computed from the inputs of now, which the file stores.
 SavedDerivedValues DerivedValuesToSave(ProjectFlowState& s);
+// The population table of the count on show (popol.csv of the program folder) while that count was
+// made from the inputs of now; none when it is the count of other stations or settings.
+std::optional<std::string> CurrentPopulationTable(ProjectFlowState& s);
 
 // LoadDEM of the map window as it stands: the terrain of the map and of every transmitter's site
 // loaded, the slots' heights above sea and MapDemLoaded set from it.

@@ -1,6 +1,7 @@
 #pragma once
 // Reads back the parts of an .xlsx workbook the spreadsheet tests look at: the first sheet, the
-// styles and the shared strings, with small look-ups of a cell's value and of its format.
+// styles and the shared strings, with small look-ups of a cell's value and of its format; and the
+// entries of any zip archive.
 
 #include <zip.h>
 
@@ -23,6 +24,19 @@ inline std::string ZipEntryBytes(const std::string& zipPath, const char* name) {
     }
     zip_close(archive);
     return bytes;
+}
+
+// The names of the archive's entries, in the archive's order.
+inline std::vector<std::string> ZipEntryNames(const std::string& zipPath) {
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) throw std::runtime_error("not a zip file: " + zipPath);
+    std::vector<std::string> names;
+    const zip_int64_t n = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+    zip_close(archive);
+    return names;
 }
 
 // The text between `open` and the next `close` from `from` on; "" when either is missing.

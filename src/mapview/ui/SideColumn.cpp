@@ -12,6 +12,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolIcons.h"
 #include "pointstudy/TerrainProfile.h"
+#include "project/ProjectFlows.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "core/Geodesy.h"
 #include "core/TerrainTiles.h"
@@ -444,7 +445,23 @@ void SideColumn::Label29_Click() {
         frame_.Canvas().picMain->unsetCursor();
         return;
     }
-    (void)ui_.OpenWithDefaultProgram((std::filesystem::path(state_.program.AppPath) / "popol.csv").string());
+    // The table of a count of other stations or settings is counted again (as Print paints the
+    // study again), or refused.
+    std::optional<std::string> table = PopulationTableNow();
+    if (!table) {
+        frame_.RefreshView();
+        table = PopulationTableNow();
+    }
+    if (!table) {
+        ui_.Message(kPopulationTableOutOfDateMessage, "Population");
+        return;
+    }
+    (void)ui_.OpenWithDefaultProgram(*table);
+}
+
+std::optional<std::string> SideColumn::PopulationTableNow() {
+    std::optional<ProjectFlowState> flows = windows_ ? windows_->ProjectFlows() : std::nullopt;
+    return flows ? CurrentPopulationTable(*flows) : std::nullopt;
 }
 
 void SideColumn::HookPanelLabels() {

@@ -187,6 +187,8 @@ public:
 
 private:
     MainViewCaptions& Captions();
+    // popol.csv while the count on show is that of the inputs of now.
+    std::optional<std::string> PopulationTableNow();
     // The legend's swatches framed or not, and the captions painted.
     void PaintLegend(bool border);
     // A protection-point check on the map picture with the frame's progress and stop button;

@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "mapview/MainViewCaptions.h"
+#include "mapview/OverlayPanels.h"
 #include "app/ui/AppWindows.h"
 #include "core/TerrainTiles.h"
 #include "core/MissingTerrain.h"
@@ -52,6 +53,9 @@ void SideColumn::ProtectionCheckRunning(bool running) {
     state_.studies.StudyRunning = running;
     if (running) frame_.DropProtectionResult();
     frame_.Bar().ShowStopButton(running);
+    // A check's passes set a model and percentages of their own and the settings in force come back
+    // after its last refresh: the legend's model caption is that of the settings in force again.
+    if (!running) ShowOverlayPanels(frame_.Canvas().ComposePanels());
 }
 
 PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {

@@ -94,6 +94,8 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     s.windows->StationEditor().hide();
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "12A");
     const PropagationSettings before = s.state.options.propagation;
+    const std::string modelCaption = s.main->Side().Label65->text().toStdString();
+    ASSERT_FALSE(modelCaption.empty());
 
     s.main->Bar().Entry("mpdv")->trigger();
     QApplication::processEvents();
@@ -134,6 +136,8 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     EXPECT_NE(report.find(";DINNAMMARE;"), std::string::npos) << report;
     EXPECT_TRUE(s.main->Side().picPdv->isVisible());
     EXPECT_TRUE(s.main->Side().pdvmodprop->text() == "AUTO");
+    // The passes' own model and percentages leave with them: the legend names the settings in force.
+    EXPECT_EQ(s.main->Side().Label65->text().toStdString(), modelCaption);
     EXPECT_FALSE(s.main->Side().Label7->isVisible());
     test::Screenshot(s.main, "pdv-dab");
 
