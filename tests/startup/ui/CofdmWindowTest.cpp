@@ -259,8 +259,8 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
         const char* caption;
     } cases[] = {{window.txtPR, "1e39", "C/N Ricean"}, {window.txtPR, "abc", "C/N Ricean"},
                  {window.txtPR, "12,5", "C/N Ricean"}, {window.txtPR, "", "C/N Ricean"},
-                 {window.txtGI, "abc", "GI Time"},     {window.txtGI, "12,5", "GI Time"},
-                 {window.txtGI, "", "GI Time"}};
+                 {window.txtPR, "5 6", "C/N Ricean"},  {window.txtGI, "abc", "GI Time"},
+                 {window.txtGI, "12,5", "GI Time"},    {window.txtGI, "", "GI Time"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
         window.show();
@@ -268,7 +268,11 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
         c.box->setText(c.typed);
         ui.shown.clear();
         window.Image2->click();
-        EXPECT_EQ(ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}})});
+        // "1e39" is a number beyond the box's range; the rest are no number.
+        const std::string expected = std::string(c.typed) == "1e39"
+                                         ? "\"C/N Ricean\": \"1e39\" is out of range. Type a number from -100 to 100."
+                                         : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{expected});
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(options.cofdm, (CofdmParameterSet{21.7f, 224, 0, 3, 3, 1, 5, 6, 7}));
         EXPECT_EQ(stale, 0);
