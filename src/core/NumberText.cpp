@@ -71,9 +71,9 @@ double LeadingNumber(std::string_view text) {
 // check made on it afterwards.
 NumberTextKind ReadDecimalNumber(std::string_view text, double& out) {
     std::size_t b = 0, e = text.size();
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (b < e && blank(text[b])) ++b;
-    while (e > b && blank(text[e - 1])) --e;
+    // Blanks before the number, blanks and a line end after it (a field cut from its line).
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
     const std::string_view s = text.substr(b, e - b);
     // [sign] digits [. digits] [E|e [sign] digits], at least one digit before the exponent.
     std::size_t i = 0;

@@ -15,7 +15,7 @@ double LeadingNumber(std::string_view text);
 
 // What a text typed or read as one number is.
 enum class NumberTextKind { Number, NotANumber, OutOfRange };
-// The whole text (blanks, CR and LF allowed at either end) as one decimal number: optional sign,
+// The whole text (blanks allowed before it, blanks, CR and LF after it) as one decimal number: optional sign,
 // digits with an optional point, an optional exponent "E"/"e" with sign and digits. A number of
 // that form beyond a Double ("1e999", "1e-400", 400 digits) is OutOfRange; anything else
 // ("5d3", "12abc", "1e", ".") is NotANumber. The value in out for a Number only.
