@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 
@@ -83,18 +84,7 @@ std::string DamagedLinesMessage(const std::string& path, const DamagedLines& dam
 }
 
 std::vector<std::string_view> TableLines(std::string_view text, bool* lastLineUnended) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    const bool unended = start < text.size();
-    if (unended) lines.push_back(text.substr(start));
-    if (lastLineUnended) *lastLineUnended = unended;
-    return lines;
+    return TextLinesOf(text, lastLineUnended);
 }
 
 }  // namespace nebw

@@ -53,7 +53,7 @@ std::string FileNotCorrectMessage(const std::string& path);
 // "<name>: 3 damaged lines left out (the first is line 7)."; empty when none was left out.
 std::string DamagedLinesMessage(const std::string& path, const DamagedLines& damaged);
 
-// The lines of a hand-edited table: split at CRLF, LF or a lone CR (a Linux editor writes LF). A
+// The lines of a hand-edited table, as the table reader cuts them (TextLinesOf): CRLF, LF or a lone CR. A
 // last piece without its line end is a line too; `lastLineUnended`, when given, tells whether there
 // is one (the file may have been cut inside it).
 std::vector<std::string_view> TableLines(std::string_view text, bool* lastLineUnended = nullptr);

@@ -93,20 +93,20 @@ std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindI
     record.fields.reserve(declared);
     record.numbers.reserve(declared);
     for (std::size_t i = 0; i < declared; ++i) {
-        const TableFieldSpec& spec = kind.fields[i];
+        const TableFieldSpec& field = kind.fields[i];
         const std::string_view text = i < cut.size() ? cut[i] : std::string_view{};
         record.fields.emplace_back(text);
-        if (spec.type == TableField::Text) {
-            if (!spec.mayBeBlank && IsBlank(text)) return std::nullopt;
+        if (field.type == TableField::Text) {
+            if (!field.mayBeBlank && IsBlank(text)) return std::nullopt;
             record.numbers.push_back(std::nan(""));
             continue;
         }
         if (IsBlank(text)) {
-            if (!spec.mayBeBlank) return std::nullopt;
-            record.numbers.push_back(spec.blank);
+            if (!field.mayBeBlank) return std::nullopt;
+            record.numbers.push_back(field.blank);
             continue;
         }
-        const std::optional<double> value = TableFieldValue(text, spec.type);
+        const std::optional<double> value = TableFieldValue(text, field.type);
         if (!value) return std::nullopt;
         record.numbers.push_back(*value);
     }
