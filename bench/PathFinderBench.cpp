@@ -7,6 +7,8 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
+#include "stations/SiteFile.h"
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "radiolink/PathFinder.h"
@@ -36,9 +38,9 @@ const std::string kGeo = std::string(NEBW_BUILT_APP_DIR) + "/geo";
 
 bool SampleTerrainBuilt() { return std::filesystem::exists(kGeo + "/E014N37.dem"); }
 
-// Sites at fixed pseudo-random places over the four tiles, as the site file's lines.
-std::vector<std::string> SiteLines() {
-    std::vector<std::string> lines;
+// Sites at fixed pseudo-random places over the four tiles, as the site file's reader takes them.
+nebw::TableRead SiteLines() {
+    std::string text;
     std::uint64_t state = 7;
     auto next = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -47,11 +49,10 @@ std::vector<std::string> SiteLines() {
     for (int i = 0; i < 2000; ++i) {
         const double lon = (14 + 1.999 * next()) * kS;
         const double lat = (37 + 1.999 * next()) * kS;
-        lines.push_back("SITE " + std::to_string(i) + "\t" + nebw::FormatCoord(lon, 0) + "\t" +
-                        nebw::FormatCoord(lat, 1) + "\t0.0\t0");
+        text += "SITE " + std::to_string(i) + "\t" + nebw::FormatCoord(lon, 0) + "\t" + nebw::FormatCoord(lat, 1) +
+                "\t0.0\t0\r\n";
     }
-    lines.emplace_back();  // the piece after the last line end
-    return lines;
+    return nebw::ReadTableBytes(nebw::Utf8ToCp1252(text), nebw::SiteFileLayout(), "site.sit");
 }
 
 void BM_PathFinderScan(benchmark::State& state) {
@@ -60,7 +61,7 @@ void BM_PathFinderScan(benchmark::State& state) {
         return;
     }
     nebw::TileCache tiles(kGeo);
-    const std::vector<std::string> lines = SiteLines();
+    const nebw::TableRead lines = SiteLines();
     nebw::PathFinderScanInput input;
     input.OriginLat = kOriginLat;
     input.OriginLon = kOriginLon;

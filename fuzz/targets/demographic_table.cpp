@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TownOverlay towns = TownsOf(bytes, {map, 4.0, level, 1, geoDetail});
         for (const TownLabel& t : towns.towns) (void)TownTextTopLeft(t, 40, 10);
     }
-    const double residents = PolygonPopulation(bytes, polygon, map);
-    fuzz::Check(!std::isnan(residents), "the residents inside are a number");
-    (void)PolygonPopulationMessage(residents, "table.idd");
+    const std::optional<double> residents = PolygonPopulation(bytes, polygon, map);
+    fuzz::Check(!residents || !std::isnan(*residents), "the residents inside are a number");
+    if (residents) (void)PolygonPopulationMessage(*residents, "table.idd");
 
     static const FinishedStudy study(map);
     for (const MapContentKind kind : {MapContentKind::Coverage, MapContentKind::Interference,
@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             StudyOptions options;
             ScriptedInteraction ui;
             const PopulationCount count = CountCoveredPopulation(bytes, in, {PopStale, PopStop, options}, {}, ui);
+            if (count.csv.empty()) continue;  // a table of no municipality counts nothing
             fuzz::Check(count.rows >= 0 && fuzz::Occurrences(count.csv, "\r\n") == static_cast<std::size_t>(count.rows) + 2,
                         "popol.csv holds its header, one line per served municipality and an empty line");
             fuzz::Check(count.writeFile, "a stale count is due to be written");

@@ -5,6 +5,7 @@
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
+#include "core/TextTable.h"
 #include "radiolink/PathFinder.h"
 #include "stations/SiteFile.h"
 
@@ -15,7 +16,7 @@ using namespace nebw;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FreshFolder("pathfinder");
     const std::string path = fuzz::WriteScratch("pathfinder/site.sit", fuzz::Bytes(data, size));
-    const std::vector<std::string> lines = ReadSiteFileLines(path);
+    const TableRead sites = ReadSiteFile(path);
     static TileCache tiles(fuzz::ScratchFolder() + "/no-terrain");
 
     PathFinderScanInput input;
@@ -36,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lastProgress = f;
     };
     ScriptedInteraction ui;
-    fuzz::Check(ScanPathFinderSites(input, lines, tiles, ui, hooks) == PathFinderScanEnd::Complete,
+    fuzz::Check(ScanPathFinderSites(input, sites, tiles, ui, hooks) == PathFinderScanEnd::Complete,
                 "a scan without a stop request completes");
     fuzz::Check(!repeated, "a site left out is counted once");
-    fuzz::Check(leftOut.empty() || *leftOut.rbegin() < lines.size(), "a site left out is a line of the file");
-    fuzz::Check(rows.size() + leftOut.size() <= lines.size(), "no line is both listed and left out");
+    fuzz::Check(leftOut.empty() || *leftOut.rbegin() <= static_cast<std::size_t>(sites.lines),
+                "a site left out is a line of the file");
+    fuzz::Check(rows.size() + leftOut.size() <= sites.records.size(), "no site is both listed and left out");
     fuzz::Check(progressInOrder, "the progress rises within 0..1");
     for (const PathFinderRow& row : rows) {
         fuzz::Check(PathFinderWithinReach(row.Distance), "a listed site lies within reach");

@@ -204,6 +204,7 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
     out.path = path;
     const std::string text = TableTextOf(bytes, layout.utf8);
     const std::vector<std::string_view> lines = TextLinesOf(text, &out.lastLineUnended);
+    out.lines = static_cast<int>(lines.size());
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i) + 1;

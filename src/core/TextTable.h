@@ -125,6 +125,7 @@ struct TableRead {
     std::vector<std::string> headers;  // the header lines as written
     std::vector<TableRecord> records;
     DamagedLines damaged;
+    int lines = 0;  // the file's lines, headers and skipped ones included
     bool lastLineUnended = false;
     // The refusal's message ("File not correct...\n<name>"); empty when the file was read.
     std::string refusal;

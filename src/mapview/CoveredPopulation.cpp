@@ -44,33 +44,14 @@ std::string FirstCharacters(std::string_view text, int count) {
     return std::string(text.substr(0, std::min(end, text.size())));
 }
 
-// One municipality line as both passes read it; nullopt for an empty or short line.
-struct Municipality {
-    std::vector<std::string> fields;
-    ArcSecondCoordinate lon = 0;
-    ArcSecondCoordinate lat = 0;
-    double residents = 0;
-    bool capital = false;
-};
-
-std::optional<Municipality> ReadMunicipality(std::string_view line) {
-    if (line.empty()) return std::nullopt;
-    Municipality m;
-    m.fields = SplitText(line, '\t');
-    if (m.fields.size() < static_cast<std::size_t>(kDemographicFields)) return std::nullopt;
-    m.lon = LeadingNumber(m.fields[kLongitude]) * kArcSecondsPerDegree;
-    m.lat = LeadingNumber(m.fields[kLatitude]) * kArcSecondsPerDegree;
-    m.residents = LeadingNumber(m.fields[kResidents]);
-    m.capital = LeadingNumber(m.fields[kCapital]) == 1;
-    return m;
-}
-
 // Edges excluded: a municipality on an edge belongs to no map.
 bool InsideMapEdges(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
     return map.MapWest < lon && lon < map.MapEast && map.MapSouth < lat && lat < map.MapNorth;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, UserInteraction& ui) {
+    // A folder of the table's name is there but holds no table: the reader refuses it, naming it.
+    if (FolderExists(path)) return std::string();
     std::optional<std::string> bytes;
     if (FileExists(path)) bytes = ReadFileBytes(path);
     if (!bytes) ui.Message(kDemographicMissing, "NEBW", MessageIcon::None);
@@ -121,7 +102,7 @@ int TownBaseFontSize(const GeoDetailSettings& geoDetail) {
     return geoDetail.SizePx(kGeoTown);
 }
 
-TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& in) {
+TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& in, const std::string& path) {
     TownOverlay overlay;
     overlay.TownMinResidents = TownMinResidentsFor(in.TownDensityLevel, in.TownMinResidents);
     overlay.fontSize = TownBaseFontSize(in.geoDetail);
@@ -130,25 +111,26 @@ TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& i
     const int F = overlay.fontSize;
     const double N = in.map.MapGridSize;
 
-    const std::string text = Cp1252ToUtf8(demographicBytes);
-    for (std::string_view line : SplitCrLf(text)) {
-        const std::optional<Municipality> m = ReadMunicipality(line);
-        if (!m || !InsideMapEdges(in.map, m->lon, m->lat)) continue;
-        if (!(m->residents > overlay.TownMinResidents || m->capital)) continue;
+    const TableRead base = ReadTableBytes(demographicBytes, DemographicBaseLayout(), path);
+    overlay.message = base.Refused() ? base.refusal : base.DamagedMessage();
+    for (const TableRecord& record : base.records) {
+        const MunicipalityPoint m = MunicipalityPointOf(record);
+        if (!InsideMapEdges(in.map, m.lon, m.lat)) continue;
+        if (!(m.residents > overlay.TownMinResidents || m.capital)) continue;
         TownLabel town;
-        town.name = FirstCharacters(TrimName(m->fields[kName]), kTownNameLength);
+        town.name = FirstCharacters(TrimName(record.fields[kName]), kTownNameLength);
         town.caption = UpperCaseName(town.name);
-        town.lon = m->lon;
-        town.lat = m->lat;
-        const GridPoint at = GeoToPixel(in.map, m->lon, m->lat);
+        town.lon = m.lon;
+        town.lat = m.lat;
+        const GridPoint at = GeoToPixel(in.map, m.lon, m.lat);
         town.x = at.x;
         town.y = at.y;
         town.px = at.x * in.MapCellPixels;
         town.py = (N - at.y) * in.MapCellPixels;
-        town.fontSize = m->residents < 30000 ? F : m->residents <= 500000 ? F + 1 : F + 2;
-        town.printFontSize = m->capital ? 10 : F + 1;
-        town.capital = m->capital;
-        town.residents = m->residents;
+        town.fontSize = m.residents < 30000 ? F : m.residents <= 500000 ? F + 1 : F + 2;
+        town.printFontSize = m.capital ? 10 : F + 1;
+        town.capital = m.capital;
+        town.residents = m.residents;
         overlay.towns.push_back(std::move(town));
     }
     return overlay;
@@ -161,7 +143,8 @@ TownOverlay TownsOfFile(const std::string& DbTownPath, const TownOverlayInput& i
     } else {
         ui.Message(kDemographicMissing, "NEBW", MessageIcon::None);
     }
-    return TownsOf(bytes ? std::string_view(*bytes) : std::string_view(), in);
+    if (!bytes) return TownsOf({}, in, DbTownPath);
+    return TownsOf(*bytes, in, DbTownPath);
 }
 
 PixelPoint TownTextTopLeft(const TownLabel& town, double textWidthPx, double textHeightPx) {
@@ -209,6 +192,15 @@ const TableLayout& DemographicBaseLayout() {
     return made;
 }
 
+MunicipalityPoint MunicipalityPointOf(const TableRecord& town) {
+    MunicipalityPoint m;
+    m.lon = town.Number(kLongitude) * kArcSecondsPerDegree;
+    m.lat = town.Number(kLatitude) * kArcSecondsPerDegree;
+    m.residents = town.Number(kResidents);
+    m.capital = town.Number(kCapital) == 1;
+    return m;
+}
+
 const TableLayout& PopulationTableLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
@@ -251,7 +243,7 @@ void PopulationProgressStart(bool CalcPop, bool detailed, UserInteraction& ui) {
 
 PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const PopulationCountInput& in,
                                        PopulationCountFlags flags, const CornerFieldFunction& field,
-                                       UserInteraction& ui) {
+                                       UserInteraction& ui, const std::string& path) {
     PopulationCount count;
     const LevelScaleTable& levels = in.levels;
     const int N = in.map.MapGridSize;
@@ -260,19 +252,24 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
     const double T = in.MpActive ? in.PopThreshold : levels.LevelScaleValue(kScaleFieldDemographic);
     const int lastTx = std::min<int>(in.stations.TxLast, kMaxTransmitters - 1);
 
+    const TableRead base = ReadTableBytes(demographicBytes, DemographicBaseLayout(), path);
+    if (base.Refused()) {
+        count.message = base.refusal;
+        return count;
+    }
+    count.message = base.DamagedMessage();
     std::string text = PopulationHeader(in.MapContentKind) + "\r\n";
-    const std::string demographic = Cp1252ToUtf8(demographicBytes);
-    const std::vector<std::string_view> lines = SplitCrLf(demographic);
-    const long U = static_cast<long>(lines.size()) - 1;
-    long n = 0;
-    for (std::string_view line : lines) {
-        ++n;
+    // The progress goes by the file's lines, whatever each holds, as the count walks down the file.
+    const long U = base.lines;
+    auto next = base.records.begin();
+    for (long n = 1; n <= U; ++n) {
         if (in.CalcPop && U > 0 && (n % kPopulationProgressStep == 0 || n == U - 1))
             ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
-
-        const std::optional<Municipality> m = ReadMunicipality(line);
-        if (!m || !InsideMapEdges(in.map, m->lon, m->lat)) continue;
-        const GridPoint at = GeoToPixel(in.map, m->lon, m->lat);
+        if (next == base.records.end() || next->line != n) continue;
+        const TableRecord& record = *next++;
+        const MunicipalityPoint m = MunicipalityPointOf(record);
+        if (!InsideMapEdges(in.map, m.lon, m.lat)) continue;
+        const GridPoint at = GeoToPixel(in.map, m.lon, m.lat);
         if (!(0 < at.x && at.x < N - 1 && 0 < at.y && at.y < N - 1)) continue;
         if (!(in.CalcPop && (flags.PopStale || in.MpActive))) continue;
 
@@ -294,8 +291,8 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
                     count.stopped = true;
                 }
                 const StationRecord& tx = in.stations.Slot(t);
-                if (!(GeodesicDistance(tx.TxLat, m->lat, tx.TxLon, m->lon) / 1000 < tx.TxRadiusKm)) continue;
-                const FieldResult r = field(m->lon, m->lat, t, 1);
+                if (!(GeodesicDistance(tx.TxLat, m.lat, tx.TxLon, m.lon) / 1000 < tx.TxRadiusKm)) continue;
+                const FieldResult r = field(m.lon, m.lat, t, 1);
                 const float level = r.E - r.loss1 - r.loss2;
                 if (level > detailedThreshold && level > best) {
                     best = level;
@@ -314,17 +311,17 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
         const StudyVerdict verdict = JudgeClass(in.MapContentKind, in.CellClassGrid.At(cy, cx), levels);
         if (!verdict.served) continue;
 
-        count.total += m->residents;
+        count.total += m.residents;
         ++count.rows;
         const StationRecord& server = in.stations.Slot(bestServer);
-        const std::vector<std::string>& f = m->fields;
-        std::string row = NumberText(LeadingNumber(f[kIdTown])) + ";" + FormatNumber(server.TxFreqMHz, "#0.000") +
+        const std::vector<std::string>& f = record.fields;
+        std::string row = NumberText(record.Number(kIdTown)) + ";" + FormatNumber(server.TxFreqMHz, "#0.000") +
                           ";" + UpperCaseName(server.TxSiteName) + ";" + std::string(TrimName(f[kName])) + ";" +
                           std::string(TrimName(f[kRegion])) + ";" + std::string(TrimName(f[kProvince])) + ";" +
-                          NumberText(m->residents) + ";" + FormatNumber(LeadingNumber(f[kArea]), "#0.000") + ";" +
+                          NumberText(m.residents) + ";" + FormatNumber(record.Number(kArea), "#0.000") + ";" +
                           FormatSingle(best, "#0.0") + ";" + verdict.value;
         for (int band = kFirstAgeBand; band <= kLastAgeBand; ++band) row += ";" + f[static_cast<std::size_t>(band)];
-        row += ";" + NumberText(LeadingNumber(f[kCapital]));
+        row += ";" + NumberText(record.Number(kCapital));
         text += row + "\r\n";
     }
     // The file ends with an empty line after the last row.
@@ -339,7 +336,10 @@ PopulationCount CountCoveredPopulationOfFile(const std::string& DbDemographicPat
                                              UserInteraction& ui) {
     const std::optional<std::string> bytes = ReadWholeFile(DbDemographicPath, ui);
     if (!bytes) return {};
-    return CountCoveredPopulation(*bytes, in, flags, field, ui);
+    PopulationCount count = CountCoveredPopulation(*bytes, in, flags, field, ui, DbDemographicPath);
+    // Told once a count, where the count is of use: asked for, or read by the multi-project table.
+    if (!count.message.empty() && (in.CalcPop || in.MpActive)) ui.Message(count.message);
+    return count;
 }
 
 PopulationFileOutcome WritePopulationFile(const std::string& AppPath, const PopulationCount& count) {

@@ -2,13 +2,12 @@
 // The municipal demographic table as the overlay refresh reads it: the town names drawn on the map,
 // and the covered-population count of the current study with its population file popol.csv.
 //
-// The demographic table (.idd) is Windows-1252 text, CR LF lines, TAB fields; a municipality line
-// has at least 24 fields:
+// The demographic table (.idd) is Windows-1252 text with a title line, then a municipality a line
+// of 24 TAB fields, read through DemographicBaseLayout:
 //   [0] IdTown   [1] region   [2] province   [3] capital flag (1 = capital)   [4..7] not read
 //   [8] name     [9..19] residents by age band 00-09 .. over 100   [20] residents
 //   [21] area km2   [22] longitude, decimal degrees   [23] latitude, decimal degrees
-// Numbers are read by their leading numeric part. The title line reads as position 0, 0 and so
-// never falls on a map. A line of fewer than 24 fields is passed over.
+// A line the layout refuses is left out and counted in the reader's damaged-lines message.
 
 #include "core/Coordinates.h"
 #include "core/MapContentKind.h"
@@ -25,6 +24,7 @@ namespace nebw {
 
 class UserInteraction;
 struct TableLayout;
+struct TableRecord;
 class LevelScaleTable;
 struct GeoDetailSettings;
 struct StationSlots;
@@ -36,7 +36,6 @@ inline constexpr const char* kPopulationTableOutOfDateMessage =
     "The population table is not the count of the stations and settings in force. Run the study, then "
     "Population again.";
 inline constexpr const char* kDemographicMissing = "Unable to find Domographic dBase";
-inline constexpr int kDemographicFields = 24;
 inline constexpr int kTownNameLength = 15;      // characters of a town label
 inline constexpr int kPopulationProgressStep = 200;  // lines between progress updates
 
@@ -79,11 +78,15 @@ struct TownOverlay {
     int fontSize = 8;                      // F
     std::int32_t colour = 0;               // pen of marks and names, red + 256 green + 65536 blue
     double markerRadiusPx = 0;             // on screen each town is a circle of this radius
+    // The reader's damaged-lines message or refusal of the table; empty when it was read whole.
+    // Not shown with the names: the population count of the same refresh tells it.
+    std::string message;
 };
 
 // The towns to name on the map, from the demographic table's bytes: every municipality strictly
 // inside the map edges with more than TownMinResidents residents, or a capital.
-TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& in);
+// `path` names the file in the overlay's message.
+TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& in, const std::string& path = {});
 // The same from DbTownPath. A path that names no existing file or lacks ".idd" (exact case), or a
 // file that cannot be read, shows "Unable to find Domographic dBase" and gives no towns.
 TownOverlay TownsOfFile(const std::string& DbTownPath, const TownOverlayInput& in, UserInteraction& ui);
@@ -128,6 +131,9 @@ struct PopulationCount {
     int rows = 0;              // served municipalities
     bool writeFile = false;    // the file is due: a stale count was asked for, or multi-project mode
     bool stopped = false;      // a stop request turned the count into "Draft"
+    // The damaged lines of the demographic table left out of the count, or the refusal of a table
+    // of no municipality (which counts nothing); empty when the table was read whole.
+    std::string message;
 };
 
 // Column 10 of popol.csv by MapContentKind: "Prot.Lack", "SFN Quality", "Quality", else empty.
@@ -141,6 +147,15 @@ std::string PopulationHeader(MapContentKind kind);
 // latitude in decimal degrees. A damaged line is left out and counted.
 const TableLayout& DemographicBaseLayout();
 
+// What the counts read of one municipality of the demographic base.
+struct MunicipalityPoint {
+    ArcSecondCoordinate lon = 0;
+    ArcSecondCoordinate lat = 0;
+    double residents = 0;
+    bool capital = false;
+};
+MunicipalityPoint MunicipalityPointOf(const TableRecord& town);
+
 // The layout of popol.csv (and the copy beside a project) as read back: the header line, then
 // lines of the header's 22 fields: IdTown, frequency, residents, area, field strength and the
 // capital flag numbers, the rest texts (the study's column is empty for coverage). A blank line
@@ -153,15 +168,17 @@ std::string PopulationProgressText(double percent);
 // The count's progress at 0 %, shown before the geodata are drawn when a "Detailed" count is asked.
 void PopulationProgressStart(bool CalcPop, bool detailed, UserInteraction& ui);
 
-// Counts the municipalities of the demographic table's bytes that the current study serves.
+// Counts the municipalities of the demographic table's bytes (read from `path`, which the message
+// names) that the current study serves.
 // `field` computes a "Detailed" level (terrain on, at the municipality's own point); "Draft" reads
 // the corner field of the study instead. Progress goes to `ui` every 200 lines while CalcPop is
 // set, with a yield to the window system.
 PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const PopulationCountInput& in,
                                        PopulationCountFlags flags, const CornerFieldFunction& field,
-                                       UserInteraction& ui);
+                                       UserInteraction& ui, const std::string& path = {});
 // The same from DbDemographicPath. A path that names no existing file, or a file that cannot be
-// read, shows "Unable to find Domographic dBase": total 0, no rows, no file due.
+// read, shows "Unable to find Domographic dBase": total 0, no rows, no file due. The count's
+// message is shown once where the count is of use (CalcPop, or multi-project mode).
 PopulationCount CountCoveredPopulationOfFile(const std::string& DbDemographicPath, const PopulationCountInput& in,
                                              PopulationCountFlags flags, const CornerFieldFunction& field,
                                              UserInteraction& ui);

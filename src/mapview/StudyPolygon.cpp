@@ -12,6 +12,7 @@
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "mapview/CoveredPopulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,6 @@
 namespace nebw {
 
 namespace {
-
-constexpr double kArcSecondsPerDegree = 3600;
-
-// Fields of a demographic table line that the count reads.
-enum DemographicField { kResidents = 20, kLongitude = 22, kLatitude = 23, kFieldCount = 24 };
 
 bool ValidVertex(const StudyPolygon& polygon, int i) { return i >= 0 && i < polygon.Count(); }
 
@@ -201,20 +197,20 @@ bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWi
 
 // ---- Residents inside ----
 
-double PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon, const MapWindow& map) {
+std::optional<double> PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon,
+                                        const MapWindow& map, const std::string& path, std::string* message) {
     const double N = map.MapGridSize;
     double total = 0;
-    for (std::string_view line : SplitCrLf(demographicBytes)) {
-        if (line.empty()) continue;
-        const std::vector<std::string> f = SplitText(line, '\t');
-        if (f.size() < static_cast<std::size_t>(kFieldCount)) continue;
-        const double lon = LeadingNumber(f[kLongitude]) * kArcSecondsPerDegree;
-        const double lat = LeadingNumber(f[kLatitude]) * kArcSecondsPerDegree;
-        const GridPoint g = GeoToPixel(map, lon, lat);
+    const TableRead base = ReadTableBytes(demographicBytes, DemographicBaseLayout(), path);
+    if (message) *message = base.Refused() ? base.refusal : base.DamagedMessage();
+    if (base.Refused()) return std::nullopt;
+    for (const TableRecord& town : base.records) {
+        const MunicipalityPoint m = MunicipalityPointOf(town);
+        const GridPoint g = GeoToPixel(map, m.lon, m.lat);
         const double xp = g.x;
         const double yp = N - g.y;
         if (!(0 < xp && xp < N && 0 < yp && yp < N)) continue;
-        if (InsidePolygon(polygon, xp, yp)) total += LeadingNumber(f[kResidents]);
+        if (InsidePolygon(polygon, xp, yp)) total += m.residents;
     }
     return total;
 }
@@ -232,8 +228,12 @@ std::optional<double> popolpolig(const std::string& DbDemographicPath, const Stu
         ui.Message(kPolygonDemographicMissing);
         return std::nullopt;
     }
-    const double total = PolygonPopulation(*bytes, polygon, map);
-    ui.Message(PolygonPopulationMessage(total, DbDemographicPath));
+    std::string read;
+    const std::optional<double> total = PolygonPopulation(*bytes, polygon, map, DbDemographicPath, &read);
+    if (!read.empty()) ui.Message(read);
+    // A table of no municipality gives no figure.
+    if (!total) return std::nullopt;
+    ui.Message(PolygonPopulationMessage(*total, DbDemographicPath));
     return total;
 }
 

@@ -116,14 +116,17 @@ bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWi
 
 // ---- Residents inside ----
 
-// Residents of the demographic table's bytes (CR LF lines, TAB fields: [20] residents,
-// [22] longitude and [23] latitude in decimal degrees) whose point lies strictly inside the map
-// and inside the polygon. Lines of fewer than 24 fields are passed over.
-double PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon, const MapWindow& map);
+// Residents of the demographic table's bytes (read through DemographicBaseLayout) whose point lies
+// strictly inside the map and inside the polygon; nullopt for a table the reader refuses.
+// `message`, when given, receives the reader's damaged-lines message or refusal, naming `path`.
+std::optional<double> PolygonPopulation(std::string_view demographicBytes, const StudyPolygon& polygon,
+                                        const MapWindow& map, const std::string& path = {},
+                                        std::string* message = nullptr);
 // "People living inside active polygonal = 243 262" CR LF " according file [<path>]".
 std::string PolygonPopulationMessage(double total, const std::string& DbDemographicPath);
-// popolpolig: counts over DbDemographicPath and shows the message; a missing or unreadable file
-// shows "Unable to find Demographic dBase" and gives nullopt.
+// popolpolig: counts over DbDemographicPath and shows the message, after the damaged lines left
+// out; a missing or unreadable file shows "Unable to find Demographic dBase", and a table of no
+// municipality its refusal, and gives nullopt.
 std::optional<double> popolpolig(const std::string& DbDemographicPath, const StudyPolygon& polygon,
                                  const MapWindow& map, UserInteraction& ui);
 

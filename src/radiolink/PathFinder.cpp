@@ -7,6 +7,7 @@
 #include "core/PathAnalysis.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "stations/SiteFile.h"
 
 #include <algorithm>
@@ -17,15 +18,6 @@
 namespace nebw {
 
 namespace {
-
-std::vector<std::string_view> TabFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 // The cell as a number when the whole of it is one, blanks (the digit grouping) left out.
 bool CellNumber(const std::string& cell, double& value) {
@@ -50,7 +42,7 @@ bool PathFinderOnGlobe(double lon, double lat) {
 std::string PathFinderLeftOutNote(int sites) {
     if (sites <= 0) return {};
     return (sites == 1 ? std::string("1 site") : std::to_string(sites) + " sites") +
-           " left out: position unreadable or off the globe";
+           " left out: damaged line, position unreadable or off the globe";
 }
 
 const std::array<std::string, kPathFinderColumns>& PathFinderHeader() {
@@ -68,28 +60,29 @@ std::array<std::string, kPathFinderColumns> PathFinderCells(const PathFinderRow&
             FormatSingle(row.Depression, "##,##0.0")};
 }
 
-PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const std::vector<std::string>& lines,
-                                      TileCache& tiles, UserInteraction& ui, const PathFinderScanHooks& hooks) {
+PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const TableRead& sites, TileCache& tiles,
+                                      UserInteraction& ui, const PathFinderScanHooks& hooks) {
     const double originHeight = TerrainHeight(tiles, input.OriginLon, input.OriginLat) + input.AntennaHeight;
-    const std::size_t last = lines.empty() ? 0 : lines.size() - 1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<TableRecord>& records = sites.records;
+    const std::size_t last = records.empty() ? 0 : records.size() - 1;
+    for (std::size_t i = 0; i < records.size(); ++i) {
         if (hooks.stop && *hooks.stop) return PathFinderScanEnd::Stopped;
         const double fraction = last == 0 ? 1.0 : static_cast<double>(i) / static_cast<double>(last);
         ui.SetProgress(fraction);
         if (hooks.progress) hooks.progress(fraction);
 
-        const std::vector<std::string_view> fields = TabFields(lines[i]);
-        if (fields.size() < 5) continue;
+        const TableRecord& site = records[i];
         PathFinderRow row;
-        row.SiteName = std::string(fields[0]);
-        row.LonText = UpperCaseName(TrimBlanks(fields[1], " "));
-        row.LatText = std::string(fields[2]);
+        row.SiteName = site.fields[0];
+        row.LonText = UpperCaseName(TrimBlanks(site.fields[1], " "));
+        row.LatText = site.fields[2];
+        // Stricter than the site file's layout: whole minutes, and seconds and minutes below 60.
         const std::optional<double> lon = ReadStoredCoord(row.LonText, 0);
         const std::optional<double> lat = ReadStoredCoord(row.LatText, 1);
         const double probeLon = lon.value_or(0);
         const double probeLat = lat.value_or(0);
         if (!lon || !lat || !PathFinderOnGlobe(probeLon, probeLat)) {
-            if (hooks.leftOut) hooks.leftOut(i);
+            if (hooks.leftOut) hooks.leftOut(static_cast<std::size_t>(site.line));
             ui.Yield();
             continue;
         }

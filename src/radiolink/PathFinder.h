@@ -14,6 +14,7 @@ namespace nebw {
 
 class TileCache;
 class UserInteraction;
+struct TableRead;
 
 inline constexpr const char* kPathFinderNoSiteFileMessage = "Unable to find site's dBase";
 inline constexpr double kPathFinderMaxDistance = 300000;  // m; a site this far or farther is left out
@@ -31,8 +32,9 @@ inline bool PathFinderClearPath(float loss) { return loss < kPathFinderMaxLoss; 
 
 // A site's position read from the file lies on the globe (NaN does not).
 bool PathFinderOnGlobe(double lon, double lat);
-// What the window adds to the list's caption for the sites left out (a position that does not read
-// as coordinates, or lies off the globe); empty for 0.
+// What the window adds to the list's caption for the sites left out (a line the site file's reader
+// left out as damaged, a position that does not read as coordinates, or one off the globe); empty
+// for 0.
 std::string PathFinderLeftOutNote(int sites);
 
 // The list's header texts, column 0 to 5.
@@ -63,24 +65,25 @@ struct PathFinderScanInput {
 
 struct PathFinderScanHooks {
     std::function<void(const PathFinderRow&)> row;  // each listed site, as found
-    std::function<void(double)> progress;           // 0..1 at the start of every line
-    std::function<void(std::size_t)> leftOut;       // index of each line left out: no position on the globe
-    const bool* stop = nullptr;                     // read at the start of every line
+    std::function<void(double)> progress;           // 0..1 at the start of every site
+    std::function<void(std::size_t)> leftOut;       // line number (1-based) of each site left out: no
+                                                    // position on the globe
+    const bool* stop = nullptr;                     // read at the start of every site
 };
 
 enum class PathFinderScanEnd { Complete, Stopped };
 
-// The scan over the site file's lines (split at CR LF, the piece after the last line end
-// included), in file order. Lines with fewer than five TAB-separated fields are passed over; the
-// origin's own position is passed over; a site whose coordinate texts do not read as coordinates
-// (ReadStoredCoord), or whose position lies off the globe, is left out and reported through
-// leftOut (a damaged line would otherwise be studied at 0 E 0 N, or send the terrain walk far
-// away). It yields through the seam after every line of five
-// fields and once more after each listed site, and reports the share of lines begun (a file of
-// one line begins at full progress) through the seam and the hook. Stopped: the stop flag was
-// found set at the start of a line, and nothing further was examined.
-PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const std::vector<std::string>& lines,
-                                      TileCache& tiles, UserInteraction& ui, const PathFinderScanHooks& hooks);
+// The scan over the sites of the site file as its reader took them (ReadSiteFile: the damaged
+// lines, a short one among them, are left out there and counted in the reader's message), in file
+// order. The origin's own position is passed over; a site whose coordinate texts do not read as
+// coordinates (ReadStoredCoord), or whose position lies off the globe, is left out and reported
+// through leftOut (a damaged line would otherwise be studied at 0 E 0 N, or send the terrain walk
+// far away). It yields
+// through the seam after every site and once more after each listed site, and reports the share
+// of sites begun (a file of one site begins at full progress) through the seam and the hook.
+// Stopped: the stop flag was found set at the start of a site, and nothing further was examined.
+PathFinderScanEnd ScanPathFinderSites(const PathFinderScanInput& input, const TableRead& sites, TileCache& tiles,
+                                      UserInteraction& ui, const PathFinderScanHooks& hooks);
 
 // Sorts the rows of cell texts by one column, ascending and stable: two cells are compared as
 // numbers when both read wholly as numbers (blanks ignored), as texts otherwise.

@@ -5,12 +5,14 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/TownBase.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -43,9 +45,13 @@ std::string OneLine(std::string text) {
 }
 
 // The centre lines were written in the packed form by older versions.
+TableField CentreField(std::string_view text, int latitudeFlag) {
+    if (text.find(kDegreeSign) == std::string_view::npos) return TableField::PackedCoord;
+    return latitudeFlag == 1 ? TableField::Latitude : TableField::Longitude;
+}
+
 std::string CentreText(std::string_view text, int latitudeFlag) {
-    const bool formatted = text.find(kDegreeSign) != std::string_view::npos;
-    return FormatCoord(formatted ? ParseCoord(text) : ParsePackedCoord(text), latitudeFlag);
+    return FormatCoord(TableFieldValue(text, CentreField(text, latitudeFlag)).value_or(0), latitudeFlag);
 }
 
 std::string FlagText(bool on) { return PrintNumber(on ? -1 : 0); }
@@ -65,25 +71,31 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-// The file's lines counted the way the layouts are told apart: the text is split at its line
-// ends, so a file whose last line is ended has one more (empty) piece after it.
+// The kinds of the settings file's lines: a text, a number (the zoom and the layer flags), or a
+// map centre coordinate, written formatted or, by older versions, packed.
+enum SettingsLineKind { kTextLine, kNumberLine, kLongitudeLine, kLatitudeLine, kPackedLine };
+constexpr int kZoomLine = 6;
+constexpr int kFirstFlagLine = 17;
+constexpr int kLastFlagLine = 23;
+constexpr int kCentreLongitudeLine = 4;
+constexpr int kCentreLatitudeLine = 5;
+
+// The file's lines by number; a damaged line is not there, so its value stays as it was.
 class SettingsLines {
 public:
-    explicit SettingsLines(const std::string& bytes)
-        : lines_(SplitLines(bytes)),
-          ended_(!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) {
-        for (auto& l : lines_) l = Cp1252ToUtf8(l);
+    explicit SettingsLines(const TableRead& read) : count_(read.lines) {
+        for (const TableRecord& r : read.records) records_.emplace(r.line, &r);
     }
-    std::size_t Pieces() const { return lines_.size() + (ended_ ? 1 : 0); }
-    // Line n (1-based) is in the file.
-    bool Has(int n) const { return n >= 1 && static_cast<std::size_t>(n) <= lines_.size(); }
-    // Line n is in the file and another piece follows it.
-    bool Followed(int n) const { return n >= 1 && static_cast<std::size_t>(n) < Pieces(); }
-    std::string Value(int n) const { return Trimmed(lines_[static_cast<std::size_t>(n - 1)]); }
+    // Lines in the file, damaged ones included: the layout with the radio-link block has more.
+    int Count() const { return count_; }
+    // Line n (1-based) is in the file and read.
+    bool Has(int n) const { return records_.count(n) != 0; }
+    std::string Value(int n) const { return Trimmed(records_.at(n)->fields[0]); }
+    double Number(int n) const { return records_.at(n)->Number(0); }
 
 private:
-    std::vector<std::string> lines_;
-    bool ended_;
+    int count_ = 0;
+    std::map<int, const TableRecord*> records_;
 };
 
 void ApplyDatabaseLine(Settings& s, const std::string& line, const std::string& appPath) {
@@ -193,7 +205,13 @@ SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::
         result.Restored = true;
     }
 
-    const SettingsLines file(ReadWholeFile(path));
+    const TableRead read = ReadSettingsFile(path);
+    if (read.Refused()) {
+        ui.Message(read.refusal);
+        return result;
+    }
+    if (read.damaged.Any()) ui.Message(read.DamagedMessage());
+    const SettingsLines file(read);
     Settings s = settings;
     const auto take = [&](int n, std::string& target) {
         if (file.Has(n)) target = file.Value(n);
@@ -202,17 +220,17 @@ SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::
         if (file.Has(n)) target = UnderAppPath(appPath, file.Value(n));
     };
     const auto takeFlag = [&](int n, bool& target) {
-        if (file.Has(n)) target = LeadingNumber(file.Value(n)) != 0;
+        if (file.Has(n)) target = file.Number(n) != 0;
     };
 
     take(1, s.SiteName);
     take(2, s.SiteLongitude);
     take(3, s.SiteLatitude);
-    if (file.Has(4)) s.CentreLongitude = CentreText(file.Value(4), 0);
-    if (file.Has(5)) s.CentreLatitude = CentreText(file.Value(5), 1);
-    if (file.Has(6)) {
+    if (file.Has(kCentreLongitudeLine)) s.CentreLongitude = FormatCoord(file.Number(kCentreLongitudeLine), 0);
+    if (file.Has(kCentreLatitudeLine)) s.CentreLatitude = FormatCoord(file.Number(kCentreLatitudeLine), 1);
+    if (file.Has(kZoomLine)) {
         // Older files gave the map width in metres.
-        const double v = LeadingNumber(file.Value(6));
+        const double v = file.Number(kZoomLine);
         s.ZoomLevelKm = NumberText(v > 5000 ? v / 1000 : v, 15, true);
     }
     take(7, s.SiteSearch);
@@ -241,7 +259,8 @@ SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::
     takeFlag(23, s.MapDtmAuto);
 
     int recentLine = kOldRecentLine;
-    if (file.Pieces() > static_cast<std::size_t>(kLinkFolderLine)) {
+    // The older layout ends before the radio-link block: 27 lines against 45.
+    if (file.Count() >= kLinkFolderLine) {
         LinkParameters& k = s.Link;
         std::string* const fields[] = {
             &k.TxSiteName,      &k.TxLongitude,   &k.TxLatitude,      &k.TxSiteElevation, &k.FrequencyMHz,
@@ -250,14 +269,14 @@ SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::
             &k.RxAntennaGain,   &k.RxAntennaHeight,
         };
         int n = kFirstLinkLine;
-        for (std::string* field : fields) *field = file.Value(n++);
-        s.LinkFolder = UnderAppPath(appPath, file.Value(kLinkFolderLine));
+        for (std::string* field : fields) take(n++, *field);
+        takePath(kLinkFolderLine, s.LinkFolder);
         result.LinkBlockRead = true;
         recentLine = kRecentLine;
     }
     for (int i = 1; i <= kRecentProjectCount; ++i) {
         const int n = recentLine + i - 1;
-        if (!file.Followed(n)) continue;
+        if (!file.Has(n)) continue;
         const auto at = static_cast<std::size_t>(i);
         s.PrjRecentFiles[at] = file.Value(n);
         result.RecentMenuShown[at] = FileExists(s.PrjRecentFiles[at]);
@@ -276,8 +295,37 @@ SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::
 std::string ReadIniLine9(const std::string& appPath) {
     const std::string path = SettingsFilePath(appPath);
     if (bool empty = false; !IsFile(path, empty)) return {};
-    const SettingsLines file(ReadWholeFile(path));
+    const TableRead read = ReadSettingsFile(path);
+    const SettingsLines file(read);
     return file.Has(9) ? file.Value(9) : std::string();
+}
+
+TableLayout SettingsFileLayout() {
+    TableLayout layout;
+    layout.name = "settings file";
+    layout.kinds = {WholeLine("text", true), OneFieldLine("number", TableField::Number, true),
+                    OneFieldLine("longitude", TableField::Longitude, true),
+                    OneFieldLine("latitude", TableField::Latitude, true),
+                    OneFieldLine("packed coordinate", TableField::PackedCoord, true)};
+    // Values stand by line number, blank ones too; a blank number reads 0.
+    layout.skipBlankLines = false;
+    layout.kindOf = [](std::string_view line, int n) {
+        if (n == kCentreLongitudeLine || n == kCentreLatitudeLine) {
+            const int flag = n == kCentreLatitudeLine ? 1 : 0;
+            switch (CentreField(line, flag)) {
+            case TableField::Longitude: return static_cast<int>(kLongitudeLine);
+            case TableField::Latitude: return static_cast<int>(kLatitudeLine);
+            default: return static_cast<int>(kPackedLine);
+            }
+        }
+        if (n == kZoomLine || (n >= kFirstFlagLine && n <= kLastFlagLine)) return static_cast<int>(kNumberLine);
+        return static_cast<int>(kTextLine);
+    };
+    return layout;
+}
+
+TableRead ReadSettingsFile(const std::string& path) {
+    return ReadTableBytes(ReadWholeFile(path), SettingsFileLayout(), path);
 }
 
 }  // namespace nebw

@@ -20,6 +20,8 @@
 namespace nebw {
 
 class UserInteraction;
+struct TableLayout;
+struct TableRead;
 
 inline constexpr const char* kSettingsFileName = "neb.ini";
 inline constexpr const char* kSettingsBaseFileName = "neb_base.ini";
@@ -127,11 +129,22 @@ void SaveINI(const Settings& settings, const SettingsSlot0& slot0, const std::st
 // folder, and tidyAntennaFolder runs on that folder (the stored antenna name is never used); a
 // missing projects folder becomes <appPath>/projects; the database line gives the derived paths
 // and the country of the demographic base; recent projects whose file exists are marked for the
-// menu. Lines the file does not have leave their values as they are.
+// menu. Lines the file does not have leave their values as they are. The file is read through
+// SettingsFileLayout, whatever its line ends: a damaged line (a number or centre line that reads
+// as none) keeps its value and is told in one message naming the file and the first such line; a
+// file the reader refuses is told and changes nothing.
 // An unreadable file, or a tidyAntennaFolder that throws, throws before anything changes.
 [[nodiscard]] SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::string& appPath,
                                          UserInteraction& ui,
                                          const std::function<void(const std::string& folder)>& tidyAntennaFolder);
+
+// The layout of the settings file: a value a line, in the order SaveINI writes them; the zoom line
+// and the layer flags are numbers (blank reads 0), the centre lines coordinates, formatted or packed;
+// every other line a text, blank ones included. 27 lines are the older layout without the
+// radio-link block, 41 and more the present one.
+TableLayout SettingsFileLayout();
+// The settings file read through its layout. Throws FileError when it cannot be read.
+TableRead ReadSettingsFile(const std::string& path);
 
 // The service stored in line 9, trimmed; empty when the file is missing or shorter than nine
 // lines. Throws FileError when the file is there but cannot be read.

@@ -3,7 +3,9 @@
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/FileHelpers.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "startup/SettingsFile.h"
 #include "stations/SiteFile.h"
 
@@ -14,52 +16,77 @@ namespace nebw {
 
 namespace {
 
-// 1-based first column and width of the old list's fields.
-struct Columns {
-    std::size_t first;
-    std::size_t width;
-};
-constexpr Columns kName{1, 20};
-constexpr Columns kLonDeg{27, 3}, kLonMin{30, 3}, kLonSec{33, 3};
-constexpr Columns kLatDeg{36, 3}, kLatMin{39, 3}, kLatSec{42, 3};
-constexpr Columns kElevation{45, 5};
-constexpr Columns kColour{53, 8};
+// The old list's columns, counted from 0: the name, longitude and latitude degrees, minutes and
+// seconds, elevation, colour, and what follows the colour, which is not read.
+enum PosField { kName, kLonDeg, kLonMin, kLonSec, kLatDeg, kLatMin, kLatSec, kElevation, kColour, kRest };
 
-std::string_view Cut(std::string_view line, Columns c) {
-    if (c.first - 1 >= line.size()) return {};
-    return line.substr(c.first - 1, c.width);
+// A number field: blanks anywhere in it are read past, and a blank field (a short line's missing
+// columns among them) reads 0. Anything else than a number is no number.
+std::optional<double> PosNumber(std::string_view text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ') digits += c;
+    if (digits.empty()) return 0.0;
+    return TableFieldValue(digits, TableField::Number);
 }
 
-double Number(std::string_view line, Columns c) { return LeadingNumber(Cut(line, c)); }
-
-double Seconds(std::string_view line, Columns deg, Columns min, Columns sec) {
-    return Number(line, deg) * 3600 + Number(line, min) * 60 + Number(line, sec);
+const TableLayout& PosListLayout() {
+    static const TableLayout made = [] {
+        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
+        TableLayout layout;
+        layout.name = "old site list";
+        layout.kinds = {FixedColumnLine("site",
+                                        {{0, 20}, {26, 3}, {29, 3}, {32, 3}, {35, 3}, {38, 3}, {41, 3}, {44, 5},
+                                         {52, 8}, {60, layout.longestLine}},
+                                        {{"name", TableField::Text, true}, number("longitude degrees"),
+                                         number("longitude minutes"), number("longitude seconds"),
+                                         number("latitude degrees"), number("latitude minutes"),
+                                         number("latitude seconds"), number("elevation"), number("colour"),
+                                         {"not read", TableField::Text, true}},
+                                        1)};
+        // A TAB has no width of its own: the columns after it are not where the list put them.
+        layout.kindOf = [](std::string_view line, int) {
+            if (TrimBlanks(line, " \t").empty()) return kTableSkip;
+            return line.find('\t') == std::string_view::npos ? 0 : kTableDamaged;
+        };
+        layout.check = [](const TableRecord& r) {
+            for (int f = kLonDeg; f <= kColour; ++f)
+                if (!PosNumber(r.fields[static_cast<std::size_t>(f)])) return false;
+            return true;
+        };
+        return layout;
+    }();
+    return made;
 }
 
-// The list's lines: pieces between CR LF pairs; the text after the last line end is a line only
-// when it is not empty. Empty lines name no site and are left out.
-std::vector<std::string_view> PosLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string_view::npos) end = bytes.size();
-        if (end > start) lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+double Number(const TableRecord& r, PosField f) { return PosNumber(r.fields[static_cast<std::size_t>(f)]).value_or(0); }
+
+double Seconds(const TableRecord& r, PosField deg, PosField min, PosField sec) {
+    return Number(r, deg) * 3600 + Number(r, min) * 60 + Number(r, sec);
 }
 
-void ConvertFile(const std::string& from, const std::string& to) {
-    const auto bytes = ReadFileBytes(from);
-    if (!bytes) throw FileError("Unable to read " + from);
+// One site record line (UTF-8) of a checked line of the list.
+std::string SiteLineOf(const TableRecord& r) {
+    const SiteRecord record{r.fields[kName], FormatCoord(Seconds(r, kLonDeg, kLonMin, kLonSec), 0),
+                            FormatCoord(Seconds(r, kLatDeg, kLatMin, kLatSec), 1), NumberText(Number(r, kElevation)),
+                            NumberText(Number(r, kColour))};
+    return SiteRecordLine(record);
+}
+
+// Converts the whole list before writing anything: a list the reader refuses (empty, or with no
+// site line) throws its refusal and leaves the target as it was. Returns the damaged-lines message
+// of the lines left out, empty when none was.
+std::string ConvertFile(const std::string& from, const std::string& to) {
+    const TableRead list = ReadTableFile(from, PosListLayout());
+    if (list.Refused()) throw FileError(list.refusal);
     std::string out;
-    for (std::string_view line : PosLines(*bytes)) out += ConvertPosLine(line) + "\r\n";
+    for (const TableRecord& r : list.records) out += Utf8ToCp1252(SiteLineOf(r)) + "\r\n";
     try {
         ReplaceFileContents(to, out);
     } catch (const FileError& e) {
         throw FileError("Unable to write " + to + " (" + e.what() + ")");
     }
+    return list.DamagedMessage();
 }
 
 std::string UpperAscii(std::string text) {
@@ -70,13 +97,10 @@ std::string UpperAscii(std::string text) {
 
 }  // namespace
 
-std::string ConvertPosLine(std::string_view bytes) {
-    // The name keeps its bytes; the rest is plain ASCII but for the degree sign.
-    const SiteRecord record{Cp1252ToUtf8(Cut(bytes, kName)),
-                            FormatCoord(Seconds(bytes, kLonDeg, kLonMin, kLonSec), 0),
-                            FormatCoord(Seconds(bytes, kLatDeg, kLatMin, kLatSec), 1),
-                            NumberText(Number(bytes, kElevation)), NumberText(Number(bytes, kColour))};
-    return Utf8ToCp1252(SiteRecordLine(record));
+std::optional<std::string> ConvertPosLine(std::string_view bytes) {
+    const TableRead line = ReadTableBytes(bytes, PosListLayout(), {});
+    if (line.records.size() != 1 || line.damaged.Any()) return std::nullopt;
+    return Utf8ToCp1252(SiteLineOf(line.records[0]));
 }
 
 bool ConvertSiteList(Settings& settings, const std::string& appPath, UserInteraction& ui) {
@@ -93,16 +117,18 @@ bool ConvertSiteList(Settings& settings, const std::string& appPath, UserInterac
                         target + "]. Proceed ?",
                     "Warning") != Answer::Yes)
         return false;
-    ConvertFile(settings.DbSitePath, target);
+    const std::string leftOut = ConvertFile(settings.DbSitePath, target);
     settings.DbSitePath = target;
     settings.DbSiteSetting = target;
+    if (!leftOut.empty()) ui.Message(leftOut);
     return true;
 }
 
-void ConvertPostcomList(const std::string& appPath) {
+std::string ConvertPostcomList(const std::string& appPath) {
     const std::string list = JoinPath(appPath, kPostcomListName);
-    if (!FileExists(list)) return;
-    ConvertFile(list, JoinPath(appPath, kPostcomOutputName));
+    // A folder of the list's name is there but cannot be read: refused like an unreadable list.
+    if (!FileExists(list) && !FolderExists(list)) return {};
+    return ConvertFile(list, JoinPath(appPath, kPostcomOutputName));
 }
 
 }  // namespace nebw

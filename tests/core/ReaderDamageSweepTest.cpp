@@ -29,14 +29,7 @@ std::vector<ReaderEntry> AllReaders() {
 class ReaderDamageSweep : public ::testing::TestWithParam<ReaderEntry> {};
 
 TEST_P(ReaderDamageSweep, DamagedFilesAreReadAsGoodLeftOutCountedOrRefused) {
-    const std::vector<std::string> row = test::SweepReader(GetParam());
-    // NEBW_READER_TABLE=<file> appends the reader's row of outcomes to a table.
-    if (const char* table = std::getenv("NEBW_READER_TABLE")) {
-        std::ofstream out(table, std::ios::app);
-        out << "| " << GetParam().layout << " |";
-        for (const std::string& cell : row) out << ' ' << cell << " |";
-        out << '\n';
-    }
+    test::AppendReaderRow(GetParam().layout, test::SweepReader(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderDamageSweep, ::testing::ValuesIn(AllReaders()),

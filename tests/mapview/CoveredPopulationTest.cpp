@@ -7,6 +7,7 @@
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
+#include "support/LineEnds.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,8 +148,9 @@ TEST(TownNames, OnTheEdgeOfTheMapIsOutside) {
     snapped.MapWest = onEdge(map.MapWest);
     snapped.MapNorth = onEdge(map.MapNorth);
     const TownOverlayInput inSnapped{snapped, 4.0, 0, 1, geo};
-    EXPECT_TRUE(TownsOf(lineAt(map.MapWest, midLat) + lineAt(midLon, map.MapNorth), inSnapped).towns.empty());
-    EXPECT_EQ(TownsOf(lineAt(midLon, midLat), in).towns.size(), 1u);
+    const std::string title = std::string(kTitleLine) + "\r\n";
+    EXPECT_TRUE(TownsOf(title + lineAt(map.MapWest, midLat) + lineAt(midLon, map.MapNorth), inSnapped).towns.empty());
+    EXPECT_EQ(TownsOf(title + lineAt(midLon, midLat), in).towns.size(), 1u);
 }
 
 TEST(TownNames, AMissingFileOrAPathWithoutIddShowsTheMessage) {
@@ -494,6 +497,90 @@ TEST_F(PopulationCountTest, AMissingBaseShowsTheMessageAndCountsNothing) {
 
     const std::string path = folder.Write("base.idd", Base(map, {{.residents = "321"}}));
     EXPECT_DOUBLE_EQ(CountCoveredPopulationOfFile(path, Input(3), {PopStale, PopStop, options}, field, ui).total, 321);
+}
+
+// The same base with other line ends, a mark, no final line end, or a damaged line: each reads
+// the good lines alike, and the damaged one is left out and named by the count's message.
+TEST_F(PopulationCountTest, LineEndsAndDamagedLinesOfTheBase) {
+    Stored(0, 50.5, 60.5, 50);
+    Stored(0, 80.5, 90.5, 50);
+    const std::string good = Base(map, {{.id = "1", .residents = "300"}, {.id = "2", .residents = "20", .x = 80.5, .y = 90.5}});
+    const std::string damagedLine = Line(map, {.id = "9", .residents = "5x0"});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double total;
+        std::string message;
+    } cases[] = {
+        {"CR LF", good, 320, ""},
+        {"LF", test::WithLineEnds(good, "\n"), 320, ""},
+        {"CR", test::WithLineEnds(good, "\r"), 320, ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, 320, ""},
+        {"no final line end", good.substr(0, good.size() - 2), 320, ""},
+        {"a damaged line", Base(map, {{.id = "1", .residents = "300"}}) + damagedLine + "\r\n" +
+                               Line(map, {.id = "2", .residents = "20", .x = 80.5, .y = 90.5}) + "\r\n",
+         320, "line 3"},
+        {"a short line", Base(map, {{.id = "1", .residents = "300"}}) + "7\tshort\r\n" +
+                             Line(map, {.id = "2", .residents = "20", .x = 80.5, .y = 90.5}) + "\r\n",
+         320, "line 3"},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write("base.idd", c.bytes);
+        ScriptedInteraction told;
+        const PopulationCount count =
+            CountCoveredPopulationOfFile(path, Input(3), {PopStale, PopStop, options}, field, told);
+        EXPECT_DOUBLE_EQ(count.total, c.total);
+        EXPECT_EQ(count.rows, 2);
+        if (c.message.empty()) {
+            EXPECT_TRUE(told.Messages().empty());
+            continue;
+        }
+        // One message, naming the file and the first damaged line.
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_NE(told.Messages()[0].find("base.idd"), std::string::npos) << told.Messages()[0];
+        EXPECT_NE(told.Messages()[0].find(c.message), std::string::npos) << told.Messages()[0];
+    }
+
+    // Not asked, the count tells nothing; a base of no municipality is refused, counting nothing.
+    ScriptedInteraction quiet;
+    const std::string damaged = folder.Write("damaged.idd", cases[5].bytes);
+    CountCoveredPopulationOfFile(damaged, Input(3, false), {PopStale, PopStop, options}, field, quiet);
+    EXPECT_TRUE(quiet.Messages().empty());
+    ScriptedInteraction refused;
+    const std::string titleOnly = folder.Write("title.idd", std::string(kTitleLine) + "\r\n");
+    const PopulationCount none =
+        CountCoveredPopulationOfFile(titleOnly, Input(3), {PopStale, PopStop, options}, field, refused);
+    EXPECT_EQ(none.rows, 0);
+    EXPECT_FALSE(none.writeFile);
+    ASSERT_EQ(refused.Messages().size(), 1u);
+    EXPECT_NE(refused.Messages()[0].find("title.idd"), std::string::npos);
+}
+
+// The count on the shipped base gives the figure it gave before the base went through the table
+// reader: every municipality of the sample well inside a map round Messina, served.
+TEST_F(PopulationCountTest, TheShippedBaseCountsEveryTownOnTheMap) {
+    const std::optional<std::string> bytes = ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/istat16.idd");
+    if (!bytes) GTEST_SKIP() << "no sample demographic table in the built program folder";
+    for (int row = 0; row < 200; row += 2)
+        for (int col = 0; col < 200; col += 2) corners->TxCornerField.At(0, row, col) = 50;
+    const PopulationCount count = Count(*bytes, 3);
+    EXPECT_TRUE(ui.Messages().empty());
+    // The towns of the sample whose point falls well inside the map, summed line by line here.
+    double expected = 0;
+    int rows = 0;
+    for (std::string_view line : SplitCrLf(*bytes)) {
+        const std::vector<std::string> f = SplitText(line, '\t');
+        if (f.size() < 24 || f[0] == "IdTown") continue;
+        const GridPoint at = GeoToPixel(map, std::stod(f[22]) * kS, std::stod(f[23]) * kS);
+        if (!(0 < at.x && at.x < 199 && 0 < at.y && at.y < 199)) continue;
+        expected += std::stod(f[20]);
+        ++rows;
+    }
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(count.rows, rows);
+    EXPECT_DOUBLE_EQ(count.total, expected);
 }
 
 TEST(PopulationFile, ReplacedWholeUnlessInUse) {

@@ -5,11 +5,16 @@
 #include "core/Coordinates.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "mapview/CoveredPopulation.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/StudyPolygon.h"
+#include "startup/OptionFiles.h"
+#include "stations/StationSlots.h"
+#include "studies/StudyState.h"
 #include "support/MessinaMap.h"
+#include "support/ReaderEntries.h"
 
-#include <cstdlib>
+#include <memory>
 
 namespace nebw::test {
 
@@ -83,16 +88,49 @@ ReaderEntry SiteMarkersEntry() {
     return e;
 }
 
+// The served-population count reads the demographic base through its layout, in the registry by
+// the multi-project table's read: swept here on its own, over a map that holds the whole sample
+// and a study that serves every municipality on it, so each town read is a row of popol.csv.
+ReaderEntry CoveredPopulationEntry() {
+    ReaderEntry e = ShippedEntry("demographic base", "istat16.idd", "istat16.idd", 3, '\t', 0);  // the town's number
+    e.read = [](const std::string&, const std::string& path) {
+        MapWindow map;
+        SetMapWindowGeometry(map, 15.5 * 3600, 38.3 * 3600, 900000, 200);
+        const auto cells = std::make_unique<CellGrid<std::int16_t>>();
+        const auto corners = std::make_unique<TxCornerGrids>();
+        for (int row = 0; row < 200; row += 2)
+            for (int col = 0; col < 200; col += 2) corners->TxCornerField.At(0, row, col) = 50;
+        LevelScaleTable levels;
+        levels.LevelScaleValue(kScaleFieldDemographic) = 40;
+        StationSlots stations;
+        stations.TxLast = 0;
+        StudyColumns columns;
+        const PopulationCountInput in{map, 2, *cells, *corners, levels, stations, columns, MapContentKind::Coverage,
+                                      false, 0, true};
+        bool PopStale = true, PopStop = false;
+        StudyOptions options;
+        ScriptedInteraction ui;
+        const PopulationCount count = CountCoveredPopulationOfFile(path, in, {PopStale, PopStop, options}, {}, ui);
+        ReaderOutcome out;
+        for (const std::string& m : ui.Messages()) out.message += m + "\n";
+        out.refused = count.csv.empty();
+        out.taken = count.csv;
+        out.records = count.rows;
+        // A refused table counts nothing and leaves popol.csv unwritten.
+        out.kept = !out.refused || !count.writeFile;
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
 
-TEST(MapviewReaders, SiteMarkersSweep) {
-    const std::vector<std::string> row = SweepReader(SiteMarkersEntry());
-    if (const char* table = std::getenv("NEBW_READER_TABLE")) {
-        std::ofstream out(table, std::ios::app);
-        out << "| site file (map markers) |";
-        for (const std::string& cell : row) out << ' ' << cell << " |";
-        out << '\n';
-    }
+TEST(MapviewReaders, SiteMarkersSweep) { AppendReaderRow("site file (map markers)", SweepReader(SiteMarkersEntry())); }
+
+TEST(MapviewReaders, CoveredPopulationSweep) {
+    const ReaderEntry entry = CoveredPopulationEntry();
+    if (entry.sample.empty()) GTEST_SKIP() << "no sample demographic table in the built program folder";
+    AppendReaderRow("demographic base (population count)", SweepReader(entry));
 }
 
 std::vector<ReaderEntry> MapviewReaders() { return {PolygonFileEntry()}; }

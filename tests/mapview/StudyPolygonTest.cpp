@@ -1,10 +1,12 @@
 #include "mapview/StudyPolygon.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/LineEnds.h"
 #include "support/TempFolder.h"
 #include "support/MessinaMap.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,17 +390,60 @@ TEST(PolygonPopulation, CountsTheMunicipalitiesInsideOnTheMap) {
     ScriptedInteraction ui;
     const StudyPolygon one = OnMap(map, {{100, 99}, {101, 99}, {101, 100}, {100, 100}});
     EXPECT_EQ(popolpolig(path, one, map, ui), 243262);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"People living inside active polygonal = 243 262\r\n"
-                                                      " according file [" + path + "]"});
+    // The short line is left out and told before the figure.
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{DamagedLinesMessage(path, {1, 7}),
+                                                       "People living inside active polygonal = 243 262\r\n"
+                                                       " according file [" + path + "]"}));
 
     ScriptedInteraction none;
     const StudyPolygon empty = OnMap(map, {{150, 10}, {160, 10}, {160, 20}});
     EXPECT_EQ(popolpolig(path, empty, map, none), 0);
-    EXPECT_EQ(none.Messages().at(0).substr(0, 42), "People living inside active polygonal = 0\r");
+    EXPECT_EQ(none.Messages().at(1).substr(0, 42), "People living inside active polygonal = 0\r");
 
     ScriptedInteraction missing;
     EXPECT_EQ(popolpolig(folder.File("none.idd"), one, map, missing), std::nullopt);
     EXPECT_EQ(missing.Messages(), std::vector<std::string>{"Unable to find Demographic dBase"});
+}
+
+// The polygon count reads the base as the covered-population count does: any line ends, a mark
+// or no final line end alike; a table of no municipality is refused, giving no figure.
+TEST(PolygonPopulation, LineEndsAndARefusedTable) {
+    test::TempFolder folder;
+    const MapWindow map = MessinaMap();
+    const ArcSecondPoint at = PixelToGeo(map, 100.3, 200 - 99.7);
+    const std::string title = "IdTown\tReg\tProv\tCap\t4\t5\t6\t7\tName\r\n";
+    const std::string good = title + Municipality("Inside", "1234", at.lon / kS, at.lat / kS) +
+                             Municipality("Other", "10", at.lon / kS, at.lat / kS);
+    const StudyPolygon one = OnMap(map, {{100, 99}, {101, 99}, {101, 100}, {100, 100}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<double> total;
+        std::size_t messages;
+    } cases[] = {
+        {"CR LF", good, 1244, 1},
+        {"LF", test::WithLineEnds(good, "\n"), 1244, 1},
+        {"CR", test::WithLineEnds(good, "\r"), 1244, 1},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, 1244, 1},
+        {"no final line end", good.substr(0, good.size() - 2), 1244, 1},
+        {"letters in the residents", title + Municipality("Inside", "12x4", at.lon / kS, at.lat / kS) +
+                                         Municipality("Other", "10", at.lon / kS, at.lat / kS),
+         10, 2},
+        {"the title alone", title, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write("base.idd", c.bytes);
+        ScriptedInteraction ui;
+        EXPECT_EQ(popolpolig(path, one, map, ui), c.total);
+        ASSERT_EQ(ui.Messages().size(), c.messages);
+        if (c.messages == 2) {
+            EXPECT_EQ(ui.Messages()[0], DamagedLinesMessage(path, {1, 2}));
+        }
+        if (!c.total) {
+            EXPECT_EQ(ui.Messages()[0], FileNotCorrectMessage(path));
+        }
+    }
 }
 
 TEST(PolygonPopulation, CountsMessinaOnTheSampleTable) {

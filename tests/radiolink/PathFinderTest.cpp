@@ -4,6 +4,7 @@
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "core/TileFixture.h"
 #include "stations/SiteFile.h"
 #include "support/TempFolder.h"
@@ -18,6 +19,13 @@ namespace nebw::NEBW_UNIT {
 namespace {
 
 constexpr double kS = 3600;
+
+// The lines as the site file's reader takes them from a file of CR LF lines.
+TableRead Sites(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return ReadTableBytes(Utf8ToCp1252(text), SiteFileLayout(), "site.sit");
+}
 
 using Cells = std::array<std::string, kPathFinderColumns>;
 
@@ -99,7 +107,11 @@ TEST_F(PathFinderScanTest, ListsTheReachableSitesInFileOrderWithTheirTexts) {
     std::vector<PathFinderRow> rows;
     PathFinderScanHooks hooks;
     hooks.row = [&](const PathFinderRow& row) { rows.push_back(row); };
-    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Complete);
+    const TableRead sites = Sites(lines);
+    // The short line is the reader's to leave out and count; the scan never sees it.
+    EXPECT_EQ(sites.damaged.count, 1);
+    EXPECT_EQ(sites.damaged.first, 2);
+    EXPECT_EQ(ScanPathFinderSites(input, sites, tiles, ui, hooks), PathFinderScanEnd::Complete);
 
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].SiteName, "SOUTH");
@@ -115,8 +127,8 @@ TEST_F(PathFinderScanTest, ListsTheReachableSitesInFileOrderWithTheirTexts) {
     EXPECT_EQ(rows[0].Azimuth, 180);
     EXPECT_NEAR(rows[0].Distance, 5559, 30);
 
-    // Every line begun shows its share; a yield after each line of five fields and after each row.
-    EXPECT_EQ(ui.progress, (std::vector<double>{0, 1.0 / 6, 2.0 / 6, 3.0 / 6, 4.0 / 6, 5.0 / 6, 1}));
+    // Every site begun shows its share; a yield after each site and after each row.
+    EXPECT_EQ(ui.progress, (std::vector<double>{0, 1.0 / 4, 2.0 / 4, 3.0 / 4, 1}));
     EXPECT_EQ(ui.yields, 5 + 3);
 }
 
@@ -131,7 +143,7 @@ TEST_F(PathFinderScanTest, StopEndsTheScanBeforeTheNextLineAndOneLineReachesFull
     hooks.row = [&](const PathFinderRow&) { ++rows; };
     hooks.stop = &stop;
     ui.onYield = [&] { stop = true; };  // Exit pressed while the first line yields
-    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Stopped);
+    EXPECT_EQ(ScanPathFinderSites(input, Sites(lines), tiles, ui, hooks), PathFinderScanEnd::Stopped);
     EXPECT_EQ(rows, 1);  // the line in progress ends, the next is not begun
     EXPECT_EQ(ui.progress, (std::vector<double>{0}));
 
@@ -139,14 +151,15 @@ TEST_F(PathFinderScanTest, StopEndsTheScanBeforeTheNextLineAndOneLineReachesFull
     std::vector<double> bar;
     PathFinderScanHooks one;
     one.progress = [&](double f) { bar.push_back(f); };
-    EXPECT_EQ(ScanPathFinderSites(input, {lines[0]}, tiles, once, one), PathFinderScanEnd::Complete);
+    EXPECT_EQ(ScanPathFinderSites(input, Sites({lines[0]}), tiles, once, one), PathFinderScanEnd::Complete);
     EXPECT_EQ(bar, (std::vector<double>{1}));
     EXPECT_EQ(once.progress, (std::vector<double>{1}));
 }
 
 TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
     // Each case: a line's longitude and latitude texts; whether the site is listed, and whether it
-    // is left out: no coordinates, or off the globe. Everything else is passed over as too far.
+    // is left out: by the site file's reader (no coordinates), or by the scan (a position that its
+    // stricter reading refuses, or off the globe). Everything else is passed over as too far.
     struct Case {
         const char* lon;
         const char* lat;
@@ -172,7 +185,8 @@ TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
         {"N 09\u00B033'36.0''", "E 45\u00B030'00.0''", false, true},        // the letters swapped
         {"", "", false, true},
         {"e 09\u00B033'36.0''", "n 45\u00B030'00.0''", true, false},        // small letters read
-        {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''\r\x01\xff", true, false},  // trailing bytes
+        {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''\x01", false, true},  // a stray byte after it
+        {"E 09\u00B033'36.0''", "N 45\u00B030'00.0''  ", true, false},     // blanks after it
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -184,14 +198,22 @@ TEST_F(PathFinderScanTest, DamagedPositionsAreLeftOutAndCounted) {
         hooks.leftOut = [&](std::size_t line) { leftOut.push_back(line); };
         ScriptedInteraction lineUi;
         const std::vector<std::string> lines = {"damaged", Line("SITE" + std::to_string(row++), c.lon, c.lat)};
-        EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, lineUi, hooks), PathFinderScanEnd::Complete);
+        const TableRead sites = Sites(lines);
+        EXPECT_EQ(ScanPathFinderSites(input, sites, tiles, lineUi, hooks), PathFinderScanEnd::Complete);
         EXPECT_EQ(listed, c.listed ? 1 : 0);
-        EXPECT_EQ(leftOut, c.leftOut ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
-        EXPECT_EQ(lineUi.yields, 1 + listed);  // a line left out yields as any other
+        // The first line is short: the reader leaves it out, whatever the site line holds.
+        EXPECT_EQ(sites.damaged.first, 1);
+        const int readerLeftOut = sites.damaged.count - 1;
+        EXPECT_EQ(readerLeftOut + static_cast<int>(leftOut.size()), c.leftOut ? 1 : 0);
+        if (!leftOut.empty()) {
+            EXPECT_EQ(leftOut, std::vector<std::size_t>{2});
+        }
+        // A site the scan leaves out yields as any other.
+        EXPECT_EQ(lineUi.yields, static_cast<int>(sites.records.size()) + listed);
     }
     EXPECT_EQ(PathFinderLeftOutNote(0), "");
-    EXPECT_EQ(PathFinderLeftOutNote(1), "1 site left out: position unreadable or off the globe");
-    EXPECT_EQ(PathFinderLeftOutNote(3), "3 sites left out: position unreadable or off the globe");
+    EXPECT_EQ(PathFinderLeftOutNote(1), "1 site left out: damaged line, position unreadable or off the globe");
+    EXPECT_EQ(PathFinderLeftOutNote(3), "3 sites left out: damaged line, position unreadable or off the globe");
 }
 
 TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsUnreadableSitesCounted) {
@@ -204,30 +226,23 @@ TEST(PathFinderScanRegression, DamagedSiteFileEndsWithItsUnreadableSitesCounted)
     folder.Write("geo/E015N38.dem", test::FlatTileBytes(50));
     TileCache tiles(folder.Path() + "/geo");
     ScriptedInteraction ui;
-    // The scan gets the pieces between CR LF pairs, as the site file was cut when the fuzz run
-    // found the hang (the reader now ends lines at a lone CR or LF too, which leaves no piece of
-    // this file five fields): the scan itself must still end on them.
+    // The site file's reader cuts this file at its lone CRs and LFs too, which leaves no line of five
+    // fields that read as coordinates: the file is refused, naming it, and the scan over what the
+    // reader gave ends at once.
     const std::string bytes =
         ReadFileBytes(std::string(NEBW_SOURCE_DIR) + "/fuzz/regressions/path_finder_sites/pathfinder-site-file-hang")
             .value_or("");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines.push_back(Cp1252ToUtf8(std::string_view(bytes).substr(start, end == std::string::npos ? std::string::npos : end - start)));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_FALSE(bytes.empty());
+    const TableRead sites = ReadTableBytes(bytes, SiteFileLayout(), "hang.sit");
+    EXPECT_TRUE(sites.Refused());
+    EXPECT_NE(sites.refusal.find("hang.sit"), std::string::npos);
     const PathFinderScanInput input{(38 * 3600) + (9 * 60) + 30, (15 * 3600) + (27 * 60) + 42, 35, 7000};
-    std::vector<std::size_t> leftOut;
     int listed = 0;
     PathFinderScanHooks hooks;
     hooks.row = [&](const PathFinderRow&) { ++listed; };
-    hooks.leftOut = [&](std::size_t line) { leftOut.push_back(line); };
-    EXPECT_EQ(ScanPathFinderSites(input, lines, tiles, ui, hooks), PathFinderScanEnd::Complete);
-    EXPECT_EQ(leftOut, (std::vector<std::size_t>{0, 1, 3, 4}));
+    EXPECT_EQ(ScanPathFinderSites(input, sites, tiles, ui, hooks), PathFinderScanEnd::Complete);
     EXPECT_EQ(listed, 0);
-    EXPECT_EQ(ui.yields, 4);  // the four lines of five fields
+    EXPECT_EQ(ui.yields, 0);
 }
 
 // Each site is looked at from 10 m above its ground: the zenith column is the angle from the
@@ -241,7 +256,7 @@ TEST(PathFinderScan, SitesAreSeenFromTenMetresAboveTheirGround) {
     PathFinderScanHooks hooks;
     hooks.row = [&](const PathFinderRow& row) { rows.push_back(row); };
     const PathFinderScanInput input{45.5 * kS, 9.5 * kS, 25, 10370};
-    ScanPathFinderSites(input, {"SOUTH\tE 09\u00B030'00.0''\tN 45\u00B027'00.0''\t100.0\t0"}, tiles, ui, hooks);
+    ScanPathFinderSites(input, Sites({"SOUTH\tE 09\u00B030'00.0''\tN 45\u00B027'00.0''\t100.0\t0"}), tiles, ui, hooks);
     ASSERT_EQ(rows.size(), 1u);
     const double d = rows[0].Distance;
     ASSERT_NEAR(d, 5559, 30);
@@ -265,8 +280,8 @@ TEST(PathFinderScan, TheWalkMeetsEveryThreeArcSecondSample) {
     const PathFinderScanInput input{lat0, 9.5 * kS, 25, 10370};
     const std::string north = FormatCoord(lat0 + 324, 1);
     ScanPathFinderSites(input,
-                        {"BEHIND\t" + FormatCoord(9.5 * kS, 0) + "\t" + north + "\t100.0\t0",
-                         "BESIDE\t" + FormatCoord(9.5 * kS + 300, 0) + "\t" + north + "\t100.0\t0"},
+                        Sites({"BEHIND\t" + FormatCoord(9.5 * kS, 0) + "\t" + north + "\t100.0\t0",
+                               "BESIDE\t" + FormatCoord(9.5 * kS + 300, 0) + "\t" + north + "\t100.0\t0"}),
                         tiles, ui, hooks);
     EXPECT_EQ(listed, std::vector<std::string>{"BESIDE"});
 }

@@ -2,6 +2,7 @@
 #include "stations/SiteFile.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "stations/AntennaPatterns.h"
@@ -299,7 +300,7 @@ TEST_F(SettingsLines, CentreLinesReadInBothForms) {
         {"-0740530.25", "-130000", "W 74" + kDeg + "05'30.3''", "S 13" + kDeg + "00'00.0''"},
         {"E 15\xC2\xB0" "33'17.0''", "N 38\xC2\xB0" "11'33.0''", "E 15" + kDeg + "33'17.0''",
          "N 38" + kDeg + "11'33.0''"},
-        {"", "garbage", "E 00" + kDeg + "00'00.0''", "N 00" + kDeg + "00'00.0''"},
+        {"", "", "E 00" + kDeg + "00'00.0''", "N 00" + kDeg + "00'00.0''"},  // blank reads 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lon);
@@ -318,7 +319,7 @@ TEST_F(SettingsLines, CentreLinesReadInBothForms) {
 TEST_F(SettingsLines, ZoomLineAboveFiveThousandIsInMetres) {
     struct Case { const char* line; const char* zoom; } cases[] = {
         {"5000", "5000"}, {"200000", "200"}, {"5001", "5.001"}, {"50", "50"},
-        {"0.5", "0.5"}, {"200 km", "200"}, {"abc", "0"}, {"", "0"},
+        {"0.5", "0.5"}, {" 200 ", "200"}, {"", "0"},
     };
     for (const auto& c : cases) {
         Line(6) = c.line;
@@ -373,7 +374,7 @@ TEST_F(SettingsLines, FlagsReadAnyNonZeroNumberAsOnAndAreWrittenBackAsMinusOne) 
     Line(17) = "1";
     Line(18) = " 0 ";
     Line(19) = "-1 ";
-    Line(20) = "abc";
+    Line(20) = "0";
     Line(21) = "";
     Line(22) = "2.5";
     Line(23) = "0.0";
@@ -471,13 +472,13 @@ TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
         std::array<const char*, 4> recent;
     } cases[] = {
         {"45 lines", full, true, true, {"a", "gone", "3", "b"}},
-        {"45 lines, last one not ended", full, false, true, {"a", "gone", "3", "old4"}},
+        // A last line without its line end is a line all the same.
+        {"45 lines, last one not ended", full, false, true, {"a", "gone", "3", "b"}},
         {"41 lines", std::vector<std::string>(full.begin(), full.begin() + 41), true, true,
          {"old1", "old2", "old3", "old4"}},
-        // Not ended, the 41st line does not make a radio-link block: the older layout, whose
-        // recent projects are lines 24 to 27.
         {"41 lines, last one not ended", std::vector<std::string>(full.begin(), full.begin() + 41), false,
-         false, {"TX", "lon", "lat", "12"}},
+         true, {"old1", "old2", "old3", "old4"}},
+        {"27 lines, last one not ended", old, false, false, {"a", "gone", "3", "b"}},
         {"27 lines", old, true, false, {"a", "gone", "3", "b"}},
         {"25 lines", std::vector<std::string>(old.begin(), old.begin() + 25), true, false,
          {"a", "gone", "old3", "old4"}},
@@ -511,6 +512,81 @@ TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
             EXPECT_EQ(settings.PrjRecentFiles[at], want) << "entry " << i;
             EXPECT_EQ(r.RecentMenuShown[at], want == p || want == q) << "entry " << i;
         }
+    }
+}
+
+// Either layout reads the same whatever its line ends, a byte-order mark, or a last line without
+// its line end.
+TEST_F(SettingsLayouts, LineEndsDoNotChangeWhatEitherLayoutReads) {
+    std::vector<std::string> old(lines.begin(), lines.begin() + 23);
+    old.insert(old.end(), lines.begin() + 41, lines.end());
+    const auto text = [](const std::vector<std::string>& file, const char* end, bool ended) {
+        std::string t;
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            t += Utf8ToCp1252(file[i]);
+            if (ended || i + 1 < file.size()) t += end;
+        }
+        return t;
+    };
+    struct Case {
+        const char* name;
+        const char* end;
+        bool ended;
+        bool mark;
+    } cases[] = {
+        {"CR LF", "\r\n", true, false}, {"LF", "\n", true, false},          {"CR", "\r", true, false},
+        {"no final CR LF", "\r\n", false, false}, {"no final LF", "\n", false, false}, {"no final CR", "\r", false, false},
+        {"a byte-order mark", "\r\n", true, true},
+    };
+    for (const bool older : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (older ? ", 27 lines" : ", 45 lines"));
+            settings = Settings{};
+            app.Write("neb.ini", (c.mark ? "\xEF\xBB\xBF" : "") + text(older ? old : lines, c.end, c.ended));
+            const SettingsLoadResult r = Load();
+            ASSERT_EQ(r.Status, SettingsLoadStatus::Loaded);
+            EXPECT_EQ(r.LinkBlockRead, !older);
+            EXPECT_EQ(settings.SiteName, "SITE");
+            EXPECT_EQ(settings.SiteLatitude, "N 38" + kDeg + "11'33.0''");
+            EXPECT_EQ(settings.MapDtmAuto, true);
+            EXPECT_EQ(settings.Link.RxSiteName, older ? Settings{}.Link.RxSiteName : "RX");
+            EXPECT_EQ(settings.PrjRecentFiles[4], "4");
+            EXPECT_TRUE(ui.shown.empty());
+        }
+    }
+}
+
+// A number or centre line that reads as none keeps the value it had and is told once, naming the
+// file and the first such line; the rest of the file loads.
+TEST_F(SettingsLines, DamagedLinesKeepTheirValuesAndAreTold) {
+    struct Case {
+        int line;
+        const char* text;
+    } cases[] = {
+        {4, "garbage"}, {5, "N 38" "\xC2\xB0" "xx'00.0''"}, {6, "200 km"}, {6, "abc"}, {17, "abc"}, {23, "1,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings = Settings{};
+        settings.CentreLongitude = "kept";
+        settings.CentreLatitude = "kept";
+        settings.ZoomLevelKm = "kept";
+        settings.MapShowTownBounds = false;
+        settings.MapDtmAuto = false;
+        const std::string was = Line(c.line);
+        Line(c.line) = c.text;
+        ui.shown.clear();
+        LoadLines();
+        Line(c.line) = was;
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0], DamagedLinesMessage(Ini(), {1, c.line}));
+        EXPECT_EQ(settings.SiteName, "SITE");
+        EXPECT_EQ(settings.Link.RxSiteName, "RX");
+        EXPECT_EQ(settings.CentreLongitude == "kept", c.line == 4);
+        EXPECT_EQ(settings.CentreLatitude == "kept", c.line == 5);
+        EXPECT_EQ(settings.ZoomLevelKm == "kept", c.line == 6);
+        EXPECT_EQ(settings.MapShowTownBounds, c.line != 17);
+        EXPECT_EQ(settings.MapDtmAuto, c.line != 23);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "startup/CofdmTables.h"
 #include "startup/LocationTable.h"
 #include "startup/OptionFiles.h"
+#include "startup/SettingsFile.h"
+#include "core/TextTable.h"
 #include "support/ReaderEntries.h"
 
 #include <filesystem>
@@ -81,8 +83,36 @@ ReaderEntry LocationTableEntry() {
     return e;
 }
 
+// The settings file, damaged at the first layer flag. A blank flag line reads 0, as a blank
+// number of the program's own file does; its values stand by line number, so a line written
+// twice moves the ones after it (what the sweep counts as twice).
+ReaderEntry SettingsFileEntry() {
+    ReaderEntry e = ShippedEntry("settings file", "neb_base.ini", "neb.ini", 17, ';', 0);
+    e.readAsWritten = {"the last field missing"};
+    e.read = [](const std::string&, const std::string& path) {
+        ReaderOutcome out;
+        TableRead read;
+        try {
+            read = ReadSettingsFile(path);
+        } catch (const FileError& error) {
+            out.refused = true;
+            out.message = error.what();
+            return out;
+        }
+        out.refused = read.Refused();
+        out.message = read.Refused() ? read.refusal : read.DamagedMessage();
+        for (const TableRecord& r : read.records)
+            out.taken += std::to_string(r.line) + ":" + r.fields[0] + "=" + std::to_string(r.numbers[0]) + "\n";
+        out.records = static_cast<int>(read.records.size());
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
 
-std::vector<ReaderEntry> StartupReaders() { return {OptionFileEntry(), CofdmTableEntry(), LocationTableEntry()}; }
+std::vector<ReaderEntry> StartupReaders() {
+    return {OptionFileEntry(), CofdmTableEntry(), LocationTableEntry(), SettingsFileEntry()};
+}
 
 }  // namespace nebw::test

@@ -1,5 +1,6 @@
 #include "stations/SiteListConversion.h"
 
+#include "core/FileFields.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "startup/SettingsFile.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -38,12 +41,63 @@ TEST(SiteListConversion, LinesByColumn) {
         {kDinnammare, "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255", "the example site"},
         {PosLine("  San Marco  Vecchio", " 15 27 42", " 38  9 30", " 1061", "     255").substr(0, 44),
          "San Marco  Vecchio\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t0\t0", "short line, blanks inside the name"},
-        {PosLine("NOWHERE", "   ", "", "", ""), "NOWHERE\tE 00\xB0" "00'00.0''\tN 00\xB0" "00'00.0''\t0\t0",
-         "no digits"},
+        {PosLine("NOWHERE", "         ", "         ", "     ", "        "),
+         "NOWHERE\tE 00\xB0" "00'00.0''\tN 00\xB0" "00'00.0''\t0\t0", "blank numbers"},
         {PosLine("CESAR\xD2", " 14  0  0", " 37 50  0", "  1 5", "     0.5"),
          "CESAR\xD2\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t15\t.5", "blanks inside a number, code page kept"},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvertPosLine(c.line), c.record) << c.why;
+
+    // A number field holding anything but a number, or a TAB that moves the columns after it,
+    // makes the line damaged: no site is made of it.
+    const std::string damaged[] = {
+        PosLine("LETTERS", " 1x 27 42", " 38  9 30", " 1061", "     255"),
+        PosLine("COMMA", " 15 27 42", " 38  9 30", "10,61", "     255"),
+        PosLine("WORD", " 15 27 42", " 38  9 30", " 1061", "    n.d."),
+        "\t" + kDinnammare,
+    };
+    for (const std::string& line : damaged) EXPECT_EQ(ConvertPosLine(line), std::nullopt) << line;
+}
+
+// The list reads alike with any line ends, a byte-order mark or no final line end; a damaged line
+// is left out of site.sit and told once, naming the list and the line.
+TEST(SiteListConversion, LineEndsAndDamagedLinesOfTheOldList) {
+    const std::string other = PosLine("MONTALTO", " 15 55  0", " 38  9 36", " 1919", "       0");
+    const std::string bad = PosLine("BAD", " 15 2x 42", " 38  9 30", " 1061", "     255");
+    const std::string records = "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255\r\n"
+                                "MONTALTO\tE 15\xB0" "55'00.0''\tN 38\xB0" "09'36.0''\t1919\t0\r\n";
+    struct Case {
+        const char* name;
+        std::string list;
+        int damagedLine;
+    } cases[] = {
+        {"CR LF", kDinnammare + "\r\n" + other + "\r\n", 0},
+        {"LF", kDinnammare + "\n" + other + "\n", 0},
+        {"CR", kDinnammare + "\r" + other + "\r", 0},
+        {"no final line end", kDinnammare + "\r\n" + other, 0},
+        {"a byte-order mark", "\xEF\xBB\xBF" + kDinnammare + "\r\n" + other + "\r\n", 0},
+        {"a damaged line", kDinnammare + "\r\n" + bad + "\r\n" + other + "\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder app;
+        const std::string old = app.Write("old.pos", c.list);
+        Settings settings;
+        settings.DbSiteSetting = old;
+        settings.DbSitePath = old;
+        ScriptedInteraction ui;
+        ASSERT_TRUE(ConvertSiteList(settings, app.Path(), ui));
+        EXPECT_EQ(Bytes(app.File("site.sit")), records);
+        if (c.damagedLine == 0) {
+            EXPECT_TRUE(ui.shown.empty());
+        } else {
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{DamagedLinesMessage(old, {1, c.damagedLine})});
+        }
+        app.Write("postcom.pos", c.list);
+        const std::string told = ConvertPostcomList(app.Path());
+        EXPECT_EQ(Bytes(app.File("site_conv.sit")), records);
+        EXPECT_EQ(told, c.damagedLine == 0 ? "" : DamagedLinesMessage(app.File("postcom.pos"), {1, c.damagedLine}));
+    }
 }
 
 TEST(SiteListConversion, OldListNamedBySettingsBecomesSiteSit) {
@@ -120,10 +174,18 @@ TEST(SiteListConversion, PostcomListGoesToSiteConv) {
     ConvertPostcomList(app.Path());
     EXPECT_FALSE(FileExists(app.File("site_conv.sit"))) << "no list, nothing written";
 
-    app.Write("postcom.pos", "");
+    // A list of no site line is refused naming it, and leaves the last conversion as it was.
     app.Write("site_conv.sit", "OLD\r\n");
-    ConvertPostcomList(app.Path());
-    EXPECT_EQ(Bytes(app.File("site_conv.sit")), "") << "an empty list gives an empty site file";
+    for (const std::string& list : {std::string(), std::string("\r\n  \r\n"), PosLine("X", "abc", "", "", "")}) {
+        app.Write("postcom.pos", list);
+        try {
+            ConvertPostcomList(app.Path());
+            ADD_FAILURE() << "not refused: " << list;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("postcom.pos"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Bytes(app.File("site_conv.sit")), "OLD\r\n");
+    }
 
     app.Write("postcom.pos", kDinnammare + "\r\n");
     ConvertPostcomList(app.Path());

@@ -8,6 +8,7 @@
 #include "stations/AntennaPatterns.h"
 #include "stations/DatabaseChoice.h"
 #include "stations/SiteFile.h"
+#include "stations/SiteListConversion.h"
 #include "stations/StationSlots.h"
 #include "stations/StationsFile.h"
 #include "support/ReaderEntries.h"
@@ -118,8 +119,47 @@ ReaderEntry AntennaPatternEntry() {
     return e;
 }
 
+// The old fixed-column site list, converted by the hidden command into site_conv.sit beside it.
+// Its columns are read where they stand and a short line's missing columns read blank: a line cut
+// short, or shifted by blanks, is another valid line by that rule.
+ReaderEntry OldSiteListEntry() {
+    ReaderEntry e;
+    e.layout = "old site list";
+    const auto line = [](std::string name, const char* lon, const char* lat, const char* elevation) {
+        name.resize(20, ' ');
+        return name + "      " + lon + lat + elevation + "   " + "     255\r\n";
+    };
+    e.sample = line("DINNAMMARE", "015 27 42", " 38  9 30", " 1061") + line("MONTALTO", "015 55  0", " 38  9 36", " 1919") +
+               line("CAPO PELORO", "015 39  6", " 38 16  0", "   12");
+    e.fileName = kPostcomListName;
+    e.line = 2;
+    e.separator = '\0';
+    e.numberStart = 26;  // the longitude degrees, columns 27-29
+    e.numberWidth = 3;
+    e.readAsWritten = {"a number cut, the rest of its line lost", "a field shifted by a column", "the last field missing"};
+    e.read = [](const std::string& /*goodPath*/, const std::string& path) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const std::string converted = folder + "/" + kPostcomOutputName;
+        ReplaceFileContents(converted, "OLD\r\n");
+        ReaderOutcome out;
+        try {
+            out.message = ConvertPostcomList(folder);
+        } catch (const FileError& error) {
+            out.refused = true;
+            out.message = error.what();
+        }
+        out.taken = ReadFileBytes(converted).value_or("");
+        out.kept = !out.refused || out.taken == "OLD\r\n";
+        for (char c : out.taken) out.records += c == '\n' ? 1 : 0;
+        return out;
+    };
+    return e;
+}
+
 }  // namespace
 
-std::vector<ReaderEntry> StationsReaders() { return {StationsFileEntry(), SiteFileEntry(), AntennaPatternEntry()}; }
+std::vector<ReaderEntry> StationsReaders() {
+    return {StationsFileEntry(), SiteFileEntry(), AntennaPatternEntry(), OldSiteListEntry()};
+}
 
 }  // namespace nebw::test

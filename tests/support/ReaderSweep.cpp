@@ -1,6 +1,8 @@
 #include "support/ReaderSweep.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace nebw::test {
@@ -199,6 +201,15 @@ std::vector<std::string> SweepReader(const ReaderEntry& entry) {
             << "the damaged line is not named: " << r.message;
     }
     return row;
+}
+
+void AppendReaderRow(const std::string& name, const std::vector<std::string>& row) {
+    const char* table = std::getenv("NEBW_READER_TABLE");
+    if (!table) return;
+    std::ofstream out(table, std::ios::app);
+    out << "| " << name << " |";
+    for (const std::string& cell : row) out << ' ' << cell << " |";
+    out << '\n';
 }
 
 }  // namespace nebw::test

@@ -72,6 +72,9 @@ std::vector<Damage> Damages();
 // outcomes for the closing table ("good", "twice", "left out", "refused").
 std::vector<std::string> SweepReader(const ReaderEntry& entry);
 
+// NEBW_READER_TABLE=<file> appends the reader's row of outcomes, under `name`, to a table.
+void AppendReaderRow(const std::string& name, const std::vector<std::string>& row);
+
 // The registry, by subsystem; each is defined beside that subsystem's tests.
 std::vector<ReaderEntry> CoreReaders();
 std::vector<ReaderEntry> StartupReaders();

@@ -396,7 +396,8 @@ void CommandBar::BuildDatabaseMenu() {
         {"convpostcom", "Convert POSTCOM", true, false,
          Command(UserCommand::ConvertPostcom, "Convert POSTCOM", [this] {
              try {
-                 ConvertPostcomList(state_.program.AppPath);
+                 const std::string leftOut = ConvertPostcomList(state_.program.AppPath);
+                 if (!leftOut.empty()) ui_.Message(leftOut);
              } catch (const FileError& e) {
                  ui_.Message(e.what());
              }

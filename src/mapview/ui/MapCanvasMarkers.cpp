@@ -7,6 +7,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
+#include "core/Interaction.h"
 #include "project/ProjectFlows.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindowShown.h"
@@ -75,8 +76,11 @@ void MapCanvas::DrawSiteMarkers() {
     ClearSiteMarkers();
     const double cell = state_.mapView.MapCellPixels;
     const int n = state_.map.MapGridSize;
+    std::string message;
     const std::vector<SiteMarker> markers =
-        SiteMarkersOfFile(state_.settings.DbSitePath, state_.settings.MapShowSites, state_.map);
+        SiteMarkersOfFile(state_.settings.DbSitePath, state_.settings.MapShowSites, state_.map, &message);
+    // The lines left out of this load, or why the file gave no marker: told once a load.
+    if (!message.empty()) ui_.Message(message);
     std::vector<std::string>& names = state_.mapView.MapSiteMarkerName;
     for (std::size_t k = 0; k < markers.size(); ++k) {
         if (k >= shSite.size()) shSite.push_back(NewSiteMarker(static_cast<int>(k)));

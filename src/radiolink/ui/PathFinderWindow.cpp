@@ -14,6 +14,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "core/ui/WindowKit.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
@@ -209,7 +210,12 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         EndScan(caption);
         return;
     }
-    const std::vector<std::string> lines = ReadSiteFileLines(sites);
+    const TableRead read = ReadSiteFile(sites);
+    if (read.Refused()) {
+        ui_.Message(read.refusal);
+        EndScan(caption);
+        return;
+    }
     ui_.Yield();
     pg->resize(0, pg->height());
     pgc->show();
@@ -228,7 +234,7 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
     lastFrame_ = {};
     pendingRows_.clear();
     pendingProgress_ = 0;
-    const PathFinderScanEnd end = ScanPathFinderSites(input, lines, *state_.terrain.tiles, ui_, hooks);
+    const PathFinderScanEnd end = ScanPathFinderSites(input, read, *state_.terrain.tiles, ui_, hooks);
     if (end == PathFinderScanEnd::Stopped) {
         pendingRows_.clear();
         ui_.HideProgress();
@@ -237,7 +243,9 @@ void Form16::Scan(double lat, double lon, double height, const std::string& name
         return;
     }
     ShowPending();
-    const std::string note = PathFinderLeftOutNote(leftOut);
+    // The lines the site file's reader left out count with the sites off the globe.
+    const std::string note = PathFinderLeftOutNote(read.damaged.count + leftOut);
+    if (read.damaged.Any()) ui_.Message(read.DamagedMessage());
     EndScan(note.empty() ? caption : caption + " (" + note + ")");
     TellMissingTiles({}, *state_.terrain.tiles, ui_);
 }

@@ -9,6 +9,7 @@
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -59,6 +61,36 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     EXPECT_TRUE(names.empty());
     ASSERT_EQ(w.Canvas().shSite.size(), 1u);
     EXPECT_FALSE(w.Canvas().shSite[0]->isVisible());
+}
+
+// The markers' site file with a damaged line: each load of the markers tells the planner once,
+// naming the file and the line, and still places the good sites; a good file tells nothing.
+TEST(Form01Markers, ADamagedSiteFileIsToldOnceALoad) {
+    Sample s("500");
+    Form01& w = *s.main;
+    test::TempFolder folder;
+    const std::string good = "PEAK MESSINA\tE 15\xB0" "31'54.0''\tN 38\xB0" "14'18.0''\t1100.0\t0\r\n";
+    const std::string damaged = folder.Write("damaged.sit", good + "BROKEN\tE 15\xB0" "3x'00.0''\tN 38\xB0" "10'00.0''\t10.0\t0\r\n");
+    const std::string whole = folder.Write("whole.sit", good);
+    struct Case {
+        std::string path;
+        std::vector<std::string> told;
+    } cases[] = {
+        {damaged, {"damaged.sit: 1 damaged line left out (the first is line 2)."}},
+        {whole, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        s.state.settings.DbSitePath = c.path;
+        for (int load = 0; load < 2; ++load) {
+            s.ui.shown.clear();
+            w.Bar().LayerBox(5)->setChecked(false);
+            w.Bar().LayerBox(5)->setChecked(true);
+            QApplication::processEvents();
+            EXPECT_EQ(s.ui.Messages(), c.told) << "load " << load;
+            EXPECT_EQ(s.state.mapView.MapSiteMarkerName, std::vector<std::string>{"PEAK MESSINA"});
+        }
+    }
 }
 
 TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
