@@ -38,8 +38,8 @@ const std::string kGeo = std::string(NEBW_BUILT_APP_DIR) + "/geo";
 
 bool SampleTerrainBuilt() { return std::filesystem::exists(kGeo + "/E014N37.dem"); }
 
-// Sites at fixed pseudo-random places over the four tiles, as the site file's reader takes them.
-nebw::TableRead SiteLines() {
+// Sites at fixed pseudo-random places over the four tiles, as the site file holds them (UTF-8 here).
+std::string SiteText() {
     std::string text;
     std::uint64_t state = 7;
     auto next = [&state] {
@@ -52,7 +52,12 @@ nebw::TableRead SiteLines() {
         text += "SITE " + std::to_string(i) + "\t" + nebw::FormatCoord(lon, 0) + "\t" + nebw::FormatCoord(lat, 1) +
                 "\t0.0\t0\r\n";
     }
-    return nebw::ReadTableBytes(nebw::Utf8ToCp1252(text), nebw::SiteFileLayout(), "site.sit");
+    return text;
+}
+
+// The same sites as the site file's reader takes them.
+nebw::TableRead SiteLines() {
+    return nebw::ReadTableBytes(nebw::Utf8ToCp1252(SiteText()), nebw::SiteFileLayout(), "site.sit");
 }
 
 void BM_PathFinderScan(benchmark::State& state) {
@@ -89,11 +94,8 @@ void BM_PathFinderWindow(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("nebw-pathfinder-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::string text;
-    for (const std::string& line : SiteLines())
-        if (!line.empty()) text += line + "\r\n";
     const std::string sites = (folder / "site.sit").string();
-    nebw::ReplaceFileContents(sites, text);
+    nebw::ReplaceFileContents(sites, nebw::Utf8ToCp1252(SiteText()));
 
     nebw::AppState app;
     app.program.AppPath = folder.string();
