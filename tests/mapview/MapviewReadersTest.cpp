@@ -95,7 +95,7 @@ ReaderEntry CoveredPopulationEntry() {
     ReaderEntry e = ShippedEntry("demographic base", "istat16.idd", "istat16.idd", 3, '\t', 0);  // the town's number
     e.read = [](const std::string&, const std::string& path) {
         MapWindow map;
-        SetMapWindowGeometry(map, 15.5 * 3600, 38.3 * 3600, 900000, 200);
+        SetMapWindowGeometry(map, 15.5 * 3600, 38.3 * 3600, 4500000, 200);  // 900 km across
         const auto cells = std::make_unique<CellGrid<std::int16_t>>();
         const auto corners = std::make_unique<TxCornerGrids>();
         for (int row = 0; row < 200; row += 2)
