@@ -582,6 +582,7 @@ void Form04::ExportLinkKml() {
 }
 
 void Form04::ShowSiteView(LinkSide side) {
+    if (std::optional<std::string> refusal = LinkKmlRefusal(state_.settings.Link, side)) return ui_.Message(*refusal);
     OpenExportedFile(ui_, WriteLinkSiteView(state_.settings.Link, side, state_.program.AppPath));
 }
 
