@@ -380,26 +380,9 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
     EXPECT_NE(kml->find("Freq TX 10370 MHz</description>"), std::string::npos);
     EXPECT_NE(kml->find("<name>MONTALTO</name>"), std::string::npos);
     EXPECT_TRUE(s.ui.Messages().empty());
-}
 
-// Save with a box that holds no number after the run names the box and writes nothing: the file
-// saved before stays as it was and Open still reads it.
-TEST(LinkRun, SaveRefusesABoxThatHoldsNoNumberAndKeepsTheOldFile) {
-    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
-    test::SampleProgram s;
-    Form04& link = s.windows->RadioLink();
-    link.show();
-    link.Image6->click();
-    QApplication::processEvents();
-    Form08& result = s.windows->LinkResult();
-    ASSERT_TRUE(result.isVisible());
-    std::filesystem::create_directories(s.app.File("links"));
-    const std::string saved = s.app.File("links/badgain.trt");
-    s.ui.files.push_back(saved);
-    result.findChild<QAction*>("salvatrt")->trigger();
-    const std::optional<std::string> good = ReadFileBytes(saved);
-    ASSERT_TRUE(good.has_value());
-
+    // Save with a box that holds no number names the box and writes nothing: the file saved
+    // before stays as it was and Open still reads it.
     for (const char* text : {"41 dBi", "5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", ""}) {
         SCOPED_TRACE(text);
         link.tr_gatx->setText(text);
@@ -410,8 +393,8 @@ TEST(LinkRun, SaveRefusesABoxThatHoldsNoNumberAndKeepsTheOldFile) {
         const std::vector<std::string> messages = s.ui.Messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind("\"TX Antenna Gain\": ", 0), 0u) << messages[0];
-        EXPECT_EQ(ReadFileBytes(saved), good);
-        EXPECT_TRUE(DecodeLinkFile(*good).has_value());
+        EXPECT_EQ(ReadFileBytes(saved), bytes);
+        EXPECT_TRUE(DecodeLinkFile(*bytes).has_value());
     }
 }
 
