@@ -26,7 +26,8 @@ std::string SignedNumberText(int n) { return (n < 0 ? "" : " ") + std::to_string
 }  // namespace
 
 ZoomStep ZoomToCaption(std::string_view caption, const ZoomLevelWidths& table, int current, bool zoomOut) {
-    const double target = LeadingNumber(caption);
+    // An empty caption (the end of the table) reads 0.
+    const double target = BoxNumber(caption).value_or(0);
     int index = std::clamp(current, 0, kLastZoomLevel);
     for (int k = 0; k <= kLastZoomLevel; ++k) {
         if (table[static_cast<std::size_t>(k)] >= target) {

@@ -155,7 +155,7 @@ FmPanelTexts FmPanelTextsOf(const FmViewSettings& s) {
     std::string name = s.tx1;
     if (const std::size_t cut = name.find_last_of("\\/"); cut != std::string::npos) name.erase(0, cut + 1);
     p.logFile = name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
-    p.frequency = s.Check6 ? FormatNumber(LeadingNumber(s.Combo2), "#00.000") + " MHz" : "ALL";
+    p.frequency = s.Check6 ? FormatNumber(BoxNumber(s.Combo2).value_or(0), "#00.000") + " MHz" : "ALL";
     if (s.Check5) {
         double code = 0;
         p.pi = (ParseWholeNumber(s.Combo1, code) ? FormatNumber(code, "0000") : s.Combo1) + " Hex";

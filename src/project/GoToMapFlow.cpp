@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/MapTerrain.h"
 #include "core/MapWindow.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/OwnCurves.h"
 #include "mapview/MapViewState.h"
@@ -103,7 +104,7 @@ GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInp
     // The site's height is known from the terrain now: a site without an elevation (0) would
     // show "Elev 0.0 m" until the first study loads the map's terrain.
     SetStationHeightsAboveSea(stations, 0, s.tiles, s.dem);
-    map.MapScale = LeadingNumber(outcome.scala);
+    map.MapScale = BoxNumber(outcome.scala).value_or(0);
 
     view.ZoomLevelIndex = ZoomLevelIndexFor(map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
     view.TownDensityLevel = TownDensityLevelFor(view.ZoomLevelIndex);

@@ -1,15 +1,21 @@
 #include "protection/PdvDialog.h"
 
-#include "core/NumberText.h"
+#include <stdexcept>
 
 namespace nebw {
 
+NumberBoxText PdvRadiusBox(const std::string& text) {
+    return {kPdvRadiusCaption, text, false, BoxType::Double, 0, kWidestRadiusKm};
+}
+
 PdvDabArgs PdvDabArgsOf(const PdvDialogChoice& choice) {
+    const NumberBoxText radius = PdvRadiusBox(choice.rdcpdv);
+    if (std::optional<std::string> refusal = BoxRefusal(radius)) throw std::invalid_argument(*refusal);
     PdvDabArgs a;
     a.tn = choice.tn1 ? 1 : 10;
     a.ti = choice.ti1 ? 1 : 10;
     a.bacino = choice.cmbexlude + 1;
-    a.pdvray = LeadingNumber(choice.rdcpdv);
+    a.pdvray = BoxValue(radius).value_or(0);
     a.propmod = choice.cmbModel;
     a.expallpdv = choice.opExcAll;
     return a;

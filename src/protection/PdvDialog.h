@@ -2,6 +2,7 @@
 // What the DAB check dialog holds: the radius, model, left-out region, report choice and the two
 // time percentages, with its defaults, and the check's arguments built from them.
 
+#include "core/NumberBox.h"
 #include "protection/PdvCheck.h"
 
 #include <array>
@@ -27,6 +28,11 @@ struct PdvDialogChoice {
     bool ti1 = true;             // foreign 1 %
 };
 
+// The radius box's caption as its refusal names it; the box takes 0 to kWidestRadiusKm km.
+inline constexpr const char* kPdvRadiusCaption = "Raggio di Calcolo PDV (Km)";
+NumberBoxText PdvRadiusBox(const std::string& text);
+
+// Throws std::invalid_argument with the radius box's refusal when it holds no radius.
 PdvDabArgs PdvDabArgsOf(const PdvDialogChoice& choice);
 
 // The PDV panel's model caption: "AUTO", "ITU-R 1812-6", "ITU-R 1546-6"; empty for another choice.

@@ -217,6 +217,10 @@ void MergeFiles(const std::string& folder, TenderList list, int slot, bool first
     RemoveFile(station);
 }
 
+NumberBoxText TenderRadiusBox(const std::string& text) {
+    return {kTenderRadiusCaption, text, false, BoxType::Double, 1, kWidestRadiusKm};
+}
+
 TenderRunResult RunTender(const TenderRunInput& input) {
     TenderRunResult result;
     const auto inUse = [&](const std::string& path) {
@@ -225,6 +229,11 @@ TenderRunResult RunTender(const TenderRunInput& input) {
     const auto report = [&](const std::string& text, std::optional<double> fraction = std::nullopt) {
         if (input.progress) input.progress({text, fraction});
     };
+
+    // A radius box that holds no radius refuses the run before any list is read.
+    const NumberBoxText radiusBox = TenderRadiusBox(input.radiusText);
+    if (std::optional<std::string> refusal = BoxRefusal(radiusBox)) throw std::invalid_argument(*refusal);
+    const int radiusKm = static_cast<int>(std::trunc(BoxValue(radiusBox).value_or(1)));
 
     // Every list is read whole before anything is computed.
     std::array<std::optional<TenderListRead>, kTenderLists> lists;
@@ -236,8 +245,6 @@ TenderRunResult RunTender(const TenderRunInput& input) {
         result.lists.push_back({path, static_cast<int>(read->points.size()), read->damaged});
         lists[static_cast<std::size_t>(k)] = std::move(read);
     }
-    const double radius = std::trunc(LeadingNumber(input.radiusText));
-    const int radiusKm = radius > 1e6 ? 1000000 : radius < -1e6 ? -1000000 : static_cast<int>(radius);
 
     std::error_code ec;
     std::filesystem::create_directories(input.outputFolder, ec);

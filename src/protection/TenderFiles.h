@@ -9,6 +9,7 @@
 // CRLF line ends, each replaced through a complete temporary file.
 
 #include "core/FileFields.h"
+#include "core/NumberBox.h"
 
 #include <array>
 #include <functional>
@@ -104,12 +105,17 @@ struct TenderRunInput {
     // The lists' paths as the window shows them; one that names no file (the picker's "*.csv") is
     // a missing list.
     std::array<std::string, kTenderLists> listPaths;
-    std::string radiusText = "300";  // its leading number's integer part is the radius in km
+    std::string radiusText = "300";  // the radius box: its whole km are the radius
     std::vector<TenderTransmitter> transmitters;
     TenderFieldFunction field;
     std::function<bool(const std::string&)> fileInUse;  // IsFileInUse when empty
     std::function<void(const TenderProgress&)> progress;
 };
+
+// The radius box's caption, as its refusal names it; it takes 1 to kWidestRadiusKm km.
+inline constexpr const char* kTenderRadiusCaption = "Max RdC (Km)";
+// The radius box as a run reads it.
+NumberBoxText TenderRadiusBox(const std::string& text);
 
 // A supplied list that is there but holds no point (empty, the header alone, no line of a point):
 // the run refuses it before anything is written. what() is the list's path.
@@ -138,7 +144,8 @@ struct TenderRunResult {
 // and merged. Merged files of an earlier run are removed first, and the first-transmitter role of
 // the merge passes to the first transmitter whose station file was written, so no line of an
 // earlier run survives and no station file in use is merged stale. Throws TenderListNotCorrect
-// for a list with no point, before anything is written. Throws FileError when the
+// for a list with no point, and std::invalid_argument with the radius box's refusal, before
+// anything is written. Throws FileError when the
 // output folder cannot be made, or cannot be written (said before anything in it changes), or a
 // file cannot be written.
 TenderRunResult RunTender(const TenderRunInput& input);

@@ -6,12 +6,14 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "radiolink/LinkInput.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -207,16 +209,27 @@ bool EndsWithLinkExtension(const std::string& name) {
 
 }  // namespace
 
+std::optional<std::string> LinkFileRefusal(const LinkParameters& link) {
+    return NotANumberMessage(LinkNumberBoxes(link));
+}
+
 std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyDate, const std::string& studyTime) {
-    const std::array<const std::string*, kTextLineCount - 1> values = {
-        &link.TxSiteName,    &link.TxLongitude,   &link.TxLatitude,      &link.FrequencyMHz,
-        &link.TxPowerW,      &link.TxAntennaGain, &link.TxAntennaHeight, &link.TxMiscLoss,
-        &link.RxSiteName,    &link.RxLongitude,   &link.RxLatitude,      &link.RxAntennaGain,
-        &link.RxAntennaHeight, &link.RxMiscLoss,  &studyDate,            &studyTime,
-        &link.TxSiteElevation, &link.RxSiteElevation, &link.Polarisation,
+    // A number box's thousands blanks are left out: a number line holds one whole number.
+    const auto number = [](const std::string& box) {
+        std::string packed;
+        for (const char c : box)
+            if (c != ' ' && c != '\t') packed += c;
+        return packed;
+    };
+    const std::array<std::string, kTextLineCount - 1> values = {
+        link.TxSiteName,    link.TxLongitude,   link.TxLatitude,      number(link.FrequencyMHz),
+        number(link.TxPowerW),      number(link.TxAntennaGain), number(link.TxAntennaHeight), number(link.TxMiscLoss),
+        link.RxSiteName,    link.RxLongitude,   link.RxLatitude,      number(link.RxAntennaGain),
+        number(link.RxAntennaHeight), number(link.RxMiscLoss),  studyDate,            studyTime,
+        number(link.TxSiteElevation), number(link.RxSiteElevation), link.Polarisation,
     };
     std::string text = std::string(kLinkFileMarker) + "\r\n";
-    for (const std::string* value : values) text += *value + "\r\n";
+    for (const std::string& value : values) text += value + "\r\n";
     text += "\r\n";
     return Utf8ToCp1252(text);
 }
@@ -233,6 +246,7 @@ std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes) {
 
 void WriteLinkFile(const std::string& path, const LinkParameters& link, const std::string& studyDate,
                    const std::string& studyTime) {
+    if (std::optional<std::string> refusal = LinkFileRefusal(link)) throw std::invalid_argument(*refusal);
     ReplaceFileContents(path, EncodeLinkFile(link, studyDate, studyTime));
 }
 
@@ -258,6 +272,10 @@ std::string WithLinkFileExtension(const std::string& chosen) {
 std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const std::string& studyDate,
                                              const std::string& studyTime, const std::string& linkFolder,
                                              const std::string& appPath, UserInteraction& ui) {
+    if (std::optional<std::string> refusal = LinkFileRefusal(link)) {
+        ui.Message(*refusal);
+        return std::nullopt;
+    }
     const auto chosen = ui.ChooseSaveFile(kSaveLinkDialogTitle, LinkDialogFolder(linkFolder, appPath),
                                           {{kSaveLinkFilterText, {"*.TRT", "*.trt"}}});
     if (!chosen || chosen->empty()) return std::nullopt;

@@ -39,8 +39,13 @@ struct LinkFileContents {
     std::string StudyTime;
 };
 
-// The bytes of a "**b" file: the box texts exactly as they stand, UTF-8 in memory, Windows-1252 on
-// disk.
+// The refusal of the first number box (LinkNumberBoxes) that holds no number, naming the box:
+// its line would make the file one Open refuses. nullopt when every box holds its number.
+std::optional<std::string> LinkFileRefusal(const LinkParameters& link);
+
+// The bytes of a "**b" file: the box texts as they stand, a number box's without the blanks that
+// group its thousands ("1 452.960" as "1452.960", the form the number lines are read in); UTF-8 in
+// memory, Windows-1252 on disk.
 std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyDate, const std::string& studyTime);
 
 // Decodes a whole link file of any version; nullopt when it is not one: an unknown marker, a "**b"
@@ -57,7 +62,8 @@ std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyD
 std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes);
 
 // Writes EncodeLinkFile into path through a complete temporary file renamed into place. Throws
-// FileError; an existing file then stays as it was.
+// FileError, or std::invalid_argument with LinkFileRefusal before anything is written; an existing
+// file then stays as it was.
 void WriteLinkFile(const std::string& path, const LinkParameters& link, const std::string& studyDate,
                    const std::string& studyTime);
 
@@ -73,7 +79,8 @@ std::string LinkDialogFolder(const std::string& linkFolder, const std::string& a
 // like become ".trt", a name without it gets it appended).
 std::string WithLinkFileExtension(const std::string& chosen);
 
-// The Save command: asks for a file name in the link folder, asks before overwriting an existing
+// The Save command: refuses, with LinkFileRefusal, a link whose number box holds no number before
+// anything is asked or written; asks for a file name in the link folder, asks before overwriting an existing
 // file ("File already existing. Overwrite?") and writes the link as "**b". Returns the new
 // LinkFolder (the file's folder, no trailing separator); nullopt after Cancel, No, or a write
 // error, which is shown as "Save RadioLink error... " and the error text. The caller stores the

@@ -15,9 +15,8 @@ std::optional<double> Number(const std::string& text) { return BoxNumber(text); 
 
 }  // namespace
 
-LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
-    LinkInputReading reading;
-    const std::vector<NumberBoxText> boxes = {
+std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link) {
+    return {
         {"Frequency", link.FrequencyMHz, false, BoxType::Single},
         {"TX Power", link.TxPowerW, false, BoxType::Single},
         {"TX Elevation", link.TxSiteElevation, true, BoxType::Single, kLowestGroundElevation, kHighestGroundElevation},
@@ -28,7 +27,11 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
         {"RX Antenna Height", link.RxAntennaHeight, false, BoxType::Single, 0, kHighestAntennaHeight},
         {"RX Antenna Gain", link.RxAntennaGain, false, BoxType::Single},
         {"RX Misc Loss", link.RxMiscLoss, false, BoxType::Single}};
-    if (std::optional<std::string> refusal = NotANumberMessage(boxes)) {
+}
+
+LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
+    LinkInputReading reading;
+    if (std::optional<std::string> refusal = NotANumberMessage(LinkNumberBoxes(link))) {
         reading.Refusal = std::move(*refusal);
         return reading;
     }

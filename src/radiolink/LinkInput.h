@@ -5,10 +5,12 @@
 // read as 0.
 
 #include "core/Coordinates.h"
+#include "core/NumberBox.h"
 #include "startup/SettingsFile.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -42,6 +44,10 @@ struct LinkInputReading {
     std::optional<LinkInput> Input;
     std::string Refusal;
 };
+
+// The link window's number boxes in the order their refusals are checked: frequency, power, then
+// each side's elevation (empty means "the terrain's"), antenna height, gain and loss.
+std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link);
 
 // Reads the boxes' texts. The number boxes are checked in the order frequency, power, then each
 // side's elevation (empty means "the terrain's"), antenna height, gain and loss: each must hold a

@@ -1,17 +1,34 @@
 #include "radiolink/LinkKmlFiles.h"
 
 #include "core/Coordinates.h"
-#include "core/NumberText.h"
+#include "core/NumberBox.h"
+
+#include <stdexcept>
 
 namespace nebw {
 
+namespace {
+
+NumberBoxText HeightBox(const LinkParameters& link, LinkSide side) {
+    const bool tx = side == LinkSide::Tx;
+    return {tx ? "TX Antenna Height" : "RX Antenna Height", tx ? link.TxAntennaHeight : link.RxAntennaHeight, false,
+            BoxType::Single, 0, kHighestAntennaHeight};
+}
+
+}  // namespace
+
+std::optional<std::string> LinkKmlRefusal(const LinkParameters& link, LinkSide side) {
+    return BoxRefusal(HeightBox(link, side));
+}
+
 KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side) {
+    if (std::optional<std::string> refusal = LinkKmlRefusal(link, side)) throw std::invalid_argument(*refusal);
     const bool tx = side == LinkSide::Tx;
     KmlLinkEnd end;
     end.name = tx ? link.TxSiteName : link.RxSiteName;
     end.lonDeg = ParseCoord(tx ? link.TxLongitude : link.RxLongitude) / 3600;
     end.latDeg = ParseCoord(tx ? link.TxLatitude : link.RxLatitude) / 3600;
-    end.heightM = LeadingNumber(tx ? link.TxAntennaHeight : link.RxAntennaHeight);
+    end.heightM = BoxValue(HeightBox(link, side)).value_or(0);
     return end;
 }
 
@@ -21,8 +38,9 @@ std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const s
 }
 
 std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath) {
-    return WriteLinkKmlFile(appPath, LinkKmlEnd(link, LinkSide::Tx), LinkKmlEnd(link, LinkSide::Rx),
-                            link.FrequencyMHz);
+    const KmlLinkEnd tx = LinkKmlEnd(link, LinkSide::Tx);
+    const KmlLinkEnd rx = LinkKmlEnd(link, LinkSide::Rx);
+    return WriteLinkKmlFile(appPath, tx, rx, link.FrequencyMHz);
 }
 
 }  // namespace nebw

@@ -379,19 +379,28 @@ CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoi
     return out;
 }
 
+namespace {
+
+NumberBoxText CnBox(std::string_view text) {
+    return {"C/N Ricean", std::string(text), false, BoxType::Single, -kWidestCofdmCn, kWidestCofdmCn};
+}
+NumberBoxText GiBox(std::string_view text) { return {"GI Time", std::string(text), false, BoxType::Double, -32768, 32767}; }
+
+}  // namespace
+
+// A text Store refuses is never rewritten: it stays as typed for the refusal to quote.
 std::string CofdmGiTextOnLeave(std::string_view text) {
-    const std::optional<double> gi = BoxNumber(text);
+    const std::optional<double> gi = BoxValue(GiBox(text));
     return gi ? NumberText(Int(*gi) + 0.0) : std::string(text);  // + 0.0 writes a negative zero as "0"
 }
 
 std::string CofdmCnTextOnLeave(std::string_view text) {
-    const std::optional<double> cn = BoxNumber(text);
+    const std::optional<double> cn = BoxValue(CnBox(text));
     return cn ? FormatNumber(*cn, "#0.0") : std::string(text);
 }
 
 std::optional<std::string> CofdmBoxesRefusal(std::string_view cnText, std::string_view giText) {
-    return NotANumberMessage({{"C/N Ricean", std::string(cnText), false, BoxType::Single, -kWidestCofdmCn, kWidestCofdmCn},
-                              {"GI Time", std::string(giText), false, BoxType::Double, -32768, 32767}});
+    return NotANumberMessage({CnBox(cnText), GiBox(giText)});
 }
 
 CofdmParameterSet StoreCofdmParameters(std::string_view cnText, std::string_view giText, bool rxToBestServer,

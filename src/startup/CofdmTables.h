@@ -149,10 +149,10 @@ struct CofdmComputation {
 CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoice& choice);
 
 // Leaving the "GI Time" box: the whole part of its number, rounded down ("224.9" -> "224").
-// Text that is no number stays as typed, for "Store" to refuse naming the box.
+// Text that is no number, or a number Store refuses, stays as typed for "Store" to refuse naming the box.
 std::string CofdmGiTextOnLeave(std::string_view text);
 // Leaving the "C/N Ricean" box: its number with one decimal ("12.345" -> "12.3"); text that is
-// no number stays as typed.
+// no number, or a number Store refuses ("1e300"), stays as typed.
 std::string CofdmCnTextOnLeave(std::string_view text);
 
 // What "Store" refuses before anything is stored: a C/N that is no number or lies outside

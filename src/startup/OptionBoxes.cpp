@@ -1,5 +1,6 @@
 #include "startup/OptionBoxes.h"
 
+#include "core/NumberText.h"
 #include "core/Numeric.h"
 
 #include <cmath>
@@ -28,6 +29,14 @@ int ThresholdBoxPage(int row) {
     return 4;
 }
 
+namespace {
+
+NumberBoxText RxHeightBox(std::string_view text) {
+    return {"RX Antenna Height", std::string(text), false, BoxType::Single, kLowestRxHeight, kHighestRxHeight};
+}
+
+}  // namespace
+
 OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts) {
     OptionBoxReading reading;
     OptionBoxValues values;
@@ -45,8 +54,7 @@ OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts) {
             return reading;
         }
     }
-    const NumberBoxText height{"RX Antenna Height", texts.rxHeight, false, BoxType::Single, kLowestRxHeight,
-                               kHighestRxHeight};
+    const NumberBoxText height = RxHeightBox(texts.rxHeight);
     if (std::optional<std::string> refusal = BoxRefusal(height)) {
         reading.refusal = std::move(*refusal);
         return reading;
@@ -54,6 +62,12 @@ OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts) {
     values.rxHeight = static_cast<float>(*BoxValue(height));
     reading.values = values;
     return reading;
+}
+
+std::optional<std::string> RxHeightLeftText(std::string_view text) {
+    const std::optional<double> height = BoxValue(RxHeightBox(text));
+    if (!height) return std::nullopt;
+    return FormatNumber(*height, "#0.0");
 }
 
 PercentReading ReadPercentBox(std::string_view caption, std::string_view text) {

@@ -51,6 +51,10 @@ struct OptionBoxReading {
 // float from kLowestRxHeight to kHighestRxHeight. "-0" is 0.
 OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts);
 
+// The height box's text once the box is left: a height the box takes, as "#0.0"; nullopt for a
+// text its save refuses, which stays as typed (rewriting "1e300" would make a 301-digit text).
+std::optional<std::string> RxHeightLeftText(std::string_view text);
+
 // A percentage typed into "Time %" or "Loc %": its whole number, or the refusal naming the box
 // for text that is no number (an empty box too) or a number outside kLowestPercent..kHighestPercent
 // (then outOfRange is set: the boxes' own change handlers answer it with kPercentRangeMessage).

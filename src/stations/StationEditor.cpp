@@ -540,21 +540,23 @@ void StationEditor::Text1_Change(int index) {
 
 void StationEditor::Text1_LostFocus(int index) {
     const char* pattern = nullptr;
+    const char* field = "";
     switch (index) {
-        case kFrequencyBox: pattern = "#0.000"; break;
-        case kPowerBox:
-        case kMiscLossBox:
-        case kTiltBox:
-        case kHeightBox: pattern = "#0.0"; break;
-        case kDelayBox:
-        case kRotationBox: pattern = "#0"; break;
-        case kGainBox: pattern = "#0.00"; break;
+        case kFrequencyBox: pattern = "#0.000"; field = "Frequency"; break;
+        case kPowerBox: pattern = "#0.0"; field = "TX Power"; break;
+        case kMiscLossBox: pattern = "#0.0"; break;
+        case kTiltBox: pattern = "#0.0"; field = "Tilt"; break;
+        case kHeightBox: pattern = "#0.0"; field = "Height"; break;
+        case kDelayBox: pattern = "#0"; field = "Local Delay"; break;
+        case kRotationBox: pattern = "#0"; field = "Rotation"; break;
+        case kGainBox: pattern = "#0.00"; field = "Gain"; break;
         default: return;  // names, antenna and folder keep their text
     }
     std::string& text = controls.Text1.at(static_cast<std::size_t>(index));
-    // Text that is no number a box holds stays as typed, for the commit to refuse naming the box.
+    // Text the commit refuses (no number a box holds, or one its field cannot keep) stays as typed,
+    // for the commit to refuse naming the box.
     const std::optional<double> value = Number(text);
-    if (!value || std::fabs(*value) > FLT_MAX) return;
+    if (!value || std::fabs(*value) > FLT_MAX || !FitsStationField(field, *value)) return;
     const std::string tidy = FormatNumber(*value, pattern);
     if (tidy == text) return;
     text = tidy;
@@ -570,7 +572,8 @@ void StationEditor::posta_LostFocus(int index) {
     std::string& text = controls.posta.at(static_cast<std::size_t>(index));
     if (index == 2) {
         const std::optional<double> metres = Number(text);
-        if (metres && std::fabs(*metres) <= FLT_MAX) text = FormatNumber(*metres, "#0.0");
+        if (metres && std::fabs(*metres) <= FLT_MAX && FitsStationField("Elevation", *metres))
+            text = FormatNumber(*metres, "#0.0");
     } else {
         std::replace(text.begin(), text.end(), ',', '.');
         text = NormaliseCoordText(text, index, ctx_.ui);
@@ -585,7 +588,7 @@ void StationEditor::rdc_Change() {
 
 void StationEditor::rdc_LostFocus() {
     const std::optional<double> km = Number(controls.rdc);
-    if (!km || std::fabs(*km) > FLT_MAX) return;
+    if (!km || std::fabs(*km) > FLT_MAX || !FitsStationField("Study Radius", *km)) return;
     const std::string tidy = FormatNumber(*km, "#0");
     if (tidy == controls.rdc) return;
     controls.rdc = tidy;

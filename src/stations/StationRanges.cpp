@@ -68,6 +68,12 @@ std::optional<StationValueFault> FindStationValueFault(const StationNumbers& n) 
     return std::nullopt;
 }
 
+bool FitsStationField(std::string_view caption, double value) {
+    for (const NumberField* field : {&kPower, &kFrequency, &kHeight, &kElevation, &kRadius, &kGain, &kRotation, &kTilt, &kDelay})
+        if (caption == field->name) return value == 0 || Fits(*field, value);
+    return true;
+}
+
 std::string StationValueFaultMessage(const StationValueFault& fault) {
     std::string text = "Check " + fault.field + " value";
     if (!fault.zero) text += ": valid range " + fault.range;

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nebw {
 
@@ -35,6 +36,12 @@ struct StationValueFault {
     bool zero = false;   // the value is exactly 0 (not given)
 };
 std::optional<StationValueFault> FindStationValueFault(const StationNumbers& numbers);
+
+// Whether a value typed into the editor's box of that caption ("TX Power", "Frequency", "Height",
+// "Elevation", "Study Radius", "Gain", "Rotation", "Tilt", "Local Delay") fits its field, 0 (not
+// given) included; true for any other caption. The editor tidies a box's text only when it does:
+// a text the commit refuses stays as typed ("1e30" W is not rewritten into 31 digits).
+bool FitsStationField(std::string_view caption, double value);
 
 // The station editor's words for a fault: "Check TX Power value" and "Check Frequency value" for a
 // value that is exactly 0, otherwise "Check <field> value: valid range <range>".

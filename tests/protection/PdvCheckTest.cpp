@@ -2,6 +2,7 @@
 // classes, report lines, markers, progress steps, stops, and all cores against the plain walk.
 
 #include "protection/PdvCheck.h"
+#include "protection/PdvDialog.h"
 #include "protection/PdvLists.h"
 #include "protection/PdvMarkers.h"
 #include "protection/PdvReport.h"
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <utility>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -633,6 +636,27 @@ TEST(PdvReport, AReportInUseIsNeitherWrittenNorOpened) {
     EXPECT_EQ(ui.launched.size(), 1u);
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(PdvDabReportPath(app.Path(), 1234).find("pdvtableout1234.csv"), std::string::npos);
+}
+
+// The check's radius is the radius box's number; a box that holds none is refused naming it.
+TEST(PdvDialogArgs, TheRadiusBoxIsReadWhole) {
+    const std::pair<const char*, double> read[] = {{"500", 500}, {" 1 500.5 ", 1500.5}, {"0", 0}, {"-0", 0}};
+    for (const auto& [text, km] : read) {
+        PdvDialogChoice choice;
+        choice.rdcpdv = text;
+        EXPECT_EQ(PdvDabArgsOf(choice).pdvray, km) << text;
+    }
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "", "500 km", "-1"}) {
+        PdvDialogChoice choice;
+        choice.rdcpdv = text;
+        try {
+            PdvDabArgsOf(choice);
+            ADD_FAILURE() << text << " was read";
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_EQ(refusal.what(), *BoxRefusal(PdvRadiusBox(text))) << text;
+            EXPECT_EQ(std::string(refusal.what()).rfind("\"Raggio di Calcolo PDV (Km)\": ", 0), 0u) << refusal.what();
+        }
+    }
 }
 
 }  // namespace

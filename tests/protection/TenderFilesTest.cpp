@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -213,11 +214,36 @@ TEST_F(TenderRunFixture, SlotsZeroAndThreeMergeHeaderOnceThenTheirLinesThenAnEmp
               "\r\n");
 }
 
+// A radius box that holds no radius of 1 to 20 000 km refuses the run naming the box before any
+// folder or file is made; an earlier run's merged file stays.
+TEST_F(TenderRunFixture, ARadiusThatIsNoNumberRunsNothing) {
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "", "150.9 km", "0.5",
+                             "20001"}) {
+        SCOPED_TRACE(text);
+        TenderRunInput in = Input({Tx(5)});
+        in.radiusText = text;
+        try {
+            RunTender(in);
+            ADD_FAILURE() << "ran";
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_EQ(refusal.what(), *BoxRefusal(TenderRadiusBox(text)));
+            EXPECT_EQ(std::string(refusal.what()).rfind("\"Max RdC (Km)\": ", 0), 0u) << refusal.what();
+        }
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_TRUE(asked.empty());
+    }
+    // The whole km of a radius as typed with its thousands blank.
+    TenderRunInput in = Input({Tx(5)});
+    in.radiusText = " 1 000.9 ";
+    EXPECT_NO_THROW(RunTender(in));
+    EXPECT_NE(Read(out + "pdvEst.csv").find("GOZO-1"), std::string::npos);
+}
+
 TEST_F(TenderRunFixture, OneTransmitterAndMissingLists) {
     TenderRunInput in = Input({Tx(5)});
     in.listPaths[1] = lists.Path() + "/*.csv";  // a picker left as it was
     in.listPaths[2] = lists.Path() + "/gone.csv";
-    in.radiusText = "150.9 km";  // 150: Gozo is out
+    in.radiusText = "150.9";  // 150: Gozo is out
     RunTender(in);
     EXPECT_EQ(Read(out + "pdvNaz.csv"),
               "id_impianto;pol;ch;id_pdv;latit;longit;c10\r\n"

@@ -1,6 +1,7 @@
 #include "radiolink/LinkFile.h"
 
 #include "core/Coordinates.h"
+#include "core/NumberBox.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -413,6 +415,72 @@ TEST(LinkFile, OpenTakesEitherLetterCase) {
     ASSERT_EQ(ui.filters.size(), 1u);
     EXPECT_EQ(ui.filters[0].description, "File trt");
     EXPECT_EQ(ui.filters[0].patterns, (std::vector<std::string>{"*.trt", "*.TRT"}));
+}
+
+// Every number box: a text that is no number (or outside the box's range) is refused naming the box
+// before anything is asked, and the old file stays; numbers as typed come back from Open as the
+// same values.
+TEST(LinkFile, SaveNeverWritesAFileOpenRefuses) {
+    struct Box {
+        const char* caption;
+        std::string LinkParameters::*text;
+    };
+    const Box boxes[] = {{"Frequency", &LinkParameters::FrequencyMHz},
+                         {"TX Power", &LinkParameters::TxPowerW},
+                         {"TX Elevation", &LinkParameters::TxSiteElevation},
+                         {"TX Antenna Height", &LinkParameters::TxAntennaHeight},
+                         {"TX Antenna Gain", &LinkParameters::TxAntennaGain},
+                         {"TX Misc Loss", &LinkParameters::TxMiscLoss},
+                         {"RX Elevation", &LinkParameters::RxSiteElevation},
+                         {"RX Antenna Height", &LinkParameters::RxAntennaHeight},
+                         {"RX Antenna Gain", &LinkParameters::RxAntennaGain},
+                         {"RX Misc Loss", &LinkParameters::RxMiscLoss}};
+    const char* refused[] = {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "41 dBi"};
+    for (const Box& box : boxes) {
+        for (const char* text : refused) {
+            SCOPED_TRACE(std::string(box.caption) + " = \"" + text + "\"");
+            test::TempFolder folder;
+            const std::string existing = folder.Write("badgain.trt", "kept");
+            ScriptedInteraction ui;
+            ui.files.push_back(existing);
+            ui.answers.push_back(Answer::Yes);
+            LinkParameters link = SampleLink();
+            link.*box.text = text;
+            EXPECT_FALSE(SaveRadioLinkFile(link, "d", "t", "", folder.Path(), ui).has_value());
+            ASSERT_EQ(ui.shown.size(), 1u) << "no file asked for";
+            EXPECT_EQ(ui.Messages()[0].rfind("\"" + std::string(box.caption) + "\": ", 0), 0u) << ui.Messages()[0];
+            EXPECT_EQ(*ReadFileBytes(existing), "kept");
+            EXPECT_THROW(WriteLinkFile(existing, link, "d", "t"), std::invalid_argument);
+            EXPECT_EQ(*ReadFileBytes(existing), "kept");
+        }
+        // An empty box: refused, except the elevations, where it means the terrain's.
+        LinkParameters link = SampleLink();
+        link.*box.text = "";
+        EXPECT_EQ(LinkFileRefusal(link).has_value(), std::string(box.caption).find("Elevation") == std::string::npos)
+            << box.caption;
+    }
+
+    const char* typed[] = {"1 452.960", " 41 ", "1e3", "-0", "12.25", "0.5"};
+    for (const Box& box : boxes) {
+        for (const char* text : typed) {
+            SCOPED_TRACE(std::string(box.caption) + " = \"" + text + "\"");
+            LinkParameters link = SampleLink();
+            link.*box.text = text;
+            if (LinkFileRefusal(link)) continue;  // outside the box's range ("1 452.960" m of antenna)
+            test::TempFolder folder;
+            ScriptedInteraction ui;
+            ui.files = {folder.File("typed"), folder.File("typed.trt")};
+            ASSERT_TRUE(SaveRadioLinkFile(link, "d", "t", "", folder.Path(), ui).has_value());
+            const std::optional<LinkFileOpened> opened = OpenRadioLinkFile("", folder.Path(), ui);
+            ASSERT_TRUE(opened.has_value());
+            EXPECT_TRUE(ui.Messages().empty());
+            for (const Box& other : boxes) {
+                const std::optional<double> back = BoxNumber(opened->Link.*other.text);
+                ASSERT_TRUE(back) << other.caption;
+                EXPECT_NEAR(*back, *BoxNumber(link.*other.text), 0.06) << other.caption;  // one decimal kept
+            }
+        }
+    }
 }
 
 TEST(LinkFile, SaveAsksBeforeOverwritingAndWritesALowerCaseExtension) {

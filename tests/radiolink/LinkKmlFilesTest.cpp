@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace nebw::NEBW_UNIT {
@@ -20,7 +22,7 @@ LinkParameters Link() {
     l.RxSiteName = "M.SOMMAFIUME";
     l.RxLongitude = "W 00\xC2\xB0" "30'00.0''";
     l.RxLatitude = "N 00\xC2\xB0" "30'00.0''";
-    l.RxAntennaHeight = "12.5 m";
+    l.RxAntennaHeight = "12.5";
     return l;
 }
 
@@ -36,15 +38,36 @@ TEST(LinkKmlFiles, EndsComeFromTheBoxTexts) {
             << c.coordinates;
     }
 
-    // Unreadable boxes place the end at 0 (the height too).
+    // Unreadable coordinate boxes place the end at 0.
     LinkParameters odd = Link();
     odd.TxLongitude = "somewhere";
     odd.TxLatitude = "";
-    odd.TxAntennaHeight = "high";
     const KmlLinkEnd end = LinkKmlEnd(odd, LinkSide::Tx);
     EXPECT_EQ(end.lonDeg, 0);
     EXPECT_EQ(end.latDeg, 0);
-    EXPECT_EQ(end.heightM, 0);
+    EXPECT_EQ(end.heightM, 25);
+}
+
+TEST(LinkKmlFiles, AHeightBoxWithNoHeightWritesNothing) {
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "", "12.5 m", "-1"}) {
+        for (const LinkSide side : {LinkSide::Tx, LinkSide::Rx}) {
+            SCOPED_TRACE(std::string(text) + (side == LinkSide::Tx ? " TX" : " RX"));
+            test::TempFolder app;
+            LinkParameters link = Link();
+            (side == LinkSide::Tx ? link.TxAntennaHeight : link.RxAntennaHeight) = text;
+            const std::string caption = side == LinkSide::Tx ? "\"TX Antenna Height\"" : "\"RX Antenna Height\"";
+            const std::optional<std::string> refusal = LinkKmlRefusal(link, side);
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->rfind(caption, 0), 0u) << *refusal;
+            EXPECT_THROW(WriteLinkSiteView(link, side, app.Path()), std::invalid_argument);
+            EXPECT_THROW(WriteLinkExport(link, app.Path()), std::invalid_argument);
+            EXPECT_TRUE(std::filesystem::is_empty(app.Path()));
+        }
+    }
+    // Blanks between groups of three digits are read.
+    LinkParameters link = Link();
+    link.TxAntennaHeight = "1 000";
+    EXPECT_FALSE(LinkKmlRefusal(link, LinkSide::Tx));
 }
 
 TEST(LinkKmlFiles, LinkExportShowsTheFrequencyBothWays) {

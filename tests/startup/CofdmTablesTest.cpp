@@ -344,6 +344,13 @@ TEST(CofdmTables, BoxesNormaliseTheirTextWhenLeft) {
     EXPECT_EQ(CofdmCnTextOnLeave(".45"), "0.5");
     EXPECT_EQ(CofdmCnTextOnLeave("dB"), "dB");  // no number: kept for Store to refuse
     EXPECT_EQ(CofdmCnTextOnLeave("12,5"), "12,5");
+    // A text Store refuses stays as typed: never rewritten into a longer one.
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", ""}) {
+        EXPECT_EQ(CofdmCnTextOnLeave(text), text);
+        EXPECT_EQ(CofdmGiTextOnLeave(text), text);
+        EXPECT_TRUE(CofdmBoxesRefusal(text, "224")) << text;
+        EXPECT_TRUE(CofdmBoxesRefusal("21.7", text)) << text;
+    }
     EXPECT_EQ(CofdmGiTextOnLeave("224.9"), "224");
     EXPECT_EQ(CofdmGiTextOnLeave("letters"), "letters");
     EXPECT_EQ(CofdmGiTextOnLeave("-0.4"), "-1");  // rounded down

@@ -67,7 +67,9 @@ TEST(SiteManager, AnElevationThatIsNoNumberIsRefusedAndAnEmptyOneIsZero) {
         const char* typed;
         const char* stored;  // nullptr: refused
     } cases[] = {{"abc", nullptr}, {"12,5", nullptr}, {"1e39", nullptr}, {"90O1", nullptr},
-                 {"", "0.0"},      {"-0", "0.0"},     {"-500", "-500.0"}, {"8848", "8848.0"}};
+                 {"5 6", nullptr}, {"12abc", nullptr}, {"1e300", nullptr}, {"1e-400", nullptr},
+                 {"5d3", nullptr}, {"9001", nullptr},
+                 {"", "0.0"},      {"-0", "0.0"},     {"-500", "-500.0"}, {"8848", "8848.0"}, {"1 452.5", "1452.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ManagerFixture f;

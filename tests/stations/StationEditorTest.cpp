@@ -441,6 +441,42 @@ TEST(StationEditorCommit, TextThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsSto
     }
 }
 
+// A number its field cannot keep is not tidied when the box is left (no 31-digit rewrite of
+// "1e30"): the text stays as typed and the commit refuses it with the field's range.
+TEST(StationEditorCommit, ANumberItsFieldCannotKeepStaysAsTyped) {
+    struct Case {
+        int box;  // a Text1 box; -2 the elevation
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {kPowerBox, "1e30", "TX Power"},      {kFrequencyBox, "1e20", "Frequency"},
+        {kHeightBox, "2e6", "Height"},        {kTiltBox, "-1e9", "Tilt"},
+        {kRotationBox, "40000", "Rotation"}, {kDelayBox, "1e38", "Local Delay"},
+        {-2, "1e30", "Elevation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " = \"" + c.text + "\"");
+        EditorFixture f;
+        const StationRecord before = f.stations.Slot(1);
+        std::string* typed = nullptr;
+        if (c.box >= 0) {
+            f.Type(c.box, c.text);
+            typed = &f.Box(c.box);
+        } else {
+            f.editor.controls.posta[2] = c.text;
+            f.editor.posta_LostFocus(2);
+            typed = &f.editor.controls.posta[2];
+        }
+        EXPECT_EQ(*typed, c.text);
+        f.ui.shown.clear();
+        EXPECT_FALSE(f.Store());
+        ASSERT_EQ(f.ui.Messages().size(), 1u);
+        EXPECT_EQ(f.ui.Messages()[0].rfind("Check " + std::string(c.caption) + " value: valid range", 0), 0u)
+            << f.ui.Messages()[0];
+        ExpectSameNumbers(f.stations.Slot(1), before);
+    }
+}
+
 // "-0" is 0 where 0 is in range, and an empty elevation is "not given": both are stored as 0.
 TEST(StationEditorCommit, MinusZeroAndAnEmptyElevationAreStoredAsZero) {
     EditorFixture f;

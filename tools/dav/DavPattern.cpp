@@ -9,7 +9,10 @@
 
 namespace nebw::dav {
 
-double BoxValue(std::string_view text) { return LeadingNumber(text); }
+NumberBoxText DavBox(int campi, int i, const std::string& text) {
+    const int step = campi == kLast30Degrees ? 30 : 10;
+    return {std::to_string(step * i) + "\u00B0", text, true, BoxType::Double, kLowestDav, kHighestDav};
+}
 
 DavPattern ComputeDavPattern(const std::vector<double>& values) {
     const std::size_t count = values.size();
@@ -58,6 +61,13 @@ std::string WithDefaultExtension(const std::string& path) {
 DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,
                                    const std::string& antennaFolder, UserInteraction& ui) {
     if (campi < 10) return DavWriteResult::NoTable;
+    std::vector<NumberBoxText> boxes;
+    for (int i = 0; i <= campi; ++i)
+        boxes.push_back(DavBox(campi, i, i < static_cast<int>(boxTexts.size()) ? boxTexts[static_cast<std::size_t>(i)] : ""));
+    if (std::optional<std::string> refusal = NotANumberMessage(boxes)) {
+        ui.Message(*refusal, "dAv");
+        return DavWriteResult::NotNumbers;
+    }
     const auto chosen =
         ui.ChooseSaveFile("Crea file PAT", antennaFolder + "/", {FileFilter{"File pat", {"*.pat"}}});
     if (!chosen || chosen->empty()) return DavWriteResult::Cancelled;
@@ -66,8 +76,7 @@ DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& bo
         return DavWriteResult::KeptOldFile;
     try {
         std::vector<double> values;
-        for (int i = 0; i <= campi; ++i)
-            values.push_back(i < static_cast<int>(boxTexts.size()) ? BoxValue(boxTexts[static_cast<std::size_t>(i)]) : 0.0);
+        for (const NumberBoxText& box : boxes) values.push_back(BoxValue(box).value_or(0));  // empty is 0
         // The old file goes only when the new one is complete.
         ReplaceFileContents(path, DavPatternText(ComputeDavPattern(values)));
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // the values as relative fields, interpolated linearly in the field, the 72 pattern lines.
 
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "stations/AntennaPatterns.h"
 
 #include <array>
@@ -23,9 +24,9 @@ inline constexpr int kLast10Degrees = 35;  // campi after "Ogni 10°"
 inline constexpr double kLowestDav = -1000;
 inline constexpr double kHighestDav = 1000;
 
-// A box's value: the number at the start of its text, "." as decimal point, blanks skipped;
-// empty or non-numeric text reads 0, "12,5" reads 12.
-double BoxValue(std::string_view text);
+// Box i of the table whose last box is `campi`, as a refusal names it: its azimuth ("30°").
+// An empty box is 0; any other text must be a number from kLowestDav to kHighestDav.
+NumberBoxText DavBox(int campi, int i, const std::string& text);
 
 // Values that cannot give a pattern (a power so large that its field overflows).
 class DavValueError : public std::runtime_error {
@@ -54,7 +55,8 @@ enum class DavWriteResult {
     NotNumbers,  // a box holds text that is no number: named, nothing asked or written
 };
 
-// "Crea file PAT": boxes 0..campi of boxTexts are read; the file is chosen through the seam's save
+// "Crea file PAT": boxes 0..campi of boxTexts are read (a box that holds no number is refused
+// naming it, NotNumbers, before any question); the file is chosen through the seam's save
 // dialog in antennaFolder (".pat" added when the name has no extension), an existing file is
 // replaced only after Yes and only by a complete new one.
 DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,

@@ -97,7 +97,8 @@ DavWriteResult Form1::Command3_Click() {
     std::vector<NumberBox> shown;
     for (int i = 0; i <= campi_ && campi_ >= 10; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        shown.push_back({dav[n], Std(gr[n]->text()), true, BoxType::Double, kLowestDav, kHighestDav});
+        const NumberBoxText box = DavBox(campi_, i, Std(dav[n]->text()));
+        shown.push_back({dav[n], box.caption, box.emptyAllowed, box.type, box.lowest, box.highest});
     }
     if (!BoxesHoldNumbers(ui_, shown, "dAv")) return DavWriteResult::NotNumbers;
     std::vector<std::string> texts;

@@ -715,7 +715,7 @@ void Form13::Check6_Click() {
             const int at = Combo2->currentIndex();
             MsgS = at >= 0 ? Std(Combo2->itemText(at)) : std::string();
             // No entry chosen reads as slot 0, which has no samples before a log is read.
-            NFreMis = std::max<std::int64_t>(0, FrequencySlot(LeadingNumber(MsgS)));
+            NFreMis = std::max<std::int64_t>(0, FrequencySlot(BoxNumber(MsgS).value_or(0)));
             ShowSampleCount();
             FillCombo1(PiCodesOfSlot(store, static_cast<int>(NFreMis)));
             Combo2->setEnabled(true);
@@ -736,7 +736,7 @@ void Form13::Combo2_Click() {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Frequency", [this] {
         MsgS = Text(Combo2);
-        NFreMis = FrequencySlot(LeadingNumber(MsgS));
+        NFreMis = FrequencySlot(BoxNumber(MsgS).value_or(0));
         ShowSampleCount();
         FillCombo1(PiCodesOfPickedFrequency(state_.measurements.fm, static_cast<int>(NFreMis)));
     });

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
@@ -40,8 +41,9 @@ MpProjectRows Form09::ListedProjects() const {
     for (std::size_t i = 0; i < mp.MpProjectList.size(); ++i) {
         rows.files.push_back(mp.MpProjectList[i]);
         rows.checked.push_back(RowSelected(static_cast<int>(i)));
-        // "<n> TX": the count leads the detail.
-        rows.txCounts.push_back(i < mp.MpRows.size() ? static_cast<int>(LeadingNumber(mp.MpRows[i].PfF)) : 0);
+        // "<n> TX": the count is the detail's first word.
+        const std::string detail = i < mp.MpRows.size() ? mp.MpRows[i].PfF : std::string();
+        rows.txCounts.push_back(static_cast<int>(BoxNumber(detail.substr(0, detail.find(' '))).value_or(0)));
     }
     return rows;
 }
@@ -75,7 +77,7 @@ void Form09::PerformStudy() {
             windows_.ui.Message(kNoTerrainRunMessage);
             return;
         }
-        if (LeadingNumber(Std(lblMPTB->text())) != 0) RunStationTable();
+        if (BoxNumber(Std(lblMPTB->text())).value_or(0) != 0) RunStationTable();
         else RunProjectFolder();
     });
 }

@@ -46,10 +46,10 @@ private:
 // whole km are the radius, and under 1 km every point would be out of reach and -200.00 written
 // throughout.
 bool RadiusBoxValid(const QLineEdit& box, UserInteraction& ui) {
-    if (!BoxesHoldNumbers(ui, {{&box, "Max RdC (Km)", false, BoxType::Double, -HUGE_VAL, kWidestRadiusKm}}))
+    if (!BoxesHoldNumbers(ui, {{&box, kTenderRadiusCaption, false, BoxType::Double, -HUGE_VAL, kWidestRadiusKm}}))
         return false;
     if (BoxNumber(Std(box.text())).value_or(0) >= 1) return true;
-    ui.Message("Max RdC (Km): a number of 1 or more is needed");
+    ui.Message(std::string(kTenderRadiusCaption) + ": a number of 1 or more is needed");
     return false;
 }
 
@@ -176,6 +176,10 @@ void FormPDVB::Run() {
     } catch (const TenderListNotCorrect& list) {
         ShowIdle();
         ui_.Message(FileNotCorrectMessage(list.what()));
+        return;
+    } catch (const std::invalid_argument& refusal) {
+        ShowIdle();
+        ui_.Message(refusal.what());
         return;
     }
     ShowIdle();

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/CommandScope.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
@@ -573,7 +574,7 @@ void Form08::Picture2_MouseDown(double x, double y) {
     LarGraf = Picture2->width() - 2 * margin;
     const QString length = values_.at("lblDistTot")->text();
     if (length.isEmpty()) return;  // no link shown
-    const double lengthKm = LeadingNumber(Std(length));
+    const double lengthKm = BoxNumber(Std(length)).value_or(0);
     const std::optional<std::string> shown = DistanceReadout(x, y, Picture2->width(), margin, lengthKm);
     if (!shown) return;
     Text1->setText(Qs(*shown));

@@ -565,6 +565,8 @@ void Form04::TrattaSingola_GPT() {
 }
 
 void Form04::SaveRadioLink() {
+    // A box that holds no number is named first: the file would be one Open refuses.
+    if (std::optional<std::string> refusal = LinkFileRefusal(state_.settings.Link)) return ui_.Message(*refusal);
     // The file holds the boxes with the date of their result: never another link's date.
     const LinkRunResult* shown = CurrentLinkResult(LinkOfNow::Boxes);
     if (!shown) return ui_.Message(LinkResultOutOfDateMessage("Save"));
@@ -582,6 +584,7 @@ void Form04::ExportLinkKml() {
 }
 
 void Form04::ShowSiteView(LinkSide side) {
+    if (std::optional<std::string> refusal = LinkKmlRefusal(state_.settings.Link, side)) return ui_.Message(*refusal);
     OpenExportedFile(ui_, WriteLinkSiteView(state_.settings.Link, side, state_.program.AppPath));
 }
 

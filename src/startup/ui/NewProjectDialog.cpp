@@ -5,6 +5,7 @@
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/KmlFile.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
@@ -317,7 +318,7 @@ void Form03::LoadSteps() {
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
     windows_.Refresh(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
-    state_.map.MapScale = LeadingNumber(Text(scala));
+    state_.map.MapScale = BoxNumber(Text(scala)).value_or(0);
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
@@ -554,7 +555,7 @@ void Form03::Combo2_Click() {
     posta[9]->setText(QString::fromStdString(site->Longitude));
     posta[10]->setText(QString::fromStdString(site->Latitude));
     StationRecord& slot0 = state_.stations.Slot(0);
-    slot0.TxGroundElev = static_cast<float>(LeadingNumber(site->Elevation));
+    slot0.TxGroundElev = static_cast<float>(BoxNumber(site->Elevation).value_or(0));
     Text1->setText(QString::fromStdString(site->Name));
     slot0.TxSiteName = Text(Text1);
     Combo3->setEditText(QString::fromStdString(site->Name));

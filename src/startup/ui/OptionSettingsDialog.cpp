@@ -417,7 +417,7 @@ void Form06::Form_Activate() {
         Text1[i]->setText(QString::number(options_.levels.LevelScaleValue(i + 1)));
         SetColourBox(i, options_.levels.LevelScaleColour(i + 1));
     }
-    StonSea->setChecked(LeadingNumber(Text1[30]->text().toStdString()) == 1);
+    StonSea->setChecked(BoxNumber(Text1[30]->text().toStdString()).value_or(0) == 1);
     options_.PropStudyOnSea = StonSea->isChecked();
 
     {
@@ -492,9 +492,9 @@ void Form06::text2_Click(int row) {
 }
 
 void Form06::Text3_LostFocus() {
-    // Text that is no number stays as typed, for the save to refuse naming the box.
-    if (const std::optional<double> height = BoxNumber(Text3->text().toStdString()))
-        Text3->setText(QString::fromStdString(FormatNumber(*height, "#0.0")));
+    // Text the save refuses stays as typed, for the save to refuse naming the box.
+    if (const std::optional<std::string> shown = RxHeightLeftText(Text3->text().toStdString()))
+        Text3->setText(QString::fromStdString(*shown));
 }
 
 void Form06::optMenu_Click() {

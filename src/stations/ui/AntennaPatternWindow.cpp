@@ -2,6 +2,7 @@
 #include "stations/ui/AntennaPatternWindow.h"
 
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/ui/WindowKit.h"
 #include "stations/StationSlots.h"
@@ -216,14 +217,14 @@ void Form17::DrawAntenna(int im, double AngVv, double angH) {
 void Form17::picH_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double X, double Y) {
     const double a = AzimuthOfClick(PolarGeometryOf(picH->ScaleWidth(), picH->ScaleHeight()), X, Y);
     aH->setText(QString::fromStdString(NumberText(a)));
-    DrawAntenna(slot_, LeadingNumber(aV->text().toStdString()), LeadingNumber(aH->text().toStdString()));
+    DrawAntenna(slot_, BoxNumber(aV->text().toStdString()).value_or(0), BoxNumber(aH->text().toStdString()).value_or(0));
 }
 
 void Form17::picV_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, double X, double Y) {
     const auto tilt = TiltOfClick(CartesianGeometryOf(picV->ScaleWidth(), picV->ScaleHeight()), X, Y);
     if (!tilt) return;
     aV->setText(QString::fromStdString(NumberText(*tilt)));
-    DrawAntenna(slot_, LeadingNumber(aV->text().toStdString()), LeadingNumber(aH->text().toStdString()));
+    DrawAntenna(slot_, BoxNumber(aV->text().toStdString()).value_or(0), BoxNumber(aH->text().toStdString()).value_or(0));
 }
 
 void Form17::Image3_Click() { close(); }

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TerrainTiles.h"
 #include "core/ui/SortedComboBox.h"
@@ -392,7 +393,7 @@ void Form05::ShowSlot(int slot) {
 void Form05::PickSlot(int slot) { Text2->setText(QString::number(slot + 1)); }
 
 int Form05::ShownSlot() const {
-    const double s = std::nearbyint(LeadingNumber(Text2->text().toStdString())) - 1;
+    const double s = std::nearbyint(BoxNumber(Text2->text().toStdString()).value_or(0)) - 1;
     return s >= 0 && s < kStationSlotCount ? static_cast<int>(s) : -1;
 }
 
@@ -424,7 +425,7 @@ double Form05::ShowFirstChannel(const FirstChannelDefaults& first) {
     Combo1->setCurrentIndex(0);
     Text1[kFrequencyBox]->setText(Qs(first.FrequencyText));
     if (first.FrequencyEnabled) Text1[kFrequencyBox]->setEnabled(*first.FrequencyEnabled);
-    return LeadingNumber(Std(Text1[kFrequencyBox]->text()));
+    return first.TxFreqMHz;  // the box's text read back
 }
 
 void Form05::Form_Activate(QWidget* previous) {

@@ -11,6 +11,7 @@
 #include "core/Geodesy.h"
 #include "core/TextFile.h"
 #include "radiolink/LinkComputation.h"
+#include "radiolink/LinkFile.h"
 #include "radiolink/LinkResult.h"
 #include "startup/SettingsFile.h"
 #include "support/SampleProgram.h"
@@ -379,6 +380,22 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
     EXPECT_NE(kml->find("Freq TX 10370 MHz</description>"), std::string::npos);
     EXPECT_NE(kml->find("<name>MONTALTO</name>"), std::string::npos);
     EXPECT_TRUE(s.ui.Messages().empty());
+
+    // Save with a box that holds no number names the box and writes nothing: the file saved
+    // before stays as it was and Open still reads it.
+    for (const char* text : {"41 dBi", "5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", ""}) {
+        SCOPED_TRACE(text);
+        link.tr_gatx->setText(text);
+        s.ui.shown.clear();
+        s.ui.files = {saved};
+        s.ui.answers = {Answer::Yes};
+        result.findChild<QAction*>("salvatrt")->trigger();
+        const std::vector<std::string> messages = s.ui.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind("\"TX Antenna Gain\": ", 0), 0u) << messages[0];
+        EXPECT_EQ(ReadFileBytes(saved), bytes);
+        EXPECT_TRUE(DecodeLinkFile(*bytes).has_value());
+    }
 }
 
 // A run, then a link file opened while its result is shown (Link Study, Open): the result window

@@ -469,6 +469,40 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
     }
 }
 
+// Leaving the height box rewrites only a height it takes; a text the save refuses stays as typed,
+// and the refusal quotes at most 40 characters of it.
+TEST(Form06, LeavingTheHeightBoxNeverRewritesATextItRefuses) {
+    const std::string longDigits(300, '7');
+    struct Case {
+        std::string typed;
+        std::string shown;  // after the box is left
+    } cases[] = {
+        {"12.54", "12.5"}, {"1 000", "1000.0"}, {"-0", "0.0"},
+        {"1e300", "1e300"}, {"5 6", "5 6"}, {"12abc", "12abc"}, {"12,5", "12,5"}, {"1e39", "1e39"},
+        {"1e-400", "1e-400"}, {"abc", "abc"}, {"5d3", "5d3"}, {"", ""}, {"1000.5", "1000.5"},
+        {longDigits, longDigits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.typed.substr(0, 20) + "\"");
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        Show(w);
+        w.Text3->setText(QString::fromStdString(c.typed));
+        Key(w.Text3, Qt::Key_Return);
+        EXPECT_EQ(w.Text3->text().toStdString(), c.shown);
+        w.Command3->click();
+        if (c.shown == c.typed) {  // every height the box takes is shown rewritten
+            ASSERT_EQ(f.ui.Messages().size(), 1u);
+            const std::string& refusal = f.ui.Messages()[0];
+            EXPECT_EQ(refusal.rfind("\"RX Antenna Height\"", 0), 0u) << refusal;
+            EXPECT_EQ(refusal.find(std::string(41, '7')), std::string::npos) << "quotes at most 40 characters";
+            EXPECT_EQ(f.options, Typical());
+        } else {
+            EXPECT_EQ(f.options.propagation.PropRxHeight, std::stof(c.shown));
+        }
+    }
+}
+
 // The largest and smallest value each box takes goes through the option file and back unchanged,
 // and "-0" is taken as 0.
 TEST(Form06, TheWidestValuesOfEveryBoxGoThroughTheOptionFile) {

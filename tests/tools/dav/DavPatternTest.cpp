@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nebw::dav {
@@ -99,10 +100,11 @@ TEST(DavPattern, TenDegreeTableClosesTheCircleAtTheMean) {
     for (int j = 0; j < 6; ++j) EXPECT_DOUBLE_EQ(q.field[static_cast<std::size_t>(66 + j)], r350 + j * (1.0 - r350) / 6);
 }
 
-TEST(DavPattern, BoxValuesReadTheLeadingNumber) {
-    const std::pair<const char*, double> cases[] = {{"", 0}, {"abc", 0}, {"12,5", 12}, {" 4.5 ", 4.5},
-                                                    {"-3", -3}, {"1e1", 10}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(BoxValue(text), value) << text;
+TEST(DavPattern, BoxesAreReadWhole) {
+    const std::pair<const char*, double> cases[] = {{" 4.5 ", 4.5}, {"-3", -3}, {"1e1", 10}, {"1 000", 1000}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(BoxValue(DavBox(11, 0, text)), value) << text;
+    EXPECT_EQ(DavBox(11, 3, "").caption, "90\u00B0");
+    EXPECT_EQ(DavBox(35, 3, "").caption, "30\u00B0");
 }
 
 class DavWrite : public ::testing::Test {
@@ -144,8 +146,6 @@ TEST_F(DavWrite, OverwriteQuestionAndFailures) {
     const Case cases[] = {
         {"No keeps the old file", Answer::No, "1", DavWriteResult::KeptOldFile, true, nullptr},
         {"Yes replaces it", Answer::Yes, "1", DavWriteResult::Written, false, nullptr},
-        {"an overflow keeps it and says why", Answer::Yes, "1e308", DavWriteResult::Failed, true,
-         "Errore su creazione file PAT..."},
     };
     for (const Case& c : cases) {
         const std::string path = app.Write("antenne/old.pat", "old");
@@ -169,6 +169,34 @@ TEST_F(DavWrite, OverwriteQuestionAndFailures) {
     ui.shown.clear();
     EXPECT_EQ(WriteDavPatternFile(35, boxes, Folder(), ui), DavWriteResult::Cancelled);  // no file chosen
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A box that holds no number, or one outside the boxes' range, is refused naming its azimuth before
+// any question: no file is chosen and the old one stays. Typed numbers go through the file and back.
+TEST_F(DavWrite, ABoxThatHoldsNoNumberWritesNothing) {
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e308", "1e-400", "abc", "5d3", "-1001"}) {
+        SCOPED_TRACE(text);
+        const std::string path = app.Write("antenne/old.pat", "old");
+        ui.shown.clear();
+        ui.files = {path};
+        ui.answers = {Answer::Yes};
+        boxes = std::vector<std::string>(36, "10");
+        boxes[7] = text;
+        EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), DavWriteResult::NotNumbers);
+        EXPECT_EQ(*ReadFileBytes(path), "old");
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{*BoxRefusal(DavBox(11, 7, text))});
+        EXPECT_EQ(ui.Messages()[0].rfind("\"210\u00B0\"", 0), 0u) << ui.Messages()[0];
+    }
+    // An empty box is 0; the rest are written as typed.
+    boxes = std::vector<std::string>(36, "");
+    const std::vector<std::string> typed = {"10", "4", " 10 ", "1e1", "10.0", "", "10", "10", "10", "10", "10", "-0"};
+    std::copy(typed.begin(), typed.end(), boxes.begin());
+    ui.shown.clear();
+    ui.files = {Folder() + "/typed.pat"};
+    EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), DavWriteResult::Written);
+    const std::vector<double> values = {10, 4, 10, 10, 10, 0, 10, 10, 10, 10, 10, 0};
+    EXPECT_EQ(*ReadFileBytes(Folder() + "/typed.pat"), DavPatternText(ComputeDavPattern(values)));
 }
 
 }  // namespace
