@@ -180,6 +180,8 @@ TEST(OldPopulationFile, SummaryOfTheLines) {
          "roma1.nep: 1 damaged line left out (the first is line 3)."},
         {"no item at all", {}, 0, "", kOldErrPastEnd, ""},
         {"blank lines only", {"", "   "}, 0, "", kOldErrPastEnd, ""},
+        {"a byte-order mark alone", {"\xEF\xBB\xBF"}, 0, "", kOldErrPastEnd, ""},
+        {"a byte-order mark and blank lines", {"\xEF\xBB\xBF", "   "}, 0, "", kOldErrPastEnd, ""},
         {"no usable line", {title, "98.5 CORTO"}, 0, "", kOldErrPastEnd, ""},
     };
     for (const Case& c : cases) {
