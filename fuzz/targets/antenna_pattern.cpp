@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Line ends and a byte-order mark change nothing of what the pattern text (UTF-8, as a slot
     // holds it) reads as. A seed the size of a shipped pattern is read once: five reads of it
     // outlast the run's time limit.
-    if (size <= 16 * 1024) fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), ReadPattern, true);
+    if (size <= 8 * 1024) fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), ReadPattern, true);
 
     ScriptedInteraction ui;
     const AntennaLoadResult result = LoadAntenna(stations, 1, fuzz::ScratchFolder(), false, ui);

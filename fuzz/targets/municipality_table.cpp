@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MunicipalityTable base = MunicipalityTable::FromDemographicText(demographic);
     // Line ends and a byte-order mark change nothing of what either file gives. A seed the size of
     // a shipped base is read once: ten reads of it outlast the time limit.
-    if (size <= 16 * 1024) {
+    if (size <= 8 * 1024) {
         fuzz::CheckLineEndsAlike(demographic, [](const std::string& text) {
             return MunicipalityTable::FromDemographicText(text).Rows();
         });

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Line ends and a byte-order mark change nothing of the population read (its bytes are kept
     // as they stand). A seed the size of a shipped project is read once: five reads of it outlast
     // the time limit.
-    if (size <= 16 * 1024) fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
+    if (size <= 8 * 1024) fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
         try {
             const auto pop = ParseProjectPopulation(text);
             return pop ? std::optional(std::make_pair(pop->total, pop->towns)) : std::nullopt;

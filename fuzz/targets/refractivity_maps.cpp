@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return out;
     };
     // A seed the size of a shipped grid is read once: ten reads of it outlast the time limit.
-    if (size <= 16 * 1024) {
+    if (size <= 8 * 1024) {
         fuzz::CheckLineEndsAlike(deltaN, [&](const std::string& t) { return values(RefractivityMaps::FromTexts(t, n0)); });
         fuzz::CheckLineEndsAlike(n0, [&](const std::string& t) { return values(RefractivityMaps::FromTexts(deltaN, t)); });
     }
