@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +114,16 @@ std::vector<std::string> LineEndVariants(std::string_view text, bool utf8) {
     } else {
         // A marked file is UTF-8: the same text, written in UTF-8 behind the mark.
         out.push_back(std::string(kMark) + (utf8 ? out[0] : Cp1252ToUtf8(out[0])));
+    }
+    return out;
+}
+
+std::string TableReadText(const TableRead& read) {
+    std::string out = read.refusal + "|" + std::to_string(read.damaged.count) + "|" + std::to_string(read.damaged.first);
+    for (const TableRecord& r : read.records) {
+        out += "\n" + std::to_string(r.line) + ":" + std::to_string(r.kind);
+        for (const std::string& f : r.fields) out += "|" + f;
+        for (const std::string& f : r.extra) out += "+" + f;
     }
     return out;
 }

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace nebw {
+struct TableRead;
+}
+
 namespace nebw::fuzz {
 
 inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
@@ -41,6 +45,10 @@ inline std::size_t Occurrences(std::string_view text, std::string_view what) {
 // reads the text itself.
 std::vector<std::string> LineEndVariants(std::string_view text, bool utf8 = false);
 
+// A table read as one text (refusal, damaged lines, every record's line, kind and fields), so
+// that two reads compare.
+std::string TableReadText(const TableRead& read);
+
 // A folder of this process, created on first use and removed when the process ends.
 const std::string& ScratchFolder();
 // A fresh, empty sub-folder of the scratch folder (emptied again on every call).
@@ -56,6 +64,15 @@ std::map<std::string, std::string> Snapshot(const std::string& folder);
 [[noreturn]] void Fail(const std::string& what);
 inline void Check(bool ok, const std::string& what) {
     if (!ok) Fail(what);
+}
+
+// Every line-end variant of `text` (LineEndVariants) reads as the text itself: `read` takes a
+// text and gives what a reader made of it, in a form that compares with ==.
+template <class Read>
+void CheckLineEndsAlike(const std::string& text, const Read& read, bool utf8 = false) {
+    const auto original = read(text);
+    for (const std::string& variant : LineEndVariants(text, utf8))
+        Check(read(variant) == original, "line ends and a byte-order mark change nothing read");
 }
 
 }  // namespace nebw::fuzz

@@ -5,7 +5,12 @@
 #include "stations/AntennaPatterns.h"
 #include "stations/ErpTables.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace nebw;
 
@@ -14,6 +19,18 @@ namespace {
 bool SamePattern(const AntennaPattern& a, const AntennaPattern& b) {
     return std::memcmp(&a.HorizontalPatternTable, &b.HorizontalPatternTable, sizeof a.HorizontalPatternTable) == 0 &&
            std::memcmp(&a.AntennaMatrix, &b.AntennaMatrix, sizeof a.AntennaMatrix) == 0;
+}
+
+using PatternValues = std::tuple<double, bool, std::array<double, kPatternSamples>, int, int, std::vector<double>>;
+
+// What a pattern text reads as; nothing for a text that is refused.
+std::optional<PatternValues> ReadPattern(const std::string& text) {
+    try {
+        const AntennaPatternData d = ParseAntennaPattern(text);
+        return PatternValues{d.gain, d.hasVerticalTable, d.horizontalField, d.azimuthBlocks, d.rowSamples, d.verticalField};
+    } catch (const AntennaPatternError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -29,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AntennaPattern before = stations.Pattern(1);
     const double gain = slot.TxGain;
     const auto unit = slot.TxGainIsDbi;
+
+    // Line ends and a byte-order mark change nothing of what the pattern text (UTF-8, as a slot
+    // holds it) reads as. A seed the size of a shipped pattern is read once: five reads of it
+    // outlast the run's time limit.
+    if (size <= 8 * 1024) fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), ReadPattern, true);
 
     ScriptedInteraction ui;
     const AntennaLoadResult result = LoadAntenna(stations, 1, fuzz::ScratchFolder(), false, ui);

@@ -15,6 +15,19 @@ void ComputeAndStore(const CofdmTable& table, const CofdmChoice& choice) {
     (void)StoreCofdmParameters(cn, gi, true, choice);
 }
 
+// A load as text: its outcome, and the lists and every field of a table loaded.
+std::string LoadText(const CofdmTableLoad& load) {
+    std::string out = std::to_string(static_cast<int>(load.status)) + "|" + load.problem;
+    if (!load.table) return out;
+    for (const CofdmList& list : load.table->Lists()) {
+        out += "\n" + list.Caption;
+        for (const std::string& item : list.Items) out += "|" + item;
+    }
+    for (int line = 0; line < 64; ++line)
+        for (int field = 0; field < 32; ++field) out += "|" + load.table->Field(line, field);
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* service = services[data[0] % 3];
     const std::string app = fuzz::FreshFolder("app");
     fuzz::WriteScratch("app/" + CofdmTableFileName(CofdmTableKindFor(service)), fuzz::Bytes(data + 1, size - 1));
+    const std::string name = "app/" + CofdmTableFileName(CofdmTableKindFor(service));
+    // Line ends and a byte-order mark change nothing of what is loaded.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data + 1, size - 1), [&](const std::string& text) {
+        fuzz::WriteScratch(name, text);
+        return LoadText(LoadCofdmTable(app, service, CofdmTableUse::Compute));
+    });
+    fuzz::WriteScratch(name, fuzz::Bytes(data + 1, size - 1));
     const CofdmTableLoad load = LoadCofdmTable(app, service, CofdmTableUse::Compute);
     if (load.status != CofdmTableStatus::Loaded) {
         fuzz::Check(load.status == CofdmTableStatus::Invalid && !load.table, "a refused table holds nothing");

@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(d.DabDrawnCount >= d.rows.DabMapRowCount(), "a row per drawn sample at most");
     }
 
+    fuzz::CheckLineEndsAlike(text, [](const std::string& t) { return ParseDabMapOptions(t); });
     if (const auto options = ParseDabMapOptions(text)) {
         const auto again = ParseDabMapOptions(Utf8ToCp1252(DabMapOptionsLine(*options)));
         bool plain = true;

@@ -17,8 +17,10 @@
 using namespace nebw;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto [first, second] = fuzz::SplitAtNul(fuzz::Bytes(data, size));
-    const std::size_t firstBreaks = fuzz::Occurrences(first, "\r\n");
+    const fuzz::TwoTexts texts = fuzz::SplitAtNul(fuzz::Bytes(data, size));
+    const std::string& first = texts.first;
+    const std::string& second = texts.second;
+    const std::size_t firstLines = TextLinesOf(first).size();
     const AdminProgress progress = [](int box, const std::string&) {
         fuzz::Check(box >= 1 && box <= 3, "progress goes to one of the three boxes");
     };
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ScriptedInteraction ui;
         fuzz::Check(ConvertIstatResidents(app, progress, ui), "the residents convert");
         const auto out = ReadFileBytes(JoinPath(app, "istat22.idd"));
-        fuzz::Check(out && fuzz::Occurrences(*out, "\r\n") == firstBreaks, "istat22.idd has a line per base line");
+        fuzz::Check(out && fuzz::Occurrences(*out, "\r\n") == firstLines, "istat22.idd has a line per base line");
     }
     {
         // A list with no line to take is refused and writes nothing.
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool converted = ConvertMunicipalBoundaries(app, progress, ui);
         const auto out = ReadFileBytes(JoinPath(app, "geo/itctybound.ctb"));
         fuzz::Check(converted == out.has_value(), "the boundaries are written exactly when the list is taken");
-        fuzz::Check(!out || fuzz::Occurrences(*out, "\r\n") <= firstBreaks + 1, "a boundary line per municipality at most");
+        fuzz::Check(!out || fuzz::Occurrences(*out, "\r\n") <= firstLines, "a boundary line per municipality at most");
     }
     {
         ScriptedInteraction ui;
@@ -59,5 +61,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(taken == 0 ? !out : out && fuzz::Occurrences(*out, "\r\n") == taken,
                     "velmora.csv has a line per station");
     }
+    // Line ends and a byte-order mark in either text change nothing of what the converters write
+    // (the point file is of fixed records without line ends: it keeps the second text as it is).
+    const auto written = [&](const std::string& one, const std::string& two) {
+        const AdminProgress quiet = [](int, const std::string&) {};
+        const std::string folder = fuzz::FreshFolder("app");
+        for (const char* name : {"istat16.idd", "istat99.txt", "istat15.txt", "velmora/velmora.txt"})
+            fuzz::WriteScratch(std::string("app/") + name, one);
+        for (const char* name : {"ISTAT20221231.txt", "projects/client/ro-one.csv"})
+            fuzz::WriteScratch(std::string("app/") + name, two);
+        fuzz::WriteScratch("app/geo/gr-TOT.sin", second);
+        ScriptedInteraction ui;
+        std::vector<std::string> out;
+        out.push_back(std::to_string(ConvertIstatResidents(folder, quiet, ui)));
+        out.push_back(std::to_string(ConvertMunicipalBoundaries(folder, quiet, ui)));
+        out.push_back(std::to_string(ImportVelmora(folder, quiet, ui)));
+        for (const char* name : {"istat22.idd", "geo/itctybound.ctb", "velmora/velmora.csv"})
+            out.push_back(ReadFileBytes(JoinPath(folder, name)).value_or("(none)"));
+        return out;
+    };
+    fuzz::CheckLineEndsAlike(first, [&](const std::string& text) { return written(text, second); });
+    fuzz::CheckLineEndsAlike(second, [&](const std::string& text) { return written(first, text); });
     return 0;
 }

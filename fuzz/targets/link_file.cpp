@@ -9,7 +9,9 @@
 #include "radiolink/LinkInput.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace nebw;
 
@@ -42,6 +44,19 @@ bool OneLine(const LinkFileContents& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes = fuzz::Bytes(data, size);
     const auto first = DecodeLinkFile(bytes);
+    // Line ends and a byte-order mark change nothing of what is decoded. The older versions are
+    // records of bytes: behind a mark they stay the same bytes.
+    const std::string_view plain = std::string_view(bytes).substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    const std::string head(TrimBlanks(plain.substr(0, 3), " "));
+    const bool records = head == "*" || head == "**" || head == "**a";
+    fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
+        std::optional<std::vector<std::string>> read;
+        if (const auto decoded = DecodeLinkFile(text)) {
+            read.emplace();
+            for (const std::string* t : Texts(*decoded)) read->push_back(*t);
+        }
+        return read;
+    }, records);
     if (!first) return 0;
     const std::string& pol = first->Link.Polarisation;
     fuzz::Check(pol == "Vertical" || pol == "Horizontal" || pol == "Dual", "the polarisation is one of three words");

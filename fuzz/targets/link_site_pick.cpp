@@ -7,7 +7,9 @@
 #include "radiolink/LinkWindow.h"
 #include "stations/SiteFile.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace nebw;
 
@@ -33,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(OneLine(site->Name) && OneLine(site->Longitude) && OneLine(site->Latitude) && OneLine(site->Elevation),
                     "a site's fields are one line each");
     }
+    // Line ends and a byte-order mark change nothing of the site picked.
+    fuzz::CheckLineEndsAlike(input.first, [&](const std::string& text) {
+        fuzz::WriteScratch("sites/site.sit", text);
+        ScriptedInteraction quiet;
+        const auto site = PickLinkSite(path, input.second, quiet);
+        return site ? std::optional(std::vector<std::string>{site->Name, site->Longitude, site->Latitude, site->Elevation})
+                    : std::nullopt;
+    });
     ScriptedInteraction ui;
     fuzz::Check(!PickLinkSite(fuzz::ScratchFolder() + "/sites/missing.sit", input.second, ui), "no site file, no site");
     fuzz::Check(ui.Messages().size() == 1, "a missing site file is said");

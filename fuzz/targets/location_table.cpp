@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "startup/LocationTable.h"
 
+#include <string>
+
 using namespace nebw;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int p = kLocationPercentFirst; p <= kLocationPercentLast; ++p) table(p) = static_cast<std::int16_t>(p);
     const LocationProbabilityTable before = table;
     const LocationTableLoad load = LoadLocationTable(app, table);
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [](const std::string& text) { return ParseLocationTable(text); });
     if (load.status != LocationTableStatus::Loaded) {
         fuzz::Check(table == before, "a refused locpr.txt changes nothing");
         fuzz::Check(!load.message.empty(), "a refused locpr.txt is reported");

@@ -3,6 +3,7 @@
 // copies File 1's first line, keeps only lines it renumbered or cut after their coordinates, and
 // its numbers never go down; the DAB merge is File 1 whole and File 2 after five lines.
 #include "FuzzSupport.h"
+#include "core/TextFile.h"
 #include "measurements/LogMerge.h"
 
 #include <string>
@@ -59,6 +60,19 @@ void CheckDab(std::string_view file1, std::string_view file2) {
     }
 }
 
+// The merge of the dialog over two files: its message and the merged file, or its refusal.
+std::string MergedFiles(const char* service, const std::string& one, const std::string& two) {
+    fuzz::FreshFolder("merge");
+    const std::string a = fuzz::WriteScratch("merge/a.txt", one), b = fuzz::WriteScratch("merge/b.txt", two);
+    const std::string out = fuzz::ScratchFolder() + "/merge/out.txt";
+    try {
+        const LogMergeOutcome outcome = MergeLogFiles(service, a, b, out);
+        return outcome.Message(a, b) + "|" + ReadFileBytes(out).value_or("(none)");
+    } catch (const LogMergeError& e) {
+        return std::string("refused: ") + e.what();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,5 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file2 = nul == std::string::npos ? file1 : all.substr(nul + 1);
     CheckFm(file1, file2);
     CheckDab(file1, file2);
+    // The dialog reads each file through its viewer's layout: line ends and a byte-order mark in
+    // either change nothing merged.
+    const std::string one(file1), two(file2);
+    for (const char* service : {"RADIO", "DAB VHF"}) {
+        fuzz::CheckLineEndsAlike(one, [&](const std::string& text) { return MergedFiles(service, text, two); });
+        fuzz::CheckLineEndsAlike(two, [&](const std::string& text) { return MergedFiles(service, one, text); });
+    }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace nebw;
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [demographic, popol] = fuzz::SplitAtNul(fuzz::Bytes(data, size));
 
     const MunicipalityTable base = MunicipalityTable::FromDemographicText(demographic);
+    // Line ends and a byte-order mark change nothing of what either file gives. A seed the size of
+    // a shipped base is read once: ten reads of it outlast the time limit.
+    if (size <= 8 * 1024) {
+        fuzz::CheckLineEndsAlike(demographic, [](const std::string& text) {
+            return MunicipalityTable::FromDemographicText(text).Rows();
+        });
+        fuzz::CheckLineEndsAlike(popol, [&](const std::string& text) {
+            MunicipalityTable folder = base, stations = base;
+            const std::string folderSaid = folder.MergePopulation(text, 54.0);
+            const std::string stationsSaid = stations.MergeStationPopulation(text, 54.0);
+            return std::make_tuple(folderSaid, folder.Rows(), stationsSaid, stations.Rows());
+        });
+    }
     fuzz::Check(base.DataRows() <= base.Rows().size(), "data rows within the table");
     for (const std::string& row : base.Rows())
         fuzz::Check(row.find("\r\n") == std::string::npos, "a row holds no line break");

@@ -36,6 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const OldFileError& e) {
         fuzz::Check(e.Number() == kOldErrPastEnd, "only an input past the end");
     }
+    // Line ends and a byte-order mark change nothing of what the population file gives.
+    fuzz::CheckLineEndsAlike(bytes, [&](const std::string& text) {
+        fuzz::WriteScratch("old/P.NEP", text);
+        try {
+            const PopulationSummary s = ReadOldPopulationFile(PopulationFilePath(folder, "P.NEB"));
+            return std::to_string(s.servedPopulation) + "|" + s.mainMunicipality + "|" + s.damagedMessage;
+        } catch (const OldFileError& e) {
+            return "error " + std::to_string(e.Number());
+        }
+    });
     const std::string table = CoverageTableText(bytes);
     fuzz::Check(table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0, "the table ends with CR LF");
     return 0;

@@ -19,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set.cofdm.CofdmGuard = 3;
     set.MapTransparency = 80;
     const OptionSet before = set;
+    // Line ends and a byte-order mark change nothing of what is loaded.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [&](const std::string& text) {
+        fuzz::WriteScratch("app/option2.txt", text);
+        OptionSet read = before;
+        ScriptedInteraction quiet;
+        return LoadFileOption(read, app, "option", std::string("DAB VHF"), quiet) ? std::optional(read) : std::nullopt;
+    });
+    fuzz::WriteScratch("app/option2.txt", fuzz::Bytes(data, size));
     ScriptedInteraction ui;
     if (!LoadFileOption(set, app, "option", std::string("DAB VHF"), ui)) {
         fuzz::Check(set == before, "a refused option file changes nothing");

@@ -4,6 +4,8 @@
 #include "core/OwnCurves.h"
 #include "core/ScriptedInteraction.h"
 
+#include <utility>
+
 using namespace nebw;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OwnCurveTable before = table;
     ScriptedInteraction ui;
     const OwnCurvesLoad load = LoadCurves(app, "NEB Curves VKQ", table, ui);
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [](const std::string& text) {
+        OwnCurveTable read;
+        const bool ok = ReadOwnCurveText(text, read);
+        return std::make_pair(ok, read);
+    });
     if (load != OwnCurvesLoad::Loaded) {
         fuzz::Check(table == before, "a refused nebcrv.txt changes nothing");
         return 0;

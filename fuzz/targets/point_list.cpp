@@ -29,6 +29,8 @@ bool Near(const std::string& a, const std::string& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::optional<StudyPointRows> taken = DecodePointList(fuzz::Bytes(data, size));  // what Open takes
+    // Line ends and a byte-order mark change nothing of what is taken.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [](const std::string& text) { return DecodePointList(text); });
     if (!taken) return 0;
     const StudyPointRows& first = *taken;
     for (const StudyPoint& point : first) {

@@ -13,6 +13,8 @@
 #include "studies/StudyState.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace nebw;
 
@@ -37,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)ParseProjectPopulation(bytes);
     } catch (const ProjectCodecError&) {
     }
+    // Line ends and a byte-order mark change nothing of the population read (its bytes are kept
+    // as they stand). A seed the size of a shipped project is read once: five reads of it outlast
+    // the time limit.
+    if (size <= 8 * 1024) fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
+        try {
+            const auto pop = ParseProjectPopulation(text);
+            return pop ? std::optional(std::make_pair(pop->total, pop->towns)) : std::nullopt;
+        } catch (const ProjectCodecError&) {
+            return std::optional<std::pair<double, int>>(std::make_pair(-1.0, -1));
+        }
+    });
 
     fuzz::FreshFolder("projects");
     const std::string path = fuzz::WriteScratch("projects/fuzz.NEB", bytes);

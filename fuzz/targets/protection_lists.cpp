@@ -28,5 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const TenderPoint& p : read.points)
             fuzz::Check(FieldNumber(p.lonText) && FieldNumber(p.latText), "a point's coordinates read as numbers");
     }
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
+        std::string read;
+        for (const PdvListKind kind : {PdvListKind::National, PdvListKind::Foreign, PdvListKind::T2National,
+                                       PdvListKind::T2Foreign, PdvListKind::Dab}) {
+            const PdvList list = ParsePdvList(kind, text);
+            read += "\n" + list.refusal + "|" + std::to_string(list.damaged.count) + "|" +
+                    std::to_string(list.damaged.first) + "|" + std::to_string(list.lastIndex);
+            for (const PdvLine& line : list.lines)
+                read += "\n" + std::to_string(static_cast<int>(line.kind)) + "|" + std::to_string(line.count) + "|" + line.text;
+        }
+        for (const TenderList kind : {TenderList::National, TenderList::Foreign, TenderList::Population}) {
+            const TenderListRead list = ReadTenderList(text, kind);
+            read += "\n" + std::to_string(list.hasHeader) + "|" + std::to_string(list.skipped) + "|" +
+                    std::to_string(list.damaged.count) + "|" + std::to_string(list.damaged.first);
+            for (const TenderPoint& p : list.points) read += "\n" + p.id + "|" + p.lonText + "|" + p.latText;
+        }
+        return read;
+    });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "core/MapWindow.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "mapview/MapMarkers.h"
 #include "stations/SiteFile.h"
 
@@ -33,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(marker.fullName.compare(0, marker.name.size(), marker.name) == 0,
                     "a marker's tip is the start of the site's name");
     }
+
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [&](const std::string& text) {
+        fuzz::WriteScratch("sites/site.sit", text);
+        std::vector<std::string> read = {fuzz::TableReadText(ReadSiteFile(path))};
+        for (SiteListRule rule : {SiteListRule::Startup, SiteListRule::EveryLine, SiteListRule::TwoFields})
+            for (const std::string& name : SiteListNames(path, rule)) read.push_back(name);
+        for (const std::string& line : ReadSiteFileLines(path)) read.push_back(line);
+        return read;
+    });
 
     // Rewritten, the file keeps every non-empty line.
     WriteSiteFileLines(path, lines);

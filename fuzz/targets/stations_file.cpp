@@ -2,6 +2,7 @@
 // and the line a slot writes for it.
 #include "FuzzSupport.h"
 #include "core/TextFile.h"
+#include "core/TextTable.h"
 #include "stations/StationsFile.h"
 
 using namespace nebw;
@@ -20,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)FindStationLine(lines, names[i]);
         }
     }
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(fuzz::Bytes(data, size), [&](const std::string& text) {
+        fuzz::WriteScratch("stations/stations.sta", text);
+        std::vector<std::string> read = ReadStationLines(path);
+        read.push_back(fuzz::TableReadText(ReadStationsFile(path)));
+        for (const char* service : {"RADIO", "TV", "DAB VHF", "DVBT", "DVBT-2"})
+            for (const std::string& name : FillStationList(path, service)) read.push_back(name);
+        return read;
+    });
     for (const auto& l : lines) {
         const auto fields = SplitText(l, ';');
         if (fields.size() > 13) (void)ReadsAsStereo(fields[13]);

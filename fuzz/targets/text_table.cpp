@@ -29,15 +29,6 @@ const TableLayout& Layout() {
     return layout;
 }
 
-std::string Canonical(const TableRead& read) {
-    std::string out = read.refusal + "|" + std::to_string(read.damaged.count) + "|" + std::to_string(read.damaged.first);
-    for (const TableRecord& r : read.records) {
-        out += "\n" + std::to_string(r.line) + ":" + std::to_string(r.kind);
-        for (const std::string& f : r.fields) out += "|" + f;
-    }
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,9 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     fuzz::Check(read.damaged.count == 0 || read.damaged.first > 1, "the header is never damaged");
-    const std::string canonical = Canonical(read);
-    for (const std::string& variant : fuzz::LineEndVariants(bytes))
-        fuzz::Check(Canonical(ReadTableBytes(variant, Layout(), "fuzz.txt")) == canonical,
-                    "line ends and a byte-order mark do not change what is read");
+    fuzz::CheckLineEndsAlike(bytes, [](const std::string& text) {
+        return fuzz::TableReadText(ReadTableBytes(text, Layout(), "fuzz.txt"));
+    });
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "startup/UpdateCheck.h"
 
+#include <utility>
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 using namespace nebw;
@@ -14,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string app = fuzz::FreshFolder("app");
     fuzz::WriteScratch(std::string("app/") + kUpdateSettingsFileName, whole);
     const UpdateSettings settings = ReadUpdateSettings(app);
+    // Line ends and a byte-order mark change nothing of what is read.
+    fuzz::CheckLineEndsAlike(whole, [&](const std::string& text) {
+        fuzz::WriteScratch(std::string("app/") + kUpdateSettingsFileName, text);
+        const UpdateSettings read = ReadUpdateSettings(app);
+        return std::make_pair(read.server, read.publickey);
+    });
     if (!settings.server.empty()) (void)UpdateAreaAddress(settings.server);
     (void)IsUpdatePublicKey(settings.publickey);
 

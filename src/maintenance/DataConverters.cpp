@@ -27,22 +27,35 @@ public:
 
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s, " ")); }
 
-// The pieces of a text cut at every CR LF; the piece after the last one is the last element.
-std::vector<std::string> Pieces(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
-        out.push_back(bytes.substr(from, at - from));
-    out.push_back(bytes.substr(from));
-    return out;
-}
-
 std::string ReadInput(const std::string& path) {
     const std::string found = FindFileAnyCase(path);
     if (found.empty()) throw ConvertError(path + ": file not found");
     auto bytes = ReadFileBytes(found);
     if (!bytes) throw ConvertError(path + ": cannot be read");
     return std::move(*bytes);
+}
+
+// Lines kept whole, blank ones too: a converter that copies the lines it does not change splits
+// each line itself.
+const TableLayout& WholeLinesLayout() {
+    static const TableLayout made = [] {
+        TableLayout layout;
+        layout.name = "converter input lines";
+        layout.kinds = {WholeLine("line", true)};
+        layout.kindOf = [](std::string_view, int) { return 0; };
+        layout.skipBlankLines = false;
+        layout.mayBeEmpty = true;
+        return layout;
+    }();
+    return made;
+}
+
+// The lines of an input (UTF-8), cut as every table is: any line end, a last line without one.
+std::vector<std::string> InputLines(const std::string& path) {
+    std::vector<std::string> lines;
+    for (const TableRecord& r : ReadTableBytes(ReadInput(path), WholeLinesLayout(), path).records)
+        lines.push_back(r.fields.at(0));
+    return lines;
 }
 
 // An input read through its layout; a refused one ends the command, naming the file.
@@ -99,16 +112,16 @@ bool Guarded(UserInteraction& ui, const char* title, Work work) {
 
 bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
     return Guarded(ui, "Istat per ETA'", [&] {
-        const std::vector<std::string> base = Pieces(ReadInput(JoinPath(appPath, "istat16.idd")));
-        const std::vector<std::string> list = Pieces(ReadInput(JoinPath(appPath, "ISTAT20221231.txt")));
+        const std::vector<std::string> base = InputLines(JoinPath(appPath, "istat16.idd"));
+        const std::vector<std::string> list = InputLines(JoinPath(appPath, "ISTAT20221231.txt"));
         std::map<std::string, std::string> residents;  // the last line of a name wins
-        for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
             const std::vector<std::string> f = SplitText(list[i], '\t');
             if (f.size() >= 4) residents[Trim(f[0])] = f[3];
         }
         std::string out;
         int unmatched = 0;
-        for (std::size_t i = 0; i + 1 < base.size(); ++i) {
+        for (std::size_t i = 0; i < base.size(); ++i) {
             std::vector<std::string> f = SplitText(base[i], '\t');
             if (f.size() < 4) {
                 out += base[i] + "\r\n";
@@ -126,7 +139,7 @@ bool ConvertIstatResidents(const std::string& appPath, const AdminProgress& prog
             progress(2, unmatched ? std::to_string(unmatched) : "");
             ui.Yield();
         }
-        WriteOutput(JoinPath(appPath, "istat22.idd"), out);
+        WriteOutput(JoinPath(appPath, "istat22.idd"), Utf8ToCp1252(out));
     });
 }
 

@@ -185,7 +185,8 @@ const TableLayout& NepPopulationLayout() {
 
 TableRead ReadNepPopulationTable(std::string_view bytes, const std::string& path) {
     TableRead read = ReadTableBytes(bytes, NepPopulationLayout(), path);
-    if (TrimBlanks(bytes, " \t\r\n").empty() || (read.records.empty() && read.damaged.Any())) {
+    // A file of blanks is refused, with or without a byte-order mark before them.
+    if (TrimBlanks(TableTextOf(bytes, false), " \t\r\n").empty() || (read.records.empty() && read.damaged.Any())) {
         read.records.clear();
         read.refusal = FileNotCorrectMessage(path);
     }

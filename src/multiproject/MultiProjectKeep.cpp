@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "multiproject/LineRecords.h"
 #include "core/TextTable.h"
 #include "mapview/MapViewState.h"
 #include "stations/SiteFile.h"
@@ -85,25 +86,16 @@ const TableLayout& StationTmpLayout() {
              number("rotation"), number("tilt"), number("height")})};
         layout.onDamaged = OnDamagedLine::Refuse;
         // The words and ranges of the station's own fields.
-        layout.check = [](const TableRecord& r) {
-            try {
-                (void)StationFromTmpLine(r, StationRecord{});
-            } catch (const std::invalid_argument&) {
-                return false;
-            }
-            return true;
-        };
+        layout.check = ConvertsWithoutError([](const TableRecord& r) { return StationFromTmpLine(r, StationRecord{}); });
         return layout;
     }();
     return made;
 }
 
 StationRecord StationFromTmpLine(std::string_view line, StationRecord s) {
-    TableLayout one = StationTmpLayout();
-    one.check = nullptr;  // the station below is the check
-    const TableRead read = ReadTableBytes(line, one, kStationTmpFileName);
-    if (read.Refused() || read.records.size() != 1) throw std::invalid_argument(kStationTmpFileName + std::string(" is damaged"));
-    return StationFromTmpLine(read.records.front(), s);
+    const std::optional<TableRecord> record = ReadOneLine(line, StationTmpLayout(), kStationTmpFileName);
+    if (!record) throw std::invalid_argument(kStationTmpFileName + std::string(" is damaged"));
+    return StationFromTmpLine(*record, s);
 }
 
 StationRecord StationFromTmpLine(const TableRecord& record, StationRecord s) {

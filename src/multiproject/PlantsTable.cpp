@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "multiproject/LineRecords.h"
 
 #include <cctype>
 #include <cmath>
@@ -89,14 +90,7 @@ const TableLayout& PlantsTableLayout() {
             return line.find_first_not_of(" \t;") == std::string_view::npos ? kTableSkip : 0;
         };
         // A number its station field cannot hold damages the line too.
-        layout.check = [](const TableRecord& r) {
-            try {
-                (void)PlantStation(r, "", StationRecord{});
-            } catch (const std::invalid_argument&) {
-                return false;
-            }
-            return true;
-        };
+        layout.check = ConvertsWithoutError([](const TableRecord& r) { return PlantStation(r, "", StationRecord{}); });
         return layout;
     }();
     return made;
@@ -179,11 +173,9 @@ StationRecord PlantStation(const TableRecord& record, const std::string& appPath
 }
 
 StationRecord PlantStation(std::string_view line, const std::string& appPath, StationRecord slot) {
-    TableLayout one = PlantsTableLayout();
-    one.check = nullptr;  // the station below is the check
-    const TableRead read = ReadTableBytes(line, one, "");
-    if (read.records.size() != 1 || read.damaged.Any()) throw std::invalid_argument("a damaged plants table line");
-    return PlantStation(read.records.front(), appPath, slot);
+    const std::optional<TableRecord> record = ReadOneLine(line, PlantsTableLayout(), "");
+    if (!record) throw std::invalid_argument("a damaged plants table line");
+    return PlantStation(*record, appPath, slot);
 }
 
 }  // namespace nebw

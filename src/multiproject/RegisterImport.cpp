@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
+#include "multiproject/LineRecords.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/PatternFileText.h"
 
@@ -224,11 +225,10 @@ ImportedStation ImportRegisterLine(const TableRecord& r, int number, const std::
 
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder) {
     TableLayout one = RegisterLayout();
-    one.check = nullptr;  // the forming below is the check
     one.kindOf = nullptr;  // validity is the whole register's test
-    const TableRead read = ReadTableBytes(line, one, "");
-    if (read.records.size() != 1 || read.damaged.Any() || read.records.front().kind != 0) throw RegisterNotValid();
-    return ImportRegisterLine(read.records.front(), number, antennaFolder);
+    const std::optional<TableRecord> record = ReadOneLine(line, std::move(one), "");
+    if (!record || record->kind != 0) throw RegisterNotValid();
+    return ImportRegisterLine(*record, number, antennaFolder);
 }
 
 ImportedRegister ImportRegister(std::string_view bytes, const std::string& antennaFolder, const std::string& path) {

@@ -1,5 +1,6 @@
 // The core readers in the registry of the damage sweep.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "core/OwnCurves.h"
@@ -21,7 +22,7 @@ std::string TableText(const OwnCurveTable& table) {
 ReaderEntry OwnCurveEntry() {
     ReaderEntry e;
     e.layout = "own-curve table";
-    e.sample = ReadFileBytes((std::filesystem::path(NEBW_BUILT_APP_DIR) / kOwnCurvesFileName).string()).value_or("");
+    e.sample = ShippedSample(kOwnCurvesFileName);
     e.fileName = kOwnCurvesFileName;
     e.line = 2;
     e.separator = ',';
@@ -29,12 +30,11 @@ ReaderEntry OwnCurveEntry() {
     e.read = [](const std::string& goodPath, const std::string& path) {
         ScriptedInteraction ui;
         OwnCurveTable table;
-        const auto folderOf = [](const std::string& p) { return std::filesystem::path(p).parent_path().string(); };
-        LoadCurves(folderOf(goodPath), kOwnCurvesModelName, table, ui);
+        LoadCurves(FolderOfFile(goodPath), kOwnCurvesModelName, table, ui);
         const OwnCurveTable before = table;
         ui.shown.clear();
         ReaderOutcome out;
-        out.refused = LoadCurves(folderOf(path), kOwnCurvesModelName, table, ui) != OwnCurvesLoad::Loaded;
+        out.refused = LoadCurves(FolderOfFile(path), kOwnCurvesModelName, table, ui) != OwnCurvesLoad::Loaded;
         for (const std::string& m : ui.Messages()) out.message += m + "\n";
         out.taken = TableText(table);
         out.records = out.refused ? 0 : 12;
@@ -47,7 +47,7 @@ ReaderEntry OwnCurveEntry() {
 ReaderEntry RefractivityEntry() {
     ReaderEntry e;
     e.layout = "refractivity map";
-    e.sample = ReadFileBytes((std::filesystem::path(NEBW_BUILT_APP_DIR) / "dn50.txt").string()).value_or("");
+    e.sample = ShippedSample("dn50.txt");
     e.fileName = "dn50.txt";
     e.line = 2;
     // Numbers parted by runs of blanks: the second number of the line, by its columns.
@@ -60,7 +60,7 @@ ReaderEntry RefractivityEntry() {
     e.read = [](const std::string&, const std::string& path) {
         ScriptedInteraction ui;
         // Read once at start, into maps of their own: there is nothing loaded before to keep.
-        const RefractivityMaps maps = RefractivityMaps::Load(std::filesystem::path(path).parent_path().string(), ui);
+        const RefractivityMaps maps = RefractivityMaps::Load(FolderOfFile(path), ui);
         ReaderOutcome out;
         out.refused = !maps.HasDeltaN();
         for (const std::string& m : ui.Messages()) out.message += m + "\n";

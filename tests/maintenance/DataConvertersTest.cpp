@@ -2,10 +2,12 @@
 
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/LineEnds.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace nebw::NEBW_UNIT {
@@ -50,24 +52,57 @@ TEST(IstatResidents, LastMatchWinsExactNamesResidentsVerbatim) {
     app.Write("istat16.idd", title + "\r\n" + BaseLine(" Roma ", "1") + "\r\n" + BaseLine("San Vito", "2") + "\r\n" +
                                  BaseLine("MILANO", "3") + "\r\n" + "short\tline\r\n" +
                                  Fields({"1", "2", "3", "4", "5", "6", "7", "8", "Torino"}) + "\r\n" +
-                                 BaseLine("Lost", "9"));  // no CR LF: left out
+                                 BaseLine("Lost", "9"));  // no CR LF: still a line
     app.Write("istat20221231.TXT", Fields({"Roma", "x", "x", " 100 "}) + "\r\n" + Fields({"Roma ", "x", "x", "200"}) +
                                        "\r\n" + Fields({"San  Vito", "x", "x", "300"}) + "\r\n" +
                                        Fields({"Milano", "x", "x", "400"}) + "\r\n" + Fields({"Torino", "x", "x", "5"}) +
                                        "\r\n" + Fields({"Lost", "x", "x"}) + "\r\n");
     ASSERT_TRUE(ConvertIstatResidents(app.Path(), boxes.Progress(), ui));
     const auto lines = FileLines(app.File("istat22.idd"));
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], title + "\t");
     EXPECT_EQ(lines[1], BaseLine(" Roma ", "200") + "\t") << "last match wins";
     EXPECT_EQ(lines[2], BaseLine("San Vito", "2") + "\t") << "inner blanks never match";
     EXPECT_EQ(lines[3], BaseLine("MILANO", "3") + "\t") << "letter case never matches";
     EXPECT_EQ(lines[4], "short\tline") << "under four fields: unchanged";
     EXPECT_EQ(lines[5], Fields({"1", "2", "3", "4", "5", "6", "7", "8", "Torino"}) + "\t") << "under 21: no residents";
-    EXPECT_EQ(lines[6], "");
-    EXPECT_EQ(boxes.text[1], "5");
-    EXPECT_EQ(boxes.text[2], "3");  // title, San Vito, MILANO
+    EXPECT_EQ(lines[6], BaseLine("Lost", "9") + "\t") << "a last line without its line end";
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(boxes.text[1], "6");
+    EXPECT_EQ(boxes.text[2], "4");  // title, San Vito, MILANO, Lost
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Both inputs read alike whatever their line ends, a byte-order mark before UTF-8 text, or a last
+// line without its line end; the output is the 8-bit text with CR LF lines.
+TEST(IstatResidents, LineEndsAndMarkReadAlike) {
+    const std::string title = Fields({"ID", "REG", "PROV", "C", "a", "b", "c", "d", "NOME"});
+    const std::string base = title + "\r\n" + BaseLine("Forl\xEC", "1") + "\r\n\r\nshort\tline\r\n" + BaseLine("Roma", "2") + "\r\n";
+    const std::string list = Fields({"Forl\xEC", "x", "x", "70"}) + "\r\n" + Fields({"Roma", "x", "x", "80"}) + "\r\n";
+    const std::string expected = title + "\t\r\n" + BaseLine("Forl\xEC", "70") + "\t\r\n\r\nshort\tline\r\n" +
+                                 BaseLine("Roma", "80") + "\t\r\n";
+    const auto unended = [](const std::string& t) { return t.substr(0, t.find_last_not_of("\r\n") + 1); };
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& crlfText)> write;
+    };
+    const Case cases[] = {
+        {"CR LF", [](const std::string& t) { return t; }},
+        {"LF", [](const std::string& t) { return test::WithLineEnds(t, "\n"); }},
+        {"CR", [](const std::string& t) { return test::WithLineEnds(t, "\r"); }},
+        {"last line unended", unended},
+        {"LF, last line unended", [&](const std::string& t) { return unended(test::WithLineEnds(t, "\n")); }},
+        {"UTF-8 behind a mark", [](const std::string& t) { return "\xEF\xBB\xBF" + Cp1252ToUtf8(t); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder app;
+        Boxes boxes;
+        ScriptedInteraction ui;
+        app.Write("istat16.idd", c.write(base));
+        app.Write("ISTAT20221231.txt", c.write(list));
+        ASSERT_TRUE(ConvertIstatResidents(app.Path(), boxes.Progress(), ui)) << c.what;
+        EXPECT_EQ(ReadFileBytes(app.File("istat22.idd")).value_or(""), expected) << c.what;
+    }
 }
 
 TEST(MunicipalBoundaries, ReferencePointAndRuns) {

@@ -1,5 +1,6 @@
 // The maintenance readers in the registry of the damage sweep.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "core/ScriptedInteraction.h"
@@ -75,17 +76,16 @@ ReaderEntry NepFile() {
     // "Convert NEP to CSV" converts every population file of the chosen file's folder, each into the
     // table beside it.
     e.read = [](const std::string& goodPath, const std::string& path) {
-        const auto folderOf = [](const std::string& p) { return std::filesystem::path(p).parent_path().string(); };
-        const std::string goodTable = JoinPath(folderOf(goodPath), "roma.csv");
-        const std::string table = JoinPath(folderOf(path), "roma.csv");
+        const std::string goodTable = JoinPath(FolderOfFile(goodPath), "roma.csv");
+        const std::string table = JoinPath(FolderOfFile(path), "roma.csv");
         ScriptedInteraction ui;
         ui.files.push_back(goodPath);
-        ConvertNepFolder(folderOf(goodPath), [](int, const std::string&) {}, ui);
+        ConvertNepFolder(FolderOfFile(goodPath), [](int, const std::string&) {}, ui);
         const std::string before = ReadFileBytes(goodTable).value_or("");
         if (table != goodTable) ReplaceFileContents(table, before);
         ui.shown.clear();
         ui.files.push_back(path);
-        ConvertNepFolder(folderOf(path), [](int, const std::string&) {}, ui);
+        ConvertNepFolder(FolderOfFile(path), [](int, const std::string&) {}, ui);
         ReaderOutcome out;
         for (const std::string& m : ui.Messages()) out.message += m + "\n";
         out.refused = out.message.find("File not correct...") != std::string::npos;

@@ -1,6 +1,7 @@
 #include "maintenance/OldProjectFiles.h"
 
 #include "core/TextFile.h"
+#include "support/LineEnds.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,8 @@ TEST(OldPopulationFile, SummaryOfTheLines) {
          "roma1.nep: 1 damaged line left out (the first is line 3)."},
         {"no item at all", {}, 0, "", kOldErrPastEnd, ""},
         {"blank lines only", {"", "   "}, 0, "", kOldErrPastEnd, ""},
+        {"a byte-order mark alone", {"\xEF\xBB\xBF"}, 0, "", kOldErrPastEnd, ""},
+        {"a byte-order mark and blank lines", {"\xEF\xBB\xBF", "   "}, 0, "", kOldErrPastEnd, ""},
         {"no usable line", {title, "98.5 CORTO"}, 0, "", kOldErrPastEnd, ""},
     };
     for (const Case& c : cases) {
@@ -228,10 +231,8 @@ TEST(OldPopulationFile, ResidentsThatAreNoNumberAreLeftOutAndNamed) {
 
 TEST(OldPopulationFile, LineEndsMarksAndAccentsReadAlike) {
     const std::string good = "Freq.\r\n" + NepLine("ROMA", " 2500") + "\r\n" + NepLine("CANT\xD9", " 9000") + "\r\n";
-    std::string lf = good, cr = good;
-    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
-    for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.replace(at, 2, "\r");
-    for (const std::string& bytes : {good, lf, cr, "\xEF\xBB\xBF" + good, good.substr(0, good.size() - 2)}) {
+    for (const std::string& bytes : {good, test::WithLineEnds(good, "\n"), test::WithLineEnds(good, "\r"),
+                                     "\xEF\xBB\xBF" + good, good.substr(0, good.size() - 2)}) {
         TempFolder dir;
         const PopulationSummary s = ReadOldPopulationFile(dir.Write("x.nep", bytes));
         EXPECT_EQ(s.servedPopulation, 11500);

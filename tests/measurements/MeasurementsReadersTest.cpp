@@ -2,6 +2,7 @@
 // layouts of the DAB receiver log, each on the log the program folder ships, the log merge reading
 // them as File 2, and the DAB viewer's options file.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "measurements/DabLogReader.h"
@@ -17,10 +18,6 @@
 namespace nebw::test {
 
 namespace {
-
-std::string Shipped(const std::string& name) {
-    return ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/" + name).value_or("");
-}
 
 // Every sample of every slot, as the viewers walk them.
 std::string FmTaken(const FmSampleStore& store) {
@@ -147,7 +144,7 @@ std::vector<ReaderEntry> MeasurementsReaders() {
 
     ReaderEntry fm;
     fm.layout = "FM drive-test log";
-    fm.sample = Shipped("misure/stc-messina-taormina.txt");
+    fm.sample = ShippedSample("misure/stc-messina-taormina.txt");
     fm.fileName = "stc-messina-taormina.txt";
     fm.line = 3;  // the first data line of an STC log
     fm.separator = '\t';
@@ -157,7 +154,7 @@ std::vector<ReaderEntry> MeasurementsReaders() {
 
     ReaderEntry qirx;
     qirx.layout = "DAB receiver log";
-    qirx.sample = Shipped("misure/qirx-messina-milazzo-1.txt");
+    qirx.sample = ShippedSample("misure/qirx-messina-milazzo-1.txt");
     qirx.fileName = "qirx-messina-milazzo-1.txt";
     qirx.line = 7;  // the second transmitter heard at the first time stamp
     qirx.separator = '\t';
@@ -167,7 +164,7 @@ std::vector<ReaderEntry> MeasurementsReaders() {
 
     ReaderEntry plain;
     plain.layout = "DAB plain log";
-    plain.sample = Shipped("misure/plain-messina-torrefaro.txt");
+    plain.sample = ShippedSample("misure/plain-messina-torrefaro.txt");
     plain.fileName = "plain-messina-torrefaro.txt";
     plain.line = 2;
     plain.separator = '\t';
@@ -193,7 +190,7 @@ std::vector<ReaderEntry> MeasurementsReaders() {
 
     ReaderEntry options;
     options.layout = "DAB viewer options";
-    options.sample = Shipped(kDabMapOptionsFile);
+    options.sample = ShippedSample(kDabMapOptionsFile);
     options.fileName = kDabMapOptionsFile;
     options.line = 1;  // the file's one line
     options.separator = ';';

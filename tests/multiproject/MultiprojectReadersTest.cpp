@@ -1,5 +1,6 @@
 // The multiproject readers in the registry of the damage sweep.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "multiproject/MultiProjectKeep.h"
@@ -20,22 +21,8 @@ std::string TakenOf(const std::vector<TableRecord>& records) {
     return taken;
 }
 
-// An entry of a ";"-separated or (separator '\0') fixed-column file, damaged on `line`.
-ReaderEntry EntryOf(const char* layout, std::string sample, const char* fileName, int line, char separator) {
-    ReaderEntry e;
-    e.layout = layout;
-    e.sample = std::move(sample);
-    e.fileName = fileName;
-    e.line = line;
-    e.separator = separator;
-    return e;
-}
-
-std::string Shipped(const char* name) { return ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, name)).value(); }
-
 ReaderEntry PlantsTableEntry() {
-    ReaderEntry e = EntryOf("plants table", Shipped("plants-sample.csv"), "plants.csv", 2, ';');
-    e.numberField = 11;  // the power
+    ReaderEntry e = ShippedEntry("plants table", "plants-sample.csv", "plants.csv", 2, ';', 11);  // the power
     e.read = [](const std::string&, const std::string& path) {
         const PlantsTableListing listing = ReadPlantsTableFile(path);
         ReaderOutcome out;
@@ -52,7 +39,7 @@ ReaderEntry PlantsTableEntry() {
 // "Import TD": the good register imported first, so that a refused one must leave the table and
 // patterns it wrote as they were.
 ReaderEntry RegisterEntry() {
-    ReaderEntry e = EntryOf("FM register", Shipped("agcom-sample.txt"), "register.txt", 2, '\0');
+    ReaderEntry e = ShippedEntry("FM register", "agcom-sample.txt", "register.txt", 2, '\0', 1);
     e.numberStart = 253;  // the frequency, columns 254-260
     e.numberWidth = 7;
     e.read = [](const std::string& goodPath, const std::string& path) {
@@ -92,7 +79,7 @@ ReaderEntry KeptStationEntry() {
         s.TxHeightAgl = 30;
         sample += StationTmpLine("RADIO", s) + "\r\n";
     }
-    ReaderEntry e = EntryOf("kept station file", sample, kStationTmpFileName, 2, ';');
+    ReaderEntry e = SampleEntry("kept station file", sample, kStationTmpFileName, 2, ';', 1);
     e.numberField = 8;  // the frequency
     e.read = [](const std::string&, const std::string& path) {
         const TableRead read = ReadTableFile(path, StationTmpLayout());

@@ -1,5 +1,6 @@
 // The pointstudy readers in the registry of the damage sweep.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "core/ScriptedInteraction.h"
@@ -22,7 +23,7 @@ std::string PointsText(const StudyPointRows& rows, int* filled) {
 ReaderEntry PointListEntry() {
     ReaderEntry e;
     e.layout = "point list";
-    e.sample = ReadFileBytes((std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.pdm").string()).value_or("");
+    e.sample = ShippedSample("stretto.pdm");
     e.fileName = "stretto.pdm";
     e.line = 2;  // the first longitude, "S55838.1276"
     e.separator = '\0';
@@ -35,12 +36,12 @@ ReaderEntry PointListEntry() {
         PointStudyState study;
         ScriptedInteraction ui;
         ui.files.push_back(goodPath);
-        OpenPointList(study, std::filesystem::path(goodPath).parent_path().string(), ui);
+        OpenPointList(study, FolderOfFile(goodPath), ui);
         const StudyPointRows before = study.points;
         ui.shown.clear();
         ui.files.push_back(path);
         ReaderOutcome out;
-        out.refused = !OpenPointList(study, std::filesystem::path(path).parent_path().string(), ui);
+        out.refused = !OpenPointList(study, FolderOfFile(path), ui);
         for (const std::string& m : ui.Messages()) out.message += m + "\n";
         out.taken = PointsText(study.points, &out.records);
         out.kept = !out.refused || study.points == before;

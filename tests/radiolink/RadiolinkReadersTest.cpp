@@ -1,5 +1,6 @@
 // The radiolink readers in the registry of the damage sweep.
 
+#include "support/ReaderEntries.h"
 #include "support/ReaderSweep.h"
 
 #include "core/Coordinates.h"
@@ -19,7 +20,7 @@ namespace {
 ReaderEntry LinkFileEntry() {
     ReaderEntry e;
     e.layout = "link file";
-    e.sample = ReadFileBytes((std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string()).value_or("");
+    e.sample = ShippedSample("stretto.trt");
     e.fileName = "stretto.trt";
     e.line = 5;  // the frequency, "7500.000"
     e.separator = '\0';
@@ -31,7 +32,7 @@ ReaderEntry LinkFileEntry() {
     e.read = [](const std::string&, const std::string& path) {
         ScriptedInteraction ui;
         ui.files.push_back(path);
-        const std::optional<LinkFileOpened> opened = OpenRadioLinkFile("", std::filesystem::path(path).parent_path().string(), ui);
+        const std::optional<LinkFileOpened> opened = OpenRadioLinkFile("", FolderOfFile(path), ui);
         ReaderOutcome out;
         out.refused = !opened;
         for (const std::string& m : ui.Messages()) out.message += m + "\n";

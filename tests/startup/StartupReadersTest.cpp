@@ -17,8 +17,6 @@ namespace nebw::test {
 
 namespace {
 
-std::string FolderOfFile(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
-
 ReaderEntry OptionFileEntry() {
     // Damaged at the threshold of entry 2, after the print layout's leading blank.
     ReaderEntry e = ShippedEntry("option file", "option.txt", "option0.txt", 2, ' ', 1);

@@ -101,7 +101,7 @@ ReaderEntry AntennaPatternEntry() {
         ScriptedInteraction ui;
         const auto load = [&](const std::string& file) {
             StationRecord& s = slots.Slot(3);
-            s.TxAntennaDir = std::filesystem::path(file).parent_path().string();
+            s.TxAntennaDir = FolderOfFile(file);
             s.TxAntennaName = "sample";
             s.TxPatternText = kPatternNotLoaded;
             return LoadAntenna(slots, 3, "/nowhere", false, ui);

@@ -5,7 +5,9 @@
 #include "core/TextFile.h"
 #include "support/ReaderSweep.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nebw::test {
@@ -16,18 +18,27 @@ inline std::string ShippedSample(const std::string& name) {
     return ReadFileBytes(std::string(NEBW_BUILT_APP_DIR) + "/" + name).value_or("");
 }
 
-// An entry whose good file is the shipped `sample`, read under `fileName`, damaged at `line` in
-// its number field `numberField` between `separator`s; `read` is set by the caller.
-inline ReaderEntry ShippedEntry(const std::string& layout, const std::string& sample, const std::string& fileName,
-                                int line, char separator, int numberField) {
+// The folder a file stands in: the program folder a reader is given.
+inline std::string FolderOfFile(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// An entry whose good file is `sample`, read under `fileName`, damaged at `line` in its number
+// field `numberField` between `separator`s; `read` is set by the caller.
+inline ReaderEntry SampleEntry(const std::string& layout, std::string sample, const std::string& fileName, int line,
+                               char separator, int numberField) {
     ReaderEntry e;
     e.layout = layout;
-    e.sample = ShippedSample(sample);
+    e.sample = std::move(sample);
     e.fileName = fileName;
     e.line = line;
     e.separator = separator;
     e.numberField = numberField;
     return e;
+}
+
+// The same with the shipped file `sample` as the good file.
+inline ReaderEntry ShippedEntry(const std::string& layout, const std::string& sample, const std::string& fileName,
+                                int line, char separator, int numberField) {
+    return SampleEntry(layout, ShippedSample(sample), fileName, line, separator, numberField);
 }
 
 // Texts joined with "|" after each: a canonical text of the values read.
