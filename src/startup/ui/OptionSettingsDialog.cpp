@@ -324,12 +324,18 @@ void Form06::ShowModelControls() {
     else
         Combo1->setEditText(model);
     // A zero leaves the box as it was: models without percentages keep what the user last chose.
-    if (p.PropTimePercent > 0) {
+    // A box that already reads the value in force keeps its text: the boxes are read at every
+    // key, and rewriting "5 " to "5" would take the blank away and make "5 6" read as 56.
+    const auto shows = [](const char* caption, const QString& text, int value) {
+        return ReadPercentBox(caption, text.toStdString()).percent == value;
+    };
+    if (p.PropTimePercent > 0 && !shows("Time %", itu_tim->currentText(), p.PropTimePercent)) {
         const int t = itu_tim->findText(QString::number(p.PropTimePercent));
         if (t >= 0) itu_tim->setCurrentIndex(t);
         itu_tim->setEditText(QString::number(p.PropTimePercent));
     }
-    if (p.PropLocationPercent > 0) itu_loc->setText(QString::number(p.PropLocationPercent));
+    if (p.PropLocationPercent > 0 && !shows("Loc %", itu_loc->text(), p.PropLocationPercent))
+        itu_loc->setText(QString::number(p.PropLocationPercent));
     if (p.PropClutter > 0 && p.PropClutter <= itu_clut->count()) itu_clut->setCurrentIndex(p.PropClutter - 1);
     const bool itu = PropModelShowsItuBoxes(p.PropModelName);
     for (QWidget* w : std::initializer_list<QWidget*>{itu_tim, itu_loc, itu_clut, lbl_tim, lbl_loc, lbl_clut})

@@ -382,6 +382,8 @@ TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
         {"", "Valid value range 1..99"},    {"0", "Valid value range 1..99"},
         {"100", "Valid value range 1..99"}, {"1e39", "Valid value range 1..99"},
         {"x", *NotANumberMessage({{"Loc %", "x"}})},
+        // Typed key by key: "5 " still reads 5 and must keep its blank, so "5 6" is no number.
+        {"5 6", *NotANumberMessage({{"Loc %", "5 6"}})},
     };
     for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed);
