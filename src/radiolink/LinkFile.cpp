@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "radiolink/LinkWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,10 @@ std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
     l.TxSiteElevation = Formatted(17, "#0.0");
     l.RxSiteElevation = Formatted(18, "#0.0");
     l.Polarisation = TextPolarisation(line(19));
+    // The coordinate lines hold what the boxes showed: a line no box would take is no link file.
+    for (const auto& [text, latitudeFlag] : {std::pair{&l.TxLongitude, 0}, std::pair{&l.TxLatitude, 1},
+                                             std::pair{&l.RxLongitude, 0}, std::pair{&l.RxLatitude, 1}})
+        if (!ReadCoordinate(*text, latitudeFlag, CoordinateForm::Typed).seconds) return std::nullopt;
     return c;
 }
 
@@ -258,6 +263,12 @@ std::string WithLinkFileExtension(const std::string& chosen) {
 std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const std::string& studyDate,
                                              const std::string& studyTime, const std::string& linkFolder,
                                              const std::string& appPath, UserInteraction& ui) {
+    // The file stores only coordinates its reader takes back, as the boxes show them normalised.
+    LinkParameters stored = link;
+    if (const std::optional<std::string> refusal = NormaliseLinkCoordinates(stored)) {
+        ui.Message(*refusal);
+        return std::nullopt;
+    }
     const auto chosen = ui.ChooseSaveFile(kSaveLinkDialogTitle, LinkDialogFolder(linkFolder, appPath),
                                           {{kSaveLinkFilterText, {"*.TRT", "*.trt"}}});
     if (!chosen || chosen->empty()) return std::nullopt;
@@ -265,7 +276,7 @@ std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const s
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && ui.AskYesNo(kLinkOverwriteQuestion) != Answer::Yes) return std::nullopt;
     try {
-        WriteLinkFile(path, link, studyDate, studyTime);
+        WriteLinkFile(path, stored, studyDate, studyTime);
     } catch (const std::exception& error) {
         ui.Message(std::string(kSaveLinkErrorPrefix) + error.what());
         return std::nullopt;

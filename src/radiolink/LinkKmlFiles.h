@@ -11,8 +11,9 @@
 
 namespace nebw {
 
-// One end as the KML documents place it: the name box as it stands, the coordinate boxes through
-// ParseCoord in degrees (0 for a text it cannot read), the antenna height box read as a number.
+// One end as the KML documents place it: the name box as it stands, the coordinate boxes as
+// ReadCoordinate reads a typed text, in degrees (0 for a box that holds no coordinate, which the
+// commands refuse first), the antenna height box read as a number.
 KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side);
 
 // Writes the view of one end (the caller has normalised the coordinate boxes) and returns the
