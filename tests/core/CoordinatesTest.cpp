@@ -154,7 +154,9 @@ TEST(ReadCoordinate, ReadsTheFormsOfItsSourceOnTheGlobe) {
         ASSERT_EQ(r.seconds.has_value(), c.seconds.has_value()) << what;
         if (c.seconds) {
             EXPECT_NEAR(*r.seconds, *c.seconds, 1e-9) << what;
-            if (c.form == F::Typed) EXPECT_EQ(ParseCoord(r.text), *r.seconds) << what << ": the box shows the value";
+            if (c.form == F::Typed) {
+                EXPECT_EQ(ParseCoord(r.text), *r.seconds) << what << ": the box shows the value";
+            }
         }
         EXPECT_EQ(r.offTheGlobe, c.offTheGlobe) << what;
     }

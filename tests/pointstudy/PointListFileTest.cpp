@@ -339,9 +339,10 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         ASSERT_EQ(ui.Messages().size(), 1u) << c.what;
         // The refusal names the file, and its first damaged line where one is.
         EXPECT_EQ(ui.Messages()[0].rfind("File not correct...\npoints.pdm", 0), 0u) << c.what;
-        if (c.damagedLine)
+        if (c.damagedLine) {
             EXPECT_EQ(ui.Messages()[0], "File not correct...\npoints.pdm\nLine " + std::to_string(c.damagedLine) + " is damaged.")
                 << c.what;
+        }
     }
 }
 
