@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "core/Numeric.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 
@@ -83,28 +84,12 @@ double ParseCoord(std::string_view text) {
 }
 
 std::optional<double> ReadStoredCoord(std::string_view text, int latitudeFlag) {
-    if (text.empty()) return std::nullopt;
-    const char first = AsciiUpper(text[0]);
-    const bool known = latitudeFlag == 0 ? (first == 'E' || first == 'W') : (first == 'N' || first == 'S');
-    if (!known) return std::nullopt;
-    const std::size_t degEnd = text.find(kDegreeSign, 1);
-    if (degEnd == std::string_view::npos) return std::nullopt;
-    const std::size_t minStart = degEnd + kDegreeSign.size();
-    const std::size_t minEnd = text.find('\'', minStart);
-    if (minEnd == std::string_view::npos) return std::nullopt;
-    const std::size_t secEnd = text.find("''", minEnd + 1);
-    if (secEnd == std::string_view::npos) return std::nullopt;
-    double degrees = 0, minutes = 0, seconds = 0;
-    if (!ParseWholeNumber(text.substr(1, degEnd - 1), degrees) ||
-        !ParseWholeNumber(text.substr(minStart, minEnd - minStart), minutes) ||
-        !ParseWholeNumber(text.substr(minEnd + 1, secEnd - minEnd - 1), seconds))
-        return std::nullopt;
-    if (!(degrees >= 0) || !(minutes >= 0 && minutes < 60 && minutes == std::floor(minutes)) ||
-        !(seconds >= 0 && seconds < 60))
-        return std::nullopt;
-    const double result = (first == 'W' || first == 'S' ? -1 : 1) * (degrees * 3600 + minutes * 60 + seconds);
-    if (!std::isfinite(result)) return std::nullopt;
-    return result;
+    // Only the CoordinateText itself: a file may carry more after its closing "''".
+    const std::size_t degEnd = text.find(kDegreeSign);
+    const std::size_t minEnd = degEnd == std::string_view::npos ? degEnd : text.find('\'', degEnd);
+    const std::size_t secEnd = minEnd == std::string_view::npos ? minEnd : text.find("''", minEnd + 1);
+    if (secEnd == std::string_view::npos || text.empty() || text[0] == ' ') return std::nullopt;
+    return ReadCoordinate(text.substr(0, secEnd + 2), latitudeFlag, CoordinateForm::Stored).seconds;
 }
 
 double ParsePackedCoord(std::string_view text) {
@@ -134,6 +119,7 @@ namespace {
 struct CoordReading {
     std::string cleaned;
     std::optional<std::string> text;
+    bool offTheGlobe = false;
 };
 
 CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
@@ -167,7 +153,11 @@ CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
         digitPart = std::string(Mid(cleaned, 2, dot - 1));
     }
 
-    // 4. Fixed columns DDDMMSS.
+    // 4. Fixed columns DDDMMSS. Every column and decimal is a digit: "2x" minutes are no 2.
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(digitPart) || (hasPoint && !digits(std::string_view(cleaned).substr(dot + 1)))) return invalid();
     if (digitPart.size() < 5) return invalid();
     digitPart = PadDegreeColumns(std::move(digitPart));
     if (latitudeFlag != 0 && digitPart.size() > 7) return invalid();
@@ -191,21 +181,82 @@ CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
         }
     }
 
-    // 8. Ranges by the form of the text.
-    const char* letter;
-    double limit;
-    if (latitudeFlag == 0) {
-        letter = negative ? "W" : "E";
-        limit = hasPoint ? (negative ? 179 : 180) : (negative ? 180 : 179);
-    } else {
-        letter = negative ? "S" : "N";
-        limit = (hasPoint && negative) ? 79 : 80;
-    }
-    if (!(degrees >= 0 && degrees <= limit) || seconds > 59.99) return invalid();
-    return CoordReading{cleaned, Dms(letter, degrees, minutes, seconds)};
+    // 8. Minutes and seconds below 60 and a position on the globe (the carry above included).
+    if (!(degrees >= 0) || seconds > 59.99) return invalid();
+    const char* letter = latitudeFlag == 0 ? (negative ? "W" : "E") : (negative ? "S" : "N");
+    std::string coordinate = Dms(letter, degrees, minutes, seconds);
+    // The value is that of the text the box shows, so a box read before and after it is
+    // normalised gives the same position.
+    if (!CoordinateInRange(ParseCoord(coordinate), latitudeFlag)) return CoordReading{cleaned, std::nullopt, true};
+    return CoordReading{cleaned, std::move(coordinate)};
+}
+
+// The CoordinateText a file stores: letter of the kind, degrees, minutes, seconds, each a whole
+// number between its marks.
+CoordinateReading ReadStoredText(std::string_view text, int latitudeFlag) {
+    const std::string_view t = TrimBlanks(text, " \t\r");
+    if (t.empty()) return {};
+    const char first = AsciiUpper(t[0]);
+    const bool known = latitudeFlag == 0 ? (first == 'E' || first == 'W') : (first == 'N' || first == 'S');
+    if (!known) return {};
+    const std::size_t degEnd = t.find(kDegreeSign, 1);
+    if (degEnd == std::string_view::npos) return {};
+    const std::size_t minStart = degEnd + kDegreeSign.size();
+    const std::size_t minEnd = t.find('\'', minStart);
+    if (minEnd == std::string_view::npos) return {};
+    const std::size_t secEnd = t.find("''", minEnd + 1);
+    if (secEnd == std::string_view::npos || secEnd + 2 != t.size()) return {};
+    auto part = [](std::string_view s, double& out) { return ParseWholeNumber(TrimBlanks(s, " \t"), out); };
+    double degrees = 0, minutes = 0, seconds = 0;
+    if (!part(t.substr(1, degEnd - 1), degrees) || !part(t.substr(minStart, minEnd - minStart), minutes) ||
+        !part(t.substr(minEnd + 1, secEnd - minEnd - 1), seconds))
+        return {};
+    // FormatCoord writes seconds from 59.95 up as 60.0 without carrying the minute: that text is
+    // the next minute, not a refused one.
+    if (!(degrees >= 0) || !(minutes >= 0 && minutes < 60 && minutes == std::floor(minutes)) ||
+        !(seconds >= 0 && seconds < 60.05))
+        return {};
+    const double value = (first == 'W' || first == 'S' ? -1 : 1) * (degrees * 3600 + minutes * 60 + seconds);
+    if (!std::isfinite(value)) return {};
+    if (!CoordinateInRange(value, latitudeFlag)) return CoordinateReading{std::nullopt, {}, true};
+    return CoordinateReading{value, FormatCoord(value, latitudeFlag)};
 }
 
 }  // namespace
+
+bool CoordinateInRange(double seconds, int latitudeFlag) {
+    return std::fabs(seconds) <= (latitudeFlag == 0 ? kLongitudeLimit : kLatitudeLimit);
+}
+
+CoordinateReading ReadCoordinate(std::string_view text, int latitudeFlag, CoordinateForm form) {
+    if (form == CoordinateForm::Stored) return ReadStoredText(text, latitudeFlag);
+    CoordReading typed = ReadCoordText(text, latitudeFlag);
+    if (!typed.text) return CoordinateReading{std::nullopt, {}, typed.offTheGlobe};
+    const double value = ParseCoord(*typed.text);
+    return CoordinateReading{value, std::move(*typed.text)};
+}
+
+CoordinateBoxReading ReadCoordinateBox(const std::string& caption, std::string_view text, int latitudeFlag) {
+    CoordinateReading reading = ReadCoordinate(text, latitudeFlag, CoordinateForm::Typed);
+    CoordinateBoxReading box;
+    if (reading.seconds) {
+        box.seconds = *reading.seconds;
+        box.text = std::move(reading.text);
+    } else if (reading.offTheGlobe) {
+        box.refusal = "\"" + caption + "\": \"" + std::string(text) + "\" is out of range. Type a " +
+                      (latitudeFlag == 0 ? "longitude from W 180\xC2\xB0 to E 180\xC2\xB0." : "latitude from S 90\xC2\xB0 to N 90\xC2\xB0.");
+    } else {
+        box.refusal = NotACoordinateMessage(caption, std::string(text));
+    }
+    return box;
+}
+
+std::optional<std::string> TidyCoordinateBox(const std::string& caption, std::string& text, int latitudeFlag) {
+    CoordinateBoxReading box = ReadCoordinateBox(caption, text, latitudeFlag);
+    if (box.Refused()) return std::move(box.refusal);
+    text = std::move(box.text);
+    return std::nullopt;
+}
 
 std::optional<std::string> CheckedCoordText(std::string_view text, int latitudeFlag) {
     return ReadCoordText(text, latitudeFlag).text;

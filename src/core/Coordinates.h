@@ -18,21 +18,60 @@ using ArcSecondCoordinate = double;
 
 // latitudeFlag 0 = longitude (E/W), any other value = latitude (N/S).
 std::string FormatCoord(double seconds, int latitudeFlag);
-// 0 on any failure (no separate failure value, as the files expect).
+// 0 on any failure (no separate failure value). Only for a CoordinateText the program formatted
+// itself: what a user typed or a file holds goes through ReadCoordinate.
 double ParseCoord(std::string_view text);
 double ParsePackedCoord(std::string_view text);
 // A CoordinateText a file stores, read only when it is one: its hemisphere letter of the kind
 // (E or W for latitudeFlag 0, N or S otherwise, either case) first, then degrees, whole minutes
 // below 60 and seconds below 60, each a whole number text between its marks; what follows the
 // closing "''" is not read. nullopt for anything else, where ParseCoord would give 0 or a part's
-// leading digits. The value is ParseCoord's.
+// leading digits, and for a position off the globe. The value is ReadCoordinate's.
 std::optional<double> ReadStoredCoord(std::string_view text, int latitudeFlag);
+
+// Every coordinate the program takes lies on the globe: a latitude within 90° of the equator, a
+// longitude within 180° of Greenwich, both ends included.
+inline constexpr double kLatitudeLimit = 90 * 3600.0;
+inline constexpr double kLongitudeLimit = 180 * 3600.0;
+bool CoordinateInRange(double seconds, int latitudeFlag);
+
+// Where a coordinate text comes from, which decides the forms it may take.
+enum class CoordinateForm {
+    // A file field: the CoordinateText only, its hemisphere letter of the kind (either case), blanks
+    // allowed around the field and each number, whole minutes below 60, seconds below 60 (seconds
+    // that round to 60.0, as FormatCoord writes them just below a minute, are the next minute).
+    Stored,
+    // A box: every form NormaliseCoordText cleans (packed digits "0092300", "E 12 26 44", the
+    // CoordinateText, a decimal comma); the value is that of the CoordinateText the box then shows.
+    Typed,
+};
+
+// The one reader of a coordinate text: what a box or a file field holds, in seconds of arc.
+struct CoordinateReading {
+    std::optional<double> seconds;  // nullopt when the text is refused
+    std::string text;               // the CoordinateText of the value; empty when refused
+    bool offTheGlobe = false;       // the text reads, but beyond kLatitudeLimit / kLongitudeLimit
+};
+CoordinateReading ReadCoordinate(std::string_view text, int latitudeFlag, CoordinateForm form);
+
+// A coordinate box as a command reads it: its value, or the refusal naming the box by its caption.
+struct CoordinateBoxReading {
+    double seconds = 0;
+    std::string text;     // the CoordinateText of the value
+    std::string refusal;  // empty when the box holds a coordinate
+    bool Refused() const { return !refusal.empty(); }
+};
+CoordinateBoxReading ReadCoordinateBox(const std::string& caption, std::string_view text, int latitudeFlag);
+// A command's reading of a box it keeps showing: a box that holds a coordinate gets its
+// CoordinateText; one that holds none stays as typed and its refusal (naming it) is returned.
+std::optional<std::string> TidyCoordinateBox(const std::string& caption, std::string& text, int latitudeFlag);
+
 inline constexpr const char* kInvalidCoordinatesMessage = "Invalid Coodinates";
-// Cleans and validates text typed into a coordinate box. Valid: the CoordinateText. Invalid:
-// shows "Invalid Coodinates" through ui and returns the cleaned text.
+// Cleans and validates text typed into a coordinate box as ReadCoordinate reads it. Valid: the
+// CoordinateText. Invalid: shows "Invalid Coodinates" through ui and returns the cleaned text.
 std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui);
-// The CoordinateText of a typed coordinate, as NormaliseCoordText gives it; nullopt for a text it
-// cannot read (an empty one included). Shows nothing.
+// The CoordinateText of a typed coordinate, as NormaliseCoordText gives it; nullopt for a text
+// ReadCoordinate refuses (an empty one included). Shows nothing.
 std::optional<std::string> CheckedCoordText(std::string_view text, int latitudeFlag);
 // Name of the 1-degree tile with this south-west corner: E009N45, W074S13.
 std::string TileName(int lonDegrees, int latDegrees);

@@ -49,23 +49,7 @@ std::optional<double> PackedCoordField(std::string_view text) {
 }
 
 std::optional<double> CoordinateField(std::string_view text, int latitudeFlag) {
-    constexpr std::string_view kDegreeSign = "\xC2\xB0";
-    const std::string_view t = TrimBlanks(text, " \t\r");
-    if (t.empty()) return std::nullopt;
-    const char letter = t[0] >= 'a' && t[0] <= 'z' ? static_cast<char>(t[0] - 'a' + 'A') : t[0];
-    const std::string_view letters = latitudeFlag == 0 ? "EW" : "NS";
-    if (letters.find(letter) == std::string_view::npos) return std::nullopt;
-    const std::size_t degEnd = t.find(kDegreeSign, 1);
-    if (degEnd == std::string_view::npos) return std::nullopt;
-    const std::size_t minStart = degEnd + kDegreeSign.size();
-    const std::size_t minEnd = t.find('\'', minStart);
-    if (minEnd == std::string_view::npos) return std::nullopt;
-    const std::size_t secEnd = t.find("''", minEnd + 1);
-    if (secEnd == std::string_view::npos || secEnd + 2 != t.size()) return std::nullopt;
-    if (!FieldNumber(t.substr(1, degEnd - 1)) || !FieldNumber(t.substr(minStart, minEnd - minStart)) ||
-        !FieldNumber(t.substr(minEnd + 1, secEnd - minEnd - 1)))
-        return std::nullopt;
-    return ParseCoord(t);
+    return ReadCoordinate(text, latitudeFlag, CoordinateForm::Stored).seconds;
 }
 
 std::string FileNameOf(const std::string& path) {

@@ -30,8 +30,8 @@ std::optional<double> PackedCoordField(std::string_view text);
 
 // A CoordinateText field ("N 45°27'34.5''": hemisphere letter, degrees, degree sign, minutes,
 // apostrophe, seconds, two apostrophes; blanks allowed around each number) in seconds of arc, as
-// ParseCoord reads it; nullopt when the letter is not one of the hemisphere's (E/W for
-// latitudeFlag 0, N/S otherwise) or a part is no number.
+// ReadCoordinate reads a stored one; nullopt when the letter is not one of the hemisphere's (E/W
+// for latitudeFlag 0, N/S otherwise), a part is no number, or the position is off the globe.
 std::optional<double> CoordinateField(std::string_view text, int latitudeFlag);
 
 // The lines a reader left out as damaged, by their 1-based line number in the file.

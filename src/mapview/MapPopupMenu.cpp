@@ -1,6 +1,7 @@
 #include "mapview/MapPopupMenu.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -119,8 +120,9 @@ MarkerSite FindMarkerSite(const std::string& DbSitePath, const SiteMarkerSite& m
     }
     // A record without its latitude holds no position: the marker's own serves better than 0.
     if (record && !TrimBlanks(record->Latitude).empty()) {
-        site.ProbeLon = ParseCoord(record->Longitude);
-        site.ProbeLat = ParseCoord(record->Latitude);
+        // The site file's reader took only sites whose positions read.
+        site.ProbeLon = CoordinateField(record->Longitude, 0).value_or(0);
+        site.ProbeLat = CoordinateField(record->Latitude, 1).value_or(0);
         site.profileName = " [" + UpperCaseName(TrimBlanks(record->Name)) + "]";
         site.fromFile = true;
     }
@@ -132,7 +134,9 @@ MarkerSite FindMarkerSite(const std::string& DbSitePath, const SiteMarkerSite& m
 
 PointMarker PointMarkerAt(int row, std::string_view name, std::string_view lonText, std::string_view latText,
                           const MapWindow& map) {
-    const ArcSecondPoint point{ParseCoord(lonText), ParseCoord(latText)};
+    // The row's boxes as Field read them when it placed the marker.
+    const ArcSecondPoint point{ReadCoordinate(lonText, 0, CoordinateForm::Typed).seconds.value_or(0),
+                               ReadCoordinate(latText, 1, CoordinateForm::Typed).seconds.value_or(0)};
     const GridPoint g = GeoToPixel(map, point.lon, point.lat);
     return {point, g.x, map.MapGridSize - g.y,
             "point n." + std::to_string(row + 1) + " - [" + UpperCaseName(name) + "]"};

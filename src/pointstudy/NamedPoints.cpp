@@ -34,8 +34,9 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
         const StudyPoint& point = study.Point(k);
         if (!PointRowUsable(point)) continue;
         for (const auto& [text, caption, flag] : {std::tuple{&point.Longitude, "Long.", 0}, std::tuple{&point.Latitude, "Latit.", 1}}) {
-            if (CheckedCoordText(*text, flag)) continue;
-            ui.Message(NotACoordinateMessage(std::string(caption) + " of point " + std::to_string(k + 1), *text));
+            const CoordinateBoxReading box = ReadCoordinateBox(std::string(caption) + " of point " + std::to_string(k + 1), *text, flag);
+            if (!box.Refused()) continue;
+            ui.Message(box.refusal);
             return std::nullopt;
         }
     }
@@ -47,8 +48,9 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
     for (int k = 0; k < kStudyPointCount; ++k) {
         StudyPoint& point = table.points[static_cast<std::size_t>(k)];
         if (!PointRowUsable(point)) continue;
-        point.Longitude = NormaliseCoordText(point.Longitude, 0, ui);
-        point.Latitude = NormaliseCoordText(point.Latitude, 1, ui);
+        // Every usable row reads (checked above): its boxes show their CoordinateTexts.
+        point.Longitude = ReadCoordinate(point.Longitude, 0, CoordinateForm::Typed).text;
+        point.Latitude = ReadCoordinate(point.Latitude, 1, CoordinateForm::Typed).text;
         // The place the figures are kept under is the one they are computed at.
         const PointRowPlace place = PointRowPlaceOf(point);
         table.places[static_cast<std::size_t>(k)] = place;

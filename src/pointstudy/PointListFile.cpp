@@ -24,6 +24,36 @@ std::vector<FileFilter> PointListFilters() { return {{kPointListFilterText, {"*.
 
 std::string PointListCoordinate(double seconds) { return "S" + NumberText(seconds, 15, false); }
 
+namespace {
+
+// The boxes of a row as the file stores them: an empty box as 0, a typed text as the value of the
+// CoordinateText it normalises to; nullopt for the refusal of a box that holds no coordinate.
+struct RowCoordinate {
+    std::optional<double> seconds;
+    std::string refusal;
+};
+
+RowCoordinate RowCoordinateOf(const StudyPoint& point, int k, int latitudeFlag) {
+    const std::string& text = latitudeFlag == 0 ? point.Longitude : point.Latitude;
+    if (text.empty()) return {0.0, {}};
+    const std::string caption = std::string(latitudeFlag == 0 ? "Long." : "Latit.") + " of point " + std::to_string(k + 1);
+    CoordinateBoxReading box = ReadCoordinateBox(caption, text, latitudeFlag);
+    if (box.Refused()) return {std::nullopt, std::move(box.refusal)};
+    return {box.seconds, {}};
+}
+
+}  // namespace
+
+std::optional<std::string> PointListRefusal(const StudyPointRows& points) {
+    const int n = LastPointRow(points);
+    for (int k = 0; k < n; ++k)
+        for (int flag : {0, 1}) {
+            RowCoordinate c = RowCoordinateOf(points[static_cast<std::size_t>(k)], k, flag);
+            if (!c.seconds) return std::move(c.refusal);
+        }
+    return std::nullopt;
+}
+
 std::optional<std::string> EncodePointList(const StudyPointRows& points) {
     const int n = LastPointRow(points);
     if (n == 0) return std::nullopt;
@@ -31,8 +61,11 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points) {
     for (int k = 0; k < n; ++k) {
         const StudyPoint& point = points[static_cast<std::size_t>(k)];
         text += std::string(TrimBlanks(point.Name, " ")) + "\r\n";
-        text += PointListCoordinate(ParseCoord(point.Longitude)) + "\r\n";
-        text += PointListCoordinate(ParseCoord(point.Latitude)) + "\r\n";
+        for (int flag : {0, 1}) {
+            const std::optional<double> seconds = RowCoordinateOf(point, k, flag).seconds;
+            if (!seconds) return std::nullopt;  // the file would hold another place than the box
+            text += PointListCoordinate(*seconds) + "\r\n";
+        }
     }
     return text;
 }
@@ -63,7 +96,10 @@ const TableLayout& PointListLayout() {
             return static_cast<int>(text[0] == 'S' ? kSecondsLine : kPackedLine);
         };
         layout.check = [](const TableRecord& r) {
-            if (r.kind == kSecondsLine) return r.Blank(0);
+            // A coordinate off the globe is no point of a study.
+            const int latitudeFlag = (r.line - 1) % static_cast<int>(kRecordLines) == 1 ? 0 : 1;
+            if (r.kind == kSecondsLine) return r.Blank(0) && CoordinateInRange(r.Number(1), latitudeFlag);
+            if (r.kind == kPackedLine) return CoordinateInRange(r.Number(0), latitudeFlag);
             // A name is one line of text: control characters mark a file of another kind.
             if (r.kind == kNameLine)
                 for (const char c : r.fields[0])
@@ -108,6 +144,10 @@ std::string WithPointListExtension(const std::string& chosen) {
 }
 
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
+    if (const std::optional<std::string> refusal = PointListRefusal(points)) {
+        ui.Message(*refusal);
+        return false;
+    }
     const std::optional<std::string> chosen = ui.ChooseSaveFile(kSavePointListTitle, appPath, PointListFilters());
     if (!chosen || chosen->empty()) return false;
     const std::string path = WithPointListExtension(*chosen);
@@ -131,7 +171,10 @@ bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInter
     const TableRead read = ReadTableFile(*chosen, PointListLayout());
     const std::optional<StudyPointRows> rows = RowsOf(read);
     if (!rows) {
-        ui.Message(read.refusal);
+        // A damaged line is named, so that it can be put right.
+        const std::string line =
+            read.damaged.Any() ? "\nLine " + std::to_string(read.damaged.first) + " is damaged." : std::string();
+        ui.Message(read.refusal + line);
         return false;
     }
     study.points = *rows;

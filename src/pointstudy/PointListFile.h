@@ -28,9 +28,14 @@ inline constexpr const char* kSavePointListErrorPrefix = "Save PointList error..
 // A coordinate line: "S" and the number of seconds of arc.
 std::string PointListCoordinate(double seconds);
 
+// The refusal of the first coordinate box of rows 1..LastPointRow that holds a text that is no
+// coordinate, naming it ("Long. of point 3"); nullopt when every box is empty or holds one.
+std::optional<std::string> PointListRefusal(const StudyPointRows& points);
+
 // The file's text (UTF-8 in memory): rows 1..LastPointRow, empty rows inside included (an empty
-// name, "S0", "S0"); a coordinate is ParseCoord of its text (0 for one it cannot read). nullopt
-// when no row has a coordinate text: there is nothing to write.
+// name, "S0", "S0"); a coordinate is the value of its box as ReadCoordinate reads it, an empty box
+// 0. nullopt when no row has a coordinate text (there is nothing to write) or when a box holds no
+// coordinate (PointListRefusal).
 std::optional<std::string> EncodePointList(const StudyPointRows& points);
 
 // The rows a file's bytes fill (CRLF, LF or CR line ends, a byte-order mark and a last line
@@ -38,14 +43,16 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points);
 // on, each non-empty line read into its field (the name trimmed, a coordinate as its
 // CoordinateText); a record cut short by the end of the file keeps what it read; a 21st record and
 // the rest are not read. nullopt when the file is no point list: a name line holding a control
-// character, a coordinate line that neither form reads, or no line to take (an empty file, line
-// ends or blanks only).
+// character, a coordinate line that neither form reads or that lies off the globe (a latitude
+// beyond 90°, a longitude beyond 180°), or no line to take (an empty file, line ends or blanks
+// only).
 std::optional<StudyPointRows> DecodePointList(std::string_view bytes);
 
 // The name Save writes: ".pdm" appended to a chosen name without an extension.
 std::string WithPointListExtension(const std::string& chosen);
 
-// The Save command: the save dialog in the program folder; the overwrite question for an existing
+// The Save command: a box that holds no coordinate refused naming it (PointListRefusal) before
+// anything else; the save dialog in the program folder; the overwrite question for an existing
 // file; then, when some row has a coordinate text, the whole file written through a complete
 // temporary file renamed into place. Cancel, No or nothing to write end it without a message; a
 // failed write shows "Save PointList error... " and the reason. An existing file is whole unless
@@ -55,7 +62,7 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
 // The Open command: the open dialog in the program folder, then the whole file read before any
 // row changes. Cancel, or a file that is not there, ends it without a message and the rows stay
 // as they were; a file that is no point list (DecodePointList) gives "File not correct...\n<name>"
-// and the rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
+// (and "\nLine <n> is damaged." for its first damaged line) and the rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
 // figures, computed for the points before, are cleared. True when the rows were replaced. The
 // grid is not computed again.
 bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui);

@@ -13,15 +13,15 @@ PointRowPlace PointRowPlaceOf(const StudyPoint& point) {
     PointRowPlace place;
     place.usable = PointRowUsable(point);
     if (!place.usable) return place;
-    // As Field reads the row: the CoordinateText the box is normalised into.
-    const std::optional<std::string> lon = CheckedCoordText(point.Longitude, 0);
-    const std::optional<std::string> lat = CheckedCoordText(point.Latitude, 1);
+    // As Field reads the row: the value of the CoordinateText the box is normalised into.
+    const std::optional<double> lon = ReadCoordinate(point.Longitude, 0, CoordinateForm::Typed).seconds;
+    const std::optional<double> lat = ReadCoordinate(point.Latitude, 1, CoordinateForm::Typed).seconds;
     if (!lon || !lat) {
         place.readable = false;
         return place;
     }
-    place.lon = ParseCoord(*lon);
-    place.lat = ParseCoord(*lat);
+    place.lon = *lon;
+    place.lat = *lat;
     return place;
 }
 

@@ -35,9 +35,10 @@ GoToMapOutcome Refused(ProjectFlowError error, std::string message) {
 GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInput& input,
                            const GoToMapHooks& hooks) {
     // A position or a map width that gives no map is said once and changes nothing.
-    const std::optional<std::string> lon = CheckedCoordText(input.SiteLongitude, 0);
-    const std::optional<std::string> lat = CheckedCoordText(input.SiteLatitude, 1);
-    if (!lon || !lat) return Refused(ProjectFlowError::InvalidInput, kInvalidCoordinatesMessage);
+    const CoordinateBoxReading lon = ReadCoordinateBox("Longitude", input.SiteLongitude, 0);
+    if (lon.Refused()) return Refused(ProjectFlowError::InvalidInput, lon.refusal);
+    const CoordinateBoxReading lat = ReadCoordinateBox("Latitude", input.SiteLatitude, 1);
+    if (lat.Refused()) return Refused(ProjectFlowError::InvalidInput, lat.refusal);
     if (const std::optional<std::string> refusal = MapWidthRefusal(input.ZoomLevelKm))
         return Refused(ProjectFlowError::InvalidInput, *refusal);
 
@@ -95,8 +96,8 @@ GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInp
     }
 
     slot0.TxSiteName = input.SiteName;
-    slot0.TxLon = ParseCoord(*lon);
-    slot0.TxLat = ParseCoord(*lat);
+    slot0.TxLon = lon.seconds;
+    slot0.TxLat = lat.seconds;
     MapWindow& map = s.refs.map;
     map.MapCentreLon = slot0.TxLon;
     map.MapCentreLat = slot0.TxLat;

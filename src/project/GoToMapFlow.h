@@ -45,8 +45,8 @@ struct GoToMapOutcome {
 // the service, the curves, every slot on the service's first channel, slot 0 at the site with the
 // service's defaults, the map window at the site with its zoom step, town density and road layer,
 // no study and no protection result; the multi-project mode is left (MpActive false).
-// Refusals change nothing: InvalidInput with "Invalid Coodinates" or the zoom message, Unreadable
-// when the option loader failed (it has said why).
+// Refusals change nothing: InvalidInput with the refusal naming the position box or the zoom
+// message, Unreadable when the option loader failed (it has said why).
 GoToMapOutcome GoToMapFlow(ProjectFlowState& s, bool& MpActive, const GoToMapInput& input,
                            const GoToMapHooks& hooks = {});
 

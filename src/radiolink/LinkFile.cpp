@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "core/TextTable.h"
 #include "radiolink/LinkInput.h"
+#include "radiolink/LinkWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +149,10 @@ std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
     l.TxSiteElevation = Formatted(17, "#0.0");
     l.RxSiteElevation = Formatted(18, "#0.0");
     l.Polarisation = TextPolarisation(line(19));
+    // The coordinate lines hold what the boxes showed: a line no box would take is no link file.
+    for (const auto& [text, latitudeFlag] : {std::pair{&l.TxLongitude, 0}, std::pair{&l.TxLatitude, 1},
+                                             std::pair{&l.RxLongitude, 0}, std::pair{&l.RxLatitude, 1}})
+        if (!ReadCoordinate(*text, latitudeFlag, CoordinateForm::Typed).seconds) return std::nullopt;
     return c;
 }
 
@@ -272,7 +277,12 @@ std::string WithLinkFileExtension(const std::string& chosen) {
 std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const std::string& studyDate,
                                              const std::string& studyTime, const std::string& linkFolder,
                                              const std::string& appPath, UserInteraction& ui) {
-    if (std::optional<std::string> refusal = LinkFileRefusal(link)) {
+    // The file stores only what its reader takes back: the coordinates as the boxes show them
+    // normalised, and a number in every number box.
+    LinkParameters stored = link;
+    std::optional<std::string> refusal = NormaliseLinkCoordinates(stored);
+    if (!refusal) refusal = LinkFileRefusal(stored);
+    if (refusal) {
         ui.Message(*refusal);
         return std::nullopt;
     }
@@ -283,7 +293,7 @@ std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const s
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && ui.AskYesNo(kLinkOverwriteQuestion) != Answer::Yes) return std::nullopt;
     try {
-        WriteLinkFile(path, link, studyDate, studyTime);
+        WriteLinkFile(path, stored, studyDate, studyTime);
     } catch (const std::exception& error) {
         ui.Message(std::string(kSaveLinkErrorPrefix) + error.what());
         return std::nullopt;

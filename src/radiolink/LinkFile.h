@@ -54,7 +54,8 @@ std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyD
 // one reads as 0). Nothing is partly decoded. CRLF, LF or CR line ends, a byte-order mark and a
 // last line without its line end read alike.
 // "**b": every line trimmed; frequency "#0.000", power "#0.00", gains, heights, losses and site
-// elevations "#0.0"; coordinates, names, date and time as they stand; polarisation by its token
+// elevations "#0.0"; coordinates (each one a coordinate box takes, or the file is refused), names,
+// date and time as they stand; polarisation by its token
 // (V v Vertical / H h Horizontal / D d C c Dual, anything else Vertical).
 // Older versions: names trimmed, packed coordinates as CoordinateText, numbers in the plain form
 // (NumberText), date and time untrimmed; site elevations "0" and polarisation "Vertical" where the
@@ -79,9 +80,11 @@ std::string LinkDialogFolder(const std::string& linkFolder, const std::string& a
 // like become ".trt", a name without it gets it appended).
 std::string WithLinkFileExtension(const std::string& chosen);
 
-// The Save command: refuses, with LinkFileRefusal, a link whose number box holds no number before
-// anything is asked or written; asks for a file name in the link folder, asks before overwriting an existing
-// file ("File already existing. Overwrite?") and writes the link as "**b". Returns the new
+// The Save command: refuses a coordinate box that holds no coordinate, then (with
+// LinkFileRefusal) a number box that holds no number, naming the box, before anything is asked or
+// written; asks for a file name in the link folder, asks before overwriting an existing file
+// ("File already existing. Overwrite?") and writes the link as "**b", its coordinates as the
+// boxes show them normalised. Returns the new
 // LinkFolder (the file's folder, no trailing separator); nullopt after Cancel, No, or a write
 // error, which is shown as "Save RadioLink error... " and the error text. The caller stores the
 // returned folder and calls SaveINI.

@@ -57,13 +57,13 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
                                       {rxPosition, "RX Latitude", in.Rx.LatitudeText, in.Rx.Lat, 1}};
     for (const Coordinate& c : coordinates) {
         if (!c.wanted) continue;
-        const std::optional<std::string> normalised = CheckedCoordText(c.text, c.latitudeFlag);
-        if (!normalised) {
-            reading.Refusal = NotACoordinateMessage(c.caption, c.text);
+        CoordinateBoxReading box = ReadCoordinateBox(c.caption, c.text, c.latitudeFlag);
+        if (box.Refused()) {
+            reading.Refusal = std::move(box.refusal);
             return reading;
         }
-        c.text = *normalised;
-        c.value = ParseCoord(*normalised);
+        c.text = std::move(box.text);
+        c.value = box.seconds;
     }
     reading.Input = std::move(in);
     return reading;

@@ -26,8 +26,9 @@ KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side) {
     const bool tx = side == LinkSide::Tx;
     KmlLinkEnd end;
     end.name = tx ? link.TxSiteName : link.RxSiteName;
-    end.lonDeg = ParseCoord(tx ? link.TxLongitude : link.RxLongitude) / 3600;
-    end.latDeg = ParseCoord(tx ? link.TxLatitude : link.RxLatitude) / 3600;
+    // The callers refuse a box that holds no coordinate before any document is written.
+    end.lonDeg = ReadCoordinate(tx ? link.TxLongitude : link.RxLongitude, 0, CoordinateForm::Typed).seconds.value_or(0) / 3600;
+    end.latDeg = ReadCoordinate(tx ? link.TxLatitude : link.RxLatitude, 1, CoordinateForm::Typed).seconds.value_or(0) / 3600;
     end.heightM = BoxValue(HeightBox(link, side)).value_or(0);
     return end;
 }

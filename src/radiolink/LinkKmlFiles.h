@@ -16,9 +16,10 @@ namespace nebw {
 // naming the box; nullopt when it holds a height.
 std::optional<std::string> LinkKmlRefusal(const LinkParameters& link, LinkSide side);
 
-// One end as the KML documents place it: the name box as it stands, the coordinate boxes through
-// ParseCoord in degrees (0 for a text it cannot read), the antenna height box's number. Throws
-// std::invalid_argument with LinkKmlRefusal when the height box holds no height.
+// One end as the KML documents place it: the name box as it stands, the coordinate boxes as
+// ReadCoordinate reads a typed text, in degrees (0 for a box that holds no coordinate, which the
+// commands refuse first), the antenna height box's number. Throws std::invalid_argument with
+// LinkKmlRefusal when the height box holds no height.
 KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side);
 
 // Writes the view of one end (the caller has normalised the coordinate boxes) and returns the

@@ -51,11 +51,21 @@ std::string NormaliseLinkCoordinate(std::string_view text, bool latitude, UserIn
     return NormaliseCoordText(dotted, latitude ? 1 : 0, ui);
 }
 
-void NormaliseLinkCoordinates(LinkParameters& link, UserInteraction& ui) {
-    link.TxLongitude = NormaliseCoordText(link.TxLongitude, 0, ui);
-    link.TxLatitude = NormaliseCoordText(link.TxLatitude, 1, ui);
-    link.RxLongitude = NormaliseCoordText(link.RxLongitude, 0, ui);
-    link.RxLatitude = NormaliseCoordText(link.RxLatitude, 1, ui);
+std::optional<std::string> NormaliseLinkCoordinates(LinkParameters& link, bool tx, bool rx) {
+    struct Box {
+        bool wanted;
+        const char* caption;
+        std::string& text;
+        int latitudeFlag;
+    };
+    const Box boxes[] = {{tx, "TX Longitude", link.TxLongitude, 0}, {tx, "TX Latitude", link.TxLatitude, 1},
+                         {rx, "RX Longitude", link.RxLongitude, 0}, {rx, "RX Latitude", link.RxLatitude, 1}};
+    std::optional<std::string> first;
+    for (const Box& box : boxes) {
+        std::optional<std::string> refusal = TidyCoordinateBox(box.caption, box.text, box.latitudeFlag);
+        if (box.wanted && !first) first = std::move(refusal);
+    }
+    return first;
 }
 
 std::optional<PickedLinkSite> PickLinkSite(const std::string& dbSitePath, std::string_view entry,
@@ -85,14 +95,19 @@ void ApplyPickedSite(LinkParameters& link, LinkSide side, const PickedLinkSite& 
 bool AddLinkSite(LinkParameters& link, LinkSide side, const std::string& dbSitePath, UserInteraction& ui,
                  const AddLinkSiteHooks& hooks) {
     const SideBoxes boxes = BoxesOf(link, side);
-    *boxes.lon = NormaliseCoordText(*boxes.lon, 0, ui);
-    *boxes.lat = NormaliseCoordText(*boxes.lat, 1, ui);
+    const bool tx = side == LinkSide::Tx;
+    const std::optional<std::string> position = NormaliseLinkCoordinates(link, tx, !tx);
     if (boxes.lon->empty()) {
         ui.Message("Longitude field not valid");
         return false;
     }
     if (boxes.lat->empty()) {
         ui.Message("Latitude field not valid");
+        return false;
+    }
+    // The site file stores only a coordinate its reader takes back.
+    if (position) {
+        ui.Message(*position);
         return false;
     }
     if (Trim(*boxes.name).empty()) {

@@ -30,9 +30,10 @@ std::string FormatLinkNumber(std::string_view text, const char* format);
 // A coordinate box's text once the box is left: "," taken as "." and the result normalised.
 std::string NormaliseLinkCoordinate(std::string_view text, bool latitude, UserInteraction& ui);
 
-// The four coordinate texts normalised in the order TX longitude, TX latitude, RX longitude,
-// RX latitude; an unreadable one shows the normalisation message and keeps its cleaned text.
-void NormaliseLinkCoordinates(LinkParameters& link, UserInteraction& ui);
+// The four coordinate boxes made CoordinateTexts where they hold a coordinate; one that holds
+// none stays as typed. Returns the refusal of the first such box of the wanted ends (TX longitude,
+// TX latitude, RX longitude, RX latitude), naming it; nullopt when they all read.
+std::optional<std::string> NormaliseLinkCoordinates(LinkParameters& link, bool tx = true, bool rx = true);
 
 // The site a pick of the site list names: the first line of the site file in use whose name,
 // trimmed and in capitals, is the picked entry trimmed and in capitals; its fields as stored.

@@ -159,8 +159,9 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
                             "</font></b><font face='Geneva' size='1'>&nbsp;" + unit + "]]>");
         }
         lines.push_back(Indent(8, "</description>"));
-        AppendPoint(lines, KmlNumber(ParseCoord(point.Longitude) / 3600) + "," +
-                               KmlNumber(ParseCoord(point.Latitude) / 3600) + ",10");
+        // Where the figures were computed: a typed text reads as the box shows it once normalised.
+        const PointRowPlace place = PointRowPlaceOf(point);
+        AppendPoint(lines, KmlNumber(place.lon / 3600) + "," + KmlNumber(place.lat / 3600) + ",10");
         lines.push_back("</Placemark>");
     }
     for (int t = 0; t <= lastSlot; ++t) {

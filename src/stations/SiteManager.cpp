@@ -140,10 +140,11 @@ void SiteManager::ClearBoxes() {
 
 void SiteManager::Image2_Click() {
     std::array<std::string, 5>& box = controls.txtSite;
-    box[kSiteLonBox] = NormaliseCoordText(box[kSiteLonBox], 0, ui_);
-    box[kSiteLatBox] = NormaliseCoordText(box[kSiteLatBox], 1, ui_);
     if (box[kSiteLonBox].empty()) return ui_.Message("Longitude field not valid");
     if (box[kSiteLatBox].empty()) return ui_.Message("Latitude field not valid");
+    // The site file stores only a coordinate its reader takes back.
+    if (auto refusal = TidyCoordinateBox("Longitude", box[kSiteLonBox], 0)) return ui_.Message(*refusal);
+    if (auto refusal = TidyCoordinateBox("Latitude", box[kSiteLatBox], 1)) return ui_.Message(*refusal);
     if (Trimmed(box[kSiteManagerNameBox]).empty()) return ui_.Message("Site Name field not valid");
 
     // An empty elevation is 0.0; letters are no elevation.

@@ -27,6 +27,8 @@ namespace nebw {
 
 namespace {
 
+// The position boxes' captions, by their index.
+constexpr const char* kPositionCaptions[2] = {"Longitude", "Latitude"};
 constexpr const char* kSaveFirst = "Parameters are changed. Save before proceeding!!";
 constexpr const char* kSaveQuestion = "Parameters are changed. Would you like to save before proceeding?";
 constexpr const char* kOutOfMap =
@@ -161,8 +163,9 @@ void StationEditor::FormToTemp() {
     const StationRecord& scratch = ctx_.stations.Slot(kAntennaScratchSlot);
     w.TStatName = UpperCaseName(c.txt_StatName);
     w.TNome = UpperCaseName(c.Text1[kSiteNameBox]);
-    w.TLon = ParseCoord(c.posta[0]);
-    w.TLat = ParseCoord(c.posta[1]);
+    // A box that holds no coordinate reads as 0 here; a commit refuses it first.
+    w.TLon = ReadCoordinate(c.posta[0], 0, CoordinateForm::Typed).seconds.value_or(0);
+    w.TLat = ReadCoordinate(c.posta[1], 1, CoordinateForm::Typed).seconds.value_or(0);
     w.TAltMan = RoundTo<std::int32_t>(Val(c.posta[2]));
     // The radius must be a whole number text (blanks group thousands); anything else keeps the
     // radius read last.
@@ -331,12 +334,24 @@ std::vector<NumberBoxText> StationEditor::NumberBoxes() const {
             {"Height", c.Text1[kHeightBox], false, BoxType::Single}};
 }
 
+std::optional<std::string> StationEditor::PositionRefusal() const {
+    for (int i = 0; i < 2; ++i) {
+        const CoordinateBoxReading box = ReadCoordinateBox(kPositionCaptions[i], controls.posta[static_cast<std::size_t>(i)], i);
+        if (box.Refused()) return box.refusal;
+    }
+    return std::nullopt;
+}
+
 bool StationEditor::TempToArray(int im) {
     StationEditorControls& c = controls;
     UserInteraction& ui = ctx_.ui;
     // A box that holds no number is named before anything is checked or stored: the working
     // record read it leniently, and nothing of it may reach the slot.
     if (const std::optional<std::string> refusal = NotANumberMessage(NumberBoxes())) {
+        ui.Message(*refusal);
+        return false;
+    }
+    if (const std::optional<std::string> refusal = PositionRefusal()) {
         ui.Message(*refusal);
         return false;
     }
@@ -675,9 +690,14 @@ void StationEditor::Image11_Click() {
     ShowSlot(stations.TxCurrent);
 }
 
-void StationEditor::NormalisePositions() {
-    controls.posta[0] = NormaliseCoordText(controls.posta[0], 0, ctx_.ui);
-    controls.posta[1] = NormaliseCoordText(controls.posta[1], 1, ctx_.ui);
+std::optional<std::string> StationEditor::NormalisePositions() {
+    // A box that holds no coordinate stays as typed, for the command to refuse by its name.
+    std::optional<std::string> first;
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::optional<std::string> refusal = TidyCoordinateBox(kPositionCaptions[i], controls.posta[i], static_cast<int>(i));
+        if (!first) first = std::move(refusal);
+    }
+    return first;
 }
 
 void StationEditor::Image2_Click() {
@@ -722,9 +742,13 @@ void StationEditor::Image4_Click() {
 
 void StationEditor::Image1_Click() {
     controls.Image1 = false;
-    NormalisePositions();
-    const double lon = ParseCoord(controls.posta[0]) / 3600;
-    const double lat = ParseCoord(controls.posta[1]) / 3600;
+    if (const std::optional<std::string> refusal = NormalisePositions()) {
+        ctx_.ui.Message(*refusal);
+        controls.Image1 = true;
+        return;
+    }
+    const double lon = ReadCoordinate(controls.posta[0], 0, CoordinateForm::Typed).seconds.value_or(0) / 3600;
+    const double lat = ReadCoordinate(controls.posta[1], 1, CoordinateForm::Typed).seconds.value_or(0) / 3600;
     const NumberBoxText heightBox{"Height", controls.Text1[kHeightBox], false, BoxType::Single};
     if (const std::optional<std::string> refusal = BoxRefusal(heightBox)) {
         ctx_.ui.Message(*refusal);
@@ -911,10 +935,12 @@ void StationEditor::Combo2_Click() {
 
 void StationEditor::Image6_Click() {
     UserInteraction& ui = ctx_.ui;
-    NormalisePositions();
+    const std::optional<std::string> positionRefusal = NormalisePositions();
     StationEditorControls& c = controls;
     if (c.posta[0].empty()) return ui.Message("Longitude field not valid");
     if (c.posta[1].empty()) return ui.Message("Latitude field not valid");
+    // The site file stores only a coordinate its reader takes back.
+    if (positionRefusal) return ui.Message(*positionRefusal);
     if (Trimmed(c.Text1[kSiteNameBox]).empty()) return ui.Message("Site Name not valid");
     const SiteElevationField elevation = SiteElevationFromBox("Elevation", c.posta[2]);
     if (elevation.Refusal) return ui.Message(*elevation.Refusal);

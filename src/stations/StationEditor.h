@@ -229,7 +229,11 @@ public:
     // The number boxes a commit checks, by the captions the window shows (an empty elevation is
     // "not given").
     std::vector<NumberBoxText> NumberBoxes() const;
-    // The commit of slot im (0..19). False when refused (a box that holds no number, zero power or
+    // The refusal of the first position box that holds no coordinate, naming it; nullopt when
+    // both hold one.
+    std::optional<std::string> PositionRefusal() const;
+    // The commit of slot im (0..19). False when refused (a box that holds no number or no
+    // coordinate, zero power or
     // frequency, a value no project file holds, or No to the out-of-map warning): then nothing of the edit is stored. A failure of the terrain load or
     // of the settings file is reported; the committed slot stands.
     bool TempToArray(int im);
@@ -279,7 +283,9 @@ public:
 private:
     int ShownSlot() const;  // Text2 - 1, within the transmitter slots
     void ShowSlot(int im);  // ArrayToForm, FormToTemp, TempToPrec, CheckChange
-    void NormalisePositions();
+    // The position boxes as CoordinateTexts; the refusal of the first that holds no coordinate
+    // (left as typed), naming it.
+    std::optional<std::string> NormalisePositions();
     void ClearSlotCaches(int slot);
     void MoveSlotDown(int from);
     void LoadStationFields(const std::vector<std::string>& f);

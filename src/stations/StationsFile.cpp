@@ -1,5 +1,6 @@
 #include "stations/StationsFile.h"
 
+#include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -58,6 +59,10 @@ TableLayout StationsFileLayout() {
          text("antenna"), number("gain"), number("polarisation"), number("rotation"), number("tilt"),
          number("height"), text("date"), text("time")},
         kStationLoadedFields)};
+    // A station off the globe is no station a study can place.
+    layout.check = [](const TableRecord& r) {
+        return CoordinateInRange(r.Number(3), 0) && CoordinateInRange(r.Number(4), 1);
+    };
     return layout;
 }
 

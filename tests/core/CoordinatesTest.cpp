@@ -68,7 +68,8 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         {"S 009\xC2\xB0" "23'00''", 0, "W 09" + kDeg + "23'00.0''", true},  // the flag gives the letter
         {"452759.97", 1, "N 45" + kDeg + "28'00.0''", true},
         {"1805959.97", 0, "1805959.97", false},
-        {"1800000", 0, "1800000", false},
+        {"1800000", 0, "E 180" + kDeg + "00'00.0''", true},  // the globe's edge, whatever the form
+        {"1800001", 0, "1800001", false},
         {"1800000.0", 0, "E 180" + kDeg + "00'00.0''", true},
         {"-1790000.5", 0, "W 179" + kDeg + "00'00.5''", true},
         {"-1800000.5", 0, "-1800000.5", false},
@@ -77,8 +78,11 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         {"N 45" "\xC2\xB0" "27'34.5''", 1, "N 45" + kDeg + "27'34.5''", true},
         {"45" "\xC2\xB0" "5'3''", 1, "4553", false},
         {"4560000", 1, "4560000", false},        // minutes above 59
-        {"0810000", 1, "0810000", false},        // latitude above 80
-        {"-0800000.5", 1, "-0800000.5", false},  // S with a point stops at 79
+        {"0810000", 1, "N 81" + kDeg + "00'00.0''", true},  // a latitude reaches the pole
+        {"0900000", 1, "N 90" + kDeg + "00'00.0''", true},
+        {"0910000", 1, "0910000", false},        // beyond the pole
+        {"-0900000.5", 1, "-0900000.5", false},
+        {"-0800000.5", 1, "S 80" + kDeg + "00'00.5''", true},
         {"-0790000.5", 1, "S 79" + kDeg + "00'00.5''", true},
         {"0452399", 1, "0452399", false},        // seconds 99
         {"-.5", 0, "-.5", false},
@@ -93,6 +97,92 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         // The silent check reads the same texts the same way.
         EXPECT_EQ(CheckedCoordText(c.typed, c.flag), c.valid ? std::optional<std::string>(c.result) : std::nullopt)
             << c.typed;
+    }
+}
+
+// The one reader of what a box or a file field holds: the forms each source takes, the globe's
+// ranges, and minutes and seconds below 60.
+TEST(ReadCoordinate, ReadsTheFormsOfItsSourceOnTheGlobe) {
+    using F = CoordinateForm;
+    constexpr std::optional<double> kNo = std::nullopt;
+    struct Case {
+        std::string text;
+        int flag;
+        F form;
+        std::optional<double> seconds;
+        bool offTheGlobe = false;
+    } const cases[] = {
+        // The program's own text, both sources.
+        {"N 38" + kDeg + "10'00.0''", 1, F::Typed, 38 * 3600 + 600},
+        {"N 38" + kDeg + "10'00.0''", 1, F::Stored, 38 * 3600 + 600},
+        {"W 123" + kDeg + "00'00.0''", 0, F::Stored, -123 * 3600},
+        {" s 38" + kDeg + " 11 ' 00 ''\r", 1, F::Stored, -(38 * 3600 + 660)},
+        // What a box takes besides: packed digits, blanks between the parts, a decimal comma.
+        {"0153317", 0, F::Typed, 15 * 3600 + 33 * 60 + 17},
+        {"E 12 26 44", 0, F::Typed, 12 * 3600 + 26 * 60 + 44},
+        {"452734,56", 1, F::Typed, 45 * 3600 + 27 * 60 + 34.6},  // the value of the text the box shows
+        {"0153317", 0, F::Stored, kNo},
+        {"E 12 26 44", 0, F::Stored, kNo},
+        // A stored text keeps its precision; one the formatter wrote as 60.0 seconds is the next minute.
+        {"N 45" + kDeg + "27'34.56''", 1, F::Stored, 45 * 3600 + 27 * 60 + 34.56},
+        {"N 45" + kDeg + "00'60.0''", 1, F::Stored, 45 * 3600 + 60},
+        // Ranges: a latitude within 90°, a longitude within 180°, minutes and seconds below 60.
+        {"E 180" + kDeg + "00'00.0''", 0, F::Typed, 180 * 3600},
+        {"W 180" + kDeg + "00'00.0''", 0, F::Stored, -180 * 3600},
+        {"S 90" + kDeg + "00'00.0''", 1, F::Typed, -90 * 3600},
+        {"E 180" + kDeg + "00'00.1''", 0, F::Typed, kNo, true},
+        {"E 180" + kDeg + "00'00.1''", 0, F::Stored, kNo, true},
+        {"N 91" + kDeg + "00'00.0''", 1, F::Typed, kNo, true},
+        {"N 91" + kDeg + "00'00.0''", 1, F::Stored, kNo, true},
+        {"N 91" + kDeg, 1, F::Typed, kNo},
+        {"N 91" + kDeg, 1, F::Stored, kNo},
+        {"N 38" + kDeg + "60'00.0''", 1, F::Typed, kNo},
+        {"N 38" + kDeg + "60'00.0''", 1, F::Stored, kNo},
+        {"N 38" + kDeg + "10'61.0''", 1, F::Stored, kNo},
+        // Texts that are no coordinate.
+        {"N 38" + kDeg + "2x'00.0''", 1, F::Typed, kNo},
+        {"N 38" + kDeg + "2x'00.0''", 1, F::Stored, kNo},
+        {"", 0, F::Typed, kNo},
+        {"", 0, F::Stored, kNo},
+        {"abc", 1, F::Typed, kNo},
+        {"abc", 1, F::Stored, kNo},
+        {"E 15" + kDeg + "33'17.0''", 1, F::Stored, kNo},  // a longitude where a latitude stands
+    };
+    for (const Case& c : cases) {
+        const CoordinateReading r = ReadCoordinate(c.text, c.flag, c.form);
+        const std::string what = c.text + (c.form == F::Typed ? " typed" : " stored");
+        ASSERT_EQ(r.seconds.has_value(), c.seconds.has_value()) << what;
+        if (c.seconds) {
+            EXPECT_NEAR(*r.seconds, *c.seconds, 1e-9) << what;
+            if (c.form == F::Typed) {
+                EXPECT_EQ(ParseCoord(r.text), *r.seconds) << what << ": the box shows the value";
+            }
+        }
+        EXPECT_EQ(r.offTheGlobe, c.offTheGlobe) << what;
+    }
+}
+
+TEST(ReadCoordinate, ABoxIsRefusedByItsCaption) {
+    struct Case {
+        std::string text;
+        int flag;
+        std::string refusal;
+    } const cases[] = {
+        {"N 38" + kDeg + "10'00.0''", 1, ""},
+        {"0153317", 0, ""},
+        {"abc", 0, "\"Longitude\": \"abc\" is not a coordinate."},
+        {"", 1, "\"Latitude\": \"\" is not a coordinate."},
+        {"0910000", 1, "\"Latitude\": \"0910000\" is out of range. Type a latitude from S 90" + kDeg + " to N 90" + kDeg + "."},
+        {"1800001", 0, "\"Longitude\": \"1800001\" is out of range. Type a longitude from W 180" + kDeg + " to E 180" + kDeg + "."},
+    };
+    for (const Case& c : cases) {
+        const std::string caption = c.flag == 0 ? "Longitude" : "Latitude";
+        const CoordinateBoxReading box = ReadCoordinateBox(caption, c.text, c.flag);
+        EXPECT_EQ(box.refusal, c.refusal) << c.text;
+        std::string text = c.text;
+        EXPECT_EQ(TidyCoordinateBox(caption, text, c.flag).value_or(""), c.refusal) << c.text;
+        // A box that reads shows its CoordinateText; one that does not stays as typed.
+        EXPECT_EQ(text, c.refusal.empty() ? box.text : c.text) << c.text;
     }
 }
 

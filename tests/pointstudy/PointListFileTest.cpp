@@ -68,7 +68,9 @@ TEST(PointListFile, WhatSaveWritesForTheRows) {
         {"blanks around the name", Rows({{0, {"  Siena  ", e1130, ""}}}), "Siena\r\nS41400\r\nS0\r\n"},
         {"minus half a second", Rows({{0, {"", "W 00\u00B000'00.5''", "S 00\u00B000'00.5''"}}}),
          "\r\nS-.5\r\nS-.5\r\n"},
-        {"unreadable text", Rows({{0, {"X", "nowhere", n4330}}}), "X\r\nS0\r\nS156600\r\n"},
+        // A box that holds no coordinate is never written as 0: there is nothing the file could hold.
+        {"unreadable text", Rows({{0, {"X", "nowhere", n4330}}}), std::nullopt},
+        {"a typed packed text", Rows({{0, {"X", "0113000", "0433000,5"}}}), "X\r\nS41400\r\nS156600.5\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodePointList(c.rows), c.text) << c.what;
 
@@ -151,6 +153,11 @@ TEST(PointListFile, ADamagedLineRefusesTheWholeFile) {
         {"a damaged line in the last record", Records(19) + "B\r\nS0\r\nS1.2.3\r\n"},
         {"a control character in a name", "A\x1B\r\nS0\r\nS0\r\n"},
         {"a NUL in a coordinate", std::string("A\r\nS4") + '\0' + "1400\r\nS0\r\n"},
+        // Off the globe: a latitude beyond 90°, a longitude beyond 180°, in either form.
+        {"a latitude beyond the pole", "A\r\nS0\r\nS327600\r\n"},
+        {"a longitude beyond 180", "A\r\nS-648000.5\r\nS0\r\n"},
+        {"a packed latitude beyond the pole", "A\r\nS0\r\n0910000\r\n"},
+        {"a packed longitude beyond 180", "A\r\n1810000\r\nS0\r\n"},
         {"no line to take", "\r\n \r\n\r\n"},
         {"an empty file", ""},
     };
@@ -222,6 +229,56 @@ TEST(PointListFile, OpenReplacesTheRowsOnlyWithAWholeFile) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// What a user types into a point's boxes, saved and opened again, is the place the boxes gave;
+// a box that holds no coordinate is refused by its name and no file is written.
+TEST(PointListFile, TypedRowsSavedAndOpenedAgainGiveTheSamePlaces) {
+    const std::string deg = "\u00B0";
+    struct Case {
+        std::string lon, lat;
+        const char* refusedBox;  // nullptr: saved
+    } const cases[] = {
+        {"E 15" + deg + "33'17.0''", "N 38" + deg + "10'00.0''", nullptr},
+        {"0153317", "0381133,5", nullptr},
+        {"E 12 26 44", "S 33 52 08.4", nullptr},
+        {"W 180" + deg + "00'00.0''", "S 90" + deg + "00'00.0''", nullptr},
+        {"0153317", "N 91" + deg, "Latit. of point 2"},
+        {"0153317", "0910000", "Latit. of point 2"},
+        {"E 181" + deg + "00'00.0''", "0381000", "Long. of point 2"},
+        {"1810000", "0381000", "Long. of point 2"},
+        {"0156017", "0381000", "Long. of point 2"},  // minutes 60
+        {"0153317", "N 38" + deg + "60'00.0''", "Latit. of point 2"},
+        {"abc", "0381000", "Long. of point 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lon + " " + c.lat);
+        test::TempFolder folder;
+        const StudyPointRows rows = Rows({{0, {"First", "0150000", "0380000"}}, {1, {"Typed", c.lon, c.lat}}});
+        DialogFolders ui;
+        ui.files.push_back(folder.File("typed.pdm"));
+        const bool saved = SavePointList(rows, folder.Path(), ui);
+        if (c.refusedBox) {
+            EXPECT_FALSE(saved);
+            const int flag = std::string(c.refusedBox).rfind("Long.", 0) == 0 ? 0 : 1;
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                         ReadCoordinateBox(c.refusedBox, flag == 0 ? c.lon : c.lat, flag).refusal});
+            EXPECT_FALSE(std::filesystem::exists(folder.File("typed.pdm")));
+            EXPECT_EQ(ui.files.size(), 1u) << "refused before the save dialog";
+            continue;
+        }
+        ASSERT_TRUE(saved) << testing::PrintToString(ui.Messages());
+        PointStudyState study;
+        ui.files.push_back(folder.File("typed.pdm"));
+        ASSERT_TRUE(OpenPointList(study, folder.Path(), ui));
+        for (int k : {0, 1}) {
+            const PointRowPlace was = PointRowPlaceOf(rows[static_cast<std::size_t>(k)]);
+            const PointRowPlace now = PointRowPlaceOf(study.Point(k));
+            EXPECT_NEAR(now.lon, was.lon, 0.05) << k;  // the boxes show one decimal of a second
+            EXPECT_NEAR(now.lat, was.lat, 0.05) << k;
+        }
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+}
+
 // 2 000 bytes of a fixed pseudo-random sequence: what a user gets by opening some other file.
 std::string RandomBytes() {
     std::string bytes;
@@ -244,13 +301,17 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         const char* what;
         std::string bytes;
         bool taken;
+        int damagedLine = 0;  // the line the refusal names; 0 where the test does not check it
     };
     const Case cases[] = {
         {"random bytes", RandomBytes(), false},
-        {"a table", "NAME;LON;LAT\r\nSiena;11.5;43.5\r\nPisa;10.4;43.7\r\n", false},
+        {"a table", "NAME;LON;LAT\r\nSiena;11.5;43.5\r\nPisa;10.4;43.7\r\n", false, 2},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
-        {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n", false},
-        {"a number that overflows", "A\r\nS1e999\r\nS0\r\n", false},
+        {"letters as a coordinate", "A\r\nSouth\r\nxyz\r\n", false, 2},
+        {"a number that overflows", "A\r\nS1e999\r\nS0\r\n", false, 2},
+        {"a latitude beyond the pole", "A\r\nS0\r\nS0\r\nB\r\nS0\r\nN 91\r\n", false, 6},
+        {"a latitude of 91 degrees", "A\r\nS0\r\nS0\r\nB\r\nS0\r\nS327600\r\n", false, 6},
+        {"a longitude beyond 180", "A\r\nS648000.1\r\nS0\r\n", false, 2},
         // Nothing to take: an empty list would wipe the rows.
         {"an empty file", "", false},
         {"line ends only", "\r\n\r\n\r\n\r\n", false},
@@ -271,8 +332,17 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         EXPECT_EQ(OpenPointList(study, folder.Path(), ui), c.taken) << c.what;
         EXPECT_EQ(study.points, c.taken ? DecodePointList(c.bytes).value() : before) << c.what;
         EXPECT_EQ(study.Figures(0, test::SomeColumnInputs())[0], c.taken ? "" : "32.5") << c.what;
-        EXPECT_EQ(ui.Messages(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{"File not correct...\npoints.pdm"})
-            << c.what;
+        if (c.taken) {
+            EXPECT_TRUE(ui.Messages().empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(ui.Messages().size(), 1u) << c.what;
+        // The refusal names the file, and its first damaged line where one is.
+        EXPECT_EQ(ui.Messages()[0].rfind("File not correct...\npoints.pdm", 0), 0u) << c.what;
+        if (c.damagedLine) {
+            EXPECT_EQ(ui.Messages()[0], "File not correct...\npoints.pdm\nLine " + std::to_string(c.damagedLine) + " is damaged.")
+                << c.what;
+        }
     }
 }
 

@@ -167,12 +167,19 @@ TEST(GoToMapFlow, EachBadValueIsRefusedWithItsMessageAndChangesNothing) {
         const char* zoom;
         const char* message;
     };
+    // A position box is refused by its caption, as the one coordinate reader words it.
+    const std::string lonAbc = ReadCoordinateBox("Longitude", "abc", 0).refusal;
+    const std::string lonEmpty = ReadCoordinateBox("Longitude", "", 0).refusal;
+    const std::string lonBeyond = ReadCoordinateBox("Longitude", "1800000.1", 0).refusal;
+    const std::string latBeyond = ReadCoordinateBox("Latitude", "0910000", 1).refusal;
+    const std::string latEmpty = ReadCoordinateBox("Latitude", "", 1).refusal;
+    ASSERT_EQ(lonAbc, "\"Longitude\": \"abc\" is not a coordinate.");
     const Case cases[] = {
-        {"abc", "0381000", "200", kInvalidCoordinatesMessage},
-        {"", "0381000", "200", kInvalidCoordinatesMessage},
-        {"1800000", "0381000", "200", kInvalidCoordinatesMessage},
-        {"0153000", "0810000", "200", kInvalidCoordinatesMessage},  // latitude above 80
-        {"0153000", "", "200", kInvalidCoordinatesMessage},
+        {"abc", "0381000", "200", lonAbc.c_str()},
+        {"", "0381000", "200", lonEmpty.c_str()},
+        {"1800000.1", "0381000", "200", lonBeyond.c_str()},  // beyond 180°
+        {"0153000", "0910000", "200", latBeyond.c_str()},    // beyond the pole
+        {"0153000", "", "200", latEmpty.c_str()},
         {"0153000", "0381000", "abc", nullptr},  // nullptr: the zoom box's own refusal
         {"0153000", "0381000", "0", nullptr},
         {"0153000", "0381000", "-5", nullptr},

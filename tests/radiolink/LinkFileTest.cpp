@@ -141,6 +141,45 @@ TEST(LinkFile, SaveThenOpenRestoresTheValuesAsTheReaderFormatsThem) {
     EXPECT_EQ(opened->LinkFolder, folder.Path());
 }
 
+// What a user types into the coordinate boxes, saved and opened again, is the place the boxes gave;
+// a box that holds no coordinate is refused by its caption before the save dialog, and nothing is
+// written.
+TEST(LinkFile, TypedCoordinatesSavedAndOpenedAgainGiveTheSamePlaces) {
+    const std::string deg = "\u00B0";
+    struct Case {
+        std::string lat;
+        const char* refused;  // nullptr: saved
+    } const cases[] = {
+        {"N 38" + deg + "09'41.0''", nullptr}, {"0380941,5", nullptr}, {"N 38 09 41", nullptr},
+        {"S 90" + deg + "00'00.0''", nullptr}, {"N 91" + deg, "RX Latitude"}, {"0910000", "RX Latitude"},
+        {"0386041", "RX Latitude"},  // minutes 60
+        {"letters", "RX Latitude"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lat);
+        test::TempFolder folder;
+        LinkParameters typed = SampleLink();
+        typed.RxLatitude = c.lat;
+        DialogRecorder ui;
+        ui.files.push_back(folder.File("typed"));
+        const auto saved = SaveRadioLinkFile(typed, "14/12/2026", "08:15:30", "", folder.Path(), ui);
+        if (c.refused) {
+            EXPECT_FALSE(saved.has_value());
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{ReadCoordinateBox(c.refused, c.lat, 1).refusal});
+            EXPECT_TRUE(ui.folders.empty()) << "refused before the save dialog";
+            EXPECT_FALSE(std::filesystem::exists(folder.File("typed.trt")));
+            continue;
+        }
+        ASSERT_TRUE(saved.has_value()) << testing::PrintToString(ui.Messages());
+        ui.files.push_back(folder.File("typed.trt"));
+        const auto opened = OpenRadioLinkFile("", folder.Path(), ui);
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(ReadCoordinate(opened->Link.RxLatitude, 1, CoordinateForm::Typed).seconds,
+                  ReadCoordinate(c.lat, 1, CoordinateForm::Typed).seconds);
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+}
+
 TEST(LinkFile, TextVersionIsReadLineByLine) {
     const auto c = DecodeLinkFile(TextFile(TextLines("Dual")));
     ASSERT_TRUE(c.has_value());
@@ -344,6 +383,11 @@ TEST(LinkFile, DamagedFilesAreRefusedWholeNamingThem) {
         {"legacy elevation of letters", Records(legacyLetters)},
         {"legacy packed coordinate of letters", Records(legacyCoordinate)},
         {"legacy file cut inside a record", legacy.substr(0, 250)},
+        // A coordinate line no box would take: off the globe, minutes of 60, letters.
+        {"a latitude beyond the pole", replaced("N 38\xB0" "09'52.0''", "N 91\xB0" "00'00.0''")},
+        {"a longitude beyond 180", replaced("E 15\xB0" "55'02.0''", "E 181\xB0" "00'00.0''")},
+        {"minutes of 60", replaced("N 38\xB0" "09'41.0''", "N 38\xB0" "60'41.0''")},
+        {"a longitude of letters", replaced("E 15\xB0" "28'31.0''", "east")},
     };
     test::TempFolder folder;
     for (const Case& c : cases) {

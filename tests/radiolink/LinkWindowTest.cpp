@@ -36,19 +36,19 @@ TEST(LinkWindow, BoxesLeftTakeTheirFormat) {
     for (const Case& c : cases) EXPECT_EQ(FormatLinkNumber(c.typed, c.format), c.shown) << c.typed;
 }
 
-TEST(LinkWindow, CoordinatesAreNormalisedInTheirOrderAndAnUnreadableOneKeepsItsCleanedText) {
-    ScriptedInteraction ui;
+TEST(LinkWindow, CoordinatesAreNormalisedAndOneThatIsNoCoordinateIsRefusedByItsCaptionAsTyped) {
     LinkParameters link;
     link.TxLongitude = "0092345";
     link.TxLatitude = "455736";
     link.RxLongitude = "e 0093000,5";  // a comma before the decimals of the seconds
     link.RxLatitude = "nonsense";
-    NormaliseLinkCoordinates(link, ui);
+    EXPECT_EQ(NormaliseLinkCoordinates(link), "\"RX Latitude\": \"nonsense\" is not a coordinate.");
     EXPECT_EQ(link.TxLongitude, FormatCoord(ParsePackedCoord("0092345"), 0));
     EXPECT_EQ(link.TxLatitude, FormatCoord(ParsePackedCoord("455736"), 1));
     EXPECT_EQ(link.RxLongitude, FormatCoord(9.5 * 3600 + 0.5, 0));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kInvalidCoordinatesMessage});
-    EXPECT_EQ(link.RxLatitude, "O--");  // capitals, "E" and "N" dropped, "S" as "-"
+    EXPECT_EQ(link.RxLatitude, "nonsense") << "a box that holds no coordinate stays as typed";
+    // Only the wanted end's boxes are refused.
+    EXPECT_EQ(NormaliseLinkCoordinates(link, true, false), std::nullopt);
 }
 
 TEST(LinkWindow, LeavingACoordinateBoxTakesACommaAsThePoint) {
@@ -123,19 +123,30 @@ TEST(LinkWindow, AddSiteRefusesEmptyFieldsAfterNormalisingAndStoresTheNameInCapi
     link.RxLongitude = "0092000";
     link.RxLatitude = "bad";
     link.RxSiteElevation = "350";
+    // The site file never stores a coordinate its reader refuses: the box is named, nothing written.
+    for (const char* bad : {"bad", "0910000", "N 38\xC2\xB0" "60'00.0''"}) {
+        link.RxLatitude = bad;
+        EXPECT_FALSE(AddLinkSite(link, LinkSide::Rx, sites, ui, hooks)) << bad;
+        EXPECT_EQ(ui.Messages().back(), ReadCoordinateBox("RX Latitude", bad, 1).refusal) << bad;
+        EXPECT_EQ(*ReadFileBytes(sites), kSites) << bad;
+    }
+    EXPECT_EQ(refills, 0);
+    ui.shown.clear();
+    link.RxLatitude = "0381000";
     EXPECT_TRUE(AddLinkSite(link, LinkSide::Rx, sites, ui, hooks));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kInvalidCoordinatesMessage});
+    EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(link.RxSiteName, "NEW SITE");
     EXPECT_EQ(refills, 1);
     EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(*ReadFileBytes(sites), std::string(kSites) + "NEW SITE\tE 09\xB0" "20'00.0''\tBAD\t350.0\t0\r\n");
+    const std::string added = "NEW SITE\tE 09\xB0" "20'00.0''\tN 38\xB0" "10'00.0''\t350.0\t0\r\n";
+    EXPECT_EQ(*ReadFileBytes(sites), std::string(kSites) + added);
 
     // The overwrite question answered No changes nothing.
     ui.answers.push_back(Answer::No);
     link.RxSiteElevation = "1";
     EXPECT_FALSE(AddLinkSite(link, LinkSide::Rx, sites, ui, hooks));
     EXPECT_EQ(refills, 1);
-    EXPECT_EQ(*ReadFileBytes(sites), std::string(kSites) + "NEW SITE\tE 09\xB0" "20'00.0''\tBAD\t350.0\t0\r\n");
+    EXPECT_EQ(*ReadFileBytes(sites), std::string(kSites) + added);
 }
 
 TEST(LinkWindow, PathFinderStartsFromTheSideAsked) {

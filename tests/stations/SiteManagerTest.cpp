@@ -1,5 +1,7 @@
 #include "stations/SiteManager.h"
 
+#include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
@@ -91,6 +93,49 @@ TEST(SiteManager, AnElevationThatIsNoNumberIsRefusedAndAnEmptyOneIsZero) {
         }
         EXPECT_EQ(f.Bytes(), "ALPHA\tE 12\xB0" "00'00.0''\tN 41\xB0" "00'00.0''\t" + std::string(c.stored) +
                                  "\t255\r\nBETA\tE 13\xB0" "00'00.0''\tN 42\xB0" "00'00.0''\t200.0\t0\r\n");
+    }
+}
+
+// A position typed into a box is saved as the CoordinateText of its value, which the site file's
+// reader takes back as the same place; a box that holds no coordinate, or one off the globe, is
+// refused by its caption and the file stays as it was.
+TEST(SiteManager, APositionIsSavedAsTheFileReadsItBackOrRefusedNamingItsBox) {
+    const std::string deg = "\u00B0";
+    const struct {
+        int box;
+        std::string typed;
+        const char* caption;  // nullptr: saved
+    } cases[] = {
+        {kSiteLonBox, "E 12" + deg + "30'00.0''", nullptr},
+        {kSiteLonBox, "0123015,5", nullptr},
+        {kSiteLatBox, "N 41 30 15", nullptr},
+        {kSiteLatBox, "S 90" + deg + "00'00.0''", nullptr},
+        {kSiteLatBox, "N 91" + deg, "Latitude"},
+        {kSiteLatBox, "0910000", "Latitude"},
+        {kSiteLonBox, "E 181" + deg + "00'00.0''", "Longitude"},
+        {kSiteLonBox, "0126000", "Longitude"},  // minutes 60
+        {kSiteLonBox, "abc", "Longitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ManagerFixture f;
+        f.Choose("ALPHA");
+        const int flag = c.box == kSiteLatBox ? 1 : 0;
+        f.manager.controls.txtSite.at(static_cast<std::size_t>(c.box)) = c.typed;
+        f.Type(kSiteElevationBox, "100.0");  // the edit as the window sees it
+        f.ui.shown.clear();
+        f.manager.Image2_Click();
+        if (c.caption) {
+            EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{ReadCoordinateBox(c.caption, c.typed, flag).refusal});
+            EXPECT_EQ(f.Bytes(), kFile);
+            EXPECT_TRUE(f.added.empty());
+            EXPECT_EQ(f.manager.controls.txtSite.at(static_cast<std::size_t>(c.box)), c.typed) << "kept as typed";
+            continue;
+        }
+        const double typed = *ReadCoordinate(c.typed, flag, CoordinateForm::Typed).seconds;
+        f.Choose("ALPHA");
+        const std::string stored = f.manager.controls.txtSite.at(static_cast<std::size_t>(c.box));
+        EXPECT_EQ(CoordinateField(stored, flag), typed) << stored;
     }
 }
 

@@ -477,6 +477,40 @@ TEST(StationEditorCommit, ANumberItsFieldCannotKeepStaysAsTyped) {
     }
 }
 
+// A position box that holds no coordinate, or one off the globe, is refused by its caption: never
+// read as 0 (the Gulf of Guinea) nor stored.
+TEST(StationEditorCommit, APositionThatIsNoCoordinateIsRefusedNamingTheBoxAndNothingIsStored) {
+    const std::string deg = "\u00B0";
+    struct Case {
+        int box;  // 0 longitude, 1 latitude
+        std::string text;
+    } const cases[] = {
+        {0, "abc"}, {0, ""}, {1, "N 91" + deg}, {1, "0910000"}, {0, "E 180" + deg + "00'00.1''"},
+        {1, "N 38" + deg + "2x'00.0''"}, {1, "N 38" + deg + "60'00.0''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EditorFixture f;
+        const StationRecord before = f.stations.Slot(1);
+        f.editor.controls.posta[static_cast<std::size_t>(c.box)] = c.text;
+        f.ui.shown.clear();
+        EXPECT_FALSE(f.Store());
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{ReadCoordinateBox(c.box == 0 ? "Longitude" : "Latitude",
+                                                                                c.text, c.box).refusal});
+        EXPECT_EQ(f.editor.controls.posta[static_cast<std::size_t>(c.box)], c.text) << "the box stays as typed";
+        EXPECT_EQ(f.stations.Slot(1).TxLon, before.TxLon);
+        EXPECT_EQ(f.stations.Slot(1).TxLat, before.TxLat);
+        ExpectSameNumbers(f.stations.Slot(1), before);
+        EXPECT_EQ(f.settingsSaves, 0);
+    }
+    // A typed form the box takes is stored as the value of the text it then shows.
+    EditorFixture f;
+    f.editor.controls.posta[1] = "0453133,5";
+    EXPECT_TRUE(f.Store()) << testing::PrintToString(f.ui.Messages());
+    EXPECT_EQ(f.editor.controls.posta[1], "N 45" + deg + "31'33.5''");
+    EXPECT_EQ(f.stations.Slot(1).TxLat, 45 * 3600 + 31 * 60 + 33.5);
+}
+
 // "-0" is 0 where 0 is in range, and an empty elevation is "not given": both are stored as 0.
 TEST(StationEditorCommit, MinusZeroAndAnEmptyElevationAreStoredAsZero) {
     EditorFixture f;
@@ -920,6 +954,8 @@ TEST(StationEditorCommands, SitesAndStationsCommandsRefuseWhatTheyCannotStore) {
     f.editor.controls.posta[0] = position[0];
     f.editor.controls.posta[1].clear();
     f.editor.Image6_Click();
+    f.editor.controls.posta[1] = "0910000";  // off the globe: the site file never holds it
+    f.editor.Image6_Click();
     f.editor.controls.posta[1] = position[1];
     f.Box(kSiteNameBox) = " ";
     f.editor.Image6_Click();
@@ -927,9 +963,8 @@ TEST(StationEditorCommands, SitesAndStationsCommandsRefuseWhatTheyCannotStore) {
     f.editor.Combo2_Click();
     EXPECT_EQ(f.ui.Messages(), (std::vector<std::string>{"Give a name to station",
                                                          "Parameters are changed. Save before proceeding!!",
-                                                         // the coordinate reader's own word on an empty box
-                                                         "Invalid Coodinates", "Longitude field not valid",
-                                                         "Invalid Coodinates", "Latitude field not valid",
+                                                         "Longitude field not valid", "Latitude field not valid",
+                                                         ReadCoordinateBox("Latitude", "0910000", 1).refusal,
                                                          "Site Name not valid",
                                                          "Unable to find site's dBase " + f.settings.DbSitePath}));
     EXPECT_FALSE(FileExists(f.settings.DbStationPath));
@@ -937,7 +972,7 @@ TEST(StationEditorCommands, SitesAndStationsCommandsRefuseWhatTheyCannotStore) {
     // A pick of a name the file does not hold, or no file at all, is silent.
     f.editor.controls.cmbStation = "NONE";
     f.editor.cmbStation_Click();
-    EXPECT_EQ(f.ui.Messages().size(), 8U);
+    EXPECT_EQ(f.ui.Messages().size(), 7U);
 }
 
 TEST(StationEditorCommands, StationSavedFromTheSlotAndPickedBack) {

@@ -177,6 +177,11 @@ TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
     cut.replace(cut.find(Station("RADIO", "C")), Station("RADIO", "C").size(), "RADIO;C;SITE;55662;1373");
     std::string letters = crlf;
     letters.replace(letters.find(";89.6;"), 6, ";89.x;");
+    // A station off the globe: a latitude beyond the pole, a longitude beyond 180°.
+    std::string pole = crlf;
+    pole.replace(pole.find("RADIO;B;SITE;55662;137370;"), 26, "RADIO;B;SITE;55662;327600;");
+    std::string dateLine = crlf;
+    dateLine.replace(dateLine.find("RADIO;E;SITE;55662;"), 19, "RADIO;E;SITE;-648001;");
     struct Case {
         const char* what;
         std::string bytes;
@@ -192,6 +197,8 @@ TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
         {"no line end after the last line", crlf.substr(0, crlf.size() - 2), all, 0},
         {"a line cut inside a field", cut, {"A", "B", "D", "E"}, 4},
         {"letters in the frequency", letters, {"B", "C", "D", "E"}, 1},
+        {"a latitude beyond the pole", pole, {"A", "C", "D", "E"}, 2},
+        {"a longitude beyond 180", dateLine, {"A", "B", "C", "D"}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +211,7 @@ TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
             continue;
         }
         EXPECT_EQ(message, DamagedLinesMessage(path, DamagedLines{1, c.damagedLine}));
-        const std::string damaged = c.damagedLine == 4 ? "C" : "A";
+        const std::string damaged(1, "ABTCDE"[c.damagedLine - 1]);  // the names of the lines in order
         EXPECT_EQ(PickStation(path, damaged, "RADIO").kind, StationPick::NotFound);
     }
     test::TempFolder dir;

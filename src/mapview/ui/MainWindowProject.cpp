@@ -166,7 +166,9 @@ void Form01::OpenNewProject() {
     const std::string lonText = dialog ? next.SiteLongitude : settings.SiteLongitude;
     const std::string latText = dialog ? next.SiteLatitude : settings.SiteLatitude;
     const std::string siteName = dialog ? next.SiteName : settings.SiteName;
-    ResetStationsForNewProject(state_.stations, ParseCoord(lonText), ParseCoord(latText), siteName);
+    // The position Go to Map took (or the settings file's): it reads, as the dialog's boxes do.
+    ResetStationsForNewProject(state_.stations, ReadCoordinate(lonText, 0, CoordinateForm::Typed).seconds.value_or(0),
+                               ReadCoordinate(latText, 1, CoordinateForm::Typed).seconds.value_or(0), siteName);
     LoadAntenna(0);
     state_.studies.TxCornerGrids.ClearAllButAzimuth();
     MapViewState& view = state_.mapView;

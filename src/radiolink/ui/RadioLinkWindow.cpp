@@ -410,13 +410,14 @@ void Form04::BoxLeft(QLineEdit* box) {
     });
 }
 
-void Form04::NormaliseCoordinates() {
+std::optional<std::string> Form04::NormaliseCoordinates(bool tx, bool rx) {
     LinkParameters link = state_.settings.Link;
-    NormaliseLinkCoordinates(link, ui_);
+    std::optional<std::string> refusal = NormaliseLinkCoordinates(link, tx, rx);
     SetBoxText(tr_lotx, link.TxLongitude);
     SetBoxText(tr_latx, link.TxLatitude);
     SetBoxText(tr_lorx, link.RxLongitude);
     SetBoxText(tr_larx, link.RxLatitude);
+    return refusal;
 }
 
 void Form04::Combo1_Click() { SitePick(LinkSide::Tx); }
@@ -473,7 +474,9 @@ void Form04::Image4_Click() { ViewSite(LinkSide::Rx); }
 void Form04::ViewSite(LinkSide side) {
     Command(UserCommand::LinkSiteView, "View Site", [&] {
         HiddenWhileRunning hidden(side == LinkSide::Tx ? Image2 : Image4);
-        NormaliseCoordinates();
+        // The view places the end its boxes give: a box that holds no coordinate is refused.
+        if (const std::optional<std::string> refusal = NormaliseCoordinates(side == LinkSide::Tx, side == LinkSide::Rx))
+            return ui_.Message(*refusal, "NEBW");
         ShowSiteView(side);
     });
 }

@@ -127,8 +127,9 @@ private:
     // The earth viewer's document of one side's site, and the link file reader.
     void ShowSiteView(LinkSide side);
     void OpenLinkFile();
-    // The four coordinate boxes normalised in place.
-    void NormaliseCoordinates();
+    // The four coordinate boxes normalised in place; the refusal of the first of the wanted ends'
+    // boxes that holds no coordinate.
+    std::optional<std::string> NormaliseCoordinates(bool tx = true, bool rx = true);
     // A box left: its text in the box's format.
     void BoxLeft(QLineEdit* box);
     // The link of the boxes (the positions of the ends asked for), or nothing after the refusal

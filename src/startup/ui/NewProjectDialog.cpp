@@ -314,6 +314,8 @@ void Form03::LoadSteps() {
 
     StationRecord& slot0 = stations.Slot(0);
     windows_.StationEditor().PickSlot(0);
+    // The boxes hold the texts the settings file was formatted into (or the hidden boxes' packed
+    // defaults, which read as 0 here): nothing typed has reached them yet.
     PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
@@ -562,11 +564,13 @@ void Form03::Combo2_Click() {
 }
 
 void Form03::Image1_Click() {
+    const CoordinateBoxReading lon = ReadCoordinateBox("Longitude", Text(posta[0]), 0);
+    const CoordinateBoxReading lat = ReadCoordinateBox("Latitude", Text(posta[1]), 1);
+    if (lon.Refused() || lat.Refused()) return ui_.Message(lon.Refused() ? lon.refusal : lat.refusal);
     Image1->hide();
-    const double lon = ParseCoord(Text(posta[0])) / 3600;
-    const double lat = ParseCoord(Text(posta[1])) / 3600;
     try {
-        const std::string path = WriteSiteViewFile(state_.program.AppPath, Text(Text1), lon, lat);
+        const std::string path =
+            WriteSiteViewFile(state_.program.AppPath, Text(Text1), lon.seconds / 3600, lat.seconds / 3600);
         if (!OpenExportedFile(ui_, path)) ui_.Message("Unable to open " + path);
     } catch (const std::exception& error) {
         ui_.Message(error.what());

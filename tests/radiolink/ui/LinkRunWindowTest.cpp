@@ -296,6 +296,7 @@ TEST(LinkRun, ABoxHoldingNoNumberOrNoCoordinateIsNamedAndNothingRunsOrIsWritten)
     } cases[] = {
         {link.tr_lorx, "nowhere", "\"RX Longitude\": \"nowhere\" is not a coordinate."},
         {link.tr_latx, "", "\"TX Latitude\": \"\" is not a coordinate."},
+        {link.tr_larx, "0910000", "\"RX Latitude\": \"0910000\" is out of range."},
         {link.tr_garx, "41 dBi", "\"RX Antenna Gain\": \"41 dBi\" is not a number."},
         {link.tr_freq, "10,37", "\"Frequency\": \"10,37\" is not a number."},
     };

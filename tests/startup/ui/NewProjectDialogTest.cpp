@@ -309,7 +309,7 @@ TEST(Form03, InvalidPositionIsReportedOnceAndGoToMapStops) {
     const double latBefore = p.state.stations.Slot(0).TxLat;
     dialog.posta[1]->setText("nowhere");
     EXPECT_FALSE(dialog.Image6_Click());
-    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"\"Latitude\": \"nowhere\" is not a coordinate."});
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_EQ(p.state.stations.Slot(0).TxLat, latBefore);
     EXPECT_EQ(dialog.posta[1]->text(), "nowhere");

@@ -40,9 +40,12 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
         {"zoom with letters", lon, lat, "12abc", *MapWidthRefusal("12abc")},
         {"zoom of two numbers", lon, lat, "5 6", *MapWidthRefusal("5 6")},
         {"zoom with a decimal comma", lon, lat, "12,5", *MapWidthRefusal("12,5")},
-        {"longitude not a coordinate", "abc", lat, "500", "Invalid Coodinates"},
-        {"latitude not a coordinate", lon, "nowhere", "500", "Invalid Coodinates"},
-        {"latitude empty", lon, "", "500", "Invalid Coodinates"},
+        // A position box is refused naming it.
+        {"longitude not a coordinate", "abc", lat, "500", "\"Longitude\": \"abc\" is not a coordinate."},
+        {"latitude not a coordinate", lon, "nowhere", "500", "\"Latitude\": \"nowhere\" is not a coordinate."},
+        {"latitude empty", lon, "", "500", "\"Latitude\": \"\" is not a coordinate."},
+        {"latitude beyond the pole", lon, "0910000", "500",
+         "\"Latitude\": \"0910000\" is out of range. Type a latitude from S 90\u00B0 to N 90\u00B0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
