@@ -153,7 +153,7 @@ TEST(SiteManager, RenameAddsARecordWithTheOldPositionAndColour) {
 
 TEST(SiteManager, NewSiteOfAKnownNameIsRefused) {
     ManagerFixture f;
-    f.manager.controls.txtSite = {" beta ", "E 1", "N 1", "", ""};
+    f.manager.controls.txtSite = {" beta ", "0010000", "0010000", "", ""};
     f.manager.Image2_Click();
     EXPECT_EQ(f.ui.Messages().back(), "Site Name already exist");
     EXPECT_EQ(f.Bytes(), kFile);
