@@ -631,7 +631,8 @@ void KeyFileSeeds() {
     fs::remove_all(folder);
 }
 
-// The journals a save of a project pair leaves when it is cut short after each of its steps.
+// The journals a save of a project pair leaves when it is cut short after each of its steps
+// (the fuzz target reads a NUL and a byte after the journal as damage done to its files).
 void JournalSeeds() {
     const fs::path folder = fs::temp_directory_path() / "nebw-journal-seeds";
     struct Stop {};
@@ -652,6 +653,9 @@ void JournalSeeds() {
                                  });
         } catch (const Stop&) {
             Seed("replacement_journal", "step-" + std::to_string(step) + ".rep", journal);
+            // The same journal beside the old files kept aside and the project's new file lost.
+            Seed("replacement_journal", "step-" + std::to_string(step) + "-new-project-lost.rep",
+                 journal + std::string("\0\x09", 2));
         }
     }
     fs::remove_all(folder);

@@ -1,8 +1,10 @@
 #include "core/TextFile.h"
+#include "core/Crc32.h"
 #include "core/FileReplacement.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -244,17 +246,31 @@ namespace {
 
 constexpr const char* kJournalSuffix = ".~rep";
 constexpr const char* kKeptSuffix = ".~old";
-constexpr const char* kJournalHead = "NEBW file replacement";
+constexpr const char* kTemporarySuffix = ".~tmp";
+// The head of a journal that records each new file's size and checksum; the older one's journals
+// (without) are still read, and never finished unless every new file is known to be in place.
+constexpr const char* kJournalHead = "NEBW file replacement 2";
+constexpr const char* kOlderJournalHead = "NEBW file replacement";
 
 // The journal of one replacement. Its stage says what a recovery does: Keeping (old files are
 // being linked aside, nothing replaced yet) and Back (being undone) end with the old files,
-// Forward (every old file kept aside) with the new ones.
+// Forward (every old file kept aside) with the new ones when it can.
 enum class Stage { Keeping, Forward, Back };
+
+// A new file as it was written: its size and checksum.
+struct Written {
+    std::size_t size = 0;
+    std::uint32_t crc = 0;
+    bool operator==(const Written&) const = default;
+};
+
+Written WrittenOf(std::string_view bytes) { return {bytes.size(), Crc32(bytes)}; }
 
 struct ReplacedFile {
     std::string tmp;
     std::string path;
     bool existed = false;
+    std::optional<Written> written;  // unknown in an older journal
     std::string Kept() const { return path + kKeptSuffix; }
 };
 
@@ -268,65 +284,115 @@ const char* StageName(Stage s) { return s == Stage::Keeping ? "keeping" : s == S
 
 namespace fs = std::filesystem;
 
-// A file's name as the journal holds it: relative to the journal's folder, at or below it. A
-// journal found in a folder (a project copied from elsewhere) can so touch nothing outside it.
+// A file's name as the journal holds it: relative to the journal's folder, at or below it.
 std::optional<std::string> NameInJournal(const std::string& journal, const std::string& path) {
     fs::path folder = fs::path(journal).parent_path().lexically_normal();
     if (folder.empty()) folder = ".";
     const fs::path relative = fs::path(path).lexically_normal().lexically_relative(folder);
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
-    const std::string name = relative.string();
-    if (name.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-    return name;
+    return relative.generic_string();
 }
 
-std::optional<std::string> PathFromJournal(const std::string& journal, std::string_view name) {
-    const fs::path relative(name);
-    if (name.empty() || relative.is_absolute()) return std::nullopt;
-    for (const fs::path& part : relative)
-        if (part == "..") return std::nullopt;
-    return (fs::path(journal).parent_path() / relative).string();
+// Why a file of this name could not have been replaced through the journal; nullopt when it
+// could. The name stands for the file, its temporary file and its kept copy: each must be a
+// plain file or missing, reached from the journal's folder through real folders, not links.
+std::optional<std::string> UntrustedName(const std::string& journal, const std::string& name) {
+    const std::string quoted = "\"" + name + "\"";
+    if (name.empty() || name.find_first_of("\r\n\\") != std::string::npos || name.front() == '/')
+        return "it names " + quoted + ", no name of a file beside it";
+    const std::vector<std::string> parts = SplitText(name, '/');
+    for (const std::string& part : parts)
+        if (part.empty() || part == "." || part == "..") return "it names " + quoted + ", outside its folder";
+    std::string at = fs::path(journal).parent_path().string();
+    if (at.empty()) at = ".";
+    struct stat st {};
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+        at = JoinPath(at, parts[k]);
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return "it names " + quoted + ", reached through a link or no folder";
+    }
+    const std::string file = JoinPath(at, parts.back());
+    for (const std::string& each : {file, file + kTemporarySuffix, file + kKeptSuffix})
+        if (::lstat(each.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return "it names " + quoted + ", and " + fs::path(each).filename().string() + " is a link or folder";
+    return std::nullopt;
+}
+
+std::optional<Written> ReadWritten(std::string_view line) {
+    const auto blank = line.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string size(line.substr(0, blank));
+    const std::string crc(line.substr(blank + 1));
+    if (size.empty() || size.size() > 15 || size.find_first_not_of("0123456789") != std::string::npos ||
+        crc.empty() || crc.size() > 8 || crc.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+        return std::nullopt;
+    return Written{static_cast<std::size_t>(std::stoull(size)), static_cast<std::uint32_t>(std::stoul(crc, nullptr, 16))};
+}
+
+std::string WrittenText(const Written& w) {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%X", w.crc);
+    return std::to_string(w.size) + " " + crc;
 }
 
 void WriteJournal(const Journal& j) {
     std::string bytes = std::string(kJournalHead) + "\r\n" + StageName(j.stage) + "\r\n" +
                         std::to_string(j.files.size()) + "\r\n";
-    const auto name = [&j](const std::string& path) {
-        const auto n = NameInJournal(j.path, path);
-        if (!n) throw FileError(ErrorText(EINVAL) + " [" + path + "]");
-        return *n;
-    };
-    for (const ReplacedFile& f : j.files)
-        bytes += (f.existed ? "1\r\n" : "0\r\n") + name(f.tmp) + "\r\n" + name(f.path) + "\r\n";
+    for (const ReplacedFile& f : j.files) {
+        const auto name = NameInJournal(j.path, f.path);
+        if (!name) throw FileError(ErrorText(EINVAL) + " [" + f.path + "]");
+        bytes += (f.existed ? "1\r\n" : "0\r\n") + *name + kTemporarySuffix + "\r\n" + *name + "\r\n" +
+                 (f.written ? WrittenText(*f.written) : std::string("-")) + "\r\n";
+    }
     ReplaceFileContents(j.path, bytes);
     SyncFolderOf(j.path);
 }
 
-// The whole journal, or FileError when it is not one this program wrote.
-Journal ReadJournal(const std::string& path) {
+// The whole journal, or DamagedJournal when it is not one this program could have written for
+// these files.
+Journal ReadJournal(const std::string& path, const JournalNames& mayName) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) throw FileError("cannot read [" + path + "]");
+    if (!bytes) throw DamagedJournal(path, "it cannot be read");
+    if (bytes->empty()) throw DamagedJournal(path, "it is empty");
+    const auto damaged = [&path](const std::string& fault) { return DamagedJournal(path, fault); };
+    const DamagedJournal unreadable = damaged("it is cut short or not one this program writes");
     const std::vector<std::string_view> lines = SplitCrLf(*bytes);
-    const FileError damaged("damaged replacement journal [" + path + "]");
-    if (lines.size() < 4 || lines[0] != kJournalHead || !lines.back().empty()) throw damaged;
+    if (lines.size() < 4 || !lines.back().empty()) throw unreadable;
+    const bool older = lines[0] == kOlderJournalHead;
+    if (!older && lines[0] != kJournalHead) throw unreadable;
+    const std::size_t perFile = older ? 3 : 4;
     Journal j{path, {}, {}};
     if (lines[1] == "keeping") j.stage = Stage::Keeping;
     else if (lines[1] == "forward") j.stage = Stage::Forward;
     else if (lines[1] == "back") j.stage = Stage::Back;
-    else throw damaged;
+    else throw unreadable;
     const std::string count(lines[2]);
-    if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos) throw damaged;
+    if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos) throw unreadable;
     const std::size_t n = std::stoul(count);
-    if (n == 0 || lines.size() != 4 + 3 * n) throw damaged;
+    if (n == 0 || lines.size() != 4 + perFile * n) throw unreadable;
+    const std::string own = fs::path(path.substr(0, path.size() - std::string_view(kJournalSuffix).size())).filename();
+    std::vector<std::string> names;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::string_view existed = lines[3 + 3 * k];
-        const auto tmp = PathFromJournal(path, lines[4 + 3 * k]);
-        const auto file = PathFromJournal(path, lines[5 + 3 * k]);
-        if ((existed != "0" && existed != "1") || !tmp || !file) throw damaged;
-        // Only names this program could have written: a roll back writes them again.
-        if (!NameInJournal(path, *tmp) || !NameInJournal(path, *file)) throw damaged;
-        j.files.push_back({*tmp, *file, existed == "1"});
+        const std::size_t at = 3 + perFile * k;
+        const std::string_view existed = lines[at];
+        const std::string tmp(lines[at + 1]);
+        const std::string name(lines[at + 2]);
+        if (existed != "0" && existed != "1") throw unreadable;
+        if (const auto why = UntrustedName(path, name)) throw damaged(*why);
+        if (tmp != name + kTemporarySuffix)
+            throw damaged("it names \"" + tmp + "\" as the new \"" + name + "\", which its save does not write");
+        if (!mayName(name) && name != own) throw damaged("it names \"" + name + "\", a file its save does not write");
+        if (std::find(names.begin(), names.end(), name) != names.end()) throw damaged("it names \"" + name + "\" twice");
+        names.push_back(name);
+        ReplacedFile f{JoinPath(fs::path(path).parent_path().string(), tmp),
+                       JoinPath(fs::path(path).parent_path().string(), name), existed == "1", std::nullopt};
+        if (!older && lines[at + 3] != "-") {
+            f.written = ReadWritten(lines[at + 3]);
+            if (!f.written) throw unreadable;
+        }
+        j.files.push_back(std::move(f));
     }
+    if (names.back() != own) throw damaged("its last file is \"" + names.back() + "\", not \"" + own + "\"");
     return j;
 }
 
@@ -353,9 +419,33 @@ void RollBack(Journal& j) {
     RemoveJournal(j);
 }
 
+bool IsWritten(const std::string& path, const std::optional<Written>& written) {
+    if (!written) return false;
+    const auto bytes = ReadFileBytes(path);
+    return bytes && WrittenOf(*bytes) == *written;
+}
+
+// Whether the new file is waiting whole in its temporary file or already in place, as the journal
+// recorded it when it was written. An older journal recorded nothing: only a file already in
+// place counts, told apart from the old one it replaced.
+bool NewFileWhole(const ReplacedFile& f) {
+    if (f.written) return IsWritten(Exists(f.tmp) ? f.tmp : f.path, f.written);
+    if (Exists(f.tmp) || !Exists(f.path)) return false;
+    return !f.existed || !Exists(f.Kept()) || ReadFileBytes(f.Kept()) != ReadFileBytes(f.path);
+}
+
+// Whether a recovery can finish the replacement.
+bool NewFilesWhole(const Journal& j) { return std::all_of(j.files.begin(), j.files.end(), NewFileWhole); }
+
+// Whether a recovery can undo it: every old file is kept aside or not yet replaced.
+bool OldFilesThere(const Journal& j) {
+    return std::all_of(j.files.begin(), j.files.end(),
+                       [](const ReplacedFile& f) { return !f.existed || Exists(f.Kept()) || Exists(f.tmp); });
+}
+
 // Each new file still waiting put in place; ends the journal. A file that cannot be put in place
-// turns it into a roll back. A recovery takes a missing temporary file as one already in place;
-// the replacement itself, which knows, puts every one.
+// turns it into a roll back. A recovery takes a missing temporary file as one already in place
+// (it has checked that it is); the replacement itself, which knows, puts every one.
 void RollForward(Journal& j, const std::function<void(int)>& afterStep, int& step, bool recovery) {
     for (const ReplacedFile& f : j.files) {
         if (recovery && !Exists(f.tmp)) continue;  // already in place
@@ -386,6 +476,10 @@ void KeepAside(const ReplacedFile& f) {
 
 }  // namespace
 
+DamagedJournal::DamagedJournal(std::string journal, std::string fault)
+    : FileError("damaged replacement journal [" + journal + "]: " + fault), journal_(std::move(journal)),
+      fault_(std::move(fault)) {}
+
 void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>& files,
                           const std::function<void(int)>& afterStep) {
     if (files.empty()) return;
@@ -394,17 +488,19 @@ void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>
         for (const auto& f : files) ::unlink(f.first.c_str());
     };
     for (const auto& [tmp, path] : files) {
-        // A missing temporary file, or a name the journal cannot hold (outside the last file's
-        // folder), fails before anything moves.
-        const bool unusable = !NameInJournal(j.path, path) || !NameInJournal(j.path, tmp);
+        // A missing temporary file, or one its journal could not be trusted with (outside the last
+        // file's folder, through a link), fails before anything moves.
+        const auto name = NameInJournal(j.path, path);
+        const bool unusable = !name || tmp != path + kTemporarySuffix || UntrustedName(j.path, *name);
         struct stat st {};
         const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        if (unusable || folder || ::lstat(tmp.c_str(), &st) != 0) {
-            const int err = unusable ? EINVAL : folder ? EISDIR : errno;
+        const auto bytes = unusable || folder ? std::nullopt : ReadFileBytes(tmp);
+        if (unusable || folder || !bytes || ::lstat(tmp.c_str(), &st) != 0) {
+            const int err = unusable ? EINVAL : folder ? EISDIR : ENOENT;
             removeTemporaries();
             throw FileError(ErrorText(err) + " [" + path + "]");
         }
-        j.files.push_back({tmp, path, Exists(path)});
+        j.files.push_back({tmp, path, Exists(path), WrittenOf(*bytes)});
     }
     int step = 0;
     try {
@@ -429,27 +525,29 @@ void ReplaceFilesTogether(const std::vector<std::pair<std::string, std::string>>
     ReplaceFilesTogether(files, {});
 }
 
-bool FinishInterruptedReplacement(const std::string& lastPath) {
+bool FinishInterruptedReplacement(const std::string& lastPath, const JournalNames& mayName) {
     const std::string journal = lastPath + kJournalSuffix;
     // A journal cut short while it was being written: nothing had moved yet.
-    ::unlink((journal + ".~tmp").c_str());
+    ::unlink((journal + kTemporarySuffix).c_str());
     if (!Exists(journal)) {
-        ::unlink((lastPath + ".~tmp").c_str());
+        ::unlink((lastPath + kTemporarySuffix).c_str());
         return false;
     }
-    Journal j = ReadJournal(journal);
-    if (j.stage == Stage::Forward) {
+    Journal j = ReadJournal(journal, mayName);
+    if (j.stage == Stage::Forward && NewFilesWhole(j)) {
         int step = 0;
         RollForward(j, {}, step, true);
-    } else if (j.stage == Stage::Back) {
-        RollBack(j);
+    } else if (j.stage == Stage::Forward && !OldFilesThere(j)) {
+        throw DamagedJournal(journal, "neither every new file nor every old one is there whole");
+    } else if (j.stage != Stage::Keeping) {
+        RollBack(j);  // a new file missing or cut short: the old ones come back
     } else {
         RemoveJournal(j);  // nothing was replaced yet
     }
     return true;
 }
 
-std::vector<std::string> FinishInterruptedReplacementsIn(const std::string& folder) noexcept {
+std::vector<std::string> FinishInterruptedReplacementsIn(const std::string& folder, const JournalNames& mayName) noexcept {
     std::vector<std::string> problems;
     try {
         const std::string suffix = kJournalSuffix;
@@ -461,7 +559,7 @@ std::vector<std::string> FinishInterruptedReplacementsIn(const std::string& fold
         }
         for (const std::string& name : journals) {
             try {
-                FinishInterruptedReplacement(name.substr(0, name.size() - suffix.size()));
+                FinishInterruptedReplacement(name.substr(0, name.size() - suffix.size()), mayName);
             } catch (const std::exception& e) {
                 problems.push_back(e.what());
             }
@@ -470,6 +568,21 @@ std::vector<std::string> FinishInterruptedReplacementsIn(const std::string& fold
         problems.push_back(e.what());
     }
     return problems;
+}
+
+bool KeptCopiesMatch(const std::vector<std::string>& files) {
+    return std::all_of(files.begin(), files.end(), [](const std::string& file) {
+        const std::string kept = file + kKeptSuffix;
+        return !Exists(kept) || ReadFileBytes(kept) == ReadFileBytes(file);
+    });
+}
+
+std::string PutJournalAside(const std::string& journal) {
+    std::string aside = journal + ".damaged";
+    for (int k = 2; Exists(aside); ++k) aside = journal + ".damaged" + std::to_string(k);
+    if (::rename(journal.c_str(), aside.c_str()) != 0) throw FileError(ErrorText(errno) + " [" + journal + "]");
+    SyncFolderOf(journal);
+    return aside;
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -24,26 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t v = 0; v < 256; ++v) {
-            std::uint32_t c = v;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-            t[v] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::uint32_t CrcUpdate(std::uint32_t reg, const char* data, std::size_t size) {
-    const auto& table = CrcTable();
-    for (std::size_t i = 0; i < size; ++i)
-        reg = table[(static_cast<unsigned char>(data[i]) ^ reg) & 0xFF] ^ (reg >> 8);
-    return reg;
-}
-
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     return s;
@@ -91,19 +71,17 @@ bool Inside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::uint32_t Crc32(std::string_view bytes) { return ~CrcUpdate(0xFFFFFFFFu, bytes.data(), bytes.size()); }
-
 std::uint32_t Crc32File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileError("cannot open " + path);
-    std::uint32_t reg = 0xFFFFFFFFu;
+    std::uint32_t crc = 0;
     char block[4096];
     while (in) {
         in.read(block, sizeof block);
-        reg = CrcUpdate(reg, block, static_cast<std::size_t>(in.gcount()));
+        crc = Crc32(std::string_view(block, static_cast<std::size_t>(in.gcount())), crc);
     }
     if (in.bad()) throw FileError("cannot read " + path);
-    return ~reg;
+    return crc;
 }
 
 std::string CrcText(std::uint32_t crc) {

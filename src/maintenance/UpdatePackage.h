@@ -4,6 +4,7 @@
 // (log_update.txt) and the updater's Ed25519 signature (nebw_update.upd.sig), which the program's
 // update check demands before it starts an updater.
 
+#include "core/Crc32.h"  // Crc32, the checksum of the manifest
 #include "core/Interaction.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@ inline constexpr int kMostUpdateFiles = 99;
 // The standard reflected CRC-32 (polynomial 0xEDB88320, as ZIP and PNG) of a file, read in
 // 4096-byte blocks. Throws FileError when the file cannot be read.
 std::uint32_t Crc32File(const std::string& path);
-std::uint32_t Crc32(std::string_view bytes);
 // Upper-case hexadecimal without leading zeros: "CBF43926", "0".
 std::string CrcText(std::uint32_t crc);
 

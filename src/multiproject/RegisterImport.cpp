@@ -1,12 +1,14 @@
 #include "multiproject/RegisterImport.h"
 
 #include "core/FileFields.h"
+#include "core/FileReplacement.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "multiproject/LineRecords.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/PatternFileText.h"
+#include "stations/StationSlots.h"
 
 #include <algorithm>
 #include <cctype>
@@ -283,6 +285,23 @@ void WriteImportedRegister(const ImportedRegister& imported, const std::string& 
         throw;
     }
     ReplaceFilesTogether(files);
+}
+
+std::string FinishInterruptedRegisterImport(const std::string& appPath) noexcept {
+    namespace fs = std::filesystem;
+    const std::string antenna = fs::path(AntennaFolder(appPath)).filename().string() + "/";
+    const auto importWrites = [&antenna](const std::string& name) {
+        if (name == kAgcomTableName) return true;
+        const std::string pattern = name.substr(std::min(name.size(), antenna.size()));
+        return name.rfind(antenna, 0) == 0 && pattern.find('/') == std::string::npos && pattern.size() > 4 &&
+               pattern.ends_with(".pat");
+    };
+    try {
+        FinishInterruptedReplacement(JoinPath(appPath, kAgcomTableName), importWrites);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 }  // namespace nebw

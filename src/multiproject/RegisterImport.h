@@ -104,5 +104,9 @@ std::string ImportedRegisterMessage(const ImportedRegister& imported, const std:
 // thrown.
 void WriteImportedRegister(const ImportedRegister& imported, const std::string& antennaFolder,
                            const std::string& tablePath);
+// Finishes or undoes an import into the program folder (patterns in AntennaFolder, the table
+// kAgcomTableName) that was cut short, before anything reads its files; a journal naming other
+// files than an import writes touches nothing. The text of the failure, empty when there was none.
+std::string FinishInterruptedRegisterImport(const std::string& appPath) noexcept;
 
 }  // namespace nebw

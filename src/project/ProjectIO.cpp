@@ -150,20 +150,31 @@ void EmbedPatternFiles(ProjectRecord& record) {
     }
 }
 
-namespace {
-
-// A save of the pair cut short is finished or undone before the project is read or written
-// again, so the two files always belong together; a population file written for a save that
-// never began its replacement goes too.
-void RecoverProjectFiles(const std::string& path) {
-    if (FinishInterruptedReplacement(path)) return;
-    const std::string csvTemp = PopulationCsvPathFor(path) + ".~tmp";
+std::string RecoverProjectFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string csv = PopulationCsvPathFor(path);
+    const std::string nebName = fs::path(path).filename();
+    const std::string csvName = fs::path(csv).filename();
+    try {
+        if (FinishInterruptedReplacement(path, [&](const std::string& n) { return n == nebName || n == csvName; }))
+            return {};
+    } catch (const DamagedJournal& damaged) {
+        const std::string found = "The save journal " + damaged.Journal() + " was not followed: " + damaged.Fault() + ".";
+        if (!FileExists(path) || !KeptCopiesMatch({path, csv}))
+            throw FileError(found + "\nThe project on disk may not be whole: " + nebName + " or " + csvName +
+                            " is missing or differs from its copy kept aside (.~old). Nothing was changed. To open "
+                            "the project as saved before, put each .~old file in the place of its file, then delete "
+                            "the journal.");
+        const std::string aside = PutJournalAside(damaged.Journal());
+        return found + "\nThe project on disk is whole and opens as saved last. The journal is kept as " +
+               fs::path(aside).filename().string() + "; it can be deleted.";
+    }
+    // A population file written for a save that never began its replacement goes too.
+    const std::string csvTemp = csv + ".~tmp";
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(csvTemp, ignored)))
-        std::filesystem::remove(csvTemp, ignored);
+    if (fs::is_regular_file(fs::symlink_status(csvTemp, ignored))) fs::remove(csvTemp, ignored);
+    return {};
 }
-
-}  // namespace
 
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation) {
@@ -248,7 +259,7 @@ void CheckProjectStations(const ProjectHeader& h) {
 LoadedProject ReadProjectForOpening(const std::string& path) {
     LoadedProject loaded;
     loaded.path = WithoutQuotes(path);
-    RecoverProjectFiles(loaded.path);
+    loaded.journalNote = RecoverProjectFiles(loaded.path);
     const auto bytes = ReadFileBytes(loaded.path);
     if (!bytes) throw FileError("File not found");
     loaded.record = DecodeProject(*bytes);

@@ -85,6 +85,14 @@ void EmbedPatternFiles(ProjectRecord& record);
 // written before either file is replaced; without it, or when popol.csv is missing, an earlier
 // population file beside the project is removed. Throws FileError for the file steps; the project and its
 // population file are then both the old ones, whole.
+// A save of the project and its population file cut short is finished or undone before the project
+// is read or written again, so the two files always belong together. A journal beside them that
+// cannot be followed (damaged, or naming other files than these two) touches nothing: when the
+// project on disk is whole (see KeptCopiesMatch) the journal is put aside and the returned text says
+// so for the planner; otherwise FileError says what was found and what to do. Empty when there was
+// nothing to say.
+std::string RecoverProjectFiles(const std::string& path);
+
 void WriteProjectFiles(const ProjectRecord& record, const std::string& path, const std::string& appPath,
                        bool copyPopulation);
 
@@ -125,6 +133,8 @@ struct LoadedProject {
     std::optional<ProjectPopulation> population;
     // The population file's path when it is there but damaged (population is then empty).
     std::string damagedPopulation;
+    // What a damaged save journal beside the project was and where it was put (RecoverProjectFiles).
+    std::string journalNote;
 };
 
 // Every transmitter of a decoded record as the opening puts it into its slot (the frequency taken

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,9 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
+// The names a save of the project "Rete" and its population file writes.
+bool PairNames(const std::string& name) { return name == "Rete.NEB" || name == "Rete.csv"; }
+
 TEST(FilesReplacedTogether, KilledBetweenAnyTwoStepsTheNextRecoveryLeavesAWholeOldOrNewPair) {
     struct Case {
         const char* what;
@@ -173,11 +177,11 @@ TEST(FilesReplacedTogether, KilledBetweenAnyTwoStepsTheNextRecoveryLeavesAWholeO
             }
             if (!killed) {
                 EXPECT_EQ(ReadFileBytes(neb), "new project") << c.what;
-                EXPECT_FALSE(FinishInterruptedReplacement(neb)) << c.what;  // nothing left to do
+                EXPECT_FALSE(FinishInterruptedReplacement(neb, PairNames)) << c.what;  // nothing left to do
                 break;
             }
-            if (c.wholeFolder) EXPECT_TRUE(FinishInterruptedReplacementsIn(folder.Path()).empty()) << c.what;
-            else EXPECT_TRUE(FinishInterruptedReplacement(neb)) << c.what;
+            if (c.wholeFolder) EXPECT_TRUE(FinishInterruptedReplacementsIn(folder.Path(), PairNames).empty()) << c.what;
+            else EXPECT_TRUE(FinishInterruptedReplacement(neb, PairNames)) << c.what;
             const auto project = ReadFileBytes(neb);
             const auto population = ReadFileBytes(csv);
             ASSERT_TRUE(project) << c.what << " killed after step " << killAt;
@@ -193,7 +197,7 @@ TEST(FilesReplacedTogether, KilledBetweenAnyTwoStepsTheNextRecoveryLeavesAWholeO
                 EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"Rete.NEB", "Rete.csv"}))
                     << c.what << " killed after step " << killAt;
             }
-            EXPECT_FALSE(FinishInterruptedReplacement(neb)) << c.what;  // the journal is gone
+            EXPECT_FALSE(FinishInterruptedReplacement(neb, PairNames)) << c.what;  // the journal is gone
             ASSERT_LT(killAt, 20) << c.what;
         }
         // Cut short before every old file was kept aside it is undone, after that finished.
@@ -201,6 +205,44 @@ TEST(FilesReplacedTogether, KilledBetweenAnyTwoStepsTheNextRecoveryLeavesAWholeO
         EXPECT_EQ(seen.find("no"), std::string::npos) << c.what << ": " << seen;
         EXPECT_NE(seen.find('o'), std::string::npos) << c.what << ": " << seen;
         EXPECT_NE(seen.find('n'), std::string::npos) << c.what << ": " << seen;
+    }
+}
+
+// A recovery finishes a cut replacement only when every new file it still has to put in place is
+// there and whole; otherwise it brings the old pair back, never a mix of the two.
+TEST(FilesReplacedTogether, ARecoveryMissingANewFileOrFindingOneCutShortKeepsTheOldPair) {
+    const struct {
+        const char* what;
+        int killAfter;  // 3: every old file kept aside; 4: the population file in place too
+        std::function<void(const std::string& nebTemp)> spoil;
+    } cases[] = {
+        {"the project's temporary file gone", 3, [](const std::string& t) { std::filesystem::remove(t); }},
+        {"gone after the population file went in", 4, [](const std::string& t) { std::filesystem::remove(t); }},
+        {"the project's temporary file cut short", 3,
+         [](const std::string& t) { std::filesystem::resize_file(t, std::filesystem::file_size(t) / 2); }},
+        {"its bytes changed", 4, [](const std::string& t) { ReplaceFileContents(t, "new prOject"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string neb = folder.Write("Rete.NEB", "old project");
+        const std::string csv = folder.Write("Rete.csv", "old population");
+        const std::string csvTemp = WriteTemporaryFile(csv, "new population");
+        const std::string nebTemp = WriteTemporaryFile(neb, "new project");
+        EXPECT_THROW(ReplaceFilesTogether({{csvTemp, csv}, {nebTemp, neb}},
+                                          [&](int step) {
+                                              if (step == c.killAfter) throw Killed{};
+                                          }),
+                     Killed);
+        c.spoil(nebTemp);
+        try {
+            FinishInterruptedReplacement(neb, PairNames);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(ReadFileBytes(neb), "old project");
+        EXPECT_EQ(ReadFileBytes(csv), "old population");
+        EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"Rete.NEB", "Rete.csv"}));
     }
 }
 
@@ -244,8 +286,8 @@ TEST(FilesReplacedTogether, ADamagedJournalOrOneNamingFilesOutsideItsFolderIsRep
     folder.Write("project/Rete.csv.~tmp", "new population");
     for (const std::string& journal : journals) {
         folder.Write("project/Rete.NEB.~rep", journal);
-        EXPECT_THROW(FinishInterruptedReplacement(neb), FileError) << journal;
-        EXPECT_EQ(FinishInterruptedReplacementsIn(folder.File("project")).size(), 1u) << journal;
+        EXPECT_THROW(FinishInterruptedReplacement(neb, PairNames), FileError) << journal;
+        EXPECT_EQ(FinishInterruptedReplacementsIn(folder.File("project"), PairNames).size(), 1u) << journal;
         EXPECT_TRUE(FileExists(neb + ".~rep"));
         EXPECT_EQ(ReadFileBytes(neb), "project");
         EXPECT_EQ(ReadFileBytes(victim), "keep me");
@@ -255,6 +297,114 @@ TEST(FilesReplacedTogether, ADamagedJournalOrOneNamingFilesOutsideItsFolderIsRep
     EXPECT_THROW(ReplaceFilesTogether({{tmp, victim}, {WriteTemporaryFile(neb, "new project"), neb}}), FileError);
     EXPECT_EQ(ReadFileBytes(victim), "keep me");
     EXPECT_EQ(ReadFileBytes(neb), "project");
+}
+
+// Every entry under a folder, links not followed: its bytes, "D" for a folder, "L" and the target
+// for a link.
+std::vector<std::pair<std::string, std::string>> Tree(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(e.path(), folder).generic_string();
+        if (e.is_symlink()) entries.emplace_back(name, "L" + std::filesystem::read_symlink(e.path()).string());
+        else if (e.is_directory()) entries.emplace_back(name, "D");
+        else entries.emplace_back(name, ReadFileBytes(e.path()).value_or("?"));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A journal is followed only for names its own replacement could have written: its project's
+// files, in its folder, reached without a link, with their own temporary and kept names, the last
+// one its own. Anything else makes it damaged, says what was wrong, and changes nothing anywhere.
+TEST(FilesReplacedTogether, AJournalNamingAFileItsReplacementCouldNotHaveWrittenIsDamagedAndTouchesNothing) {
+    const std::string head = "NEBW file replacement 2\r\n";
+    const std::string nebLast = "0\r\nRete.NEB.~tmp\r\nRete.NEB\r\n-\r\n";
+    const struct {
+        const char* what;
+        std::string journal;
+        const char* fault;  // a part of what the journal says was wrong
+        bool linkedKept = false;  // the population file's kept copy a link to the file outside
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"a file through a link", head + "back\r\n2\r\n0\r\nlnk/victim.txt.~tmp\r\nlnk/victim.txt\r\n-\r\n" + nebLast,
+         "lnk/victim.txt"},
+        {"another project", head + "back\r\n2\r\n0\r\nOther.NEB.~tmp\r\nOther.NEB\r\n-\r\n" + nebLast, "Other.NEB"},
+        {"another project as the temporary file", head + "keeping\r\n1\r\n1\r\nOther.NEB\r\nRete.NEB\r\n-\r\n",
+         "Other.NEB"},
+        {"its project in a sub-folder", head + "back\r\n2\r\n0\r\nsub/Rete.NEB.~tmp\r\nsub/Rete.NEB\r\n-\r\n" + nebLast,
+         "sub/Rete.NEB"},
+        {"a name through \".\"", head + "back\r\n1\r\n0\r\n./Rete.NEB.~tmp\r\n./Rete.NEB\r\n-\r\n", "./Rete.NEB"},
+        {"a kept copy that is a link", head + "back\r\n2\r\n1\r\nRete.csv.~tmp\r\nRete.csv\r\n-\r\n" + nebLast,
+         "Rete.csv.~old", true},
+        {"a last file not its own", head + "back\r\n2\r\n" + nebLast + "0\r\nRete.csv.~tmp\r\nRete.csv\r\n-\r\n",
+         "last file"},
+        {"a name twice", head + "back\r\n2\r\n" + nebLast + nebLast, "twice"},
+        {"a size that is no number", head + "forward\r\n1\r\n1\r\nRete.NEB.~tmp\r\nRete.NEB\r\n1x 0\r\n", "cut short"},
+    };
+    test::TempFolder top;
+    top.Write("outside/victim.txt", "keep me");
+    top.Write("outside/victim.txt.~tmp", "overwritten");
+    const std::string neb = top.Write("project/Rete.NEB", "old project");
+    top.Write("project/Rete.NEB.~tmp", "new project");
+    top.Write("project/Rete.csv", "old population");
+    top.Write("project/Other.NEB", "another project");
+    top.Write("project/Other.NEB.~tmp", "new other project");
+    top.Write("project/sub/Rete.NEB", "a project in a sub-folder");
+    std::filesystem::create_directory_symlink("../outside", top.File("project/lnk"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(top.File("project/Rete.csv.~old"));
+        if (c.linkedKept) std::filesystem::create_symlink("../outside/victim.txt", top.File("project/Rete.csv.~old"));
+        top.Write("project/Rete.NEB.~rep", c.journal);
+        const auto before = Tree(top.Path());
+        try {
+            FinishInterruptedReplacement(neb, PairNames);
+            ADD_FAILURE() << "followed";
+        } catch (const DamagedJournal& e) {
+            EXPECT_EQ(e.Journal(), neb + ".~rep");
+            EXPECT_NE(e.Fault().find(c.fault), std::string::npos) << e.Fault();
+        }
+        EXPECT_EQ(FinishInterruptedReplacementsIn(top.File("project"), PairNames).size(), 1u);
+        EXPECT_EQ(Tree(top.Path()), before);
+    }
+    // A replacement never writes a journal it could not follow itself.
+    const std::string victim = top.File("project/lnk/victim.txt");
+    EXPECT_THROW(ReplaceFilesTogether({{WriteTemporaryFile(victim, "new"), victim}, {neb + ".~tmp", neb}}), FileError);
+    EXPECT_EQ(ReadFileBytes(top.File("outside/victim.txt")), "keep me");
+    EXPECT_EQ(ReadFileBytes(neb), "old project");
+}
+
+// A journal of the older form records no sizes or checksums: it is finished only where every new
+// file is already in place, and otherwise undone.
+TEST(FilesReplacedTogether, AnOlderJournalIsFinishedOnlyWhenEveryNewFileIsInPlace) {
+    const std::string journal = "NEBW file replacement\r\nforward\r\n2\r\n1\r\nRete.csv.~tmp\r\nRete.csv\r\n"
+                                "1\r\nRete.NEB.~tmp\r\nRete.NEB\r\n";
+    const struct {
+        const char* what;
+        bool csvInPlace;
+        bool nebInPlace;
+        const char* project;     // after the recovery
+        const char* population;
+    } cases[] = {
+        {"nothing in place yet", false, false, "old project", "old population"},
+        {"the population file in place", true, false, "old project", "old population"},
+        {"both in place", true, true, "new project", "new population"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string neb = folder.Write("Rete.NEB", c.nebInPlace ? "new project" : "old project");
+        const std::string csv = folder.Write("Rete.csv", c.csvInPlace ? "new population" : "old population");
+        folder.Write("Rete.NEB.~old", "old project");
+        folder.Write("Rete.csv.~old", "old population");
+        if (!c.nebInPlace) folder.Write("Rete.NEB.~tmp", "new project");
+        if (!c.csvInPlace) folder.Write("Rete.csv.~tmp", "new population");
+        folder.Write("Rete.NEB.~rep", journal);
+        EXPECT_TRUE(FinishInterruptedReplacement(neb, PairNames));
+        EXPECT_EQ(ReadFileBytes(neb), c.project);
+        EXPECT_EQ(ReadFileBytes(csv), c.population);
+        EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"Rete.NEB", "Rete.csv"}));
+    }
 }
 
 TEST(JoinPath, OneSeparator) {

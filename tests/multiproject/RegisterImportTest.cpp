@@ -1,6 +1,7 @@
 #include "multiproject/RegisterImport.h"
 
 #include "core/FileFields.h"
+#include "core/FileReplacement.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
@@ -352,6 +353,42 @@ TEST(RegisterImport, WritesThePatternsAndTheTableAllOrNone) {
     EXPECT_EQ(FolderNames(antenne), (std::set<std::string>{"AGCOM_SR-CNF00123.pat", "AGCOM_SR-CNF00456.pat"}));
     EXPECT_EQ(ReadFileBytes(antenne + "/AGCOM_SR-CNF00123.pat"), std::optional<std::string>("pattern 123\r\n"));
     EXPECT_EQ(FolderNames(app.Path()), (std::set<std::string>{"AgcomImported.csv", "antenne"}));
+}
+
+// An import cut short is finished at the next start. A journal beside the table that names a file
+// an import does not write (one reached through a link, another file of the program folder, a
+// pattern outside the antenna folder) touches nothing and is reported.
+TEST(RegisterImport, AnImportCutShortIsFinishedAndAJournalNamingOtherFilesTouchesNothing) {
+    test::TempFolder app;
+    test::TempFolder elsewhere;
+    const std::string table = app.Write("AgcomImported.csv", "old table");
+    const std::string pattern = app.Write("antenne/AGCOM_SR-CNF00123.pat", "old pattern");
+    struct Killed {};
+    EXPECT_THROW(ReplaceFilesTogether({{WriteTemporaryFile(pattern, "new pattern"), pattern},
+                                       {WriteTemporaryFile(table, "new table"), table}},
+                                      [](int step) {
+                                          if (step == 3) throw Killed{};  // every old file kept aside
+                                      }),
+                 Killed);
+    EXPECT_EQ(FinishInterruptedRegisterImport(app.Path()), "");
+    EXPECT_EQ(ReadFileBytes(pattern), std::optional<std::string>("new pattern"));
+    EXPECT_EQ(ReadFileBytes(table), std::optional<std::string>("new table"));
+    EXPECT_EQ(FolderNames(app.Path()), (std::set<std::string>{"AgcomImported.csv", "antenne"}));
+
+    const std::string victim = elsewhere.Write("victim.pat", "keep me");
+    const std::string population = app.Write("popol.csv", "population");
+    std::filesystem::create_directory_symlink(elsewhere.Path(), app.File("lnk"));
+    const std::string tableLast = "0\r\nAgcomImported.csv.~tmp\r\nAgcomImported.csv\r\n-\r\n";
+    for (const std::string named : {"lnk/victim.pat", "popol.csv", "AGCOM_SR-CNF00123.pat", "antenne/x/y.pat"}) {
+        SCOPED_TRACE(named);
+        app.Write("AgcomImported.csv.~rep", "NEBW file replacement 2\r\nback\r\n2\r\n0\r\n" + named + ".~tmp\r\n" +
+                                               named + "\r\n-\r\n" + tableLast);
+        EXPECT_NE(FinishInterruptedRegisterImport(app.Path()).find(named), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(victim), std::optional<std::string>("keep me"));
+        EXPECT_EQ(ReadFileBytes(population), std::optional<std::string>("population"));
+        EXPECT_EQ(ReadFileBytes(table), std::optional<std::string>("new table"));
+        EXPECT_TRUE(std::filesystem::exists(table + ".~rep"));
+    }
 }
 
 }  // namespace

@@ -291,6 +291,104 @@ TEST(ProjectSave, ASaveKilledMidwayIsFinishedOrUndoneBeforeTheNextSaveSoThatSave
     }
 }
 
+// An "Old" project saved with its population file, and a folder elsewhere reached through a link
+// inside the project's folder.
+struct SavedBesideALink {
+    SavedBesideALink() {
+        FillProject(p, app.Path());
+        p.project.PrjName = "Old";
+        app.Write("popol.csv", "old;2;3;4;5;6;7\r\n");
+        WriteProjectFiles(ProjectRecordFromState(p.Refs()), path, app.Path(), true);
+        std::filesystem::create_directory_symlink(elsewhere.Path(), app.File("lnk"));
+    }
+    test::TempFolder app;
+    test::TempFolder elsewhere;
+    Pieces p;
+    const std::string path = app.File("Rete.NEB");
+    const std::string csv = PopulationCsvPathFor(path);
+};
+
+// A journal beside a project that is damaged or names anything its own save could not have
+// written (a file reached through a link, another project, the temporary file of another name)
+// is not followed: nothing is touched, the whole project opens as saved last and the journal is
+// put aside so that it blocks no later open.
+TEST(ProjectOpen, ADamagedJournalOrOneNamingFilesItsSaveCouldNotHaveWrittenTouchesNothing) {
+    const std::string head = "NEBW file replacement\r\n";
+    const struct {
+        const char* what;
+        std::string journal;
+    } cases[] = {
+        {"a file through a link, undone", head + "back\r\n1\r\n0\r\nlnk/victim.txt.~tmp\r\nlnk/victim.txt\r\n"},
+        {"a file through a link, finished", head + "forward\r\n1\r\n1\r\nlnk/victim.txt.~tmp\r\nlnk/victim.txt\r\n"},
+        {"another project as the temporary file", head + "keeping\r\n1\r\n1\r\nOther.NEB\r\nRete.NEB\r\n"},
+        {"another project, undone", head + "back\r\n1\r\n0\r\nOther.NEB.~tmp\r\nOther.NEB\r\n"},
+        {"another project, finished", head + "forward\r\n1\r\n1\r\nOther.NEB.~tmp\r\nOther.NEB\r\n"},
+        {"empty", ""},
+        {"cut short", head + "forward\r\n"},
+        {"noise", "\x01\x02 noise"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedBesideALink saved;
+        const std::string victim = saved.elsewhere.Write("victim.txt", "keep me");
+        saved.elsewhere.Write("victim.txt.~tmp", "overwritten");
+        const std::string other = saved.app.Write("Other.NEB", "another project");
+        saved.app.Write("Other.NEB.~tmp", "overwritten");
+        saved.app.Write("Rete.NEB.~rep", c.journal);
+        const std::string nebBefore = *ReadFileBytes(saved.path);
+        try {
+            const LoadedProject loaded = ReadProjectForOpening(saved.path);
+            EXPECT_EQ(loaded.record.header.PrjName, "Old");
+            ASSERT_TRUE(loaded.population);
+            EXPECT_EQ(loaded.population->bytes, "old;2;3;4;5;6;7\r\n");
+            // What was found, that the project is whole, and where the journal went.
+            for (const std::string& part : {"The save journal " + saved.path + ".~rep was not followed: it ",
+                                            std::string("The project on disk is whole and opens as saved last."),
+                                            std::string("The journal is kept as Rete.NEB.~rep.damaged")})
+                EXPECT_NE(loaded.journalNote.find(part), std::string::npos) << loaded.journalNote;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(ReadFileBytes(saved.path + ".~rep.damaged"), c.journal);
+        EXPECT_EQ(ReadFileBytes(victim), "keep me");
+        EXPECT_EQ(ReadFileBytes(victim + ".~tmp"), "overwritten");
+        EXPECT_EQ(ReadFileBytes(other), "another project");
+        EXPECT_EQ(ReadFileBytes(other + ".~tmp"), "overwritten");
+        EXPECT_EQ(ReadFileBytes(saved.path), nebBefore);
+        EXPECT_EQ(ReadFileBytes(saved.csv), "old;2;3;4;5;6;7\r\n");
+        EXPECT_FALSE(std::filesystem::exists(saved.path + ".~rep"));
+    }
+}
+
+// A damaged journal beside a project whose file differs from its copy kept aside may stand
+// between two saves: neither the open nor a save touches anything, and the open says what to do.
+TEST(ProjectOpen, ADamagedJournalBesideAProjectThatMayMixTwoSavesChangesNothing) {
+    SavedBesideALink saved;
+    saved.app.Write("Rete.NEB.~old", "the project as saved before");
+    saved.app.Write("Rete.NEB.~rep", "");
+    const auto listing = [&saved] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : std::filesystem::directory_iterator(saved.app.Path()))
+            files.emplace_back(e.path().filename(), ReadFileBytes(e.path()).value_or("-"));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    try {
+        ReadProjectForOpening(saved.path);
+        ADD_FAILURE() << "opened";
+    } catch (const FileError& e) {
+        const std::string text = e.what();
+        for (const std::string& part : {"The save journal " + saved.path + ".~rep was not followed: it is empty.",
+                                        std::string("The project on disk may not be whole"),
+                                        std::string("put each .~old file in the place of its file")})
+            EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+    EXPECT_THROW(WriteProjectFiles(ProjectRecordFromState(saved.p.Refs()), saved.path, saved.app.Path(), true),
+                 FileError);
+    EXPECT_EQ(listing(), before);
+}
+
 TEST(ProjectSave, SavedWithoutPopulationTheOldPopulationBesideItGoes) {
     test::TempFolder app;
     const std::string path = app.Write("Old.NEB", "old project bytes");

@@ -268,7 +268,9 @@ void Form01::OpenProject() {
 }
 
 void Form01::OpenCheckedProject(LoadedProject& loaded) {
-    // A damaged population file beside the project is not used: the opened study counts again.
+    // A save journal beside the project that was put aside unfollowed, then a damaged population
+    // file, which is not used: the opened study counts again.
+    if (!loaded.journalNote.empty() && !state_.multiProject.MpActive) ui_.Message(loaded.journalNote);
     if (!loaded.damagedPopulation.empty() && !state_.multiProject.MpActive)
         ui_.Message(DamagedPopulationMessage(loaded.damagedPopulation));
     ProjectState& project = state_.project;

@@ -2,12 +2,12 @@
 #include "startup/ui/UpdateRunner.h"
 
 #include "app/AppState.h"
-#include "core/FileReplacement.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ProgramFolder.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
+#include "multiproject/RegisterImport.h"
 #include "startup/DataPackages.h"
 #include "startup/ProgramRevision.h"
 #include "startup/StartupSequence.h"
@@ -165,7 +165,7 @@ void frmSplash::StartupCompletion() {
         RemoveLeftOverUpdater(state_.program.AppPath);
         // Files of the program folder replaced together (an imported register) whose
         // replacement was cut short are finished or put back before anything reads them.
-        for (const std::string& problem : FinishInterruptedReplacementsIn(state_.program.AppPath))
+        if (const std::string problem = FinishInterruptedRegisterImport(state_.program.AppPath); !problem.empty())
             ui_.Message("Unable to finish an interrupted save: " + problem, "NEBW", MessageIcon::Warning);
         SetDecimalSeparator(true, startup_.separators);
         SavePrinter();
