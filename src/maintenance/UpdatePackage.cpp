@@ -107,8 +107,11 @@ bool WorkingName(const fs::path& name) {
 // never writes into a file it did not create, so the published copies stay as they are), or copied
 // where the file system links none. Throws filesystem_error.
 void StageFolder(const fs::path& published, const fs::path& staging) {
-    fs::create_directory(staging);
-    if (!fs::exists(published)) return;
+    if (!fs::exists(published)) {
+        fs::create_directory(staging);
+        return;
+    }
+    fs::create_directory(staging, published);  // with the published folder's permissions
     for (auto it = fs::recursive_directory_iterator(published); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path to = staging / fs::relative(it->path(), published);
         if (it->is_symlink()) {
