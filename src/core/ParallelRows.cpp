@@ -1,5 +1,7 @@
 #include "core/ParallelRows.h"
 
+#include "core/ThreadHandOvers.h"
+
 #include <algorithm>
 #include <chrono>
 #include <atomic>
@@ -321,6 +323,13 @@ ProgramRowThreads::~ProgramRowThreads() {
 
 int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
 
+namespace {
+std::atomic<std::uint64_t> gWorkHandedToThreads{0};
+}  // namespace
+
+std::uint64_t WorkHandedToThreads() { return gWorkHandedToThreads.load(std::memory_order_relaxed); }
+void CountWorkHandedToThreads() { gWorkHandedToThreads.fetch_add(1, std::memory_order_relaxed); }
+
 ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, const Progress& progress,
                                    const StopRequested& stopRequested, int threads) {
     if (rows < 0) throw std::invalid_argument("RunParallelRows: negative row count");
@@ -332,6 +341,7 @@ ParallelRowsResult RunParallelRows(int rows, const RowFunction& rowFunction, con
     // Even a single row goes to a worker, so the calling thread stays free to report.
     const int workers = std::min(threads, rows);
     RowRun run(rows, workers, rowFunction);
+    CountWorkHandedToThreads();
     bool stopped = false;
     KeptRowThreads::Pool* kept = nullptr;
     if (tKeptPool && tKeptPool->Acquire()) {

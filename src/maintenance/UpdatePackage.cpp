@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,75 @@ bool Inside(const std::string& path, const std::string& folder) {
     const fs::path f = fs::weakly_canonical(fs::absolute(folder), ec);
     const auto end = std::mismatch(f.begin(), f.end(), p.begin(), p.end()).first;
     return end == f.end() || (std::next(end) == f.end() && end->empty());
+}
+
+// The staging folder of a publication and the place the replaced package goes to: beside the
+// published folder, so that both lie on its file system and a rename moves either in one step.
+std::string StagingOf(const fs::path& published) { return published.string() + ".~new"; }
+
+// Names a publication that was cut short leaves in a folder: never part of a package.
+bool WorkingName(const fs::path& name) {
+    const std::string n = name.filename().string();
+    for (const char* suffix : {".~tmp", ".~rep", ".~old"})
+        if (n.size() > std::strlen(suffix) && n.compare(n.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            return true;
+    return false;
+}
+
+// The staging folder holds what the published folder holds: its files linked (a publication
+// never writes into a file it did not create, so the published copies stay as they are), or copied
+// where the file system links none. Throws filesystem_error.
+void StageFolder(const fs::path& published, const fs::path& staging) {
+    if (!fs::exists(published)) {
+        fs::create_directory(staging);
+        return;
+    }
+    fs::create_directory(staging, published);  // with the published folder's permissions
+    for (auto it = fs::recursive_directory_iterator(published); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path to = staging / fs::relative(it->path(), published);
+        if (it->is_symlink()) {
+            fs::copy_symlink(it->path(), to);
+        } else if (it->is_directory()) {
+            fs::create_directory(to, it->path());
+        } else if (it->is_regular_file() && !WorkingName(it->path())) {
+            std::error_code linked;
+            fs::create_hard_link(it->path(), to, linked);
+            if (linked) fs::copy_file(it->path(), to);
+        }
+    }
+}
+
+// Puts the staged package in the place of the published folder in one step (the two folders
+// exchanged, or a plain rename when nothing was published yet); the old package then lies under
+// the staging name. A file system that exchanges no folders gets two renames, the old folder
+// put back when the second fails. Throws FileError.
+void MoveStagedIntoPlace(const fs::path& staging, const fs::path& published) {
+    const std::string from = staging.string(), to = published.string();
+    if (!fs::exists(published)) {
+        if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(std::strerror(errno) + (" [" + to + "]"));
+        return;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) throw FileError(std::strerror(errno) + (" [" + to + "]"));
+    const std::string aside = to + ".~old";
+    std::error_code ignored;
+    fs::remove_all(aside, ignored);
+    if (::rename(to.c_str(), aside.c_str()) != 0) throw FileError(std::strerror(errno) + (" [" + to + "]"));
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        ::rename(aside.c_str(), to.c_str());
+        throw FileError(std::strerror(err) + (" [" + to + "]"));
+    }
+    if (::rename(aside.c_str(), from.c_str()) != 0) fs::remove_all(aside, ignored);
+}
+
+// Flushes the file system that holds the folder (every staged file at once) and the folder's
+// own entries.
+void FlushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -268,19 +338,29 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
     };
     std::vector<Done> done;
     std::string step;
+    // The whole package is written into a staging folder beside the published one and moved into
+    // place at the end: a publication that fails on the way leaves the published package (which
+    // installed programs verify as one) exactly as it was.
+    fs::path published, staging;
     try {
         step = "nebuser folder " + folder;
-        fs::create_directories(folder);
+        std::error_code ec;
+        published = fs::exists(folder) ? fs::canonical(folder) : fs::weakly_canonical(fs::absolute(folder));
+        staging = StagingOf(published);
+        fs::remove_all(staging, ec);  // what an earlier publication left
+        fs::create_directories(published.parent_path());
+        StageFolder(published, staging);
         for (const std::string& source : files_) {
             Done d{PublishedNameOf(source), {}};
             d.published.target = *ManifestTargetOf(d.published.target, appPath);
             const std::string copy = JoinPath(folder, d.published.name);
+            const std::string staged = (staging / d.published.name).string();
             step = "copy of " + source + " to " + copy;
-            const std::string temporary = copy + ".~tmp";
+            const std::string temporary = staged + ".~tmp";
             fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-            fs::rename(temporary, copy);
+            fs::rename(temporary, staged);
             step = "checksum of " + copy;
-            d.crc = CrcText(Crc32File(copy));
+            d.crc = CrcText(Crc32File(staged));
             done.push_back(d);
         }
         const std::string revision = std::to_string(ProgramRevision);
@@ -297,15 +377,13 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
         std::string manifestBytes;
         for (const std::string& l : manifest) manifestBytes += Utf8ToCp1252(l) + "\r\n";
         step = "signature of " + updaterPath;
-        const auto updater = ReadFileBytes(updaterPath);
+        const auto updater = ReadFileBytes((staging / kUpdaterName).string());
         if (!updater) throw FileError("cannot read it");
         const std::string signature = SignUpdater(SignedUpdateBytes(manifestBytes, *updater), *key) + "\r\n";
         const std::string manifestPath = JoinPath(folder, kManifestName);
-        const std::string signaturePath = JoinPath(folder, kSignatureName);
         step = "manifest " + manifestPath;
-        // Together: a manifest is never left beside the signature of another.
-        ReplaceFilesTogether({{WriteTemporaryFile(signaturePath, signature), signaturePath},
-                              {WriteTemporaryFile(manifestPath, manifestBytes), manifestPath}});
+        ReplaceFileContents((staging / kSignatureName).string(), signature);
+        ReplaceFileContents((staging / kManifestName).string(), manifestBytes);
 
         std::string block;
         auto line = [&block](const std::string& l) { block += Utf8ToCp1252(l) + "\r\n"; };
@@ -319,16 +397,25 @@ bool UpdatePackage::Publish(const std::string& appPath, const std::string& date,
         line("Update Description");
         for (const std::string& note : notes_) line(note);
         const std::string logPath = JoinPath(folder, "log_update.txt");
+        const std::string stagedLog = (staging / "log_update.txt").string();
         step = "log " + logPath;
         std::string old;
-        if (FileExists(logPath)) {
-            auto bytes = ReadFileBytes(logPath);
+        if (FileExists(stagedLog)) {
+            auto bytes = ReadFileBytes(stagedLog);
             if (!bytes) throw FileError("cannot read it");
             old = std::move(*bytes);
         }
-        ReplaceFileContents(logPath, old + block);
+        ReplaceFileContents(stagedLog, old + block);
+
+        step = "nebuser folder " + folder;
+        FlushFolder(staging);
+        MoveStagedIntoPlace(staging, published);
+        FlushFolder(published.parent_path());
+        fs::remove_all(staging, ec);  // the package replaced; what cannot go now goes next time
         ui.OpenWithDefaultProgram(manifestPath);
     } catch (const std::exception& e) {
+        std::error_code ec;
+        if (!staging.empty()) fs::remove_all(staging, ec);
         ui.Message("SALVA: " + step + " failed: " + e.what(), kMakerTitle, MessageIcon::Critical);
         return false;
     }

@@ -72,11 +72,12 @@ public:
     // written, without a usable key in keyFile, without an updater (nebw_update.upd among the
     // files or already in nebuser/) or with a file outside the program folder (its target would
     // be). Copies every file into appPath/nebuser/ under its published name and sums the copy
-    // (once), signs the manifest with nebuser/nebw_update.upd into nebw_update.upd.sig, replaces
-    // manifest and signature together, appends the log block and opens the manifest with its
-    // default program. `date` is today in the user's short form. A failure is shown naming the file and
-    // the step and ends the publication (the manifest is written only after every copy and the
-    // signature succeeded). True when everything was written.
+    // (once), signs the manifest with nebuser/nebw_update.upd into nebw_update.upd.sig, writes
+    // the manifest, appends the log block and opens the manifest with its default program. All of
+    // it is written into a staging folder beside nebuser/ (holding links to what nebuser/ held)
+    // that takes nebuser/'s place in one step at the end. `date` is today in the user's short
+    // form. A failure is shown naming the file and the step and ends the publication, leaving
+    // nebuser/ exactly as it was. True when everything was written.
     bool Publish(const std::string& appPath, const std::string& date, const std::string& keyFile,
                  UserInteraction& ui) const;
 

@@ -183,7 +183,11 @@ std::string_view CommandName(UserCommand command) { return RuleOf(command).name;
 CommandDecision CommandDecisionFor(UserCommand command, const CommandModes& modes) {
     const CommandRule rule = RuleOf(command);
     if (modes.StudyRunning && rule.changesStudyInputs) return CommandDecision::RefuseDuringStudy;
-    if (!GuardPasses(rule.guard, modes)) return CommandDecision::Refuse;
+    if (!GuardPasses(rule.guard, modes)) {
+        CommandModes single = modes;
+        single.MpActive = false;
+        return GuardPasses(rule.guard, single) ? CommandDecision::RefuseInMultiProject : CommandDecision::Refuse;
+    }
     if (rule.guard == Guard::Mask && modes.MpActive && modes.MpMapShown) return CommandDecision::Redirect;
     return CommandDecision::Run;
 }

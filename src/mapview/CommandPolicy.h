@@ -5,7 +5,8 @@
 // The program's modes refuse commands for three reasons:
 // - a command already runs and yields (UiBusy), or a project loads (PrjLoading): nothing that
 //   starts new work runs inside it;
-// - the multi-project map owns the main window (MpActive): the single-project commands wait;
+// - the multi-project map owns the main window (MpActive): the single-project commands wait,
+//   and say so (the multi-project window may be out of sight; a silent refusal looks broken);
 // - a study runs (StudyRunning): its worker threads read the stations, the option set, the map
 //   window and the corner caches while the study yields, so every command that changes any of
 //   these is refused with a text on the status strip (never a modal box: the study would stop
@@ -197,6 +198,9 @@ enum class CommandDecision {
     Run,
     Refuse,             // silently, as a command of a busy program always was
     RefuseDuringStudy,  // with kRefusedDuringStudyText on the status strip
+    // Refused only because the multi-project window is open (it may lie hidden behind the main
+    // window): kRefusedInMultiProjectText on the status strip and that window brought forward.
+    RefuseInMultiProject,
     Redirect,           // the command does something else in this mode (see CommandDecisionFor)
 };
 
@@ -211,6 +215,8 @@ struct CommandModes {
 };
 
 inline constexpr std::string_view kRefusedDuringStudyText = "Command not available while a study is running";
+inline constexpr std::string_view kRefusedInMultiProjectText =
+    "Command not available while the Multi Project Analyzer is open: close it with its Exit button first";
 
 // The decision for `command` in `modes`. Redirect is given only to the study setting button in
 // multi-project mode with the multi-project map shown: the button repaints that map instead.

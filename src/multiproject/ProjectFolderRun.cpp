@@ -5,6 +5,7 @@
 #include "core/ParallelRows.h"
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
+#include "core/ThreadHandOvers.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
@@ -67,6 +68,7 @@ public:
     RunFileThread& operator=(const RunFileThread&) = delete;
 
     std::uint64_t Start(std::function<void()> job) {
+        CountWorkHandedToThreads();
         const std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
         changed_.notify_all();

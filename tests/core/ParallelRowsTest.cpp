@@ -1,5 +1,7 @@
 #include "core/ParallelRows.h"
 
+#include "core/ThreadHandOvers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -251,6 +254,30 @@ TEST(ParallelRows, ReportsOnTheCallingThreadOnly) {
         }
         // One thread means the caller's own; otherwise the caller only supervises.
         for (const auto& id : rowThread) EXPECT_EQ(id == caller, threads == 1) << threads;
+    }
+}
+
+// The hand-over count that finds the tests running code on several threads: one for every call
+// whose rows reach a worker thread, none for a call that runs nothing or runs on its caller.
+TEST(ParallelRows, CountsTheCallsThatHandRowsToOtherThreads) {
+    struct Case {
+        const char* what;
+        int rows;
+        int threads;
+        bool stopFirst;
+        std::uint64_t handed;
+    };
+    const Case cases[] = {
+        {"worker threads", 10, 4, false, 1},
+        {"a single row still goes to a worker", 1, 4, false, 1},
+        {"on the calling thread", 10, 1, false, 0},
+        {"no rows", 0, 4, false, 0},
+        {"stopped before the first row", 10, 4, true, 0},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = WorkHandedToThreads();
+        RunParallelRows(c.rows, [](int) {}, {}, [&c] { return c.stopFirst; }, c.threads);
+        EXPECT_EQ(WorkHandedToThreads() - before, c.handed) << c.what;
     }
 }
 

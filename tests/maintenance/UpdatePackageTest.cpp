@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,85 @@ TEST(UpdatePublish, AFailedCopyNamesTheFileAndLeavesTheManifest) {
     EXPECT_NE(ui.Messages()[0].find("copy"), std::string::npos);
     EXPECT_EQ(*ReadFileBytes(app.File("nebuser/nebwupd.txt")), "old");
     EXPECT_FALSE(FileExists(app.File("nebuser/log_update.txt")));
+}
+
+// Every file and folder under `root` (relative names; a folder's entry is its name and "/"),
+// each with its bytes: what a failed publication must leave unchanged.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+        if (entry.is_directory()) entries[name + "/"] = "";
+        else entries[name] = ReadFileBytes(entry.path().string()).value_or("<unreadable>");
+    }
+    return entries;
+}
+
+TEST(UpdatePublish, AFailedPublicationLeavesThePublishedPackageAsItWasAndVerifying) {
+    struct Case {
+        const char* what;
+        // Prepares the second publication's failing file in the program folder (where every
+        // published file lies) and returns its path.
+        std::function<std::string(const TempFolder& app)> failing;
+    };
+    const std::vector<Case> cases = {
+        {"a chosen file that is missing",
+         [](const TempFolder& app) { return app.File("v2/gone.dat"); }},
+        {"a copy that cannot be written (a folder holds its published name)",
+         [](const TempFolder& app) {
+             app.Write("nebuser/blocked.dat/inside.txt", "kept");
+             return app.Write("v2/blocked.dat", "new");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder app, admin;
+        ScriptedInteraction ui;
+        const std::string key = AdminKeyFile(admin);
+        UpdatePackage first;
+        first.AddFile(app.Write("v1/nebw_update.upd", "updater 1"), ui);
+        first.AddFile(app.Write("v1/Map.DEM", "map 1"), ui);
+        first.AddNote("first", ui);
+        ASSERT_TRUE(first.Publish(app.Path(), "15/12/2026", key, ui));
+
+        // The second package: a new updater and a new map first, so that a publication which
+        // writes in place has replaced them before it meets the failing file.
+        UpdatePackage second;
+        second.AddFile(app.Write("v2/nebw_update.upd", "updater 2"), ui);
+        second.AddFile(app.Write("v2/Map.DEM", "map 2"), ui);
+        const std::string failing = c.failing(app);
+        second.AddFile(failing, ui);
+        const auto before = Snapshot(app.Path());
+        second.AddNote("second", ui);
+        EXPECT_FALSE(second.Publish(app.Path(), "16/12/2026", key, ui));
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_NE(ui.Messages().back().find(failing), std::string::npos) << ui.Messages().back();
+
+        EXPECT_EQ(Snapshot(app.Path()), before) << "the program folder byte for byte, nothing staged left";
+        const auto manifest = ReadFileBytes(app.File("nebuser/nebwupd.txt"));
+        const auto updater = ReadFileBytes(app.File("nebuser/nebw_update.upd"));
+        const auto signature = ReadFileBytes(app.File("nebuser/nebw_update.upd.sig"));
+        ASSERT_TRUE(manifest && updater && signature);
+        EXPECT_TRUE(VerifyUpdatePackage(*manifest, *updater, *signature, ReadUpdateKeyFile(key)->publicKey));
+
+        // Mended, the publication goes through and replaces the package whole.
+        ReplaceFileContents(failing, "mended");
+        if (std::filesystem::is_directory(app.File("nebuser/blocked.dat")))
+            std::filesystem::remove_all(app.File("nebuser/blocked.dat"));
+        ASSERT_TRUE(second.Publish(app.Path(), "16/12/2026", key, ui)) << ui.Messages().size();
+        EXPECT_EQ(ReadFileBytes(app.File("nebuser/nebw_update.upd")), "updater 2");
+        EXPECT_EQ(ReadFileBytes(app.File("nebuser/map.dem")), "map 2");
+        EXPECT_TRUE(VerifyUpdatePackage(*ReadFileBytes(app.File("nebuser/nebwupd.txt")),
+                                        *ReadFileBytes(app.File("nebuser/nebw_update.upd")),
+                                        *ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")),
+                                        ReadUpdateKeyFile(key)->publicKey));
+        const std::string log = *ReadFileBytes(app.File("nebuser/log_update.txt"));
+        EXPECT_NE(log.find("first"), std::string::npos);
+        EXPECT_NE(log.find("second"), std::string::npos);
+        for (const auto& entry : std::filesystem::directory_iterator(app.Path()))
+            EXPECT_TRUE(entry.path().filename() == "nebuser" || entry.path().filename().string()[0] == 'v')
+                << "left in the program folder: " << entry.path();
+    }
 }
 
 // ---- Signing ----

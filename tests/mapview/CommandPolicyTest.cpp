@@ -1,5 +1,5 @@
 // The command table: for a command and the program's modes, run, refuse, refuse with the study
-// text, or redirect.
+// text or the multi-project text, or redirect.
 
 #include "mapview/CommandPolicy.h"
 
@@ -45,38 +45,40 @@ struct Case {
 
 TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
     const Case cases[] = {
-        // Commands that had the full guard: refused silently while busy, in multi-project mode or
-        // during a study; those that change what a study reads now say why during a study.
+        // Commands that had the full guard: refused silently while busy, with the multi-project
+        // text in multi-project mode; those that change what a study reads say why during a study.
         {C::OpenProject, Idle, D::Run},
         {C::OpenProject, Busy, D::Refuse},
-        {C::OpenProject, Mp, D::Refuse},
+        {C::OpenProject, Mp, D::RefuseInMultiProject},
         {C::OpenProject, Study, D::RefuseDuringStudy},
         {C::NewProject, Study | Busy, D::RefuseDuringStudy},
+        {C::NewProject, Mp, D::RefuseInMultiProject},
+        {C::NewProject, Mp | Busy, D::Refuse},
         {C::SaveProject, Study, D::Refuse},
-        {C::SaveProject, Mp, D::Refuse},
+        {C::SaveProject, Mp, D::RefuseInMultiProject},
         {C::ZoomIn, Idle, D::Run},
         {C::ZoomIn, Busy, D::Refuse},
         {C::ZoomOut, Study, D::RefuseDuringStudy},
         {C::ZoomArea, Study, D::Refuse},
-        {C::Pan, Mp, D::Refuse},
+        {C::Pan, Mp, D::RefuseInMultiProject},
         {C::Pan, Study, D::RefuseDuringStudy},
         {C::TxConfiguration, Study, D::Refuse},
         {C::TxConfiguration, Loading | Pdv, D::Run},
-        {C::FixedColours, Mp | Empty, D::Refuse},
+        {C::FixedColours, Mp | Empty, D::RefuseInMultiProject},
         {C::AutoColoursMenu, Study, D::RefuseDuringStudy},
         {C::HidePolygon, Busy, D::Refuse},
         {C::SavePolygon, Study, D::Refuse},
         {C::FindMaxElevation, Study, D::RefuseDuringStudy},
-        {C::ProtectionPoints, Mp, D::Refuse},
-        {C::TownBoundsLayer, Mp | MpMap, D::Refuse},
+        {C::ProtectionPoints, Mp, D::RefuseInMultiProject},
+        {C::TownBoundsLayer, Mp | MpMap, D::RefuseInMultiProject},
         {C::SitesLayer, Busy, D::Refuse},
         // The view guard: multi-project mode refuses only with nothing on the map.
         {C::OtherLayer, Mp | MpMap, D::Run},
-        {C::OtherLayer, Mp | Empty, D::Refuse},
+        {C::OtherLayer, Mp | Empty, D::RefuseInMultiProject},
         {C::OtherLayer, Busy, D::Refuse},
         {C::OtherLayer, Study, D::RefuseDuringStudy},
         {C::TownMore, Mp, D::Run},
-        {C::OptionSettings, Mp | Empty, D::Refuse},
+        {C::OptionSettings, Mp | Empty, D::RefuseInMultiProject},
         {C::OptionSettings, Study, D::Refuse},
         // The busy guard: multi-project mode does not matter.
         {C::PrintProject, Mp | Empty, D::Run},
@@ -94,12 +96,12 @@ TEST(CommandPolicy, DecisionsOfTheGuardsAndOfAStudy) {
         {C::OptionMenu, Study | Busy, D::Run},
         {C::About, Study | Busy | Mp | Loading, D::Run},
         {C::StopStudy, Study | Busy, D::Run},
-        {C::StopStudy, Mp, D::Refuse},
+        {C::StopStudy, Mp, D::RefuseInMultiProject},
         {C::GeoDetailSetup, Study, D::Run},
         // The study setting button: nothing in multi-project mode without a map, the
         // multi-project map repainted instead with it; not while a study runs.
         {C::StudySettingMask, Busy, D::Run},
-        {C::StudySettingMask, Mp | Empty, D::Refuse},
+        {C::StudySettingMask, Mp | Empty, D::RefuseInMultiProject},
         {C::StudySettingMask, Mp | MpMap, D::Redirect},
         {C::StudySettingMask, Mp, D::Run},
         {C::StudySettingMask, Study, D::RefuseDuringStudy},

@@ -598,9 +598,18 @@ bool AppWindows::LoadFileOption(const std::string& fil, const std::string& srv) 
 }
 
 CommandEnv AppWindows::Commands() {
-    return {state, ui, [this](const std::string& text) {
+    return {state, ui,
+            [this](const std::string& text) {
                 if (form01_) form01_->ShowStatusText(text);
-            }};
+            },
+            [this] { ShowMultiProjectIfLoaded(); }};
+}
+
+void AppWindows::ShowMultiProjectIfLoaded() {
+    if (!form09_) return;
+    form09_->show();
+    form09_->raise();
+    form09_->activateWindow();
 }
 
 std::optional<ProjectFlowState> AppWindows::ProjectFlows() {

@@ -100,6 +100,9 @@ public:
     Form08* LinkPrintIfLoaded() const;
     void UnloadLinkPrint();
     Form09& MultiProject();
+    // The multi-project window in front of the others when it is loaded (a refused command points
+    // the planner to it); nothing otherwise.
+    void ShowMultiProjectIfLoaded();
     // The site database manager; its exit button unloads it, and the next use loads it again.
     Form10& SiteManager();
     Form15& Cofdm();

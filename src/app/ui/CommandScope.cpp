@@ -30,10 +30,12 @@ CommandScope::CommandScope(const CommandEnv& env, UserCommand command)
     // with it; one that arrives during that command's yield is checked like any other.
     const bool calledByCommand = running.CommandDepth > 0 && env_.ui.YieldDepth() <= running.CommandYieldDepth;
     if (!calledByCommand) decision_ = CommandDecisionFor(command, CurrentModes(env_.state));
-    if (decision_ == CommandDecision::RefuseDuringStudy) {
-        const std::string text(kRefusedDuringStudyText);
+    if (decision_ == CommandDecision::RefuseDuringStudy || decision_ == CommandDecision::RefuseInMultiProject) {
+        const std::string text(decision_ == CommandDecision::RefuseDuringStudy ? kRefusedDuringStudyText
+                                                                               : kRefusedInMultiProjectText);
         env_.ui.SetStatus(text);
         if (env_.statusStrip) env_.statusStrip(text);
+        if (decision_ == CommandDecision::RefuseInMultiProject && env_.showMultiProject) env_.showMultiProject();
     }
     if (decision_ != CommandDecision::Run && decision_ != CommandDecision::Redirect) return;
     entered_ = true;

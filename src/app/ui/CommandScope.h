@@ -23,11 +23,13 @@ class AppWindows;
 class UserInteraction;
 
 // Where commands run: the program state, the seam, and the main window's status strip when it
-// is loaded (the study refusal is written there as well as to the seam's status).
+// is loaded (the study and multi-project refusals are written there as well as to the seam's
+// status); `showMultiProject` brings the open multi-project window forward.
 struct CommandEnv {
     AppState& state;
     UserInteraction& ui;
     std::function<void(const std::string&)> statusStrip;
+    std::function<void()> showMultiProject = {};
 };
 
 // The modes the command table reads, from the program state.

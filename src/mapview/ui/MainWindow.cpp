@@ -302,7 +302,10 @@ bool Form01::eventFilter(QObject* watched, QEvent* event) {
 // ---- Commands ----
 
 CommandEnv Form01::Commands() {
-    return {state_, ui_, [this](const std::string& text) { ShowStatusText(text); }};
+    return {state_, ui_, [this](const std::string& text) { ShowStatusText(text); },
+            [this] {
+                if (windows_) windows_->ShowMultiProjectIfLoaded();
+            }};
 }
 
 void Form01::ShowStatusText(const std::string& text) { Label3->setText(QString::fromStdString(text)); }

@@ -8,6 +8,8 @@
 
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "mapview/CommandPolicy.h"
+#include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/SideColumn.h"
 #include "stations/ui/StationEditor.h"
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -688,6 +691,54 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     s.windows->MultiProject().close();
     QApplication::processEvents();
     EXPECT_FALSE(st.multiProject.MpActive);
+}
+
+// New Project while the window is open but out of sight (behind the main window, or hidden): the
+// command is refused with its reason on the status strip and the window comes forward, so that
+// the planner sees what to close; once it is closed New Project runs again.
+TEST(Form09Sample, NewProjectWhileTheWindowIsOutOfSightSaysWhyAndBringsItForward) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    Sample s("500", "", "MESSINA");
+    s.Button("imgMPj")->click();
+    QApplication::processEvents();
+    QPointer<Form09> w = &s.windows->MultiProject();
+    ASSERT_TRUE(s.state.multiProject.MpActive);
+
+    struct Case {
+        const char* what;
+        bool hidden;  // else only behind the main window
+        std::function<void()> press;
+    };
+    const std::vector<Case> cases = {
+        {"the New button, the window behind the main one", false, [&] { s.Button("imgNew")->click(); }},
+        {"File > New Project, the window hidden", true, [&] { s.main->Bar().Entry("nuovo")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hidden) w->hide();
+        s.main->raise();
+        QApplication::setActiveWindow(s.main);
+        QApplication::processEvents();
+        s.main->ShowStatusText("");
+        s.ui.shown.clear();
+        c.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(s.ui.shown.empty()) << "the new project was not begun: " << s.ui.shown[0].text;
+        EXPECT_EQ(s.main->StatusText().toStdString(), kRefusedInMultiProjectText);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), w.data());
+        EXPECT_TRUE(s.state.multiProject.MpActive);
+    }
+
+    w->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(s.state.multiProject.MpActive);
+    s.ui.answers = {Answer::No};
+    s.Button("imgNew")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s.ui.shown.size(), 1u);
+    EXPECT_EQ(s.ui.shown[0].kind, "yesno") << "New Project asks about the unsaved project";
 }
 
 // "Go to Map" into another service while the window is open (File > Quit answered No), then the
