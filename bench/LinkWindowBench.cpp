@@ -60,8 +60,10 @@ void BM_LinkModel(benchmark::State& state) {
     }
     nebw::TileCache tiles(kGeo);
     nebw::LinkParameters link = Link(state.range(0) != 0);
-    nebw::bench::SilentInteraction ui;
-    nebw::NormaliseLinkCoordinates(link, ui);
+    if (const auto refusal = nebw::NormaliseLinkCoordinates(link)) {
+        state.SkipWithError(refusal->c_str());
+        return;
+    }
     const nebw::LinkInput input = *nebw::ReadLinkInput(link).Input;
     // The result window's chart frame on a 1280 x 1000 screen.
     nebw::LinkChartFrame frame;
