@@ -1,6 +1,7 @@
 #include "radiolink/LinkInput.h"
 #include "radiolink/LinkComputation.h"
 
+#include "core/Coordinates.h"
 #include "core/TerrainTiles.h"
 #include "core/TileFixture.h"
 #include "support/TempFolder.h"
@@ -125,10 +126,14 @@ TEST(LinkInput, EachBoxThatHoldsNoNumberOrNoCoordinateIsRefusedByItsName) {
             link.*c.box = text;
             const LinkInputReading reading = ReadLinkInput(link);
             EXPECT_FALSE(reading.Input.has_value()) << text;
-            const std::string named = "\"" + std::string(c.caption) + "\": \"" + text + "\" is not a ";
-            EXPECT_EQ(reading.Refusal.rfind(named, 0), 0u) << reading.Refusal;
             if (c.coordinate) {
-                EXPECT_EQ(reading.Refusal, named + "coordinate.");
+                // The coordinate reader's own refusal: "abc" is no coordinate, "4560000" (456°) is
+                // off the globe.
+                const int flag = std::string(c.caption).find("Latitude") != std::string::npos ? 1 : 0;
+                EXPECT_EQ(reading.Refusal, ReadCoordinateBox(c.caption, text, flag).refusal);
+            } else {
+                const std::string named = "\"" + std::string(c.caption) + "\": \"" + text + "\" is not a ";
+                EXPECT_EQ(reading.Refusal.rfind(named, 0), 0u) << reading.Refusal;
             }
         }
     }

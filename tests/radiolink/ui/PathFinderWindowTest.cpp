@@ -209,8 +209,8 @@ TEST(PathFinderWindow, TheDamagedSiteFileEndsItsScanAndTheCaptionCountsTheSitesL
     finder.calcolatratte_pathfinder(38 * kS + 9 * 60 + 30, 15 * kS + 27 * 60 + 42, 35, "DINNAMMARE");
     // No damaged line is studied at 0°/0° or at its parts' leading digits: no tile is asked for
     // far away, none is listed. The file's lone CR and LF end lines, which leaves no piece of it
-    // five fields: the scan passes over every piece.
-    EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    // five fields: the site file holds no usable line, and the scan says so naming it.
+    EXPECT_EQ(s.ui.Messages(), (std::vector<std::string>{"File not correct...\ndamaged.sit"}));
     EXPECT_FALSE(finder.RunningCalc);
     EXPECT_EQ(Label(finder, "Label1"), "All possible link from DINNAMMARE");
     EXPECT_EQ(finder.Riga, 0);

@@ -495,7 +495,7 @@ TEST(Form06, LeavingTheHeightBoxNeverRewritesATextItRefuses) {
         w.Command3->click();
         if (c.shown == c.typed) {  // every height the box takes is shown rewritten
             ASSERT_EQ(f.ui.Messages().size(), 1u);
-            const std::string& refusal = f.ui.Messages()[0];
+            const std::string refusal = f.ui.Messages()[0];
             EXPECT_EQ(refusal.rfind("\"RX Antenna Height\"", 0), 0u) << refusal;
             EXPECT_EQ(refusal.find(std::string(41, '7')), std::string::npos) << "quotes at most 40 characters";
             EXPECT_EQ(f.options, Typical());
