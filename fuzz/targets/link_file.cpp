@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkInput.h"
+#include "radiolink/LinkWindow.h"
 
 #include <array>
 #include <optional>
@@ -73,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(reading.Input || reading.Refusal.front() == '"', "a refusal begins with the box's name");
     if (!OneLine(*first)) return 0;
 
-    // Saved as "**b" and read back: the reader's formats are reached after one round and kept.
-    const std::string saved = EncodeLinkFile(first->Link, first->StudyDate, first->StudyTime);
+    // Saved as "**b" and read back: the reader's formats are reached after one round and kept. Save
+    // writes the coordinates as the boxes show them normalised (an older file's packed forms
+    // become coordinate texts) and refuses a box that holds none.
+    LinkParameters stored = first->Link;
+    if (NormaliseLinkCoordinates(stored)) return 0;
+    const std::string saved = EncodeLinkFile(stored, first->StudyDate, first->StudyTime);
     fuzz::Check(saved.size() >= 4 && saved.compare(saved.size() - 4, 4, "\r\n\r\n") == 0, "a saved file ends with CR LF CR LF");
     const auto second = DecodeLinkFile(saved);
     fuzz::Check(second.has_value(), "a saved file reads back");
