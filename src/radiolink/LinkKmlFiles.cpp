@@ -1,6 +1,7 @@
 #include "radiolink/LinkKmlFiles.h"
 
 #include "core/Coordinates.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberText.h"
 
 namespace nebw {
@@ -20,9 +21,10 @@ std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const s
     return WriteLinkSiteViewFile(appPath, end.name, end.lonDeg, end.latDeg, end.heightM);
 }
 
-std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath) {
+std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath,
+                            const std::vector<std::string>& missingTerrain) {
     return WriteLinkKmlFile(appPath, LinkKmlEnd(link, LinkSide::Tx), LinkKmlEnd(link, LinkSide::Rx),
-                            link.FrequencyMHz);
+                            link.FrequencyMHz, MissingTerrainMark(missingTerrain));
 }
 
 }  // namespace nebw

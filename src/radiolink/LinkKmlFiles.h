@@ -8,6 +8,7 @@
 #include "startup/SettingsFile.h"
 
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -19,8 +20,10 @@ KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side);
 // file's path. Throws FileError.
 std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const std::string& appPath);
 
-// Writes the document of the whole link from the boxes as they stand and returns the file's path.
-// Throws FileError.
-std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath);
+// Writes the document of the whole link from the boxes as they stand, with the mark of the
+// missing terrain tiles (`missingTerrain`, tile names) its figures were computed over, and
+// returns the file's path. Throws FileError.
+std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath,
+                            const std::vector<std::string>& missingTerrain = {});
 
 }  // namespace nebw

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -55,6 +56,27 @@ TEST(LinkKmlFiles, LinkExportShowsTheFrequencyBothWays) {
     EXPECT_NE(kml.find("<description>ZUREVADI--> M.SOMMAFIUME\r\nFreq TX 10370 MHz</description>\r\n"),
               std::string::npos);
     EXPECT_NE(kml.find("\r\n                9.39583333333333,45.96,25 -.5,.5,12.5\r\n"), std::string::npos);
+}
+
+// A link computed over missing terrain says so in the line's description; one over complete
+// terrain writes the document as before.
+TEST(LinkKmlFiles, LinkExportCarriesTheMarkOfMissingTerrain) {
+    test::TempFolder app;
+    const struct {
+        std::vector<std::string> tiles;
+        const char* description;
+    } cases[] = {
+        {{}, "--> M.SOMMAFIUME\r\nFreq TX 10370 MHz</description>\r\n"},
+        {{"E009N46"}, "--> M.SOMMAFIUME\r\nFreq TX 10370 MHz\r\nComputed over missing terrain (read as 0 m): "
+                      "E009N46</description>\r\n"},
+        {{"E009N46", "E010N46"}, "\r\nFreq TX 10370 MHz\r\nComputed over missing terrain (read as 0 m): E009N46, "
+                                 "E010N46</description>\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string kml = *ReadFileBytes(WriteLinkExport(Link(), app.Path(), c.tiles));
+        EXPECT_NE(kml.find(c.description), std::string::npos) << kml;
+        EXPECT_EQ(kml.find("missing terrain") == std::string::npos, c.tiles.empty()) << kml;
+    }
 }
 
 }  // namespace
