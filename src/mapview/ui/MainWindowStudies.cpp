@@ -57,6 +57,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, state_.mapView.MapPrinting});
     if (outcome.error == ProjectFlowError::StudyRefused) return false;
     picMain->update();
+    side_->ShowTerrainMark(CurrentMapTerrainMark(*flows));
     return outcome.error == ProjectFlowError::None;
 }
 
