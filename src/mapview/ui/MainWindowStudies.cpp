@@ -7,6 +7,7 @@
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"
+#include "mapview/ui/SideColumn.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "studies/FieldCells.h"
