@@ -267,7 +267,9 @@ void BM_MpFolderRecalcRun(benchmark::State& state) {
         RunMultiProjectStudy(c, rows, h);
         runMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    if (status != kMpRunCompletedStatus || !fs::exists(table)) state.SkipWithError(("run ended: " + status).c_str());
+    // Completed, perhaps with projects studied over missing terrain (warned, not failed).
+    if (status.rfind(kMpRunCompletedStatus, 0) != 0 || !fs::exists(table))
+        state.SkipWithError(("run ended: " + status).c_str());
     const double ownMs = OwnStudiesMs(p, flows, rows);
     state.counters["own_ms"] = ownMs;
     state.counters["overhead"] = runMs > 0 ? (runMs - ownMs) / runMs : 0;

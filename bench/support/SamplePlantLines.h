@@ -2,7 +2,8 @@
 // Plants-table lines of one FM station each for the multi-project benches: the five sample
 // stations of the Strait of Messina, five moved inland (Etna, Monte Soro, Carbonara, Serra San
 // Bruno, Monte Contessa) and two more on the strait (Capo Peloro, Reggio), 1 kW, 88, 90, 92 ...
-// MHz. Every station's window stays within the sample terrain, which ends at 40 N.
+// MHz. The sample terrain ends at 40 N: Monte Contessa's window reaches past it, so the runs
+// study that project over missing terrain (a warning, not a failure).
 
 #include <string>
 #include <vector>

@@ -204,7 +204,8 @@ std::string WriteLinkSiteViewFile(const std::string& appPath, std::string_view n
     return WriteTempKmlFile(appPath, LinkSiteViewKml(name, lonDeg, latDeg, heightM));
 }
 
-std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view frequencyText) {
+std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view frequencyText,
+                    std::string_view note) {
     const std::string frequency = XmlEscape(frequencyText);
     std::vector<std::string> lines = KmlHeadLines("link.kml");
     auto append = [&lines](std::vector<std::string> more) {
@@ -231,7 +232,12 @@ std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view
     lines.push_back(Indent(8, "<name>link</name>"));
     lines.push_back(Indent(8, "<description>" + XmlEscape(TrimBlanks(tx.name, " ")) + "--> " +
                                   XmlEscape(TrimBlanks(rx.name, " "))));
-    lines.push_back("Freq TX " + KmlNumber(LeadingNumber(frequencyText)) + " MHz</description>");
+    if (note.empty()) {
+        lines.push_back("Freq TX " + KmlNumber(LeadingNumber(frequencyText)) + " MHz</description>");
+    } else {
+        lines.push_back("Freq TX " + KmlNumber(LeadingNumber(frequencyText)) + " MHz");
+        lines.push_back(XmlEscape(note) + "</description>");
+    }
     lines.push_back(Indent(8, "<styleUrl>#msn_ylw-pushpin</styleUrl>"));
     lines.push_back(Indent(8, "<LineString>"));
     lines.push_back(Indent(12, "<extrude>1</extrude>"));
@@ -249,8 +255,8 @@ std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view
 }
 
 std::string WriteLinkKmlFile(const std::string& appPath, const KmlLinkEnd& tx, const KmlLinkEnd& rx,
-                             std::string_view frequencyText) {
-    return WriteTempKmlFile(appPath, LinkKml(tx, rx, frequencyText));
+                             std::string_view frequencyText, std::string_view note) {
+    return WriteTempKmlFile(appPath, LinkKml(tx, rx, frequencyText, note));
 }
 
 std::string XmlEscape(std::string_view text) {

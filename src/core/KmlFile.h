@@ -87,11 +87,13 @@ struct KmlLinkEnd {
 // The document of a whole link (83 lines): head "link.kml", the shaded-dot and pushpin styles, a
 // placemark at each end (the TX one described by the frequency text, the RX one by "Freq. RX: "
 // and the text) and the line between them, described by the trimmed names and "Freq TX " with
-// the frequency as a plain number. frequencyText is the frequency box as it stands.
-std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view frequencyText);
+// the frequency as a plain number. frequencyText is the frequency box as it stands. A non-empty
+// `note` (the link's mark of missing terrain) ends the line's description on a line of its own.
+std::string LinkKml(const KmlLinkEnd& tx, const KmlLinkEnd& rx, std::string_view frequencyText,
+                    std::string_view note = {});
 
 // Writes LinkKml as the temporary KML file; returns its path. Throws FileError.
 std::string WriteLinkKmlFile(const std::string& appPath, const KmlLinkEnd& tx, const KmlLinkEnd& rx,
-                             std::string_view frequencyText);
+                             std::string_view frequencyText, std::string_view note = {});
 
 }  // namespace nebw

@@ -1,5 +1,6 @@
 #include "core/MissingTerrain.h"
 
+#include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
 
@@ -31,10 +32,13 @@ std::string MissingTileMessage(const TileCache& tiles, int tx, int ty) {
     return "Terrain tile [" + tiles.TilePath(tx, ty) + "] is missing or incomplete: its area reads as sea level (0 m).";
 }
 
-std::vector<std::string> MissingTilesAlong(const TileCache& tiles, double lat1, double lon1, double lat2,
-                                           double lon2) {
-    std::vector<std::string> missing;
-    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2)) return missing;
+namespace {
+
+// Calls `missing`(tx, ty) for each tile missing or short that a great-circle path from (lat1,
+// lon1) to (lat2, lon2) crosses, once, in the order met.
+template <class Missing>
+void WalkMissingAlong(const TileCache& tiles, double lat1, double lon1, double lat2, double lon2, Missing missing) {
+    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2)) return;
     // Points of the great circle by spherical interpolation between the two unit vectors; the
     // four samples around each point may lie one sample east or north, in the next tile.
     const double r = std::acos(-1.0) / 180 / 3600;
@@ -60,10 +64,33 @@ std::vector<std::string> MissingTilesAlong(const TileCache& tiles, double lat1, 
                 const int tx = static_cast<int>(std::floor((lon + dlon) / 3600));
                 const int ty = static_cast<int>(std::floor((lat + dlat) / 3600));
                 if (!seen.insert({tx, ty}).second) continue;
-                if (TerrainTileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
+                if (TerrainTileMissing(tiles, tx, ty)) missing(tx, ty);
             }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> MissingTilesAlong(const TileCache& tiles, double lat1, double lon1, double lat2,
+                                           double lon2) {
+    std::vector<std::string> missing;
+    WalkMissingAlong(tiles, lat1, lon1, lat2, lon2,
+                     [&](int tx, int ty) { missing.push_back(MissingTileMessage(tiles, tx, ty)); });
     return missing;
+}
+
+std::vector<std::string> MissingTileNamesAlong(const TileCache& tiles, double lat1, double lon1, double lat2,
+                                               double lon2) {
+    std::vector<std::string> names;
+    WalkMissingAlong(tiles, lat1, lon1, lat2, lon2, [&](int tx, int ty) { names.push_back(TileName(tx, ty)); });
+    return names;
+}
+
+std::string MissingTerrainMark(const std::vector<std::string>& tileNames) {
+    if (tileNames.empty()) return {};
+    std::string mark = "Computed over missing terrain (read as 0 m):";
+    for (std::size_t k = 0; k < tileNames.size(); ++k) mark += (k ? ", " : " ") + tileNames[k];
+    return mark;
 }
 
 std::vector<std::string> MissingTilesIn(const TileCache& tiles, const TileRange& range) {
@@ -72,6 +99,14 @@ std::vector<std::string> MissingTilesIn(const TileCache& tiles, const TileRange&
         for (int tx = range.west; tx <= range.east; ++tx)
             if (TerrainTileMissing(tiles, tx, ty)) missing.push_back(MissingTileMessage(tiles, tx, ty));
     return missing;
+}
+
+std::vector<std::string> MissingTileNamesIn(const TileCache& tiles, const TileRange& range) {
+    std::vector<std::string> names;
+    for (int ty = range.south; ty <= range.north; ++ty)
+        for (int tx = range.west; tx <= range.east; ++tx)
+            if (TerrainTileMissing(tiles, tx, ty)) names.push_back(TileName(tx, ty));
+    return names;
 }
 
 std::vector<std::string> MissingTilesWithUnreported(std::vector<std::string> missing, TileCache& tiles) {

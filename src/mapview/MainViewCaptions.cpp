@@ -75,6 +75,7 @@ MainViewCaptions::MainViewCaptions() {
     for (int i = 0; i < 12; ++i) c.push_back(Caption("Label1d", i, ""));
     c.push_back(Caption("lblMod", std::nullopt, "Modulation:"));
     c.push_back(Caption("Label29", std::nullopt, ""));
+    c.push_back(Caption("lblTerrainMissing", std::nullopt, "", false));
     c.push_back(Caption("Label7", std::nullopt, ""));
     c.push_back(Caption("lblZL", std::nullopt, "Zoom Lev: "));
     c.push_back(Caption("lblData", std::nullopt, ""));
@@ -148,6 +149,8 @@ void SetOverlayCaptions(MainViewCaptions& c, const OverlayPanels& p) {
 
 void SetLegendCaptions(MainViewCaptions& c, const std::string& title, const std::array<std::string, 12>& captions,
                        const std::array<std::int32_t, 12>& colours, const std::array<bool, 12>& visible) {
+    // A new legend: the terrain of its own map is said once that map is complete.
+    SetTerrainCaption(c, "");
     c.SetText("Label18", std::nullopt, title);
     for (int i = 0; i < 12; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
@@ -161,6 +164,11 @@ void SetLegendCaptions(MainViewCaptions& c, const std::string& title, const std:
 void SetLegendCaptions(MainViewCaptions& c, const StudyLegend& legend) {
     SetLegendCaptions(c, legend.title, legend.captions, legend.colours, legend.visible);
     c.SetVisible("Label29", std::nullopt, legend.populationCaptionVisible);
+}
+
+void SetTerrainCaption(MainViewCaptions& c, const std::string& mark) {
+    c.SetText("lblTerrainMissing", std::nullopt, mark);
+    c.SetVisible("lblTerrainMissing", std::nullopt, !mark.empty());
 }
 
 void SetLegendCaptions(MainViewCaptions& c, const ElevationLegend& legend) {
@@ -221,6 +229,7 @@ void DropStudyLegend(MainViewCaptions& c) {
         c.SetVisible("Label1d", i, false);
     }
     SetStudyStamp(c, "", "");
+    SetTerrainCaption(c, "");
 }
 
 void HideListAndLegend(MainViewCaptions& c) {

@@ -89,6 +89,9 @@ void SetStudyStamp(MainViewCaptions& c, const std::string& date, const std::stri
 void SetProjectLine(MainViewCaptions& c, const std::string& name);
 // The legend and the study stamp taken away: the picture they belong to is no longer on show.
 void DropStudyLegend(MainViewCaptions& c);
+// The mark of the missing terrain tiles the study on show was computed over (MissingTerrainMark),
+// lblTerrainMissing, shown only when there is one. A new legend and dropping it clear it.
+void SetTerrainCaption(MainViewCaptions& c, const std::string& mark);
 // The list headers and the legend rows hidden, as the window's load leaves them.
 void HideListAndLegend(MainViewCaptions& c);
 // The list emptied but for its first row (a new project).

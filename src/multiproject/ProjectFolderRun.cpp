@@ -431,11 +431,15 @@ void FolderRun::FinishRun(MunicipalityTable& table, const ListedWindows& listed)
     run_.Status("Creating total demographic array...");
     run_.Yield();
     const MunicipalityTable::Finished finished = table.Finish();
-    std::vector<std::string> failed;
-    for (int i = 0; i < count_; ++i)
-        if (MpRowFailed(marks_[static_cast<std::size_t>(i)])) failed.push_back(rows_.files[static_cast<std::size_t>(i)]);
+    std::vector<std::string> failed, overMissingTerrain;
+    for (int i = 0; i < count_; ++i) {
+        const MpRowMark mark = marks_[static_cast<std::size_t>(i)];
+        const std::string& file = rows_.files[static_cast<std::size_t>(i)];
+        if (MpRowFailed(mark)) failed.push_back(file);
+        if (mark == MpRowMark::TerrainMissing) overMissingTerrain.push_back(file);
+    }
     ShowRunTotals(c_, h_, finished, "Nr. of Stations: " + std::to_string(stationCount_),
-                  MpRunEndStatus(stopped_, processed_, listed.Readable(), listed.selected, failed));
+                  MpRunEndStatus(stopped_, processed_, listed.Readable(), listed.selected, failed, overMissingTerrain));
     SaveRunTable(c_, std::string(TrimBlanks(rows_.folder)), finished.text, log_);
 }
 
@@ -457,15 +461,31 @@ std::string MpRunStoppedStatus(int done, int total) {
     return "Study stopped after " + std::to_string(done) + " of " + std::to_string(total) + " projects";
 }
 
-std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed) {
-    if (failed.empty()) return stopped ? MpRunStoppedStatus(done, total) : std::string(kMpRunCompletedStatus);
+namespace {
+
+// "n of m <what> (a, b, ...)": at most five named.
+std::string CountedRows(const std::vector<std::string>& rows, int selected, const char* what) {
     std::string names;
     constexpr std::size_t kNamed = 5;
-    for (std::size_t k = 0; k < failed.size() && k < kNamed; ++k) names += (k ? ", " : "") + failed[k];
-    if (failed.size() > kNamed) names += ", ...";
-    const std::string count = std::to_string(failed.size()) + " of " + std::to_string(selected) + " failed (" +
-                              names + "), see " + kLogErrorFileName;
-    return stopped ? MpRunStoppedStatus(done, total) + "; " + count : "Study completed: " + count;
+    for (std::size_t k = 0; k < rows.size() && k < kNamed; ++k) names += (k ? ", " : "") + rows[k];
+    if (rows.size() > kNamed) names += ", ...";
+    return std::to_string(rows.size()) + " of " + std::to_string(selected) + " " + what + " (" + names + ")";
+}
+
+}  // namespace
+
+std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed,
+                           const std::vector<std::string>& overMissingTerrain) {
+    if (failed.empty() && overMissingTerrain.empty())
+        return stopped ? MpRunStoppedStatus(done, total) : std::string(kMpRunCompletedStatus);
+    std::string count;
+    if (!failed.empty()) count = CountedRows(failed, selected, "failed");
+    if (!overMissingTerrain.empty())
+        count += (count.empty() ? "" : ", ") + CountedRows(overMissingTerrain, selected, "over missing terrain");
+    count += std::string(", see ") + kLogErrorFileName;
+    if (stopped) return MpRunStoppedStatus(done, total) + "; " + count;
+    // Projects over missing terrain were studied all the same: the run completed.
+    return failed.empty() ? std::string(kMpRunCompletedStatus) + " " + count : "Study completed: " + count;
 }
 
 MpRunContext MpRunContextOf(MultiProjectState& mp, ProjectFlowState& flows, int workers) {

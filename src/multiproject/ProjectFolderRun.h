@@ -49,18 +49,23 @@ enum class MpRowMark {
     Done,          // blue, " ....DONE"
     AntennaError,  // red, " ....Antenna Error!!"
     Failed,          // red, " ....FAILED": not opened, studied, saved or counted (see LogError.txt)
-    TerrainMissing,  // red, " ....Terrain missing": stored without the missing tiles' area
+    // red, " ....Terrain missing": studied, saved, stored (without the missing tiles' area) and
+    // counted like a Done row, its missing tiles named in LogError.txt. Both runs treat such a
+    // project alike: a warning, never a failure.
+    TerrainMissing,
 };
 
 // The status of a run's end: "Study completed !!", or, when a stop ended it early, how far it got.
 inline constexpr const char* kMpRunCompletedStatus = "Study completed !!";
 std::string MpRunStoppedStatus(int done, int total);
-// The status of a run's end with the rows that failed (marked Failed or TerrainMissing) named:
-// "Study completed !!" only when none did; else how many of `selected` failed and which, after
-// the stop's status when a stop ended the run (`done` of `total` run).
-std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed);
-// Whether a row's final mark counts as a failure of the run.
-inline bool MpRowFailed(MpRowMark mark) { return mark == MpRowMark::Failed || mark == MpRowMark::TerrainMissing; }
+// The status of a run's end with the rows that failed and those studied over missing terrain
+// named: "Study completed !!" alone only when there are none; else how many of `selected` and
+// which, after "Study completed !!" when only terrain was missing, after "Study completed:" when
+// some failed, or after the stop's status when a stop ended the run (`done` of `total` run).
+std::string MpRunEndStatus(bool stopped, int done, int total, int selected, const std::vector<std::string>& failed,
+                           const std::vector<std::string>& overMissingTerrain = {});
+// Whether a row's final mark counts as a failure of the run (a row over missing terrain does not).
+inline bool MpRowFailed(MpRowMark mark) { return mark == MpRowMark::Failed; }
 
 // The listed projects: the folder, the file names (row order), the check boxes and the
 // transmitter counts of the rows.

@@ -190,15 +190,16 @@ void StationRun::FinishRun(MunicipalityTable& table, const ListedStations& liste
     run_.Status("Creating demographic matrix...");
     run_.Yield();
     const MunicipalityTable::Finished finished = table.Finish(kStationTableHeader);
-    std::vector<std::string> failed;
-    for (std::size_t i = 0; i < marks_.size(); ++i)
-        if (MpRowFailed(marks_[i])) {
-            failed.push_back(i < lines_.size() && lines_[i] ? lines_[i]->fields[2]
-                             : i < rows_.entries.size() ? rows_.entries[i]
-                                                        : std::to_string(i + 1));
-        }
+    std::vector<std::string> failed, overMissingTerrain;
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const std::string name = i < lines_.size() && lines_[i] ? lines_[i]->fields[2]
+                                 : i < rows_.entries.size()     ? rows_.entries[i]
+                                                                : std::to_string(i + 1);
+        if (MpRowFailed(marks_[i])) failed.push_back(name);
+        if (marks_[i] == MpRowMark::TerrainMissing) overMissingTerrain.push_back(name);
+    }
     ShowRunTotals(c_, h_, finished, "Station n. : " + std::to_string(stationNo_),
-                  MpRunEndStatus(stopped_, stationNo_, listed.Total(), listed.selected, failed));
+                  MpRunEndStatus(stopped_, stationNo_, listed.Total(), listed.selected, failed, overMissingTerrain));
     run_.Yield();
 
     // The save dialog starts beside the table.

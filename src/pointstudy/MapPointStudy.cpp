@@ -3,6 +3,7 @@
 #include "pointstudy/MapPointStudy.h"
 
 #include "core/Geodesy.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
 #include "core/PathAnalysis.h"
@@ -88,6 +89,7 @@ PointStudyRow PointStudyRowAt(const FieldContext& ctx, const StationSlots& stati
     c[kPointStudyHeightColumn] = f.effectiveHeight == 0 ? "N.C." : std::to_string(f.effectiveHeight);
     c[8] = FormatNumber(f.seaPercent, "##0.0");
     c[9] = std::to_string(f.delay);
+    row.missingTerrain = MissingTileNamesAlong(ctx.tiles, tx.TxLat, tx.TxLon, lat, lon);
     return row;
 }
 

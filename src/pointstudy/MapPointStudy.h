@@ -37,6 +37,9 @@ struct PointStudyRow {
     int slot = 0;
     PointStudyFigures figures;
     PointStudyCells cells;  // column 0 the row name, 1..9 the figures as shown
+    // The terrain tiles on the path that were missing or short (read as 0 m): the row's figures
+    // were computed over missing terrain, and the window marks the row so.
+    std::vector<std::string> missingTerrain;
 };
 
 // The whole table: the heading row (the point caption and the nine headings) and one row per

@@ -3,6 +3,7 @@
 #include "core/Geodesy.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
@@ -13,6 +14,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace nebw {
 
@@ -62,6 +64,11 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
             std::string& cell = table.cells[static_cast<std::size_t>(kPointTableSlots * k + t)];
             cell = figure == Figure::Level ? FieldCellText(NamedPointLevel(in.field, lon, lat, t))
                                            : DelayCellText(NamedPointDelay(in.field, lon, lat, t));
+            // The level reads the terrain of the path from the station, the delay that of the point.
+            const TransmitterRecord& tx = in.field.stations.Transmitter(t);
+            table.missingTerrain[static_cast<std::size_t>(kPointTableSlots * k + t)] =
+                figure == Figure::Level ? MissingTileNamesAlong(in.field.tiles, tx.TxLat, tx.TxLon, lat, lon)
+                                        : MissingTileNamesAlong(in.field.tiles, lat, lon, lat, lon);
         }
     }
     return table;
@@ -140,7 +147,20 @@ std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, c
 void ApplyNamedPointsTable(PointStudyState& study, const NamedPointsTable& table) {
     study.points = table.points;
     study.PointTableKind = table.kind;
-    study.SetFigures(table.kind, table.cells, table.places, table.columns);
+    study.SetFigures(table.kind, table.cells, table.places, table.columns, table.missingTerrain);
+}
+
+std::string PointGridTerrainNote(const PointStudyState& study, const PointSlotKeys& now) {
+    std::string rows;
+    std::vector<std::string> tiles;
+    for (int k = 0; k < LastPointRow(study.points); ++k) {
+        const std::vector<std::string> row = study.RowMissingTerrain(k, now);
+        if (row.empty()) continue;
+        rows += (rows.empty() ? "P" : ", P") + std::to_string(k + 1);
+        for (const std::string& tile : row)
+            if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) tiles.push_back(tile);
+    }
+    return rows.empty() ? std::string() : rows + ": " + MissingTerrainMark(tiles);
 }
 
 std::string NormaliseTypedPointCoord(const std::string& text, int latitudeFlag, UserInteraction& ui) {

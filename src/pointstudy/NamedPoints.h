@@ -68,6 +68,7 @@ struct NamedPointsTable {
     PointMarkerPlaces markers{};
     std::array<PointRowPlace, kStudyPointCount> places{};
     PointSlotKeys columns;
+    PointCellTiles missingTerrain{};  // by cell: the missing tiles its figure was computed over
 };
 
 // The texts of one cell.
@@ -88,6 +89,10 @@ std::optional<NamedPointsTable> NamedPointsField(const PointStudyState& study, c
                                                  UserInteraction& ui);
 std::optional<NamedPointsTable> NamedPointsDelay(const PointStudyState& study, const NamedPointsInputs& in,
                                                  UserInteraction& ui);
+
+// The grid's note of the rows 1..n computed over missing terrain, as the window shows and prints it
+// under the grid: "P2, P5: " and the mark of their tiles; "" when no row of now is.
+std::string PointGridTerrainNote(const PointStudyState& study, const PointSlotKeys& now);
 
 // The rows, the kind and the figures with their key of a computed table into the state.
 void ApplyNamedPointsTable(PointStudyState& study, const NamedPointsTable& table);

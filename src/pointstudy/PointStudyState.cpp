@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -45,11 +46,27 @@ PointRowFigures PointStudyState::Figures(int k, const PointSlotKeys& now) const 
     return row;
 }
 
+std::vector<std::string> PointStudyState::CellMissingTerrain(int k, int t, const PointSlotKeys& now) const {
+    if (t < 0 || t >= kPointTableSlots) throw std::out_of_range("no such column of the point grid");
+    if (!FiguresCurrent(k, now)) return {};
+    return missingTerrain_[static_cast<std::size_t>(kPointTableSlots * k + t)];
+}
+
+std::vector<std::string> PointStudyState::RowMissingTerrain(int k, const PointSlotKeys& now) const {
+    std::vector<std::string> row;
+    for (int t = 0; t < kPointTableSlots; ++t)
+        for (std::string& tile : CellMissingTerrain(k, t, now))
+            if (std::find(row.begin(), row.end(), tile) == row.end()) row.push_back(std::move(tile));
+    return row;
+}
+
 void PointStudyState::SetFigures(PointTable kind, const PointTableCells& cells,
-                                 const std::array<PointRowPlace, kStudyPointCount>& places, PointSlotKeys columns) {
+                                 const std::array<PointRowPlace, kStudyPointCount>& places, PointSlotKeys columns,
+                                 const PointCellTiles& missingTerrain) {
     if (columns.size() != static_cast<std::size_t>(kPointTableSlots))
         throw std::invalid_argument("a grid's figures need the inputs of every column");
     cells_ = cells;
+    missingTerrain_ = missingTerrain;
     figuresKind_ = kind;
     places_ = places;
     columns_ = std::move(columns);
@@ -57,6 +74,7 @@ void PointStudyState::SetFigures(PointTable kind, const PointTableCells& cells,
 
 void PointStudyState::ClearFigures() {
     cells_ = {};
+    missingTerrain_ = {};
     places_ = {};
     columns_.clear();
 }

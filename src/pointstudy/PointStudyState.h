@@ -39,6 +39,9 @@ enum class PointTable : int {
 using StudyPointRows = std::array<StudyPoint, kStudyPointCount>;
 using PointTableCells = std::array<std::string, kPointTableCells>;
 using PointRowFigures = std::array<std::string, kPointTableSlots>;
+// By cell (20 k + t): the names of the terrain tiles a figure was computed over that were missing
+// or short (read as 0 m); empty for a figure over complete terrain.
+using PointCellTiles = std::array<std::vector<std::string>, kPointTableCells>;
 
 // Field and Delay compute a row only when both its coordinate texts are non-empty.
 bool PointRowUsable(const StudyPoint& point);
@@ -77,15 +80,21 @@ struct PointStudyState {
     bool FiguresCurrent(int k, const PointSlotKeys& now) const;
     // Whether rows 1..n all are.
     bool RowsCurrent(int n, const PointSlotKeys& now) const;
+    // The missing tiles the figure of row k, slot t was computed over, while the row is current
+    // (as Figures); empty otherwise.
+    std::vector<std::string> CellMissingTerrain(int k, int t, const PointSlotKeys& now) const;
+    // Those of the row's figures, each tile once, in slot order.
+    std::vector<std::string> RowMissingTerrain(int k, const PointSlotKeys& now) const;
 
     // A computed grid with its key: Label2(20 k + t) texts, the rows' places and the columns'
-    // inputs they were computed from.
+    // inputs they were computed from, and the missing tiles each figure was computed over.
     void SetFigures(PointTable kind, const PointTableCells& cells, const std::array<PointRowPlace, kStudyPointCount>& places,
-                    PointSlotKeys columns);
+                    PointSlotKeys columns, const PointCellTiles& missingTerrain = {});
     void ClearFigures();
 
 private:
     PointTableCells cells_{};
+    PointCellTiles missingTerrain_{};
     PointTable figuresKind_ = PointTable::Field;
     std::array<PointRowPlace, kStudyPointCount> places_{};
     PointSlotKeys columns_;  // empty until a grid is computed: nothing is current

@@ -1,5 +1,7 @@
 #include "project/ProjectFlows.h"
 
+#include "core/MissingTerrain.h"
+
 #include "core/FieldStrength.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
@@ -426,6 +428,12 @@ const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional
     return studies.StudyImage.Current(PaintedKeyNow(s, joinedNow));
 }
 
+std::string CurrentMapTerrainMark(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow) {
+    const StudyState& studies = s.refs.studies;
+    if (!studies.StudyImage.Key()) return {};
+    return MissingTerrainMark(studies.StudyImage.MissingTerrain(PaintedKeyNow(s, joinedNow)));
+}
+
 namespace {
 
 // The count on show was made from the inputs of now.
@@ -641,7 +649,10 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     // The inputs cannot change while the study runs: the commands that change them are refused.
     StudyInputsKey inputs = StudyInputsKeyNow(s);
     const bool complete = study(run);
-    if (complete) studies.StudyImage.Painted(PaintedKey{view.MapContentKind, std::move(inputs), {}, {}});
+    // The study read the terrain of its window: the tiles of it that are missing were read as 0 m.
+    if (complete)
+        studies.StudyImage.Painted(PaintedKey{view.MapContentKind, std::move(inputs), {}, {}},
+                                   MissingTileNamesIn(s.tiles, s.refs.map.DemTileWindow()));
     outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Legend).Add(ViewChange::Markers);
     if (outcome.population) outcome.changes.Add(outcome.population->changes);
     if (!complete) outcome.error = ProjectFlowError::StudyStopped;

@@ -260,6 +260,9 @@ PaintedKey PaintedKeyNow(ProjectFlowState& s, const std::optional<PaintedKey>& j
 // The map picture's colours (what the exports cut into tiles) while they were painted from the
 // inputs of now; null when the picture belongs to other inputs or to nothing.
 const StudyImageGrid* CurrentMapPicture(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow = std::nullopt);
+// The mark of the missing terrain tiles the map picture of now was computed over
+// (MissingTerrainMark); "" when there were none, or the picture is not current.
+std::string CurrentMapTerrainMark(ProjectFlowState& s, const std::optional<PaintedKey>& joinedNow = std::nullopt);
 
 // What of the corners and the population in memory a save may write: each slot's corners and the
 // count only when computed from the inputs of now, which the file stores.

@@ -164,6 +164,9 @@ LinkRunResult ComputeLink(const LinkInput& link, const LinkClock& clock, TileCac
     add("Label18", "Terrain Loss " + FormatNumber(b.TL, "##,##0.0") + " dB");
     add("Label5", "RX Level " + FormatNumber(b.RxLevel, "##,##0.0") + " dBm");
     add("Label46", "Sea Path: " + FormatSingle(b.SeaShare, "##0.0 %"));
+    // The figures above read the heights of tiles that are not there as 0 m: the sheet says so.
+    run.MissingTerrain = MissingTileNamesAlong(tiles, tx.Lat, tx.Lon, rx.Lat, rx.Lon);
+    add("lblTerrainMissing", MissingTerrainMark(run.MissingTerrain));
 
     if (D == 0) {
         run.End = LinkRunEnd::ZeroLength;

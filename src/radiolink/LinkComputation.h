@@ -69,9 +69,12 @@ struct LinkRunResult {
     std::string Message;  // the refusal's message box text
     LinkBudget Budget;
     // The result window's labels and their texts, in the order of the window's figure table (txn,
-    // lotx, ..., Label3, lblDistTot, Label7, ..., Label46); empty when refused.
+    // lotx, ..., Label3, lblDistTot, Label7, ..., Label46, lblTerrainMissing); empty when refused.
     std::vector<std::pair<std::string, std::string>> Labels;
     std::optional<LinkChartInputs> Chart;  // when End is Shown
+    // Names of the terrain tiles under the path that were missing or short, read as 0 m: the
+    // figures were computed over missing terrain ("lblTerrainMissing" says so; "" when none).
+    std::vector<std::string> MissingTerrain;
     std::string StudyDate;  // the pair the labels show
     std::string StudyTime;
 };

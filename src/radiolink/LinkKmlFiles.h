@@ -9,25 +9,28 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
-// The refusal of an end's antenna height box (no number, or outside 0..kHighestAntennaHeight m),
-// naming the box; nullopt when it holds a height.
+// The refusal of an end's boxes, naming the first that holds no coordinate (or one off the globe)
+// or no antenna height (no number, or outside 0..kHighestAntennaHeight m); nullopt when all read.
 std::optional<std::string> LinkKmlRefusal(const LinkParameters& link, LinkSide side);
 
 // One end as the KML documents place it: the name box as it stands, the coordinate boxes as
-// ReadCoordinate reads a typed text, in degrees (0 for a box that holds no coordinate, which the
-// commands refuse first), the antenna height box's number. Throws std::invalid_argument with
-// LinkKmlRefusal when the height box holds no height.
+// ReadCoordinate reads a typed text, in degrees, the antenna height box's number. Throws
+// std::invalid_argument with LinkKmlRefusal when a box does not read.
 KmlLinkEnd LinkKmlEnd(const LinkParameters& link, LinkSide side);
 
 // Writes the view of one end (the caller has normalised the coordinate boxes) and returns the
 // file's path. Throws FileError, or std::invalid_argument (nothing written) as LinkKmlEnd does.
 std::string WriteLinkSiteView(const LinkParameters& link, LinkSide side, const std::string& appPath);
 
-// Writes the document of the whole link from the boxes as they stand and returns the file's path.
-// Throws FileError, or std::invalid_argument (nothing written) as LinkKmlEnd does.
-std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath);
+// Writes the document of the whole link from the boxes as they stand, with the mark of the
+// missing terrain tiles (`missingTerrain`, tile names) its figures were computed over, and
+// returns the file's path. Throws FileError, or std::invalid_argument (nothing written) as
+// LinkKmlEnd does.
+std::string WriteLinkExport(const LinkParameters& link, const std::string& appPath,
+                            const std::vector<std::string>& missingTerrain = {});
 
 }  // namespace nebw

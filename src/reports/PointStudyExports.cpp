@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/ExportedFile.h"
 #include "core/KmlFile.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "pointstudy/NamedPoints.h"
@@ -113,6 +114,13 @@ Spreadsheet PointsSheet(const PointStudyState& study, const PointSlotKeys& now, 
     }
     for (const int edge : {kEdgeLeft, kEdgeTop, kEdgeBottom, kEdgeRight, kInsideVertical, kInsideHorizontal})
         sheet.SetBorder({1, 1, n + 2, lastColumn}, edge, kLineContinuous, kWeightThin, kColorIndexAutomatic);
+    // Rows computed over missing terrain say so in a column after the grid (none when no row is).
+    for (int k = 0; k < n; ++k) {
+        const std::string mark = MissingTerrainMark(study.RowMissingTerrain(k, now));
+        if (mark.empty()) continue;
+        sheet.SetCell(1, lastColumn + 1, "Missing terrain");
+        sheet.SetCell(k + 3, lastColumn + 1, mark);
+    }
     return sheet;
 }
 
@@ -158,6 +166,8 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
                             "</i></font><font face='Geneva' color='blue' size='3'><b>&nbsp;" + value +
                             "</font></b><font face='Geneva' size='1'>&nbsp;" + unit + "]]>");
         }
+        if (const std::string mark = MissingTerrainMark(study.RowMissingTerrain(k, now)); !mark.empty())
+            lines.push_back("<![CDATA[<br><font face='Geneva' color='red' size='1'>" + mark + "</font>]]>");
         lines.push_back(Indent(8, "</description>"));
         // Where the figures were computed: a typed text reads as the box shows it once normalised.
         const PointRowPlace place = PointRowPlaceOf(point);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nebw {
 
@@ -59,16 +60,26 @@ public:
     // other threads. What it held no longer belongs to any inputs.
     StudyImageGrid& Repaint() {
         key_.reset();
+        missingTerrain_.clear();
         return image_;
     }
-    // The picture is complete and was painted from `key`.
-    void Painted(PaintedKey key) { key_ = std::move(key); }
+    // The picture is complete and was painted from `key`, over the missing terrain tiles
+    // `missingTerrain` (names, read as 0 m; none over complete terrain).
+    void Painted(PaintedKey key, std::vector<std::string> missingTerrain = {}) {
+        key_ = std::move(key);
+        missingTerrain_ = std::move(missingTerrain);
+    }
     void Clear() {
         key_.reset();
+        missingTerrain_.clear();
         image_.Clear();
     }
     // The picture while it was painted from the inputs of now; null otherwise.
     const StudyImageGrid* Current(const PaintedKey& now) const { return key_ && *key_ == now ? &image_ : nullptr; }
+    // The missing tiles the picture of now was computed over; none while it is not current.
+    std::vector<std::string> MissingTerrain(const PaintedKey& now) const {
+        return Current(now) ? missingTerrain_ : std::vector<std::string>{};
+    }
     // The grid as its last painter left it, whatever it belongs to: for checks of the painters
     // themselves. What is shown, printed or exported takes Current().
     const StudyImageGrid& PaintedGrid() const { return image_; }
@@ -78,6 +89,7 @@ public:
 private:
     StudyImageGrid image_;
     std::optional<PaintedKey> key_;
+    std::vector<std::string> missingTerrain_;
 };
 
 }  // namespace nebw

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace nebw::NEBW_UNIT {
@@ -69,6 +70,34 @@ TEST(MainViewCaptions, AnOverlayRefreshSetsItsCaptionsAndLeavesTheRest) {
     EXPECT_EQ(c.All().size(), count);
     EXPECT_EQ(c.Find("Label99"), nullptr);
     EXPECT_EQ(c.Find("lav", 15), nullptr);
+}
+
+// The missing terrain of the study on show is one caption, shown only with a mark; a new legend
+// and dropping the legend take it away.
+TEST(MainViewCaptions, TheTerrainMarkIsShownWithItsStudyOnly) {
+    const std::string mark = "Computed over missing terrain (read as 0 m): E016N40";
+    const auto shown = [](const MainViewCaptions& c) {
+        const ShownCaption* caption = c.Find("lblTerrainMissing");
+        return caption && caption->visible ? caption->text : std::string("(hidden)");
+    };
+    EXPECT_EQ(shown(MainViewCaptions{}), "(hidden)");
+    // From a study shown with its mark:
+    const struct {
+        const char* what;
+        std::function<void(MainViewCaptions&)> then;
+        std::string expected;
+    } cases[] = {
+        {"nothing more", [](MainViewCaptions&) {}, mark},
+        {"a study without", [](MainViewCaptions& c) { SetTerrainCaption(c, ""); }, "(hidden)"},
+        {"a new legend", [](MainViewCaptions& c) { SetLegendCaptions(c, "Field", {}, {}, {}); }, "(hidden)"},
+        {"the legend dropped", [](MainViewCaptions& c) { DropStudyLegend(c); }, "(hidden)"},
+    };
+    for (const auto& c : cases) {
+        MainViewCaptions captions;
+        SetTerrainCaption(captions, mark);
+        c.then(captions);
+        EXPECT_EQ(shown(captions), c.expected) << c.what;
+    }
 }
 
 }  // namespace

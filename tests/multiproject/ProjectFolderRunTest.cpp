@@ -265,13 +265,67 @@ TEST_F(ProjectFolderRunFlows, MissingTerrainOfEachProjectGoesIntoTheLogNotIntoAB
     EXPECT_EQ(count(line("beta.neb", 15, 38)), 1) << *log;
     EXPECT_EQ(count(line("beta.neb", 20, 38)), 1) << *log;
     EXPECT_EQ(count("E020N38.dem"), 1) << *log;
-    // Each row says its terrain was missing, and the end counts them.
+    // Each row says its terrain was missing, and the end counts them (studied, not failed).
     EXPECT_EQ(out.marks, (std::vector<MpRowMark>{MpRowMark::TerrainMissing, MpRowMark::TerrainMissing}));
-    EXPECT_EQ(out.status, "Study completed: 2 of 2 failed (alpha.neb, beta.neb), see LogError.txt");
+    EXPECT_EQ(out.status, "Study completed !! 2 of 2 over missing terrain (alpha.neb, beta.neb), see LogError.txt");
     // The blocks on missing terrain (every block here, whose heights read as sea) are left out,
     // never stored as sea.
     EXPECT_TRUE(f.p.mp.JoinedMap.Allocated());
     EXPECT_EQ(f.MapTexts().size(), 0u);
+}
+
+// Both runs meet a station whose study window reaches past the sample terrain (which ends at 40 N)
+// by one rule: studied, saved, stored and counted, its row warned " ....Terrain missing" with the
+// tiles in the log, the run completed. The folder run with Recalculate takes the projects the
+// station-table run saved.
+TEST_F(ProjectFolderRunFlows, BothRunsStudyAProjectOverMissingTerrainAndWarnAlike) {
+    const std::string inside = "RADIO;FM IN;DINNAMMARE;152742.0;380930.0;1000;100;T;88.0;FM;0;1000;1.5;1;0;"
+                               "c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n";
+    const std::string north = "RADIO;FM NORTH;MONTE CONTESSA;162200.0;385100.0;1000;100;T;90.0;FM;0;1000;1.5;1;0;"
+                              "c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n";
+    Fixture f;
+    StationTableRows plants;
+    plants.path = f.p.app.File("plants.csv");
+    plants.text = inside + north;
+    plants.listed = plants.checked = {true, true};
+    plants.entries = {"RADIO", "RADIO"};
+    std::vector<MpRowMark> stationMarks(2, MpRowMark::Plain);
+    std::string stationStatus;
+    MpRunHooks h;
+    h.markRow = [&](int row, MpRowMark m) { stationMarks[static_cast<std::size_t>(row)] = m; };
+    h.status = [&](const std::string& text) { stationStatus = text; };
+    f.p.mp.MpRunState = 1;
+    f.p.ui.files.push_back(std::nullopt);  // no table kept
+    MpRunContext c = MpRunContextOf(f.p.mp, *f.p.flows, 2);
+    Agcom(c, plants, h);
+
+    const std::vector<MpRowMark> expected{MpRowMark::Done, MpRowMark::TerrainMissing};
+    EXPECT_EQ(stationMarks, expected);
+    EXPECT_EQ(stationStatus, "Study completed !! 1 of 2 over missing terrain (MONTE CONTESSA), see LogError.txt");
+    ASSERT_TRUE(FileExists(f.TempProject("FM IN")));
+    ASSERT_TRUE(FileExists(f.TempProject("FM NORTH")));
+    const int stationRunStations = f.HighestStation();
+    EXPECT_EQ(stationRunStations, 2);
+
+    for (const char* name : {"FM IN", "FM NORTH"})
+        for (const char* ext : {".neb", ".csv"})
+            if (fs::exists(f.p.app.File(std::string("tempPrj/") + name + ext)))
+                fs::copy_file(f.p.app.File(std::string("tempPrj/") + name + ext), f.projects.File(std::string(name) + ext));
+    fs::remove(JoinPath(f.p.appPath, kLogErrorFileName));
+    f.p.mp.MpRecalc = true;
+    f.p.mp.MpFineRes = false;
+    MpProjectRows rows = f.Rows({"FM IN.neb", "FM NORTH.neb"}, {true, true});
+    rows.txCounts.assign(2, 1);
+    const Fixture::Outcome out = f.Run(rows, f.projects.File("table.csv"));
+    EXPECT_EQ(out.marks, expected);
+    EXPECT_EQ(out.status, "Study completed !! 1 of 2 over missing terrain (FM NORTH.neb), see LogError.txt");
+    EXPECT_NE(out.notes.find("\r\nNr. of Stations: 2"), std::string::npos) << out.notes;
+    EXPECT_EQ(f.HighestStation(), 2);
+    EXPECT_TRUE(FileExists(f.TempProject("FM NORTH")));
+    const auto log = ReadFileBytes(JoinPath(f.p.appPath, kLogErrorFileName));
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find("FM NORTH.neb\t Terrain tile ["), std::string::npos) << *log;
+    EXPECT_EQ(log->find("FM IN.neb"), std::string::npos) << *log;
 }
 
 // A project that cannot be opened (a truncated file, a file changed since the listing) is counted
@@ -304,6 +358,13 @@ TEST(ProjectFolderRun, EndStatusIsCompletedOnlyWithoutFailures) {
     EXPECT_EQ(MpRunEndStatus(true, 2, 3, 3, one),
               "Study stopped after 2 of 3 projects; 1 of 3 failed (a.neb), see LogError.txt");
     EXPECT_EQ(MpRunEndStatus(false, 9, 9, 9, seven), "Study completed: 7 of 9 failed (a, b, c, d, e, ...), see LogError.txt");
+    // Rows over missing terrain were studied: the run still completed, and says which.
+    EXPECT_EQ(MpRunEndStatus(false, 3, 3, 3, none, one),
+              "Study completed !! 1 of 3 over missing terrain (a.neb), see LogError.txt");
+    EXPECT_EQ(MpRunEndStatus(false, 3, 3, 4, {"b.neb"}, one),
+              "Study completed: 1 of 4 failed (b.neb), 1 of 4 over missing terrain (a.neb), see LogError.txt");
+    EXPECT_EQ(MpRunEndStatus(true, 2, 3, 3, none, one),
+              "Study stopped after 2 of 3 projects; 1 of 3 over missing terrain (a.neb), see LogError.txt");
 }
 
 // The work folder the runs empty is never a folder a list is read from: tempPrj itself, below it,

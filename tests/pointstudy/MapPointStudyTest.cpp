@@ -195,6 +195,25 @@ TEST_F(MapPointStudyTest, SeaShareOfTheRowsOwnPathUnderEveryModel) {
     }
 }
 
+// A row whose path leaves the terrain there is carries the missing tiles its figures were computed
+// over; a row on complete terrain none.
+TEST_F(MapPointStudyTest, ARowOverMissingTerrainCarriesItsTiles) {
+    const double lon = 9.5 * kS;
+    const struct {
+        double lat;
+        std::vector<std::string> tiles;
+    } cases[] = {
+        {45.5 * kS, {}},
+        {46.2 * kS, {"E009N46"}},
+    };
+    for (const auto& c : cases) {
+        const PointStudyRow row = Row(lon, c.lat);
+        EXPECT_EQ(row.missingTerrain, c.tiles) << c.lat / kS;
+    }
+    folder.Write("geo/E009N46.dem", test::FlatTileBytes(100));
+    EXPECT_TRUE(Row(lon, 46.2 * kS).missingTerrain.empty()) << "the tile is there now";
+}
+
 TEST_F(MapPointStudyTest, FreeSpaceFieldOfAKilowattIsotropicStationIsTheFreeSpaceField) {
     prop.PropModelName = "FreeSpace";
     const double lon = 9.5 * kS;

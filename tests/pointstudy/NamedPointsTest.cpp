@@ -11,6 +11,7 @@
 #include "core/OwnCurves.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TerrainTiles.h"
+#include "core/TileFixture.h"
 #include "reports/PointStudyExports.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/StationSlots.h"
@@ -351,6 +352,54 @@ TEST_F(NamedPointsTest, ExportsOfTheTableRunAgainAreThoseOfAFreshComputation) {
                 EXPECT_EQ(again.Value(row, column), afresh.Value(row, column)) << row << " " << column;
         EXPECT_EQ(again.Value(3, 4), study.Figures(0, now)[0]);
     }
+}
+
+// A figure whose path (Field) or point (Delay) reaches a missing tile was computed over 0 m: the
+// grid keeps the tiles with the figure, and the sheet and the KML document name them on that row
+// only; over complete terrain nothing is marked.
+TEST_F(NamedPointsTest, FiguresOverMissingTerrainCarryTheMarkIntoTheExports) {
+    folder.Write("geo/E015N38.dem", test::FlatTileBytes(50));
+    const std::string mark = "Computed over missing terrain (read as 0 m): E015N39";
+    for (const bool complete : {false, true})
+        for (const bool field : {true, false}) {
+            SCOPED_TRACE(std::string(complete ? "complete" : "E015N39 missing") + (field ? " Field" : " Delay"));
+            if (complete) folder.Write("geo/E015N39.dem", test::FlatTileBytes(50));
+            tiles = std::make_unique<TileCache>(folder.File("geo"));
+            PointStudyState study;
+            study.Point(0) = {"Near", Lon(15.1), Lat(38.118)};
+            study.Point(1) = {"North", Lon(15.1), Lat(39.05)};
+            const std::optional<NamedPointsTable> table =
+                field ? NamedPointsField(study, Inputs(), ui) : NamedPointsDelay(study, Inputs(), ui);
+            ASSERT_TRUE(table);
+            ApplyNamedPointsTable(study, *table);
+            const PointSlotKeys now = PointSlotKeysOf(Inputs());
+            const std::vector<std::string> north = complete ? std::vector<std::string>{} : std::vector<std::string>{"E015N39"};
+            for (const int t : {0, 2}) {
+                EXPECT_TRUE(study.CellMissingTerrain(0, t, now).empty()) << t;
+                EXPECT_EQ(study.CellMissingTerrain(1, t, now), north) << t;
+            }
+            EXPECT_TRUE(study.CellMissingTerrain(1, 1, now).empty());  // slot 1 is not ticked
+            EXPECT_EQ(study.RowMissingTerrain(1, now), north);
+
+            const Spreadsheet sheet = PointsSheet(study, now, stations);
+            EXPECT_EQ(sheet.Value(1, 7), complete ? "" : "Missing terrain");
+            EXPECT_EQ(sheet.Value(3, 7), "");
+            EXPECT_EQ(sheet.Value(4, 7), complete ? "" : mark);
+            const std::string kml = PointsKml(study, now, stations);
+            const std::size_t at = kml.find(mark);
+            EXPECT_EQ(at == std::string::npos, complete) << kml;
+            if (!complete) {
+                EXPECT_GT(at, kml.find("P2: North")) << kml;
+                EXPECT_EQ(kml.find(mark, at + 1), std::string::npos) << kml;
+            }
+
+            EXPECT_EQ(PointGridTerrainNote(study, now), complete ? "" : "P2: " + mark);
+
+            // The mark goes with the figures: another point of the row has neither.
+            study.Point(1).Latitude = Lat(38.2);
+            EXPECT_TRUE(study.RowMissingTerrain(1, now).empty());
+            EXPECT_EQ(PointGridTerrainNote(study, now), "");
+        }
 }
 
 TEST(NamedPoints, TypedCoordinatesLeftInABox) {

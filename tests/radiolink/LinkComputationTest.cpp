@@ -3,6 +3,7 @@
 
 #include "core/Coordinates.h"
 #include "core/Geodesy.h"
+#include "core/MissingTerrain.h"
 #include "core/NumberText.h"
 #include "core/PathAnalysis.h"
 #include "core/TerrainTiles.h"
@@ -66,7 +67,7 @@ TEST(LinkRules, TerrainLossCombination) {
 const std::vector<std::string> kLabelOrder = {
     "txn", "lotx", "latx", "rxn", "lorx", "larx", "altx", "alrx", "alatx", "alarx", "potx", "gutx", "gurx",
     "attx", "atrx", "Label4", "Label57", "Label11", "Label60", "Label49", "Label3", "lblDistTot", "Label7",
-    "tx_pol", "freq", "Label51", "Label55", "lblNEBW", "Label15", "Label18", "Label5", "Label46"};
+    "tx_pol", "freq", "Label51", "Label55", "lblNEBW", "Label15", "Label18", "Label5", "Label46", "lblTerrainMissing"};
 
 std::vector<std::string> LabelNames(const LinkRunResult& run) {
     std::vector<std::string> names;
@@ -403,6 +404,35 @@ TEST_F(ComputeLinkTest, TheRunNamesTheMissingTilesUnderItsPathEveryTime) {
     pick.SpanLonB = 9.5 * kS;
     EXPECT_EQ(LinkMissingTiles(PathFinderLinkInput(pick, *ReadLinkInput(Northward(0.3 * kS)).Input), tiles),
               std::vector<std::string>{missing(9, 46)});
+}
+
+// The figures of a link over a missing tile were computed over 0 m: the result carries the tiles,
+// and its sheet label says so; a link over complete terrain carries no mark (an empty label, so
+// that a sheet shown before is cleared).
+TEST_F(ComputeLinkTest, ALinkOverMissingTerrainCarriesTheMarkInItsResult) {
+    Terrain(100);  // E009N45 only
+    TileCache tiles(geo);
+    const struct {
+        const char* what;
+        LinkParameters link;
+        std::vector<std::string> tiles;
+        std::string label;
+    } cases[] = {
+        {"inside the tile", Northward(0.3 * kS), {}, ""},
+        {"north past 46 N", Northward(1.0 * kS), {"E009N46"}, "Computed over missing terrain (read as 0 m): E009N46"},
+        {"east past 10 E", Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), {"E010N45"},
+         "Computed over missing terrain (read as 0 m): E010N45"},
+        {"both ends in no tile", Link(46.2 * kS, 10.2 * kS, 46.3 * kS, 10.3 * kS), {"E010N46"},
+         "Computed over missing terrain (read as 0 m): E010N46"},
+    };
+    for (const auto& c : cases) {
+        const LinkRunResult run = RunLink(c.link, clock, tiles);
+        ASSERT_EQ(run.End, LinkRunEnd::Shown) << c.what;
+        EXPECT_EQ(run.MissingTerrain, c.tiles) << c.what;
+        EXPECT_EQ(LabelText(run, "lblTerrainMissing"), c.label) << c.what;
+        // The tiles are those the window's message names.
+        EXPECT_EQ(run.MissingTerrain.size(), MissingTiles(c.link, tiles).size()) << c.what;
+    }
 }
 
 TEST_F(ComputeLinkTest, ZeroLengthWritesTheFiguresAndDrawsNothing) {

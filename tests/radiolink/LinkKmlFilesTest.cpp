@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -38,14 +39,34 @@ TEST(LinkKmlFiles, EndsComeFromTheBoxTexts) {
             << c.coordinates;
     }
 
-    // Unreadable coordinate boxes place the end at 0.
-    LinkParameters odd = Link();
-    odd.TxLongitude = "somewhere";
-    odd.TxLatitude = "";
-    const KmlLinkEnd end = LinkKmlEnd(odd, LinkSide::Tx);
-    EXPECT_EQ(end.lonDeg, 0);
-    EXPECT_EQ(end.latDeg, 0);
-    EXPECT_EQ(end.heightM, 25);
+}
+
+// A coordinate box that holds no coordinate is refused by its caption; no document places the
+// end at 0,0.
+TEST(LinkKmlFiles, ACoordinateBoxWithNoCoordinateWritesNothing) {
+    const struct {
+        std::string LinkParameters::*box;
+        LinkSide side;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {&LinkParameters::TxLongitude, LinkSide::Tx, "somewhere", "TX Longitude"},
+        {&LinkParameters::TxLatitude, LinkSide::Tx, "", "TX Latitude"},
+        {&LinkParameters::RxLongitude, LinkSide::Rx, "E 200 00 00", "RX Longitude"},
+        {&LinkParameters::RxLatitude, LinkSide::Rx, "N 91 00 00", "RX Latitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        test::TempFolder app;
+        LinkParameters link = Link();
+        link.*c.box = c.text;
+        const std::optional<std::string> refusal = LinkKmlRefusal(link, c.side);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->rfind(std::string("\"") + c.caption + "\"", 0), 0u) << *refusal;
+        EXPECT_THROW(WriteLinkSiteView(link, c.side, app.Path()), std::invalid_argument);
+        EXPECT_THROW(WriteLinkExport(link, app.Path()), std::invalid_argument);
+        EXPECT_TRUE(std::filesystem::is_empty(app.Path()));
+    }
 }
 
 TEST(LinkKmlFiles, AHeightBoxWithNoHeightWritesNothing) {
@@ -78,6 +99,27 @@ TEST(LinkKmlFiles, LinkExportShowsTheFrequencyBothWays) {
     EXPECT_NE(kml.find("<description>ZUREVADI--> M.SOMMAFIUME\r\nFreq TX 10370 MHz</description>\r\n"),
               std::string::npos);
     EXPECT_NE(kml.find("\r\n                9.39583333333333,45.96,25 -.5,.5,12.5\r\n"), std::string::npos);
+}
+
+// A link computed over missing terrain says so in the line's description; one over complete
+// terrain writes the document as before.
+TEST(LinkKmlFiles, LinkExportCarriesTheMarkOfMissingTerrain) {
+    test::TempFolder app;
+    const struct {
+        std::vector<std::string> tiles;
+        const char* description;
+    } cases[] = {
+        {{}, "--> M.SOMMAFIUME\r\nFreq TX 10370 MHz</description>\r\n"},
+        {{"E009N46"}, "--> M.SOMMAFIUME\r\nFreq TX 10370 MHz\r\nComputed over missing terrain (read as 0 m): "
+                      "E009N46</description>\r\n"},
+        {{"E009N46", "E010N46"}, "\r\nFreq TX 10370 MHz\r\nComputed over missing terrain (read as 0 m): E009N46, "
+                                 "E010N46</description>\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string kml = *ReadFileBytes(WriteLinkExport(Link(), app.Path(), c.tiles));
+        EXPECT_NE(kml.find(c.description), std::string::npos) << kml;
+        EXPECT_EQ(kml.find("missing terrain") == std::string::npos, c.tiles.empty()) << kml;
+    }
 }
 
 }  // namespace

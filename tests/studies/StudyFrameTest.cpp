@@ -8,6 +8,7 @@
 #include "core/ScriptedInteraction.h"
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
+#include "studies/PaintedMap.h"
 #include "studies/StudyState.h"
 
 #include <gtest/gtest.h>
@@ -907,6 +908,33 @@ TEST_F(StudyFrameTest, SlotGridsAreAllocatedOnTheCallingThreadBeforeTheWorkersSt
     EXPECT_EQ(std::as_const(*fresh).TxCornerGrids.TxCornerDone.At(3, 100, 100), 0);
     EXPECT_EQ(std::as_const(*fresh).TxFieldGrid.At(5, 200, 200), 0.0f);
     studies = shared;
+}
+
+// The painted picture's missing terrain goes with its key: only the picture of now says it, and
+// a repaint or a clear takes it away.
+TEST(PaintedMap, TheMissingTerrainOfAPictureIsThatOfItsKeyOnly) {
+    PaintedMap picture;
+    const PaintedKey painted{MapContentKind::Coverage, {}, {}, {}};
+    const PaintedKey other{MapContentKind::Interference, {}, {}, {}};
+    const std::vector<std::string> tiles{"E016N40", "E015N40"};
+    const struct {
+        const char* what;
+        void (*then)(PaintedMap&);
+        const PaintedKey* asked;
+        bool marked;
+    } cases[] = {
+        {"as painted", [](PaintedMap&) {}, &painted, true},
+        {"other inputs", [](PaintedMap&) {}, &other, false},
+        {"repainting", [](PaintedMap& p) { (void)p.Repaint(); }, &painted, false},
+        {"cleared", [](PaintedMap& p) { p.Clear(); }, &painted, false},
+    };
+    for (const auto& c : cases) {
+        picture.Painted(painted, tiles);
+        c.then(picture);
+        EXPECT_EQ(picture.MissingTerrain(*c.asked), c.marked ? tiles : std::vector<std::string>{}) << c.what;
+    }
+    picture.Painted(painted);
+    EXPECT_TRUE(picture.MissingTerrain(painted).empty()) << "a picture over complete terrain";
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
     if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
-    if (changes.Has(ViewChange::StudyMap)) picMain->update();
+    if (changes.Has(ViewChange::StudyMap)) {
+        picMain->update();
+        side_->ShowTerrainMark(canvas_->CurrentTerrainMark());
+    }
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
     if (changes.Has(ViewChange::JoinedMap)) {
         side_->ShowPopulationCaption(std::nullopt, true);

@@ -7,6 +7,7 @@
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"
+#include "mapview/ui/SideColumn.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "studies/FieldCells.h"
@@ -57,6 +58,7 @@ bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
     const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, state_.mapView.MapPrinting});
     if (outcome.error == ProjectFlowError::StudyRefused) return false;
     picMain->update();
+    side_->ShowTerrainMark(CurrentMapTerrainMark(*flows));
     return outcome.error == ProjectFlowError::None;
 }
 

@@ -81,6 +81,8 @@ public:
     const StudyImageGrid* PictureToExport(const std::string& command);
     // The map picture while it was painted from the inputs of now; null otherwise.
     const StudyImageGrid* CurrentPicture();
+    // The mark of the missing terrain the picture of now was computed over; "" for none.
+    std::string CurrentTerrainMark();
     void ExportOsmPage(int n);
     // Fine cells per side of the exported picture: the joined map's side in multi-project mode,
     // else two per map cell.

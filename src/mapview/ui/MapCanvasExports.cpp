@@ -94,6 +94,14 @@ const StudyImageGrid* MapCanvas::CurrentPicture() {
     return CurrentMapPicture(*flows, joined);
 }
 
+std::string MapCanvas::CurrentTerrainMark() {
+    std::optional<ProjectFlowState> flows = windows_->ProjectFlows();
+    if (!flows) return {};
+    std::optional<PaintedKey> joined;
+    if (state_.multiProject.MpActive) joined = JoinedPictureKey(state_.multiProject, state_.options.levels);
+    return CurrentMapTerrainMark(*flows, joined);
+}
+
 const StudyImageGrid* MapCanvas::PictureToExport(const std::string& command) {
     if (const StudyImageGrid* picture = CurrentPicture()) return picture;
     // The study (or map) on show was made from other inputs: it is made again from those of now.

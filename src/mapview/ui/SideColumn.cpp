@@ -277,6 +277,12 @@ void SideColumn::BuildLegend() {
     Label65 = Caption("Label65", "", picLgnd);
     Label65->setGeometry(150, 128, 158, 16);
     Label65->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Between the modulation line and the version: the tiles a long list wraps over two lines.
+    lblTerrainMissing = Caption("lblTerrainMissing", "", picLgnd);
+    lblTerrainMissing->setGeometry(6, 272, 304, 32);
+    lblTerrainMissing->setWordWrap(true);
+    lblTerrainMissing->setStyleSheet("color: red;");
+    lblTerrainMissing->hide();
 }
 
 void SideColumn::ShowOverlayPanels(const OverlayPanels& p) {

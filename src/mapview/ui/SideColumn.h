@@ -92,6 +92,8 @@ public:
     void ShowStudyStamp(const std::string& date, const std::string& time);
     // The legend and the study stamp away: the picture they belong to is no longer on show.
     void DropStudyLegend();
+    // The mark of the missing terrain the study on show was computed over ("" for none).
+    void ShowTerrainMark(const std::string& mark);
     // The list headers and legend rows hidden (the window's load); the list emptied but for its
     // first row (a new project).
     void HideListAndLegend();
@@ -150,6 +152,7 @@ public:
     NotesBox* Text4 = nullptr;  // project notes, several lines
     QLabel* lblZL = nullptr;    // "Zoom Lev: ..."
     QLabel* Label29 = nullptr;  // covered-population caption
+    QLabel* lblTerrainMissing = nullptr;  // the study's missing terrain
     QLabel* Label7 = nullptr;   // receiving-antenna caption / population figure
     QLabel* lblData = nullptr;
     QLabel* lblOra = nullptr;

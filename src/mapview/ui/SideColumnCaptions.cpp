@@ -157,6 +157,11 @@ void SideColumn::DropStudyLegend() {
     PaintCaptions();
 }
 
+void SideColumn::ShowTerrainMark(const std::string& mark) {
+    SetTerrainCaption(Captions(), mark);
+    PaintCaptions();
+}
+
 void SideColumn::HideListAndLegend() {
     nebw::HideListAndLegend(Captions());
     PaintCaptions();

@@ -50,6 +50,9 @@ constexpr int kRowStep = 300;
 constexpr int kGridLeft = 5000;
 constexpr int kGridStep = 480;
 constexpr int kButtonsTop = 7080;
+// A grid cell; red where its figure was computed over missing terrain.
+constexpr const char* kCellStyle = "QLabel { border: 1px solid #a0a0a0; background: white; }";
+constexpr const char* kCellOverMissingTerrainStyle = "QLabel { border: 1px solid #a0a0a0; background: white; color: red; }";
 
 // A button hidden for as long as its command runs.
 class HiddenWhileRunning {
@@ -141,10 +144,14 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
                                    this);
             cell->setAlignment(Qt::AlignCenter);
             cell->setFont(small);
-            cell->setStyleSheet("QLabel { border: 1px solid #a0a0a0; background: white; }");
+            cell->setStyleSheet(kCellStyle);
             Label2[kPointTableSlots * k + t] = cell;
         }
     }
+    lblTerrainMissing = Caption("lblTerrainMissing", "", QRect(Px(2800), Y(kButtonsTop), Px(9500), 26), this);
+    lblTerrainMissing->setWordWrap(true);
+    lblTerrainMissing->setFont(small);
+    lblTerrainMissing->setStyleSheet("QLabel { color: red; }");
 
     Command1 = Button("Command1", "Field", this);
     Command1->setToolTip("Field Strenghtr for each point");
@@ -213,10 +220,17 @@ void Form24::ShowFigures() {
     const PointSlotKeys now = SlotKeysOfNow();
     for (int k = 0; k < kStudyPointCount; ++k) {
         const PointRowFigures figures = study.Figures(k, now);
-        for (int t = 0; t < kPointTableSlots; ++t)
-            Label2[kPointTableSlots * k + t]->setText(Qs(figures[static_cast<std::size_t>(t)]));
+        for (int t = 0; t < kPointTableSlots; ++t) {
+            QLabel* cell = Label2[kPointTableSlots * k + t];
+            cell->setText(Qs(figures[static_cast<std::size_t>(t)]));
+            const std::string mark = MissingTerrainMark(study.CellMissingTerrain(k, t, now));
+            const QString style = mark.empty() ? kCellStyle : kCellOverMissingTerrainStyle;
+            if (cell->styleSheet() != style) cell->setStyleSheet(style);
+            cell->setToolTip(Qs(mark));
+        }
     }
     Label26->setText(Qs(PointTableTitle(study.PointTableKind)));
+    lblTerrainMissing->setText(Qs(PointGridTerrainNote(study, now)));
 }
 
 bool Form24::WithInputs(const std::function<void(const NamedPointsInputs&)>& work) {

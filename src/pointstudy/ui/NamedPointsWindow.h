@@ -59,6 +59,7 @@ public:
     ControlArray<QLabel*, kPointTableCells> Label2;  // the grid: Label2(20 k + t)
     ControlArray<QLabel*, kPointTableSlots> PlNr;     // column headers "1".."20"
     QLabel* Label26;          // the grid's title
+    QLabel* lblTerrainMissing;  // under the grid: the rows computed over missing terrain
     QPushButton* Command1;    // "Field"
     QPushButton* Command3;    // "Delay"
     QToolButton* Image1;      // Export to Excel

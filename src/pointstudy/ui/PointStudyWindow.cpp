@@ -205,6 +205,11 @@ bool Form26::calcolo(double LonCp, double LatCp, int Iic, int ri) {
     QTableWidgetItem* height = fg1->item(ri, kPointStudyHeightColumn);
     height->setFont(Face(8, false));
     height->setForeground(Qt::black);
+    // A row computed over missing terrain: its name in red, the tiles on every cell's tip.
+    const QString mark = Qs(MissingTerrainMark(row.missingTerrain));
+    for (int c = 0; c < kPointStudyColumns; ++c)
+        if (QTableWidgetItem* item = fg1->item(ri, c)) item->setToolTip(mark);
+    if (QTableWidgetItem* name = fg1->item(ri, 0); name && !mark.isEmpty()) name->setForeground(kRed);
     return true;
 }
 

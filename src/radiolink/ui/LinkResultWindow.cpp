@@ -335,6 +335,15 @@ void Form08::MakePanel() {
     ZezuDU->setObjectName("ZezuDU");
     ZezuDU->setScaledContents(true);
     ZezuDU->setGeometry(logoLeft, 17, logoWidth, Px(900));
+    // Below the logo, in red: the figures were computed over missing terrain (empty otherwise).
+    // Between the site names, so that a long list of tiles wraps rather than covers them.
+    const int markTop = 17 + Px(900);
+    const int markLeft = middleLeft + 8 + nameWidth + 4;
+    QLabel* terrainMark = PanelLabel("lblTerrainMissing",
+                                     QRect(markLeft, markTop, middleRight - 8 - nameWidth - 4 - markLeft, lowerTop - markTop - 1),
+                                     Qt::AlignCenter);
+    terrainMark->setWordWrap(true);
+    terrainMark->setPalette(red);
 
     const auto line = [this](QFrame::Shape shape, QRect where) {
         auto* l = new QFrame(Picture1);

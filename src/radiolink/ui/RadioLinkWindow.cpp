@@ -582,8 +582,9 @@ void Form04::SaveRadioLink() {
 
 void Form04::ExportLinkKml() {
     // The document places the boxes' link: only while the result window shows that very link.
-    if (!CurrentLinkResult(LinkOfNow::Boxes)) return ui_.Message(LinkResultOutOfDateMessage("Export in GoogleEarth"));
-    OpenExportedFile(ui_, WriteLinkExport(state_.settings.Link, state_.program.AppPath));
+    const LinkRunResult* run = CurrentLinkResult(LinkOfNow::Boxes);
+    if (!run) return ui_.Message(LinkResultOutOfDateMessage("Export in GoogleEarth"));
+    OpenExportedFile(ui_, WriteLinkExport(state_.settings.Link, state_.program.AppPath, run->MissingTerrain));
 }
 
 void Form04::ShowSiteView(LinkSide side) {

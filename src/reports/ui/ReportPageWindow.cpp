@@ -261,6 +261,9 @@ void PrintA4::BuildPanels() {
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text4->setGeometry(2, 2, 310, 86);
     Text4->setFont(PageFont(8.25));
+    // The study's missing terrain over the notes' last line: on the page only when there is some.
+    PageLabel("lblTerrainMissing", "", QRect(2, 72, 312, 17), PageFont(7), picLgnd)
+        ->setStyleSheet("color: red; background: white;");
     Rule(picLgnd, 0, 90, 316, 90);
     PageLabel("Label18", "", QRect(4, 92, 152, 17), PageFont(8.25, true), picLgnd);
     PageLabel("Label65", "", QRect(160, 92, 153, 15), PageFont(8.25), picLgnd, Qt::AlignRight | Qt::AlignVCenter);

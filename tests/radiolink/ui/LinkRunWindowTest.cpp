@@ -210,6 +210,11 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
         ASSERT_EQ(messages.size(), 1u) << "the missing tiles, once, with the result";
         EXPECT_NE(messages[0].find("E018N40.dem] is missing or incomplete"), std::string::npos) << messages[0];
         EXPECT_EQ(messages[0].find("E015N38.dem"), std::string::npos) << "a tile that is there: " << messages[0];
+        // The sheet itself says its figures were computed over the missing tiles.
+        const std::string mark = Label(result, "lblTerrainMissing");
+        EXPECT_EQ(mark.rfind("Computed over missing terrain (read as 0 m): ", 0), 0u) << mark;
+        EXPECT_NE(mark.find("E018N40"), std::string::npos) << mark;
+        EXPECT_EQ(mark.find("E015N38"), std::string::npos) << mark;
         result.findChild<QAction*>("Outts")->trigger();  // Quit, back to the link window
         QApplication::processEvents();
         ASSERT_TRUE(link.isVisible());
@@ -226,6 +231,7 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
         const std::vector<std::string> messages = s.ui.Messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("E014N40.dem] is missing or incomplete"), std::string::npos) << messages[0];
+        EXPECT_NE(Label(result, "lblTerrainMissing").find("E014N40"), std::string::npos);
     }
     test::Screenshot(&result, "Form08-naples");
     result.findChild<QAction*>("Outts")->trigger();
@@ -238,6 +244,7 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
     QApplication::processEvents();
     EXPECT_TRUE(result.isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
+    EXPECT_EQ(Label(result, "lblTerrainMissing"), "") << "no mark left from the link before";
 }
 
 TEST(LinkRun, ALinkFileDateIsShownForOneRunAndPrintPrintsTheLinkOnce) {
