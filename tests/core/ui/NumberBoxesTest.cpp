@@ -1,10 +1,13 @@
 // Number boxes that feed a computation, as a user fills them in every window that has them: a text
 // that is no number (or, in a coordinate box, no coordinate) is refused with a message naming the
 // box, before anything runs. One table of (window, box, text) cases over the link, point-study,
-// protection and dav windows, each checked for what must not happen; then a sweep over every
-// window the shell lists (AppWindows::EveryWindow): every box a user can type into is a free-text
-// box (tests/support/TypedBoxes.h), a coordinate box, or a number box that the window's commands
-// refuse, naming it, so a number box added later without the shared reader fails here.
+// protection and dav windows, each checked for what must not happen; then a sweep that finds every
+// window and text prompt by running every command the program offers (menu entries and buttons,
+// breadth first from the main window), types a table of texts into every box it finds, and runs
+// every command of the box's window with each: a command either refuses the text naming the box
+// and changes nothing, or does not read the box at all; one that takes it fails, whatever the
+// other commands do. NEBW_BOX_TABLE=<file> writes the boxes and prompts found, with their readers
+// and ranges.
 
 #include "core/Coordinates.h"
 #include "mapview/ui/CommandBar.h"
@@ -25,6 +28,7 @@
 #include "stations/ui/SiteManagerWindow.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/CommandSweep.h"
 #include "support/Screenshot.h"
 #include "support/TypedBoxes.h"
 
@@ -40,7 +44,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -137,62 +148,18 @@ void EveryTypedBoxIsKnown(QWidget& window, const char* name) {
     }
 }
 
-// ---- The sweep over every window of the shell ----
-
-// The commands of a window that read its number boxes: a box that holds no number is refused by
-// at least one of them, naming it, and by none is it taken.
-struct WindowCommands {
-    const char* window;
-    std::vector<const char*> buttons;  // object names
-};
-const WindowCommands kWindowCommands[] = {
-    {"Form04", {"Image6", "Command3", "Command1"}},        // Run Study, the path finder from either end
-    {"Form05", {"Image2"}},                                // Store parameters
-    {"Form06", {"Command3", "Command46"}},                 // Save Setting, Save as Default
-    {"Form10", {"Image2"}},                                // Save
-    {"Form13", {"Image6", "Image1", "Image4", "Image2"}},  // draw and the three exports
-    {"Form15", {"Image2"}},                                // Store
-    {"FormQirx", {"btn_view"}},                            // View
-    {"FormPDVB", {"Command1"}},                            // Crea files csv
-    {"frmPDV", {"goo"}},                                   // the check
-};
-
-// Coordinate boxes: refused as no coordinate (the table above holds their cases).
-const std::pair<const char*, const char*> kCoordinateBoxes[] = {
-    {"Form04", "tr_lotx"}, {"Form04", "tr_latx"}, {"Form04", "tr_lorx"}, {"Form04", "tr_larx"},
-    {"Form24", "Text2_"},  {"Form24", "Text3_"},  {"Form05", "posta_0"}, {"Form05", "posta_1"},
-    {"Form03", "posta_0"}, {"Form03", "posta_1"}, {"Form03", "posta_9"}, {"Form03", "posta_10"},
-    {"Form10", "txtSite_1"}, {"Form10", "txtSite_2"},
-};
-
-// Number boxes where an empty box has a meaning of its own: the sweep types no empty text there.
+// Number boxes where an empty box has a meaning of its own: the sweep does not ask them to refuse
+// an empty text.
 const std::pair<const char*, const char*> kEmptyMeansSomething[] = {
     {"Form04", "tr_altslmtx"}, {"Form04", "tr_altslmrx"},  // the terrain's elevation
     {"Form05", "posta_2"},     {"Form10", "txtSite_3"},    // elevation 0, not given
 };
 
-// Number boxes read by a rule of their own, outside this sweep: the new-project dialog's zoom
-// list falls back to 200 km for a width it does not list; the printer window's copies count reads
-// the leading number (its own tests hold it).
-const std::pair<const char*, const char*> kOwnRuleBoxes[] = {
-    {"Form03", "Combo1"},
-    {"frmPrinterSelection", "txnrCopie"},
-};
-
-template <std::size_t N>
-bool Listed(const std::pair<const char*, const char*> (&list)[N], const std::string& window, const std::string& box) {
-    for (const auto& [w, b] : list)
-        if (window == w && (box == b || test::BoxFamily(box) == b)) return true;
+bool EmptyMeansSomething(const std::string& window, const std::string& box, const std::string& text) {
+    if (!BoxIsEmpty(text)) return false;
+    for (const auto& [w, b] : kEmptyMeansSomething)
+        if (window == w && box == b) return true;
     return false;
-}
-
-// A refusal of the box holding `typed`: the shared one naming the box ("<caption>": "<typed>" is
-// ...), or a range message of the box's own window ("Overflow" for a threshold beyond 16 bits,
-// "Check <field> value: ..." for a station value a project cannot hold).
-bool RefusesTyped(const std::string& message, const std::string& typed) {
-    if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
-    const std::string named = "\": \"" + typed + "\" is ";
-    return message.size() > 1 && message[0] == '"' && message.find(named) != std::string::npos;
 }
 
 QLineEdit* BoxNamed(QWidget& window, const char* name) {
@@ -352,79 +319,425 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             EXPECT_FALSE(fs::exists(app.File("antenne"))) << "nothing written";
         }
     }
+}
 
-    // Every window the shell builds, found through its listing: every box a user can type into is
-    // a free-text box, a coordinate box, or a number box that the window's commands refuse, naming
-    // it, for each text that is no number.
-    {
-        test::SampleProgram s("200");
-        std::set<std::string> listed;
-        std::set<std::string> swept;
-        for (const AppWindowEntry& entry : s.windows->EveryWindow()) {
-            SCOPED_TRACE(entry.name);
-            listed.insert(entry.name);
-            QWidget* window = entry.open();
-            ASSERT_NE(window, nullptr);
-            EXPECT_EQ(window->objectName().toStdString(), entry.name);
-            window->show();
-            QApplication::processEvents();
-            if (entry.name == "Form10") {  // a chosen site, so that Save reaches its elevation
-                auto& manager = *s.windows->SiteManagerIfLoaded();
-                manager.Combo2->setCurrentIndex(0);
-                manager.Combo2_Click();
-            }
-            const WindowCommands* commands = nullptr;
-            for (const WindowCommands& c : kWindowCommands)
-                if (entry.name == c.window) commands = &c;
-            for (const test::TypedBox& typed : test::TypedBoxesOf(*window)) {
-                const std::string& box = typed.name;
-                if (test::IsFreeTextBox(entry.name, box) || Listed(kCoordinateBoxes, entry.name, box) ||
-                    Listed(kOwnRuleBoxes, entry.name, box))
-                    continue;
-                SCOPED_TRACE(box);
-                ASSERT_NE(commands, nullptr) << entry.name << ": number box \"" << box
-                                             << "\" in a window without a command that reads it";
-                swept.insert(entry.name);
-                const QString before = typed.box->text();
-                std::vector<std::string> texts = {"abc", "12,5", "1e39", "12abc"};
-                if (!Listed(kEmptyMeansSomething, entry.name, box)) texts.push_back("");
-                for (const std::string& text : texts) {
-                    SCOPED_TRACE("\"" + text + "\"");
-                    // A box that takes fewer characters keeps what fits: when that is a number, the
-                    // text is not one this box can be given.
-                    typed.box->setText(Qs(text));
-                    const std::string shown = typed.box->text().toStdString();
-                    if (shown != text && BoxValue({"", shown, false, BoxType::Single})) continue;
-                    int refused = 0;
-                    for (const char* name : commands->buttons) {
-                        auto* button = window->findChild<QAbstractButton*>(name);
-                        ASSERT_NE(button, nullptr) << name;
-                        typed.box->setText(Qs(text));
-                        s.ui.shown.clear();
-                        button->click();
-                        QApplication::processEvents();
-                        const std::vector<std::string> messages = s.ui.Messages();
-                        EXPECT_LE(messages.size(), 1u) << testing::PrintToString(messages);
-                        if (messages.empty()) continue;  // a command that does not read this box
-                        EXPECT_TRUE(RefusesTyped(messages[0], shown)) << name << ": " << messages[0];
-                        ++refused;
-                        window->show();
-                    }
-                    EXPECT_GE(refused, 1) << "no command of " << entry.name << " refused it";
-                }
-                typed.box->setText(before);
-            }
-            if (entry.name == "Form05") test::Screenshot(window, "number-box-sweep-station-editor");
+// ---- The sweep over every window and prompt the program's commands bring up ----
+
+// One step a user takes: a command (its label, tests/support/CommandSweep.h) of a shown window.
+struct Step {
+    std::string window;
+    std::string command;
+};
+
+std::string PathText(const std::vector<Step>& path) {
+    std::string out;
+    for (const Step& step : path) out += (out.empty() ? "" : " > ") + step.window + "." + step.command;
+    return out;
+}
+
+// A window the commands brought up: the steps from the main window that show it, whether it ran
+// modally (its commands then run inside the command that showed it), and its commands that close it.
+struct FoundWindow {
+    std::string name;
+    std::vector<Step> path;
+    bool modal = false;
+    std::set<std::string> closing;
+};
+
+// A text prompt the commands asked through the seam: the command that asks it, and its place
+// among that command's prompts.
+struct FoundPrompt {
+    std::string title;
+    std::string prompt;
+    std::vector<Step> path;
+    std::size_t order = 0;
+};
+
+// Prompts whose answer is a name, not a number.
+bool IsFreeTextPrompt(const FoundPrompt& p) { return p.title == "Project Name"; }
+
+// The main window's commands that end the program, or leave its window for another mode: never
+// run, or run after every other one.
+bool EndsTheProgram(const std::string& command) { return command == "esci"; }
+bool LeavesTheMainWindow(const std::string& command) {
+    return command == "nuovo" || command.rfind("imgNew", 0) == 0 || command == "MPrj" || command.rfind("imgMPj", 0) == 0;
+}
+
+// The printing seam of the sweep: print commands ask the program's own printer window (a modal
+// window the sweep types into), and print onto a recorded printer.
+struct PrinterWindowSeam : ScriptedInteraction {
+    AppWindows* windows = nullptr;
+    std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override {
+        return windows->ChoosePrinter(current, showPaperSize);
+    }
+};
+
+// A program with the sample folder whose every command can be run: colours never asked, modal
+// windows closed unless the sweep types into them, printing recorded.
+struct SweepProgram {
+    test::SampleProgram s{"200"};
+    PrinterWindowSeam printer;
+    test::WindowWatch watch;
+    test::FolderHashes hashes;
+
+    SweepProgram() {
+        s.windows->chooseColour = [](std::int32_t) { return std::optional<std::int32_t>{}; };
+        printer.windows = s.windows.get();
+        printer.printers = {"Sweep printer"};
+        s.ui.printers = printer.printers;
+        s.ui.printingSeam = &printer;
+        std::filesystem::create_directories(s.app.File("sweep"));
+    }
+    // Runs the steps; false when a window or command of them is not there.
+    bool Replay(const std::vector<Step>& path) {
+        for (const Step& step : path) {
+            QWidget* w = test::ShownWindow(step.window);
+            if (!w) return false;
+            const std::vector<test::CommandRef> commands = test::CommandsOf(*w);
+            const test::CommandRef* c = test::CommandLabelled(commands, step.command);
+            if (!c) return false;
+            c->Run();
         }
-        // Each window the table's commands name has number boxes the sweep found.
-        for (const WindowCommands& c : kWindowCommands) EXPECT_TRUE(swept.count(c.window)) << c.window;
-        // Every window the program shows came through the listing.
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            const std::string name = w->objectName().toStdString();
-            const bool shellWindow = name.rfind("Form", 0) == 0 || name.rfind("frm", 0) == 0 || name == "PrintA4";
-            EXPECT_TRUE(!shellWindow || listed.count(name)) << "window " << name << " is not in AppWindows::EveryWindow";
+        return true;
+    }
+    QWidget* Open(const FoundWindow& found) {
+        if (QWidget* w = test::ShownWindow(found.name)) return w;
+        if (!Replay(found.path)) return nullptr;
+        return test::ShownWindow(found.name);
+    }
+    // Before a command: what the last one handed out is cleared, and every file dialog it asks is
+    // answered with one file of the program folder (a save writes there, an open reads it).
+    void ClearOutputs() {
+        s.ui.files.assign(8, s.app.File("sweep/answer"));
+        s.ui.shown.clear();
+        s.ui.launched.clear();
+        s.ui.clipboardTexts.clear();
+        s.ui.clipboardImages.clear();
+        printer.printed.clear();
+    }
+    test::ProgramSnapshot Snap(const std::set<const QWidget*>& skip = {}) {
+        return test::Snapshot(s.state, s.ui, printer, hashes, skip);
+    }
+};
+
+// Runs every command of every window found, breadth first from the main window, and collects the
+// windows that show and the prompts that are asked.
+void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundPrompt>& prompts,
+                           std::set<std::string>& transient) {
+    SweepProgram p;
+    windows = {{"Form01", {}, false, {}}};
+    std::set<std::string> names = {"Form01"};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const FoundWindow found = windows[i];
+        if (found.modal) continue;  // its commands run inside the command that shows it
+        QWidget* w = p.Open(found);
+        if (!w) {
+            ADD_FAILURE() << found.name << ": not shown again by " << PathText(found.path);
+            continue;
+        }
+        std::vector<std::string> labels, last;
+        for (const test::CommandRef& c : test::CommandsOf(*w)) {
+            if (found.name == "Form01" && EndsTheProgram(c.label)) continue;
+            (found.name == "Form01" && LeavesTheMainWindow(c.label) ? last : labels).push_back(c.label);
+        }
+        // Multi-project mode first, a new project (which leaves the map) at the very end.
+        std::stable_partition(last.begin(), last.end(), [](const std::string& l) { return l.find("MP") != std::string::npos; });
+        labels.insert(labels.end(), last.begin(), last.end());
+        std::size_t order = 0;
+        for (const std::string& label : labels) {
+            if (!(w = p.Open(found))) break;
+            const std::vector<test::CommandRef> commands = test::CommandsOf(*w);
+            const test::CommandRef* c = test::CommandLabelled(commands, label);
+            if (!c) continue;
+            const std::size_t seen = p.watch.shown.size();
+            p.ClearOutputs();
+            c->Run();
+            std::vector<Step> path = found.path;
+            path.push_back({found.name, label});
+            std::vector<std::string> shown(p.watch.shown.begin() + static_cast<std::ptrdiff_t>(seen), p.watch.shown.end());
+            for (QWidget* now : test::ShownWindows()) shown.push_back(test::WindowName(*now));
+            for (const std::string& name : shown) {
+                if (name.rfind("Q", 0) == 0 || names.count(name)) continue;
+                const bool modal = p.watch.modal.count(name) > 0;
+                if (!modal && !test::ShownWindow(name)) {
+                    transient.insert(name);
+                    continue;
+                }
+                names.insert(name);
+                windows.push_back({name, path, modal, {}});
+            }
+            order = 0;
+            for (const ScriptedInteraction::Shown& asked : p.s.ui.shown)
+                if (asked.kind == "input") {
+                    bool known = false;
+                    for (const FoundPrompt& f : prompts) known = known || (f.title == asked.title && f.prompt == asked.text);
+                    if (!known) prompts.push_back({asked.title, asked.text, path, order});
+                    ++order;
+                }
+            if (!test::ShownWindow(found.name)) windows[i].closing.insert(label);
         }
     }
+}
+
+// The texts every box is typed with. A number box refuses each one the shared reader takes for no
+// number of any range; a coordinate box each one that no coordinate form reads either. The others
+// are numbers: a box takes them or refuses them with its range.
+std::vector<std::string> SweepTexts() {
+    return {"5 6", "5\t6", "1e39", "12,5",  "12abc", "abc", "1.2.3", "1e4",  "1e300", "-1e300",
+            "1e-400", std::string(400, '9'), "3.5e38", "5d3", "41 dBi", ""};
+}
+
+enum class BoxKind { Number, Coordinate };
+
+bool MustRefuse(BoxKind kind, const std::string& text) {
+    if (BoxValue({"", text, false, BoxType::Double})) return false;
+    if (kind == BoxKind::Coordinate && !text.empty() && (CheckedCoordText(text, 0) || CheckedCoordText(text, 1))) return false;
+    return true;
+}
+
+// A refusal naming the box that holds `typed`: the shared ones ("<caption>": "<typed>" is ...),
+// or a range message of the box's own window ("Overflow" for a threshold beyond 16 bits,
+// "Check <field> value: ..." for a station value a project cannot hold).
+bool RefusesTyped(const std::string& message, const std::string& typed) {
+    if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
+    const std::string quoted = "\": \"" + typed.substr(0, std::min<std::size_t>(typed.size(), 30));
+    return message.size() > 1 && message[0] == '"' && message.find(quoted) != std::string::npos;
+}
+
+// What the sweep learnt of one box or prompt, for its table.
+struct BoxRow {
+    std::string window;
+    std::string box;
+    std::string reader = "none";  // the refusals' kind: not a number, not a coordinate, its own
+    std::string range = "-";
+    std::string commands;  // the commands that refused it
+};
+
+void Learn(BoxRow& row, const std::string& message, const std::string& text, const std::string& command) {
+    const std::size_t type = message.find("Type a number ");
+    if (message.find(" is not a coordinate.") != std::string::npos) row.reader = "coordinate";
+    else if (message.find(" is not a number.") != std::string::npos) row.reader = "number";
+    else if (type == std::string::npos && row.reader == "none") row.reader = "own: " + message.substr(0, 50);
+    if (type != std::string::npos && (text == "1e300" || text == "-1e300"))
+        row.range = message.substr(type + 14, message.size() - type - 15);
+    if (row.commands.find(command) == std::string::npos) row.commands += (row.commands.empty() ? "" : " ") + command;
+}
+
+// One command run with a text in a box (or a prompt): nullopt runs it with the box's own text. It
+// gives the text the box held (a box that takes fewer characters keeps what fits).
+using TypedRun = std::function<std::string(const std::optional<std::string>& text)>;
+
+// Judges a command with each text of the table: a text it must refuse is refused naming the box,
+// with nothing changed; or the command does not read it (what it changes is what it changes with
+// the box's own text). A refused command leaves what was there before it; in a modal window, what
+// closing the window leaves (`closeWindow`).
+void Judge(SweepProgram& p, BoxRow& row, BoxKind kind, const std::string& command, const TypedRun& run,
+           const std::set<const QWidget*>& skip, std::vector<std::string>& failures,
+           const std::function<void()>& closeWindow = {}) {
+    // A command that gives the same thing twice with the box's own text can be judged against it.
+    p.ClearOutputs();
+    run(std::nullopt);
+    const test::ProgramSnapshot once = p.Snap(skip);
+    p.ClearOutputs();
+    run(std::nullopt);
+    const bool repeatable = test::Differences(once, p.Snap(skip)).empty();
+    std::optional<test::ProgramSnapshot> exited;
+    if (closeWindow) {
+        p.ClearOutputs();
+        closeWindow();
+        exited = p.Snap(skip);
+    }
+    for (const std::string& text : SweepTexts()) {
+        p.ClearOutputs();
+        const test::ProgramSnapshot before = exited ? *exited : p.Snap(skip);
+        const std::string held = run(text);
+        const bool mustRefuse = MustRefuse(kind, held) && !EmptyMeansSomething(row.window, row.box, held);
+        const std::vector<std::string> messages = p.s.ui.Messages();
+        const test::ProgramSnapshot after = p.Snap(skip);
+        bool refused = false;
+        for (const std::string& m : messages)
+            if (RefusesTyped(m, held)) {
+                refused = true;
+                Learn(row, m, held, command);
+            }
+        const std::string where = row.window + " / " + row.box + " = \"" + text.substr(0, 20) + "\" / " + command + ": ";
+        const std::string changed = test::Differences(before, after);
+        if (refused) {
+            if (!changed.empty()) failures.push_back(where + "refused, yet changed " + changed);
+            continue;
+        }
+        if (!mustRefuse || changed.empty()) continue;
+        p.ClearOutputs();
+        run(std::nullopt);
+        const std::string differs = test::Differences(p.Snap(skip), after);
+        if (repeatable && !differs.empty()) failures.push_back(where + "taken without a refusal: " + differs);
+    }
+}
+
+// The box of a window by its name (an editable combo box by its own name).
+QLineEdit* TypedBoxNamed(QWidget& window, const std::string& name) {
+    for (const test::TypedBox& typed : test::TypedBoxesOf(window))
+        if (typed.name == name) return typed.box;
+    return nullptr;
+}
+
+// Writes the table of boxes and prompts the sweep found where NEBW_BOX_TABLE names a file.
+void WriteBoxTable(const std::vector<BoxRow>& rows) {
+    const char* file = std::getenv("NEBW_BOX_TABLE");
+    if (!file || !*file) return;
+    std::ofstream out(file);
+    out << "window\tbox\treader\trange\trefused by\n";
+    for (const BoxRow& r : rows)
+        out << r.window << '\t' << r.box << '\t' << r.reader << '\t' << r.range << '\t' << r.commands << '\n';
+}
+
+TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    std::vector<FoundWindow> windows;
+    std::vector<FoundPrompt> prompts;
+    std::set<std::string> transient;  // shown and gone again within the command that showed them
+    FindWindowsAndPrompts(windows, prompts, transient);
+
+    std::vector<BoxRow> rows;
+    std::vector<std::string> failures;
+    for (const FoundWindow& found : windows) {
+        SweepProgram p;
+        // The window's boxes and commands as its path shows it.
+        std::vector<std::string> boxes;
+        std::vector<Step> commands;
+        std::map<std::string, BoxKind> kinds;
+        auto collect = [&](QWidget& w) {
+            for (const test::TypedBox& typed : test::TypedBoxesOf(w)) {
+                if (test::IsFreeTextBox(found.name, typed.name)) {
+                    rows.push_back({found.name, typed.name, "free text", "-", ""});
+                    continue;
+                }
+                boxes.push_back(typed.name);
+                const std::string shown = typed.box->text().toStdString();
+                kinds[typed.name] = !BoxValue({"", shown, false, BoxType::Double}) && CheckedCoordText(shown, 0) ? BoxKind::Coordinate
+                                    : !BoxValue({"", shown, false, BoxType::Double}) && CheckedCoordText(shown, 1) ? BoxKind::Coordinate
+                                                                                                                   : BoxKind::Number;
+            }
+            for (const test::CommandRef& c : test::CommandsOf(w))
+                if (!c.toggle && !found.closing.count(c.label)) commands.push_back({found.name, c.label});
+        };
+        if (found.modal) {
+            p.watch.onModal = [&](QDialog& d) {
+                if (test::WindowName(d) == found.name) collect(d);
+            };
+            p.Replay(found.path);
+            p.watch.onModal = nullptr;
+        } else if (QWidget* w = p.Open(found)) {
+            collect(*w);
+            // A result window the window's commands bring up has commands that read its boxes too
+            // (a result saved with the boxes of now): run each own command once, then add theirs.
+            if (!boxes.empty()) {
+                const std::vector<Step> own = commands;
+                p.ClearOutputs();
+                for (const Step& c : own) p.Replay({c});
+                for (QWidget* other : test::ShownWindows()) {
+                    const std::string name = test::WindowName(*other);
+                    if (name == found.name || name == "Form01") continue;
+                    std::set<std::string> closing;
+                    for (const FoundWindow& f : windows)
+                        if (f.name == name) closing = f.closing;
+                    for (const test::CommandRef& c : test::CommandsOf(*other))
+                        if (!c.toggle && !closing.count(c.label)) commands.push_back({name, c.label});
+                }
+            }
+        } else {
+            failures.push_back(found.name + ": not shown by " + PathText(found.path));
+            continue;
+        }
+        for (const std::string& box : boxes) {
+            BoxRow row{found.name, box, "none", "-", ""};
+            for (const Step& step : commands) {
+                const std::string command = step.window == found.name ? step.command : step.window + "." + step.command;
+                std::set<const QWidget*> skip;
+                TypedRun run;
+                if (found.modal) {
+                    run = [&](const std::optional<std::string>& text) {
+                        std::string held;
+                        p.watch.onModal = [&](QDialog& d) {
+                            if (test::WindowName(d) != found.name) return;
+                            QLineEdit* into = TypedBoxNamed(d, box);
+                            if (!into) return;
+                            if (text) into->setText(Qs(*text));
+                            held = into->text().toStdString();
+                            const std::vector<test::CommandRef> cs = test::CommandsOf(d);
+                            if (const test::CommandRef* c = test::CommandLabelled(cs, step.command)) c->Run();
+                        };
+                        p.Replay(found.path);
+                        p.watch.onModal = nullptr;
+                        return held;
+                    };
+                } else {
+                    QWidget* w = p.Open(found);
+                    QLineEdit* typed = w ? TypedBoxNamed(*w, box) : nullptr;
+                    if (!typed) continue;
+                    const QString own = typed->text();
+                    skip.insert(typed);
+                    run = [&, own](const std::optional<std::string>& text) {
+                        QWidget* shownNow = p.Open(found);
+                        QLineEdit* into = shownNow ? TypedBoxNamed(*shownNow, box) : nullptr;
+                        if (!into) return std::string();
+                        into->setText(text ? Qs(*text) : own);
+                        const std::string held = into->text().toStdString();
+                        p.Replay({step});
+                        if (QWidget* again = p.Open(found))
+                            if (QLineEdit* back = TypedBoxNamed(*again, box)) back->setText(own);
+                        return held;
+                    };
+                }
+                Judge(p, row, kinds[box], command, run, skip, failures,
+                      found.modal ? std::function<void()>([&] { p.Replay(found.path); }) : std::function<void()>{});
+            }
+            if (row.reader == "none" && !commands.empty())
+                failures.push_back(found.name + " / " + box + ": no command refused any text");
+            rows.push_back(row);
+        }
+    }
+
+    // The prompts: each asked with every text, the command's other prompts given a plain number.
+    {
+        SweepProgram p;
+        for (const FoundPrompt& prompt : prompts) {
+            BoxRow row{"prompt " + PathText(prompt.path), prompt.title + ": " + prompt.prompt, "none", "-", ""};
+            if (IsFreeTextPrompt(prompt)) {
+                row.reader = "free text";
+                rows.push_back(row);
+                continue;
+            }
+            const TypedRun run = [&](const std::optional<std::string>& text) {
+                for (std::size_t i = 0; i <= prompt.order; ++i)
+                    p.s.ui.inputs.push_back(i == prompt.order && text ? *text : std::string("50"));
+                for (int i = 0; i < 4; ++i) p.s.ui.inputs.push_back(std::string("50"));
+                p.Replay(prompt.path);
+                p.s.ui.inputs.clear();
+                return text.value_or("50");
+            };
+            Judge(p, row, BoxKind::Number, prompt.path.back().command, run, {}, failures);
+            if (row.reader == "none") failures.push_back(row.window + " / " + row.box + ": no refusal of any text");
+            rows.push_back(row);
+        }
+    }
+
+    WriteBoxTable(rows);
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+    // Windows the shell can build that no command brought up: shown for the record.
+    std::set<std::string> found;
+    for (const FoundWindow& w : windows) found.insert(w.name);
+    std::string unreached;
+    {
+        test::SampleProgram s("200");
+        for (const AppWindowEntry& entry : s.windows->EveryWindow())
+            if (!found.count(entry.name)) unreached += " " + entry.name;
+    }
+    std::string list;
+    for (const FoundWindow& w : windows) list += " " + w.name + (w.modal ? "(modal)" : "");
+    for (const std::string& w : transient) list += " " + w + "(gone when its command ended)";
+    std::cout << "[ sweep    ] windows:" << list << "\n[ sweep    ] prompts: " << prompts.size()
+              << "\n[ sweep    ] windows the shell builds that no command showed:" << unreached << "\n";
 }
 
 }  // namespace

@@ -1,0 +1,287 @@
+#pragma once
+// Running a program's commands as a user reaches them: every menu entry and button of a window,
+// the windows and prompts they bring up, and what a command changed. The number-box sweep finds
+// its windows and prompts through these, not through a list kept by hand.
+
+#include "app/AppState.h"
+#include "core/ScriptedInteraction.h"
+#include "startup/SettingsFile.h"
+#include "stations/StationsFile.h"
+#include "support/TempFolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nebw::test {
+
+// A window of the program as the sweep names it: its object name (its class when it has none).
+inline std::string WindowName(const QWidget& w) {
+    const std::string name = w.objectName().toStdString();
+    return name.empty() ? w.metaObject()->className() : name;
+}
+
+// The program's windows on the screen now: named top-level widgets, menus and pop-ups aside.
+inline std::vector<QWidget*> ShownWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<QMenu*>(w) || w->objectName().isEmpty()) continue;
+        shown.push_back(w);
+    }
+    return shown;
+}
+
+inline QWidget* ShownWindow(const std::string& name) {
+    for (QWidget* w : ShownWindows())
+        if (WindowName(*w) == name) return w;
+    return nullptr;
+}
+
+// One command of a window: a menu entry (an action in a menu) or a button.
+struct CommandRef {
+    std::string label;  // the object name; its caption when it has none
+    QPointer<QAction> action;
+    QPointer<QAbstractButton> button;
+    bool toggle = false;  // a check box, an option button or a checkable button: a setting more than a command
+
+    void Run() const {
+        if (action) action->trigger();
+        else if (button) button->click();
+        QApplication::processEvents();
+    }
+};
+
+inline std::string Caption(const QString& text) {
+    QString plain = text;
+    plain.remove('&');
+    return plain.toStdString();
+}
+
+// The commands a user can give a window: its enabled menu entries (hidden ones included: the
+// program shows them in other modes) and its enabled buttons that are not hidden themselves.
+inline std::vector<CommandRef> CommandsOf(QWidget& window) {
+    std::vector<CommandRef> commands;
+    std::set<std::string> labels;
+    auto unique = [&](std::string label) {
+        const std::string base = label;
+        for (int n = 2; labels.count(label); ++n) label = base + "#" + std::to_string(n);
+        labels.insert(label);
+        return label;
+    };
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->isSeparator() || action->menu() || !action->isEnabled()) continue;
+        bool inMenu = false;
+        for (QObject* o : action->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
+        if (!inMenu) continue;
+        const std::string name = action->objectName().toStdString();
+        commands.push_back({unique(name.empty() ? Caption(action->text()) : name), action, nullptr, action->isCheckable()});
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isEnabled() || button->isHidden()) continue;
+        if (qobject_cast<QTabBar*>(button->parentWidget()) || qobject_cast<QScrollBar*>(button->parentWidget())) continue;
+        const std::string name = button->objectName().toStdString();
+        if (name.rfind("qt_", 0) == 0) continue;
+        const bool toggle = button->isCheckable() || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        commands.push_back({unique(name.empty() ? Caption(button->text()) : name), nullptr, button, toggle});
+    }
+    return commands;
+}
+
+inline const CommandRef* CommandLabelled(const std::vector<CommandRef>& commands, const std::string& label) {
+    for (const CommandRef& c : commands)
+        if (c.label == label) return &c;
+    return nullptr;
+}
+
+// Watches the windows that show. A modal window (a dialog run with its own event loop) is handed
+// to `onModal` from inside its loop, then closed if still open, so that no command waits for a
+// user: the command that opened it goes on as after Exit.
+class WindowWatch : public QObject {
+public:
+    WindowWatch() { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+    std::function<void(QDialog&)> onModal;
+    std::vector<std::string> shown;        // every window that showed, in order
+    std::set<std::string> modal;           // the names among them that were modal
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || qobject_cast<QMenu*>(w)) return false;
+        shown.push_back(WindowName(*w));
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (!dialog || !(dialog->isModal() || dialog->testAttribute(Qt::WA_ShowModal))) return false;
+        modal.insert(WindowName(*w));
+        // Queued: it runs inside the dialog's own loop, once the dialog is up.
+        QPointer<QDialog> p(dialog);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p] {
+                if (p && p->isVisible() && onModal) onModal(*p);
+                if (p && p->isVisible()) p->reject();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// What a command can change that a planner sees or keeps: the files of the program folder (by
+// content), the kept settings, the stations, the option set, the geodata and new-project settings,
+// the texts the shown windows show (labels, read-only boxes, tables; the boxes being typed into
+// aside), which windows are shown, and what the command handed out (pages printed, files handed
+// to other programs, the clipboard, a save dialog asked).
+struct ProgramSnapshot {
+    std::map<std::string, std::size_t> files;
+    std::string settings;
+    std::vector<std::string> stations;
+    OptionSet options;
+    GeoDetailSettings geoDetail;
+    NewProjectSetting newProject;
+    std::map<std::string, std::string> texts;
+    std::set<std::string> windows;
+    std::vector<std::string> outputs;
+};
+
+// The content hash of each file, kept by (size, time) so that a folder is read once per change.
+class FolderHashes {
+public:
+    std::map<std::string, std::size_t> Of(const std::string& folder) {
+        namespace fs = std::filesystem;
+        std::map<std::string, std::size_t> out;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_symlink() || !it->is_regular_file()) continue;
+            const std::string path = it->path().string();
+            const auto size = it->file_size();
+            const auto time = it->last_write_time().time_since_epoch().count();
+            Entry& e = cache_[path];
+            if (!e.read || e.size != size || e.time != time) {
+                std::ifstream in(path, std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                e = {true, size, static_cast<long long>(time), std::hash<std::string>{}(bytes.str())};
+            }
+            out[fs::relative(it->path(), folder).string()] = e.hash;
+        }
+        return out;
+    }
+
+private:
+    struct Entry {
+        bool read = false;
+        std::uintmax_t size = 0;
+        long long time = 0;
+        std::size_t hash = 0;
+    };
+    std::map<std::string, Entry> cache_;
+};
+
+// `skip`: boxes whose own text is what is being typed (left out of the shown texts).
+inline ProgramSnapshot Snapshot(const AppState& state, const ScriptedInteraction& ui, const ScriptedInteraction& printer,
+                                FolderHashes& hashes, const std::set<const QWidget*>& skip = {}) {
+    ProgramSnapshot s;
+    s.files = hashes.Of(state.program.AppPath);
+    {
+        TempFolder scratch;
+        try {
+            SaveINI(state.settings, {}, scratch.Path());
+            std::ifstream in(SettingsFilePath(scratch.Path()), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            s.settings = text.str();
+        } catch (...) {
+            s.settings = "not written";
+        }
+    }
+    for (int i = 0; i <= 20; ++i)
+        s.stations.push_back(StationLineText("", state.stations.Slot(i).TxStationName, state.stations.Slot(i), "", ""));
+    s.options = state.options;
+    s.geoDetail = state.geoDetail;
+    s.newProject = state.newProject;
+    for (QWidget* window : ShownWindows()) {
+        const std::string w = WindowName(*window);
+        s.windows.insert(w);
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                s.texts[w + "/" + label->objectName().toStdString() + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(label))] =
+                    label->text().toStdString();
+        for (QLineEdit* box : window->findChildren<QLineEdit*>())
+            if (box->isVisible() && !skip.count(box))
+                s.texts[w + "/" + box->objectName().toStdString() + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(box))] =
+                    box->text().toStdString();
+        for (QTableWidget* table : window->findChildren<QTableWidget*>())
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = table->item(r, c))
+                        s.texts[w + "/" + table->objectName().toStdString() + "/" + std::to_string(r) + "," + std::to_string(c)] =
+                            item->text().toStdString();
+    }
+    for (const PrintJob& job : printer.printed)
+        s.outputs.push_back("printed " + job.title + " x" + std::to_string(job.copies) + ", " + std::to_string(job.pages.size()) + " pages");
+    for (const std::string& launched : ui.launched) s.outputs.push_back("handed out " + launched);
+    for (const std::string& text : ui.clipboardTexts) s.outputs.push_back("clipboard " + text);
+    s.outputs.push_back(std::to_string(ui.clipboardImages.size()) + " clipboard pictures");
+    for (const ScriptedInteraction::Shown& shown : ui.shown)
+        if (shown.kind == "save") s.outputs.push_back("asked where to save: " + shown.text);
+    return s;
+}
+
+// What differs between two snapshots, named for a failure message; empty when nothing does.
+inline std::string Differences(const ProgramSnapshot& a, const ProgramSnapshot& b) {
+    std::string out;
+    auto add = [&](const std::string& what) { out += (out.empty() ? "" : "; ") + what; };
+    for (const auto& [path, hash] : b.files) {
+        const auto it = a.files.find(path);
+        if (it == a.files.end()) add("file " + path + " written");
+        else if (it->second != hash) add("file " + path + " changed");
+    }
+    for (const auto& [path, hash] : a.files)
+        if (!b.files.count(path)) add("file " + path + " removed");
+    if (a.settings != b.settings) add("the kept settings");
+    for (std::size_t i = 0; i < a.stations.size() && i < b.stations.size(); ++i)
+        if (a.stations[i] != b.stations[i]) add("station slot " + std::to_string(i) + " (" + b.stations[i].substr(0, 80) + ")");
+    if (!(a.options == b.options)) add("the option set");
+    if (!(a.geoDetail == b.geoDetail)) add("the geodata settings");
+    if (!(a.newProject == b.newProject)) add("the new-project settings");
+    for (const auto& [where, text] : b.texts) {
+        const auto it = a.texts.find(where);
+        if (it != a.texts.end() && it->second != text)
+            add(where.substr(0, where.find('@')) + " shows \"" + text.substr(0, 60) + "\" (was \"" + it->second.substr(0, 60) + "\")");
+    }
+    for (const std::string& w : b.windows)
+        if (!a.windows.count(w)) add("window " + w + " shown");
+    for (const std::string& w : a.windows)
+        if (!b.windows.count(w)) add("window " + w + " closed");
+    if (a.outputs != b.outputs) {
+        std::string outputs;
+        for (const std::string& o : b.outputs) outputs += (outputs.empty() ? "" : ", ") + o.substr(0, 80);
+        add("handed out: " + outputs);
+    }
+    return out;
+}
+
+}  // namespace nebw::test
