@@ -208,7 +208,7 @@ inline ProgramSnapshot Snapshot(const AppState& state, const ScriptedInteraction
     {
         TempFolder scratch;
         try {
-            SaveINI(state.settings, {}, scratch.Path());
+            SaveINI(state.settings, SettingsSlot0{}, scratch.Path());
             std::ifstream in(SettingsFilePath(scratch.Path()), std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
