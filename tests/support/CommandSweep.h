@@ -185,7 +185,7 @@ public:
                 bytes << in.rdbuf();
                 e = {true, size, static_cast<long long>(time), std::hash<std::string>{}(bytes.str())};
             }
-            out[fs::relative(it->path(), folder).string()] = e.hash;
+            out[path.substr(std::min(path.size(), folder.size()))] = e.hash;  // the path inside the folder
         }
         return out;
     }
