@@ -52,10 +52,18 @@ std::vector<std::string> PointStudyState::CellMissingTerrain(int k, int t, const
     return missingTerrain_[static_cast<std::size_t>(kPointTableSlots * k + t)];
 }
 
+std::array<std::vector<std::string>, kPointTableSlots> PointStudyState::RowCellsMissingTerrain(int k, const PointSlotKeys& now) const {
+    std::array<std::vector<std::string>, kPointTableSlots> cells{};
+    if (!FiguresCurrent(k, now)) return cells;
+    for (int t = 0; t < kPointTableSlots; ++t)
+        cells[static_cast<std::size_t>(t)] = missingTerrain_[static_cast<std::size_t>(kPointTableSlots * k + t)];
+    return cells;
+}
+
 std::vector<std::string> PointStudyState::RowMissingTerrain(int k, const PointSlotKeys& now) const {
     std::vector<std::string> row;
-    for (int t = 0; t < kPointTableSlots; ++t)
-        for (std::string& tile : CellMissingTerrain(k, t, now))
+    for (std::vector<std::string>& cell : RowCellsMissingTerrain(k, now))
+        for (std::string& tile : cell)
             if (std::find(row.begin(), row.end(), tile) == row.end()) row.push_back(std::move(tile));
     return row;
 }

@@ -83,6 +83,9 @@ struct PointStudyState {
     // The missing tiles the figure of row k, slot t was computed over, while the row is current
     // (as Figures); empty otherwise.
     std::vector<std::string> CellMissingTerrain(int k, int t, const PointSlotKeys& now) const;
+    // Those of every figure of row k, by slot, with one check of the row's key (the grid shows
+    // every cell at each keystroke).
+    std::array<std::vector<std::string>, kPointTableSlots> RowCellsMissingTerrain(int k, const PointSlotKeys& now) const;
     // Those of the row's figures, each tile once, in slot order.
     std::vector<std::string> RowMissingTerrain(int k, const PointSlotKeys& now) const;
 

@@ -25,6 +25,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -166,49 +168,129 @@ struct ProgramSnapshot {
     std::vector<std::string> outputs;
 };
 
-// The content hash of each file, kept by (size, time) so that a folder is read once per change.
+// The content hash of each file of a folder, kept current by the kernel's change notices: the
+// folder is read whole once, then only the files a notice names are read again (a sweep takes
+// tens of thousands of snapshots of a folder of a thousand files). Links are not followed: the
+// linked geodata is the program's read-only input.
 class FolderHashes {
 public:
+    FolderHashes() = default;
+    FolderHashes(const FolderHashes&) = delete;
+    FolderHashes& operator=(const FolderHashes&) = delete;
+    ~FolderHashes() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
     std::map<std::string, std::size_t> Of(const std::string& folder) {
-        namespace fs = std::filesystem;
+        if (folder != folder_ || fd_ < 0) Start(folder);
+        else Drain();
         std::map<std::string, std::size_t> out;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->is_symlink() || !it->is_regular_file()) continue;
-            const std::string path = it->path().string();
-            const auto size = it->file_size();
-            const auto time = it->last_write_time().time_since_epoch().count();
-            Entry& e = cache_[path];
-            if (!e.read || e.size != size || e.time != time) {
-                std::ifstream in(path, std::ios::binary);
-                std::ostringstream bytes;
-                bytes << in.rdbuf();
-                e = {true, size, static_cast<long long>(time), std::hash<std::string>{}(bytes.str())};
-            }
-            out[path.substr(std::min(path.size(), folder.size()))] = e.hash;  // the path inside the folder
-        }
+        for (const auto& [path, hash] : hashes_) out[path.substr(std::min(path.size(), folder_.size()))] = hash;
         return out;
     }
 
 private:
-    struct Entry {
-        bool read = false;
-        std::uintmax_t size = 0;
-        long long time = 0;
-        std::size_t hash = 0;
-    };
-    std::map<std::string, Entry> cache_;
+    static constexpr std::uint32_t kNotices = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM |
+                                              IN_MOVED_TO | IN_ATTRIB | IN_DONT_FOLLOW | IN_ONLYDIR;
+
+    void Start(const std::string& folder) {
+        if (fd_ >= 0) ::close(fd_);
+        folder_ = folder;
+        dirs_.clear();
+        hashes_.clear();
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        Scan(folder);
+    }
+    // Watches a folder and everything under it, and reads each file.
+    void Scan(const std::string& dir) {
+        namespace fs = std::filesystem;
+        Watch(dir);
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_symlink()) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_directory()) Watch(it->path().string());
+            else Read(it->path().string());
+        }
+    }
+    void Watch(const std::string& dir) {
+        if (fd_ < 0) return;
+        const int wd = ::inotify_add_watch(fd_, dir.c_str(), kNotices);
+        if (wd >= 0) dirs_[wd] = dir;
+    }
+    void Read(const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (fs::is_symlink(path, ec) || !fs::is_regular_file(path, ec)) {
+            hashes_.erase(path);
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        hashes_[path] = std::hash<std::string>{}(bytes.str());
+    }
+    // Reads the notices queued since the last snapshot (a change is queued before the call that
+    // made it returns) and reads again what they name.
+    void Drain() {
+        std::set<std::string> touched;
+        std::vector<std::string> newDirs;
+        bool overflow = false;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) overflow = true;
+                const auto dir = dirs_.find(e->wd);
+                if (dir == dirs_.end() || e->len == 0) continue;
+                const std::string path = dir->second + "/" + e->name;
+                if ((e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO))) newDirs.push_back(path);
+                else if (e->mask & IN_ISDIR) Forget(path);
+                else touched.insert(path);
+            }
+        }
+        if (overflow) return Start(folder_);
+        for (const std::string& dir : newDirs) Scan(dir);
+        for (const std::string& path : touched) Read(path);
+    }
+    void Forget(const std::string& dir) {
+        const std::string prefix = dir + "/";
+        for (auto it = hashes_.lower_bound(prefix); it != hashes_.end() && it->first.rfind(prefix, 0) == 0;)
+            it = hashes_.erase(it);
+    }
+
+    std::string folder_;
+    int fd_ = -1;
+    std::map<int, std::string> dirs_;
+    std::map<std::string, std::size_t> hashes_;
 };
 
-// `skip`: boxes whose own text is what is being typed (left out of the shown texts).
+// The boxes being typed into; a window closed and built again leaves some of them gone.
+using TypedBoxRefs = std::vector<QPointer<QLineEdit>>;
+
+// `typedBoxes`: boxes whose own text is what is being typed (left out of the shown texts).
 inline ProgramSnapshot Snapshot(const AppState& state, const ScriptedInteraction& ui, const ScriptedInteraction& printer,
-                                FolderHashes& hashes, const std::set<const QWidget*>& skip = {}) {
+                                FolderHashes& hashes, const TypedBoxRefs& typedBoxes = {}) {
+    std::set<const QWidget*> skip;
+    for (const QPointer<QLineEdit>& box : typedBoxes)
+        if (box) skip.insert(box.data());
     ProgramSnapshot s;
     s.files = hashes.Of(state.program.AppPath);
     {
-        TempFolder scratch;
+        static const TempFolder scratch;  // one folder for every snapshot's settings file
         try {
-            SaveINI(state.settings, SettingsSlot0{}, scratch.Path());
+            // The link window keeps its boxes in the settings as typed, at each keystroke: while
+            // they are being typed, the settings are compared without them (what the link's
+            // commands make of them shows in their files and results).
+            Settings settings = state.settings;
+            for (const QWidget* box : skip)
+                if (box->window()->objectName() == "Form04") settings.Link = {};
+            SaveINI(settings, SettingsSlot0{}, scratch.Path());
             std::ifstream in(SettingsFilePath(scratch.Path()), std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
@@ -261,7 +343,14 @@ inline std::string Differences(const ProgramSnapshot& a, const ProgramSnapshot& 
     }
     for (const auto& [path, hash] : a.files)
         if (!b.files.count(path)) add("file " + path + " removed");
-    if (a.settings != b.settings) add("the kept settings");
+    if (a.settings != b.settings) {
+        // The first line that differs, by its number in the file.
+        std::istringstream x(a.settings), y(b.settings);
+        std::string lx, ly;
+        int n = 1;
+        while (std::getline(x, lx) && std::getline(y, ly) && lx == ly) ++n;
+        add("the kept settings (line " + std::to_string(n) + ": \"" + ly.substr(0, 40) + "\", was \"" + lx.substr(0, 40) + "\")");
+    }
     for (std::size_t i = 0; i < a.stations.size() && i < b.stations.size(); ++i)
         if (a.stations[i] != b.stations[i]) add("station slot " + std::to_string(i) + " (" + b.stations[i].substr(0, 80) + ")");
     if (!(a.options == b.options)) add("the option set");

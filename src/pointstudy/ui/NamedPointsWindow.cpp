@@ -220,10 +220,11 @@ void Form24::ShowFigures() {
     const PointSlotKeys now = SlotKeysOfNow();
     for (int k = 0; k < kStudyPointCount; ++k) {
         const PointRowFigures figures = study.Figures(k, now);
+        const auto missing = study.RowCellsMissingTerrain(k, now);
         for (int t = 0; t < kPointTableSlots; ++t) {
             QLabel* cell = Label2[kPointTableSlots * k + t];
             cell->setText(Qs(figures[static_cast<std::size_t>(t)]));
-            const std::string mark = MissingTerrainMark(study.CellMissingTerrain(k, t, now));
+            const std::string mark = MissingTerrainMark(missing[static_cast<std::size_t>(t)]);
             const QString style = mark.empty() ? kCellStyle : kCellOverMissingTerrainStyle;
             if (cell->styleSheet() != style) cell->setStyleSheet(style);
             cell->setToolTip(Qs(mark));

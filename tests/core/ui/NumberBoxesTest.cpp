@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -356,12 +357,8 @@ struct FoundPrompt {
 // Prompts whose answer is a name, not a number.
 bool IsFreeTextPrompt(const FoundPrompt& p) { return p.title == "Project Name"; }
 
-// The main window's commands that end the program, or leave its window for another mode: never
-// run, or run after every other one.
+// The main window's command that ends the program: never run.
 bool EndsTheProgram(const std::string& command) { return command == "esci"; }
-bool LeavesTheMainWindow(const std::string& command) {
-    return command == "nuovo" || command.rfind("imgNew", 0) == 0 || command == "MPrj" || command.rfind("imgMPj", 0) == 0;
-}
 
 // The printing seam of the sweep: print commands ask the program's own printer window (a modal
 // window the sweep types into), and print onto a recorded printer.
@@ -415,7 +412,7 @@ struct SweepProgram {
         s.ui.clipboardImages.clear();
         printer.printed.clear();
     }
-    test::ProgramSnapshot Snap(const std::set<const QWidget*>& skip = {}) {
+    test::ProgramSnapshot Snap(const test::TypedBoxRefs& skip = {}) {
         return test::Snapshot(s.state, s.ui, printer, hashes, skip);
     }
 };
@@ -424,28 +421,28 @@ struct SweepProgram {
 // windows that show and the prompts that are asked.
 void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundPrompt>& prompts,
                            std::set<std::string>& transient) {
-    SweepProgram p;
     windows = {{"Form01", {}, false, {}}};
     std::set<std::string> names = {"Form01"};
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const FoundWindow found = windows[i];
         if (found.modal) continue;  // its commands run inside the command that shows it
-        QWidget* w = p.Open(found);
-        if (!w) {
-            ADD_FAILURE() << found.name << ": not shown again by " << PathText(found.path);
-            continue;
+        std::vector<std::string> labels;
+        {
+            SweepProgram p;
+            QWidget* w = p.Open(found);
+            if (!w) {
+                ADD_FAILURE() << found.name << ": not shown again by " << PathText(found.path);
+                continue;
+            }
+            for (const test::CommandRef& c : test::CommandsOf(*w))
+                if (!(found.name == "Form01" && EndsTheProgram(c.label))) labels.push_back(c.label);
         }
-        std::vector<std::string> labels, last;
-        for (const test::CommandRef& c : test::CommandsOf(*w)) {
-            if (found.name == "Form01" && EndsTheProgram(c.label)) continue;
-            (found.name == "Form01" && LeavesTheMainWindow(c.label) ? last : labels).push_back(c.label);
-        }
-        // Multi-project mode first, a new project (which leaves the map) at the very end.
-        std::stable_partition(last.begin(), last.end(), [](const std::string& l) { return l.find("MP") != std::string::npos; });
-        labels.insert(labels.end(), last.begin(), last.end());
-        std::size_t order = 0;
+        // Each command from a program just started, its window opened by its path: what one
+        // command leaves open (a multi-project mode, a new project) never hides another's window.
         for (const std::string& label : labels) {
-            if (!(w = p.Open(found))) break;
+            SweepProgram p;
+            QWidget* w = p.Open(found);
+            if (!w) continue;
             const std::vector<test::CommandRef> commands = test::CommandsOf(*w);
             const test::CommandRef* c = test::CommandLabelled(commands, label);
             if (!c) continue;
@@ -466,7 +463,7 @@ void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundP
                 names.insert(name);
                 windows.push_back({name, path, modal, {}});
             }
-            order = 0;
+            std::size_t order = 0;
             for (const ScriptedInteraction::Shown& asked : p.s.ui.shown)
                 if (asked.kind == "input") {
                     bool known = false;
@@ -523,23 +520,80 @@ void Learn(BoxRow& row, const std::string& message, const std::string& text, con
     if (row.commands.find(command) == std::string::npos) row.commands += (row.commands.empty() ? "" : " ") + command;
 }
 
-// One command run with a text in a box (or a prompt): nullopt runs it with the box's own text. It
-// gives the text the box held (a box that takes fewer characters keeps what fits).
-using TypedRun = std::function<std::string(const std::optional<std::string>& text)>;
+// The text a box is typed with when every box of its window is typed at once: the table's text
+// with its digits (or, with none, its letters; an exponent kept) rewritten from the front by the
+// box's place, so that the quote of a refusal names the box. Empty when the text has no such
+// variant of the same kind.
+std::optional<std::string> Variant(const std::string& text, std::size_t place, BoxKind kind) {
+    if (place == 0) return text;
+    std::vector<std::size_t> digits, letters;
+    bool exponent = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool mark = (c == 'e' || c == 'E' || c == 'd' || c == 'D') && i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
+        if (mark) exponent = true;
+        else if (!exponent && std::isdigit(static_cast<unsigned char>(c))) digits.push_back(i);
+        else if (std::isalpha(static_cast<unsigned char>(c))) letters.push_back(i);
+    }
+    const std::vector<std::size_t>& at = digits.empty() ? letters : digits;
+    const std::size_t base = digits.empty() ? 26 : 10;
+    std::string out = text;
+    std::size_t n = place;
+    for (std::size_t i = 0; i < at.size() && n > 0; ++i, n /= base) {
+        const char c = text[at[i]];
+        const std::size_t d = (base == 10 ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a') + n % base;
+        out[at[i]] = base == 10 ? static_cast<char>('0' + d % 10) : static_cast<char>('a' + d % 26);
+    }
+    if (n > 0 || out == text || MustRefuse(kind, out) != MustRefuse(kind, text)) return std::nullopt;
+    return out;
+}
 
-// Judges a command with each text of the table: a text it must refuse is refused naming the box,
-// with nothing changed; or the command does not read it (what it changes is what it changes with
-// the box's own text). A refused command leaves what was there before it; in a modal window, what
-// closing the window leaves (`closeWindow`).
-void Judge(SweepProgram& p, BoxRow& row, BoxKind kind, const std::string& command, const TypedRun& run,
-           const std::set<const QWidget*>& skip, std::vector<std::string>& failures,
-           const std::function<void()>& closeWindow = {}) {
-    // A command that gives the same thing twice with the box's own text can be judged against it.
+// One command run with texts typed into boxes (a prompt is the box ""), the other boxes holding
+// their own text; it gives the text each typed box held (a box that takes fewer characters keeps
+// what fits). Run with no texts, the command runs as the window stands.
+using Texts = std::map<std::string, std::string>;
+// `typedIn`, when given, is called once the texts are in, just before the command.
+using TypedRun = std::function<Texts(const Texts& typed, const std::function<void()>& typedIn)>;
+
+struct SweptBox {
+    std::string name;
+    BoxKind kind = BoxKind::Number;
+    bool everyText = true;  // typed with every text of the table; else with the first one only
+};
+
+// A long numbered row of boxes (a hundred point rows) is read by one loop over its rows: four of
+// them (the first two, the middle one, the last) are typed with every text, the others with the
+// first text, so that every box is typed and the sweep stays within minutes.
+std::vector<SweptBox> SweptBoxes(const std::vector<std::string>& boxes, const std::map<std::string, BoxKind>& kinds) {
+    std::map<std::string, std::vector<std::size_t>> families;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (test::BoxFamily(boxes[i]) != boxes[i]) families[test::BoxFamily(boxes[i])].push_back(i);
+    std::vector<SweptBox> swept;
+    for (const std::string& box : boxes) swept.push_back({box, kinds.at(box), true});
+    for (const auto& [family, members] : families) {
+        if (members.size() <= 4) continue;
+        const std::set<std::size_t> sample = {members[0], members[1], members[members.size() / 2], members.back()};
+        for (const std::size_t i : members) swept[i].everyText = sample.count(i) > 0;
+    }
+    return swept;
+}
+
+// Judges one command with each text of the table, typed into every box at once: the command either
+// refuses a box that holds the text, naming it and changing nothing, or runs; the refused box then
+// gets its own text back and the command runs again, until it refuses no more. What it then
+// changed must be what it changes with the boxes' own texts when a box still holds a text it
+// must refuse: otherwise it took the text. A refused command leaves what was there before it; in
+// a modal window, what closing the window leaves (`closeWindow`).
+void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<SweptBox>& boxes,
+                  std::map<std::string, BoxRow>& rows, std::map<std::string, std::string>& captions,
+                  const std::string& command, const TypedRun& run, const test::TypedBoxRefs& skip,
+                  std::vector<std::string>& failures, const std::function<void()>& closeWindow = {}) {
+    // A command that gives the same thing twice with the boxes' own texts can be judged against it.
     p.ClearOutputs();
-    run(std::nullopt);
+    run({}, {});
     const test::ProgramSnapshot once = p.Snap(skip);
     p.ClearOutputs();
-    run(std::nullopt);
+    run({}, {});
     const bool repeatable = test::Differences(once, p.Snap(skip)).empty();
     std::optional<test::ProgramSnapshot> exited;
     if (closeWindow) {
@@ -547,30 +601,119 @@ void Judge(SweepProgram& p, BoxRow& row, BoxKind kind, const std::string& comman
         closeWindow();
         exited = p.Snap(skip);
     }
-    for (const std::string& text : SweepTexts()) {
-        p.ClearOutputs();
-        const test::ProgramSnapshot before = exited ? *exited : p.Snap(skip);
-        const std::string held = run(text);
-        const bool mustRefuse = MustRefuse(kind, held) && !EmptyMeansSomething(row.window, row.box, held);
-        const std::vector<std::string> messages = p.s.ui.Messages();
-        const test::ProgramSnapshot after = p.Snap(skip);
-        bool refused = false;
-        for (const std::string& m : messages)
-            if (RefusesTyped(m, held)) {
-                refused = true;
-                Learn(row, m, held, command);
-            }
-        const std::string where = row.window + " / " + row.box + " = \"" + text.substr(0, 20) + "\" / " + command + ": ";
-        const std::string changed = test::Differences(before, after);
-        if (refused) {
-            if (!changed.empty()) failures.push_back(where + "refused, yet changed " + changed);
-            continue;
+    std::map<std::string, BoxKind> kinds;
+    for (const SweptBox& b : boxes) kinds[b.name] = b.kind;
+    // The first texts are those every number box must refuse, so that the captions their refusals
+    // name are known when a text has no variant (the empty one last).
+    std::vector<std::string> texts = SweepTexts();
+    std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty() && MustRefuse(BoxKind::Number, t); });
+    std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+
+    for (const std::string& text : texts) {
+        Texts typed;
+        std::size_t place = 0;
+        for (const SweptBox& b : boxes) {
+            if (EmptyMeansSomething(window, b.name, text) || (!b.everyText && text != texts.front())) continue;
+            typed[b.name] = Variant(text, place++, b.kind).value_or(text);
         }
-        if (!mustRefuse || changed.empty()) continue;
-        p.ClearOutputs();
-        run(std::nullopt);
-        const std::string differs = test::Differences(p.Snap(skip), after);
-        if (repeatable && !differs.empty()) failures.push_back(where + "taken without a refusal: " + differs);
+        // The boxes among `among` that hold a text the message quotes, or that its caption names.
+        auto named = [&](const std::string& message, const Texts& held, const Texts& among) {
+            std::vector<std::string> out;
+            for (const auto& [box, h] : held)
+                if (among.count(box) && RefusesTyped(message, h) && message != "Overflow" && message.rfind("Check ", 0) != 0)
+                    out.push_back(box);
+            if (out.size() > 1 && message.size() > 1 && message[0] == '"') {
+                const auto known = captions.find(message.substr(1, message.find("\": \"") - 1));
+                if (known != captions.end() && std::count(out.begin(), out.end(), known->second)) out = {known->second};
+            }
+            return out;
+        };
+        auto refusals = [&](const Texts& held) {
+            std::vector<std::string> out;
+            for (const std::string& m : p.s.ui.Messages())
+                for (const auto& [box, h] : held)
+                    if (RefusesTyped(m, h)) {
+                        out.push_back(m);
+                        break;
+                    }
+            return out;
+        };
+        for (std::size_t guard = 0; !typed.empty() && guard <= boxes.size() + 1; ++guard) {
+            p.ClearOutputs();
+            std::optional<test::ProgramSnapshot> typedIn;
+            Texts held = run(typed, [&] {
+                if (!exited) typedIn = p.Snap(skip);
+            });
+            const test::ProgramSnapshot before = exited ? *exited : typedIn ? *typedIn : p.Snap(skip);
+            // A box that keeps fewer characters may hold a text it need not refuse: it is not this
+            // text's concern.
+            bool cut = false;
+            for (auto it = held.begin(); it != held.end();) {
+                if (it->second != typed[it->first] && MustRefuse(kinds[it->first], it->second) != MustRefuse(kinds[it->first], typed[it->first])) {
+                    typed.erase(it->first);
+                    it = held.erase(it);
+                    cut = true;
+                } else {
+                    ++it;
+                }
+            }
+            const std::vector<std::string> messages = refusals(held);
+            const test::ProgramSnapshot after = p.Snap(skip);
+            const std::string changed = test::Differences(before, after);
+            if (cut && messages.empty()) continue;  // run again without the cut boxes
+            const std::string where = window + " / \"" + text.substr(0, 20) + "\" / " + command + ": ";
+            if (!messages.empty()) {
+                // The refused box: the one its quote or caption names; else found by halves.
+                std::vector<std::string> refused = named(messages.front(), held, typed);
+                if (refused.size() != 1) {
+                    Texts candidates;
+                    for (const std::string& b : refused.empty() ? std::vector<std::string>{} : refused) candidates[b] = typed[b];
+                    if (candidates.empty()) candidates = typed;
+                    while (candidates.size() > 1) {
+                        Texts half;
+                        for (auto it = candidates.begin(); half.size() < candidates.size() / 2; ++it) half.insert(*it);
+                        p.ClearOutputs();
+                        const Texts heldHalf = run(half, {});
+                        if (refusals(heldHalf).empty())
+                            for (const auto& [b, t] : half) candidates.erase(b);
+                        else
+                            candidates = half;
+                    }
+                    refused = {candidates.begin()->first};
+                }
+                const std::string& box = refused.front();
+                if (!changed.empty()) failures.push_back(where + box + " refused, yet changed " + changed);
+                BoxRow& row = rows[box];
+                Learn(row, messages.front(), held[box], command);
+                if (messages.front().size() > 1 && messages.front()[0] == '"')
+                    captions[messages.front().substr(1, messages.front().find("\": \"") - 1)] = box;
+                typed.erase(box);
+                continue;
+            }
+            // Not refused: a box still holding a text it must refuse was taken if what the
+            // command did differs from what it does with the boxes' own texts.
+            Texts mustRefuse;
+            for (const auto& [box, h] : held)
+                if (MustRefuse(kinds[box], h)) mustRefuse[box] = h;
+            if (mustRefuse.empty() || changed.empty() || !repeatable) break;
+            p.ClearOutputs();
+            run({}, {});
+            const std::string differs = test::Differences(p.Snap(skip), after);
+            if (differs.empty()) break;
+            // Which boxes: each one typed alone.
+            std::string taken;
+            for (const auto& [box, h] : mustRefuse) {
+                p.ClearOutputs();
+                run({}, {});
+                const test::ProgramSnapshot own = p.Snap(skip);
+                p.ClearOutputs();
+                run({{box, h}}, {});
+                if (refusals({{box, h}}).empty() && !test::Differences(own, p.Snap(skip)).empty())
+                    taken += (taken.empty() ? "" : ", ") + box;
+            }
+            failures.push_back(where + "taken without a refusal (" + (taken.empty() ? "boxes together" : taken) + "): " + differs);
+            break;
+        }
     }
 }
 
@@ -596,11 +739,18 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
     std::vector<FoundWindow> windows;
     std::vector<FoundPrompt> prompts;
     std::set<std::string> transient;  // shown and gone again within the command that showed them
+    const auto findStarted = std::chrono::steady_clock::now();
     FindWindowsAndPrompts(windows, prompts, transient);
+    if (std::getenv("NEBW_SWEEP_LOG"))
+        std::cout << "[ sweep    ] found " << windows.size() << " windows, " << prompts.size() << " prompts in "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - findStarted).count() << " s"
+                  << std::endl;
 
     std::vector<BoxRow> rows;
     std::vector<std::string> failures;
+    const bool log = std::getenv("NEBW_SWEEP_LOG") != nullptr;
     for (const FoundWindow& found : windows) {
+        const auto started = std::chrono::steady_clock::now();
         SweepProgram p;
         // The window's boxes and commands as its path shows it.
         std::vector<std::string> boxes;
@@ -618,8 +768,9 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
                                     : !BoxValue({"", shown, false, BoxType::Double}) && CheckedCoordText(shown, 1) ? BoxKind::Coordinate
                                                                                                                    : BoxKind::Number;
             }
+            // Commands that close the window are judged too: the window is opened again by its path.
             for (const test::CommandRef& c : test::CommandsOf(w))
-                if (!c.toggle && !found.closing.count(c.label)) commands.push_back({found.name, c.label});
+                if (!c.toggle) commands.push_back({found.name, c.label});
         };
         if (found.modal) {
             p.watch.onModal = [&](QDialog& d) {
@@ -649,53 +800,91 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
             failures.push_back(found.name + ": not shown by " + PathText(found.path));
             continue;
         }
-        for (const std::string& box : boxes) {
-            BoxRow row{found.name, box, "none", "-", ""};
-            for (const Step& step : commands) {
-                const std::string command = step.window == found.name ? step.command : step.window + "." + step.command;
-                std::set<const QWidget*> skip;
-                TypedRun run;
-                if (found.modal) {
-                    run = [&](const std::optional<std::string>& text) {
-                        std::string held;
-                        p.watch.onModal = [&](QDialog& d) {
-                            if (test::WindowName(d) != found.name) return;
-                            QLineEdit* into = TypedBoxNamed(d, box);
-                            if (!into) return;
-                            if (text) into->setText(Qs(*text));
-                            held = into->text().toStdString();
-                            const std::vector<test::CommandRef> cs = test::CommandsOf(d);
-                            if (const test::CommandRef* c = test::CommandLabelled(cs, step.command)) c->Run();
-                        };
-                        p.Replay(found.path);
-                        p.watch.onModal = nullptr;
-                        return held;
-                    };
-                } else {
-                    QWidget* w = p.Open(found);
-                    QLineEdit* typed = w ? TypedBoxNamed(*w, box) : nullptr;
-                    if (!typed) continue;
-                    const QString own = typed->text();
-                    skip.insert(typed);
-                    run = [&, own](const std::optional<std::string>& text) {
-                        QWidget* shownNow = p.Open(found);
-                        QLineEdit* into = shownNow ? TypedBoxNamed(*shownNow, box) : nullptr;
-                        if (!into) return std::string();
-                        into->setText(text ? Qs(*text) : own);
-                        const std::string held = into->text().toStdString();
-                        p.Replay({step});
-                        if (QWidget* again = p.Open(found))
-                            if (QLineEdit* back = TypedBoxNamed(*again, box)) back->setText(own);
-                        return held;
-                    };
-                }
-                Judge(p, row, kinds[box], command, run, skip, failures,
-                      found.modal ? std::function<void()>([&] { p.Replay(found.path); }) : std::function<void()>{});
+        const std::vector<SweptBox> swept = SweptBoxes(boxes, kinds);
+        std::map<std::string, BoxRow> boxRows;
+        for (const std::string& box : boxes) boxRows[box] = BoxRow{found.name, box, "none", "-", ""};
+        std::map<std::string, std::string> captions;  // a refusal's caption -> the box it names
+        // The window's boxes by name, found again only when the window is another one.
+        QPointer<QWidget> boxesOf;
+        std::map<std::string, QLineEdit*> byName;
+        auto boxesNow = [&](QWidget& w) -> std::map<std::string, QLineEdit*>& {
+            if (boxesOf != &w) {
+                boxesOf = &w;
+                byName.clear();
+                for (const test::TypedBox& typed : test::TypedBoxesOf(w)) byName.emplace(typed.name, typed.box);
             }
+            return byName;
+        };
+        for (const Step& step : commands) {
+            if (boxes.empty()) break;
+            const std::string command = step.window == found.name ? step.command : step.window + "." + step.command;
+            test::TypedBoxRefs skip;
+            TypedRun run;
+            std::function<void()> restore;
+            if (found.modal) {
+                run = [&](const Texts& typed, const std::function<void()>& typedIn) {
+                    Texts held;
+                    p.watch.onModal = [&](QDialog& d) {
+                        if (test::WindowName(d) != found.name) return;
+                        for (const auto& [box, text] : typed)
+                            if (QLineEdit* into = TypedBoxNamed(d, box)) {
+                                into->setText(Qs(text));
+                                held[box] = into->text().toStdString();
+                            }
+                        if (typedIn) typedIn();
+                        const std::vector<test::CommandRef> cs = test::CommandsOf(d);
+                        if (const test::CommandRef* c = test::CommandLabelled(cs, step.command)) c->Run();
+                    };
+                    p.Replay(found.path);
+                    p.watch.onModal = nullptr;
+                    return held;
+                };
+            } else {
+                QWidget* w = p.Open(found);
+                if (!w) continue;
+                Texts own;
+                for (const auto& [box, b] : boxesNow(*w)) {
+                    own[box] = b->text().toStdString();
+                    skip.emplace_back(b);
+                }
+                // Every box gets the text it is to hold; only those that hold another one are
+                // typed into (a window may redraw at each box's change).
+                auto fill = [&, own](const Texts& typed, Texts* held) {
+                    QWidget* shownNow = p.Open(found);
+                    if (!shownNow) return false;
+                    for (const auto& [box, into] : boxesNow(*shownNow)) {
+                        const auto t = typed.find(box);
+                        const auto o = own.find(box);
+                        if (t == typed.end() && o == own.end()) continue;
+                        const QString want = Qs(t != typed.end() ? t->second : o->second);
+                        if (into->text() != want) into->setText(want);
+                        if (held && t != typed.end()) (*held)[box] = into->text().toStdString();
+                    }
+                    return true;
+                };
+                run = [&, fill](const Texts& typed, const std::function<void()>& typedIn) {
+                    Texts held;
+                    if (!fill(typed, &held)) return held;
+                    if (typedIn) typedIn();
+                    p.Replay({step});
+                    return held;
+                };
+                restore = [fill] { fill({}, nullptr); };
+            }
+            JudgeCommand(p, found.name, swept, boxRows, captions, command, run, skip, failures,
+                         found.modal ? std::function<void()>([&] { p.Replay(found.path); }) : std::function<void()>{});
+            if (restore) restore();
+        }
+        for (const std::string& box : boxes) {
+            const BoxRow& row = boxRows[box];
             if (row.reader == "none" && !commands.empty())
                 failures.push_back(found.name + " / " + box + ": no command refused any text");
             rows.push_back(row);
         }
+        if (log)
+            std::cout << "[ sweep    ] " << found.name << ": " << boxes.size() << " boxes, " << commands.size() << " commands, "
+                      << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s"
+                      << std::endl;
     }
 
     // The prompts: each asked with every text, the command's other prompts given a plain number.
@@ -708,15 +897,20 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
                 rows.push_back(row);
                 continue;
             }
-            const TypedRun run = [&](const std::optional<std::string>& text) {
+            const TypedRun run = [&](const Texts& typed, const std::function<void()>& typedIn) {
+                if (typedIn) typedIn();
+                const auto text = typed.find("");
                 for (std::size_t i = 0; i <= prompt.order; ++i)
-                    p.s.ui.inputs.push_back(i == prompt.order && text ? *text : std::string("50"));
+                    p.s.ui.inputs.push_back(i == prompt.order && text != typed.end() ? text->second : std::string("50"));
                 for (int i = 0; i < 4; ++i) p.s.ui.inputs.push_back(std::string("50"));
                 p.Replay(prompt.path);
                 p.s.ui.inputs.clear();
-                return text.value_or("50");
+                return typed;
             };
-            Judge(p, row, BoxKind::Number, prompt.path.back().command, run, {}, failures);
+            std::map<std::string, BoxRow> promptRow{{"", row}};
+            std::map<std::string, std::string> captions;
+            JudgeCommand(p, row.window, {{"", BoxKind::Number}}, promptRow, captions, prompt.path.back().command, run, {}, failures);
+            row = promptRow[""];
             if (row.reader == "none") failures.push_back(row.window + " / " + row.box + ": no refusal of any text");
             rows.push_back(row);
         }
