@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace nebw {
 
@@ -95,13 +97,27 @@ QPageSize::PageSizeId PaperId(int paperSize) {
     return paperSize == kPaperA3 ? QPageSize::A3 : QPageSize::A4;
 }
 
-// A question or a message is answered with the pointer, whatever hourglass the command that asks
-// has put up: the arrow is stacked over it for as long as the box is open.
-struct ArrowWhileAsking {
-    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+// A question or a message is answered with the normal pointer, whatever hourglasses the command
+// that asks (and the study or command around it) have put up: every stacked pointer is lifted for
+// as long as the box is open and put back, in its order, once it is answered. An arrow stacked on
+// top instead is not taken by a box the window system opens after it on every desktop, and hides
+// the text cursor of an input box.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() {
+        while (const QCursor* c = QApplication::overrideCursor()) {
+            lifted_.push_back(*c);
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ~ArrowWhileAsking() {
+        for (auto c = lifted_.rbegin(); c != lifted_.rend(); ++c) QApplication::setOverrideCursor(*c);
+    }
     ArrowWhileAsking(const ArrowWhileAsking&) = delete;
     ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    std::vector<QCursor> lifted_;  // top first
 };
 
 }  // namespace
@@ -218,6 +234,7 @@ std::vector<std::string> QtInteraction::InstalledPrinters() {
 
 std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
     if (!choosePrinter) return std::nullopt;
+    const ArrowWhileAsking arrow;
     return choosePrinter(current, showPaperSize);
 }
 
