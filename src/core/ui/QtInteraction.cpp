@@ -1,4 +1,6 @@
 #include "core/ui/QtInteraction.h"
+#include "core/ExportedFile.h"
+#include "core/FileFields.h"
 #include "core/ui/WindowKit.h"
 
 #include <QApplication>
@@ -140,7 +142,10 @@ QString FileFilterText(const std::vector<FileFilter>& filters) {
 
 QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
 
-QtInteraction::~QtInteraction() { EndPrintCommand(); }
+QtInteraction::~QtInteraction() {
+    // A document still open is finished quietly: there is no one left to tell.
+    if (pdfPainter_) pdfPainter_->end();
+}
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
     const ArrowWhileAsking arrow;
@@ -280,9 +285,11 @@ PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
             pdfRefused_ = true;
             return PrintResult::Cancelled;
         }
+        // A name typed without ".pdf" gets it, as the dialog's filter promises.
+        pdfPath_ = WithExtension(*file, ".pdf");
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(Qs(*file));
+        printer->setOutputFileName(Qs(pdfPath_));
         printer->setResolution(1200);  // fixed for the whole file; drawings stay vector
         PrintJob layout = job;
         layout.dpi = 0;
@@ -311,10 +318,16 @@ PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
 }
 
 void QtInteraction::EndPrintCommand() {
-    if (pdfPainter_) pdfPainter_->end();
+    // The file is whole only once its painter ends: then the strip says where it is, as after
+    // every export (the dialog may have been answered with its suggestion, unread).
+    const bool open = pdfPainter_ != nullptr;
+    const bool written = open && pdfPainter_->end();
     pdfPainter_.reset();
     pdf_.reset();
     pdfRefused_ = false;
+    const std::string path = std::exchange(pdfPath_, std::string());
+    if (written) SetStatus(kExportedFileStatus + QFileInfo(Qs(path)).absoluteFilePath().toStdString());
+    else if (open) Message("Printing on " + std::string(kPdfFilePrinter) + " failed\n" + path, "NEBW", MessageIcon::Critical);
 }
 
 void ApplyJobSettings(QPrinter& printer, const PrintJob& job) {
