@@ -22,6 +22,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -92,13 +96,24 @@ PrintA4::PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* pa
     : QWidget(parent, Qt::Window), state_(state), ui_(ui), main_(main) {
     setObjectName("PrintA4");
     setWindowTitle("Print Preview");
-    setAutoFillBackground(true);
-    QPalette white = palette();
+    // The page is as large as the paper's printable area: the window shows it in a scroll view
+    // that fits the screen.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("PreviewScroll");
+    scroll_->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    page_ = new QWidget;
+    page_->setObjectName("Page");
+    page_->setAutoFillBackground(true);
+    QPalette white = page_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setFont(PageFont(8.25));
+    page_->setPalette(white);
+    page_->setFont(PageFont(8.25));
+    scroll_->setWidget(page_);
 
-    Picture1 = PagePanel("Picture1", this);
+    Picture1 = PagePanel("Picture1", page_);
     imgMain = Caption("imgMain", "", QRect(2, 2, 10, 10), Picture1);
     imgMain->setScaledContents(true);
     // Element 0 of each marker set exists from the start, hidden.
@@ -157,13 +172,13 @@ MapLine* PrintA4::Edge(int i) {
 }
 
 void PrintA4::BuildPanels() {
-    picLogo = PagePanel("picLogo", this);
+    picLogo = PagePanel("picLogo", page_);
     picLogo->resize(kReportColumnWidth, kReportLogoHeight);
     ZezuDU = Caption("ZezuDU", "", QRect(8, 2, 300, 76), picLogo);
     ZezuDU->setScaledContents(true);
 
     // One station.
-    picTxPar = PagePanel("picTxPar", this);
+    picTxPar = PagePanel("picTxPar", page_);
     picTxPar->resize(kReportColumnWidth, 369);
     QLabel* title = PageLabel("Label23_0", "", QRect(2, 2, 314, 17), PageFont(8.25, true), picTxPar);
     title->setStyleSheet("color: rgb(128,0,0); background: transparent;");
@@ -198,7 +213,7 @@ void PrintA4::BuildPanels() {
     }
 
     // The station table.
-    picMTxPar = PagePanel("picMTxPar", this);
+    picMTxPar = PagePanel("picMTxPar", page_);
     picMTxPar->resize(kReportColumnWidth, 388);
     QLabel* tableTitle = PageLabel("Label23_1", "", QRect(2, 2, 314, 17), PageFont(8.25, true, "Liberation Sans"), picMTxPar);
     tableTitle->setStyleSheet("color: rgb(192,64,0); background: transparent;");
@@ -232,7 +247,7 @@ void PrintA4::BuildPanels() {
     }
 
     // The measurement panel.
-    picMeasure = PagePanel("picMeasure", this);
+    picMeasure = PagePanel("picMeasure", page_);
     picMeasure->resize(kReportColumnWidth, 177);
     picMeasure->hide();
     QLabel* measureTitle = PageLabel("Label8", "TRAVEL CHECK MEASURES", QRect(2, 2, 311, 18), PageFont(9.75),
@@ -253,7 +268,7 @@ void PrintA4::BuildPanels() {
     }
 
     // The legend.
-    picLgnd = PagePanel("picLgnd", this);
+    picLgnd = PagePanel("picLgnd", page_);
     picLgnd->resize(kReportColumnWidth, kReportLegendHeight);
     Text4 = new NotesBox(400, picLgnd);
     Text4->setObjectName("Text4");
@@ -302,7 +317,7 @@ void PrintA4::BuildPanels() {
     image2->setPixmap(mark);
 
     // The protection-point panel, over the legend after a check.
-    picPdv = PagePanel("picPdv", this, false);
+    picPdv = PagePanel("picPdv", page_, false);
     picPdv->resize(249, kReportPdvHeight);
     picPdv->hide();
     PageLabel("Label12", "PDV", QRect(0, 0, 60, 14), PageFont(8.25, true), picPdv);
@@ -329,7 +344,7 @@ void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, i
                                 int printableHeightTwips) {
     layout_ = LayOutReportPage(printableWidthTwips, printableHeightTwips, state_.map.MapGridSize);
     const ReportPageLayout& p = layout_;
-    setFixedSize(p.W, p.H);
+    page_->setFixedSize(p.W, p.H);
     Picture1->setGeometry(p.XM, p.YM, p.S, p.S);
     imgMain->setGeometry(Geometry(p.imgMain));
     // The map picture itself, stretched to the frame; the clipboard is never used.
@@ -560,6 +575,20 @@ void PrintA4::Cleanup() {
     state_.startup.CurrentPrinter = state_.startup.AppSavedPrinter;
 }
 
+void PrintA4::ShowPreview() {
+    QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), page_->size());
+    show();
+    // The title bar and borders are the window system's, known once the window is shown.
+    const QSize frame = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
+    const int border = 2 * scroll_->frameWidth();
+    const QSize whole = page_->size() + QSize(border, border);
+    const QSize shown = whole.boundedTo(room.size() - frame);
+    resize(shown);
+    move(room.left() + std::max(0, (room.width() - shown.width() - frame.width()) / 2),
+         room.top() + std::max(0, (room.height() - shown.height() - frame.height()) / 2));
+}
+
 void PrintA4::Print1stPage() {
     StartupState& startup = state_.startup;
     if (const auto saved = FindSavedPrinter(ui_.InstalledPrinters(), startup.CurrentPrinter))
@@ -586,7 +615,7 @@ void PrintA4::Print1stPage() {
         main_.ShowStatusText("");
         ui_.Yield();
 
-        show();
+        ShowPreview();
         if (ui_.AskYesNo("Print?", "Print Preview") == Answer::Yes) {
             bool cancelled = false;  // a cancel ends the printing quietly, page 2 included
             auto printPage = [&](QWidget& page, int dpi) {
@@ -604,7 +633,7 @@ void PrintA4::Print1stPage() {
                     throw std::runtime_error("Printing on " + choice->printer + " failed");
                 cancelled = result == PrintResult::Cancelled;
             };
-            for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*this, 0);
+            for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*page_, 0);
             int ticked = 0;
             for (int i = 0; i <= state_.stations.TxLast && i < 20; ++i)
                 if (state_.studies.columns.txEnable[static_cast<std::size_t>(i)]) ++ticked;

@@ -26,6 +26,9 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,30 @@ TEST(StudyReport, APrinterFailingMidRunIsReportedAndEverythingIsPutBack) {
     r.ExpectPutBack();
 }
 
+// A page larger than the screen's free area is previewed in a window that fits that area, its
+// page kept whole at the printed size and reached to its far corner by scrolling.
+TEST(StudyReport, ThePreviewFitsTheScreenAndScrollsItsPage) {
+    Report r;
+    for (const QSize paper : {QSize(1100, 760), QSize(1560, 1100)}) {
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(paper.width() * 15, paper.height() * 15);
+        page.ShowPreview();
+        QApplication::processEvents();
+        ASSERT_NE(page.screen(), nullptr);
+        const QRect room = page.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(page.frameGeometry())) << paper.width();
+        EXPECT_EQ(page.Page()->size(), paper);
+        QScrollArea* scroll = page.PreviewScroll();
+        const QWidget* view = scroll->viewport();
+        if (paper.height() > room.height()) EXPECT_GT(page.Page()->y() + paper.height(), view->height());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        EXPECT_LE(page.Page()->y() + paper.height(), view->height()) << paper.width();
+        EXPECT_LE(page.Page()->x() + paper.width(), view->width()) << paper.width();
+        if (paper.width() == 1100) test::Screenshot(&page, "print-preview-fits-the-screen");
+    }
+}
+
 TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     Report r;
     MainViewCaptions& captions = r.state.mainView.captions;
@@ -166,7 +193,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
-    EXPECT_EQ(page.size(), QSize(1100, 760));
+    EXPECT_EQ(page.Page()->size(), QSize(1100, 760));
     EXPECT_EQ(page.Picture1->geometry(), QRect(31, 19, 722, 722));
     EXPECT_EQ(page.imgMain->geometry(), QRect(2, 2, 718, 718));
     EXPECT_EQ(page.picLgnd->geometry(), QRect(753, 455, 316, 286));
@@ -191,7 +218,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     }
     r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
-    test::Screenshot(&page, "print-preview-two-stations");
+    test::Screenshot(page.Page(), "print-preview-two-stations");
 
     // A protection-point result puts its panel over the legend.
     r.state.protection.PdvShown = true;
@@ -387,7 +414,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
         const QRect needed =
             QFontMetrics(page.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
-        if (text == lines) test::Screenshot(&page, "print-preview-three-line-notes");
+        if (text == lines) test::Screenshot(page.Page(), "print-preview-three-line-notes");
     }
 }
 
