@@ -38,6 +38,10 @@ namespace nebw {
 
 namespace {
 
+// The measurement panel's rows: captions lac41..lac44, values lav41..lav44.
+constexpr int kMeasureRows = 4;
+constexpr int kFirstMeasureRow = 41;
+
 // Windows fonts of the page as this system has them.
 constexpr const char* kSans = "DejaVu Sans";
 constexpr const char* kMono = "Liberation Mono";
@@ -260,12 +264,16 @@ void PrintA4::BuildPanels() {
         ->setStyleSheet("color: blue;");
     const char* measureCaptions[] = {"Selected Frequency :", "Selected RDS-PI :", "Filter on Center :",
                                      "Offset Field (K Rx Ant) :"};
-    for (int r = 0; r < 4; ++r) {
-        PageLabel(Indexed("lac", 41 + r), measureCaptions[r], QRect(5, 70 + 25 * r, 145, 22), PageFont(9.75),
-                  picMeasure, Qt::AlignRight | Qt::AlignVCenter);
-        PageLabel(Indexed("lav", 41 + r), "", QRect(155, 70 + 25 * r, 145, 22), PageFont(9, true), picMeasure)
+    const MeasureRowSplit split;  // until the captions are known
+    for (int r = 0; r < kMeasureRows; ++r) {
+        const int y = 70 + 25 * r;
+        PageLabel(Indexed("lac", kFirstMeasureRow + r), measureCaptions[r], QRect(split.captionLeft, y, split.captionWidth, 22),
+                  PageFont(9.75), picMeasure, Qt::AlignRight | Qt::AlignVCenter);
+        PageLabel(Indexed("lav", kFirstMeasureRow + r), "", QRect(split.valueLeft, y, split.valueWidth, 22), PageFont(9, true),
+                  picMeasure)
             ->setStyleSheet("color: blue;");
     }
+    FitMeasureRows();
 
     // The legend.
     picLgnd = PagePanel("picLgnd", page_);
@@ -369,10 +377,29 @@ void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, i
     }
     PlaceMapMarkers(shown);
     CopyControlState(shown);
+    FitMeasureRows();
     PlaceTxMarker(shown);
     picMTxPar->setVisible(shown.picMTxPar);
     picTxPar->setVisible(shown.picTxPar);
     picMeasure->setVisible(shown.picMeasure);
+}
+
+void PrintA4::FitMeasureRows() {
+    // The captions are the main window's (FM or DAB viewer): the split follows the widest.
+    std::vector<std::pair<QLabel*, QLabel*>> rows;
+    double widest = 0;
+    for (int r = 0; r < kMeasureRows; ++r) {
+        auto* caption = picMeasure->findChild<QLabel*>(Indexed("lac", kFirstMeasureRow + r));
+        auto* value = picMeasure->findChild<QLabel*>(Indexed("lav", kFirstMeasureRow + r));
+        if (!caption || !value) continue;
+        widest = std::max(widest, QFontMetricsF(caption->font()).horizontalAdvance(caption->text()));
+        rows.emplace_back(caption, value);
+    }
+    const MeasureRowSplit split = SplitMeasureRows(widest);
+    for (auto& [caption, value] : rows) {
+        caption->setGeometry(split.captionLeft, caption->y(), split.captionWidth, caption->height());
+        value->setGeometry(split.valueLeft, value->y(), split.valueWidth, value->height());
+    }
 }
 
 void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {

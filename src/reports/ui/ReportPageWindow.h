@@ -83,6 +83,8 @@ private:
     void PlaceMapMarkers(const MainViewShown& shown);
     void CopyControlState(const MainViewShown& shown);
     void PlaceTxMarker(const MainViewShown& shown);
+    // The measurement panel's rows split so that the widest caption shows whole.
+    void FitMeasureRows();
     void Cleanup();
 
     AppState& state_;

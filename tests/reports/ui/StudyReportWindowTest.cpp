@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,49 @@ TEST(StudyReport, ThePreviewFitsTheScreenAndScrollsItsPage) {
         EXPECT_LE(page.Page()->y() + paper.height(), view->height()) << paper.width();
         EXPECT_LE(page.Page()->x() + paper.width(), view->width()) << paper.width();
         if (paper.width() == 1100) test::Screenshot(&page, "print-preview-fits-the-screen");
+    }
+}
+
+// The captions of page 1's panels (the map's markers apart) that do not fit their boxes, as
+// "name: text"; a caption of several lines is measured line by line.
+std::vector<std::string> CaptionsCut(const PrintA4& page) {
+    std::vector<std::string> cut;
+    for (const QLabel* label : page.Page()->findChildren<QLabel*>()) {
+        if (page.Picture1->isAncestorOf(label) || label->wordWrap() || label->text().isEmpty()) continue;
+        if (Qt::mightBeRichText(label->text())) continue;
+        const QFontMetricsF metrics(label->font());
+        double widest = 0;
+        for (const QString& line : label->text().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest > label->contentsRect().width())
+            cut.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
+    }
+    return cut;
+}
+
+// Every caption of page 1's panels shows whole inside its box: the FM viewer's measurement
+// captions ("Offset Field (K Rx Ant) :" was cut at its left edge) and longer ones a viewer gives.
+TEST(StudyReport, EveryCaptionOfPageOneFitsItsBox) {
+    Report r;
+    // As the FM viewer sets its panel, then a longer caption of a viewer's.
+    for (const char* caption : {"Offset Field (K Rx Ant) :", "Ensemble Identifier (EId) of the log :"}) {
+        r.state.mainView.captions.SetText("lac", 41, "Selected Frequency :");
+        r.state.mainView.captions.SetText("lac", 44, caption);
+        r.main->Side().PaintCaptions();
+        r.main->RefreshView();
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(1100 * 15, 760 * 15);
+        auto* offset = page.picMeasure->findChild<QLabel*>("lac_44");
+        ASSERT_NE(offset, nullptr);
+        EXPECT_EQ(offset->text().toStdString(), caption);
+        EXPECT_EQ(CaptionsCut(page), std::vector<std::string>{});
+        // The value keeps its place beside the caption, inside the panel.
+        auto* value = page.picMeasure->findChild<QLabel*>("lav_44");
+        ASSERT_NE(value, nullptr);
+        EXPECT_GT(value->x(), offset->geometry().right());
+        EXPECT_LE(value->geometry().right(), page.picMeasure->width());
+        EXPECT_GE(value->width(), kMeasureValueMinWidth);
+        page.picMeasure->show();
+        test::Screenshot(page.picMeasure, "print-measure-panel");
     }
 }
 
