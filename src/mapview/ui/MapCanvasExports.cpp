@@ -74,12 +74,6 @@ bool WriteTileImage(const PixelSurface& tile, const std::string& base) {
     return made;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-
 }  // namespace
 
 int MapCanvas::ExportCells() const {
