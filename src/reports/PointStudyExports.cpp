@@ -195,11 +195,13 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
 
 std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, const PointSlotKeys& now,
                             const StationSlots& stations, const std::string& appPath) {
-    if (LastPointRow(study.points) == 0 || !PointFiguresReady(ui, study, now)) return "";
+    if (LastPointRow(study.points) == 0) return "";
+    // A box that holds no coordinate is named first: running Field again would only refuse it.
     if (const std::optional<std::string> refusal = UnreadablePointRefusal(study)) {
         ui.Message(*refusal);
         return "";
     }
+    if (!PointFiguresReady(ui, study, now)) return "";
     std::string path;
     try {
         path = WriteTempKmlFile(appPath, PointsKml(study, now, stations));
