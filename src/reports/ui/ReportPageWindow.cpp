@@ -330,8 +330,12 @@ void PrintA4::BuildPanels() {
     picPdv->hide();
     PageLabel("Label12", "PDV", QRect(0, 0, 60, 14), PageFont(8.25, true), picPdv);
     PageLabel("Label2", "", QRect(0, 0, 132, 14), PageFont(8.25, true), picPdv);
-    PageLabel("Label13", "Modello Propagazione", QRect(0, 24, 113, 14), PageFont(8.25), picPdv);
-    pdvmodprop = PageLabel("pdvmodprop", "", QRect(113, 24, 113, 14), PageFont(8.25, true), picPdv);
+    // The caption as wide as its text needs in the page font, the model's name after it.
+    const QString modelCaption = "Modello Propagazione";
+    const int modelCaptionWidth = static_cast<int>(std::ceil(QFontMetricsF(PageFont(8.25)).horizontalAdvance(modelCaption))) + 2;
+    PageLabel("Label13", modelCaption, QRect(0, 24, modelCaptionWidth, 14), PageFont(8.25), picPdv);
+    pdvmodprop = PageLabel("pdvmodprop", "", QRect(modelCaptionWidth + 4, 24, 245 - modelCaptionWidth, 14),
+                           PageFont(8.25, true), picPdv);
     const struct {
         const char* name;
         const char* text;

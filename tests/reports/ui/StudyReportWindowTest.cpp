@@ -11,6 +11,9 @@
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
+#include "measurements/DabMapDrawing.h"
+#include "measurements/FmMeasureMap.h"
+#include "measurements/MeasureCaptions.h"
 #include "reports/ui/WindowPage.h"
 #include "support/SampleProgram.h"
 #include "support/ShellOnTables.h"
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,7 +175,9 @@ TEST(StudyReport, ThePreviewFitsTheScreenAndScrollsItsPage) {
         EXPECT_EQ(page.Page()->size(), paper);
         QScrollArea* scroll = page.PreviewScroll();
         const QWidget* view = scroll->viewport();
-        if (paper.height() > room.height()) EXPECT_GT(page.Page()->y() + paper.height(), view->height());
+        if (paper.height() > room.height()) {
+            EXPECT_GT(page.Page()->y() + paper.height(), view->height()) << "the bottom is cut before scrolling";
+        }
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
         EXPECT_LE(page.Page()->y() + paper.height(), view->height()) << paper.width();
@@ -196,30 +202,37 @@ std::vector<std::string> CaptionsCut(const PrintA4& page) {
     return cut;
 }
 
-// Every caption of page 1's panels shows whole inside its box: the FM viewer's measurement
-// captions ("Offset Field (K Rx Ant) :" was cut at its left edge) and longer ones a viewer gives.
+// Every caption of page 1's panels shows whole inside its box: the measurement panel as the FM
+// and the DAB viewers fill it ("Offset Field (K Rx Ant) :" was cut at its left edge) and the
+// protection-point panel ("Modello Propagazione" was cut at its right).
 TEST(StudyReport, EveryCaptionOfPageOneFitsItsBox) {
     Report r;
-    // As the FM viewer sets its panel, then a longer caption of a viewer's.
-    for (const char* caption : {"Offset Field (K Rx Ant) :", "Ensemble Identifier (EId) of the log :"}) {
-        r.state.mainView.captions.SetText("lac", 41, "Selected Frequency :");
-        r.state.mainView.captions.SetText("lac", 44, caption);
+    r.state.protection.PdvShown = true;
+    DabMeasurePanel dab;
+    dab.tiiShown = true;
+    const std::function<void(MainViewCaptions&)> panels[] = {
+        [](MainViewCaptions& c) { SetMeasureCaptions(c, FmPanelTexts{"tour.txt", "95.200", "ALL", "Off", "0 dB"}); },
+        [&dab](MainViewCaptions& c) { SetMeasureCaptions(c, dab); },
+    };
+    for (const auto& fill : panels) {
+        fill(r.state.mainView.captions);
         r.main->Side().PaintCaptions();
         r.main->RefreshView();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
-        auto* offset = page.picMeasure->findChild<QLabel*>("lac_44");
-        ASSERT_NE(offset, nullptr);
-        EXPECT_EQ(offset->text().toStdString(), caption);
         EXPECT_EQ(CaptionsCut(page), std::vector<std::string>{});
-        // The value keeps its place beside the caption, inside the panel.
-        auto* value = page.picMeasure->findChild<QLabel*>("lav_44");
-        ASSERT_NE(value, nullptr);
-        EXPECT_GT(value->x(), offset->geometry().right());
-        EXPECT_LE(value->geometry().right(), page.picMeasure->width());
-        EXPECT_GE(value->width(), kMeasureValueMinWidth);
+        // Each value keeps its place beside its caption, inside the panel.
+        for (int row = 41; row <= 44; ++row) {
+            auto* caption = page.picMeasure->findChild<QLabel*>(QString("lac_%1").arg(row));
+            auto* value = page.picMeasure->findChild<QLabel*>(QString("lav_%1").arg(row));
+            ASSERT_TRUE(caption && value) << row;
+            EXPECT_GT(value->x(), caption->geometry().right()) << row;
+            EXPECT_LE(value->geometry().right(), page.picMeasure->width()) << row;
+            EXPECT_GE(value->width(), kMeasureValueMinWidth) << row;
+        }
         page.picMeasure->show();
         test::Screenshot(page.picMeasure, "print-measure-panel");
+        test::Screenshot(page.picPdv, "print-pdv-panel");
     }
 }
 
