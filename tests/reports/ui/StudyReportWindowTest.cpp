@@ -231,7 +231,7 @@ TEST(StudyReport, EveryCaptionOfPageOneFitsItsBox) {
             EXPECT_GE(value->width(), kMeasureValueMinWidth) << row;
         }
         page.picMeasure->show();
-        test::Screenshot(page.picMeasure, "print-measure-panel");
+        test::Screenshot(page.picMeasure, (&fill == &panels[0] ? "print-measure-panel-fm" : "print-measure-panel-dab"));
         test::Screenshot(page.picPdv, "print-pdv-panel");
     }
 }
