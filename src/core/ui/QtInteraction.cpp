@@ -1,11 +1,11 @@
 #include "core/ui/QtInteraction.h"
 #include "core/ExportedFile.h"
 #include "core/FileFields.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -99,29 +99,6 @@ QPageSize::PageSizeId PaperId(int paperSize) {
     return paperSize == kPaperA3 ? QPageSize::A3 : QPageSize::A4;
 }
 
-// A question or a message is answered with the normal pointer, whatever hourglasses the command
-// that asks (and the study or command around it) have put up: every stacked pointer is lifted for
-// as long as the box is open and put back, in its order, once it is answered. An arrow stacked on
-// top instead is not taken by a box the window system opens after it on every desktop, and hides
-// the text cursor of an input box.
-class ArrowWhileAsking {
-public:
-    ArrowWhileAsking() {
-        while (const QCursor* c = QApplication::overrideCursor()) {
-            lifted_.push_back(*c);
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    ~ArrowWhileAsking() {
-        for (auto c = lifted_.rbegin(); c != lifted_.rend(); ++c) QApplication::setOverrideCursor(*c);
-    }
-    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
-
-private:
-    std::vector<QCursor> lifted_;  // top first
-};
-
 }  // namespace
 
 QString FileFilterText(const std::vector<FileFilter>& filters) {
@@ -148,26 +125,26 @@ QtInteraction::~QtInteraction() {
 }
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QMessageBox box(ToQt(icon), Qs(title), Qs(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 Answer QtInteraction::AskYesNo(const std::string& text, const std::string& title) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Yes | QMessageBox::No);
     return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer QtInteraction::AskOkCancel(const std::string& text, const std::string& title) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Ok | QMessageBox::Cancel);
     return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 std::optional<std::string> QtInteraction::InputText(const std::string& prompt, const std::string& title,
                                                     const std::string& initial) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     bool ok = false;
     QString s = QInputDialog::getText(parent_, Qs(title), Qs(prompt), QLineEdit::Normal, Qs(initial), &ok);
     if (!ok) return std::nullopt;
@@ -176,7 +153,7 @@ std::optional<std::string> QtInteraction::InputText(const std::string& prompt, c
 
 std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
                                                          const std::vector<FileFilter>& filters) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FileFilterText(filters));
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
@@ -184,7 +161,7 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
 
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FileFilterText(filters), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
     if (s.isEmpty()) return std::nullopt;
@@ -239,7 +216,7 @@ std::vector<std::string> QtInteraction::InstalledPrinters() {
 
 std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
     if (!choosePrinter) return std::nullopt;
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     return choosePrinter(current, showPaperSize);
 }
 

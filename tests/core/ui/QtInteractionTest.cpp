@@ -1,4 +1,5 @@
 #include "core/ui/QtInteraction.h"
+#include "core/ui/ColourDialog.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -32,9 +33,9 @@ PointerSeen PointerWhileOpen(const std::function<void()>& ask) {
 }
 
 // A command under the hourglass (one, or a study's inside a command's) that says or asks
-// something shows its box with the normal pointer, and gets its pointers back, in their order,
-// once the box is answered. Before, an arrow was stacked over the hourglass, which the box's own
-// pointers (the text cursor of an input box) then never showed through.
+// something, or opens a colour dialog, shows it with the normal pointer, and gets its pointers
+// back, in their order, once the box is answered. Before, an arrow was stacked over the
+// hourglass, which the box's own pointers (the text cursor of an input box) never showed through.
 TEST(QtInteraction, BoxesShowTheNormalPointerOverACommandsHourglass) {
     QtInteraction qt;
     UserInteraction& ui = qt;  // the seam, as commands call it
@@ -43,6 +44,7 @@ TEST(QtInteraction, BoxesShowTheNormalPointerOverACommandsHourglass) {
         [&] { ui.AskYesNo("Overwrite?"); },
         [&] { ui.AskOkCancel("Go on?"); },
         [&] { ui.InputText("Name", "NEBW", ""); },
+        [] { ChooseColour(0x0000FF); },  // the windows' colour dialog, outside the seam
     };
     for (const auto& ask : asks) {
         for (int stacked = 1; stacked <= 2; ++stacked) {
