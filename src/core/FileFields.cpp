@@ -6,6 +6,7 @@
 #include "core/TextTable.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace nebw {
 
@@ -55,6 +56,20 @@ std::optional<double> CoordinateField(std::string_view text, int latitudeFlag) {
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool HasExtension(std::string_view path, std::string_view extension) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.size() <= extension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+std::string WithExtension(const std::string& chosen, std::string_view extension) {
+    return HasExtension(chosen, extension) ? chosen : chosen + std::string(extension);
 }
 
 std::string FileNotCorrectMessage(const std::string& path) {

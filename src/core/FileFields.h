@@ -47,6 +47,14 @@ struct DamagedLines {
 // The file's name as the messages give it: its last path component.
 std::string FileNameOf(const std::string& path);
 
+// Whether the file name of `path` ends in `extension` (".kmz") in any ASCII letter case, after at
+// least one character of its own.
+bool HasExtension(std::string_view path, std::string_view extension);
+// The name a save writes for a name the user chose: as typed when it already ends in `extension`
+// in any letter case ("Link.TRT" stays, no second extension, no lower-cased copy), otherwise with
+// `extension` appended. Every save that supplies a default extension goes through here.
+std::string WithExtension(const std::string& chosen, std::string_view extension);
+
 // "File not correct...\n<name>": the refusal of a file that is not what the command reads.
 std::string FileNotCorrectMessage(const std::string& path);
 

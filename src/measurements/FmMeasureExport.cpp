@@ -165,7 +165,7 @@ void WriteMeasureXyzExport(const std::string& path, const std::vector<MeasureExp
 
 std::string WriteMeasureKml(const std::string& MeasFolder, const std::vector<MeasureExportRow>& rows,
                             const std::string& appPath) {
-    const std::string path = JoinPath(MeasFolder, "misure.kml");
+    const std::string path = JoinPath(MeasFolder, kMeasureKmlFileName);
     ReplaceFileContents(path, MeasureKml(rows, appPath));
     return path;
 }

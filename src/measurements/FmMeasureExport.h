@@ -50,6 +50,7 @@ std::string MeasureKml(const std::vector<MeasureExportRow>& rows, const std::str
 // Writers through a complete temporary file; throw FileError, leaving an older file whole.
 void WriteMeasureTxtExport(const std::string& path, const std::vector<MeasureExportRow>& rows);
 void WriteMeasureXyzExport(const std::string& path, const std::vector<MeasureExportRow>& rows);
+inline constexpr const char* kMeasureKmlFileName = "misure.kml";
 // Writes MeasFolder/misure.kml and returns its path.
 std::string WriteMeasureKml(const std::string& MeasFolder, const std::vector<MeasureExportRow>& rows,
                             const std::string& appPath);

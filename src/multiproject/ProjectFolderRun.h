@@ -38,6 +38,9 @@ inline constexpr const char* kRunWorkFolderMessage =
 // Said by Perform Study when the terrain tiles are not open (they open at start-up): no run starts.
 inline constexpr const char* kNoTerrainRunMessage =
     "The terrain tiles are not open, so no multi-project run can start.\nRestart NEBW to open them.";
+// Said by Perform Study over a list with no row ticked (or no row at all): nothing is removed or run.
+inline constexpr const char* kNoProjectTickedMessage = "No project is ticked.\nTick at least one project of the list to study.";
+inline constexpr const char* kNoStationTickedMessage = "No station is ticked.\nTick at least one station of the list to study.";
 // Whether `path` is the work folder or lies inside it (links and "..", as the file system sees
 // them, followed).
 bool InRunWorkFolder(const std::string& appPath, const std::string& path);

@@ -70,19 +70,32 @@ std::vector<std::string> ProjectFileNames(const std::string& folder) {
     return names;
 }
 
-std::optional<std::vector<ListedProject>> ListProjectFolder(const std::string& folder, std::string_view PrjService,
-                                                            const std::function<void(const ListedProject&)>& onRow) {
+ProjectFolderListing ListProjectFolder(const std::string& folder, std::string_view PrjService,
+                                       const std::function<void(const ListedProject&)>& onRow) {
     const std::vector<std::string> names = ProjectFileNames(folder);
-    if (names.empty()) return std::nullopt;
-    std::vector<ListedProject> rows;
+    ProjectFolderListing listing;
+    listing.projectFiles = static_cast<int>(names.size());
     const std::string base(TrimBlanks(folder, " "));
     for (const std::string& file : names) {
         const ProjectHeaderSummary summary = ReadProjectHeader(JoinPath(base, file), PrjService);
         if (!summary.HeaderFits) continue;
-        rows.push_back({file, file.substr(0, file.size() - kProjectFileExtension.size()), summary.HeaderWantedTxCount});
-        if (onRow) onRow(rows.back());
+        listing.rows.push_back(
+            {file, file.substr(0, file.size() - kProjectFileExtension.size()), summary.HeaderWantedTxCount});
+        if (onRow) onRow(listing.rows.back());
     }
-    return rows;
+    return listing;
+}
+
+std::string UnlistedFolderMessage(const std::string& folder, std::string_view PrjService,
+                                  const ProjectFolderListing& listing) {
+    if (!listing.rows.empty()) return {};
+    const std::string named = "\n" + folder;
+    if (listing.projectFiles == 0) return "No project file (*.neb) in the folder" + named;
+    const int n = listing.Refused();
+    return "No project to list in the folder" + named + "\n" +
+           std::to_string(n) + (n == 1 ? " project file was refused" : " project files were refused") +
+           ": unreadable, of an older format, of another service than " + std::string(PrjService) +
+           " or without a wanted transmitter.";
 }
 
 std::string WantedTxCaption(int wantedTx) { return std::to_string(wantedTx) + " TX"; }

@@ -52,12 +52,20 @@ struct ListedProject {
     std::string name;   // the file name without its extension
     int wantedTx = 0;   // HeaderWantedTxCount
 };
-// LoadProjectFolder's model: none when the folder holds no project file at all (the window then
-// keeps what it showed); otherwise the fitting files, in name order. `onRow`, when given, sees
-// each row as soon as it is listed.
-std::optional<std::vector<ListedProject>> ListProjectFolder(
-    const std::string& folder, std::string_view PrjService,
-    const std::function<void(const ListedProject&)>& onRow = {});
+// LoadProjectFolder's model: the folder's project files counted, and those that fit, in name
+// order. A folder with no project file at all has none (the window then keeps what it showed).
+// `onRow`, when given, sees each row as soon as it is listed.
+struct ProjectFolderListing {
+    int projectFiles = 0;  // files named like a project file, read or not
+    std::vector<ListedProject> rows;
+    int Refused() const { return projectFiles - static_cast<int>(rows.size()); }
+};
+ProjectFolderListing ListProjectFolder(const std::string& folder, std::string_view PrjService,
+                                       const std::function<void(const ListedProject&)>& onRow = {});
+// What a listing that lists no project says, naming the folder and, when project files were
+// there, how many were refused and why a file is; empty when it lists one.
+std::string UnlistedFolderMessage(const std::string& folder, std::string_view PrjService,
+                                  const ProjectFolderListing& listing);
 
 // "<n> TX", the detail a project row shows.
 std::string WantedTxCaption(int wantedTx);

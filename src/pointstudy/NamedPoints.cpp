@@ -32,15 +32,9 @@ std::optional<NamedPointsTable> Compute(Figure figure, const PointStudyState& st
     if (in.StudyRunning) return std::nullopt;
     // A coordinate no form reads is refused by its box before any row is computed: read as 0 it
     // would give a figure for a point in the Gulf of Guinea.
-    for (int k = 0; k < kStudyPointCount; ++k) {
-        const StudyPoint& point = study.Point(k);
-        if (!PointRowUsable(point)) continue;
-        for (const auto& [text, caption, flag] : {std::tuple{&point.Longitude, "Long.", 0}, std::tuple{&point.Latitude, "Latit.", 1}}) {
-            const CoordinateBoxReading box = ReadCoordinateBox(std::string(caption) + " of point " + std::to_string(k + 1), *text, flag);
-            if (!box.Refused()) continue;
-            ui.Message(box.refusal);
-            return std::nullopt;
-        }
+    if (const std::optional<std::string> refusal = UnreadablePointRefusal(study)) {
+        ui.Message(*refusal);
+        return std::nullopt;
     }
     NamedPointsTable table;
     table.kind = figure == Figure::Level ? PointTable::Field : PointTable::Delay;
@@ -94,6 +88,18 @@ PointSlotKeys PointSlotKeysOf(const NamedPointsInputs& in) {
         if (in.txEnable[static_cast<std::size_t>(t)])
             columns[static_cast<std::size_t>(t)] = CornerKeyOf(in.field, in.ownCurveLoads, t);
     return columns;
+}
+
+std::optional<std::string> UnreadablePointRefusal(const PointStudyState& study) {
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const StudyPoint& point = study.Point(k);
+        if (!PointRowUsable(point)) continue;
+        for (const auto& [text, caption, flag] : {std::tuple{&point.Longitude, "Long.", 0}, std::tuple{&point.Latitude, "Latit.", 1}}) {
+            CoordinateBoxReading box = ReadCoordinateBox(std::string(caption) + " of point " + std::to_string(k + 1), *text, flag);
+            if (box.Refused()) return std::move(box.refusal);
+        }
+    }
+    return std::nullopt;
 }
 
 int LastPointRow(const StudyPointRows& points) {

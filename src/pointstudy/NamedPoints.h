@@ -31,6 +31,10 @@ const char* PointTableTitle(PointTable kind);
 // nineteen empty; an empty Field grid.
 void NamedPointsAtLoad(PointStudyState& study, ArcSecondCoordinate MapCentreLon, ArcSecondCoordinate MapCentreLat);
 
+// The refusal of the first row that holds both coordinates of which one does not read, naming its
+// box ("Long. of point 3"); none when every such row reads. A row without both is no point.
+std::optional<std::string> UnreadablePointRefusal(const PointStudyState& study);
+
 // The number of rows that the point list file and the exports take: the index (1..20) of the last
 // row whose longitude or latitude text is not empty; 0 when none has one.
 int LastPointRow(const StudyPointRows& points);

@@ -1,6 +1,7 @@
 #include "pointstudy/PointListFile.h"
 
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -138,10 +139,7 @@ std::optional<StudyPointRows> DecodePointList(std::string_view bytes) {
     return RowsOf(ReadTableBytes(bytes, PointListLayout(), {}));
 }
 
-std::string WithPointListExtension(const std::string& chosen) {
-    if (std::filesystem::path(chosen).has_extension()) return chosen;
-    return chosen + ".pdm";
-}
+std::string WithPointListExtension(const std::string& chosen) { return WithExtension(chosen, ".pdm"); }
 
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
     if (const std::optional<std::string> refusal = PointListRefusal(points)) {

@@ -3,6 +3,7 @@
 #include "core/MissingTerrain.h"
 
 #include "core/FieldStrength.h"
+#include "core/FileFields.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/MapTerrain.h"
@@ -31,10 +32,7 @@
 
 namespace nebw {
 
-std::string WithProjectExtension(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name.find('.') == std::string::npos ? path + ".NEB" : path;
-}
+std::string WithProjectExtension(const std::string& path) { return WithExtension(path, ".NEB"); }
 
 bool SaveMissesPopulationFile(::nebw::MapContentKind MapContentKind, const std::string& appPath) {
     return SavesPopulationFile(MapContentKind) && !FileExists(JoinPath(appPath, kPopulationFileName));

@@ -43,7 +43,8 @@ inline constexpr const char* kSaveWithoutPopulationQuestion =
 
 // ---- Saving ----
 
-// The save dialog's default extension: a file name without a dot takes ".NEB".
+// The save dialog's default extension: a name that does not end in ".NEB" (in any letter case)
+// takes it, so that every saved project is one the open dialog and the folder listing find.
 std::string WithProjectExtension(const std::string& path);
 
 // How a save is to be done: the answers a window gets from its questions, or a batch run decides.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -203,15 +202,6 @@ std::string FolderOf(const std::string& path) {
     return folder.string();
 }
 
-bool EndsWithLinkExtension(const std::string& name) {
-    const std::string ext = kLinkFileExtension;
-    if (name.size() <= ext.size()) return false;
-    for (std::size_t i = 0; i < ext.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i]) return false;
-    const char before = name[name.size() - ext.size() - 1];
-    return before != '/';
-}
-
 }  // namespace
 
 std::optional<std::string> LinkFileRefusal(const LinkParameters& link) {
@@ -269,9 +259,7 @@ std::string LinkDialogFolder(const std::string& linkFolder, const std::string& a
 }
 
 std::string WithLinkFileExtension(const std::string& chosen) {
-    const std::size_t n = std::string(kLinkFileExtension).size();
-    if (EndsWithLinkExtension(chosen)) return chosen.substr(0, chosen.size() - n) + kLinkFileExtension;
-    return chosen + kLinkFileExtension;
+    return WithExtension(chosen, kLinkFileExtension);
 }
 
 std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const std::string& studyDate,

@@ -76,8 +76,8 @@ std::optional<LinkFileContents> ReadLinkFile(const std::string& path);
 // is empty.
 std::string LinkDialogFolder(const std::string& linkFolder, const std::string& appPath);
 
-// The name Save writes: the chosen name with the extension ".trt" in lower case (".TRT" and the
-// like become ".trt", a name without it gets it appended).
+// The name Save writes: the chosen name as typed when it ends in ".trt" in any letter case, else
+// with ".trt" appended.
 std::string WithLinkFileExtension(const std::string& chosen);
 
 // The Save command: refuses a coordinate box that holds no coordinate, then (with

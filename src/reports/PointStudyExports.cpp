@@ -154,6 +154,11 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
 
     for (int k = 0; k < n; ++k) {
         const StudyPoint& point = study.Point(k);
+        // Where the figures were computed: a typed text reads as the box shows it once normalised.
+        // A row without both coordinates, or with one that does not read, is no point: it gets no
+        // placemark rather than one at 0, 0.
+        const PointRowPlace place = PointRowPlaceOf(point);
+        if (!place.usable || !place.readable) continue;
         const PointRowFigures figures = study.Figures(k, now);
         lines.push_back("<Placemark>");
         lines.push_back(Indent(8, "<styleUrl>#points</styleUrl>"));
@@ -169,8 +174,6 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
         if (const std::string mark = MissingTerrainMark(study.RowMissingTerrain(k, now)); !mark.empty())
             lines.push_back("<![CDATA[<br><font face='Geneva' color='red' size='1'>" + mark + "</font>]]>");
         lines.push_back(Indent(8, "</description>"));
-        // Where the figures were computed: a typed text reads as the box shows it once normalised.
-        const PointRowPlace place = PointRowPlaceOf(point);
         AppendPoint(lines, KmlNumber(place.lon / 3600) + "," + KmlNumber(place.lat / 3600) + ",10");
         lines.push_back("</Placemark>");
     }
@@ -192,7 +195,13 @@ std::string PointsKml(const PointStudyState& study, const PointSlotKeys& now, co
 
 std::string ExportPointsKml(UserInteraction& ui, const PointStudyState& study, const PointSlotKeys& now,
                             const StationSlots& stations, const std::string& appPath) {
-    if (LastPointRow(study.points) == 0 || !PointFiguresReady(ui, study, now)) return "";
+    if (LastPointRow(study.points) == 0) return "";
+    // A box that holds no coordinate is named first: running Field again would only refuse it.
+    if (const std::optional<std::string> refusal = UnreadablePointRefusal(study)) {
+        ui.Message(*refusal);
+        return "";
+    }
+    if (!PointFiguresReady(ui, study, now)) return "";
     std::string path;
     try {
         path = WriteTempKmlFile(appPath, PointsKml(study, now, stations));

@@ -1,5 +1,6 @@
 #include "reports/ReportPageLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nebw {
@@ -58,6 +59,18 @@ std::optional<PagePoint> PlaceTxMarker(double x, double y, int N, double PageCel
     if (multiProject) return std::nullopt;
     if (!(x >= 0 && x <= N && y >= 0 && y <= N)) return std::nullopt;
     return PagePoint{x * PageCellScale - w / 2, (N - y) * PageCellScale - h / 2};
+}
+
+MeasureRowSplit SplitMeasureRows(double widestCaptionPx) {
+    MeasureRowSplit split;
+    constexpr int gap = 5;
+    // Two pixels of slack: a caption's advance rounds, its box must not.
+    const double needed = std::isfinite(widestCaptionPx) ? std::ceil(std::max(0.0, widestCaptionPx)) + 2 : 0;
+    const int widest = kMeasureRowsRight - kMeasureValueMinWidth - gap - split.captionLeft;
+    split.captionWidth = std::clamp(static_cast<int>(needed), kMeasureCaptionMinWidth, widest);
+    split.valueLeft = split.captionLeft + split.captionWidth + gap;
+    split.valueWidth = kMeasureRowsRight - split.valueLeft;
+    return split;
 }
 
 }  // namespace nebw

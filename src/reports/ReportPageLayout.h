@@ -36,6 +36,22 @@ struct ReportPageLayout {
     PageRect picPdv;        // used only after a protection-point check
 };
 
+// One row of the measurement panel (picMeasure): its caption, right-aligned, before its value.
+// The caption box is as wide as the widest caption of the four rows needs in the page's font
+// (measured by the caller, in page pixels), never narrower than 145; the value box takes the rest
+// of the panel up to 300, and keeps at least kMeasureValueMinWidth.
+inline constexpr int kMeasureCaptionMinWidth = 145;
+inline constexpr int kMeasureValueMinWidth = 80;
+inline constexpr int kMeasureRowsRight = 300;
+struct MeasureRowSplit {
+    int captionLeft = 5;
+    int captionWidth = kMeasureCaptionMinWidth;
+    int valueLeft = 155;
+    int valueWidth = kMeasureRowsRight - 155;
+    friend bool operator==(const MeasureRowSplit&, const MeasureRowSplit&) = default;
+};
+MeasureRowSplit SplitMeasureRows(double widestCaptionPx);
+
 // The page for a printable area in twips; `gridSize` is the map's cells per side (N).
 ReportPageLayout LayOutReportPage(int printableWidthTwips, int printableHeightTwips, int gridSize = 200);
 

@@ -747,8 +747,16 @@ void StationEditor::Image1_Click() {
         controls.Image1 = true;
         return;
     }
-    const double lon = ReadCoordinate(controls.posta[0], 0, CoordinateForm::Typed).seconds.value_or(0) / 3600;
-    const double lat = ReadCoordinate(controls.posta[1], 1, CoordinateForm::Typed).seconds.value_or(0) / 3600;
+    // Read as the boxes now show them: each holds a coordinate, or the view is refused by its name.
+    const CoordinateBoxReading lonBox = ReadCoordinateBox(kPositionCaptions[0], controls.posta[0], 0);
+    const CoordinateBoxReading latBox = ReadCoordinateBox(kPositionCaptions[1], controls.posta[1], 1);
+    if (lonBox.Refused() || latBox.Refused()) {
+        ctx_.ui.Message(lonBox.Refused() ? lonBox.refusal : latBox.refusal);
+        controls.Image1 = true;
+        return;
+    }
+    const double lon = lonBox.seconds / 3600;
+    const double lat = latBox.seconds / 3600;
     const NumberBoxText heightBox{"Height", controls.Text1[kHeightBox], false, BoxType::Single};
     if (const std::optional<std::string> refusal = BoxRefusal(heightBox)) {
         ctx_.ui.Message(*refusal);

@@ -63,5 +63,24 @@ TEST(FileFields, MessagesNameTheFile) {
     EXPECT_EQ(DamagedLinesMessage("/x/t.csv", damaged), "t.csv: 2 damaged lines left out (the first is line 7).");
 }
 
+// A name chosen in a save dialog keeps an extension typed in any letter case and gets the default
+// one otherwise: never a second extension, never a lower-cased copy beside the typed name.
+TEST(WithExtension, KeepsTheTypedExtensionInAnyCaseAndAppendsItOtherwise) {
+    struct Case {
+        const char* chosen;
+        const char* extension;
+        const char* written;
+    };
+    for (const Case& c : {Case{"/a/link", ".trt", "/a/link.trt"}, Case{"/a/link.trt", ".trt", "/a/link.trt"},
+                          Case{"/a/link.TRT", ".trt", "/a/link.TRT"}, Case{"/a/link.Trt", ".trt", "/a/link.Trt"},
+                          Case{"/a/link.txt", ".trt", "/a/link.txt.trt"}, Case{"/a/myproject", ".kmz", "/a/myproject.kmz"},
+                          Case{"/a/Study.KMZ", ".kmz", "/a/Study.KMZ"}, Case{"/a/my.project", ".NEB", "/a/my.project.NEB"},
+                          Case{"/a/north.neb", ".NEB", "/a/north.neb"}, Case{"/a/.kmz", ".kmz", "/a/.kmz.kmz"},
+                          Case{"/a.kmz/x", ".kmz", "/a.kmz/x.kmz"}, Case{"C:\\a\\r.PDF", ".pdf", "C:\\a\\r.PDF"}}) {
+        EXPECT_EQ(WithExtension(c.chosen, c.extension), c.written) << c.chosen;
+        EXPECT_TRUE(HasExtension(WithExtension(c.chosen, c.extension), c.extension)) << c.chosen;
+    }
+}
+
 }  // namespace
 }  // namespace nebw::NEBW_UNIT

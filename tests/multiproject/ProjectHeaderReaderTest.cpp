@@ -195,24 +195,53 @@ TEST(ListProjectFolder, ProjectFilesInAnyLetterCaseThatFitTheService) {
 
     EXPECT_EQ(ProjectFileNames(folder.Path()),
               (std::vector<std::string>{"North.neb", "cut.neb", "south.NEB", "tv.Neb"}));
-    const auto rows = ListProjectFolder(folder.Path(), "RADIO");
-    ASSERT_TRUE(rows.has_value());
-    ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[0].file, "North.neb");
-    EXPECT_EQ((*rows)[0].name, "North");
-    EXPECT_EQ((*rows)[0].wantedTx, 1);
-    EXPECT_EQ((*rows)[1].file, "south.NEB");
-    EXPECT_EQ((*rows)[1].name, "south");
-    EXPECT_EQ(WantedTxCaption((*rows)[1].wantedTx), "2 TX");
+    const ProjectFolderListing listing = ListProjectFolder(folder.Path(), "RADIO");
+    EXPECT_EQ(listing.projectFiles, 4);
+    EXPECT_EQ(listing.Refused(), 2);
+    const std::vector<ListedProject>& rows = listing.rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].file, "North.neb");
+    EXPECT_EQ(rows[0].name, "North");
+    EXPECT_EQ(rows[0].wantedTx, 1);
+    EXPECT_EQ(rows[1].file, "south.NEB");
+    EXPECT_EQ(rows[1].name, "south");
+    EXPECT_EQ(WantedTxCaption(rows[1].wantedTx), "2 TX");
+    EXPECT_EQ(UnlistedFolderMessage(folder.Path(), "RADIO", listing), "");
 
     // A folder of project files none of which fits lists no row; one without any lists nothing.
-    const auto tvOnly = ListProjectFolder(folder.Path(), "DAB VHF");
-    ASSERT_TRUE(tvOnly.has_value());
-    EXPECT_TRUE(tvOnly->empty());
+    const ProjectFolderListing tvOnly = ListProjectFolder(folder.Path(), "DAB VHF");
+    EXPECT_EQ(tvOnly.projectFiles, 4);
+    EXPECT_TRUE(tvOnly.rows.empty());
     test::TempFolder empty;
     empty.Write("a.txt", "x");
-    EXPECT_FALSE(ListProjectFolder(empty.Path(), "RADIO").has_value());
-    EXPECT_FALSE(ListProjectFolder(empty.File("missing"), "RADIO").has_value());
+    EXPECT_EQ(ListProjectFolder(empty.Path(), "RADIO").projectFiles, 0);
+    EXPECT_EQ(ListProjectFolder(empty.File("missing"), "RADIO").projectFiles, 0);
+}
+
+// A listing with no row says so, naming the folder and counting the project files it refused.
+TEST(ListProjectFolder, AnEmptyListingNamesTheFolderAndCountsTheRefusedFiles) {
+    const std::string good = Bytes(Head{});
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* service;
+        std::string said;  // after the folder's line
+    };
+    const std::string why = ": unreadable, of an older format, of another service than DAB VHF or without a wanted transmitter.";
+    const Case cases[] = {
+        {{}, "RADIO", ""},
+        {{{"notes.txt", good}}, "RADIO", ""},
+        {{{"cut.neb", good.substr(0, 40)}}, "DAB VHF", "\n1 project file was refused" + why},
+        {{{"a.neb", good}, {"b.NEB", ""}, {"c.neb", good.substr(0, 40)}}, "DAB VHF", "\n3 project files were refused" + why},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder f;
+        for (const auto& [name, bytes] : c.files) f.Write(name, bytes);
+        const ProjectFolderListing listing = ListProjectFolder(f.Path(), c.service);
+        ASSERT_TRUE(listing.rows.empty());
+        const std::string said = UnlistedFolderMessage(f.Path(), c.service, listing);
+        if (listing.projectFiles == 0) EXPECT_EQ(said, "No project file (*.neb) in the folder\n" + f.Path());
+        else EXPECT_EQ(said, "No project to list in the folder\n" + f.Path() + c.said);
+    }
 }
 
 TEST(ReadProjectHeader, ReadsTheWholeFileAtAPathWithQuotes) {

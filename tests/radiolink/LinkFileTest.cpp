@@ -527,7 +527,7 @@ TEST(LinkFile, SaveNeverWritesAFileOpenRefuses) {
     }
 }
 
-TEST(LinkFile, SaveAsksBeforeOverwritingAndWritesALowerCaseExtension) {
+TEST(LinkFile, SaveAsksBeforeOverwritingAndKeepsTheTypedExtension) {
     test::TempFolder folder;
     const std::string existing = folder.Write("old.trt", "kept");
 
@@ -543,12 +543,21 @@ TEST(LinkFile, SaveAsksBeforeOverwritingAndWritesALowerCaseExtension) {
     }
     {  // Yes: replaced, no temporary file left.
         ScriptedInteraction ui;
-        ui.files.push_back(folder.File("old.TRT"));  // the same file once the extension is lower case
+        ui.files.push_back(folder.File("old"));  // the extension supplied
         ui.answers.push_back(Answer::Yes);
         EXPECT_EQ(SaveRadioLinkFile(SampleLink(), "d", "t", folder.Path(), folder.Path(), ui), folder.Path());
         EXPECT_EQ(ui.shown.size(), 2u);
         EXPECT_EQ(ReadFileBytes(existing)->rfind("**b\r\n", 0), 0u);
-        EXPECT_FALSE(std::filesystem::exists(folder.File("old.TRT")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    }
+    {  // An upper-case extension typed is the file written: no lower-cased copy beside it.
+        test::TempFolder own;
+        ScriptedInteraction ui;
+        ui.files.push_back(own.File("Link.TRT"));
+        ASSERT_TRUE(SaveRadioLinkFile(SampleLink(), "d", "t", "", own.Path(), ui).has_value());
+        ASSERT_TRUE(std::filesystem::exists(own.File("Link.TRT")));
+        EXPECT_EQ(ReadFileBytes(own.File("Link.TRT"))->rfind("**b\r\n", 0), 0u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own.Path()), std::filesystem::directory_iterator()), 1);
     }
     {  // Cancel: nothing asked, nothing written.
         ScriptedInteraction ui;
@@ -570,7 +579,7 @@ TEST(LinkFile, SaveAsksBeforeOverwritingAndWritesALowerCaseExtension) {
         const char* written;
     };
     for (const Name& n : {Name{"/a/link", "/a/link.trt"}, Name{"/a/link.trt", "/a/link.trt"},
-                          Name{"/a/link.TRT", "/a/link.trt"}, Name{"/a/link.Trt", "/a/link.trt"},
+                          Name{"/a/link.TRT", "/a/link.TRT"}, Name{"/a/link.Trt", "/a/link.Trt"},
                           Name{"/a/link.txt", "/a/link.txt.trt"}})
         EXPECT_EQ(WithLinkFileExtension(n.chosen), n.written) << n.chosen;
 }

@@ -143,7 +143,7 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
     study.Point(0).Longitude = "E 15\u00B033'17.0''";
     StationSlots stations = Stations();
     const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
-    EXPECT_EQ(Count(kml, "<Placemark>"), 6u) << "three points, three transmitters";
+    EXPECT_EQ(Count(kml, "<Placemark>"), 5u) << "two points, three transmitters";
     EXPECT_EQ(kml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
     EXPECT_NE(kml.find("\r\n<Document>\r\n    <name>link.kml</name>\r\n    <Style id=\"points\">\r\n"), std::string::npos);
     EXPECT_NE(kml.find("/mapfiles/kml/shapes/capital_big_highlight.png</href>"), std::string::npos);
@@ -164,15 +164,56 @@ TEST(PointsKml, PointsThenTransmittersWithEscapedNamesInAValidDocument) {
         "            <altitudeMode>relativeToGround</altitudeMode>\r\n"
         "            <coordinates>15.5547222222222,38.1925,10</coordinates>\r\n        </Point>\r\n</Placemark>\r\n";
     EXPECT_NE(kml.find(first), std::string::npos) << kml;
-    // The empty middle row: an empty name at 0, 0.
-    EXPECT_NE(kml.find("<name>P2: </name>"), std::string::npos);
-    EXPECT_NE(kml.find("<coordinates>0,0,10</coordinates>"), std::string::npos);
+    // The empty middle row is no point: no placemark (it was one, nameless, at 0, 0); the third
+    // row keeps its number.
+    EXPECT_EQ(kml.find("<name>P2: "), std::string::npos);
+    EXPECT_EQ(kml.find("<coordinates>0,0"), std::string::npos);
+    EXPECT_NE(kml.find("<name>P3: Scilla</name>"), std::string::npos);
     // A transmitter: its name as stored, escaped; its frequency; its antenna height.
     EXPECT_NE(kml.find("<Placemark>\r\n        <styleUrl>#txs</styleUrl>\r\n        <name>R&amp;D</name>\r\n"
                        "        <description>99.500 MHz</description>\r\n"),
               std::string::npos);
     EXPECT_NE(kml.find("<coordinates>15.6,38.25,30</coordinates>"), std::string::npos);
     EXPECT_EQ(kml.substr(kml.size() - 38), "</Placemark>\r\n</Document>\r\n</kml>\r\n \r\n");
+}
+
+// A row with one coordinate only is no point and gets no placemark; one whose coordinate does not
+// read is refused by its box before anything is written. Neither is ever placed at 0, 0.
+TEST(PointsKml, NoPlacemarkAtZeroForARowWithoutAReadableCoordinate) {
+    struct Case {
+        StudyPoint row;
+        std::string refusal;  // the export's message; empty: exported without the row
+    };
+    const Case cases[] = {
+        {{"Half", "E 15\u00B043'00.0''", ""}, ""},
+        {{"Other half", "", "N 38\u00B015'00.0''"}, ""},
+        {{"Letters", "abc", "N 38\u00B015'00.0''"}, "Long. of point 2"},
+        {{"Cut", "E 15\u00B043'00.0''", "N 38\u00B0"}, "Latit. of point 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.Name);
+        PointStudyState study = RowsOneAndThree();
+        study.Point(1) = c.row;
+        test::SetFiguresOfNow(study, {{0, 0, "50.5"}, {2, 0, "70.5"}});
+        const StationSlots stations = Stations();
+        const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
+        EXPECT_EQ(Count(kml, "<styleUrl>#points</styleUrl>"), 2u);
+        EXPECT_EQ(kml.find("<coordinates>0,0"), std::string::npos);
+        EXPECT_EQ(kml.find("<name>P2: "), std::string::npos);
+
+        test::TempFolder folder;
+        ScriptedInteraction ui;
+        const std::string path = ExportPointsKml(ui, study, test::SomeColumnInputs(), stations, folder.Path());
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(path.empty());
+            EXPECT_TRUE(ui.Messages().empty());
+        } else {
+            EXPECT_EQ(path, "");
+            ASSERT_EQ(ui.Messages().size(), 1u);
+            EXPECT_NE(ui.Messages()[0].find(c.refusal), std::string::npos) << ui.Messages()[0];
+            EXPECT_TRUE(ui.launched.empty());
+        }
+    }
 }
 
 TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSplit) {
@@ -183,7 +224,7 @@ TEST(PointsKml, AfterDelayTheUnitIsMicrosecondsAndAClosingCdataMarkInANameIsSpli
     stations.Slot(2).TxSiteName = "X]]>Y";
     const std::string kml = PointsKml(study, test::SomeColumnInputs(), stations);
     EXPECT_NE(kml.find("&nbsp;12.0</font></b><font face='Geneva' size='1'>&nbsp;\u00B5S]]>\r\n"), std::string::npos);
-    EXPECT_EQ(Count(kml, "&nbsp;\u00B5S]]>\r\n"), 9u);
+    EXPECT_EQ(Count(kml, "&nbsp;\u00B5S]]>\r\n"), 6u) << "three slots for each of the two points";
     EXPECT_EQ(Count(kml, "dB\u00B5V/m"), 0u);
     EXPECT_NE(kml.find("<i>3:X]]]]><![CDATA[>Y</i>"), std::string::npos);
     EXPECT_NE(kml.find("<name>X]]&gt;Y</name>"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <optional>
 
 namespace nebw::NEBW_UNIT {
@@ -98,6 +100,29 @@ TEST(ReportPageLayout, TransmittersShowOnlyOnTheMapEdgesIncluded) {
             EXPECT_NEAR(at->left, c.x * 3.59 - 6.5, 1e-9);
             EXPECT_NEAR(at->top, (200 - c.y) * 3.59 - 6.5, 1e-9);
         }
+    }
+}
+
+// The measurement panel's caption box grows with the widest caption, the value box keeping the
+// rest of the row up to 300 and never less than its minimum; a width that is no number keeps the
+// design split.
+TEST(ReportPageLayout, MeasureRowsGiveTheWidestCaptionItsWidth) {
+    const struct {
+        double widest;
+        int captionWidth, valueLeft, valueWidth;
+    } cases[] = {
+        {0, 145, 155, 145},      {120.4, 145, 155, 145}, {143, 145, 155, 145},
+        {143.2, 146, 156, 144},  {171.3, 174, 184, 116}, {400, 210, 220, 80},
+        {std::nan(""), 145, 155, 145}, {-5, 145, 155, 145},
+    };
+    for (const auto& c : cases) {
+        const MeasureRowSplit split = SplitMeasureRows(c.widest);
+        EXPECT_EQ(split.captionLeft, 5) << c.widest;
+        EXPECT_EQ(split.captionWidth, c.captionWidth) << c.widest;
+        EXPECT_EQ(split.valueLeft, c.valueLeft) << c.widest;
+        EXPECT_EQ(split.valueWidth, c.valueWidth) << c.widest;
+        EXPECT_EQ(split.valueLeft + split.valueWidth, kMeasureRowsRight);
+        EXPECT_LE(split.valueLeft + split.valueWidth, kReportColumnWidth);
     }
 }
 

@@ -493,6 +493,13 @@ TEST(StationEditorCommit, APositionThatIsNoCoordinateIsRefusedNamingTheBoxAndNot
         EditorFixture f;
         const StationRecord before = f.stations.Slot(1);
         f.editor.controls.posta[static_cast<std::size_t>(c.box)] = c.text;
+        // The site view is refused by the same box, before any file is written: never a view at 0, 0.
+        f.ui.shown.clear();
+        f.editor.Image1_Click();
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{ReadCoordinateBox(c.box == 0 ? "Longitude" : "Latitude",
+                                                                                c.text, c.box).refusal});
+        EXPECT_TRUE(f.ui.launched.empty());
+        EXPECT_TRUE(f.editor.controls.Image1);
         f.ui.shown.clear();
         EXPECT_FALSE(f.Store());
         EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{ReadCoordinateBox(c.box == 0 ? "Longitude" : "Latitude",

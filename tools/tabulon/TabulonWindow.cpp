@@ -1,6 +1,7 @@
 #include "tabulon/TabulonWindow.h"
 
 #include "core/TextFile.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
 
 #include <QApplication>
@@ -158,18 +159,11 @@ void Form1::OpenFolder(const std::string& folder) {
 }
 
 IndexRun Form1::Command1_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The closing message shows with the normal pointer: the seam lifts the hourglass for it.
+    const WaitCursor hourglass;
     const QString point = QLocale().decimalPoint();
     const char separator = point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-    IndexRun run;
-    try {
-        run = BuildProjectIndex(folder_, StartFolder(home_), separator, ui_);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    return run;
+    return BuildProjectIndex(folder_, StartFolder(home_), separator, ui_);
 }
 
 }  // namespace nebw::tabulon

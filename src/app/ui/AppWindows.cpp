@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/ProjectFlowsOf.h"
+#include "core/ui/ColourDialog.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/ui/QtColour.h"
@@ -45,7 +46,6 @@
 #include "studies/ui/StudySettingsWindow.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,11 +57,7 @@ namespace nebw {
 
 namespace {
 
-std::optional<std::int32_t> AskColour(std::int32_t initial) {
-    const QColor chosen = QColorDialog::getColor(ToQColor(initial));
-    if (!chosen.isValid()) return std::nullopt;
-    return FromQColor(chosen);
-}
+std::optional<std::int32_t> AskColour(std::int32_t initial) { return ChooseColour(initial); }
 
 template <class W>
 void Drop(QPointer<W>& window) {

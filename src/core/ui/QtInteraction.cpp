@@ -1,4 +1,7 @@
 #include "core/ui/QtInteraction.h"
+#include "core/ExportedFile.h"
+#include "core/FileFields.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace nebw {
 
@@ -95,15 +99,6 @@ QPageSize::PageSizeId PaperId(int paperSize) {
     return paperSize == kPaperA3 ? QPageSize::A3 : QPageSize::A4;
 }
 
-// A question or a message is answered with the pointer, whatever hourglass the command that asks
-// has put up: the arrow is stacked over it for as long as the box is open.
-struct ArrowWhileAsking {
-    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
-    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
-};
-
 }  // namespace
 
 QString FileFilterText(const std::vector<FileFilter>& filters) {
@@ -124,29 +119,32 @@ QString FileFilterText(const std::vector<FileFilter>& filters) {
 
 QtInteraction::QtInteraction(QWidget* parent) : parent_(parent) {}
 
-QtInteraction::~QtInteraction() { EndPrintCommand(); }
+QtInteraction::~QtInteraction() {
+    // A document still open is finished quietly: there is no one left to tell.
+    if (pdfPainter_) pdfPainter_->end();
+}
 
 void QtInteraction::Message(const std::string& text, const std::string& title, MessageIcon icon) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QMessageBox box(ToQt(icon), Qs(title), Qs(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 Answer QtInteraction::AskYesNo(const std::string& text, const std::string& title) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Yes | QMessageBox::No);
     return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer QtInteraction::AskOkCancel(const std::string& text, const std::string& title) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     auto r = QMessageBox::question(parent_, Qs(title), Qs(text), QMessageBox::Ok | QMessageBox::Cancel);
     return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 std::optional<std::string> QtInteraction::InputText(const std::string& prompt, const std::string& title,
                                                     const std::string& initial) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     bool ok = false;
     QString s = QInputDialog::getText(parent_, Qs(title), Qs(prompt), QLineEdit::Normal, Qs(initial), &ok);
     if (!ok) return std::nullopt;
@@ -155,7 +153,7 @@ std::optional<std::string> QtInteraction::InputText(const std::string& prompt, c
 
 std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
                                                          const std::vector<FileFilter>& filters) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QString s = QFileDialog::getOpenFileName(parent_, Qs(title), Qs(folder), FileFilterText(filters));
     if (s.isEmpty()) return std::nullopt;
     return s.toStdString();
@@ -163,7 +161,7 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
 
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
-    const ArrowWhileAsking arrow;
+    const NormalPointer pointer;
     QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FileFilterText(filters), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
     if (s.isEmpty()) return std::nullopt;
@@ -218,6 +216,7 @@ std::vector<std::string> QtInteraction::InstalledPrinters() {
 
 std::optional<PrinterChoice> QtInteraction::ChoosePrinter(const std::string& current, bool showPaperSize) {
     if (!choosePrinter) return std::nullopt;
+    const NormalPointer pointer;
     return choosePrinter(current, showPaperSize);
 }
 
@@ -263,9 +262,11 @@ PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
             pdfRefused_ = true;
             return PrintResult::Cancelled;
         }
+        // A name typed without ".pdf" gets it, as the dialog's filter promises.
+        pdfPath_ = WithExtension(*file, ".pdf");
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(Qs(*file));
+        printer->setOutputFileName(Qs(pdfPath_));
         printer->setResolution(1200);  // fixed for the whole file; drawings stay vector
         PrintJob layout = job;
         layout.dpi = 0;
@@ -294,10 +295,16 @@ PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
 }
 
 void QtInteraction::EndPrintCommand() {
-    if (pdfPainter_) pdfPainter_->end();
+    // The file is whole only once its painter ends: then the strip says where it is, as after
+    // every export (the dialog may have been answered with its suggestion, unread).
+    const bool open = pdfPainter_ != nullptr;
+    const bool written = open && pdfPainter_->end();
     pdfPainter_.reset();
     pdf_.reset();
     pdfRefused_ = false;
+    const std::string path = std::exchange(pdfPath_, std::string());
+    if (written) SetStatus(kExportedFileStatus + QFileInfo(Qs(path)).absoluteFilePath().toStdString());
+    else if (open) Message("Printing on " + std::string(kPdfFilePrinter) + " failed\n" + path, "NEBW", MessageIcon::Critical);
 }
 
 void ApplyJobSettings(QPrinter& printer, const PrintJob& job) {

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<QPrinter> pdf_;
     std::unique_ptr<QPainter> pdfPainter_;
     bool pdfRefused_ = false;  // the command's file choice was cancelled: its pages print nowhere
+    std::string pdfPath_;      // the file of pdf_
 };
 
 // Print's work once the printer is chosen (tests hand it a PDF file printer): the job's

@@ -12,6 +12,7 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/ExportedFile.h"
+#include "core/FileFields.h"
 #include "core/KmlFile.h"
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
@@ -73,12 +74,6 @@ bool WriteTileImage(const PixelSurface& tile, const std::string& base) {
     return made;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-
 }  // namespace
 
 int MapCanvas::ExportCells() const {
@@ -121,7 +116,8 @@ void MapCanvas::ExportKmz(int n) {
     const std::optional<std::string> chosen = ui_.ChooseSaveFile(
         "Export to Google", JoinPath(appPath, state_.project.PrjName + ".KMZ"), {{"File KMZ", {"*.KMZ"}}});
     if (!chosen) return;
-    const std::string F = *chosen;
+    // A name typed without ".kmz" gets it: the inner document is named from the whole base name.
+    const std::string F = WithExtension(*chosen, ".kmz");
     const std::string Fn = FileNameOf(F);
     const std::string B = KmzArchiveBase(Fn);
     // The archive is the file the user chose: the question below is about it, and it is where the

@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "core/Coordinates.h"
+#include "core/FileFields.h"
 #include "core/FieldStrength.h"
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
@@ -352,7 +353,7 @@ void MapCanvas::SavePolygonCommand() {
     const std::filesystem::path suggested = std::filesystem::path(state_.settings.PolygonFolder) / "Polig.pol";
     std::optional<std::string> path = ui_.ChooseSaveFile("Save Polygon", suggested.string(), {{"File pol", {"*.pol"}}});
     if (!path || path->empty()) return;
-    if (std::filesystem::path(*path).extension().empty()) *path += ".pol";
+    *path = WithExtension(*path, ".pol");  // the open dialog lists .pol files only
     const bool written = SavePolygonFile(*path, polygon, ui_);
     if (written) {
         state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();

@@ -892,13 +892,19 @@ void Form13::ExportText(TextExport kind) {
         windows_->SaveINI();
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Text);
+        // The strip names the file this export wrote, or says it failed: never an earlier name.
         try {
             if (kind == TextExport::Txt) WriteMeasureTxtExport(path, rows);
             else WriteMeasureXyzExport(path, rows);
         } catch (const FileError& e) {
+            ui.SetStatus(kExportFailedStatus + path);
             ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
             return;
+        } catch (...) {
+            ui.SetStatus(kExportFailedStatus + path);
+            throw;
         }
+        ui.SetStatus(kExportedFileStatus + path);
         Check2->setEnabled(true);
     });
 }
@@ -912,9 +918,11 @@ void Form13::Image2_Click() {
         const std::string& MeasFolder = state_.settings.MeasFolder;
         const std::string& appPath = state_.program.AppPath;
         std::string kml;
+        const std::string folder = MeasFolder.empty() ? appPath : MeasFolder;
         try {
-            kml = WriteMeasureKml(MeasFolder.empty() ? appPath : MeasFolder, rows, appPath);
+            kml = WriteMeasureKml(folder, rows, appPath);
         } catch (const FileError& e) {
+            windows_->ui.SetStatus(kExportFailedStatus + JoinPath(folder, kMeasureKmlFileName));
             windows_->ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
             return;
         }

@@ -435,18 +435,19 @@ void Form09::LoadProjectFolder() {
         }
         listing_ = true;
         EvBar->setText("Checking files for compatibility....");
-        const std::optional<std::vector<ListedProject>> rows =
-            ListProjectFolder(Std(PrjDirName->text()), state_.project.PrjService, [this](const ListedProject& row) {
+        const std::string folder = Std(PrjDirName->text());
+        const ProjectFolderListing listing =
+            ListProjectFolder(folder, state_.project.PrjService, [this](const ListedProject& row) {
                 state_.multiProject.MpProjectList.push_back(row.file);
                 AddRow(row.name, WantedTxCaption(row.wantedTx));
                 ui_.Yield();
             });
         listing_ = false;
-        if (!rows) {
-            EvBar->clear();
-            return;  // no project file at all
-        }
         EvBar->clear();
+        // An empty list says why, naming the folder: a planner who picked the wrong one sees it.
+        if (const std::string why = UnlistedFolderMessage(folder, state_.project.PrjService, listing); !why.empty())
+            ui_.Message(why);
+        if (listing.projectFiles == 0) return;  // no project file at all
         lblMPTB->setText("0");
         if (mp.MpProjectList.size() < 2) return;  // a run needs two projects
         Image6->show();

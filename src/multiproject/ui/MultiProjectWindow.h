@@ -93,6 +93,8 @@ public:
     bool LoadPlantsTable(const std::string& path);
     // Whether row i is shown (a plants-table line without a station has a hidden row).
     bool RowListed(int i) const;
+    // Whether a shown row is ticked: Perform Study runs only then.
+    bool AnyRowTicked() const;
 
     // Rows, for the listings and the runs. Clearing empties MpProjectList and MpRows.
     void ClearRows();

@@ -77,9 +77,21 @@ void Form09::PerformStudy() {
             windows_.ui.Message(kNoTerrainRunMessage);
             return;
         }
-        if (BoxNumber(Std(lblMPTB->text())).value_or(0) != 0) RunStationTable();
+        const bool stationTable = BoxNumber(Std(lblMPTB->text())).value_or(0) != 0;
+        // Nothing is removed or started for a list with no row ticked.
+        if (!AnyRowTicked()) {
+            windows_.ui.Message(stationTable ? kNoStationTickedMessage : kNoProjectTickedMessage);
+            return;
+        }
+        if (stationTable) RunStationTable();
         else RunProjectFolder();
     });
+}
+
+bool Form09::AnyRowTicked() const {
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowListed(i) && RowSelected(i)) return true;
+    return false;
 }
 
 bool Form09::ClearRunFiles() {

@@ -22,6 +22,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,10 @@
 namespace nebw {
 
 namespace {
+
+// The measurement panel's rows: captions lac41..lac44, values lav41..lav44.
+constexpr int kMeasureRows = 4;
+constexpr int kFirstMeasureRow = 41;
 
 // Windows fonts of the page as this system has them.
 constexpr const char* kSans = "DejaVu Sans";
@@ -92,13 +100,24 @@ PrintA4::PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* pa
     : QWidget(parent, Qt::Window), state_(state), ui_(ui), main_(main) {
     setObjectName("PrintA4");
     setWindowTitle("Print Preview");
-    setAutoFillBackground(true);
-    QPalette white = palette();
+    // The page is as large as the paper's printable area: the window shows it in a scroll view
+    // that fits the screen.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("PreviewScroll");
+    scroll_->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    page_ = new QWidget;
+    page_->setObjectName("Page");
+    page_->setAutoFillBackground(true);
+    QPalette white = page_->palette();
     white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setFont(PageFont(8.25));
+    page_->setPalette(white);
+    page_->setFont(PageFont(8.25));
+    scroll_->setWidget(page_);
 
-    Picture1 = PagePanel("Picture1", this);
+    Picture1 = PagePanel("Picture1", page_);
     imgMain = Caption("imgMain", "", QRect(2, 2, 10, 10), Picture1);
     imgMain->setScaledContents(true);
     // Element 0 of each marker set exists from the start, hidden.
@@ -157,13 +176,13 @@ MapLine* PrintA4::Edge(int i) {
 }
 
 void PrintA4::BuildPanels() {
-    picLogo = PagePanel("picLogo", this);
+    picLogo = PagePanel("picLogo", page_);
     picLogo->resize(kReportColumnWidth, kReportLogoHeight);
     ZezuDU = Caption("ZezuDU", "", QRect(8, 2, 300, 76), picLogo);
     ZezuDU->setScaledContents(true);
 
     // One station.
-    picTxPar = PagePanel("picTxPar", this);
+    picTxPar = PagePanel("picTxPar", page_);
     picTxPar->resize(kReportColumnWidth, 369);
     QLabel* title = PageLabel("Label23_0", "", QRect(2, 2, 314, 17), PageFont(8.25, true), picTxPar);
     title->setStyleSheet("color: rgb(128,0,0); background: transparent;");
@@ -198,7 +217,7 @@ void PrintA4::BuildPanels() {
     }
 
     // The station table.
-    picMTxPar = PagePanel("picMTxPar", this);
+    picMTxPar = PagePanel("picMTxPar", page_);
     picMTxPar->resize(kReportColumnWidth, 388);
     QLabel* tableTitle = PageLabel("Label23_1", "", QRect(2, 2, 314, 17), PageFont(8.25, true, "Liberation Sans"), picMTxPar);
     tableTitle->setStyleSheet("color: rgb(192,64,0); background: transparent;");
@@ -232,7 +251,7 @@ void PrintA4::BuildPanels() {
     }
 
     // The measurement panel.
-    picMeasure = PagePanel("picMeasure", this);
+    picMeasure = PagePanel("picMeasure", page_);
     picMeasure->resize(kReportColumnWidth, 177);
     picMeasure->hide();
     QLabel* measureTitle = PageLabel("Label8", "TRAVEL CHECK MEASURES", QRect(2, 2, 311, 18), PageFont(9.75),
@@ -245,15 +264,19 @@ void PrintA4::BuildPanels() {
         ->setStyleSheet("color: blue;");
     const char* measureCaptions[] = {"Selected Frequency :", "Selected RDS-PI :", "Filter on Center :",
                                      "Offset Field (K Rx Ant) :"};
-    for (int r = 0; r < 4; ++r) {
-        PageLabel(Indexed("lac", 41 + r), measureCaptions[r], QRect(5, 70 + 25 * r, 145, 22), PageFont(9.75),
-                  picMeasure, Qt::AlignRight | Qt::AlignVCenter);
-        PageLabel(Indexed("lav", 41 + r), "", QRect(155, 70 + 25 * r, 145, 22), PageFont(9, true), picMeasure)
+    const MeasureRowSplit split;  // until the captions are known
+    for (int r = 0; r < kMeasureRows; ++r) {
+        const int y = 70 + 25 * r;
+        PageLabel(Indexed("lac", kFirstMeasureRow + r), measureCaptions[r], QRect(split.captionLeft, y, split.captionWidth, 22),
+                  PageFont(9.75), picMeasure, Qt::AlignRight | Qt::AlignVCenter);
+        PageLabel(Indexed("lav", kFirstMeasureRow + r), "", QRect(split.valueLeft, y, split.valueWidth, 22), PageFont(9, true),
+                  picMeasure)
             ->setStyleSheet("color: blue;");
     }
+    FitMeasureRows();
 
     // The legend.
-    picLgnd = PagePanel("picLgnd", this);
+    picLgnd = PagePanel("picLgnd", page_);
     picLgnd->resize(kReportColumnWidth, kReportLegendHeight);
     Text4 = new NotesBox(400, picLgnd);
     Text4->setObjectName("Text4");
@@ -302,13 +325,17 @@ void PrintA4::BuildPanels() {
     image2->setPixmap(mark);
 
     // The protection-point panel, over the legend after a check.
-    picPdv = PagePanel("picPdv", this, false);
+    picPdv = PagePanel("picPdv", page_, false);
     picPdv->resize(249, kReportPdvHeight);
     picPdv->hide();
     PageLabel("Label12", "PDV", QRect(0, 0, 60, 14), PageFont(8.25, true), picPdv);
     PageLabel("Label2", "", QRect(0, 0, 132, 14), PageFont(8.25, true), picPdv);
-    PageLabel("Label13", "Modello Propagazione", QRect(0, 24, 113, 14), PageFont(8.25), picPdv);
-    pdvmodprop = PageLabel("pdvmodprop", "", QRect(113, 24, 113, 14), PageFont(8.25, true), picPdv);
+    // The caption as wide as its text needs in the page font, the model's name after it.
+    const QString modelCaption = "Modello Propagazione";
+    const int modelCaptionWidth = static_cast<int>(std::ceil(QFontMetricsF(PageFont(8.25)).horizontalAdvance(modelCaption))) + 2;
+    PageLabel("Label13", modelCaption, QRect(0, 24, modelCaptionWidth, 14), PageFont(8.25), picPdv);
+    pdvmodprop = PageLabel("pdvmodprop", "", QRect(modelCaptionWidth + 4, 24, 245 - modelCaptionWidth, 14),
+                           PageFont(8.25, true), picPdv);
     const struct {
         const char* name;
         const char* text;
@@ -329,7 +356,7 @@ void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, i
                                 int printableHeightTwips) {
     layout_ = LayOutReportPage(printableWidthTwips, printableHeightTwips, state_.map.MapGridSize);
     const ReportPageLayout& p = layout_;
-    setFixedSize(p.W, p.H);
+    page_->setFixedSize(p.W, p.H);
     Picture1->setGeometry(p.XM, p.YM, p.S, p.S);
     imgMain->setGeometry(Geometry(p.imgMain));
     // The map picture itself, stretched to the frame; the clipboard is never used.
@@ -354,10 +381,29 @@ void PrintA4::ComposeReportPage(const MainViewShown& shown, const QImage& map, i
     }
     PlaceMapMarkers(shown);
     CopyControlState(shown);
+    FitMeasureRows();
     PlaceTxMarker(shown);
     picMTxPar->setVisible(shown.picMTxPar);
     picTxPar->setVisible(shown.picTxPar);
     picMeasure->setVisible(shown.picMeasure);
+}
+
+void PrintA4::FitMeasureRows() {
+    // The captions are the main window's (FM or DAB viewer): the split follows the widest.
+    std::vector<std::pair<QLabel*, QLabel*>> rows;
+    double widest = 0;
+    for (int r = 0; r < kMeasureRows; ++r) {
+        auto* caption = picMeasure->findChild<QLabel*>(Indexed("lac", kFirstMeasureRow + r));
+        auto* value = picMeasure->findChild<QLabel*>(Indexed("lav", kFirstMeasureRow + r));
+        if (!caption || !value) continue;
+        widest = std::max(widest, QFontMetricsF(caption->font()).horizontalAdvance(caption->text()));
+        rows.emplace_back(caption, value);
+    }
+    const MeasureRowSplit split = SplitMeasureRows(widest);
+    for (auto& [caption, value] : rows) {
+        caption->setGeometry(split.captionLeft, caption->y(), split.captionWidth, caption->height());
+        value->setGeometry(split.valueLeft, value->y(), split.valueWidth, value->height());
+    }
 }
 
 void PrintA4::PlaceMapMarkers(const MainViewShown& shown) {
@@ -560,6 +606,20 @@ void PrintA4::Cleanup() {
     state_.startup.CurrentPrinter = state_.startup.AppSavedPrinter;
 }
 
+void PrintA4::ShowPreview() {
+    QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), page_->size());
+    show();
+    // The title bar and borders are the window system's, known once the window is shown.
+    const QSize frame = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
+    const int border = 2 * scroll_->frameWidth();
+    const QSize whole = page_->size() + QSize(border, border);
+    const QSize shown = whole.boundedTo(room.size() - frame);
+    resize(shown);
+    move(room.left() + std::max(0, (room.width() - shown.width() - frame.width()) / 2),
+         room.top() + std::max(0, (room.height() - shown.height() - frame.height()) / 2));
+}
+
 void PrintA4::Print1stPage() {
     StartupState& startup = state_.startup;
     if (const auto saved = FindSavedPrinter(ui_.InstalledPrinters(), startup.CurrentPrinter))
@@ -586,7 +646,7 @@ void PrintA4::Print1stPage() {
         main_.ShowStatusText("");
         ui_.Yield();
 
-        show();
+        ShowPreview();
         if (ui_.AskYesNo("Print?", "Print Preview") == Answer::Yes) {
             bool cancelled = false;  // a cancel ends the printing quietly, page 2 included
             auto printPage = [&](QWidget& page, int dpi) {
@@ -604,7 +664,7 @@ void PrintA4::Print1stPage() {
                     throw std::runtime_error("Printing on " + choice->printer + " failed");
                 cancelled = result == PrintResult::Cancelled;
             };
-            for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*this, 0);
+            for (int copy = 0; copy < choice->NrCopie; ++copy) printPage(*page_, 0);
             int ticked = 0;
             for (int i = 0; i <= state_.stations.TxLast && i < 20; ++i)
                 if (state_.studies.columns.txEnable[static_cast<std::size_t>(i)]) ++ticked;

@@ -17,6 +17,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 
 namespace nebw {
 
@@ -49,6 +50,12 @@ public:
     Form19* StationTablePage() const { return form19_.get(); }
 
     const ReportPageLayout& Layout() const { return layout_; }
+    // The page as printed, inside the window's scroll view.
+    QWidget* Page() const { return page_; }
+    QScrollArea* PreviewScroll() const { return scroll_; }
+    // Shows the window over the page, as large as the page or the screen's free area allows,
+    // whichever is smaller; the rest of the page is reached by scrolling.
+    void ShowPreview();
 
     QFrame* Picture1;
     QLabel* imgMain;
@@ -76,6 +83,8 @@ private:
     void PlaceMapMarkers(const MainViewShown& shown);
     void CopyControlState(const MainViewShown& shown);
     void PlaceTxMarker(const MainViewShown& shown);
+    // The measurement panel's rows split so that the widest caption shows whole.
+    void FitMeasureRows();
     void Cleanup();
 
     AppState& state_;
@@ -83,6 +92,8 @@ private:
     Form01& main_;
     ReportPageLayout layout_;
     std::unique_ptr<Form19> form19_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* page_ = nullptr;
 };
 
 }  // namespace nebw

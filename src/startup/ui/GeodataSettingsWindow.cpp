@@ -1,4 +1,5 @@
 #include "startup/ui/GeodataSettingsWindow.h"
+#include "core/ui/ColourDialog.h"
 #include "core/ui/QtColour.h"
 
 #include "core/Interaction.h"
@@ -9,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
-#include <QColorDialog>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -39,11 +39,7 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
     : QWidget(parent, Qt::Window), settings_(settings), appPath_(std::move(appPath)), ui_(ui) {
     setObjectName("FormGeoDet");
     setWindowTitle("Setting Geo Details");
-    chooseColour = [this](std::int32_t current) -> std::optional<std::int32_t> {
-        const QColor chosen = QColorDialog::getColor(ToQColor(current), this);
-        if (!chosen.isValid()) return std::nullopt;
-        return FromQColor(chosen);
-    };
+    chooseColour = [this](std::int32_t current) { return ChooseColour(current, this); };
 
     auto* heading = new QLabel("GeoDetail Set", this);
     heading->setObjectName("lblTitle");

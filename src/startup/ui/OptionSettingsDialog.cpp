@@ -1,4 +1,5 @@
 #include "startup/ui/OptionSettingsDialog.h"
+#include "core/ui/ColourDialog.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
 #include "startup/ui/CofdmWindow.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -94,11 +94,7 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
     setFont(QFont("DejaVu Sans", 8));
     setFixedSize(kWidth, kHeight);
 
-    chooseColour = [this](std::int32_t initial) -> std::optional<std::int32_t> {
-        const QColor chosen = QColorDialog::getColor(ToQColor(initial), this);
-        if (!chosen.isValid()) return std::nullopt;
-        return FromQColor(chosen);
-    };
+    chooseColour = [this](std::int32_t initial) { return ChooseColour(initial, this); };
 
     const char* const pageNames[] = {"Field", "Terrain", "Interfer.", "Quality", "Differen."};
     const char* const buttonNames[] = {"Command6", "Command15", "Command26", "Command34", "Command42"};

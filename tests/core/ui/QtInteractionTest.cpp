@@ -1,4 +1,5 @@
 #include "core/ui/QtInteraction.h"
+#include "core/ui/ColourDialog.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,20 +13,30 @@
 namespace nebw::NEBW_UNIT {
 namespace {
 
-// The pointer shape while the box a call opens is showing; the box is then closed with Escape.
-std::optional<Qt::CursorShape> PointerWhileOpen(const std::function<void()>& ask) {
-    std::optional<Qt::CursorShape> seen;
+// The pointer a box shows while it is open (none: the normal one, each widget's own); the box is
+// then closed with Escape.
+struct PointerSeen {
+    bool open = false;                   // a box was there to see
+    std::optional<Qt::CursorShape> shape;  // the application-wide pointer over it, if any
+};
+PointerSeen PointerWhileOpen(const std::function<void()>& ask) {
+    PointerSeen seen;
     QTimer::singleShot(0, [&] {
-        if (const QCursor* c = QApplication::overrideCursor()) seen = c->shape();
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        if (const QCursor* c = QApplication::overrideCursor()) seen.shape = c->shape();
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            seen.open = true;
+            box->close();
+        }
     });
     ask();
     return seen;
 }
 
-// A command under the hourglass that says or asks something shows its box with the arrow, and
-// gets its hourglass back once the box is answered.
-TEST(QtInteraction, BoxesShowTheArrowOverACommandsHourglass) {
+// A command under the hourglass (one, or a study's inside a command's) that says or asks
+// something, or opens a colour dialog, shows it with the normal pointer, and gets its pointers
+// back, in their order, once the box is answered. Before, an arrow was stacked over the
+// hourglass, which the box's own pointers (the text cursor of an input box) never showed through.
+TEST(QtInteraction, BoxesShowTheNormalPointerOverACommandsHourglass) {
     QtInteraction qt;
     UserInteraction& ui = qt;  // the seam, as commands call it
     const std::function<void()> asks[] = {
@@ -33,15 +44,29 @@ TEST(QtInteraction, BoxesShowTheArrowOverACommandsHourglass) {
         [&] { ui.AskYesNo("Overwrite?"); },
         [&] { ui.AskOkCancel("Go on?"); },
         [&] { ui.InputText("Name", "NEBW", ""); },
+        [] { ChooseColour(0x0000FF); },  // the windows' colour dialog, outside the seam
     };
     for (const auto& ask : asks) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        EXPECT_EQ(PointerWhileOpen(ask), Qt::ArrowCursor);
-        ASSERT_NE(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        QApplication::restoreOverrideCursor();
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        for (int stacked = 1; stacked <= 2; ++stacked) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (stacked == 2) QApplication::setOverrideCursor(Qt::BusyCursor);
+            const PointerSeen seen = PointerWhileOpen(ask);
+            EXPECT_TRUE(seen.open);
+            EXPECT_EQ(seen.shape, std::nullopt) << stacked;
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            if (stacked == 2) {
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+                QApplication::restoreOverrideCursor();
+            }
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QApplication::restoreOverrideCursor();
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
     }
+    // Without an hourglass nothing is stacked or left behind.
+    EXPECT_TRUE(PointerWhileOpen([&] { ui.Message("Done"); }).open);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Each filter shows its patterns once, whether or not its description names them already.

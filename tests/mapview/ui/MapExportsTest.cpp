@@ -137,6 +137,37 @@ TEST(MapExports, KmzArchiveInTheProgramFolder) {
     KeepSample(archive, "export-sample.kmz");
 }
 
+// A name typed without ".kmz" gets it, and the document inside is named from the whole base name
+// (it was an archive "myproject" holding "mypro.kml"); ".kmz" in any letter case stays as typed.
+TEST(MapExports, ANameWithoutItsExtensionGetsItAndTheDocumentTheWholeName) {
+    if (!fs::exists("/usr/bin/unzip")) GTEST_SKIP() << "unzip needed";
+    struct Case {
+        const char* typed;
+        const char* archive;
+        const char* base;
+    };
+    for (const Case& c : {Case{"myproject", "myproject.kmz", "myproject"}, Case{"Study.kmz", "Study.kmz", "Study"},
+                          Case{"Mixed.Kmz", "Mixed.Kmz", "Mixed"}}) {
+        SCOPED_TRACE(c.typed);
+        Sample s("200");
+        ShowCoverage(s);
+        s.ui.files = {s.app.File(c.typed)};
+        s.main->Bar().Entry("kmlgen")->trigger();
+        ASSERT_EQ(s.ui.Messages(), std::vector<std::string>{});
+        const std::string archive = s.app.File(c.archive);
+        ASSERT_TRUE(fs::is_regular_file(archive));
+        if (std::string(c.typed) != c.archive) {
+            EXPECT_FALSE(fs::exists(s.app.File(c.typed)));
+        }
+        EXPECT_EQ(s.ui.launched, std::vector<std::string>{archive});
+        EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + archive);
+        const std::string base = c.base;
+        std::vector<std::string> expected{base + ".kml", base + "00.png", "lgd.bmp"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(archive), expected);
+    }
+}
+
 TEST(MapExports, BlanksInTheNameAndCancelOrNo) {
     if (!fs::exists("/usr/bin/unzip")) GTEST_SKIP() << "unzip needed";
     Sample s("200");

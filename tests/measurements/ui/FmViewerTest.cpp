@@ -351,6 +351,8 @@ TEST(FmViewer, TextAndKmlExports) {
     EXPECT_EQ(s.state.settings.MeasFolder, out);
     EXPECT_NE(ReadFileBytes(s.app.File("neb.ini")).value_or("").find(out), std::string::npos);
     EXPECT_TRUE(viewer.Check2->isEnabled());
+    ASSERT_FALSE(s.ui.statusTexts.empty());
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + txt) << "named on the status strip";
 
     // Three fields after the line "4"; then the same name again, No to the question keeps it.
     s.ui.files.push_back(JoinPath(out, "tour.xyz"));
@@ -360,6 +362,7 @@ TEST(FmViewer, TextAndKmlExports) {
     ASSERT_EQ(points.size(), static_cast<std::size_t>(kLogSamples) + 1);
     EXPECT_EQ(points[0], "4");
     EXPECT_EQ(points[1], "015.554694;38.1925;086");
+    EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + xyz) << "the file just written, not the one before";
     const std::string before = *ReadFileBytes(xyz);
     s.ui.files.push_back(xyz);
     s.ui.answers.push_back(Answer::No);
@@ -397,6 +400,19 @@ TEST(FmViewer, TextAndKmlExports) {
     ASSERT_EQ(s.ui.Messages().size(), 1u);
     EXPECT_EQ(s.ui.Messages()[0].rfind("75: ", 0), 0u) << s.ui.Messages()[0];
     EXPECT_EQ(s.ui.launched.size(), launches);
+    EXPECT_EQ(s.ui.statusTexts.back(), "Export failed: " + kml) << "no earlier name left on the strip";
+
+    // After a text export that cannot write its file, the strip says so rather than naming
+    // the KML written before it.
+    fs::remove_all(kml);
+    viewer.Image2->click();
+    ASSERT_EQ(s.ui.statusTexts.back(), "File written: " + kml);
+    const std::string blocked = JoinPath(out, "held.TXT");
+    fs::create_directories(JoinPath(blocked, "inside"));
+    s.ui.files.push_back(blocked);  // a folder of that name: no file to ask about, none written
+    viewer.Image1->click();
+    EXPECT_EQ(s.ui.statusTexts.back(), "Export failed: " + blocked);
+    EXPECT_EQ(s.ui.Messages().size(), 2u);
 
     // During a study no export starts.
     s.state.studies.StudyRunning = true;

@@ -166,6 +166,67 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
     window.Form_Unload();
 }
 
+// A listing that lists nothing says why, naming the folder; Perform Study over a list with no row
+// ticked says what to do and removes or starts nothing.
+TEST(Form09, AnEmptyListingAndAStudyWithNoRowTickedSayWhy) {
+    Shell s;
+    test::TempFolder& app = s.app;
+    s.state.project.PrjService = "RADIO";
+    ScriptedInteraction& ui = s.ui;
+    Form09& window = s.Window();
+    window.show();
+    QApplication::processEvents();
+
+    test::TempFolder none;
+    none.Write("notes.txt", "x");
+    test::TempFolder refused;
+    refused.Write("a.neb", "not a project");
+    refused.Write("b.NEB", "");
+    struct Listing {
+        const test::TempFolder* folder;
+        std::string said;  // after the folder's line
+    };
+    for (const Listing& l : {Listing{&none, ""},
+                             Listing{&refused, "\n2 project files were refused: unreadable, of an older format, of "
+                                               "another service than RADIO or without a wanted transmitter."}}) {
+        ui.shown.clear();
+        window.PrjDirName->setText(QString::fromStdString(l.folder->Path()));
+        window.LoadProjectFolder();
+        const std::string start = l.said.empty() ? "No project file (*.neb) in the folder\n" : "No project to list in the folder\n";
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{start + l.folder->Path() + l.said});
+        EXPECT_EQ(window.RowCount(), 0);
+        EXPECT_FALSE(window.Image6->isVisible());
+        EXPECT_TRUE(window.EvBar->text().isEmpty());
+    }
+
+    // Every station of the shipped plants table unticked.
+    ui.files.push_back(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
+    window.imgTable_Click();
+    ASSERT_EQ(window.RowCount(), 5);
+    window.SelAll->click();
+    ASSERT_FALSE(window.AnyRowTicked());
+    const std::string log = app.Write("LogError.txt", "kept");
+    const std::string kept = app.Write("tempPrj/kept.neb", "kept");
+    ui.shown.clear();
+    window.Image6_Click();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kNoStationTickedMessage});
+    EXPECT_TRUE(std::filesystem::exists(log));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(s.state.multiProject.MpRunState, 0);
+    EXPECT_TRUE(window.Image6->isVisible());  // the list stays, ready to be ticked
+    window.Prj_Click(2);
+    EXPECT_TRUE(window.AnyRowTicked());
+
+    // A project-folder list emptied by a folder without projects: nothing to tick either.
+    window.lblMPTB->setText("0");
+    window.ClearRows();
+    ui.shown.clear();
+    window.Image6_Click();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kNoProjectTickedMessage});
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    window.Form_Unload();
+}
+
 TEST(Form09, OptionCaptionsShowWholeInsideTheirFrame) {
     Shell s;
     Form09& window = s.Window();

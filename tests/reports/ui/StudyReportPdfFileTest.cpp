@@ -6,6 +6,7 @@
 #include "mapview/ui/CommandBar.h"
 #include "support/PdfPrinting.h"
 #include "support/SampleProgram.h"
+#include "support/TempFolder.h"
 
 #include <QAction>
 
@@ -68,6 +69,24 @@ TEST(StudyReportPdfFile, CancelInTheFileDialogEndsTheCommandQuietly) {
     EXPECT_FALSE(r.AnyPdfIn(r.app.Path()));
     EXPECT_EQ(r.windows->ReportPageIfLoaded(), nullptr);
     EXPECT_FALSE(r.state.mapView.MapPrinting);
+    EXPECT_EQ(r.ui.printCommandsEnded, 1);
+}
+
+// The strip names the file written, with the extension a name typed without it gets, and no
+// other PDF is left anywhere.
+TEST(StudyReportPdfFile, TheStatusStripSaysWhereTheFileWasWritten) {
+    PdfReport r;
+    r.pdf.statusSink = [&r](const std::string& text) { r.ui.SetStatus(text); };
+    test::TempFolder out;
+    r.ui.files = {out.File("My Report")};
+    r.Print();
+    EXPECT_EQ(r.ui.Messages(), std::vector<std::string>{});
+    const std::string written = out.File("My Report.pdf");
+    EXPECT_TRUE(fs::is_regular_file(written));
+    EXPECT_FALSE(fs::exists(out.File("My Report")));
+    ASSERT_FALSE(r.ui.statusTexts.empty());
+    EXPECT_EQ(r.ui.statusTexts.back(), "File written: " + written);
+    EXPECT_FALSE(r.AnyPdfIn(r.app.Path()));
     EXPECT_EQ(r.ui.printCommandsEnded, 1);
 }
 

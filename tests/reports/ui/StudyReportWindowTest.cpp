@@ -11,6 +11,9 @@
 #include "mapview/StudyPolygon.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapLine.h"
+#include "measurements/DabMapDrawing.h"
+#include "measurements/FmMeasureMap.h"
+#include "measurements/MeasureCaptions.h"
 #include "reports/ui/WindowPage.h"
 #include "support/SampleProgram.h"
 #include "support/ShellOnTables.h"
@@ -26,12 +29,17 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +160,82 @@ TEST(StudyReport, APrinterFailingMidRunIsReportedAndEverythingIsPutBack) {
     r.ExpectPutBack();
 }
 
+// A page larger than the screen's free area is previewed in a window that fits that area, its
+// page kept whole at the printed size and reached to its far corner by scrolling.
+TEST(StudyReport, ThePreviewFitsTheScreenAndScrollsItsPage) {
+    Report r;
+    for (const QSize paper : {QSize(1100, 760), QSize(1560, 1100)}) {
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(paper.width() * 15, paper.height() * 15);
+        page.ShowPreview();
+        QApplication::processEvents();
+        ASSERT_NE(page.screen(), nullptr);
+        const QRect room = page.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(page.frameGeometry())) << paper.width();
+        EXPECT_EQ(page.Page()->size(), paper);
+        QScrollArea* scroll = page.PreviewScroll();
+        const QWidget* view = scroll->viewport();
+        if (paper.height() > room.height()) {
+            EXPECT_GT(page.Page()->y() + paper.height(), view->height()) << "the bottom is cut before scrolling";
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        EXPECT_LE(page.Page()->y() + paper.height(), view->height()) << paper.width();
+        EXPECT_LE(page.Page()->x() + paper.width(), view->width()) << paper.width();
+        if (paper.width() == 1100) test::Screenshot(&page, "print-preview-fits-the-screen");
+    }
+}
+
+// The captions of page 1's panels (the map's markers apart) that do not fit their boxes, as
+// "name: text"; a caption of several lines is measured line by line.
+std::vector<std::string> CaptionsCut(const PrintA4& page) {
+    std::vector<std::string> cut;
+    for (const QLabel* label : page.Page()->findChildren<QLabel*>()) {
+        if (page.Picture1->isAncestorOf(label) || label->wordWrap() || label->text().isEmpty()) continue;
+        if (Qt::mightBeRichText(label->text())) continue;
+        const QFontMetricsF metrics(label->font());
+        double widest = 0;
+        for (const QString& line : label->text().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+        if (widest > label->contentsRect().width())
+            cut.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
+    }
+    return cut;
+}
+
+// Every caption of page 1's panels shows whole inside its box: the measurement panel as the FM
+// and the DAB viewers fill it ("Offset Field (K Rx Ant) :" was cut at its left edge) and the
+// protection-point panel ("Modello Propagazione" was cut at its right).
+TEST(StudyReport, EveryCaptionOfPageOneFitsItsBox) {
+    Report r;
+    r.state.protection.PdvShown = true;
+    DabMeasurePanel dab;
+    dab.tiiShown = true;
+    const std::function<void(MainViewCaptions&)> panels[] = {
+        [](MainViewCaptions& c) { SetMeasureCaptions(c, FmPanelTexts{"tour.txt", "95.200", "ALL", "Off", "0 dB"}); },
+        [&dab](MainViewCaptions& c) { SetMeasureCaptions(c, dab); },
+    };
+    for (const auto& fill : panels) {
+        fill(r.state.mainView.captions);
+        r.main->Side().PaintCaptions();
+        r.main->RefreshView();
+        PrintA4 page(r.state, r.ui, *r.main);
+        page.ComposeReportPage(1100 * 15, 760 * 15);
+        EXPECT_EQ(CaptionsCut(page), std::vector<std::string>{});
+        // Each value keeps its place beside its caption, inside the panel.
+        for (int row = 41; row <= 44; ++row) {
+            auto* caption = page.picMeasure->findChild<QLabel*>(QString("lac_%1").arg(row));
+            auto* value = page.picMeasure->findChild<QLabel*>(QString("lav_%1").arg(row));
+            ASSERT_TRUE(caption && value) << row;
+            EXPECT_GT(value->x(), caption->geometry().right()) << row;
+            EXPECT_LE(value->geometry().right(), page.picMeasure->width()) << row;
+            EXPECT_GE(value->width(), kMeasureValueMinWidth) << row;
+        }
+        page.picMeasure->show();
+        test::Screenshot(page.picMeasure, (&fill == &panels[0] ? "print-measure-panel-fm" : "print-measure-panel-dab"));
+        test::Screenshot(page.picPdv, "print-pdv-panel");
+    }
+}
+
 TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     Report r;
     MainViewCaptions& captions = r.state.mainView.captions;
@@ -166,7 +250,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
-    EXPECT_EQ(page.size(), QSize(1100, 760));
+    EXPECT_EQ(page.Page()->size(), QSize(1100, 760));
     EXPECT_EQ(page.Picture1->geometry(), QRect(31, 19, 722, 722));
     EXPECT_EQ(page.imgMain->geometry(), QRect(2, 2, 718, 718));
     EXPECT_EQ(page.picLgnd->geometry(), QRect(753, 455, 316, 286));
@@ -191,7 +275,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     }
     r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
-    test::Screenshot(&page, "print-preview-two-stations");
+    test::Screenshot(page.Page(), "print-preview-two-stations");
 
     // A protection-point result puts its panel over the legend.
     r.state.protection.PdvShown = true;
@@ -387,7 +471,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
         const QRect needed =
             QFontMetrics(page.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
-        if (text == lines) test::Screenshot(&page, "print-preview-three-line-notes");
+        if (text == lines) test::Screenshot(page.Page(), "print-preview-three-line-notes");
     }
 }
 

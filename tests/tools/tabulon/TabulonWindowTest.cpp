@@ -2,6 +2,7 @@
 
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/PdfPrinting.h"
 #include "support/TempFolder.h"
 #include "support/TypedBoxes.h"
 
@@ -12,13 +13,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -114,6 +118,45 @@ TEST(TabulonForm1, ScansTheOpenFolderWithTheUsersDecimalSeparator) {
     EXPECT_EQ((*lines)[2].substr(154, 6), " 98,5 ");
     window.Command2->click();
     EXPECT_TRUE(quit);
+}
+
+// The index's closing message, through the desktop seam, shows with the normal pointer over the
+// scan's hourglass (it showed under the hourglass), and the hourglass is gone once it is answered.
+TEST(TabulonForm1, ItsClosingMessageShowsWithTheNormalPointer) {
+    TempFolder home;
+    std::string project(140 * kOldRecordSize, ' ');
+    project.replace(0, 3, "** ");
+    project.replace(16 * kOldRecordSize, 3, "RAI");
+    home.Write("NEB/PROGETTI/ROMA1.NEB", project);
+    ScriptedInteraction scripted;
+    scripted.files.push_back(home.File("index.ned"));
+    test::PdfPrinting ui(scripted);  // the real boxes, the file dialog answered by the script
+    Form1 window(home.Path(), ui);
+    window.show();
+    ASSERT_EQ(window.OpenedFolder(), home.File("NEB/PROGETTI"));
+
+    struct Seen {
+        std::string text;
+        bool pointerOverridden = true;
+    };
+    std::optional<Seen> seen;
+    QTimer watch;  // every turn of the event loop until the box is there
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = Seen{box->text().toStdString(), QApplication::overrideCursor() != nullptr};
+        watch.stop();
+        box->close();
+    });
+    watch.start();
+    const IndexRun run = window.Command1_Click();
+    watch.stop();
+    EXPECT_TRUE(run.written);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_FALSE(seen->text.empty());
+    EXPECT_FALSE(seen->pointerOverridden) << seen->text;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(TabulonForm1, FolderListShowsTheOpenFoldersPathThenItsSubFolders) {
