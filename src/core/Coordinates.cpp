@@ -266,7 +266,9 @@ std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInte
     CoordReading reading = ReadCoordText(text, latitudeFlag);
     if (reading.text) return *reading.text;
     ui.Message(kInvalidCoordinatesMessage, "NEBW", MessageIcon::None);
-    return reading.cleaned;
+    // A refused text stays as typed, for the planner to correct: a cleaned form ("5 6" as "56")
+    // could read as a place the planner never typed.
+    return std::string(text);
 }
 
 std::string TileName(int lonDegrees, int latDegrees) {

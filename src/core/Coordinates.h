@@ -68,7 +68,7 @@ std::optional<std::string> TidyCoordinateBox(const std::string& caption, std::st
 
 inline constexpr const char* kInvalidCoordinatesMessage = "Invalid Coodinates";
 // Cleans and validates text typed into a coordinate box as ReadCoordinate reads it. Valid: the
-// CoordinateText. Invalid: shows "Invalid Coodinates" through ui and returns the cleaned text.
+// CoordinateText. Invalid: shows "Invalid Coodinates" through ui and returns the text as typed.
 std::string NormaliseCoordText(std::string_view text, int latitudeFlag, UserInteraction& ui);
 // The CoordinateText of a typed coordinate, as NormaliseCoordText gives it; nullopt for a text
 // ReadCoordinate refuses (an empty one included). Shows nothing.

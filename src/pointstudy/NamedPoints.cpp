@@ -171,9 +171,7 @@ std::string PointGridTerrainNote(const PointStudyState& study, const PointSlotKe
 
 std::string NormaliseTypedPointCoord(const std::string& text, int latitudeFlag, UserInteraction& ui) {
     if (text.empty()) return text;
-    std::string typed = text;
-    std::replace(typed.begin(), typed.end(), ',', '.');
-    return NormaliseCoordText(typed, latitudeFlag, ui);
+    return NormaliseCoordText(text, latitudeFlag, ui);
 }
 
 }  // namespace nebw

@@ -46,9 +46,7 @@ std::string FormatLinkNumber(std::string_view text, const char* format) {
 }
 
 std::string NormaliseLinkCoordinate(std::string_view text, bool latitude, UserInteraction& ui) {
-    std::string dotted(text);
-    std::replace(dotted.begin(), dotted.end(), ',', '.');
-    return NormaliseCoordText(dotted, latitude ? 1 : 0, ui);
+    return NormaliseCoordText(text, latitude ? 1 : 0, ui);
 }
 
 std::optional<std::string> NormaliseLinkCoordinates(LinkParameters& link, bool tx, bool rx) {

@@ -100,7 +100,6 @@ void SiteManager::txtSite_LostFocus(int i) {
         if (text.empty()) return;
     } else if (i == kSiteLonBox || i == kSiteLatBox) {
         if (text.empty()) return;
-        std::replace(text.begin(), text.end(), ',', '.');
         text = NormaliseCoordText(text, i == kSiteLatBox ? 1 : 0, ui_);
         ui_.Yield();
     } else if (i == kSiteElevationBox) {

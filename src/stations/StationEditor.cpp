@@ -590,7 +590,6 @@ void StationEditor::posta_LostFocus(int index) {
         if (metres && std::fabs(*metres) <= FLT_MAX && FitsStationField("Elevation", *metres))
             text = FormatNumber(*metres, "#0.0");
     } else {
-        std::replace(text.begin(), text.end(), ',', '.');
         text = NormaliseCoordText(text, index, ctx_.ui);
     }
     CheckChange();

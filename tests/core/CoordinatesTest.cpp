@@ -63,7 +63,7 @@ struct NormCase {
 TEST(NormaliseCoordText, CleansValidatesAndCarries) {
     const NormCase cases[] = {
         {"0092300", 0, "E 09" + kDeg + "23'00.0''", true},
-        {"S 12,5", 1, "-12.5", false},
+        {"S 12,5", 1, "S 12,5", false},  // refused: kept as typed
         {"", 1, "", false},
         {"S 009\xC2\xB0" "23'00''", 0, "W 09" + kDeg + "23'00.0''", true},  // the flag gives the letter
         {"452759.97", 1, "N 45" + kDeg + "28'00.0''", true},
@@ -76,7 +76,7 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         {"01012301", 1, "01012301", false},
         {"01012301", 0, "E 10" + kDeg + "12'30.0''", true},
         {"N 45" "\xC2\xB0" "27'34.5''", 1, "N 45" + kDeg + "27'34.5''", true},
-        {"45" "\xC2\xB0" "5'3''", 1, "4553", false},
+        {"45" "\xC2\xB0" "5'3''", 1, "45" "\xC2\xB0" "5'3''", false},
         {"4560000", 1, "4560000", false},        // minutes above 59
         {"0810000", 1, "N 81" + kDeg + "00'00.0''", true},  // a latitude reaches the pole
         {"0900000", 1, "N 90" + kDeg + "00'00.0''", true},

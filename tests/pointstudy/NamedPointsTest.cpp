@@ -408,8 +408,9 @@ TEST(NamedPoints, TypedCoordinatesLeftInABox) {
     EXPECT_EQ(NormaliseTypedPointCoord("0153000,5", 0, ui), "E 15\u00B030'00.5''");
     EXPECT_EQ(NormaliseTypedPointCoord("0380600", 1, ui), "N 38\u00B006'00.0''");
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_EQ(NormaliseTypedPointCoord("abc", 1, ui), "ABC");
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Invalid Coodinates"});
+    EXPECT_EQ(NormaliseTypedPointCoord("abc", 1, ui), "abc");  // refused: kept as typed
+    EXPECT_EQ(NormaliseTypedPointCoord("38,1x", 1, ui), "38,1x");
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Invalid Coodinates", "Invalid Coodinates"}));
 }
 
 }  // namespace

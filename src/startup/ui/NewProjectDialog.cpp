@@ -455,10 +455,7 @@ bool Form03::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Form03::posta_LostFocus(int index) {
-    std::string text = Text(posta[index]);
-    for (char& c : text)
-        if (c == ',') c = '.';
-    posta[index]->setText(QString::fromStdString(NormaliseCoordText(text, index, ui_)));
+    posta[index]->setText(QString::fromStdString(NormaliseCoordText(Text(posta[index]), index, ui_)));
 }
 
 void Form03::posta_Change(int index) {
