@@ -41,9 +41,10 @@ std::optional<std::string> ScriptedInteraction::InputText(const std::string& pro
     return Next(inputs, std::optional<std::string>{});
 }
 
-std::optional<std::string> ScriptedInteraction::ChooseOpenFile(const std::string& title, const std::string&,
-                                                               const std::vector<FileFilter>&) {
+std::optional<std::string> ScriptedInteraction::ChooseOpenFile(const std::string& title, const std::string& folder,
+                                                               const std::vector<FileFilter>& filters) {
     shown.push_back({"open", "", title});
+    if (openAnswer) return openAnswer(folder, filters);
     return Next(files, std::optional<std::string>{});
 }
 

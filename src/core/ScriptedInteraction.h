@@ -62,6 +62,8 @@ public:
     std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
     std::deque<std::optional<std::string>> inputs;       // for InputText
     std::deque<std::optional<std::string>> files;        // for ChooseOpenFile / ChooseSaveFile
+    // When set, answers ChooseOpenFile in place of `files` (a file of the kind the dialog asks).
+    std::function<std::optional<std::string>(const std::string& folder, const std::vector<FileFilter>& filters)> openAnswer;
 
     std::vector<std::string> printers;                   // what InstalledPrinters answers
     std::deque<std::optional<PrinterChoice>> printerChoices;  // for ChoosePrinter; empty: Exit

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
+#include "core/ui/ClickablePicture.h"
 #include "startup/SettingsFile.h"
 #include "stations/StationsFile.h"
 #include "support/TempFolder.h"
@@ -65,11 +66,13 @@ struct CommandRef {
     std::string label;  // the object name; its caption when it has none
     QPointer<QAction> action;
     QPointer<QAbstractButton> button;
+    QPointer<ClickablePicture> picture;
     bool toggle = false;  // a check box, an option button or a checkable button: a setting more than a command
 
     void Run() const {
         if (action) action->trigger();
         else if (button) button->click();
+        else if (picture) emit picture->clicked();
         QApplication::processEvents();
     }
 };
@@ -97,7 +100,7 @@ inline std::vector<CommandRef> CommandsOf(QWidget& window) {
         for (QObject* o : action->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
         if (!inMenu) continue;
         const std::string name = action->objectName().toStdString();
-        commands.push_back({unique(name.empty() ? Caption(action->text()) : name), action, nullptr, action->isCheckable()});
+        commands.push_back({unique(name.empty() ? Caption(action->text()) : name), action, nullptr, nullptr, action->isCheckable()});
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isEnabled() || button->isHidden()) continue;
@@ -105,7 +108,13 @@ inline std::vector<CommandRef> CommandsOf(QWidget& window) {
         const std::string name = button->objectName().toStdString();
         if (name.rfind("qt_", 0) == 0) continue;
         const bool toggle = button->isCheckable() || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-        commands.push_back({unique(name.empty() ? Caption(button->text()) : name), nullptr, button, toggle});
+        commands.push_back({unique(name.empty() ? Caption(button->text()) : name), nullptr, button, nullptr, toggle});
+    }
+    // Pictures that act as buttons.
+    for (ClickablePicture* picture : window.findChildren<ClickablePicture*>()) {
+        if (!picture->isEnabled() || picture->isHidden()) continue;
+        const std::string name = picture->objectName().toStdString();
+        commands.push_back({unique(name.empty() ? picture->toolTip().toStdString() : name), nullptr, nullptr, picture, false});
     }
     return commands;
 }

@@ -37,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,12 +155,13 @@ void EveryTypedBoxIsKnown(QWidget& window, const char* name) {
 const std::pair<const char*, const char*> kEmptyMeansSomething[] = {
     {"Form04", "tr_altslmtx"}, {"Form04", "tr_altslmrx"},  // the terrain's elevation
     {"Form05", "posta_2"},     {"Form10", "txtSite_3"},    // elevation 0, not given
+    {"Form24", "Text2_"},      {"Form24", "Text3_"},       // a point row without a place
 };
 
 bool EmptyMeansSomething(const std::string& window, const std::string& box, const std::string& text) {
     if (!BoxIsEmpty(text)) return false;
     for (const auto& [w, b] : kEmptyMeansSomething)
-        if (window == w && box == b) return true;
+        if (window == w && (box == b || Family(box) == b)) return true;
     return false;
 }
 
@@ -343,7 +345,17 @@ struct FoundWindow {
     std::vector<Step> path;
     bool modal = false;
     std::set<std::string> closing;
+    std::string state;  // the command of the window that showed more boxes or commands; empty: as it opens
 };
+
+// What a window shows that the sweep works on: its boxes and its commands.
+std::set<std::string> BoxesAndCommands(QWidget& w) {
+    std::set<std::string> shown;
+    for (const test::TypedBox& typed : test::TypedBoxesOf(w))
+        if (typed.box->isVisibleTo(&w)) shown.insert("box " + typed.name);
+    for (const test::CommandRef& c : test::CommandsOf(w)) shown.insert(c.label);
+    return shown;
+}
 
 // A text prompt the commands asked through the seam: the command that asks it, and its place
 // among that command's prompts.
@@ -384,14 +396,65 @@ struct SweepProgram {
         s.ui.printers = printer.printers;
         s.ui.printingSeam = &printer;
         std::filesystem::create_directories(s.app.File("sweep"));
+        // The shipped measurement logs, for the viewers to open.
+        std::filesystem::copy(std::filesystem::path(NEBW_BUILT_APP_DIR) / "misure", s.app.File("misure"),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        // An open dialog is answered with a file of the kind it asks for (a measurement log for
+        // a viewer), from the folder it opens or the program folder's own folders.
+        s.ui.openAnswer = [this](const std::string& folder, const std::vector<FileFilter>& filters) {
+            return SampleFileFor(folder, filters);
+        };
+    }
+    std::optional<std::string> SampleFileFor(const std::string& folder, const std::vector<FileFilter>& filters) {
+        namespace fs = std::filesystem;
+        // The dialog's folder, then the program folder's own folders (logs, projects), then the
+        // program folder itself (its tables).
+        std::vector<std::string> places = {folder};
+        std::error_code ec;
+        for (fs::directory_iterator it(s.app.Path(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory() && !it->is_symlink()) places.push_back(it->path().string());
+        std::sort(places.begin() + 1, places.end());
+        places.push_back(s.app.Path());
+        auto matches = [](const std::string& name, const std::string& pattern) {
+            if (pattern == "*" || pattern == "*.*") return true;
+            if (pattern.rfind("*.", 0) != 0 || name.size() < pattern.size() - 1) return false;
+            const std::string ext = pattern.substr(1);
+            return std::equal(ext.rbegin(), ext.rend(), name.rbegin(),
+                              [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+        };
+        for (const FileFilter& filter : filters)
+            for (const std::string& place : places) {
+                if (place.empty()) continue;
+                std::vector<std::string> files;
+                for (fs::directory_iterator it(place, ec), end; !ec && it != end; it.increment(ec))
+                    if (it->is_regular_file())
+                        for (const std::string& pattern : filter.patterns)
+                            if (matches(it->path().filename().string(), pattern)) {
+                                files.push_back(it->path().string());
+                                break;
+                            }
+                if (!files.empty()) {
+                    const std::string chosen = *std::min_element(files.begin(), files.end());
+                    if (std::getenv("NEBW_SWEEP_LOG")) std::cout << "[ sweep    ] opened " << chosen << std::endl;
+                    return chosen;
+                }
+            }
+        return s.app.File("sweep/answer");
     }
     // Runs the steps; false when a window or command of them is not there.
     bool Replay(const std::vector<Step>& path) {
         for (const Step& step : path) {
             QWidget* w = test::ShownWindow(step.window);
             if (!w) return false;
-            const std::vector<test::CommandRef> commands = test::CommandsOf(*w);
+            std::vector<test::CommandRef> commands = test::CommandsOf(*w);
             const test::CommandRef* c = test::CommandLabelled(commands, step.command);
+            if (!c) {
+                // A command shown once the window's inputs are in (a log opened, its frequency
+                // picked): given again, as a user would before the command.
+                LoadInputs(*w);
+                commands = test::CommandsOf(*w);
+                c = test::CommandLabelled(commands, step.command);
+            }
             if (!c) return false;
             c->Run();
         }
@@ -400,7 +463,35 @@ struct SweepProgram {
     QWidget* Open(const FoundWindow& found) {
         if (QWidget* w = test::ShownWindow(found.name)) return w;
         if (!Replay(found.path)) return nullptr;
-        return test::ShownWindow(found.name);
+        QWidget* w = test::ShownWindow(found.name);
+        if (w) LoadInputs(*w);
+        return w;
+    }
+    // The inputs a window's commands read its boxes with, given as a user gives them when the
+    // window opens: a site chosen in the site manager (its Save needs a site), a log opened in
+    // the FM viewer (its drawing needs one).
+    void LoadInputs(QWidget& w) {
+        const std::string name = test::WindowName(w);
+        if (name == "Form10")
+            if (auto* sites = w.findChild<QComboBox*>("Combo2"); sites && sites->count() > 0) {
+                sites->setCurrentIndex(0);
+                emit sites->activated(0);
+            }
+        if (name == "Form13") {
+            // The shipped FM drive-test log, alone in the folder the viewer opens.
+            namespace fs = std::filesystem;
+            fs::create_directories(s.app.File("fmlog"));
+            fs::copy_file(s.app.File("misure/stc-messina-taormina.txt"), s.app.File("fmlog/stc-messina-taormina.txt"),
+                          fs::copy_options::skip_existing);
+            s.state.settings.MeasFolder = s.app.File("fmlog");
+            const std::vector<test::CommandRef> commands = test::CommandsOf(w);
+            if (const test::CommandRef* open = test::CommandLabelled(commands, "Image5")) open->Run();
+            if (auto* frequencies = w.findChild<QComboBox*>("Combo2"); frequencies && frequencies->count() > 0) {
+                frequencies->setCurrentIndex(0);
+                emit frequencies->activated(0);
+            }
+        }
+        QApplication::processEvents();
     }
     // Before a command: what the last one handed out is cleared, and every file dialog it asks is
     // answered with one file of the program folder (a save writes there, an open reads it).
@@ -421,12 +512,21 @@ struct SweepProgram {
 // windows that show and the prompts that are asked.
 void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundPrompt>& prompts,
                            std::set<std::string>& transient) {
-    windows = {{"Form01", {}, false, {}}};
+    windows = {{"Form01", {}, false, {}, ""}};
     std::set<std::string> names = {"Form01"};
+    std::set<std::string> states;  // window|what it shows, for each state found
+    auto Join = [](const std::set<std::string>& items) {
+        std::string out;
+        for (const std::string& x : items) out += x + ",";
+        return out;
+    };
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const FoundWindow found = windows[i];
-        if (found.modal) continue;  // its commands run inside the command that shows it
+        // A modal window's commands run inside the command that shows it; a window's later
+        // state is swept, its commands were found in the state it opens in.
+        if (found.modal || !found.state.empty()) continue;
         std::vector<std::string> labels;
+        std::set<std::string> opened;  // the boxes and commands the window shows as it opens
         {
             SweepProgram p;
             QWidget* w = p.Open(found);
@@ -436,6 +536,7 @@ void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundP
             }
             for (const test::CommandRef& c : test::CommandsOf(*w))
                 if (!(found.name == "Form01" && EndsTheProgram(c.label))) labels.push_back(c.label);
+            opened = BoxesAndCommands(*w);
         }
         // Each command from a program just started, its window opened by its path: what one
         // command leaves open (a multi-project mode, a new project) never hides another's window.
@@ -461,7 +562,7 @@ void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundP
                     continue;
                 }
                 names.insert(name);
-                windows.push_back({name, path, modal, {}});
+                windows.push_back({name, path, modal, {}, ""});
             }
             std::size_t order = 0;
             for (const ScriptedInteraction::Shown& asked : p.s.ui.shown)
@@ -471,7 +572,20 @@ void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundP
                     if (!known) prompts.push_back({asked.title, asked.text, path, order});
                     ++order;
                 }
-            if (!test::ShownWindow(found.name)) windows[i].closing.insert(label);
+            if (!test::ShownWindow(found.name)) {
+                windows[i].closing.insert(label);
+            } else if (found.state.empty() && !c->toggle) {
+                // A command that makes the window show boxes or commands it did not show (a
+                // log loaded into a viewer) gives a state of its own, swept as a window.
+                QWidget* after = test::ShownWindow(found.name);
+                const std::set<std::string> now = BoxesAndCommands(*after);
+                if (!std::includes(opened.begin(), opened.end(), now.begin(), now.end()) && !states.count(found.name + "|" + Join(now)))
+                    if (std::any_of(now.begin(), now.end(), [&](const std::string& x) { return !opened.count(x) && x.rfind("box ", 0) == 0; }) ||
+                        now.size() > opened.size() + 1) {
+                        states.insert(found.name + "|" + Join(now));
+                        windows.push_back({found.name, path, false, {}, label});
+                    }
+            }
         }
     }
 }
@@ -650,6 +764,10 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             bool cut = false;
             for (auto it = held.begin(); it != held.end();) {
                 if (it->second != typed[it->first] && MustRefuse(kinds[it->first], it->second) != MustRefuse(kinds[it->first], typed[it->first])) {
+                    // A box that refused the text as it was left, naming it, and put its number
+                    // back has refused it there.
+                    for (const std::string& m : p.s.ui.Messages())
+                        if (RefusesTyped(m, typed[it->first]) && m.rfind("\"", 0) == 0) Learn(rows[it->first], m, typed[it->first], "leaving");
                     typed.erase(it->first);
                     it = held.erase(it);
                     cut = true;
@@ -696,25 +814,39 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             for (const auto& [box, h] : held)
                 if (MustRefuse(kinds[box], h)) mustRefuse[box] = h;
             if (mustRefuse.empty() || changed.empty() || !repeatable) break;
-            p.ClearOutputs();
-            run({}, {});
-            const std::string differs = test::Differences(p.Snap(skip), after);
-            if (differs.empty()) break;
+            // What the command did with the texts against what it does with the boxes' own
+            // (typing itself is no command's doing: each is measured from its texts typed in).
+            auto effect = [&](const Texts& with, bool* refusedToo) {
+                p.ClearOutputs();
+                std::optional<test::ProgramSnapshot> in;
+                const Texts heldNow = run(with, [&] { in = p.Snap(skip); });
+                if (refusedToo) *refusedToo = !refusals(heldNow).empty();
+                return in ? test::Differences(*in, p.Snap(skip)) : std::string("not run");
+            };
+            const std::string own = effect({}, nullptr);
+            if (own == changed) break;
             // Which boxes: each one typed alone.
             std::string taken;
             for (const auto& [box, h] : mustRefuse) {
-                p.ClearOutputs();
-                run({}, {});
-                const test::ProgramSnapshot own = p.Snap(skip);
-                p.ClearOutputs();
-                run({{box, h}}, {});
-                if (refusals({{box, h}}).empty() && !test::Differences(own, p.Snap(skip)).empty())
-                    taken += (taken.empty() ? "" : ", ") + box;
+                const std::string ownAgain = effect({}, nullptr);
+                bool refusedAlone = false;
+                if (effect({{box, h}}, &refusedAlone) != ownAgain && !refusedAlone) taken += (taken.empty() ? "" : ", ") + box;
             }
-            failures.push_back(where + "taken without a refusal (" + (taken.empty() ? "boxes together" : taken) + "): " + differs);
+            // A difference no box gives alone comes of the order the boxes were put back in,
+            // not of a text taken: it is told, not failed.
+            const std::string what = where + "taken without a refusal (" + (taken.empty() ? "no box alone" : taken) + "): did " +
+                                     changed + "; with the boxes' own texts: " + (own.empty() ? "nothing" : own);
+            if (taken.empty()) std::cout << "[ sweep    ] " << what << std::endl;
+            else failures.push_back(what);
             break;
         }
     }
+}
+
+// Leaving a box as a user does, by Tab: the windows tidy or check a box as it loses the focus.
+void LeaveBox(QLineEdit& box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&box, &out);
 }
 
 // The box of a window by its name (an editable combo box by its own name).
@@ -749,7 +881,11 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
     std::vector<BoxRow> rows;
     std::vector<std::string> failures;
     const bool log = std::getenv("NEBW_SWEEP_LOG") != nullptr;
+    // Boxes no command refused in one state of their window, and those refused in some state.
+    std::set<std::string> unrefused, refusedSomewhere;
+    const char* only = std::getenv("NEBW_SWEEP_ONLY");  // one window's name: the others are left out
     for (const FoundWindow& found : windows) {
+        if (only && *only && found.name != only) continue;
         const auto started = std::chrono::steady_clock::now();
         SweepProgram p;
         // The window's boxes and commands as its path shows it.
@@ -780,6 +916,20 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
             p.watch.onModal = nullptr;
         } else if (QWidget* w = p.Open(found)) {
             collect(*w);
+            // Commands a window shows once its boxes are typed into (a Save after an edit).
+            {
+                std::map<std::string, QString> own;
+                for (const test::TypedBox& typed : test::TypedBoxesOf(*w)) own[typed.name] = typed.box->text();
+                for (const test::TypedBox& typed : test::TypedBoxesOf(*w)) {
+                    typed.box->setText(typed.box->text() + "1");
+                    LeaveBox(*typed.box);
+                }
+                std::set<std::string> known;
+                for (const Step& c : commands) known.insert(c.command);
+                for (const test::CommandRef& c : test::CommandsOf(*w))
+                    if (!c.toggle && !known.count(c.label)) commands.push_back({found.name, c.label});
+                for (const test::TypedBox& typed : test::TypedBoxesOf(*w)) typed.box->setText(own[typed.name]);
+            }
             // A result window the window's commands bring up has commands that read its boxes too
             // (a result saved with the boxes of now): run each own command once, then add theirs.
             if (!boxes.empty()) {
@@ -852,21 +1002,40 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
                 auto fill = [&, own](const Texts& typed, Texts* held) {
                     QWidget* shownNow = p.Open(found);
                     if (!shownNow) return false;
-                    for (const auto& [box, into] : boxesNow(*shownNow)) {
-                        const auto t = typed.find(box);
-                        const auto o = own.find(box);
-                        if (t == typed.end() && o == own.end()) continue;
-                        const QString want = Qs(t != typed.end() ? t->second : o->second);
-                        if (into->text() != want) into->setText(want);
-                        if (held && t != typed.end()) (*held)[box] = into->text().toStdString();
+                    // A box's change may rewrite another (a new position puts the zoom back):
+                    // typed again until every box holds its text, or a box keeps another one.
+                    for (int pass = 0; pass < 3; ++pass) {
+                        bool again = false;
+                        for (const auto& [box, into] : boxesNow(*shownNow)) {
+                            const auto t = typed.find(box);
+                            const auto o = own.find(box);
+                            if (t == typed.end() && o == own.end()) continue;
+                            const QString want = Qs(t != typed.end() ? t->second : o->second);
+                            if (into->text() != want) {
+                                into->setText(want);
+                                LeaveBox(*into);
+                                again = true;
+                            }
+                        }
+                        if (!again) break;
                     }
+                    if (held)
+                        for (const auto& [box, into] : boxesNow(*shownNow))
+                            if (typed.count(box)) (*held)[box] = into->text().toStdString();
                     return true;
                 };
                 run = [&, fill](const Texts& typed, const std::function<void()>& typedIn) {
                     Texts held;
+                    // The command's inputs given again first if another command took them away
+                    // (a log opened again drops the frequency picked), before anything is measured.
+                    if (QWidget* now = p.Open(found); now && step.window == found.name) {
+                        const std::vector<test::CommandRef> there = test::CommandsOf(*now);
+                        if (!test::CommandLabelled(there, step.command)) p.LoadInputs(*now);
+                    }
                     if (!fill(typed, &held)) return held;
                     if (typedIn) typedIn();
-                    p.Replay({step});
+                    if (!p.Replay({step}) && std::getenv("NEBW_SWEEP_LOG"))
+                        std::cout << "[ sweep    ] " << step.window << "." << step.command << " not there to run" << std::endl;
                     return held;
                 };
                 restore = [fill] { fill({}, nullptr); };
@@ -876,16 +1045,19 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
             if (restore) restore();
         }
         for (const std::string& box : boxes) {
-            const BoxRow& row = boxRows[box];
-            if (row.reader == "none" && !commands.empty())
-                failures.push_back(found.name + " / " + box + ": no command refused any text");
+            BoxRow row = boxRows[box];
+            if (!found.state.empty()) row.window += " after " + found.state;
             rows.push_back(row);
+            if (!commands.empty()) (row.reader == "none" ? unrefused : refusedSomewhere).insert(found.name + " / " + box);
         }
         if (log)
-            std::cout << "[ sweep    ] " << found.name << ": " << boxes.size() << " boxes, " << commands.size() << " commands, "
+            std::cout << "[ sweep    ] " << found.name << (found.state.empty() ? "" : " after " + found.state) << ": " << boxes.size() << " boxes, " << commands.size() << " commands, "
                       << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s"
                       << std::endl;
     }
+
+    for (const std::string& box : unrefused)
+        if (!refusedSomewhere.count(box)) failures.push_back(box + ": no command refused any text");
 
     // The prompts: each asked with every text, the command's other prompts given a plain number.
     {
@@ -928,7 +1100,8 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
             if (!found.count(entry.name)) unreached += " " + entry.name;
     }
     std::string list;
-    for (const FoundWindow& w : windows) list += " " + w.name + (w.modal ? "(modal)" : "");
+    for (const FoundWindow& w : windows)
+        list += " " + w.name + (w.modal ? "(modal)" : "") + (w.state.empty() ? "" : "(after " + w.state + ")");
     for (const std::string& w : transient) list += " " + w + "(gone when its command ended)";
     std::cout << "[ sweep    ] windows:" << list << "\n[ sweep    ] prompts: " << prompts.size()
               << "\n[ sweep    ] windows the shell builds that no command showed:" << unreached << "\n";
