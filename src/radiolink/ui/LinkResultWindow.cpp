@@ -325,19 +325,23 @@ void Form08::MakePanel() {
         f.setPointSize(8);
         name->setFont(f);
     }
-    const int logoWidth = Px(3600);
+    // The logo keeps its proportions a little smaller than the band, leaving a line below it.
+    const int logoWidth = Px(2560);
+    const int logoHeight = Px(640);
     const int logoLeft = (middleLeft + middleRight - logoWidth) / 2;
-    QLabel* banner = PanelLabel("lblNEBW", QRect(logoLeft, 0, logoWidth, 16), Qt::AlignCenter);
+    const int bannerWidth = Px(3600);
+    QLabel* banner = PanelLabel("lblNEBW", QRect((middleLeft + middleRight - bannerWidth) / 2, 0, bannerWidth, 16),
+                                Qt::AlignCenter);
     QPalette red = banner->palette();
     red.setColor(QPalette::WindowText, kBannerRed);
     banner->setPalette(red);
     ZezuDU = new QLabel(Picture1);
     ZezuDU->setObjectName("ZezuDU");
     ZezuDU->setScaledContents(true);
-    ZezuDU->setGeometry(logoLeft, 17, logoWidth, Px(900));
+    ZezuDU->setGeometry(logoLeft, 17, logoWidth, logoHeight);
     // Below the logo, in red: the figures were computed over missing terrain (empty otherwise).
     // Between the site names, so that a long list of tiles wraps rather than covers them.
-    const int markTop = 17 + Px(900);
+    const int markTop = 17 + logoHeight;
     const int markLeft = middleLeft + 8 + nameWidth + 4;
     QLabel* terrainMark = PanelLabel("lblTerrainMissing",
                                      QRect(markLeft, markTop, middleRight - 8 - nameWidth - 4 - markLeft, lowerTop - markTop - 1),

@@ -15,6 +15,7 @@
 #include "radiolink/LinkResult.h"
 #include "startup/SettingsFile.h"
 #include "support/SampleProgram.h"
+#include "support/Screenshot.h"
 #include "support/SampleStations.h"
 #include "support/TempFolder.h"
 #include "support/Screenshot.h"
@@ -215,6 +216,12 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
         EXPECT_EQ(mark.rfind("Computed over missing terrain (read as 0 m): ", 0), 0u) << mark;
         EXPECT_NE(mark.find("E018N40"), std::string::npos) << mark;
         EXPECT_EQ(mark.find("E015N38"), std::string::npos) << mark;
+        // ... where it can be read: a whole line of its text below the logo, not under it.
+        const auto* markLabel = result.findChild<QLabel*>("lblTerrainMissing");
+        const auto* logo = result.findChild<QLabel*>("ZezuDU");
+        EXPECT_GE(markLabel->height(), markLabel->fontMetrics().height());
+        EXPECT_GE(markLabel->y(), logo->geometry().bottom());
+        test::Screenshot(&result, "link-sheet-over-missing-terrain");
         result.findChild<QAction*>("Outts")->trigger();  // Quit, back to the link window
         QApplication::processEvents();
         ASSERT_TRUE(link.isVisible());
