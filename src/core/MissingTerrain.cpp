@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
+#include "core/TextFile.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +29,23 @@ bool TerrainTileMissing(const TileCache& tiles, int tx, int ty) {
     return ec || size < static_cast<std::uintmax_t>(kTileFileBytes);
 }
 
+namespace {
+
+std::string MissingTileMessageAt(const std::string& path) {
+    return "Terrain tile [" + path + "] is missing or incomplete: its area reads as sea level (0 m).";
+}
+
+}  // namespace
+
 std::string MissingTileMessage(const TileCache& tiles, int tx, int ty) {
-    return "Terrain tile [" + tiles.TilePath(tx, ty) + "] is missing or incomplete: its area reads as sea level (0 m).";
+    return MissingTileMessageAt(tiles.TilePath(tx, ty));
+}
+
+std::vector<std::string> MissingTileMessages(const TileCache& tiles, const std::vector<std::string>& tileNames) {
+    std::vector<std::string> messages;
+    messages.reserve(tileNames.size());
+    for (const std::string& name : tileNames) messages.push_back(MissingTileMessageAt(JoinPath(tiles.GeoFolder(), name + ".dem")));
+    return messages;
 }
 
 namespace {

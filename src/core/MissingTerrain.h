@@ -16,6 +16,9 @@ struct TileRange;
 bool TerrainTileMissing(const TileCache& tiles, int tx, int ty);
 // The tile's message, the same text as the cache's.
 std::string MissingTileMessage(const TileCache& tiles, int tx, int ty);
+// The same messages for tiles named by TileName ("E016N40"), as results carry them, so that a
+// command names what its result was computed over without walking the terrain again.
+std::vector<std::string> MissingTileMessages(const TileCache& tiles, const std::vector<std::string>& tileNames);
 // Messages of the tiles missing or short among those a great-circle path from (lat1, lon1) to
 // (lat2, lon2) (arc-seconds) crosses, walked in steps of at most 500 m, in the order met.
 std::vector<std::string> MissingTilesAlong(const TileCache& tiles, double lat1, double lon1, double lat2, double lon2);

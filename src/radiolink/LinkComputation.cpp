@@ -194,8 +194,8 @@ std::string LabelText(const LinkRunResult& run, const std::string& name) {
     return {};
 }
 
-std::vector<std::string> LinkMissingTiles(const LinkInput& link, const TileCache& tiles) {
-    return MissingTilesAlong(tiles, link.Tx.Lat, link.Tx.Lon, link.Rx.Lat, link.Rx.Lon);
+std::vector<std::string> LinkMissingTiles(const LinkRunResult& run, const TileCache& tiles) {
+    return MissingTileMessages(tiles, run.MissingTerrain);
 }
 
 }  // namespace nebw

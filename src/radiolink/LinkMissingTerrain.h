@@ -8,8 +8,8 @@
 
 namespace nebw {
 
-// Messages of the terrain tiles under the path of the link ComputeLink computes from the same
-// inputs that are missing or short (read as sea level).
-std::vector<std::string> LinkMissingTiles(const LinkInput& link, const TileCache& tiles);
+// Messages of the terrain tiles under the link's path that were missing or short (read as sea
+// level) when it was computed: those its result is marked with.
+std::vector<std::string> LinkMissingTiles(const LinkRunResult& run, const TileCache& tiles);
 
 }  // namespace nebw

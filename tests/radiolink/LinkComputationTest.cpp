@@ -125,8 +125,9 @@ LinkRunResult RunLink(const LinkParameters& link, const PathFinderLink& pick, co
     return reading.Input ? ComputeLink(PathFinderLinkInput(pick, *reading.Input), clock, tiles) : LinkRunResult{};
 }
 
-std::vector<std::string> MissingTiles(const LinkParameters& link, const TileCache& tiles) {
-    return LinkMissingTiles(*ReadLinkInput(link).Input, tiles);
+// What the window says after computing the link: the messages of the tiles its result carries.
+std::vector<std::string> MissingTiles(const LinkParameters& link, const LinkClock& clock, TileCache& tiles) {
+    return LinkMissingTiles(RunLink(link, clock, tiles), tiles);
 }
 
 // Haversine length in metres on a sphere of 6371 km, for the references below.
@@ -389,20 +390,20 @@ TEST_F(ComputeLinkTest, TheRunNamesTheMissingTilesUnderItsPathEveryTime) {
     for (int run = 0; run < 2; ++run) {
         const LinkRunResult across = RunLink(Northward(1.0 * kS), clock, tiles);
         ASSERT_EQ(across.End, LinkRunEnd::Shown);
-        EXPECT_EQ(MissingTiles(Northward(1.0 * kS), tiles), std::vector<std::string>{missing(9, 46)})
+        EXPECT_EQ(MissingTiles(Northward(1.0 * kS), clock, tiles), std::vector<std::string>{missing(9, 46)})
             << "run " << run;
     }
     // Eastward across the 10 E line into E010N45, then a short one in the tile.
-    EXPECT_EQ(MissingTiles(Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), tiles),
+    EXPECT_EQ(MissingTiles(Link(45.5 * kS, 9.5 * kS, 45.6 * kS, 10.2 * kS), clock, tiles),
               std::vector<std::string>{missing(10, 45)});
-    EXPECT_TRUE(MissingTiles(Northward(0.3 * kS), tiles).empty());
+    EXPECT_TRUE(MissingTiles(Northward(0.3 * kS), clock, tiles).empty());
     // The path finder's pick is the path when there is one.
     PathFinderLink pick;
     pick.SpanLatA = 45.5 * kS;
     pick.SpanLonA = 9.5 * kS;
     pick.SpanLatB = 46.2 * kS;
     pick.SpanLonB = 9.5 * kS;
-    EXPECT_EQ(LinkMissingTiles(PathFinderLinkInput(pick, *ReadLinkInput(Northward(0.3 * kS)).Input), tiles),
+    EXPECT_EQ(LinkMissingTiles(RunLink(Northward(0.3 * kS), pick, clock, tiles), tiles),
               std::vector<std::string>{missing(9, 46)});
 }
 
@@ -430,8 +431,10 @@ TEST_F(ComputeLinkTest, ALinkOverMissingTerrainCarriesTheMarkInItsResult) {
         ASSERT_EQ(run.End, LinkRunEnd::Shown) << c.what;
         EXPECT_EQ(run.MissingTerrain, c.tiles) << c.what;
         EXPECT_EQ(LabelText(run, "lblTerrainMissing"), c.label) << c.what;
-        // The tiles are those the window's message names.
-        EXPECT_EQ(run.MissingTerrain.size(), MissingTiles(c.link, tiles).size()) << c.what;
+        // The window's message names the same tiles, as the walk of the path finds them.
+        const LinkInput in = *ReadLinkInput(c.link).Input;
+        EXPECT_EQ(LinkMissingTiles(run, tiles), MissingTilesAlong(tiles, in.Tx.Lat, in.Tx.Lon, in.Rx.Lat, in.Rx.Lon))
+            << c.what;
     }
 }
 

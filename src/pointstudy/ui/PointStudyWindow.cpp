@@ -185,18 +185,15 @@ void Form26::calcolopuntuale() {
         Image3->move(exitLeft - 2 * (kButtonPx + 10), top);
         for (QToolButton* button : {Image3, Image5, Image1}) button->show();
 
-        for (std::size_t k = 0; k < txSlots.size(); ++k) calcolo(point.lon, point.lat, txSlots[k], rows[k]);
         std::vector<std::string> missing;
-        for (const int slot : txSlots) {
-            const StationRecord& tx = state_.stations.Slot(slot);
-            for (std::string& m : MissingTilesAlong(*state_.terrain.tiles, tx.TxLat, tx.TxLon, point.lat, point.lon))
+        for (std::size_t k = 0; k < txSlots.size(); ++k)
+            for (std::string& m : MissingTileMessages(*state_.terrain.tiles, calcolo(point.lon, point.lat, txSlots[k], rows[k])))
                 missing.push_back(std::move(m));
-        }
         TellMissingTiles(std::move(missing), *state_.terrain.tiles, ui_);
     });
 }
 
-bool Form26::calcolo(double LonCp, double LatCp, int Iic, int ri) {
+std::vector<std::string> Form26::calcolo(double LonCp, double LatCp, int Iic, int ri) {
     const PointStudyRow row = PointStudyRowAt(PointFieldContext(state_), state_.stations, LonCp, LatCp, Iic);
     for (int c = 1; c < kPointStudyColumns; ++c) SetCell(ri, c, row.cells[static_cast<std::size_t>(c)]);
     QTableWidgetItem* field = fg1->item(ri, kPointStudyFieldColumn);
@@ -210,7 +207,7 @@ bool Form26::calcolo(double LonCp, double LatCp, int Iic, int ri) {
     for (int c = 0; c < kPointStudyColumns; ++c)
         if (QTableWidgetItem* item = fg1->item(ri, c)) item->setToolTip(mark);
     if (QTableWidgetItem* name = fg1->item(ri, 0); name && !mark.isEmpty()) name->setForeground(kRed);
-    return true;
+    return row.missingTerrain;
 }
 
 std::vector<PointStudyCells> Form26::ShownRows() const {

@@ -33,8 +33,9 @@ public:
     // the table with the station names and the point caption, yields, and then fills the rows one
     // after the other.
     void calcolopuntuale();
-    // Fills columns 1..9 of row ri with slot Iic's figures at (LonCp, LatCp), arc-seconds.
-    bool calcolo(double LonCp, double LatCp, int Iic, int ri);
+    // Fills columns 1..9 of row ri with slot Iic's figures at (LonCp, LatCp), arc-seconds; returns
+    // the names of the missing tiles they were computed over.
+    std::vector<std::string> calcolo(double LonCp, double LatCp, int Iic, int ri);
 
     // The table as shown: row 0 and one row per taking-part slot.
     std::vector<PointStudyCells> ShownRows() const;

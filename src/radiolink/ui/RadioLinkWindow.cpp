@@ -553,7 +553,7 @@ void Form04::TrattaSingola_GPT() {
         ui_.Message(run.Message);
         return;
     }
-    const std::vector<std::string> missingTiles = LinkMissingTiles(now.Key->input, tiles);
+    const std::vector<std::string> missingTiles = LinkMissingTiles(run, tiles);
     link.CalcLevel = static_cast<float>(run.Budget.LoS);
     link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
     link.Results.Keep(*now.Key, std::move(run));
