@@ -172,6 +172,7 @@ struct ProgramSnapshot {
     OptionSet options;
     GeoDetailSettings geoDetail;
     NewProjectSetting newProject;
+    std::string map;  // the map window and the study polygon, as numbers
     std::map<std::string, std::string> texts;
     std::set<std::string> windows;
     std::vector<std::string> outputs;
@@ -313,6 +314,16 @@ inline ProgramSnapshot Snapshot(const AppState& state, const ScriptedInteraction
     s.options = state.options;
     s.geoDetail = state.geoDetail;
     s.newProject = state.newProject;
+    {
+        std::ostringstream map;
+        map.precision(17);
+        map << "scale " << state.map.MapScale << " centre " << state.map.MapCentreLon << "," << state.map.MapCentreLat
+            << " polygon " << state.mapView.polygon.PolygonCount << (state.mapView.polygon.PolygonOn ? " on" : " off");
+        for (int i = 0; i < state.mapView.polygon.Count(); ++i)
+            map << " " << state.mapView.polygon.StudyPolygonLon[static_cast<std::size_t>(i)] << ","
+                << state.mapView.polygon.StudyPolygonLat[static_cast<std::size_t>(i)];
+        s.map = map.str();
+    }
     for (QWidget* window : ShownWindows()) {
         const std::string w = WindowName(*window);
         s.windows.insert(w);
@@ -365,6 +376,7 @@ inline std::string Differences(const ProgramSnapshot& a, const ProgramSnapshot& 
     if (!(a.options == b.options)) add("the option set");
     if (!(a.geoDetail == b.geoDetail)) add("the geodata settings");
     if (!(a.newProject == b.newProject)) add("the new-project settings");
+    if (a.map != b.map) add("the map (" + b.map.substr(0, 80) + ")");
     for (const auto& [where, text] : b.texts) {
         const auto it = a.texts.find(where);
         if (it != a.texts.end() && it->second != text)

@@ -46,14 +46,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -383,8 +387,12 @@ struct PrinterWindowSeam : ScriptedInteraction {
 
 // A program with the sample folder whose every command can be run: colours never asked, modal
 // windows closed unless the sweep types into them, printing recorded.
+// The service of the program the sweep starts from (nullptr: the sample's own, FM): each service
+// brings up windows of its own (the DAB viewer, the DAB check, the DVB-T2 tender).
+const char* SweptService = nullptr;
+
 struct SweepProgram {
-    test::SampleProgram s{"200"};
+    test::SampleProgram s{"200", "", nullptr, SweptService};
     PrinterWindowSeam printer;
     test::WindowWatch watch;
     test::FolderHashes hashes;
@@ -469,7 +477,7 @@ struct SweepProgram {
     }
     // The inputs a window's commands read its boxes with, given as a user gives them when the
     // window opens: a site chosen in the site manager (its Save needs a site), a log opened in
-    // the FM viewer (its drawing needs one).
+    // a measurement viewer (its drawing needs one, and the DAB viewer shows more boxes with it).
     void LoadInputs(QWidget& w) {
         const std::string name = test::WindowName(w);
         if (name == "Form10")
@@ -477,15 +485,19 @@ struct SweepProgram {
                 sites->setCurrentIndex(0);
                 emit sites->activated(0);
             }
-        if (name == "Form13") {
-            // The shipped FM drive-test log, alone in the folder the viewer opens.
+        // A measurement viewer: the shipped drive-test log of its kind, alone in the folder it opens.
+        const auto openLog = [&](const char* folder, const char* log, const char* command) {
             namespace fs = std::filesystem;
-            fs::create_directories(s.app.File("fmlog"));
-            fs::copy_file(s.app.File("misure/stc-messina-taormina.txt"), s.app.File("fmlog/stc-messina-taormina.txt"),
+            fs::create_directories(s.app.File(folder));
+            fs::copy_file(s.app.File(std::string("misure/") + log), s.app.File(std::string(folder) + "/" + log),
                           fs::copy_options::skip_existing);
-            s.state.settings.MeasFolder = s.app.File("fmlog");
+            s.state.settings.MeasFolder = s.app.File(folder);
             const std::vector<test::CommandRef> commands = test::CommandsOf(w);
-            if (const test::CommandRef* open = test::CommandLabelled(commands, "Image5")) open->Run();
+            if (const test::CommandRef* open = test::CommandLabelled(commands, command)) open->Run();
+        };
+        if (name == "FormQirx") openLog("dablog", "qirx-messina-milazzo-1.txt", "btn_load");
+        if (name == "Form13") {
+            openLog("fmlog", "stc-messina-taormina.txt", "Image5");
             if (auto* frequencies = w.findChild<QComboBox*>("Combo2"); frequencies && frequencies->count() > 0) {
                 frequencies->setCurrentIndex(0);
                 emit frequencies->activated(0);
@@ -600,8 +612,23 @@ std::vector<std::string> SweepTexts() {
 
 enum class BoxKind { Number, Coordinate };
 
+// Whether a text is a number a box must take, judged apart from the program's own reader (so that a
+// fault in that reader cannot hide itself): decimal digits with an optional sign, point and
+// exponent, or thousands separated by single blanks ("1 452.960"), blanks around, within the range
+// of a double (no overflow or underflow to 0).
+bool IsNumberText(const std::string& text) {
+    static const std::regex number(R"(^[ \t]*[+-]?(\d+(\.\d*)?|\.\d+|\d{1,3}( \d{3})+(\.\d*)?)([eE][+-]?\d+)?[ \t]*$)");
+    if (!std::regex_match(text, number)) return false;
+    std::string packed;
+    for (const char c : text)
+        if (c != ' ' && c != '\t') packed += c;
+    errno = 0;
+    const double value = std::strtod(packed.c_str(), nullptr);
+    return errno != ERANGE && std::isfinite(value);
+}
+
 bool MustRefuse(BoxKind kind, const std::string& text) {
-    if (BoxValue({"", text, false, BoxType::Double})) return false;
+    if (IsNumberText(text)) return false;
     if (kind == BoxKind::Coordinate && !text.empty() && (CheckedCoordText(text, 0) || CheckedCoordText(text, 1))) return false;
     return true;
 }
@@ -760,14 +787,23 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             });
             const test::ProgramSnapshot before = exited ? *exited : typedIn ? *typedIn : p.Snap(skip);
             // A box that keeps fewer characters may hold a text it need not refuse: it is not this
-            // text's concern.
+            // text's concern. A box that rewrote the text as it was left into a number ("5 6" into
+            // "56.0") without a word took it.
             bool cut = false;
             for (auto it = held.begin(); it != held.end();) {
                 if (it->second != typed[it->first] && MustRefuse(kinds[it->first], it->second) != MustRefuse(kinds[it->first], typed[it->first])) {
                     // A box that refused the text as it was left, naming it, and put its number
                     // back has refused it there.
+                    bool refusedLeaving = false;
                     for (const std::string& m : p.s.ui.Messages())
-                        if (RefusesTyped(m, typed[it->first]) && m.rfind("\"", 0) == 0) Learn(rows[it->first], m, typed[it->first], "leaving");
+                        if (RefusesTyped(m, typed[it->first]) && m.rfind("\"", 0) == 0) {
+                            Learn(rows[it->first], m, typed[it->first], "leaving");
+                            refusedLeaving = true;
+                        }
+                    if (!refusedLeaving && typed[it->first].rfind(it->second, 0) != 0)
+                        failures.push_back(window + " / \"" + text.substr(0, 20) + "\" / " + it->first + ": rewrote \"" +
+                                           typed[it->first].substr(0, 40) + "\" into \"" + it->second.substr(0, 40) +
+                                           "\" on leaving, without a refusal");
                     typed.erase(it->first);
                     it = held.erase(it);
                     cut = true;
@@ -826,16 +862,19 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             const std::string own = effect({}, nullptr);
             if (own == changed) break;
             // Which boxes: each one typed alone.
-            std::string taken;
+            // (A prompt's answer is the box "", named as such.)
+            std::vector<std::string> taken;
             for (const auto& [box, h] : mustRefuse) {
                 const std::string ownAgain = effect({}, nullptr);
                 bool refusedAlone = false;
-                if (effect({{box, h}}, &refusedAlone) != ownAgain && !refusedAlone) taken += (taken.empty() ? "" : ", ") + box;
+                if (effect({{box, h}}, &refusedAlone) != ownAgain && !refusedAlone) taken.push_back(box.empty() ? "the answer" : box);
             }
+            std::string takenList;
+            for (const std::string& box : taken) takenList += (takenList.empty() ? "" : ", ") + box;
             // A difference no box gives alone comes of the order the boxes were put back in,
             // not of a text taken: it is told, not failed.
-            const std::string what = where + "taken without a refusal (" + (taken.empty() ? "no box alone" : taken) + "): did " +
-                                     changed + "; with the boxes' own texts: " + (own.empty() ? "nothing" : own);
+            const std::string what = where + "taken without a refusal (" + (taken.empty() ? "no box alone" : takenList) +
+                                     "): did " + changed + "; with the boxes' own texts: " + (own.empty() ? "nothing" : own);
             if (taken.empty()) std::cout << "[ sweep    ] " << what << std::endl;
             else failures.push_back(what);
             break;
@@ -866,8 +905,7 @@ void WriteBoxTable(const std::vector<BoxRow>& rows) {
         out << r.window << '\t' << r.box << '\t' << r.reader << '\t' << r.range << '\t' << r.commands << '\n';
 }
 
-TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) {
-    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+void SweepEveryBoxAndPrompt() {
     std::vector<FoundWindow> windows;
     std::vector<FoundPrompt> prompts;
     std::set<std::string> transient;  // shown and gone again within the command that showed them
@@ -972,10 +1010,22 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
             TypedRun run;
             std::function<void()> restore;
             if (found.modal) {
-                run = [&](const Texts& typed, const std::function<void()>& typedIn) {
+                // A modal window may open with what it took last (the printer's copies): a box not
+                // typed into holds the text the window first opened with, so that a text taken
+                // does not become the boxes' own.
+                auto firstOwn = std::make_shared<std::optional<Texts>>();
+                run = [&, firstOwn](const Texts& typed, const std::function<void()>& typedIn) {
                     Texts held;
                     p.watch.onModal = [&](QDialog& d) {
                         if (test::WindowName(d) != found.name) return;
+                        if (!*firstOwn) {
+                            Texts own;
+                            for (const test::TypedBox& b : test::TypedBoxesOf(d)) own[b.name] = b.box->text().toStdString();
+                            *firstOwn = own;
+                        }
+                        for (const auto& [box, text] : **firstOwn)
+                            if (!typed.count(box))
+                                if (QLineEdit* into = TypedBoxNamed(d, box)) into->setText(Qs(text));
                         for (const auto& [box, text] : typed)
                             if (QLineEdit* into = TypedBoxNamed(d, box)) {
                                 into->setText(Qs(text));
@@ -1095,7 +1145,7 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
     for (const FoundWindow& w : windows) found.insert(w.name);
     std::string unreached;
     {
-        test::SampleProgram s("200");
+        test::SampleProgram s("200", "", nullptr, SweptService);
         for (const AppWindowEntry& entry : s.windows->EveryWindow())
             if (!found.count(entry.name)) unreached += " " + entry.name;
     }
@@ -1105,6 +1155,26 @@ TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) 
     for (const std::string& w : transient) list += " " + w + "(gone when its command ended)";
     std::cout << "[ sweep    ] windows:" << list << "\n[ sweep    ] prompts: " << prompts.size()
               << "\n[ sweep    ] windows the shell builds that no command showed:" << unreached << "\n";
+}
+
+TEST(NumberBoxes, EveryBoxAndPromptTheCommandsBringUpRefusesTextThatIsNoNumber) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    SweptService = nullptr;
+    SweepEveryBoxAndPrompt();
+}
+
+TEST(NumberBoxes, EveryBoxAndPromptOfADabProgramRefusesTextThatIsNoNumber) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    SweptService = "DAB VHF";
+    SweepEveryBoxAndPrompt();
+    SweptService = nullptr;
+}
+
+TEST(NumberBoxes, EveryBoxAndPromptOfADvbT2ProgramRefusesTextThatIsNoNumber) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    SweptService = "DVBT-2";
+    SweepEveryBoxAndPrompt();
+    SweptService = nullptr;
 }
 
 }  // namespace
