@@ -9,6 +9,7 @@
 #include "core/MissingTerrain.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/ThreadHandOvers.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMap.h"
@@ -34,6 +35,53 @@ MpRunEnd::~MpRunEnd() {
     c_.mp.MpRunState = 0;
     c_.studies.StudyRunning = false;
     if (h_.finished) h_.finished();
+}
+
+RunFileThread::RunFileThread() : thread_([this] { Loop(); }) {}
+
+RunFileThread::~RunFileThread() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+std::uint64_t RunFileThread::Start(std::function<void()> job) {
+    CountWorkHandedToThreads();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+    changed_.notify_all();
+    return ++started_;
+}
+
+void RunFileThread::Wait(std::uint64_t ticket) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ended_ >= ticket; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void RunFileThread::Loop() {
+    const DeferredFileFlush flushAtEnd;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (failure && !failure_) failure_ = failure;
+        ++ended_;
+        changed_.notify_all();
+    }
 }
 
 MpErrorLog::MpErrorLog(const std::string& appPath) : path_(JoinPath(appPath, kLogErrorFileName)) {}
