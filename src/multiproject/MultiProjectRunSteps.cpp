@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
+#include "core/ParallelRows.h"
 #include "core/MissingTerrain.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
@@ -137,10 +138,15 @@ void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale,
                  PixelToGeo(window, N / 2.0, N).lat);
 }
 
-void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window) {
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers) {
     tiles.CoverWindow(window);
-    for (int ty = window.south; ty <= window.north; ++ty)
-        for (int tx = window.west; tx <= window.east; ++tx) tiles.Load(tx, ty);
+    // A run's first windows read many tiles: their files are read side by side.
+    const int columns = window.east - window.west + 1;
+    const int rows = window.north - window.south + 1;
+    if (columns > 0 && rows > 0)
+        RunParallelRows(
+            columns * rows, [&](int k) { tiles.Load(window.west + k % columns, window.south + k / columns); }, {}, {},
+            workers);
     (void)tiles.TakeUnreportedProblems();
 }
 

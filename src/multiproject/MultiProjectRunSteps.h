@@ -120,9 +120,10 @@ bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& ext
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
-// The tiles of `window` read into the cache and the problems found taken, so that the project's
-// opening shows no box about them: the run's row and log name them (MergeProjectPopulation).
-void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window);
+// The tiles of `window` read into the cache (on `workers` threads, 0: every core) and the problems
+// found taken, so that the project's opening shows no box about them: the run's row and log name
+// them (MergeProjectPopulation).
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers);
 // The storing's test for blocks on missing terrain (JoinedStoreInput::noTerrain) of `map` at study
 // step `step`: a block's centre in a tile the cache reads as sea. Empty without a cache.
 std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step);

@@ -300,7 +300,8 @@ void FolderRun::RunProject(int i, const ListedWindows& listed, MunicipalityTable
 
     // The project's terrain read here, its missing tiles taken: the row and the log name them,
     // no box the opening would show holds the run up.
-    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[static_cast<std::size_t>(i)].DemTileWindow());
+    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[static_cast<std::size_t>(i)].DemTileWindow(),
+                                     c_.workers);
 
     c_.project.PrjPath = PathOf(i);
     c_.studies.StudyRunning = true;

@@ -164,7 +164,7 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     Mark(row, MpRowMark::Executing);
     run_.Yield();
 
-    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow());
+    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow(), c_.workers);
     c_.stations.Slot(0) = *listed.station[i];
     c_.stations.AntLoadError.clear();
     LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
