@@ -262,9 +262,9 @@ bool DetailedFieldDue(const PopulationCountInput& in, int t, const MunicipalityP
     return GeodesicDistance(tx.TxLat, m.lat, tx.TxLon, m.lon) / 1000 < tx.TxRadiusKm;
 }
 
-// The "Detailed" fields the count's walk computes on lines [first, end) of the base, computed
-// ahead on the workers and taken by the walk in its own order. The walk yields only between such
-// stretches, so a stop request, which a yield brings, never falls inside one.
+// The "Detailed" fields the count's walk computes on the lines before `end`, from its next record
+// on, computed ahead on the workers and taken by the walk in its own order. The walk yields only
+// between such stretches, so a stop request, which a yield brings, never falls inside one.
 class DetailedFieldsAhead {
 public:
     struct Due {
