@@ -68,21 +68,26 @@ TileCache::~TileCache() = default;
 std::string TileCache::TilePath(int tx, int ty) const { return JoinPath(geoFolder_, TileName(tx, ty) + ".dem"); }
 
 const DemTile* TileCache::LoadSlow(int tx, int ty) {
-    std::lock_guard lock(mutex_);
     std::atomic<const DemTile*>& slot = slots_[SlotIndex(tx, ty)];
-    if (const DemTile* t = slot.load(std::memory_order_acquire)) return t;  // another thread was first
-
-    if (!range_.Contains(tx, ty)) {
-        // Widen the offending bounds to the tile, then 2 more tiles on every side. Loaded tiles
-        // stay: other threads may be reading them, and the files do not change.
-        range_.west = std::min(range_.west, tx) - 2;
-        range_.east = std::max(range_.east, tx) + 2;
-        range_.south = std::min(range_.south, ty) - 2;
-        range_.north = std::max(range_.north, ty) + 2;
+    {
+        std::lock_guard lock(mutex_);
+        if (const DemTile* t = slot.load(std::memory_order_acquire)) return t;  // another thread was first
+        if (!range_.Contains(tx, ty)) {
+            // Widen the offending bounds to the tile, then 2 more tiles on every side. Loaded tiles
+            // stay: other threads may be reading them, and the files do not change.
+            range_.west = std::min(range_.west, tx) - 2;
+            range_.east = std::max(range_.east, tx) + 2;
+            range_.south = std::min(range_.south, ty) - 2;
+            range_.north = std::max(range_.north, ty) + 2;
+        }
     }
 
+    // Read without the lock, so that threads needing other tiles read theirs meanwhile; two
+    // threads needing the same tile may both read it, the first to publish it wins.
     const std::string path = TilePath(tx, ty);
     std::unique_ptr<DemTile> tile = ReadTile(path);
+    std::lock_guard lock(mutex_);
+    if (const DemTile* t = slot.load(std::memory_order_acquire)) return t;
     const DemTile* published = nullptr;
     if (tile) {
         published = tile.get();

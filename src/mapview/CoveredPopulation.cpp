@@ -4,6 +4,7 @@
 #include "core/Geodesy.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/ParallelRows.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
 #include "startup/GeodataSettings.h"
@@ -11,8 +12,11 @@
 #include "stations/SiteFile.h"
 #include "stations/StationSlots.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace nebw {
 namespace {
@@ -235,6 +239,75 @@ void ShowProgress(double percent, UserInteraction& ui) {
     ui.Yield();
 }
 
+// A municipality's point as the count reads it: inside the map's edges and its interior cells.
+struct CountedPoint {
+    MunicipalityPoint m;
+    GridPoint at;
+};
+
+std::optional<CountedPoint> CountedPointOf(const TableRecord& record, const MapWindow& map) {
+    const int N = map.MapGridSize;
+    const MunicipalityPoint m = MunicipalityPointOf(record);
+    if (!InsideMapEdges(map, m.lon, m.lat)) return std::nullopt;
+    const GridPoint at = GeoToPixel(map, m.lon, m.lat);
+    if (!(0 < at.x && at.x < N - 1 && 0 < at.y && at.y < N - 1)) return std::nullopt;
+    return CountedPoint{m, at};
+}
+
+// Whether slot t is counted and reaches the point: the transmitters a "Detailed" count computes.
+bool DetailedFieldDue(const PopulationCountInput& in, int t, const MunicipalityPoint& m) {
+    const auto column = static_cast<std::size_t>(t);
+    if (!in.columns.txEnable[column] || in.columns.txInterf[column]) return false;
+    const StationRecord& tx = in.stations.Slot(t);
+    return GeodesicDistance(tx.TxLat, m.lat, tx.TxLon, m.lon) / 1000 < tx.TxRadiusKm;
+}
+
+// The "Detailed" fields the count's walk computes on the lines before `end`, from its next record
+// on, computed ahead on the workers and taken by the walk in its own order. The walk yields only
+// between such stretches, so a stop request, which a yield brings, never falls inside one.
+class DetailedFieldsAhead {
+public:
+    struct Due {
+        int line;
+        int t;
+        ArcSecondCoordinate lon;
+        ArcSecondCoordinate lat;
+    };
+    void Compute(std::vector<TableRecord>::const_iterator next, std::vector<TableRecord>::const_iterator last,
+                 long end, const PopulationCountInput& in, int lastTx, const CornerFieldFunction& field) {
+        due_.clear();
+        taken_ = 0;
+        for (; next != last && next->line < end; ++next) {
+            const std::optional<CountedPoint> p = CountedPointOf(*next, in.map);
+            if (!p) continue;
+            for (int t = 0; t <= lastTx; ++t)
+                if (DetailedFieldDue(in, t, p->m)) due_.push_back({next->line, t, p->m.lon, p->m.lat});
+        }
+        results_.resize(due_.size());
+        constexpr std::size_t kPerTask = 4;
+        const int tasks = static_cast<int>((due_.size() + kPerTask - 1) / kPerTask);
+        RunParallelRows(
+            tasks,
+            [&](int task) {
+                const std::size_t first = static_cast<std::size_t>(task) * kPerTask;
+                for (std::size_t k = first; k < std::min(due_.size(), first + kPerTask); ++k)
+                    results_[k] = field(due_[k].lon, due_[k].lat, due_[k].t, 1);
+            },
+            {}, {}, in.workers);
+    }
+    // The field of slot t at the municipality of `line`, computed ahead when it was.
+    std::optional<FieldResult> Take(int line, int t) {
+        if (taken_ < due_.size() && due_[taken_].line == line && due_[taken_].t == t) return results_[taken_++];
+        return std::nullopt;
+    }
+    void Drop() { due_.clear(); }
+
+private:
+    std::vector<Due> due_;
+    std::vector<FieldResult> results_;
+    std::size_t taken_ = 0;
+};
+
 }  // namespace
 
 void PopulationProgressStart(bool CalcPop, bool detailed, UserInteraction& ui) {
@@ -246,7 +319,6 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
                                        UserInteraction& ui, const std::string& path) {
     PopulationCount count;
     const LevelScaleTable& levels = in.levels;
-    const int N = in.map.MapGridSize;
     const int step = in.StudyResolution > 0 ? in.StudyResolution : 1;
     const float detailedThreshold = levels.LevelScaleValue(kScaleFieldDemographic);
     const double T = in.MpActive ? in.PopThreshold : levels.LevelScaleValue(kScaleFieldDemographic);
@@ -261,16 +333,28 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
     std::string text = PopulationHeader(in.MapContentKind) + "\r\n";
     // The progress goes by the file's lines, whatever each holds, as the count walks down the file.
     const long U = base.lines;
+    const auto progressLine = [&](long n) {
+        return in.CalcPop && U > 0 && (n % kPopulationProgressStep == 0 || n == U - 1);
+    };
+    DetailedFieldsAhead ahead;
     auto next = base.records.begin();
     for (long n = 1; n <= U; ++n) {
-        if (in.CalcPop && U > 0 && (n % kPopulationProgressStep == 0 || n == U - 1))
-            ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
+        if (progressLine(n)) ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
+        // At the start and after each yield: the fields of the lines up to the next yield.
+        if ((n == 1 || progressLine(n)) && flags.options.stPopResolutDetailed && field && !flags.PopStop &&
+            in.CalcPop && (flags.PopStale || in.MpActive)) {
+            long end = n + 1;
+            while (end <= U && !progressLine(end)) ++end;
+            ahead.Compute(next, base.records.end(), end, in, lastTx, field);
+        } else if (progressLine(n)) {
+            ahead.Drop();
+        }
         if (next == base.records.end() || next->line != n) continue;
         const TableRecord& record = *next++;
-        const MunicipalityPoint m = MunicipalityPointOf(record);
-        if (!InsideMapEdges(in.map, m.lon, m.lat)) continue;
-        const GridPoint at = GeoToPixel(in.map, m.lon, m.lat);
-        if (!(0 < at.x && at.x < N - 1 && 0 < at.y && at.y < N - 1)) continue;
+        const std::optional<CountedPoint> point = CountedPointOf(record, in.map);
+        if (!point) continue;
+        const MunicipalityPoint& m = point->m;
+        const GridPoint& at = point->at;
         if (!(in.CalcPop && (flags.PopStale || in.MpActive))) continue;
 
         // The coarse cell whose lower-left corner holds the study's stored field.
@@ -290,9 +374,9 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
                     flags.PopStale = true;
                     count.stopped = true;
                 }
-                const StationRecord& tx = in.stations.Slot(t);
-                if (!(GeodesicDistance(tx.TxLat, m.lat, tx.TxLon, m.lon) / 1000 < tx.TxRadiusKm)) continue;
-                const FieldResult r = field(m.lon, m.lat, t, 1);
+                if (!DetailedFieldDue(in, t, m)) continue;
+                const std::optional<FieldResult> computed = ahead.Take(record.line, t);
+                const FieldResult r = computed ? *computed : field(m.lon, m.lat, t, 1);
                 const float level = r.E - r.loss1 - r.loss2;
                 if (level > detailedThreshold && level > best) {
                     best = level;

@@ -114,6 +114,9 @@ struct PopulationCountInput {
     bool MpActive = false;
     std::int16_t PopThreshold = 0;                  // the threshold in multi-project mode
     bool CalcPop = false;                           // the refresh asks for the count
+    // Threads computing a "Detailed" count's fields ahead (0: every core); the field computation
+    // must then be safe to call on several threads at once, as a study's is. 1: one by one.
+    int workers = 1;
 };
 
 // Program state the count reads and changes while it runs. PopStop is read live: the Stop button

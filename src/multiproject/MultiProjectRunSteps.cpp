@@ -6,9 +6,11 @@
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
+#include "core/ParallelRows.h"
 #include "core/MissingTerrain.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "core/ThreadHandOvers.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMap.h"
@@ -34,6 +36,53 @@ MpRunEnd::~MpRunEnd() {
     c_.mp.MpRunState = 0;
     c_.studies.StudyRunning = false;
     if (h_.finished) h_.finished();
+}
+
+RunFileThread::RunFileThread() : thread_([this] { Loop(); }) {}
+
+RunFileThread::~RunFileThread() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+std::uint64_t RunFileThread::Start(std::function<void()> job) {
+    CountWorkHandedToThreads();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
+    changed_.notify_all();
+    return ++started_;
+}
+
+void RunFileThread::Wait(std::uint64_t ticket) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ended_ >= ticket; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void RunFileThread::Loop() {
+    const DeferredFileFlush flushAtEnd;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (failure && !failure_) failure_ = failure;
+        ++ended_;
+        changed_.notify_all();
+    }
 }
 
 MpErrorLog::MpErrorLog(const std::string& appPath) : path_(JoinPath(appPath, kLogErrorFileName)) {}
@@ -89,10 +138,15 @@ void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale,
                  PixelToGeo(window, N / 2.0, N).lat);
 }
 
-void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window) {
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers) {
     tiles.CoverWindow(window);
-    for (int ty = window.south; ty <= window.north; ++ty)
-        for (int tx = window.west; tx <= window.east; ++tx) tiles.Load(tx, ty);
+    // A run's first windows read many tiles: their files are read side by side.
+    const int columns = window.east - window.west + 1;
+    const int rows = window.north - window.south + 1;
+    if (columns > 0 && rows > 0)
+        RunParallelRows(
+            columns * rows, [&](int k) { tiles.Load(window.west + k % columns, window.south + k / columns); }, {}, {},
+            workers);
     (void)tiles.TakeUnreportedProblems();
 }
 

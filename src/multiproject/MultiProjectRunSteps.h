@@ -1,16 +1,22 @@
 #pragma once
 // The steps the project-folder run and the station-table run share: the hooks called when set,
-// the run's end, LogError.txt, the municipality table they start from, a project's window in the
+// the run's end, the thread for its file work, LogError.txt, the municipality table they start from, a project's window in the
 // union of windows, the population merge and mark after a project is stored, and the joined map,
 // totals and table file at the end.
 
 #include "multiproject/MunicipalityTable.h"
 #include "multiproject/ProjectFolderRun.h"
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace nebw {
 
@@ -59,6 +65,35 @@ private:
     bool stationRun_;
 };
 
+// One thread for a run's file work that can go on beside the computing: it writes each project
+// saved to tempPrj while the run stores the project in the joined map (the writing costs about as
+// much as the storing), and reads the next project's file. Jobs run one after another in the
+// order given; Wait(ticket) returns once the job of that ticket and those before it have ended,
+// and rethrows the first exception a job threw. The thread's files are flushed to disk once, when
+// it ends with the run; the objects its jobs use must outlive it.
+class RunFileThread {
+public:
+    RunFileThread();
+    ~RunFileThread();
+    RunFileThread(const RunFileThread&) = delete;
+    RunFileThread& operator=(const RunFileThread&) = delete;
+
+    std::uint64_t Start(std::function<void()> job);
+    void Wait(std::uint64_t ticket);
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    std::uint64_t started_ = 0;
+    std::uint64_t ended_ = 0;
+    bool quit_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: started once the members above are made
+};
+
 // LogError.txt in the program folder, rewritten whole at each line through a temporary file.
 class MpErrorLog {
 public:
@@ -85,9 +120,10 @@ bool StartJoinedMap(MpRunContext& c, const MpRunHooks& h, const UnionExtent& ext
 // Widens `extent` by the map window centred at (lon, lat) at `scale` on a grid of N cells.
 void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale, int N);
 
-// The tiles of `window` read into the cache and the problems found taken, so that the project's
-// opening shows no box about them: the run's row and log name them (MergeProjectPopulation).
-void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window);
+// The tiles of `window` read into the cache (on `workers` threads, 0: every core) and the problems
+// found taken, so that the project's opening shows no box about them: the run's row and log name
+// them (MergeProjectPopulation).
+void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers);
 // The storing's test for blocks on missing terrain (JoinedStoreInput::noTerrain) of `map` at study
 // step `step`: a block's centre in a tile the cache reads as sea. Empty without a cache.
 std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step);

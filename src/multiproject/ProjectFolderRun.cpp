@@ -5,7 +5,6 @@
 #include "core/ParallelRows.h"
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
-#include "core/ThreadHandOvers.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
@@ -23,16 +22,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 namespace nebw {
 
@@ -46,72 +41,6 @@ std::string Upper(std::string text) {
 std::string WithoutExtension(const std::string& file) {
     return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
-
-// One thread for the run's file work that can go on beside the computing: it writes each project
-// saved to tempPrj while the run stores the project in the joined map (the writing costs about as
-// much as the storing), then reads the next project's file. Jobs run one after another in the
-// order given; Wait(ticket) returns once the job of that ticket and those before it have ended,
-// and rethrows the first exception a job threw. The thread's files are flushed to disk once, when
-// it ends with the run; the objects its jobs use must outlive it.
-class RunFileThread {
-public:
-    RunFileThread() : thread_([this] { Loop(); }) {}
-    ~RunFileThread() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    RunFileThread(const RunFileThread&) = delete;
-    RunFileThread& operator=(const RunFileThread&) = delete;
-
-    std::uint64_t Start(std::function<void()> job) {
-        CountWorkHandedToThreads();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(job));
-        changed_.notify_all();
-        return ++started_;
-    }
-    void Wait(std::uint64_t ticket) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return ended_ >= ticket; });
-        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-
-private:
-    void Loop() {
-        const DeferredFileFlush flushAtEnd;
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                job();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            if (failure && !failure_) failure_ = failure;
-            ++ended_;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> jobs_;
-    std::uint64_t started_ = 0;
-    std::uint64_t ended_ = 0;
-    bool quit_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;  // last: started once the members above are made
-};
 
 // What became of one project's open, study and count.
 struct ProjectSteps {
@@ -371,7 +300,8 @@ void FolderRun::RunProject(int i, const ListedWindows& listed, MunicipalityTable
 
     // The project's terrain read here, its missing tiles taken: the row and the log name them,
     // no box the opening would show holds the run up.
-    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[static_cast<std::size_t>(i)].DemTileWindow());
+    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[static_cast<std::size_t>(i)].DemTileWindow(),
+                                     c_.workers);
 
     c_.project.PrjPath = PathOf(i);
     c_.studies.StudyRunning = true;

@@ -1,8 +1,11 @@
 #include "multiproject/StationTableRun.h"
 
 #include "core/Interaction.h"
+#include "core/ParallelRows.h"
+#include "core/PixelSurface.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
+#include "mapview/MapViewState.h"
 #include "multiproject/JoinedMapStore.h"
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/MunicipalityTable.h"
@@ -15,6 +18,7 @@
 #include "studies/StudyState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -53,7 +57,16 @@ struct ListedStations {
 class StationRun {
 public:
     StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
-        : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {}
+        : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {
+        // Flows without a picture of the caller's would make one of the map's size for each
+        // station's set-up and again for its study: one serves the whole run.
+        if (!c.flows.surface) picture_ = &runPicture_;
+    }
+    ~StationRun() {
+        if (picture_) c_.flows.surface = nullptr;
+    }
+    StationRun(const StationRun&) = delete;
+    StationRun& operator=(const StationRun&) = delete;
     void Run();
 
 private:
@@ -78,6 +91,12 @@ private:
     MpErrorLog log_;
     int stationNo_ = 0;
     bool stopped_ = false;
+    PixelSurface runPicture_;
+    PixelSurface* picture_ = nullptr;
+    // The station's save to tempPrj, written by the file thread while the station is stored. The
+    // thread is made last and ends first.
+    std::optional<MultiProjectSave> saving_;
+    RunFileThread files_;
 };
 
 // The stations: a listed, checked line of at least two fields whose numbers fit the slot.
@@ -145,7 +164,7 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     Mark(row, MpRowMark::Executing);
     run_.Yield();
 
-    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow());
+    if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow(), c_.workers);
     c_.stations.Slot(0) = *listed.station[i];
     c_.stations.AntLoadError.clear();
     LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
@@ -163,13 +182,21 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     // The study refuses to start while StudyRunning is set: the run clears it around the study.
     c_.studies.StudyRunning = false;
     ProjectFlowState& flows = c_.flows;
+    if (picture_) {
+        // The map's picture for this station's set-up and study, cleared by the set-up.
+        const int side = static_cast<int>(std::lround(c_.map.MapGridSize * c_.view.MapCellPixels));
+        if (runPicture_.Width() != side || runPicture_.Height() != side) runPicture_ = PixelSurface(side, side);
+        flows.surface = picture_;
+    }
     run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
     const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
     run_.Refresh(study.changes);
     if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
     if (study.population && study.population->count.writeFile) population = study.population->count.csv;
-    SaveMultiProjectFile(flows.refs, c_.appPath, c_.stations.Slot(0).TxStationName, std::nullopt, {},
-                         DerivedValuesToSave(flows));
+    // The save's record is taken now; its files are written while the station is stored (nothing
+    // writes popol.csv meanwhile) and the outcome taken before the failures are logged.
+    saving_ = PrepareMultiProjectSave(flows.refs, c_.appPath, c_.stations.Slot(0).TxStationName,
+                                      DerivedValuesToSave(flows));
     c_.studies.StudyRunning = true;
     LoadFileOption(flows.refs.options, c_.appPath, "option", c_.project.PrjService, c_.ui);
     const CornerFieldFunction field = ProjectCornerField(flows);
@@ -177,7 +204,11 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     const FieldCellContext cells{c_.map, c_.stations, field, c_.studies.StudyResolution};
     JoinedStoreInput in{cells, c_.studies, {0}, stationNo_, true};
     in.noTerrain = NoTerrainTest(c_.tiles, c_.map, c_.studies.StudyResolution);
+    const std::uint64_t saved = files_.Start([this] { saving_->Write(); });
     StoreProjectInJoinedMap(in, c_.mp.joined, c_.mp.MpGridSize, c_.mp.JoinedMap, c_.workers, [this] { run_.Yield(); });
+    files_.Wait(saved);
+    FinishMultiProjectSave(flows.refs, *saving_);
+    saving_.reset();
 
     MergeProjectPopulation(
         c_, table, true, population, failure, failuresBefore, antennaError, [&](MpRowMark m) { Mark(row, m); },
@@ -216,6 +247,8 @@ double StationWindowScale(const StationRecord& station, int PopThreshold) {
 
 void Agcom(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h) {
     MpRunEnd end(c, h, true);
+    // One set of worker threads for every station's set-up, study, count and storing.
+    const KeptRowThreads kept;
     // The one-station projects saved to tempPrj are flushed to disk once, at the run's end.
     const DeferredFileFlush flushAtEnd;
     StationRun(c, rows, h).Run();

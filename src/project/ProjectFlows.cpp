@@ -544,7 +544,7 @@ PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPo
     const bool due = view.PopCountedFrom != counted;
     const FieldContext context = FieldContextOf(s);
     PopulationFlowOutcome outcome = CountServedPopulation(s.refs, s.appPath, s.MpActive, s.PopThreshold,
-                                                          CornerFieldOf(context), CalcPop, due, s.ui);
+                                                          CornerFieldOf(context), CalcPop, due, s.ui, s.workers);
     if (outcome.current) {
         view.PopCountedFrom = counted;
     } else {
@@ -555,7 +555,7 @@ PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPo
 
 PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
                                             std::int16_t PopThreshold, const CornerFieldFunction& field,
-                                            bool CalcPop, bool due, UserInteraction& ui) {
+                                            bool CalcPop, bool due, UserInteraction& ui, int workers) {
     PopulationFlowOutcome outcome;
     bool PopStale = due;
     StudyState& studies = refs.studies;
@@ -570,7 +570,8 @@ PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::s
                                      view.MapContentKind,
                                      MpActive,
                                      PopThreshold,
-                                     CalcPop};
+                                     CalcPop,
+                                     workers};
     outcome.count = CountCoveredPopulationOfFile(refs.settings.DbDemographicPath, input,
                                                  {PopStale, view.PopStop, studies.options}, field, ui);
     outcome.file = WritePopulationFile(appPath, outcome.count);

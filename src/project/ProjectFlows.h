@@ -345,10 +345,11 @@ struct PopulationFlowOutcome {
 PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop);
 // The count itself with the field computation given: an empty one (no terrain loaded) computes no
 // field at the municipalities' points. `due`: the figure shown does not stand for the study on
-// the map, so the municipalities are counted. `ui` carries the count's progress.
+// the map, so the municipalities are counted. `ui` carries the count's progress. `workers`
+// compute the municipalities' fields (0: every core; `field` then runs on several threads).
 PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::string& appPath, bool MpActive,
                                             std::int16_t PopThreshold, const CornerFieldFunction& field,
-                                            bool CalcPop, bool due, UserInteraction& ui);
+                                            bool CalcPop, bool due, UserInteraction& ui, int workers = 1);
 
 struct StudyFlowOutcome {
     ProjectFlowError error = ProjectFlowError::None;

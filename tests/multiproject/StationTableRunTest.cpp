@@ -1,17 +1,21 @@
 // The station-table run through the real project flows on the sample terrain, with stubs only at
 // the interaction seam: three stations of a plants table with an isotropic pattern, a stop asked
-// during the second; no station checked; the window of a station sized by its pattern's gain.
+// during the second; no station checked; the window of a station sized by its pattern's gain; the
+// same results on one worker thread as on several.
 
 #include "multiproject/StationTableRun.h"
 
 #include "core/TextFile.h"
 #include "multiproject/MunicipalityTable.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectIO.h"
 #include "stations/AntennaPatterns.h"
 #include "support/SampleFlows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -173,6 +177,93 @@ TEST_F(StationTableRunFlows, StationWindowsTakeTheGainOfThePatternFile) {
     Agcom(f.context, rows, h);
     EXPECT_FALSE(f.Saved("ST"));
     EXPECT_NEAR(f.p.mp.joined.JoinedScale, 4000000, 400000);
+}
+
+// What a station-table run leaves: its saved projects (with the study's date and time, which
+// differ from run to run, blanked), the population copies beside them, every joined cell's
+// entries, the table and the log, with the program folder's path as "<app>".
+struct RunResults {
+    std::map<std::string, std::string> files;  // by name in tempPrj
+    std::vector<std::vector<std::string>> cells;
+    std::string table;
+    std::string log;
+};
+
+RunResults RunStationTable(int workers, const StationTableRows& lines) {
+    namespace fs = std::filesystem;
+    Fixture f;
+    f.p.app.Write("antenne/GAIN3.pat", [] {
+        std::string pattern = "DIR,3.0,2\r\n";
+        for (int k = 0; k < 72; ++k) pattern += std::to_string(5 * k) + "," + (k < 36 ? "1" : "0.5") + "\r\n";
+        return pattern;
+    }());
+    f.p.flows->workers = workers;
+    f.p.mp.MpFineRes = true;
+    MpRunContext c = MpRunContextOf(f.p.mp, *f.p.flows, workers);
+    StationTableRows rows = lines;
+    rows.path = f.p.app.File("plants.csv");
+    const std::string table = f.p.app.File("out.csv");
+    f.p.ui.files.push_back(table);
+    Agcom(c, rows, {});
+
+    // The projects and the log name folders of the program folder, which is each run's own.
+    const auto sameFolder = [&f](std::string text) {
+        for (std::size_t at = text.find(f.p.appPath); at != std::string::npos; at = text.find(f.p.appPath, at))
+            text.replace(at, f.p.appPath.size(), "<app>");
+        return text;
+    };
+    RunResults out;
+    for (const auto& entry : fs::directory_iterator(f.p.app.File("tempPrj"))) {
+        const std::string name = entry.path().filename().string();
+        std::string bytes = ReadFileBytes(entry.path().string()).value_or("");
+        if (entry.path().extension() == ".neb") {
+            LoadedProject loaded = ReadProjectForOpening(entry.path().string());
+            loaded.record.header.StudyDate.clear();
+            loaded.record.header.StudyTime.clear();
+            bytes = EncodeProject(loaded.record);
+        }
+        out.files[name] = sameFolder(std::move(bytes));
+    }
+    const JoinedMap& joined = f.p.mp.JoinedMap;
+    for (int x = 0; x < joined.Side(); ++x)
+        for (int y = 0; y < joined.Side(); ++y) out.cells.push_back(joined.CellTexts(x, y));
+    out.table = ReadFileBytes(table).value_or("");
+    out.log = sameFolder(ReadFileBytes(f.p.app.File(kLogErrorFileName)).value_or(""));
+    return out;
+}
+
+TEST_F(StationTableRunFlows, SeveralWorkersLeaveWhatOneWorkerLeaves) {
+    // Four stations at Fine: two sharing a name (the later one's project stays), one whose pattern
+    // file is missing, stations far enough apart that their windows read different tiles.
+    StationTableRows rows;
+    rows.text = Plant("ST A", "153300.0", "98.5") + Plant("ST B", "150000.0", "101.1") +
+                "RADIO;ST A;SITE Z;154200.0;380600.0;0;60;BC;104;FM;0;5000;0;1;0;c:\\nebw\\antenne;GAIN3;0;;90;1;40\r\n" +
+                "RADIO;ST D;SITE D;153800.0;381600.0;0;30;BC;92.2;FM;0;500;0;0;0;c:\\nebw\\antenne;LOST;0;2;0;0;25\r\n";
+    rows.listed = {true, true, true, true};
+    rows.checked = {true, true, true, true};
+    rows.entries = {"RADIO", "RADIO", "RADIO", "RADIO"};
+
+    const RunResults one = RunStationTable(1, rows);
+    const RunResults several = RunStationTable(4, rows);
+
+    // The run did its work: three projects and their population copies, a table, a log line.
+    ASSERT_EQ(one.files.size(), 6u);
+    EXPECT_NE(one.table.find(kStationTableHeader), std::string::npos);
+    EXPECT_NE(one.log.find("LOST"), std::string::npos);
+    ASSERT_FALSE(one.cells.empty());
+    EXPECT_TRUE(std::any_of(one.cells.begin(), one.cells.end(), [](const auto& cell) { return cell.size() > 1; }));
+
+    ASSERT_EQ(several.files.size(), one.files.size());
+    for (const auto& [name, bytes] : one.files) {
+        ASSERT_TRUE(several.files.count(name)) << name;
+        EXPECT_TRUE(several.files.at(name) == bytes) << name << " differs";
+    }
+    ASSERT_EQ(several.cells.size(), one.cells.size());
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < one.cells.size(); ++k) differing += several.cells[k] != one.cells[k];
+    EXPECT_EQ(differing, 0u) << "joined cells differ";
+    EXPECT_TRUE(several.table == one.table) << "the tables differ";
+    EXPECT_EQ(several.log, one.log);
 }
 
 }  // namespace
