@@ -483,6 +483,33 @@ std::optional<std::vector<bench::RegisterPlant>> RegisterFor(benchmark::State& s
     }
 }
 
+// The station-table run over the register, one run per service, each service's projects kept for
+// the folder runs; `between` does the work between the runs (left out of a timing). The first
+// failure, or nothing.
+template <typename BetweenRuns>
+std::string RunRegisterStations(BenchFlows& p, ProjectFlowState& flows, int workers,
+                                const std::vector<bench::RegisterPlant>& reg, int plants, BetweenRuns between) {
+    std::string failure;
+    std::map<std::string, MpProjectRows>& kept = SavedRegisterProjects().rows[plants];
+    for (const std::string& service : bench::RegisterServices()) {
+        const std::vector<std::string> lines = ServiceLines(reg, service);
+        between([&] {
+            UseService(p, service);
+            PrepareRun(p);
+            p.ui.files.push_back(JoinPath(p.app, "table.csv"));  // the table saved as a planner does
+        });
+        const std::string status = RunStationTable(p, flows, workers, lines, false);
+        between([&] {
+            kept[service] = KeepSavedProjects(p, SavedRegisterFolder(plants, service));
+            if (kept[service].files.size() != lines.size()) failure = service + ": not every project saved; ";
+            if (status != kMpRunCompletedStatus) failure += service + " " + RunEnd(p, status);
+        });
+        if (!failure.empty()) break;
+    }
+    if (!failure.empty()) SavedRegisterProjects().rows.erase(plants);
+    return failure;
+}
+
 void BM_MpRegisterRun(benchmark::State& state) {
     const int plants = static_cast<int>(state.range(0));
     const int workers = static_cast<int>(state.range(1));
@@ -491,22 +518,11 @@ void BM_MpRegisterRun(benchmark::State& state) {
     const auto reg = RegisterFor(state, p, plants);
     if (!reg) return;
     ProjectFlowState flows = p.Flows(workers);
-    std::map<std::string, MpProjectRows> saved;
     std::string failure;
     for (auto _ : state) {
         ProcessMeter meter;
-        for (const std::string& service : bench::RegisterServices()) {
-            Between(state, meter, [&] {
-                UseService(p, service);
-                PrepareRun(p);
-                p.ui.files.push_back(JoinPath(p.app, "table.csv"));  // the table saved as a planner does
-            });
-            const std::string status = RunStationTable(p, flows, workers, ServiceLines(*reg, service), false);
-            Between(state, meter, [&] {
-                if (status != kMpRunCompletedStatus) failure = service + " " + RunEnd(p, status);
-                saved[service] = KeepSavedProjects(p, SavedRegisterFolder(plants, service));
-            });
-        }
+        failure = RunRegisterStations(p, flows, workers, *reg, plants,
+                                      [&](const auto& work) { Between(state, meter, work); });
         meter.Stop();
         state.PauseTiming();
         double ownMs = 0;
@@ -514,16 +530,13 @@ void BM_MpRegisterRun(benchmark::State& state) {
             UseService(p, service);
             const std::vector<std::string> lines = ServiceLines(*reg, service);
             const double ms = OwnStationStudiesMs(p, flows, lines, false);
-            if (ms == 0 && !lines.empty()) failure = service + ": a station's own study failed";
+            if (ms == 0 && !lines.empty()) failure += service + ": a station's own study failed; ";
             ownMs += ms;
         }
         ReportRegisterRun(state, meter, ownMs, plants);
         state.ResumeTiming();
     }
-    for (const auto& [service, rows] : saved)
-        if (rows.files.size() != ServiceLines(*reg, service).size()) failure = service + ": not every project saved";
-    if (!failure.empty()) return state.SkipWithError(failure.c_str());
-    SavedRegisterProjects().rows[plants] = saved;
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
 // Plants, workers.
 BENCHMARK(BM_MpRegisterRun)
@@ -545,13 +558,8 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
         // Run alone: the station run of the same register first, outside the timing.
         const auto reg = RegisterFor(state, p, plants);
         if (!reg) return;
-        for (const std::string& service : bench::RegisterServices()) {
-            UseService(p, service);
-            PrepareRun(p);
-            const std::string status = RunStationTable(p, flows, workers, ServiceLines(*reg, service), false);
-            if (status != kMpRunCompletedStatus) return state.SkipWithError((service + " " + RunEnd(p, status)).c_str());
-            kept[plants][service] = KeepSavedProjects(p, SavedRegisterFolder(plants, service));
-        }
+        const std::string failure = RunRegisterStations(p, flows, workers, *reg, plants, [](const auto& work) { work(); });
+        if (!failure.empty()) return state.SkipWithError(failure.c_str());
     }
     const std::string table = JoinPath(p.app, "table.csv");
     std::string failure;
@@ -571,7 +579,7 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
             MpRunHooks h;
             h.status = [&status](const std::string& text) { status = text; };
             RunMultiProjectStudy(c, kept[plants][service], h);
-            if (status != kMpRunCompletedStatus) failure = service + " " + RunEnd(p, status);
+            if (status != kMpRunCompletedStatus) failure += service + " " + RunEnd(p, status) + "; ";
         }
         meter.Stop();
         state.PauseTiming();
@@ -580,7 +588,7 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
             for (const std::string& service : bench::RegisterServices()) {
                 UseService(p, service);
                 const double ms = OwnStudiesMs(p, flows, kept[plants][service]);
-                if (ms == 0) failure = service + ": a project's own study failed";
+                if (ms == 0) failure += service + ": a project's own study failed; ";
                 ownMs += ms;
             }
         ReportRegisterRun(state, meter, ownMs, plants);
