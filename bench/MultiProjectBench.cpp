@@ -385,9 +385,9 @@ private:
 };
 
 // The register's per-plant figures: wall ms a plant; own_ms a plant, the plants' own studies and
-// counts timed apart from the run (0 where the run studies nothing); overhead, the share of the
-// run beyond them; cores busy; the run's peak resident memory, its growth over the run and the
-// process's peak (ru_maxrss).
+// counts timed apart from the run (left out where the run studies nothing); overhead, the share
+// of the run beyond them; cores busy; the run's peak resident memory, its growth over the run and
+// the process's peak (ru_maxrss).
 void ReportRegisterRun(benchmark::State& state, const ProcessMeter& meter, double ownMs, int plants) {
     state.counters["ms_per_plant"] = meter.WallMs() / plants;
     if (ownMs > 0) {
@@ -558,7 +558,8 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
         // Run alone: the station run of the same register first, outside the timing.
         const auto reg = RegisterFor(state, p, plants);
         if (!reg) return;
-        const std::string failure = RunRegisterStations(p, flows, workers, *reg, plants, [](const auto& work) { work(); });
+        const std::string failure =
+            RunRegisterStations(p, flows, workers, *reg, plants, [](const auto& work) { work(); });
         if (!failure.empty()) return state.SkipWithError(failure.c_str());
     }
     const std::string table = JoinPath(p.app, "table.csv");
