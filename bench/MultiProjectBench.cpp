@@ -34,7 +34,11 @@
 //   run_peak_MB, the peak resident memory over the run (the kernel's mark reset at its start) and
 //   run_growth_MB, its growth over what the process held when the run started; process_peak_MB
 //   (ru_maxrss).
-//   Times (Release, a shared 8-core machine, workers 1 / 8): REGISTER_TIMES
+//   A case's time (Release, a shared 8-core machine, the own studies included): the station run
+//   about 4 s at 50 plants, 20 s at 200 and 1.5 to 2 min at 1 000; the folder run 1, 5 and 30 s
+//   without Recalculate, 4 s, 15 s and 1.5 min with it; a folder case run alone first spends the
+//   station run of its register, untimed. All eighteen register cases: about 12 min. The run's
+//   memory grows about 0.8 MB a plant (the joined map's cell entries): 1 000 plants take 1.4 GB.
 
 #include <benchmark/benchmark.h>
 
