@@ -123,7 +123,9 @@ void BM_MpFolderRecalcWindow(benchmark::State& state) {
         QApplication::processEvents();
         status = window.EvBar->text().toStdString();
     }
-    if (status != kMpRunCompletedStatus) state.SkipWithError(("run ended: " + status).c_str());
+    // Completed, perhaps with Monte Contessa's project studied over missing terrain (warned, not
+    // failed: its window reaches past the shipped tiles).
+    if (status.rfind(kMpRunCompletedStatus, 0) != 0) state.SkipWithError(("run ended: " + status).c_str());
     window.hide();
 }
 BENCHMARK(BM_MpFolderRecalcWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
