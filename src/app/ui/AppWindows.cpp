@@ -226,7 +226,7 @@ Form06& AppWindows::OptionSettings() {
             if (changes.setChanged) main.ShowTransmitters();
             if (effects.relayout) {
                 main.SetForm1Dimension();
-                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+                state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
                 try {
                     SaveFileOption(state.options, state.program.AppPath, "option", state.project.PrjService);
                 } catch (const std::exception& e) {
@@ -246,7 +246,7 @@ Form06& AppWindows::OptionSettings() {
                 ui.Message(kMpThresholdChangedMessage);
                 MultiProject().ShowChangedThreshold(effects.PopThreshold);
             } else if (effects.remakeJoinedMap) {
-                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+                state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
                 Main().ShowJoinedMap();
             }
         };
@@ -571,7 +571,7 @@ SettingsLoadResult AppWindows::LoadINI() {
     Form01& main = Main();
     state.mapView.UiSyncing = true;
     main.Bar().MarkColourButtons(settings.MapDtmAuto);
-    Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     state.mapView.UiSyncing = false;
 
     if (result.LinkBlockRead) {
@@ -612,19 +612,6 @@ std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
     if (!state.terrain.tiles) return std::nullopt;
     // The model's picture: shown by the main window when there is one, a run needs none.
     return ProjectFlowsOf(state, ui, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
-}
-
-void AppWindows::Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show) {
-    viewers_.emplace_back(viewer, std::move(show));
-}
-
-void AppWindows::Refresh(const ViewChanges& changes) {
-    Main();
-    std::erase_if(viewers_, [](const auto& v) { return v.first.isNull(); });
-    // A copy: a viewer may subscribe another while it shows the change.
-    const auto viewers = viewers_;
-    for (const auto& [viewer, show] : viewers)
-        if (viewer) show(changes);
 }
 
 QWidget& AppWindows::MainWidget() { return Main(); }

@@ -153,12 +153,6 @@ public:
     // The project flows on the program's state, studies painted on the main map; nullopt before
     // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows();
-    // One refresh: a window that shows what changes say subscribes once; a change is announced
-    // once (Refresh) and every subscriber still alive shows its part of it. The main window is
-    // always there to show one.
-    void Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show);
-    void Refresh(const ViewChanges& changes);
-
     // ---- The main window's commands, for the other windows ----
     // What another window asks of the main window beyond a refresh; no other window names its
     // class or its views.
@@ -292,7 +286,6 @@ private:
     QPointer<FormPDVB> formPDVB_;
     QPointer<frmPDV> frmPDV_;
     QPointer<PrintA4> printA4_;
-    std::vector<std::pair<QPointer<QObject>, std::function<void(const ViewChanges&)>>> viewers_;
 };
 
 }  // namespace nebw

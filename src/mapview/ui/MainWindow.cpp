@@ -57,7 +57,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     setFont(font);
     BuildFrame();
     bar_->BuildMenus();
-    windows.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
     // Keys reach this window first, whatever control has the focus (Esc stops a study).
     qApp->installEventFilter(this);
 }

@@ -123,7 +123,7 @@ void Form21::spostatx(const std::string& dd) {
     ViewChanges changes;
     changes.Add(ViewChange::Stations);
     if (move->panelShown) changes.ShowPanelLine(2, move->lav2).ShowPanelLine(4, move->lav4);
-    windows_.Refresh(changes);
+    state_.bus.Announce(changes);
     windows_.SaveINI();
 }
 
@@ -150,7 +150,7 @@ void Form21::spostacc() {
     changes.Add(ViewChange::ZoomCaption).Add(ViewChange::MapCleared).Add(ViewChange::Stations).Add(ViewChange::Toolbar);
     if (recentre.drawOverlays) changes.Add(ViewChange::Overlays);
     changes.Add(ViewChange::PointMarkers);
-    windows_.Refresh(changes);
+    state_.bus.Announce(changes);
 }
 
 void Form21::popolpolig() {

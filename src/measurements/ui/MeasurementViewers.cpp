@@ -94,25 +94,25 @@ QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* 
 void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double centreLon, double MapScale) {
     // A protection-point result belongs to the map it was checked on; left shown, the closing
     // refresh of the drawing would paint it over the log's route.
-    windows.Refresh(DropProtectionResult(state.protection));
+    state.bus.Announce(DropProtectionResult(state.protection));
     MapWindow& map = state.map;
     map.MapCentreLat = centreLat;
     map.MapCentreLon = centreLon;
     map.MapScale = MapScale;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
                  state.terrain.refractivity);
-    windows.Refresh(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     windows.MainWidget().show();
     windows.LoadDEM();
     state.mapView.TownDensityLevel = 7;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     windows.ShowMap();
 }
 
 // The measurement panel hidden, the map out of the measurement view and its overlays redrawn.
-void LeaveMeasureView(AppState& state, AppWindows& windows) {
+void LeaveMeasureView(AppState& state) {
     state.mapView.MapContentKind = MapContentKind::Nothing;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
 }
 
 // A viewer's Exit: its drawing dropped, the map out of the measurement view, the viewer unloaded.
@@ -124,7 +124,7 @@ void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows, View& dra
     }
     RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
         drawing.Drop();
-        LeaveMeasureView(state, *windows);
+        LeaveMeasureView(state);
         viewer->close();
     });
 }
@@ -146,27 +146,27 @@ auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, Drawi
     -> decltype(drawingOfNow()) {
     MapViewState& view = state.mapView;
     if (!drawingOfNow()) {
-        LeaveMeasureView(state, windows);
+        LeaveMeasureView(state);
         return nullptr;
     }
     view.MapContentKind = MapContentKind::Nothing;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     if (resetMap) {
-        windows.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+        state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
         if (!view.MapDemLoaded) windows.LoadDEM();
         windows.ShowMap();
     }
     // Asked again: the track is placed on the map window as the repaint left it.
     const auto* d = drawingOfNow();
     if (!d) {
-        LeaveMeasureView(state, windows);
+        LeaveMeasureView(state);
         return nullptr;
     }
     windows.ShowMeasureLegend(d->legend);
     view.MapContentKind = MapContentKind::Measurements;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     PaintTrack(state, windows, *d);
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
     windows.ShowMeasurePanel(d->panel);
     return d;
 }

@@ -450,7 +450,7 @@ void Form04::AddSideSite(LinkSide side) {
             if (windows_) windows_->RefillSiteLists(SiteListRule::EveryLine);
         };
         hooks.DrawSiteMarkers = [this] {
-            if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+            state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
         };
         QToolButton* button = tx ? Image8 : Image9;
         {

@@ -107,7 +107,7 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     setWindowTitle("Initial Map Setting");
     // The zoom box follows the map window, whoever moved it; a map the user moved has its centre
     // and no municipality; the project name follows a rename.
-    windows_.Subscribe(this, [this](const ViewChanges& changes) {
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) {
         const MapWindow& map = state_.map;
         if (changes.Has(ViewChange::MapWindow)) ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
         if (changes.Has(ViewChange::MapCentre)) {
@@ -319,13 +319,13 @@ void Form03::LoadSteps() {
     PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    windows_.Refresh(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
+    state_.bus.Announce(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
     state_.map.MapScale = BoxNumber(Text(scala)).value_or(0);
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
-    windows_.Refresh(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     windows_.HideListNumbers();
 }
 
@@ -628,7 +628,7 @@ bool Form03::Image6_Click() {
 
     windows_.MainWidget().show();
     hide();
-    windows_.Refresh(outcome.changes);
+    state_.bus.Announce(outcome.changes);
     return true;
 }
 

@@ -147,7 +147,7 @@ void Form18::Image1_Click() {
     }
     if (windows_) {
         ShowSiteNames(*windows_, names);
-        if (!state_.mapView.UiSyncing) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+        if (!state_.mapView.UiSyncing) state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     }
     hide();
 }

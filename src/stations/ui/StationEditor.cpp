@@ -316,10 +316,10 @@ StationEditorHooks Form05::Hooks() {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;
     };
     hooks.PlaceTxLabels = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
     };
     hooks.ShowTransmitters = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::TxPanels));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::TxPanels));
     };
     hooks.StartDialogSiteChanged = [this] {
         Form03* dialog = windows_->NewProjectIfLoaded();
@@ -340,7 +340,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
-        windows_->Refresh(DropProtectionResult(state_.protection));
+        state_.bus.Announce(DropProtectionResult(state_.protection));
     };
     hooks.ShowErpTables = [this] {
         windows_->ShowErpTables();
@@ -357,7 +357,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.RefillSiteLists = [this] { windows_->RefillSiteLists(SiteListRule::EveryLine); };
     hooks.DrawSiteMarkers = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     };
     hooks.ShowAntennaPattern = [this](int slot) {
         windows_->ShowAntennaPattern(slot);
