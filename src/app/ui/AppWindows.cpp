@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/ProjectFlowsOf.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "core/ui/ColourDialog.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -503,7 +504,7 @@ Form14& AppWindows::MergeLogFiles() {
     if (!form14_) {
         form14_ = new Form14(state, ui);
         form14_->runCommand = Runner();
-        form14_->saveSettings = [this] { SaveINI(); };
+        form14_->saveSettings = [this] { nebw::SaveINI(*this); };
         form14_->merged = [this](LogMergeKind kind) {
             QWidget* viewer = nullptr;
             if (kind == LogMergeKind::Fm) viewer = MeasurementFmIfLoaded();
@@ -545,45 +546,6 @@ FormQirx& AppWindows::MeasurementDab() {
     return *formQirx_;
 }
 
-
-void AppWindows::SaveINI() {
-    if (form03_) form03_->TakeSettings(state.settings);
-    try {
-        nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
-    } catch (const std::exception& e) {
-        ui.Message(std::string("SaveINI error... ") + e.what());
-    }
-}
-
-SettingsLoadResult AppWindows::LoadINI() {
-    const SettingsLoadResult result = nebw::LoadINI(state.settings, state.stations, state.program.AppPath, ui);
-    if (result.Status == SettingsLoadStatus::EndProgram) {
-        EndProgram();
-        return result;
-    }
-    const Settings& settings = state.settings;
-    Form03& dialog = NewProject();
-    dialog.ShowSettings(settings);
-    // The service box says what the project's service is; a service the list lacks keeps the
-    // file's text until the box's list is filled.
-    state.project.PrjService = !state.newProject.Service.empty() ? state.newProject.Service : settings.Service;
-
-    Form01& main = Main();
-    state.mapView.UiSyncing = true;
-    main.Bar().MarkColourButtons(settings.MapDtmAuto);
-    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
-    state.mapView.UiSyncing = false;
-
-    if (result.LinkBlockRead) {
-        Form04& link = RadioLink();
-        link.ShowLinkParameters(settings.Link);  // the site lists' texts with it
-    }
-    for (int i = 1; i <= kRecentProjectCount; ++i) {
-        if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.Bar().ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
-    }
-    return result;
-}
 
 bool AppWindows::LoadFileOption(const std::string& fil, const std::string& srv) {
     if (form06_) {

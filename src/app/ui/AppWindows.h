@@ -229,11 +229,6 @@ public:
     // order. A file that cannot be read is reported, the lists left empty.
     void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine);
 
-    // The settings file from the windows that show its values (the new-project dialog, the
-    // radio-link window) and back. A file that cannot be written is reported; the run goes on.
-    void SaveINI();
-    // Ends the program itself when the file could not be restored.
-    SettingsLoadResult LoadINI();
     // The option file of a service into the option set, through the option dialog when it is
     // loaded so that its controls follow. False when it could not be read (already reported).
     bool LoadFileOption(const std::string& fil, const std::string& srv);

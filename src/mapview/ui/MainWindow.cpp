@@ -13,6 +13,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -220,11 +221,11 @@ void Form01::esci_Click() {
 }
 
 void Form01::SaveINI() {
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 }
 
 void Form01::LoadINI() {
-    windows_->LoadINI();
+    nebw::LoadINI(*windows_);
 }
 
 // ---- Operations other windows call ----

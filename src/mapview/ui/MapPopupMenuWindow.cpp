@@ -11,6 +11,7 @@
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
@@ -124,7 +125,7 @@ void Form21::spostatx(const std::string& dd) {
     changes.Add(ViewChange::Stations);
     if (move->panelShown) changes.ShowPanelLine(2, move->lav2).ShowPanelLine(4, move->lav4);
     state_.bus.Announce(changes);
-    windows_.SaveINI();
+    nebw::SaveINI(windows_);
 }
 
 void Form21::pathfin() {

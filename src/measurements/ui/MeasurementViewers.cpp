@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
@@ -428,7 +429,7 @@ void FormQirx::OpenFileMeasures() {
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 
     // A log that cannot be read, holds no sample or fails leaves the one loaded before, its lists
     // and its buttons as they are.
@@ -792,7 +793,7 @@ void Form13::OpenFileMeasures() {
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 
     // The log is read whole into a store of its own: a log that cannot be read or is refused
     // leaves the one loaded before, its frequency list and its buttons as they were.
@@ -889,7 +890,7 @@ void Form13::ExportText(TextExport kind) {
         // A No below keeps the folder for the next dialog, not in the settings file.
         MeasFolder = std::filesystem::path(path).parent_path().string();
         if (FileExists(path) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return;
-        windows_->SaveINI();
+        nebw::SaveINI(*windows_);
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Text);
         // The strip names the file this export wrote, or says it failed: never an earlier name.

@@ -23,6 +23,7 @@
 #include "startup/ShippedOptions.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
@@ -268,7 +269,7 @@ void Form03::LoadSteps() {
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
     SetLoadingStatus("Loading Initial Settings...");
-    if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
+    if (nebw::LoadINI(windows_).Status == SettingsLoadStatus::EndProgram) return;
     SpreadBaseOptionFiles(appPath);
     // A missing or damaged option file has been named; everything else still loads, with the
     // option set shipped for the service in force.
@@ -282,7 +283,7 @@ void Form03::LoadSteps() {
     ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
     windows_.ResetCaptionsForNewProgram();
     try {
-        if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
+        if (ConvertSiteList(state_.settings, appPath, ui_)) nebw::SaveINI(windows_);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
@@ -595,7 +596,7 @@ bool Form03::Image6_Click() {
     hooks.loadServiceOptions = [this](const std::string& service) {
         return windows_.LoadFileOption("option", service);
     };
-    hooks.saveSettings = [this] { windows_.SaveINI(); };
+    hooks.saveSettings = [this] { nebw::SaveINI(windows_); };
 
     Image6->hide();
     GoToMapOutcome outcome;

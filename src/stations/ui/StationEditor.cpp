@@ -11,6 +11,7 @@
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "project/ProjectFlows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
@@ -328,7 +329,7 @@ StationEditorHooks Form05::Hooks() {
         dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
     };
     hooks.SaveINI = [this] {
-        windows_->SaveINI();
+        nebw::SaveINI(*windows_);
     };
     hooks.chkf7 = [this] {
         windows_->StudySettings().chkf7();
