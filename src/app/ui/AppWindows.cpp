@@ -599,17 +599,7 @@ void AppWindows::ShowServiceMenus(const ServiceSetup& setup) { Main().Bar().Show
 void AppWindows::FillTxCard(int slot) {
     TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
 }
-void AppWindows::RemoveTownMarkers() { Main().RemoveTownMarkers(); }
-void AppWindows::ClearSiteMarkers() { Main().ClearSiteMarkers(); }
 void AppWindows::ShowPointMarkers(const PointMarkerPlaces& places) { Main().Canvas().ShowPointMarkers(places); }
-void AppWindows::ShowMeasureLegend(const DabLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
-void AppWindows::ShowMeasureLegend(const FmLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
-void AppWindows::DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth) {
-    Main().Canvas().DrawMeasureTrack(segments, penWidth);
-}
-void AppWindows::DrawMeasureTrack(const FmDrawingResult& drawing) { Main().Canvas().DrawMeasureTrack(drawing); }
-void AppWindows::ShowMeasurePanel(const DabMeasurePanel& panel) { Main().Side().ShowMeasurePanel(panel); }
-void AppWindows::ShowMeasurePanel(const FmPanelTexts& panel) { Main().Side().ShowMeasurePanel(panel); }
 void AppWindows::ProtectionCheckRunning(bool running) { Main().Side().ProtectionCheckRunning(running); }
 void AppWindows::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
     Main().Side().pdvdab(bacino, pdvray, tn, ti, propmod, expallpdv);

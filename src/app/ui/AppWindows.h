@@ -59,12 +59,6 @@ class PrintA4;
 struct PrinterChoice;
 struct ProjectFlowState;
 struct ViewChanges;
-struct DabLegend;
-struct DabMeasurePanel;
-struct DabTrackSegment;
-struct FmDrawingResult;
-struct FmLegend;
-struct FmPanelTexts;
 struct ServiceSetup;
 enum class OwnCurvesLoad;
 
@@ -173,18 +167,7 @@ public:
     void ShowServiceMenus(const ServiceSetup& setup);
     // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot);
-    // What Run Study clears on the map before it runs: the town names of a printing run and the
-    // site markers.
-    void RemoveTownMarkers();
-    void ClearSiteMarkers();
     void ShowPointMarkers(const PointMarkerPlaces& places);
-    // The measurement viewers' drawings: legend, track and panel.
-    void ShowMeasureLegend(const DabLegend& legend);
-    void ShowMeasureLegend(const FmLegend& legend);
-    void DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth);
-    void DrawMeasureTrack(const FmDrawingResult& drawing);
-    void ShowMeasurePanel(const DabMeasurePanel& panel);
-    void ShowMeasurePanel(const FmPanelTexts& panel);
     // The DAB protection-point check of its dialog, and the running state around it.
     void ProtectionCheckRunning(bool running);
     void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);

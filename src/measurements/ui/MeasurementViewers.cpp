@@ -130,21 +130,21 @@ void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows, View& dra
     });
 }
 
-void PaintTrack(AppState& state, AppWindows& windows, const FmMeasureDrawing& d) {
+// What the map's colours for a drawing need before it is shown: an FM track is drawn in the
+// legend colours of its kind.
+void PrepareTrack(AppState& state, const FmMeasureDrawing& d) {
     SetFmLegendColours(state.studies.LegendColour, d.drawing.kind, state.options.levels);
-    windows.DrawMeasureTrack(d.drawing);
 }
 
-void PaintTrack(AppState&, AppWindows& windows, const DabDrawing& d) {
-    windows.DrawMeasureTrack(d.segments, kDabTrackPenWidth);
-}
+void PrepareTrack(AppState&, const DabDrawing&) {}
 
-// The steps of every measurement repaint around the drawing of now, which `drawingOfNow` gives
-// (nullptr when there is none): the map out of the measurement view while it is repainted, the
-// legend, the map back in the measurement view, the track, the overlays over it and the panel.
+// Every measurement repaint around the drawing of now, which `drawingOfNow` gives (nullptr when
+// there is none): the map out of the measurement view while it is repainted, then back in it with
+// the drawing announced (`shown`), which the main window shows as its legend, its track under the
+// overlays and its panel.
 template <class DrawingOfNow>
-auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, DrawingOfNow drawingOfNow)
-    -> decltype(drawingOfNow()) {
+auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, ViewChange shown,
+                      DrawingOfNow drawingOfNow) -> decltype(drawingOfNow()) {
     MapViewState& view = state.mapView;
     if (!drawingOfNow()) {
         LeaveMeasureView(state);
@@ -163,30 +163,36 @@ auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, Drawi
         LeaveMeasureView(state);
         return nullptr;
     }
-    windows.ShowMeasureLegend(d->legend);
     view.MapContentKind = MapContentKind::Measurements;
-    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
-    PaintTrack(state, windows, *d);
-    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
-    windows.ShowMeasurePanel(d->panel);
+    PrepareTrack(state, *d);
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(shown).Add(ViewChange::Overlays));
     return d;
 }
 
 }  // namespace
 
-const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+const FmMeasureDrawing* FmMeasureDrawingOfNow(AppState& state) {
     MeasurementState& m = state.measurements;
-    const bool resetMap = m.fmView.Asked() && m.fmView.Asked()->settings.Check4;
-    return PaintMeasureView(state, windows, resetMap, [&] {
-        return m.fmView.Drawing(m.fm, state.options.levels, state.map, state.mapView.MapCellPixels);
-    });
+    return m.fmView.Drawing(m.fm, state.options.levels, state.map, state.mapView.MapCellPixels);
+}
+
+const DabDrawing* DabMeasureDrawingOfNow(AppState& state) {
+    MeasurementState& m = state.measurements;
+    return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels);
+}
+
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+    const FmMeasureView& view = state.measurements.fmView;
+    const bool resetMap = view.Asked() && view.Asked()->settings.Check4;
+    return PaintMeasureView(state, windows, resetMap, ViewChange::FmMeasureDrawing,
+                            [&] { return FmMeasureDrawingOfNow(state); });
 }
 
 const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows) {
-    MeasurementState& m = state.measurements;
-    const bool resetMap = m.dabView.Asked() && m.dabView.Asked()->reloadmap;
-    return PaintMeasureView(state, windows, resetMap,
-                            [&] { return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels); });
+    const DabMeasureView& view = state.measurements.dabView;
+    const bool resetMap = view.Asked() && view.Asked()->reloadmap;
+    return PaintMeasureView(state, windows, resetMap, ViewChange::DabMeasureDrawing,
+                            [&] { return DabMeasureDrawingOfNow(state); });
 }
 
 FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)

@@ -42,6 +42,10 @@ class ClickablePicture;
 // drawing painted, nullptr when none.
 const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows);
 const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows);
+// The drawing each viewer last asked for, on the map window of now (the kept one while its inputs
+// are those of now); nullptr when there is none. What the main window shows of a measurement view.
+const FmMeasureDrawing* FmMeasureDrawingOfNow(AppState& state);
+const DabDrawing* DabMeasureDrawingOfNow(AppState& state);
 
 class Form13 : public QWidget {
     Q_OBJECT
