@@ -148,8 +148,8 @@ public:
     // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows();
     // ---- The main window's commands, for the other windows ----
-    // What another window asks of the main window beyond a refresh; no other window names its
-    // class or its views.
+    // What another window asks of the main window beyond what the change bus (AppState::bus)
+    // announces; no other window names its class or its views.
     QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
     void LoadDEM();
     void ShowMap();
