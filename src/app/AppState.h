@@ -14,6 +14,7 @@
 #include "measurements/MeasurementState.h"
 #include "multiproject/MultiProjectState.h"
 #include "pointstudy/PointStudyState.h"
+#include "project/ChangeBus.h"
 #include "project/ProjectState.h"
 #include "radiolink/RadioLinkState.h"
 #include "startup/GeodataSettings.h"
@@ -50,6 +51,7 @@ struct PropagationTables {
 };
 
 struct AppState {
+    ChangeBus bus;                 // what changed, announced to the windows that show it
     ProgramState program;
     StartupState startup;          // what the start keeps for the program end
     MapWindow map;

@@ -202,6 +202,10 @@ enum class ViewChange : std::uint32_t {
     OutsideMapMarks = 1 << 19,  // which transmitters lie outside the map window (columns.txOutMap)
     MapCentre = 1 << 20,        // the user moved the map: no municipality is its centre any more
     ProjectName = 1 << 21,      // the project renamed
+    // The FM or the DAB viewer's drawing of now on the map (MeasurementState): its legend, its
+    // track under the overlays and its panel.
+    FmMeasureDrawing = 1 << 22,
+    DabMeasureDrawing = 1 << 23,
 };
 
 struct ViewChanges {

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/ProjectFlowsOf.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "core/ui/ColourDialog.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -226,7 +227,7 @@ Form06& AppWindows::OptionSettings() {
             if (changes.setChanged) main.ShowTransmitters();
             if (effects.relayout) {
                 main.SetForm1Dimension();
-                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+                state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
                 try {
                     SaveFileOption(state.options, state.program.AppPath, "option", state.project.PrjService);
                 } catch (const std::exception& e) {
@@ -246,7 +247,7 @@ Form06& AppWindows::OptionSettings() {
                 ui.Message(kMpThresholdChangedMessage);
                 MultiProject().ShowChangedThreshold(effects.PopThreshold);
             } else if (effects.remakeJoinedMap) {
-                Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+                state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
                 Main().ShowJoinedMap();
             }
         };
@@ -503,7 +504,7 @@ Form14& AppWindows::MergeLogFiles() {
     if (!form14_) {
         form14_ = new Form14(state, ui);
         form14_->runCommand = Runner();
-        form14_->saveSettings = [this] { SaveINI(); };
+        form14_->saveSettings = [this] { nebw::SaveINI(*this); };
         form14_->merged = [this](LogMergeKind kind) {
             QWidget* viewer = nullptr;
             if (kind == LogMergeKind::Fm) viewer = MeasurementFmIfLoaded();
@@ -546,45 +547,6 @@ FormQirx& AppWindows::MeasurementDab() {
 }
 
 
-void AppWindows::SaveINI() {
-    if (form03_) form03_->TakeSettings(state.settings);
-    try {
-        nebw::SaveINI(state.settings, state.stations, state.program.AppPath);
-    } catch (const std::exception& e) {
-        ui.Message(std::string("SaveINI error... ") + e.what());
-    }
-}
-
-SettingsLoadResult AppWindows::LoadINI() {
-    const SettingsLoadResult result = nebw::LoadINI(state.settings, state.stations, state.program.AppPath, ui);
-    if (result.Status == SettingsLoadStatus::EndProgram) {
-        EndProgram();
-        return result;
-    }
-    const Settings& settings = state.settings;
-    Form03& dialog = NewProject();
-    dialog.ShowSettings(settings);
-    // The service box says what the project's service is; a service the list lacks keeps the
-    // file's text until the box's list is filled.
-    state.project.PrjService = !state.newProject.Service.empty() ? state.newProject.Service : settings.Service;
-
-    Form01& main = Main();
-    state.mapView.UiSyncing = true;
-    main.Bar().MarkColourButtons(settings.MapDtmAuto);
-    Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    state.mapView.UiSyncing = false;
-
-    if (result.LinkBlockRead) {
-        Form04& link = RadioLink();
-        link.ShowLinkParameters(settings.Link);  // the site lists' texts with it
-    }
-    for (int i = 1; i <= kRecentProjectCount; ++i) {
-        if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.Bar().ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
-    }
-    return result;
-}
-
 bool AppWindows::LoadFileOption(const std::string& fil, const std::string& srv) {
     if (form06_) {
         form06_->SetService(state.project.PrjService);
@@ -614,19 +576,6 @@ std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
     return ProjectFlowsOf(state, ui, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
 }
 
-void AppWindows::Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show) {
-    viewers_.emplace_back(viewer, std::move(show));
-}
-
-void AppWindows::Refresh(const ViewChanges& changes) {
-    Main();
-    std::erase_if(viewers_, [](const auto& v) { return v.first.isNull(); });
-    // A copy: a viewer may subscribe another while it shows the change.
-    const auto viewers = viewers_;
-    for (const auto& [viewer, show] : viewers)
-        if (viewer) show(changes);
-}
-
 QWidget& AppWindows::MainWidget() { return Main(); }
 void AppWindows::LoadDEM() { Main().LoadDEM(); }
 void AppWindows::ShowMap() { Main().ShowMap(); }
@@ -650,17 +599,7 @@ void AppWindows::ShowServiceMenus(const ServiceSetup& setup) { Main().Bar().Show
 void AppWindows::FillTxCard(int slot) {
     TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
 }
-void AppWindows::RemoveTownMarkers() { Main().RemoveTownMarkers(); }
-void AppWindows::ClearSiteMarkers() { Main().ClearSiteMarkers(); }
 void AppWindows::ShowPointMarkers(const PointMarkerPlaces& places) { Main().Canvas().ShowPointMarkers(places); }
-void AppWindows::ShowMeasureLegend(const DabLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
-void AppWindows::ShowMeasureLegend(const FmLegend& legend) { Main().Side().ShowMeasureLegend(legend); }
-void AppWindows::DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth) {
-    Main().Canvas().DrawMeasureTrack(segments, penWidth);
-}
-void AppWindows::DrawMeasureTrack(const FmDrawingResult& drawing) { Main().Canvas().DrawMeasureTrack(drawing); }
-void AppWindows::ShowMeasurePanel(const DabMeasurePanel& panel) { Main().Side().ShowMeasurePanel(panel); }
-void AppWindows::ShowMeasurePanel(const FmPanelTexts& panel) { Main().Side().ShowMeasurePanel(panel); }
 void AppWindows::ProtectionCheckRunning(bool running) { Main().Side().ProtectionCheckRunning(running); }
 void AppWindows::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
     Main().Side().pdvdab(bacino, pdvray, tn, ti, propmod, expallpdv);

@@ -59,12 +59,6 @@ class PrintA4;
 struct PrinterChoice;
 struct ProjectFlowState;
 struct ViewChanges;
-struct DabLegend;
-struct DabMeasurePanel;
-struct DabTrackSegment;
-struct FmDrawingResult;
-struct FmLegend;
-struct FmPanelTexts;
 struct ServiceSetup;
 enum class OwnCurvesLoad;
 
@@ -153,15 +147,9 @@ public:
     // The project flows on the program's state, studies painted on the main map; nullopt before
     // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows();
-    // One refresh: a window that shows what changes say subscribes once; a change is announced
-    // once (Refresh) and every subscriber still alive shows its part of it. The main window is
-    // always there to show one.
-    void Subscribe(QObject* viewer, std::function<void(const ViewChanges&)> show);
-    void Refresh(const ViewChanges& changes);
-
     // ---- The main window's commands, for the other windows ----
-    // What another window asks of the main window beyond a refresh; no other window names its
-    // class or its views.
+    // What another window asks of the main window beyond what the change bus (AppState::bus)
+    // announces; no other window names its class or its views.
     QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
     void LoadDEM();
     void ShowMap();
@@ -179,18 +167,7 @@ public:
     void ShowServiceMenus(const ServiceSetup& setup);
     // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot);
-    // What Run Study clears on the map before it runs: the town names of a printing run and the
-    // site markers.
-    void RemoveTownMarkers();
-    void ClearSiteMarkers();
     void ShowPointMarkers(const PointMarkerPlaces& places);
-    // The measurement viewers' drawings: legend, track and panel.
-    void ShowMeasureLegend(const DabLegend& legend);
-    void ShowMeasureLegend(const FmLegend& legend);
-    void DrawMeasureTrack(const std::vector<DabTrackSegment>& segments, int penWidth);
-    void DrawMeasureTrack(const FmDrawingResult& drawing);
-    void ShowMeasurePanel(const DabMeasurePanel& panel);
-    void ShowMeasurePanel(const FmPanelTexts& panel);
     // The DAB protection-point check of its dialog, and the running state around it.
     void ProtectionCheckRunning(bool running);
     void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
@@ -235,11 +212,6 @@ public:
     // order. A file that cannot be read is reported, the lists left empty.
     void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine);
 
-    // The settings file from the windows that show its values (the new-project dialog, the
-    // radio-link window) and back. A file that cannot be written is reported; the run goes on.
-    void SaveINI();
-    // Ends the program itself when the file could not be restored.
-    SettingsLoadResult LoadINI();
     // The option file of a service into the option set, through the option dialog when it is
     // loaded so that its controls follow. False when it could not be read (already reported).
     bool LoadFileOption(const std::string& fil, const std::string& srv);
@@ -292,7 +264,6 @@ private:
     QPointer<FormPDVB> formPDVB_;
     QPointer<frmPDV> frmPDV_;
     QPointer<PrintA4> printA4_;
-    std::vector<std::pair<QPointer<QObject>, std::function<void(const ViewChanges&)>>> viewers_;
 };
 
 }  // namespace nebw

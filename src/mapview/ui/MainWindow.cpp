@@ -13,6 +13,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -57,7 +58,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     setFont(font);
     BuildFrame();
     bar_->BuildMenus();
-    windows.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
     // Keys reach this window first, whatever control has the focus (Esc stops a study).
     qApp->installEventFilter(this);
 }
@@ -220,11 +221,11 @@ void Form01::esci_Click() {
 }
 
 void Form01::SaveINI() {
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 }
 
 void Form01::LoadINI() {
-    windows_->LoadINI();
+    nebw::LoadINI(*windows_);
 }
 
 // ---- Operations other windows call ----

@@ -11,6 +11,7 @@
 #include "studies/FieldCells.h"
 
 #include "app/ui/CommandScope.h"
+#include "project/ChangeBus.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -186,6 +187,8 @@ private:
     void ShowStopButton(bool stop);
 
     AppState& state_;
+    // Ends with the window, so that a closed window is never asked to show a change.
+    ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
     AppWindows* windows_;
     std::unique_ptr<MapCanvas> canvas_;

@@ -109,7 +109,7 @@ void Form01::ShowJoinedMap() {
     const std::string before = StatusText().toStdString();
     ShowStatusText("Creating joined map...");
     ui_.Yield();
-    windows_->Refresh(MakeMpMap(state_.multiProject, *flows, *flows->surface));
+    state_.bus.Announce(MakeMpMap(state_.multiProject, *flows, *flows->surface));
     ShowStatusText(before);
 }
 

@@ -16,6 +16,7 @@
 #include "stations/StationSlots.h"
 #include "studies/StudyFrame.h"
 #include "core/ui/NotesBox.h"
+#include "measurements/ui/MeasurementViewers.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -45,7 +46,21 @@ void Form01::Refresh(const ViewChanges& changes) {
         picMain->update();
         side_->ShowTerrainMark(canvas_->CurrentTerrainMark());
     }
+    // A measurement drawing's legend and track go under the overlays, its panel over the
+    // transmitter panel after them.
+    const bool fmShown = changes.Has(ViewChange::FmMeasureDrawing);
+    const bool dabShown = changes.Has(ViewChange::DabMeasureDrawing);
+    if (const FmMeasureDrawing* d = fmShown ? FmMeasureDrawingOfNow(state_) : nullptr) {
+        side_->ShowMeasureLegend(d->legend);
+        canvas_->DrawMeasureTrack(d->drawing);
+    }
+    if (const DabDrawing* d = dabShown ? DabMeasureDrawingOfNow(state_) : nullptr) {
+        side_->ShowMeasureLegend(d->legend);
+        canvas_->DrawMeasureTrack(d->segments, kDabTrackPenWidth);
+    }
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
+    if (const FmMeasureDrawing* d = fmShown ? FmMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
+    if (const DabDrawing* d = dabShown ? DabMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
     if (changes.Has(ViewChange::JoinedMap)) {
         side_->ShowPopulationCaption(std::nullopt, true);
         HidePanelsForJoinedMap();

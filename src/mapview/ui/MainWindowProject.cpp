@@ -142,7 +142,7 @@ void Form01::OpenNewProject() {
     for (int i = 1; i < 20; ++i) {
         canvas_->HideTxLabel(i);
     }
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
     canvas_->HidePointMarkers();
 
     LoadINI();
@@ -300,12 +300,12 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     dialog.servizio(false);
     if (h.ModelLineHasCofdm && project.PrjService != "TV" && project.PrjService != "RADIO")
         windows_->Cofdm().ShowParameterSet(state_.options.cofdm);
-    windows_->Refresh(opened.changes);
+    state_.bus.Announce(opened.changes);
     side_->ShowNotes(project.PrjNotes);
 
     canvas_->ClearMap();
     const ViewChanges setUp = SetUpOpenedProject(*flows);
-    windows_->Refresh(setUp);  // the dialog's zoom box among the rest
+    state_.bus.Announce(setUp);  // the dialog's zoom box among the rest
     dialog.ShowCentre(FormatCoord(state_.map.MapCentreLon, 0), FormatCoord(state_.map.MapCentreLat, 1));
     bar_->MarkColourButtons(state_.settings.MapDtmAuto);
     SyncStudySettingsWindow();

@@ -128,7 +128,7 @@ void MapCanvas::PlaceTxLabels() {
         label->show();
         label->raise();
     }
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::OutsideMapMarks));
 }
 
 }  // namespace nebw

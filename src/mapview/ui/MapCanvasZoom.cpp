@@ -76,7 +76,7 @@ void MapCanvas::AnnounceMapMoved(bool newScale) {
     ViewChanges changes;
     changes.Add(ViewChange::MapCentre);
     if (newScale) changes.Add(ViewChange::MapWindow);
-    windows_->Refresh(changes);
+    state_.bus.Announce(changes);
 }
 
 // What every change of the map window does to the painted map and the markers.

@@ -11,6 +11,7 @@
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
@@ -123,8 +124,8 @@ void Form21::spostatx(const std::string& dd) {
     ViewChanges changes;
     changes.Add(ViewChange::Stations);
     if (move->panelShown) changes.ShowPanelLine(2, move->lav2).ShowPanelLine(4, move->lav4);
-    windows_.Refresh(changes);
-    windows_.SaveINI();
+    state_.bus.Announce(changes);
+    nebw::SaveINI(windows_);
 }
 
 void Form21::pathfin() {
@@ -150,7 +151,7 @@ void Form21::spostacc() {
     changes.Add(ViewChange::ZoomCaption).Add(ViewChange::MapCleared).Add(ViewChange::Stations).Add(ViewChange::Toolbar);
     if (recentre.drawOverlays) changes.Add(ViewChange::Overlays);
     changes.Add(ViewChange::PointMarkers);
-    windows_.Refresh(changes);
+    state_.bus.Announce(changes);
 }
 
 void Form21::popolpolig() {

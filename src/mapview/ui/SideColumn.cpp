@@ -439,7 +439,7 @@ void SideColumn::Label23_Click(int i) {
     const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
-    windows_->Refresh(ViewChanges{}.Add(ViewChange::ProjectName));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::ProjectName));
     SetProjectLine(Captions(), answer);
     PaintCaptions();
 }

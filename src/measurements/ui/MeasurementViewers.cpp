@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
@@ -94,25 +95,25 @@ QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* 
 void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double centreLon, double MapScale) {
     // A protection-point result belongs to the map it was checked on; left shown, the closing
     // refresh of the drawing would paint it over the log's route.
-    windows.Refresh(DropProtectionResult(state.protection));
+    state.bus.Announce(DropProtectionResult(state.protection));
     MapWindow& map = state.map;
     map.MapCentreLat = centreLat;
     map.MapCentreLon = centreLon;
     map.MapScale = MapScale;
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
                  state.terrain.refractivity);
-    windows.Refresh(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     windows.MainWidget().show();
     windows.LoadDEM();
     state.mapView.TownDensityLevel = 7;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     windows.ShowMap();
 }
 
 // The measurement panel hidden, the map out of the measurement view and its overlays redrawn.
-void LeaveMeasureView(AppState& state, AppWindows& windows) {
+void LeaveMeasureView(AppState& state) {
     state.mapView.MapContentKind = MapContentKind::Nothing;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::Overlays));
 }
 
 // A viewer's Exit: its drawing dropped, the map out of the measurement view, the viewer unloaded.
@@ -124,68 +125,74 @@ void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows, View& dra
     }
     RunCommand(windows->Commands(), UserCommand::MeasureClose, "Exit", [&] {
         drawing.Drop();
-        LeaveMeasureView(state, *windows);
+        LeaveMeasureView(state);
         viewer->close();
     });
 }
 
-void PaintTrack(AppState& state, AppWindows& windows, const FmMeasureDrawing& d) {
+// What the map's colours for a drawing need before it is shown: an FM track is drawn in the
+// legend colours of its kind.
+void PrepareTrack(AppState& state, const FmMeasureDrawing& d) {
     SetFmLegendColours(state.studies.LegendColour, d.drawing.kind, state.options.levels);
-    windows.DrawMeasureTrack(d.drawing);
 }
 
-void PaintTrack(AppState&, AppWindows& windows, const DabDrawing& d) {
-    windows.DrawMeasureTrack(d.segments, kDabTrackPenWidth);
-}
+void PrepareTrack(AppState&, const DabDrawing&) {}
 
-// The steps of every measurement repaint around the drawing of now, which `drawingOfNow` gives
-// (nullptr when there is none): the map out of the measurement view while it is repainted, the
-// legend, the map back in the measurement view, the track, the overlays over it and the panel.
+// Every measurement repaint around the drawing of now, which `drawingOfNow` gives (nullptr when
+// there is none): the map out of the measurement view while it is repainted, then back in it with
+// the drawing announced (`shown`), which the main window shows as its legend, its track under the
+// overlays and its panel.
 template <class DrawingOfNow>
-auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, DrawingOfNow drawingOfNow)
-    -> decltype(drawingOfNow()) {
+auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, ViewChange shown,
+                      DrawingOfNow drawingOfNow) -> decltype(drawingOfNow()) {
     MapViewState& view = state.mapView;
     if (!drawingOfNow()) {
-        LeaveMeasureView(state, windows);
+        LeaveMeasureView(state);
         return nullptr;
     }
     view.MapContentKind = MapContentKind::Nothing;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     if (resetMap) {
-        windows.Refresh(ViewChanges{}.Add(ViewChange::MapCleared));
+        state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
         if (!view.MapDemLoaded) windows.LoadDEM();
         windows.ShowMap();
     }
     // Asked again: the track is placed on the map window as the repaint left it.
     const auto* d = drawingOfNow();
     if (!d) {
-        LeaveMeasureView(state, windows);
+        LeaveMeasureView(state);
         return nullptr;
     }
-    windows.ShowMeasureLegend(d->legend);
     view.MapContentKind = MapContentKind::Measurements;
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar));
-    PaintTrack(state, windows, *d);
-    windows.Refresh(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::Overlays));
-    windows.ShowMeasurePanel(d->panel);
+    PrepareTrack(state, *d);
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(shown).Add(ViewChange::Overlays));
     return d;
 }
 
 }  // namespace
 
-const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+const FmMeasureDrawing* FmMeasureDrawingOfNow(AppState& state) {
     MeasurementState& m = state.measurements;
-    const bool resetMap = m.fmView.Asked() && m.fmView.Asked()->settings.Check4;
-    return PaintMeasureView(state, windows, resetMap, [&] {
-        return m.fmView.Drawing(m.fm, state.options.levels, state.map, state.mapView.MapCellPixels);
-    });
+    return m.fmView.Drawing(m.fm, state.options.levels, state.map, state.mapView.MapCellPixels);
+}
+
+const DabDrawing* DabMeasureDrawingOfNow(AppState& state) {
+    MeasurementState& m = state.measurements;
+    return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels);
+}
+
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+    const FmMeasureView& view = state.measurements.fmView;
+    const bool resetMap = view.Asked() && view.Asked()->settings.Check4;
+    return PaintMeasureView(state, windows, resetMap, ViewChange::FmMeasureDrawing,
+                            [&] { return FmMeasureDrawingOfNow(state); });
 }
 
 const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows) {
-    MeasurementState& m = state.measurements;
-    const bool resetMap = m.dabView.Asked() && m.dabView.Asked()->reloadmap;
-    return PaintMeasureView(state, windows, resetMap,
-                            [&] { return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels); });
+    const DabMeasureView& view = state.measurements.dabView;
+    const bool resetMap = view.Asked() && view.Asked()->reloadmap;
+    return PaintMeasureView(state, windows, resetMap, ViewChange::DabMeasureDrawing,
+                            [&] { return DabMeasureDrawingOfNow(state); });
 }
 
 FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
@@ -428,7 +435,7 @@ void FormQirx::OpenFileMeasures() {
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 
     // A log that cannot be read, holds no sample or fails leaves the one loaded before, its lists
     // and its buttons as they are.
@@ -792,7 +799,7 @@ void Form13::OpenFileMeasures() {
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    windows_->SaveINI();
+    nebw::SaveINI(*windows_);
 
     // The log is read whole into a store of its own: a log that cannot be read or is refused
     // leaves the one loaded before, its frequency list and its buttons as they were.
@@ -889,7 +896,7 @@ void Form13::ExportText(TextExport kind) {
         // A No below keeps the folder for the next dialog, not in the settings file.
         MeasFolder = std::filesystem::path(path).parent_path().string();
         if (FileExists(path) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return;
-        windows_->SaveINI();
+        nebw::SaveINI(*windows_);
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Text);
         // The strip names the file this export wrote, or says it failed: never an earlier name.

@@ -36,12 +36,17 @@ class ClickablePicture;
 
 // The map's measurement view painted from the drawing the program holds for a viewer, whether
 // the viewer's window is still open or not: the map repainted first when the drawing asks for it,
+// then the drawing announced (FmMeasureDrawing, DabMeasureDrawing), which the main window shows as
 // the legend, the track, the overlays and the measurement panel. Every repaint of the main map
 // while it shows measurements comes here. With no drawing to paint (none asked for, or the
 // samples it was asked on are no longer loaded) the map leaves the measurement view. Returns the
 // drawing painted, nullptr when none.
 const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows);
 const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows);
+// The drawing each viewer last asked for, on the map window of now (the kept one while its inputs
+// are those of now); nullptr when there is none. What the main window shows of a measurement view.
+const FmMeasureDrawing* FmMeasureDrawingOfNow(AppState& state);
+const DabDrawing* DabMeasureDrawingOfNow(AppState& state);
 
 class Form13 : public QWidget {
     Q_OBJECT

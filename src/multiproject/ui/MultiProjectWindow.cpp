@@ -315,7 +315,7 @@ void Form09::Form_Unload() {
     } catch (const std::exception& e) {
         ui_.Message(std::string("SaveFileOption error... ") + e.what());
     }
-    windows_.Refresh(DropProtectionResult(state_.protection));
+    state_.bus.Announce(DropProtectionResult(state_.protection));
     ui_.Yield();
 }
 

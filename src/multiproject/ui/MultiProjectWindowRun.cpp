@@ -149,7 +149,7 @@ MpRunHooks Form09::SharedRunHooks(Form01& main) {
     h.yield = [] { Yield(); };
     h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
-    h.refresh = [this](const ViewChanges& changes) { windows_.Refresh(changes); };
+    h.refresh = [this](const ViewChanges& changes) { state_.bus.Announce(changes); };
     h.closeMapState = [m] { m->JoinedMapLayers(); };
     h.showTotals = [m](const std::string& caption, const std::string& notes) {
         m->ShowPopulationCaption(caption);

@@ -189,7 +189,7 @@ Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     lastFocusWindow_ = QGuiApplication::focusWindow();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { FocusWindowChanged(now); });
     // Stations, options and the map change elsewhere: the grid shows only what is still theirs.
-    windows_.Subscribe(this, [this](const ViewChanges&) { ShowFigures(); });
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges&) { ShowFigures(); });
 }
 
 void Form24::Command(UserCommand command, const char* name, const std::function<void()>& work) {

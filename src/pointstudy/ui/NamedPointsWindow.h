@@ -7,6 +7,7 @@
 // map's markers of the points are the main window's.
 
 #include "core/ui/ControlArray.h"
+#include "project/ChangeBus.h"
 #include "pointstudy/PointStudyState.h"
 
 #include <QPointer>
@@ -90,6 +91,8 @@ private:
     void FocusWindowChanged(QWindow* now);
 
     AppState& state_;
+    // Ends with the window, so that a closed window is never asked to show a change.
+    ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
     AppWindows& windows_;
     QPointer<QWindow> lastFocusWindow_;  // a closed message box reads as none

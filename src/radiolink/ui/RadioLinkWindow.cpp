@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
 #include "core/ExportedFile.h"
@@ -450,7 +451,7 @@ void Form04::AddSideSite(LinkSide side) {
             if (windows_) windows_->RefillSiteLists(SiteListRule::EveryLine);
         };
         hooks.DrawSiteMarkers = [this] {
-            if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+            state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
         };
         QToolButton* button = tx ? Image8 : Image9;
         {
@@ -511,7 +512,7 @@ void Form04::Image6_Click() {
         if (!ReadBoxes(true, true)) return;
         HiddenWhileRunning hidden(Image6);
         NormaliseCoordinates();
-        if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
+        if (windows_) nebw::SaveINI(*windows_);  // the link is kept even when the run then refuses it
         state_.radioLink.LinkFromPathFinder = 0;
         TrattaSingola_GPT();
     });
@@ -577,7 +578,7 @@ void Form04::SaveRadioLink() {
         state_.settings.Link, shown->StudyDate, shown->StudyTime, state_.settings.LinkFolder, state_.program.AppPath, ui_);
     if (!folder) return;
     state_.settings.LinkFolder = *folder;
-    if (windows_) windows_->SaveINI();
+    if (windows_) nebw::SaveINI(*windows_);
 }
 
 void Form04::ExportLinkKml() {

@@ -23,6 +23,7 @@
 #include "startup/ShippedOptions.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
@@ -107,7 +108,7 @@ Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidge
     setWindowTitle("Initial Map Setting");
     // The zoom box follows the map window, whoever moved it; a map the user moved has its centre
     // and no municipality; the project name follows a rename.
-    windows_.Subscribe(this, [this](const ViewChanges& changes) {
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) {
         const MapWindow& map = state_.map;
         if (changes.Has(ViewChange::MapWindow)) ShowZoom(FormatNumber(map.MapScale / 1000, "#,#0.0"));
         if (changes.Has(ViewChange::MapCentre)) {
@@ -268,7 +269,7 @@ void Form03::LoadSteps() {
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
     SetLoadingStatus("Loading Initial Settings...");
-    if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
+    if (nebw::LoadINI(windows_).Status == SettingsLoadStatus::EndProgram) return;
     SpreadBaseOptionFiles(appPath);
     // A missing or damaged option file has been named; everything else still loads, with the
     // option set shipped for the service in force.
@@ -282,7 +283,7 @@ void Form03::LoadSteps() {
     ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
     windows_.ResetCaptionsForNewProgram();
     try {
-        if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
+        if (ConvertSiteList(state_.settings, appPath, ui_)) nebw::SaveINI(windows_);
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
@@ -319,13 +320,13 @@ void Form03::LoadSteps() {
     PlaceNewProgramSite(stations, state_.map, state_.project, Text(Text1), ParseCoord(Text(posta[0])),
                         ParseCoord(Text(posta[1])), ParseCoord(Text(posta[9])), ParseCoord(Text(posta[10])));
     scala->setText(QString::fromStdString(ScalaText(Text(Combo1))));
-    windows_.Refresh(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
+    state_.bus.Announce(ViewChanges{}.ShowPanelLine(4, ElevationCaption(slot0.TxGroundElev)));
     state_.map.MapScale = BoxNumber(Text(scala)).value_or(0);
     state_.mapView.ZoomLevelIndex =
         ZoomLevelIndexFor(state_.map.MapScale, state_.mapView.ZoomLevelTable, state_.mapView.ZoomLevelIndex);
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
-    windows_.Refresh(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     windows_.HideListNumbers();
 }
 
@@ -595,7 +596,7 @@ bool Form03::Image6_Click() {
     hooks.loadServiceOptions = [this](const std::string& service) {
         return windows_.LoadFileOption("option", service);
     };
-    hooks.saveSettings = [this] { windows_.SaveINI(); };
+    hooks.saveSettings = [this] { nebw::SaveINI(windows_); };
 
     Image6->hide();
     GoToMapOutcome outcome;
@@ -628,7 +629,7 @@ bool Form03::Image6_Click() {
 
     windows_.MainWidget().show();
     hide();
-    windows_.Refresh(outcome.changes);
+    state_.bus.Announce(outcome.changes);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // new project and opens the main window; `servizio` adapts the other windows to the service.
 
 #include "core/ui/ControlArray.h"
+#include "project/ChangeBus.h"
 
 #include <QWidget>
 
@@ -103,6 +104,8 @@ private:
     void TakeBoxes();
 
     AppState& state_;
+    // Ends with the window, so that a closed window is never asked to show a change.
+    ChangeBus::Subscription changesShown_;
     AppWindows& windows_;
     UserInteraction& ui_;
 };

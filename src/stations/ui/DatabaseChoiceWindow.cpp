@@ -7,6 +7,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "startup/SettingsFile.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "project/ProjectFlows.h"
 #include "stations/DatabaseChoice.h"
 #include "stations/StationSettings.h"
@@ -112,7 +113,7 @@ namespace {
 // The choice of a file found good stands in the settings file before the lists are filled.
 void SaveSettings(AppState& state, AppWindows* windows, UserInteraction& ui) {
     if (windows) {
-        windows->SaveINI();
+        nebw::SaveINI(*windows);
         return;
     }
     try {
@@ -147,7 +148,7 @@ void Form18::Image1_Click() {
     }
     if (windows_) {
         ShowSiteNames(*windows_, names);
-        if (!state_.mapView.UiSyncing) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+        if (!state_.mapView.UiSyncing) state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     }
     hide();
 }

@@ -137,7 +137,7 @@ SiteManagerHooks Form10::Hooks() {
         ShowSiteNames();
     };
     hooks.DrawSiteMarkers = [this] {
-        if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     };
     return hooks;
 }

@@ -11,6 +11,7 @@
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SettingsRoundTrip.h"
 #include "project/ProjectFlows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
@@ -316,10 +317,10 @@ StationEditorHooks Form05::Hooks() {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;
     };
     hooks.PlaceTxLabels = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
     };
     hooks.ShowTransmitters = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::TxPanels));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::TxPanels));
     };
     hooks.StartDialogSiteChanged = [this] {
         Form03* dialog = windows_->NewProjectIfLoaded();
@@ -328,7 +329,7 @@ StationEditorHooks Form05::Hooks() {
         dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
     };
     hooks.SaveINI = [this] {
-        windows_->SaveINI();
+        nebw::SaveINI(*windows_);
     };
     hooks.chkf7 = [this] {
         windows_->StudySettings().chkf7();
@@ -340,7 +341,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
-        windows_->Refresh(DropProtectionResult(state_.protection));
+        state_.bus.Announce(DropProtectionResult(state_.protection));
     };
     hooks.ShowErpTables = [this] {
         windows_->ShowErpTables();
@@ -357,7 +358,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.RefillSiteLists = [this] { windows_->RefillSiteLists(SiteListRule::EveryLine); };
     hooks.DrawSiteMarkers = [this] {
-        windows_->Refresh(ViewChanges{}.Add(ViewChange::SiteMarkers));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     };
     hooks.ShowAntennaPattern = [this](int slot) {
         windows_->ShowAntennaPattern(slot);

@@ -266,7 +266,7 @@ StudySettingsContext Form20::Context() {
             state_.stations.TxLast,
             state_.project.PrjService,
             [this] {
-                if (windows_) windows_->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+                state_.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
             }};
 }
 
@@ -283,7 +283,7 @@ void Form20::ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside)
 void Form20::SetWindows(AppWindows* windows) {
     windows_ = windows;
     if (!windows_) return;
-    windows_->Subscribe(this, [this](const ViewChanges& changes) {
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) {
         if (changes.Has(ViewChange::OutsideMapMarks)) ShowOutsideMapMarks(state_.studies.columns.txOutMap);
     });
     ShowOutsideMapMarks(state_.studies.columns.txOutMap);

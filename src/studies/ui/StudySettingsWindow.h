@@ -7,6 +7,7 @@
 #include "app/ui/CommandScope.h"
 #include "studies/StudySettings.h"
 #include "core/ui/ControlArray.h"
+#include "project/ChangeBus.h"
 
 #include <QWidget>
 
@@ -96,6 +97,8 @@ private:
     void txCol_Click(int i);
 
     AppState& state_;
+    // Ends with the window, so that a closed window is never asked to show a change.
+    ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;
     std::array<std::pair<QRadioButton*, StudyOption>, 11> options_{};

@@ -10,6 +10,7 @@
 #include "core/NumberBox.h"
 #include "core/PixelSurface.h"
 #include "core/TextFile.h"
+#include "project/ProjectFlows.h"
 #include "measurements/DabLogFixture.h"
 #include "support/ViewerChecks.h"
 #include "support/SampleStations.h"
@@ -326,6 +327,50 @@ TEST(DabViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBo
         *s.main, s.ui, viewer, [&] { return s.windows->MeasurementDabIfLoaded() != nullptr; }, expected,
         {"Best Server"});
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
+}
+
+// The main window shows the drawing the program holds whenever its change is announced: the
+// legend, the track and the panel come back after a cleared map, and a dropped drawing or the
+// other viewer's change shows nothing.
+TEST(DabViewer, TheMainWindowShowsTheHeldDrawingWhenItsChangeIsAnnounced) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    DabViewerProgram p;
+    test::SampleProgram& s = p.s;
+    FormQirx& viewer = p.Open();
+    p.Load(viewer);
+    viewer.BsEna->setChecked(false);
+    viewer.btn_view->click();
+    QApplication::processEvents();
+    const test::ShownTexts expected = test::MeasureTexts(s.main);
+    ASSERT_EQ(expected.front(), (std::pair<std::string, std::string>{"Label18", "Field"}));
+    const auto trackShown = [&] {
+        const std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
+        return CountOf(colours, 65535) > 500 && CountOf(colours, 65280) > 500;
+    };
+    ASSERT_TRUE(trackShown());
+    const ViewChanges cleared = ViewChanges{}.Add(ViewChange::MeasurePanel).Add(ViewChange::MapCleared);
+
+    struct Case {
+        const char* what;
+        ViewChange announced;
+        bool dropped;
+        bool shown;
+    };
+    for (const Case& c : {Case{"the DAB drawing", ViewChange::DabMeasureDrawing, false, true},
+                          Case{"the FM drawing, of which there is none", ViewChange::FmMeasureDrawing, false, false},
+                          Case{"the DAB drawing once dropped", ViewChange::DabMeasureDrawing, true, false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.dropped) s.state.measurements.dabView.Drop();
+        s.state.bus.Announce(cleared);
+        ASSERT_FALSE(s.main->Side().picMeasure->isVisible());
+        ASSERT_FALSE(trackShown());
+        s.state.bus.Announce(ViewChanges{}.Add(c.announced));
+        EXPECT_EQ(s.main->Side().picMeasure->isVisible(), c.shown);
+        EXPECT_EQ(trackShown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(test::MeasureTexts(s.main), expected);
+        }
+    }
 }
 
 }  // namespace

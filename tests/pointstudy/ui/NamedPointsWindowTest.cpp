@@ -220,7 +220,7 @@ TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAway
 
     // A station edit blanks every row; the spreadsheet runs Field first and writes the new figures.
     s.state.stations.Slot(0).TxPowerW *= 4;
-    s.windows->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+    s.state.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
     for (int k : {0, 1}) EXPECT_TRUE(CellText(points, k, 0).empty()) << k;
     points.Image1->click();
     ASSERT_EQ(s.ui.launched.size(), 2u);
@@ -232,7 +232,7 @@ TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAway
 
     // Print after another edit: the window is printed with the figures of now.
     s.state.stations.Slot(0).TxPowerW /= 4;
-    s.windows->Refresh(ViewChanges{}.Add(ViewChange::Stations));
+    s.state.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
     EXPECT_TRUE(CellText(points, 0, 0).empty());
     PrinterChoice printer;
     printer.printer = "Office";
