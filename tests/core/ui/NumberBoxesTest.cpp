@@ -926,7 +926,9 @@ void SweepEveryBoxAndPrompt() {
         if (only && *only && found.name != only) continue;
         const auto started = std::chrono::steady_clock::now();
         SweepProgram p;
-        // The window's boxes and commands as its path shows it.
+        // The window's boxes and commands as its path shows it; a result window by the command that
+        // brings it up.
+        std::map<std::string, Step> shownBy;
         std::vector<std::string> boxes;
         std::vector<Step> commands;
         std::map<std::string, BoxKind> kinds;
@@ -973,15 +975,19 @@ void SweepEveryBoxAndPrompt() {
             if (!boxes.empty()) {
                 const std::vector<Step> own = commands;
                 p.ClearOutputs();
-                for (const Step& c : own) p.Replay({c});
-                for (QWidget* other : test::ShownWindows()) {
-                    const std::string name = test::WindowName(*other);
-                    if (name == found.name || name == "Form01") continue;
-                    std::set<std::string> closing;
-                    for (const FoundWindow& f : windows)
-                        if (f.name == name) closing = f.closing;
-                    for (const test::CommandRef& c : test::CommandsOf(*other))
-                        if (!c.toggle && !closing.count(c.label)) commands.push_back({name, c.label});
+                for (const Step& c : own) {
+                    if (!test::ShownWindow(found.name)) p.Open(found);  // a command before closed it
+                    p.Replay({c});
+                    for (QWidget* other : test::ShownWindows()) {
+                        const std::string name = test::WindowName(*other);
+                        if (name == found.name || name == "Form01" || shownBy.count(name)) continue;
+                        shownBy.emplace(name, c);
+                        std::set<std::string> closing;
+                        for (const FoundWindow& f : windows)
+                            if (f.name == name) closing = f.closing;
+                        for (const test::CommandRef& rc : test::CommandsOf(*other))
+                            if (!rc.toggle && !closing.count(rc.label)) commands.push_back({name, rc.label});
+                    }
                 }
             }
         } else {
@@ -1081,6 +1087,11 @@ void SweepEveryBoxAndPrompt() {
                     if (QWidget* now = p.Open(found); now && step.window == found.name) {
                         const std::vector<test::CommandRef> there = test::CommandsOf(*now);
                         if (!test::CommandLabelled(there, step.command)) p.LoadInputs(*now);
+                    }
+                    // A result window's command: the result brought up first, from the boxes' own texts.
+                    if (const auto by = shownBy.find(step.window); by != shownBy.end() && !test::ShownWindow(step.window)) {
+                        if (!fill({}, nullptr)) return held;
+                        p.Replay({by->second});
                     }
                     if (!fill(typed, &held)) return held;
                     if (typedIn) typedIn();
