@@ -9,8 +9,9 @@
 // and sample; lookups never read them and take the neighbouring tile instead.
 //
 // TileCache keeps the tiles read so far. It serves TerrainHeight from any number of threads: a tile
-// is read from disk once, under a lock, and then published as an immutable object through an atomic
-// pointer, so lookups in loaded tiles take no lock. A tile that is missing or shorter than 722402
+// is read from disk outside the lock (two threads wanting the same new tile may both read it; the
+// first to publish wins) and published under it as an immutable object through an atomic pointer,
+// so lookups in loaded tiles take no lock. A tile that is missing or shorter than 722402
 // bytes reads as height 0 everywhere (sea level) and no file is created; each such tile is noted
 // once for the caller to report (TakeUnreportedProblems).
 

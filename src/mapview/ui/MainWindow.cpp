@@ -63,7 +63,10 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     qApp->installEventFilter(this);
 }
 
-Form01::~Form01() { qApp->removeEventFilter(this); }
+Form01::~Form01() {
+    changesShown_.End();  // no announcement reaches the views while they are taken down
+    qApp->removeEventFilter(this);
+}
 
 void Form01::BuildFrame() {
     auto* central = new QWidget(this);
