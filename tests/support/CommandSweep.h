@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -165,8 +166,38 @@ public:
 // the texts the shown windows show (labels, read-only boxes, tables; the boxes being typed into
 // aside), which windows are shown, and what the command handed out (pages printed, files handed
 // to other programs, the clipboard, a save dialog asked).
+// A file as the snapshot keeps it: the hash of its bytes, which says whether it changed, and for a
+// text file the digest of what it says with its dates and times masked, which says what it holds:
+// two runs a second apart write the same report, and a file written with a typed text instead of
+// the box's own differs by it.
+struct FileState {
+    std::size_t hash = 0;
+    std::string content;  // "" for a file that is not text (a zip, a picture) or over 1 MB: changed tells it all
+    bool operator==(const FileState&) const = default;
+};
+
+// Dates ("16/12/2026", "2026-12-16") and times ("00:15", "00:15:02") masked, so that a digest of a
+// text stands for what it says, not when it was written.
+inline std::string MaskedTimes(const std::string& text) {
+    static const std::regex stamps(R"(\d{1,4}[/.-]\d{1,2}[/.-]\d{1,4}|\d{1,2}:\d{2}(:\d{2})?(\.\d+)?)");
+    return std::regex_replace(text, stamps, "#");
+}
+
+inline FileState FileStateOf(const std::string& bytes) {
+    FileState f;
+    f.hash = std::hash<std::string>{}(bytes);
+    // Large inputs of the program folder (terrain, population) are no command's writing.
+    const bool text = bytes.size() <= (1u << 20) && bytes.find('\0') == std::string::npos && bytes.rfind("%PDF", 0) != 0 && bytes.rfind("PK", 0) != 0;
+    if (text) {
+        std::ostringstream digest;
+        digest << std::hex << std::hash<std::string>{}(MaskedTimes(bytes));
+        f.content = digest.str();
+    }
+    return f;
+}
+
 struct ProgramSnapshot {
-    std::map<std::string, std::size_t> files;
+    std::map<std::string, FileState> files;
     std::string settings;
     std::vector<std::string> stations;
     OptionSet options;
@@ -191,10 +222,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
 
-    std::map<std::string, std::size_t> Of(const std::string& folder) {
+    std::map<std::string, FileState> Of(const std::string& folder) {
         if (folder != folder_ || fd_ < 0) Start(folder);
         else Drain();
-        std::map<std::string, std::size_t> out;
+        std::map<std::string, FileState> out;
         for (const auto& [path, hash] : hashes_) out[path.substr(std::min(path.size(), folder_.size()))] = hash;
         return out;
     }
@@ -240,7 +271,7 @@ private:
         std::ifstream in(path, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        hashes_[path] = std::hash<std::string>{}(bytes.str());
+        hashes_[path] = FileStateOf(bytes.str());
     }
     // Reads the notices queued since the last snapshot (a change is queued before the call that
     // made it returns) and reads again what they name.
@@ -277,7 +308,7 @@ private:
     std::string folder_;
     int fd_ = -1;
     std::map<int, std::string> dirs_;
-    std::map<std::string, std::size_t> hashes_;
+    std::map<std::string, FileState> hashes_;
 };
 
 // The boxes being typed into; a window closed and built again leaves some of them gone.
@@ -356,10 +387,13 @@ inline ProgramSnapshot Snapshot(const AppState& state, const ScriptedInteraction
 inline std::string Differences(const ProgramSnapshot& a, const ProgramSnapshot& b) {
     std::string out;
     auto add = [&](const std::string& what) { out += (out.empty() ? "" : "; ") + what; };
-    for (const auto& [path, hash] : b.files) {
+    // What a written text says is part of what was done: a file written from a typed text differs
+    // from the one written from the box's own.
+    for (const auto& [path, file] : b.files) {
+        const std::string says = file.content.empty() ? "" : " (content " + file.content + ")";
         const auto it = a.files.find(path);
-        if (it == a.files.end()) add("file " + path + " written");
-        else if (it->second != hash) add("file " + path + " changed");
+        if (it == a.files.end()) add("file " + path + " written" + says);
+        else if (it->second.hash != file.hash) add("file " + path + " changed" + says);
     }
     for (const auto& [path, hash] : a.files)
         if (!b.files.count(path)) add("file " + path + " removed");

@@ -627,9 +627,25 @@ bool IsNumberText(const std::string& text) {
     return errno != ERANGE && std::isfinite(value);
 }
 
+// Whether a text is a coordinate a coordinate box must take, judged apart from the program's reader:
+// "N 45°27'34.5''" (a hemisphere letter, degrees, minutes, seconds) or packed [-]DDDMMSS[.fraction]
+// with a hemisphere letter or not; minutes and seconds below 60, degrees within 180 (a latitude box
+// refuses beyond 90 by its range, which is no matter of the text's form).
+bool IsCoordText(const std::string& text) {
+    static const std::regex marked(
+        R"(^[ \t]*[NSEWnsew]?[ \t]*(\d{1,3})°[ \t]*(\d{1,2})'[ \t]*(\d{1,2}(\.\d+)?)('')?[ \t]*[NSEWnsew]?[ \t]*$)");
+    static const std::regex packed(R"(^[ \t]*([NSEWnsew]|-)?[ \t]*(\d{1,3})(\d{2})(\d{2}(\.\d+)?)[ \t]*[NSEWnsew]?[ \t]*$)");
+    std::smatch m;
+    int first = 0;
+    if (std::regex_match(text, m, marked)) first = 1;
+    else if (std::regex_match(text, m, packed)) first = 2;
+    else return false;
+    return std::stoi(m[first].str()) <= 180 && std::stoi(m[first + 1].str()) < 60 && std::stod(m[first + 2].str()) < 60;
+}
+
 bool MustRefuse(BoxKind kind, const std::string& text) {
     if (IsNumberText(text)) return false;
-    if (kind == BoxKind::Coordinate && !text.empty() && (CheckedCoordText(text, 0) || CheckedCoordText(text, 1))) return false;
+    if (kind == BoxKind::Coordinate && IsCoordText(text)) return false;
     return true;
 }
 
@@ -849,17 +865,39 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             Texts mustRefuse;
             for (const auto& [box, h] : held)
                 if (MustRefuse(kinds[box], h)) mustRefuse[box] = h;
-            if (mustRefuse.empty() || changed.empty() || !repeatable) break;
+            const std::vector<std::string> answered = p.s.ui.Messages();
+            if (mustRefuse.empty() || !repeatable || (changed.empty() && answered.empty())) break;
             // What the command did with the texts against what it does with the boxes' own
             // (typing itself is no command's doing: each is measured from its texts typed in).
-            auto effect = [&](const Texts& with, bool* refusedToo) {
+            auto effect = [&](const Texts& with, bool* refusedToo, std::vector<std::string>* said = nullptr) {
                 p.ClearOutputs();
                 std::optional<test::ProgramSnapshot> in;
                 const Texts heldNow = run(with, [&] { in = p.Snap(skip); });
                 if (refusedToo) *refusedToo = !refusals(heldNow).empty();
+                if (said) *said = p.s.ui.Messages();
                 return in ? test::Differences(*in, p.Snap(skip)) : std::string("not run");
             };
-            const std::string own = effect({}, nullptr);
+            std::vector<std::string> ownSaid;
+            const std::string own = effect({}, nullptr, &ownSaid);
+            if (changed.empty()) {
+                // Stopped with a message the boxes' own texts do not bring, naming no box: the
+                // planner is told something went wrong but not that a box holds no number.
+                std::string unnamed;
+                for (const std::string& m : answered)
+                    if (std::find(ownSaid.begin(), ownSaid.end(), m) == ownSaid.end()) unnamed = m;
+                if (own.empty() || unnamed.empty()) break;
+                std::string boxesList;
+                for (const auto& [box, h] : mustRefuse) {
+                    std::vector<std::string> said;
+                    effect({{box, h}}, nullptr, &said);
+                    if (std::find(said.begin(), said.end(), unnamed) != said.end())
+                        boxesList += (boxesList.empty() ? "" : ", ") + (box.empty() ? std::string("the answer") : box);
+                }
+                if (boxesList.empty()) break;  // no box alone brings it: the order boxes were put back in
+                failures.push_back(where + "stopped with \"" + unnamed.substr(0, 100) + "\", which names no box (" + boxesList +
+                                   "); with the boxes' own texts it did " + own);
+                break;
+            }
             if (own == changed) break;
             // Which boxes: each one typed alone.
             // (A prompt's answer is the box "", named as such.)
@@ -940,9 +978,9 @@ void SweepEveryBoxAndPrompt() {
                 }
                 boxes.push_back(typed.name);
                 const std::string shown = typed.box->text().toStdString();
-                kinds[typed.name] = !BoxValue({"", shown, false, BoxType::Double}) && CheckedCoordText(shown, 0) ? BoxKind::Coordinate
-                                    : !BoxValue({"", shown, false, BoxType::Double}) && CheckedCoordText(shown, 1) ? BoxKind::Coordinate
-                                                                                                                   : BoxKind::Number;
+                // A box that opens holding a coordinate is a coordinate box (the oracle's judgement,
+                // not the program's reader, so a fault there cannot class the box).
+                kinds[typed.name] = !IsNumberText(shown) && IsCoordText(shown) ? BoxKind::Coordinate : BoxKind::Number;
             }
             // Commands that close the window are judged too: the window is opened again by its path.
             for (const test::CommandRef& c : test::CommandsOf(w))
