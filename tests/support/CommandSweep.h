@@ -166,18 +166,17 @@ public:
 // the texts the shown windows show (labels, read-only boxes, tables; the boxes being typed into
 // aside), which windows are shown, and what the command handed out (pages printed, files handed
 // to other programs, the clipboard, a save dialog asked).
-// A file as the snapshot keeps it: the hash of its bytes, which says whether it changed, and for a
-// text file the digest of what it says with its dates and times masked, which says what it holds:
+// A file as the snapshot keeps it. A text file by what it says with its dates and times masked:
 // two runs a second apart write the same report, and a file written with a typed text instead of
-// the box's own differs by it.
+// the box's own differs by it. Any other file (a zip, a picture, a large input) by its bytes.
 struct FileState {
     std::size_t hash = 0;
-    std::string content;  // "" for a file that is not text (a zip, a picture) or over 1 MB: changed tells it all
+    bool text = false;
     bool operator==(const FileState&) const = default;
 };
 
-// Dates ("16/12/2026", "2026-12-16") and times ("00:15", "00:15:02") masked, so that a digest of a
-// text stands for what it says, not when it was written.
+// Dates ("16/12/2026", "2026-12-16") and times ("00:15", "00:15:02") masked, so that a text stands
+// for what it says, not when it was written.
 inline std::string MaskedTimes(const std::string& text) {
     static const std::regex stamps(R"(\d{1,4}[/.-]\d{1,2}[/.-]\d{1,4}|\d{1,2}:\d{2}(:\d{2})?(\.\d+)?)");
     return std::regex_replace(text, stamps, "#");
@@ -185,14 +184,10 @@ inline std::string MaskedTimes(const std::string& text) {
 
 inline FileState FileStateOf(const std::string& bytes) {
     FileState f;
-    f.hash = std::hash<std::string>{}(bytes);
     // Large inputs of the program folder (terrain, population) are no command's writing.
-    const bool text = bytes.size() <= (1u << 20) && bytes.find('\0') == std::string::npos && bytes.rfind("%PDF", 0) != 0 && bytes.rfind("PK", 0) != 0;
-    if (text) {
-        std::ostringstream digest;
-        digest << std::hex << std::hash<std::string>{}(MaskedTimes(bytes));
-        f.content = digest.str();
-    }
+    f.text = bytes.size() <= (1u << 20) && bytes.find('\0') == std::string::npos && bytes.rfind("%PDF", 0) != 0 &&
+             bytes.rfind("PK", 0) != 0;
+    f.hash = std::hash<std::string>{}(f.text ? MaskedTimes(bytes) : bytes);
     return f;
 }
 
@@ -390,7 +385,9 @@ inline std::string Differences(const ProgramSnapshot& a, const ProgramSnapshot& 
     // What a written text says is part of what was done: a file written from a typed text differs
     // from the one written from the box's own.
     for (const auto& [path, file] : b.files) {
-        const std::string says = file.content.empty() ? "" : " (content " + file.content + ")";
+        std::ostringstream digest;
+        digest << std::hex << file.hash;
+        const std::string says = file.text ? " (content " + digest.str() + ")" : "";
         const auto it = a.files.find(path);
         if (it == a.files.end()) add("file " + path + " written" + says);
         else if (it->second.hash != file.hash) add("file " + path + " changed" + says);

@@ -643,6 +643,26 @@ bool IsCoordText(const std::string& text) {
     return std::stoi(m[first].str()) <= 180 && std::stoi(m[first + 1].str()) < 60 && std::stod(m[first + 2].str()) < 60;
 }
 
+// Texts a box takes that differ from its own: a number a little above and below it, or the
+// coordinate with its last digit changed.
+std::vector<std::string> ValidChanges(BoxKind kind, const std::string& own) {
+    if (kind == BoxKind::Coordinate && !own.empty()) {
+        std::string changed = own;
+        const std::size_t last = changed.find_last_of("0123456789");
+        if (last != std::string::npos) changed[last] = changed[last] == '0' ? '1' : static_cast<char>(changed[last] - 1);
+        return {changed};
+    }
+    double value = 0;
+    if (IsNumberText(own)) value = std::strtod(own.c_str(), nullptr);
+    std::vector<std::string> out;
+    for (const double v : {value + 1, value - 1, value + 0.5}) {
+        std::ostringstream text;
+        text << v;
+        out.push_back(text.str());
+    }
+    return out;
+}
+
 bool MustRefuse(BoxKind kind, const std::string& text) {
     if (IsNumberText(text)) return false;
     if (kind == BoxKind::Coordinate && IsCoordText(text)) return false;
@@ -654,6 +674,8 @@ bool MustRefuse(BoxKind kind, const std::string& text) {
 // "Check <field> value: ..." for a station value a project cannot hold).
 bool RefusesTyped(const std::string& message, const std::string& typed) {
     if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
+    // An empty box refused by its field's name ("Longitude field not valid").
+    if (typed.empty() && message.size() > 10 && message.compare(message.size() - 10, 10, " not valid") == 0) return true;
     const std::string quoted = "\": \"" + typed.substr(0, std::min<std::size_t>(typed.size(), 30));
     return message.size() > 1 && message[0] == '"' && message.find(quoted) != std::string::npos;
 }
@@ -716,17 +738,22 @@ struct SweptBox {
     std::string name;
     BoxKind kind = BoxKind::Number;
     bool everyText = true;  // typed with every text of the table; else with the first one only
+    std::string own;        // the text it showed when found
 };
 
 // A long numbered row of boxes (a hundred point rows) is read by one loop over its rows: four of
 // them (the first two, the middle one, the last) are typed with every text, the others with the
 // first text, so that every box is typed and the sweep stays within minutes.
-std::vector<SweptBox> SweptBoxes(const std::vector<std::string>& boxes, const std::map<std::string, BoxKind>& kinds) {
+std::vector<SweptBox> SweptBoxes(const std::vector<std::string>& boxes, const std::map<std::string, BoxKind>& kinds,
+                                 const std::map<std::string, std::string>& owns) {
     std::map<std::string, std::vector<std::size_t>> families;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         if (test::BoxFamily(boxes[i]) != boxes[i]) families[test::BoxFamily(boxes[i])].push_back(i);
     std::vector<SweptBox> swept;
-    for (const std::string& box : boxes) swept.push_back({box, kinds.at(box), true});
+    for (const std::string& box : boxes) {
+        const auto own = owns.find(box);
+        swept.push_back({box, kinds.at(box), true, own == owns.end() ? std::string() : own->second});
+    }
     for (const auto& [family, members] : families) {
         if (members.size() <= 4) continue;
         const std::set<std::size_t> sample = {members[0], members[1], members[members.size() / 2], members.back()};
@@ -759,7 +786,12 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
         exited = p.Snap(skip);
     }
     std::map<std::string, BoxKind> kinds;
-    for (const SweptBox& b : boxes) kinds[b.name] = b.kind;
+    std::map<std::string, std::string> owns;
+    for (const SweptBox& b : boxes) {
+        kinds[b.name] = b.kind;
+        owns[b.name] = b.own;
+    }
+    auto BoxOwnText = [&](const std::string& box) { return owns[box]; };
     // The first texts are those every number box must refuse, so that the captions their refusals
     // name are known when a text has no variant (the empty one last).
     std::vector<std::string> texts = SweepTexts();
@@ -798,7 +830,9 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
         for (std::size_t guard = 0; !typed.empty() && guard <= boxes.size() + 1; ++guard) {
             p.ClearOutputs();
             std::optional<test::ProgramSnapshot> typedIn;
+            std::size_t typingSaid = 0;  // messages shown as the boxes were typed and left
             Texts held = run(typed, [&] {
+                typingSaid = p.s.ui.Messages().size();
                 if (!exited) typedIn = p.Snap(skip);
             });
             const test::ProgramSnapshot before = exited ? *exited : typedIn ? *typedIn : p.Snap(skip);
@@ -832,6 +866,12 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             const std::string changed = test::Differences(before, after);
             if (cut && messages.empty()) continue;  // run again without the cut boxes
             const std::string where = window + " / \"" + text.substr(0, 20) + "\" / " + command + ": ";
+            if (std::getenv("NEBW_SWEEP_LOG")) {
+                std::string said;
+                for (const std::string& m : p.s.ui.Messages()) said += "[" + m.substr(0, 60) + "]";
+                std::cout << "[ sweep    ] " << where << (repeatable ? "" : "(not repeatable) ") << "said " << said
+                          << "; did " << changed.substr(0, 200) << std::endl;
+            }
             if (!messages.empty()) {
                 // The refused box: the one its quote or caption names; else found by halves.
                 std::vector<std::string> refused = named(messages.front(), held, typed);
@@ -865,16 +905,25 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             Texts mustRefuse;
             for (const auto& [box, h] : held)
                 if (MustRefuse(kinds[box], h)) mustRefuse[box] = h;
-            const std::vector<std::string> answered = p.s.ui.Messages();
+            // What the command itself said (a box may say something as it is left).
+            const std::vector<std::string> said = p.s.ui.Messages();
+            const std::vector<std::string> answered(said.begin() + static_cast<std::ptrdiff_t>(std::min(typingSaid, said.size())), said.end());
             if (mustRefuse.empty() || !repeatable || (changed.empty() && answered.empty())) break;
             // What the command did with the texts against what it does with the boxes' own
             // (typing itself is no command's doing: each is measured from its texts typed in).
-            auto effect = [&](const Texts& with, bool* refusedToo, std::vector<std::string>* said = nullptr) {
+            auto effect = [&](const Texts& with, bool* refusedToo, std::vector<std::string>* commandSaid = nullptr) {
                 p.ClearOutputs();
                 std::optional<test::ProgramSnapshot> in;
-                const Texts heldNow = run(with, [&] { in = p.Snap(skip); });
+                std::size_t from = 0;
+                const Texts heldNow = run(with, [&] {
+                    from = p.s.ui.Messages().size();
+                    in = p.Snap(skip);
+                });
                 if (refusedToo) *refusedToo = !refusals(heldNow).empty();
-                if (said) *said = p.s.ui.Messages();
+                if (commandSaid) {
+                    const std::vector<std::string> all = p.s.ui.Messages();
+                    commandSaid->assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
+                }
                 return in ? test::Differences(*in, p.Snap(skip)) : std::string("not run");
             };
             std::vector<std::string> ownSaid;
@@ -885,17 +934,25 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
                 std::string unnamed;
                 for (const std::string& m : answered)
                     if (std::find(ownSaid.begin(), ownSaid.end(), m) == ownSaid.end()) unnamed = m;
-                if (own.empty() || unnamed.empty()) break;
+                if (unnamed.empty()) break;
+                // A box brings it alone when its text does and a number typed in its place does
+                // not (a window that asks to save any change first says so of a number too).
+                auto brings = [&](const std::string& box, const std::string& tried) {
+                    std::vector<std::string> saidAlone;
+                    effect({{box, tried}}, nullptr, &saidAlone);
+                    return std::find(saidAlone.begin(), saidAlone.end(), unnamed) != saidAlone.end();
+                };
                 std::string boxesList;
                 for (const auto& [box, h] : mustRefuse) {
-                    std::vector<std::string> said;
-                    effect({{box, h}}, nullptr, &said);
-                    if (std::find(said.begin(), said.end(), unnamed) != said.end())
-                        boxesList += (boxesList.empty() ? "" : ", ") + (box.empty() ? std::string("the answer") : box);
+                    if (!brings(box, h)) continue;
+                    bool anyChange = false;
+                    for (const std::string& other : ValidChanges(kinds[box], BoxOwnText(box)))
+                        if (brings(box, other)) anyChange = true;
+                    if (!anyChange) boxesList += (boxesList.empty() ? "" : ", ") + (box.empty() ? std::string("the answer") : box);
                 }
                 if (boxesList.empty()) break;  // no box alone brings it: the order boxes were put back in
                 failures.push_back(where + "stopped with \"" + unnamed.substr(0, 100) + "\", which names no box (" + boxesList +
-                                   "); with the boxes' own texts it did " + own);
+                                   "); with the boxes' own texts it did " + (own.empty() ? "nothing" : own) + " and said nothing of it");
                 break;
             }
             if (own == changed) break;
@@ -970,6 +1027,7 @@ void SweepEveryBoxAndPrompt() {
         std::vector<std::string> boxes;
         std::vector<Step> commands;
         std::map<std::string, BoxKind> kinds;
+        std::map<std::string, std::string> owns;
         auto collect = [&](QWidget& w) {
             for (const test::TypedBox& typed : test::TypedBoxesOf(w)) {
                 if (test::IsFreeTextBox(found.name, typed.name)) {
@@ -981,6 +1039,7 @@ void SweepEveryBoxAndPrompt() {
                 // A box that opens holding a coordinate is a coordinate box (the oracle's judgement,
                 // not the program's reader, so a fault there cannot class the box).
                 kinds[typed.name] = !IsNumberText(shown) && IsCoordText(shown) ? BoxKind::Coordinate : BoxKind::Number;
+                owns[typed.name] = shown;
             }
             // Commands that close the window are judged too: the window is opened again by its path.
             for (const test::CommandRef& c : test::CommandsOf(w))
@@ -1032,7 +1091,7 @@ void SweepEveryBoxAndPrompt() {
             failures.push_back(found.name + ": not shown by " + PathText(found.path));
             continue;
         }
-        const std::vector<SweptBox> swept = SweptBoxes(boxes, kinds);
+        const std::vector<SweptBox> swept = SweptBoxes(boxes, kinds, owns);
         std::map<std::string, BoxRow> boxRows;
         for (const std::string& box : boxes) boxRows[box] = BoxRow{found.name, box, "none", "-", ""};
         std::map<std::string, std::string> captions;  // a refusal's caption -> the box it names
@@ -1180,7 +1239,7 @@ void SweepEveryBoxAndPrompt() {
             };
             std::map<std::string, BoxRow> promptRow{{"", row}};
             std::map<std::string, std::string> captions;
-            JudgeCommand(p, row.window, {{"", BoxKind::Number}}, promptRow, captions, prompt.path.back().command, run, {}, failures);
+            JudgeCommand(p, row.window, {{"", BoxKind::Number, true, ""}}, promptRow, captions, prompt.path.back().command, run, {}, failures);
             row = promptRow[""];
             if (row.reader == "none") failures.push_back(row.window + " / " + row.box + ": no refusal of any text");
             rows.push_back(row);
