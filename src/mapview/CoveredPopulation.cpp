@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,24 @@ std::string FirstCharacters(std::string_view text, int count) {
     std::size_t end = 0;
     for (int i = 0; i < count && end < text.size(); ++i) end += Utf8Length(text[end]);
     return std::string(text.substr(0, std::min(end, text.size())));
+}
+
+// The demographic base read from its bytes. The count follows every study (a multi-project run
+// counts once a station) and the town names every refresh, over the same base: the last reading
+// is kept with the bytes and path it was made from and serves again only while both match.
+std::shared_ptr<const TableRead> DemographicBaseRead(std::string_view bytes, const std::string& path) {
+    struct Kept {
+        std::string bytes;
+        std::string path;
+        std::shared_ptr<const TableRead> read;
+    };
+    static std::mutex mutex;
+    static Kept kept;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (kept.read && kept.path == path && kept.bytes == bytes) return kept.read;
+    auto read = std::make_shared<const TableRead>(ReadTableBytes(bytes, DemographicBaseLayout(), path));
+    kept = {std::string(bytes), path, read};
+    return read;
 }
 
 // Edges excluded: a municipality on an edge belongs to no map.
@@ -115,7 +135,8 @@ TownOverlay TownsOf(std::string_view demographicBytes, const TownOverlayInput& i
     const int F = overlay.fontSize;
     const double N = in.map.MapGridSize;
 
-    const TableRead base = ReadTableBytes(demographicBytes, DemographicBaseLayout(), path);
+    const std::shared_ptr<const TableRead> read = DemographicBaseRead(demographicBytes, path);
+    const TableRead& base = *read;
     overlay.message = base.Refused() ? base.refusal : base.DamagedMessage();
     for (const TableRecord& record : base.records) {
         const MunicipalityPoint m = MunicipalityPointOf(record);
@@ -324,7 +345,8 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
     const double T = in.MpActive ? in.PopThreshold : levels.LevelScaleValue(kScaleFieldDemographic);
     const int lastTx = std::min<int>(in.stations.TxLast, kMaxTransmitters - 1);
 
-    const TableRead base = ReadTableBytes(demographicBytes, DemographicBaseLayout(), path);
+    const std::shared_ptr<const TableRead> read = DemographicBaseRead(demographicBytes, path);
+    const TableRead& base = *read;
     if (base.Refused()) {
         count.message = base.refusal;
         return count;

@@ -148,17 +148,23 @@ void JoinedMap::AddNewInArray(int x, int y, const JoinedCellEntry& vl) {
     Row& row = rows_[static_cast<std::size_t>(y)];
     std::uint32_t& at = index_[CellIndex(x, y)];
     if (at == 0) {
-        row.lists.push_back({static_cast<std::uint32_t>(row.pool.size()), 1, 1});
+        row.lists.push_back({static_cast<std::uint32_t>(row.pool.size()), 1, 1, vl.StationNo});
         row.pool.push_back(vl);
         at = static_cast<std::uint32_t>(row.lists.size());
         return;
     }
     List& list = row.lists[at - 1];
+    if (vl.StationNo > list.highest) {
+        list.highest = vl.StationNo;
+        Append(row, list, vl);
+        return;
+    }
+    // A station is listed once (only an unknown one is appended), so the last match is the only
+    // one; the station being stored is the one most lately appended.
     JoinedCellEntry* const entries = row.pool.data() + list.first;
-    for (std::uint32_t k = 0; k < list.size; ++k) {
+    for (std::uint32_t k = list.size; k-- > 0;) {
         JoinedCellEntry& e = entries[k];
         if (e.StationNo != vl.StationNo) continue;
-        // A station is listed once (only an unknown one is appended).
         if (e.Field() < vl.Field()) e = vl;
         return;
     }

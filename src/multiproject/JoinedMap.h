@@ -82,10 +82,14 @@ private:
     // list last placed grows in place at the pool's end; any other full list moves to the end
     // with twice its room, so a pool holds at most about twice the entries stored and a cell
     // costs no allocation of its own.
+    // `highest` is the largest station number listed: a run numbers its stations upwards, so
+    // an entry above it is of a station the cell does not know and is appended without a search,
+    // which would otherwise grow with every station stored over the cell.
     struct List {
         std::uint32_t first = 0;
         std::uint32_t size = 0;
         std::uint32_t capacity = 0;
+        std::int32_t highest = 0;
     };
     struct Row {
         std::vector<List> lists;

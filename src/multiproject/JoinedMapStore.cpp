@@ -39,7 +39,9 @@ struct WindowBlocks {
     int LandOf(std::size_t at) const { return landIndex[at]; }
 };
 
-WindowBlocks SurveyBlocks(const JoinedStoreInput& in) {
+// The sea and missing-terrain tests of every block on the workers (each block column reads its
+// own fine columns and writes its own flags), then the blocks listed in order.
+WindowBlocks SurveyBlocks(const JoinedStoreInput& in, int workers) {
     WindowBlocks blocks;
     const int s = in.cells.step;
     blocks.step = s;
@@ -48,13 +50,24 @@ WindowBlocks SurveyBlocks(const JoinedStoreInput& in) {
     blocks.sea.assign(static_cast<std::size_t>(perRow) * static_cast<std::size_t>(perRow), 0);
     blocks.landIndex.assign(blocks.sea.size(), -1);
     blocks.columnStart.assign(static_cast<std::size_t>(perRow) + 1, 0);
+    const auto atOf = [perRow](int r, int b) {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(perRow) + static_cast<std::size_t>(b);
+    };
+    std::vector<std::uint8_t> seaByColumn(blocks.sea.size(), 0);  // by b * perRow + r
+    RunParallelRows(
+        perRow,
+        [&](int b) {
+            for (int r = 0; r < perRow; ++r)
+                if (SeaBlock(in.studies, b * s, r * s, s))
+                    seaByColumn[atOf(b, r)] = in.noTerrain && in.noTerrain(b * s, r * s) ? kNoTerrain : kSea;
+        },
+        {}, {}, workers);
     for (int b = 0; b < perRow; ++b) {
         blocks.columnStart[static_cast<std::size_t>(b)] = static_cast<int>(blocks.land.size());
         for (int r = 0; r < perRow; ++r) {
-            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(perRow) +
-                                   static_cast<std::size_t>(b);
-            if (SeaBlock(in.studies, b * s, r * s, s)) {
-                blocks.sea[at] = in.noTerrain && in.noTerrain(b * s, r * s) ? kNoTerrain : kSea;
+            const std::size_t at = atOf(r, b);
+            if (const std::uint8_t sea = seaByColumn[atOf(b, r)]) {
+                blocks.sea[at] = sea;
             } else {
                 blocks.landIndex[at] = static_cast<int>(blocks.land.size());
                 blocks.land.push_back({b * s, r * s});
@@ -282,7 +295,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                              int workers, const std::function<void()>& rowDone) {
     // The parallel steps below are short: one set of threads serves them all.
     const KeptRowThreads kept;
-    const WindowBlocks blocks = SurveyBlocks(in);
+    const WindowBlocks blocks = SurveyBlocks(in, workers);
     FillLandBlocks(in, blocks, workers);
     // The merge below runs on the workers: they wake while its bands are laid out.
     if (workers != 1) RouseRowThreads();

@@ -27,7 +27,8 @@ struct JoinedStoreInput {
     // Entries keep field and delay as Singles (the station-table run), not "#0.0" and whole µs.
     bool singleTexts = false;
     // Whether the block at (plo, pla) stands on a terrain tile that is missing: its heights read
-    // 0, so it would pass for sea. Such a block is left out (no entry), not stored as sea.
+    // 0, so it would pass for sea. Such a block is left out (no entry), not stored as sea. Asked
+    // on the storing's workers, several at once.
     std::function<bool(int plo, int pla)> noTerrain = {};
 };
 

@@ -20,10 +20,13 @@
 #include "studies/StudyState.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <exception>
-#include <map>
+#include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace nebw {
 
@@ -152,14 +155,30 @@ void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers
 
 std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step) {
     if (!tiles) return {};
-    // Asked block by block on one thread: each tile's file looked at once.
-    auto seen = std::make_shared<std::map<std::pair<int, int>, bool>>();
-    return [tiles, &map, step, seen](int plo, int pla) {
+    // Every tile of the window's corners looked at once, here: the test then only reads, so the
+    // storing asks it on its workers. A point beyond them (none, but for rounding) looks itself.
+    const auto tileOf = [](double arcSeconds) { return static_cast<int>(std::floor(arcSeconds / 3600)); };
+    const int N = map.MapGridSize;
+    int west = std::numeric_limits<int>::max(), east = std::numeric_limits<int>::min();
+    int south = west, north = east;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{N, 0}, std::pair{0, N}, std::pair{N, N}}) {
+        const ArcSecondPoint p = PixelToGeo(map, x, y);
+        west = std::min(west, tileOf(p.lon));
+        east = std::max(east, tileOf(p.lon));
+        south = std::min(south, tileOf(p.lat));
+        north = std::max(north, tileOf(p.lat));
+    }
+    const int columns = east - west + 1;
+    auto missing = std::make_shared<std::vector<std::uint8_t>>();
+    for (int ty = south; ty <= north; ++ty)
+        for (int tx = west; tx <= east; ++tx) missing->push_back(TerrainTileMissing(*tiles, tx, ty) ? 1 : 0);
+    return [tiles, &map, step, missing, tileOf, west, east, south, north, columns](int plo, int pla) {
         const ArcSecondPoint p = PixelToGeo(map, plo + step / 2.0, pla + step / 2.0);
-        const std::pair<int, int> tile{static_cast<int>(std::floor(p.lon / 3600)), static_cast<int>(std::floor(p.lat / 3600))};
-        const auto [at, added] = seen->try_emplace(tile, false);
-        if (added) at->second = TerrainTileMissing(*tiles, tile.first, tile.second);
-        return at->second;
+        const int tx = tileOf(p.lon);
+        const int ty = tileOf(p.lat);
+        if (tx < west || tx > east || ty < south || ty > north) return TerrainTileMissing(*tiles, tx, ty);
+        return (*missing)[static_cast<std::size_t>(ty - south) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(tx - west)] != 0;
     };
 }
 

@@ -125,7 +125,8 @@ void WidenByMapWindow(UnionExtent& extent, double lon, double lat, double scale,
 // them (MergeProjectPopulation).
 void TakeMissingTerrainOf(TileCache& tiles, const TileRange& window, int workers);
 // The storing's test for blocks on missing terrain (JoinedStoreInput::noTerrain) of `map` at study
-// step `step`: a block's centre in a tile the cache reads as sea. Empty without a cache.
+// step `step`: a block's centre in a tile the cache reads as sea. Empty without a cache. The tiles
+// are looked at when it is made; it may then be asked on several threads at once.
 std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, const MapWindow& map, int step);
 
 // After a project's study and storing: its population (popol.csv's bytes of this project's own

@@ -220,7 +220,7 @@ bool Frame::Precompute() {
 }
 
 bool Frame::RowStart(int P2) {
-    if (!(P2 % kProgressEveryRows == 0 || P2 == N_ - 1)) return false;
+    if (!RowStartDue(P2)) return false;
     const double fraction = walkFrom_ + (1.0 - walkFrom_) * (static_cast<double>(P2) / N_);
     run_.ui.SetProgress(fraction);
     run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
@@ -229,25 +229,32 @@ bool Frame::RowStart(int P2) {
     return true;
 }
 
-bool Frame::StopBeforeBlock(double t0) {
+bool Frame::StopBeforeBlock() {
     if (run_.StudyStop) {
         run_.StudyStop = false;
         return true;
     }
     // Not renewed here: once two seconds have passed, every block yields until the next progress
-    // refresh.
-    if (clock_() > t0 + kYieldAfterSeconds) run_.ui.Yield();
+    // refresh. The clock is read every few blocks until then.
+    if (!late_ && blocksSinceClock_++ % kBlocksPerClockReading == 0) late_ = clock_() > t0_ + kYieldAfterSeconds;
+    if (late_) run_.ui.Yield();
     return false;
 }
 
 void Frame::CornerLine() { run_.surface.FillRect(0, 0, 0, 0, foreColour_); }
 
 void Frame::PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) {
+    foreColour_ = PointStepsOf(x, y, c, r, served, classColour, code);
+}
+
+std::int32_t Frame::PointStepsOf(double x, double y, int c, int r, bool served, std::int32_t classColour,
+                                 double code) const {
     image_.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
     if (studies_.StudyForAmExport) studies_.StudyCodes.At(c, r) = static_cast<std::int16_t>(ExportByte(code));
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
-    Paint(x, y, shown);
+    PaintPixels(x, y, shown);
+    return shown;
 }
 
 void Frame::PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour) {
@@ -259,6 +266,10 @@ void Frame::PointStepsWithoutExport(int c, int r, bool served, std::int32_t clas
 
 void Frame::Paint(double x, double y, std::int32_t colour) {
     foreColour_ = colour;
+    PaintPixels(x, y, colour);
+}
+
+void Frame::PaintPixels(double x, double y, std::int32_t colour) const {
     const PixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
     if (!p.Empty()) run_.surface.FillRect(p.left, p.top, p.right, p.bottom, colour);
 }
@@ -407,15 +418,17 @@ bool Study_LoS(StudyRun& run) {
             outcomes.At(c, r) = LineOfSightOutcomeOf(studies.TxLosGrid.At(tx, c, r), studies.ElevationColourGrid.At(c, r));
         });
     };
-    const auto apply = [&](int P2, int P3, bool) {
+    const auto paint = [&](int P2, int P3) {
+        std::int32_t shown = 0;
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
             const LineOfSightOutcome& o = outcomes.At(c, r);
             image.At(c, r) = o.image;
             if (exportMode) studies.StudyCodes.At(c, r) = o.code;
-            frame.Paint(c, r, o.shown);
+            frame.PaintPixels(c, r, shown = o.shown);
         });
+        return shown;
     };
-    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
+    const bool complete = frame.Precompute() && frame.WalkPainted(compute, [](int, int, bool) {}, paint);
 
     if (complete) run.MapContentKind = MapContentKind::LineOfSight;
     guard.restore_();
@@ -609,19 +622,28 @@ bool Study_Coverage(StudyRun& run) {
             }
         });
     };
-    const auto apply = [&](int P2, int P3, bool) {
+    // The class a point carries from the one painted before it, and CalcLevel, in walk order; the
+    // colour is then fixed and the painting may go on any thread.
+    const auto settle = [&](int P2, int P3, bool) {
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const CoverageOutcome& o = outcomes.At(c, r);
-            std::int32_t colour = o.colour;
+            CoverageOutcome& o = outcomes.At(c, r);
             if (o.cls != kFixedColour) {
                 if (o.cls != kCarriedClass) lastClass = o.cls;
-                colour = legendColour.at(static_cast<std::size_t>(lastClass));
+                o.colour = legendColour.at(static_cast<std::size_t>(lastClass));
+                o.cls = kFixedColour;
             }
             if (o.setsLevel) studies.CalcLevel = o.level;
-            frame.PointSteps(c, r, c, r, o.inRadius, colour, o.code);
         });
     };
-    const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
+    const auto paint = [&](int P2, int P3) {
+        std::int32_t shown = 0;
+        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+            const CoverageOutcome& o = outcomes.At(c, r);
+            shown = frame.PointStepsOf(c, r, c, r, o.inRadius, o.colour, o.code);
+        });
+        return shown;
+    };
+    const bool complete = frame.Precompute() && frame.WalkPainted(compute, settle, paint);
 
     if (complete) {
         run.MapContentKind = MapContentKind::Coverage;

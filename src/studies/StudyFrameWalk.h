@@ -17,6 +17,9 @@ namespace nebw::study_frame {
 
 inline constexpr int kProgressEveryRows = 4;
 inline constexpr double kYieldAfterSeconds = 2.0;
+// Blocks walked between two readings of the clock for that rule: a block takes microseconds, and
+// a reading costs about as much as painting a block's points.
+inline constexpr int kBlocksPerClockReading = 8;
 // The part of a study's one progress, 0 to 100 %, that the corners computed ahead of the walk take
 // when there are any; the walk goes on from there.
 inline constexpr double kCornersAheadShare = 0.9;
@@ -96,11 +99,11 @@ public:
     // False when stopped before a block.
     template <class Points>
     bool Walk(Points&& points) {
-        double t0 = clock_();
+        RestartClock();
         for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
-            if (RowStart(P2)) t0 = clock_();
+            if (RowStart(P2)) RestartClock();
             for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
-                if (StopBeforeBlock(t0)) return false;
+                if (StopBeforeBlock()) return false;
                 const bool computed = Computed(P2, P3);
                 if (computed) FillBlockInTurn(P2, P3);
                 points(P2, P3, computed);
@@ -123,9 +126,87 @@ public:
                 compute(P2, P3, computed);
                 apply(P2, P3, computed);
             });
+        return WalkBands(compute, apply, [] {});
+    }
+
+    // WalkParallel with the painting spread over the cores as well: settle(P2, P3, computed) runs
+    // on the calling thread in walk order and does what a point takes from the points before it;
+    // paint(P2, P3) then paints the block's points on any thread, writing only the block's own
+    // cells and pixels, and returns the colour it painted last. The blocks settled since the last
+    // progress refresh are painted before the next refresh, a stop and the end of their band, so
+    // the picture at every yield of a refresh, and where a walk stops, is the sequential walk's.
+    template <class Compute, class Settle, class PaintBlock>
+    bool WalkPainted(Compute&& compute, Settle&& settle, PaintBlock&& paint) {
+        if (run_.plainWalk || OneWorker())
+            return Walk([&](int P2, int P3, bool computed) {
+                compute(P2, P3, computed);
+                settle(P2, P3, computed);
+                foreColour_ = paint(P2, P3);
+            });
+        std::vector<StudyBlock> pending;  // settled and not yet painted, in walk order
+        pending.reserve(static_cast<std::size_t>(lastBlock_ / s_ + 1) * kProgressEveryRows);
+        const auto flush = [&] {
+            if (pending.empty()) return;
+            // Runs of neighbouring blocks of a row: the picture's rows are shared only at their ends.
+            constexpr std::size_t kBlocksPerTask = 32;
+            const std::size_t count = pending.size();
+            std::int32_t lastColour = foreColour_;
+            RunParallelRows(
+                static_cast<int>((count + kBlocksPerTask - 1) / kBlocksPerTask),
+                [&](int task) {
+                    const std::size_t first = static_cast<std::size_t>(task) * kBlocksPerTask;
+                    const std::size_t end = std::min(count, first + kBlocksPerTask);
+                    for (std::size_t k = first; k < end; ++k) {
+                        const std::int32_t colour = paint(pending[k].pla, pending[k].plo);
+                        if (k + 1 == count) lastColour = colour;
+                    }
+                },
+                {}, {}, run_.workers);
+            foreColour_ = lastColour;
+            pending.clear();
+        };
+        return WalkBands(
+            compute,
+            [&](int P2, int P3, bool computed) {
+                settle(P2, P3, computed);
+                pending.push_back({P3, P2});
+            },
+            flush);
+    }
+
+    // f(c, r, i, j) for each fine point (c, r) of the block at (P2, P3), rows from the south,
+    // (i, j) its place in the block.
+    template <class F>
+    void ForBlockPoints(int P2, int P3, F&& f) const {
+        for (int j = 0; j < 2 * s_; ++j)
+            for (int i = 0; i < 2 * s_; ++i) f(2 * P3 + i, 2 * P2 + j, i, j);
+    }
+
+    // The common point steps: the colour into StudyImage at (c, r) (and in export mode the code
+    // into StudyCodes), the blend into the elevation colour, grey when not served, and the
+    // half-cell square at fine position (x, y).
+    void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
+    // The same steps for the point at (c, r) without remembering its colour, on any thread for
+    // the block being painted: the colour painted.
+    std::int32_t PointStepsOf(double x, double y, int c, int r, bool served, std::int32_t classColour, double code) const;
+    // The same for a study without export codes: StudyCodes is left as it is.
+    void PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour);
+    void Paint(double x, double y, std::int32_t colour);
+    // The half-cell square alone, on any thread for the block being painted.
+    void PaintPixels(double x, double y, std::int32_t colour) const;
+    // The short line at the picture's top-left corner, in the last colour painted.
+    void CornerLine();
+
+private:
+    // The bands of WalkParallel: each band's points worked out on all cores, then apply(P2, P3,
+    // computed) for each block on the calling thread in walk order with the progress, yields and
+    // stop request of Walk; flush() before each progress refresh, before a stop and at each band's
+    // end.
+    template <class Compute, class Apply, class Flush>
+    bool WalkBands(Compute& compute, Apply&& apply, Flush&& flush) {
         const int blocksPerRow = lastBlock_ / s_ + 1;
         std::vector<std::uint8_t> deferred(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
-        double t0 = clock_();
+        RestartClock();
         for (int bandStart = 0; bandStart <= lastBlock_; bandStart += kBlockRowsPerBand * s_) {
             const int bandRows = std::min(kBlockRowsPerBand, (lastBlock_ - bandStart) / s_ + 1);
             // One task per block column: a column's fine points lie together in the grids, so
@@ -165,10 +246,17 @@ public:
             }
             for (int index = 0; index < bandRows; ++index) {
                 const int P2 = bandStart + index * s_;
-                if (RowStart(P2)) t0 = clock_();
+                if (RowStartDue(P2)) {
+                    flush();
+                    RowStart(P2);
+                    RestartClock();
+                }
                 for (int b = 0; b < blocksPerRow; ++b) {
                     const int P3 = b * s_;
-                    if (StopBeforeBlock(t0)) return false;
+                    if (StopBeforeBlock()) {
+                        flush();
+                        return false;
+                    }
                     const bool computed = Computed(P2, P3);
                     if (deferred[static_cast<std::size_t>(index) * blocksPerRow + b]) {
                         for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
@@ -177,29 +265,11 @@ public:
                     apply(P2, P3, computed);
                 }
             }
+            flush();
         }
         return true;
     }
 
-    // f(c, r, i, j) for each fine point (c, r) of the block at (P2, P3), rows from the south,
-    // (i, j) its place in the block.
-    template <class F>
-    void ForBlockPoints(int P2, int P3, F&& f) const {
-        for (int j = 0; j < 2 * s_; ++j)
-            for (int i = 0; i < 2 * s_; ++i) f(2 * P3 + i, 2 * P2 + j, i, j);
-    }
-
-    // The common point steps: the colour into StudyImage at (c, r) (and in export mode the code
-    // into StudyCodes), the blend into the elevation colour, grey when not served, and the
-    // half-cell square at fine position (x, y).
-    void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
-    // The same for a study without export codes: StudyCodes is left as it is.
-    void PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour);
-    void Paint(double x, double y, std::int32_t colour);
-    // The short line at the picture's top-left corner, in the last colour painted.
-    void CornerLine();
-
-private:
     // Calcolo_fine for every enabled slot of a block, in the walk's turn; where the corners were
     // computed ahead and the radius test kept, the fine points come from the caches without a new
     // radius test, which gives the same values.
@@ -232,10 +302,18 @@ private:
                                static_cast<std::size_t>(P3 / s_);
         return at < blockIndex_.size() ? blockIndex_[at] : -1;
     }
+    // Whether walk row P2 has a progress refresh.
+    bool RowStartDue(int P2) const { return P2 % kProgressEveryRows == 0 || P2 == N_ - 1; }
     // The progress refresh of a walk row; true when the row had one.
     bool RowStart(int P2);
     // The stop request and the two-second yield rule before a block.
-    bool StopBeforeBlock(double t0);
+    bool StopBeforeBlock();
+    // The two-second rule's start: at the walk's start and at each progress refresh.
+    void RestartClock() {
+        t0_ = clock_();
+        late_ = false;
+        blocksSinceClock_ = 0;
+    }
     // The sea test and "Study on Sea": whether the walk computes the block's transmitters.
     bool Computed(int P2, int P3) const { return run_.PropStudyOnSea || !IsSea(P2, P3); }
     bool IsSea(int P2, int P3) const;
@@ -248,6 +326,9 @@ private:
     int lastBlock_;
     FieldCellContext ctx_;
     std::function<double()> clock_;
+    double t0_ = 0;                // the clock at the last refresh
+    bool late_ = false;            // two seconds have passed since: every block yields
+    int blocksSinceClock_ = 0;     // blocks since the clock was last read
     float transparency_;
     std::vector<int> enabledSlots_;
     std::vector<int> blockIndex_;                // per block of the walk, its index in the tests

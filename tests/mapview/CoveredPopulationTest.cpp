@@ -558,6 +558,41 @@ TEST_F(PopulationCountTest, LineEndsAndDamagedLinesOfTheBase) {
     EXPECT_NE(refused.Messages()[0].find("title.idd"), std::string::npos);
 }
 
+// Counts one after another, as a multi-project run makes one a station: each counts the base its
+// file holds at that moment and names the file it read, whatever the count before it read.
+TEST_F(PopulationCountTest, EachCountReadsTheBaseItsFileHoldsThen) {
+    Stored(0, 50.5, 60.5, 50);
+    Stored(0, 80.5, 90.5, 50);
+    const std::string one = Base(map, {{.id = "1", .residents = "300"}});
+    const std::string two = Base(map, {{.id = "1", .residents = "300"}, {.id = "2", .residents = "20", .x = 80.5, .y = 90.5}});
+    const std::string damaged = two + Line(map, {.id = "9", .residents = "5x0"}) + "\r\n";
+    test::TempFolder folder;
+    const struct {
+        const char* file;
+        const std::string& bytes;
+        double total;
+        const char* named;  // the file the damaged-lines message names, if any
+    } counts[] = {
+        {"base.idd", one, 300, nullptr},     {"base.idd", two, 320, nullptr},   {"base.idd", one, 300, nullptr},
+        {"base.idd", damaged, 320, "base.idd"}, {"other.idd", damaged, 320, "other.idd"}, {"base.idd", two, 320, nullptr},
+    };
+    for (std::size_t k = 0; k < std::size(counts); ++k) {
+        SCOPED_TRACE("count " + std::to_string(k));
+        const std::string path = folder.Write(counts[k].file, counts[k].bytes);
+        ScriptedInteraction told;
+        PopStale = true;
+        const PopulationCount count =
+            CountCoveredPopulationOfFile(path, Input(3), {PopStale, PopStop, options}, field, told);
+        EXPECT_DOUBLE_EQ(count.total, counts[k].total);
+        if (!counts[k].named) {
+            EXPECT_TRUE(told.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(told.Messages().size(), 1u);
+        EXPECT_NE(told.Messages()[0].find(counts[k].named), std::string::npos) << told.Messages()[0];
+    }
+}
+
 // The count on the shipped base gives the figure it gave before the base went through the table
 // reader: every municipality of the sample well inside a map round Messina, served.
 TEST_F(PopulationCountTest, TheShippedBaseCountsEveryTownOnTheMap) {

@@ -361,6 +361,42 @@ TEST_F(ElevationMapTest, SquaresOverlapInWalkOrder) {
     }
 }
 
+// The picture is the plain walk's: every square in walk order over the ones before it, at scales
+// where squares share one edge pixel and where they share more, on maps whose rows split
+// unevenly into the refreshes of twenty rows.
+TEST_F(ElevationMapTest, ThePictureIsTheWalksWhateverTheScale) {
+    const struct {
+        int n;
+        double c;
+    } cases[] = {{200, 4.0}, {45, 2.0}, {45, 2.5}, {33, 3.0}, {61, 5.3}, {30, 1.5}, {25, 1.0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE("n " + std::to_string(k.n) + ", c " + std::to_string(k.c));
+        // Heights jumping between classes from one corner to the next, so that neighbouring
+        // squares differ in colour almost everywhere.
+        SetHeights(k.n, [](int x, int y) { return static_cast<float>(((x * 7919 + y * 104729) % 23) * 60 - 100); });
+        const int side = static_cast<int>(std::lround(k.n * k.c)) + 1;
+        PixelSurface picture(side, side);
+        picture.Fill(kBlack);
+        PaintElevationMap(Input(k.n, k.c), *grids, picture, ui);
+
+        PixelSurface walked(side, side);
+        walked.Fill(kWhite);
+        const auto px = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+        for (int y = 0; y < k.n; ++y)
+            for (int x = 0; x < k.n; ++x)
+                for (int q = 0; q < 4; ++q) {
+                    const int X = 2 * x + (q & 1);
+                    const int Y = 2 * y + (q >> 1);
+                    walked.FillRect(px(k.c * X / 2.0), px(k.c * (k.n - Y / 2.0 - 0.5)), px(k.c * (X / 2.0 + 0.5)),
+                                    px(k.c * (k.n - Y / 2.0)), grids->ElevationColourGrid.At(X, Y));
+                }
+        int differing = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) differing += picture.ColourAt(x, y) != walked.ColourAt(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Half pixels round to the even neighbour: at c = 3 the fourth point column starts at 4, not 5.
 TEST_F(ElevationMapTest, SquareEdgesRoundHalfToEven) {
     const int n = 2;

@@ -59,7 +59,7 @@ struct PlainCells {
         std::vector<JoinedCellEntry>& list = cells[{x, y}];
         for (JoinedCellEntry& e : list)
             if (e.StationNo == vl.StationNo) {
-                if (e.FieldTenths < vl.FieldTenths) e = vl;
+                if (e.Field() < vl.Field()) e = vl;
                 return;
             }
         list.push_back(vl);
@@ -126,6 +126,55 @@ TEST(JoinedMap, CellsFilledInAnyInterleavingHoldTheirOwnLists) {
     EXPECT_EQ(AllTexts(map), expected);
     EXPECT_THROW(map.AddNewInArray(401, 3, entryOf(1)), std::out_of_range);
     EXPECT_THROW(map.AddNewInArray(3, -1, entryOf(1)), std::out_of_range);
+}
+
+// A cell meets stations in every order a run can bring them: numbered upwards as a run numbers
+// them, each coming back weaker and stronger (its own entry the last listed, or not), downwards,
+// and with the sea entry (station 0) between them; and a cell's list of many stations. Each
+// arrival order leaves what the plain rule leaves.
+TEST(JoinedMap, StationsInAnyArrivalOrderMergeAsThePlainRuleDoes) {
+    const auto station = [](int no, double field) {
+        return JoinedCellEntry::StationSingles(no, static_cast<float>(field), static_cast<float>(no % 7), 90.0 + no, no % 3);
+    };
+    const struct {
+        const char* name;
+        std::vector<JoinedCellEntry> arrivals;
+    } orders[] = {
+        {"upwards, each back at once",
+         {station(1, 40), station(1, 45), station(1, 41), station(2, 30), station(2, 30), station(3, 55), station(3, 60)}},
+        {"upwards, back after later ones",
+         {station(1, 40), station(2, 30), station(3, 50), station(1, 44), station(2, 29), station(3, 51), station(1, 43)}},
+        {"downwards", {station(9, 10), station(7, 20), station(5, 30), station(9, 11), station(7, 19), station(2, 5)}},
+        {"sea between stations",
+         {JoinedCellEntry::SeaEntry(), station(4, 20), JoinedCellEntry::SeaEntry(), station(6, 25), station(4, 0),
+          JoinedCellEntry::SeaEntry(), station(6, 26)}},
+        {"a station after the sea", {station(3, 20), JoinedCellEntry::SeaEntry(), station(3, 25), station(8, 1)}},
+        {"negative fields kept at 0", {station(2, -1), station(2, 3), station(1, -5), station(1, 0)}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        PlainCells plain;
+        JoinedMap map;
+        map.Create(10);
+        for (const JoinedCellEntry& e : order.arrivals) {
+            plain.Add(5, 5, e);
+            map.AddNewInArray(5, 5, e);
+            EXPECT_EQ(AllTexts(map), AllTexts(plain)) << "after " << e.Text();
+        }
+    }
+    // Many stations over one cell, each storing several points there in turn, as a register run
+    // stores plant after plant.
+    PlainCells plain;
+    JoinedMap map;
+    map.Create(10);
+    for (int no = 1; no <= 300; ++no)
+        for (int point = 0; point < 4; ++point) {
+            const JoinedCellEntry e = station(no, (no * 13 + point * 7) % 50);
+            plain.Add(3, 4, e);
+            map.AddNewInArray(3, 4, e);
+        }
+    EXPECT_EQ(map.Cell(3, 4).size(), 300u);
+    EXPECT_EQ(AllTexts(map), AllTexts(plain));
 }
 
 TEST(JoinedMap, EntriesKeepTheNumbersTheirTextsReadBackAs) {

@@ -395,9 +395,9 @@ TEST_F(StudyFrameTest, AfterTwoSecondsWithoutRefreshEveryBlockYields) {
     t = 0;
     run.clock = [&t] { return t += 1.0; };
     ASSERT_TRUE(Study_LoS(run));
-    // Within a refreshed row blocks 0 and 1 are at t0 + 1 and t0 + 2; the rows between refreshes
-    // yield at every block.
-    EXPECT_EQ(ui.yields, 50 + 50 * 98 + 50 * 100);
+    // The clock is read at blocks 0, 8, 16, ... of a refreshed row: t0 + 1, t0 + 2, then t0 + 3,
+    // from which every block yields; the rows between refreshes yield at every block.
+    EXPECT_EQ(ui.yields, 50 + 50 * (100 - 16) + 50 * 100);
 }
 
 TEST_F(StudyFrameTest, AStopAtRowHundredKeepsThePaintedHalfAndShowsNoStudy) {
