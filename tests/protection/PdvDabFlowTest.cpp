@@ -35,7 +35,9 @@ TEST(PdvPanel, IsTheResultsOfNowOnly) {
         const PdvPanel* panel = protection.PanelOfNow();
         EXPECT_EQ(panel != nullptr, c.panelStays) << c.what;
         EXPECT_EQ(protection.PdvMarkers.empty(), !c.panelStays) << c.what;
-        if (panel) EXPECT_EQ(panel->model, std::optional<std::string>("AUTO")) << c.what;
+        if (panel) {
+            EXPECT_EQ(panel->model, std::optional<std::string>("AUTO")) << c.what;
+        }
     }
     StudyState studies;
     studies.StudyRunning = true;
