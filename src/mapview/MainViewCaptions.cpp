@@ -252,12 +252,21 @@ void EmptyTxList(MainViewCaptions& c) {
     for (const char* header : kTxListHeaders) c.SetVisible(header, std::nullopt, false);
 }
 
+void HideListNumbers(MainViewCaptions& c) {
+    for (int r = 0; r < kListRows; ++r) c.SetVisible("Label71", r, false);
+}
+
 void SetPdvCaptions(MainViewCaptions& c, const std::optional<std::string>& model) {
     c.SetVisible("Label7", std::nullopt, false);
     if (model) c.SetText("pdvmodprop", std::nullopt, *model);
 }
 
 void DropPdvCaptions(MainViewCaptions& c) { c.SetVisible("Label7", std::nullopt, true); }
+
+void SetJoinedMapTotals(MainViewCaptions& c, const std::string& population, const std::string& notes) {
+    SetPopulationCaption(c, population, true);
+    if (!notes.empty()) SetNotesCaption(c, notes);
+}
 
 void HidePanelsForJoinedMap(MainViewCaptions& c) {
     c.picTxPar = false;

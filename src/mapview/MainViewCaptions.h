@@ -96,11 +96,16 @@ void SetTerrainCaption(MainViewCaptions& c, const std::string& mark);
 void HideListAndLegend(MainViewCaptions& c);
 // The list emptied but for its first row (a new project).
 void EmptyTxList(MainViewCaptions& c);
+// The number buttons of the list hidden (the start-up loader's last step).
+void HideListNumbers(MainViewCaptions& c);
 // A protection-point check's panel up (Label7 hidden; the propagation model's caption when the
 // check named one), or its result dropped (Label7 back).
 void SetPdvCaptions(MainViewCaptions& c, const std::optional<std::string>& model);
 void DropPdvCaptions(MainViewCaptions& c);
 // The transmitter panels, the list and the measurement panel down under a joined map.
 void HidePanelsForJoinedMap(MainViewCaptions& c);
+// A multi-project run's totals beside the joined map: the population caption shown with its
+// text, and the notes when there are some (a run's start empties the caption and keeps them).
+void SetJoinedMapTotals(MainViewCaptions& c, const std::string& population, const std::string& notes);
 
 }  // namespace nebw

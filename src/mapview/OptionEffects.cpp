@@ -8,8 +8,7 @@ namespace nebw {
 OptionEffects ApplyOptionChanges(const OptionChanges& changes, const OptionSet& options, MapViewState& view,
                                  ProtectionState& protection, bool MpActive, std::int16_t& PopThreshold) {
     OptionEffects effects;
-    protection.PdvMarkers.clear();
-    protection.PdvShown = false;
+    protection.Drop();
     if (changes.pathsChanged) view.MapContentKind = MapContentKind::Nothing;
     effects.relayout = changes.layoutChanged;
     effects.PopThreshold = PopThreshold;

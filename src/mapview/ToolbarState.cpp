@@ -1,5 +1,8 @@
 #include "mapview/ToolbarState.h"
 
+#include "mapview/MapViewState.h"
+#include "startup/SettingsFile.h"
+
 #include <algorithm>
 #include <array>
 
@@ -131,6 +134,14 @@ StudyToRun RefreshStudy(RefreshAction action) {
     case RefreshAction::StudyFmQuality: return StudyToRun::FmQuality;
     default: return StudyToRun::None;
     }
+}
+
+void JoinedMapLayers(Settings& settings, MapViewState& view) {
+    for (bool* shown : {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRoads,
+                        &settings.MapShowHighways, &settings.MapShowRegionBounds, &settings.MapShowSites})
+        *shown = false;
+    view.TownDensityLevel = 7;
+    view.BoundaryDetailLevel = 7;
 }
 
 }  // namespace nebw

@@ -45,6 +45,11 @@ struct SwitchLook {
 };
 SwitchLook LayerSwitchLook(bool on);
 
+struct Settings;
+struct MapViewState;
+// The layers of a joined map: the six layer switches off, town density and boundary level 7.
+void JoinedMapLayers(Settings& settings, MapViewState& view);
+
 // What repainting the map runs for what it shows.
 enum class RefreshAction {
     Nothing,

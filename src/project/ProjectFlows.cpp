@@ -370,8 +370,7 @@ void LoadDEM(ProjectFlowState& s) {
 }
 
 ViewChanges DropProtectionResult(ProtectionState& protection) {
-    protection.PdvMarkers.clear();
-    protection.PdvShown = false;
+    protection.Drop();
     return ViewChanges{}.Add(ViewChange::ProtectionResult);
 }
 
@@ -659,5 +658,6 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
 }
 
 CornerFieldFunction ProjectCornerField(ProjectFlowState& s) { return CornerFieldOf(FieldContextOf(s)); }
+FieldContext ProjectFieldContext(ProjectFlowState& s) { return FieldContextOf(s); }
 
 }  // namespace nebw

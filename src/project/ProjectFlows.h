@@ -23,6 +23,7 @@ namespace nebw {
 
 class UserInteraction;
 struct DemLoadResult;
+struct FieldContext;
 class TileCache;
 class PixelSurface;
 struct StudyLegend;
@@ -206,6 +207,15 @@ enum class ViewChange : std::uint32_t {
     // track under the overlays and its panel.
     FmMeasureDrawing = 1 << 22,
     DabMeasureDrawing = 1 << 23,
+    // A protection check started or ended: the stop button, the check's panel of now
+    // (ProtectionState::PanelOfNow) and, once it has ended, the legend's model caption.
+    ProtectionCheck = 1 << 24,
+    // The side column's captions (MainViewCaptions) set by a run or another window: painted as
+    // they stand.
+    Captions = 1 << 25,
+    // The elevation map of the map window of now painted again (the terrain loaded first when
+    // it is not).
+    ElevationMap = 1 << 26,
 };
 
 struct ViewChanges {
@@ -380,5 +390,7 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
 
 // The field computation of the project in the state (it refers to the state, which must outlive it).
 CornerFieldFunction ProjectCornerField(ProjectFlowState& s);
+// What that computation reads, for a computation of another shape (a check's points).
+FieldContext ProjectFieldContext(ProjectFlowState& s);
 
 }  // namespace nebw

@@ -100,5 +100,38 @@ TEST(MainViewCaptions, TheTerrainMarkIsShownWithItsStudyOnly) {
     }
 }
 
+// A run's totals beside the joined map: the caption shown with its text; notes only when the run
+// has some (its start empties the caption and leaves the notes of before).
+TEST(MainViewCaptions, JoinedMapTotalsShowTheCaptionAndNotesThereAre) {
+    const auto shown = [](const MainViewCaptions& c, const char* name) {
+        const ShownCaption* caption = c.Find(name);
+        return caption && caption->visible ? caption->text : std::string("(hidden)");
+    };
+    const struct {
+        const char* what;
+        std::string population, notes;
+        std::string expectedPopulation, expectedNotes;
+    } cases[] = {
+        {"a run's end", "Popul.: 9.83% Area: 3.20%", "Coverd Population: 684684", "Popul.: 9.83% Area: 3.20%",
+         "Coverd Population: 684684"},
+        {"a run's start", "", "", "", "Project notes"},
+    };
+    for (const auto& c : cases) {
+        MainViewCaptions captions;
+        SetNotesCaption(captions, "Project notes");
+        SetPopulationCaption(captions, "Population (>= 54 dBuV/m)", false);
+        SetJoinedMapTotals(captions, c.population, c.notes);
+        EXPECT_EQ(shown(captions, "Label29"), c.expectedPopulation) << c.what;
+        EXPECT_EQ(captions.Find("Text4")->text, c.expectedNotes) << c.what;
+    }
+}
+
+TEST(MainViewCaptions, ListNumbersHiddenEveryRow) {
+    MainViewCaptions c;
+    for (int r = 0; r < 20; ++r) c.SetVisible("Label71", r, true);
+    HideListNumbers(c);
+    for (int r = 0; r < 20; ++r) EXPECT_FALSE(c.Find("Label71", r)->visible) << r;
+}
+
 }  // namespace
 }  // namespace nebw::NEBW_UNIT

@@ -1,5 +1,7 @@
 #include "mapview/ToolbarState.h"
 
+#include "mapview/MapViewState.h"
+#include "startup/SettingsFile.h"
 #include "studies/QualityStudies.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,22 @@ TEST(RefreshStudy, RerunsTheStudyOnTheMapThroughTheOneTable) {
                    {MapContentKind::FmQuality, StudyToRun::FmQuality}};
     for (const auto& c : painted)
         EXPECT_EQ(RefreshStudy(RefreshActionFor(false, false, c.kind, "DVBT")), c.study) << static_cast<int>(c.kind);
+}
+
+TEST(JoinedMapLayers, EveryLayerOffAndBothLevelsSeven) {
+    Settings settings;
+    for (bool* shown : {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
+                        &settings.MapShowHighways, &settings.MapShowRoads, &settings.MapShowSites})
+        *shown = true;
+    MapViewState view;
+    view.TownDensityLevel = 2;
+    view.BoundaryDetailLevel = 3;
+    JoinedMapLayers(settings, view);
+    for (const bool shown : {settings.MapShowTownBounds, settings.MapShowProvBounds, settings.MapShowRegionBounds,
+                             settings.MapShowHighways, settings.MapShowRoads, settings.MapShowSites})
+        EXPECT_FALSE(shown);
+    EXPECT_EQ(view.TownDensityLevel, 7);
+    EXPECT_EQ(view.BoundaryDetailLevel, 7);
 }
 
 }  // namespace

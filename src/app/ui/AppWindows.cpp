@@ -15,6 +15,8 @@
 #include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/StatusStripInteraction.h"
 #include "maintenance/ui/AdminWindow.h"
 #include "maintenance/ui/UpdatePackageWindow.h"
 #include "measurements/ui/MeasurementViewers.h"
@@ -68,7 +70,18 @@ void Drop(QPointer<W>& window) {
 }  // namespace
 
 AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
-    : chooseColour(AskColour), state(appState), ui(interaction) {}
+    : chooseColour(AskColour), state(appState), ui(interaction),
+      mainStrip_(std::make_unique<StatusStripInteraction>(
+          interaction,
+          [this](const std::string& text) {
+              if (form01_) form01_->ShowStatusText(text);
+          },
+          [this](double fraction) {
+              if (form01_) form01_->ShowStatusProgress(fraction);
+          },
+          [this] {
+              if (form01_) form01_->Canvas().picMain->ShowNow();
+          })) {}
 
 AppWindows::~AppWindows() {
     // Windows that reach into others go first.
@@ -570,20 +583,21 @@ void AppWindows::ShowMultiProjectIfLoaded() {
     form09_->activateWindow();
 }
 
-std::optional<ProjectFlowState> AppWindows::ProjectFlows() {
+std::optional<ProjectFlowState> AppWindows::ProjectFlows() { return FlowsOn(ui); }
+
+std::optional<ProjectFlowState> AppWindows::ProjectFlowsOnStrip() { return FlowsOn(*mainStrip_); }
+
+std::optional<ProjectFlowState> AppWindows::FlowsOn(UserInteraction& seam) {
     if (!state.terrain.tiles) return std::nullopt;
     // The model's picture: shown by the main window when there is one, a run needs none.
-    return ProjectFlowsOf(state, ui, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
+    return ProjectFlowsOf(state, seam, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
 }
 
 QWidget& AppWindows::MainWidget() { return Main(); }
-void AppWindows::LoadDEM() { Main().LoadDEM(); }
-void AppWindows::ShowMap() { Main().ShowMap(); }
 bool AppWindows::LoadAntenna(int slot) {
     return nebw::LoadAntenna(state.stations, slot, state.program.AppPath, state.multiProject.MpActive, ui) !=
            AntennaLoadResult::Failed;
 }
-void AppWindows::ShowKeptView() { Main().ShowKeptView(); }
 OwnCurvesLoad AppWindows::LoadCurves() {
     const OwnCurvesLoad result = nebw::LoadCurves(state, ui);
     if (result == OwnCurvesLoad::Missing) OptionSettings().ShowPropagationModel();
@@ -593,17 +607,12 @@ void AppWindows::SetForm1Dimension() { Main().SetForm1Dimension(); }
 void AppWindows::OpenExistingProject() { Main().OpenExistingProject(); }
 void AppWindows::ResetMarkersForNewProgram() { Main().Canvas().ResetMarkersForNewProgram(); }
 void AppWindows::ResetCaptionsForNewProgram() { Main().ResetCaptionsForNewProgram(); }
-void AppWindows::HideListNumbers() { Main().Side().HideListNumbers(); }
 void AppWindows::ShowMeasureMenu() { Main().Bar().ShowMeasureMenu(); }
 void AppWindows::ShowServiceMenus(const ServiceSetup& setup) { Main().Bar().ShowServiceMenus(setup); }
 void AppWindows::FillTxCard(int slot) {
     TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
 }
 void AppWindows::ShowPointMarkers(const PointMarkerPlaces& places) { Main().Canvas().ShowPointMarkers(places); }
-void AppWindows::ProtectionCheckRunning(bool running) { Main().Side().ProtectionCheckRunning(running); }
-void AppWindows::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
-    Main().Side().pdvdab(bacino, pdvray, tn, ti, propmod, expallpdv);
-}
 
 CommandRunner AppWindows::Runner() {
     return [this](UserCommand command, const std::string& name, const std::function<void()>& work) {

@@ -17,6 +17,7 @@ class QWidget;
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,30 +148,27 @@ public:
     // The project flows on the program's state, studies painted on the main map; nullopt before
     // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows();
-    // ---- The main window's commands, for the other windows ----
-    // What another window asks of the main window beyond what the change bus (AppState::bus)
-    // announces; no other window names its class or its views.
+    // The same with their status, progress and yields shown on the main window's status strip and
+    // map picture while that window is there (a check the user watches).
+    std::optional<ProjectFlowState> ProjectFlowsOnStrip();
+    // ---- The main window, for the other windows ----
+    // What another window changes of what the main window shows is a model change announced on
+    // the change bus (AppState::bus), which the main window shows when it hears of it or finds
+    // when it is built. Left below: the start-up loader's steps on the window itself and the named
+    // points' markers.
     QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
-    void LoadDEM();
-    void ShowMap();
     bool LoadAntenna(int slot);
-    // The map view the multi-project window kept, back on the map when that window closes.
-    void ShowKeptView();
     OwnCurvesLoad LoadCurves();
     void SetForm1Dimension();
     void OpenExistingProject();
-    // The start-up loader's resets of the main window (markers, captions, list numbers).
+    // The start-up loader's resets of the main window (markers, captions).
     void ResetMarkersForNewProgram();
     void ResetCaptionsForNewProgram();
-    void HideListNumbers();
     void ShowMeasureMenu();
     void ShowServiceMenus(const ServiceSetup& setup);
     // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot);
     void ShowPointMarkers(const PointMarkerPlaces& places);
-    // The DAB protection-point check of its dialog, and the running state around it.
-    void ProtectionCheckRunning(bool running);
-    void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
     void ShowAntennaPattern(int slot);
@@ -232,6 +230,8 @@ public:
     UserInteraction& ui;
 
 private:
+    std::optional<ProjectFlowState> FlowsOn(UserInteraction& seam);
+    std::unique_ptr<UserInteraction> mainStrip_;
     QPointer<Form01> form01_;
     QPointer<Form02> form02_;
     QPointer<Form13> form13_;

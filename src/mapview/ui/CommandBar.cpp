@@ -15,6 +15,8 @@
 #include "core/TextFile.h"
 #include "mapview/ToolbarState.h"
 #include "mapview/ZoomPan.h"
+#include "project/ProjectFlows.h"
+#include "protection/PdvDabFlow.h"
 #include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "pointstudy/ui/NamedPointsWindow.h"
@@ -645,9 +647,9 @@ void CommandBar::mpdv_Click() {
     ShowStopButton(true);
     // Put back however the check ends, an exception included.
     struct Running {
-        SideColumn& w;
-        ~Running() { w.ProtectionCheckRunning(false); }
-    } running{frame_.Side()};
+        AppState& s;
+        ~Running() { s.bus.Announce(EndProtectionCheck(s.studies)); }
+    } running{state_};
     const std::string& service = state_.project.PrjService;
     if (service == "DVBT-2") frame_.Side().pdvt2();
     else if (service == "DVBT") frame_.Side().pdvt();
@@ -764,6 +766,8 @@ void CommandBar::ToolBarCk() {
         layerBoxes[i]->setChecked(flags[i]);
     }
     for (int i = 0; i < 6; ++i) LayerSwitch(i);
+    // The switches a multi-project map refuses still show their setting (a joined map's are off).
+    for (int i = 0; i < 6; ++i) StyleLayerLabel(Shown().layerLabels[static_cast<std::size_t>(i)], flags[i]);
     view.UiSyncing = false;
 }
 
@@ -867,20 +871,6 @@ QCheckBox* CommandBar::LayerBox(int layer) const { return layerBoxes[layer]; }
 
 std::string CommandBar::ZoomStepCaption(bool zoomOut) const {
     return (zoomOut ? lblZot : lblZin)->text().toStdString();
-}
-
-void CommandBar::SwitchLayersOff() {
-    Settings& settings = state_.settings;
-    bool* flags[6] = {&settings.MapShowTownBounds, &settings.MapShowProvBounds, &settings.MapShowRegionBounds,
-                      &settings.MapShowHighways,   &settings.MapShowRoads,      &settings.MapShowSites};
-    const bool syncing = state_.mapView.UiSyncing;
-    state_.mapView.UiSyncing = true;
-    for (int i : {0, 1, 4, 3, 2, 5}) {  // town, province, roads, highways, region, sites
-        *flags[i] = false;
-        layerBoxes[i]->setChecked(false);
-        StyleLayerLabel(Shown().layerLabels[static_cast<std::size_t>(i)], false);
-    }
-    state_.mapView.UiSyncing = syncing;
 }
 
 void CommandBar::PlaceStopButtons() {

@@ -66,8 +66,6 @@ public:
     std::string ZoomStepCaption(bool zoomOut) const;
     // The hidden check box of layer switch 0..5 (town, province, region, highways, roads, sites).
     QCheckBox* LayerBox(int layer) const;
-    // The layers of the joined map: the six switches off, with their labels, without a redraw.
-    void SwitchLayersOff();
     // The stop buttons of both sets put where the study setting buttons stand now.
     void PlaceStopButtons();
 

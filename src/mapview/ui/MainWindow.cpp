@@ -126,6 +126,8 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     place(side_->picTxPar, layout.picTxPar);
     place(side_->picMTxPar, layout.picMTxPar);
     picPdv->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
+    // A check's panel of now stays over the legend where the legend now stands.
+    if (state_.protection.PanelOfNow()) side_->ShowPdvPanel();
     side_->picMeasure->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
     const MainWindowPanels panels;
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
@@ -162,6 +164,8 @@ void Form01::Form_Load() {
     state_.mapView.MapShown = false;
     state_.mapView.MapDemLoaded = false;
     loaded_ = true;
+    // A check run before the window was built shows its panel.
+    side_->ShowPdvPanel();
     ui_.Yield();
 }
 
@@ -335,11 +339,7 @@ void Form01::SetProgressShown(bool shown) {
 
 // ---- Elevation colour modes ----
 
-void Form01::DropProtectionResult() {
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
-    side_->DropPdvPanel();
-}
+void Form01::DropProtectionResult() { state_.bus.Announce(nebw::DropProtectionResult(state_.protection)); }
 
 // The changes the window registry's other windows announce: site panel lines, transmitter panels,
 // site markers, the named points' markers; after the flows' own (Refresh).

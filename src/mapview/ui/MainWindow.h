@@ -95,9 +95,6 @@ public:
     void interfe_isof();
     // Hides the protection-point result and shows the receiving-antenna caption again.
     void DropProtectionResult() override;
-    // The map view the multi-project window kept, back on the map when that window closes:
-    // toolbar, terrain and elevation map; the project notes and the population caption emptied.
-    void ShowKeptView();
     void vista_Click() override;
     // "Export to AM": the chosen study run again in export mode and its codes written to
     // AM_exp.txt in the program folder.
@@ -110,15 +107,9 @@ public:
     void Refresh(const ViewChanges& changes);
     // The part of a change that other windows announce (panel lines, markers), after the rest.
     void ShowOtherChanges(const ViewChanges& changes);
-    // ---- For the multi-project window's runs and drawing ----
-    // The layers of the joined map: the six layer switches off with their labels, town density and
-    // boundary level 7, the toolbar refreshed.
-    void JoinedMapLayers();
-    // The map picture the joined map is painted into, and its width in pixels.
+    // The map picture the studies and the joined map are painted into, and its width in pixels.
     PixelSurface& MapSurface();
     int MapPictureWidth() const;
-    // Label29: the population caption, shown.
-    void ShowPopulationCaption(const std::string& caption);
     // Text4: the notes box.
     void ShowNotes(const std::string& text);
     // The side panels hidden and the transmitter labels moved off the picture.

@@ -82,7 +82,9 @@ void Form01::RefreshView() {
         redraw = RefreshActionFor(false, false, state_.mapView.MapContentKind, state_.project.PrjService);
         if (redraw == RefreshAction::OverlaysOnly) ClearMap();
     } else {
-        side_->DropPdvPanel();
+        // The map is drawn again without the result: it leaves, and its panel with it.
+        state_.protection.Drop();
+        side_->ShowPdvPanel();
     }
     if (const StudyToRun study = RefreshStudy(redraw); study != StudyToRun::None) {
         RunStudy(study);
@@ -93,10 +95,10 @@ void Form01::RefreshView() {
         case RefreshAction::ShowMap: ShowMap(); break;
         // The drawing the program holds for the service's viewer, whether the viewer is open or not.
         case RefreshAction::ViewMisDab:
-            ShowDabMeasurements(state_, *windows_);
+            ShowDabMeasurements(state_);
             break;
         case RefreshAction::ViewMisFm:
-            ShowFmMeasurements(state_, *windows_);
+            ShowFmMeasurements(state_);
             break;
         default: break;
     }
@@ -111,14 +113,6 @@ void Form01::ShowJoinedMap() {
     ui_.Yield();
     state_.bus.Announce(MakeMpMap(state_.multiProject, *flows, *flows->surface));
     ShowStatusText(before);
-}
-
-void Form01::ShowKeptView() {
-    bar_->ToolBarCk();
-    LoadDEM();
-    ShowMap();
-    side_->ShowNotes("");
-    side_->ShowPopulationCaption("", std::nullopt);
 }
 
 }  // namespace nebw

@@ -1,4 +1,4 @@
-// What the multi-project window's runs and drawing ask of the main window.
+// What the main window shows of a change, and the joined map's picture and panels.
 
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/CommandBar.h"
@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
+#include "mapview/OverlayPanels.h"
 #include "mapview/ui/MapPicture.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
@@ -25,9 +26,9 @@
 namespace nebw {
 
 void Form01::Refresh(const ViewChanges& changes) {
-    if (changes.Has(ViewChange::ProtectionResult)) {
-        side_->DropPdvPanel();
-    }
+    if (changes.Has(ViewChange::ProtectionResult)) side_->ShowPdvPanel();
+    if (changes.Has(ViewChange::ProtectionCheck)) ShowStopButton(state_.studies.StudyRunning);
+    if (changes.Has(ViewChange::Captions)) side_->PaintCaptions();
     if (changes.Has(ViewChange::MeasurePanel)) side_->HideMeasurePanel();
     if (changes.Has(ViewChange::Notes)) side_->ShowNotes(state_.project.PrjNotes);
     if (changes.Has(ViewChange::RecentList)) bar_->ShowRecentProjects();
@@ -39,6 +40,10 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::MapWindow) || changes.Has(ViewChange::ZoomCaption))
         side_->ShowZoomCaption(state_.map.MapScale);
     if (changes.Has(ViewChange::Toolbar)) bar_->ToolBarCk();
+    if (changes.Has(ViewChange::ElevationMap)) {
+        if (!state_.mapView.MapDemLoaded) LoadDEM();
+        ShowMap();
+    }
     if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
     if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
@@ -59,6 +64,12 @@ void Form01::Refresh(const ViewChanges& changes) {
         canvas_->DrawMeasureTrack(d->segments, kDabTrackPenWidth);
     }
     if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
+    if (changes.Has(ViewChange::ProtectionCheck)) {
+        side_->ShowPdvPanel();
+        // A check's passes set a model and percentages of their own: once it has ended the
+        // legend's model caption is that of the settings in force again.
+        if (!state_.studies.StudyRunning) side_->ShowOverlayPanels(canvas_->ComposePanels());
+    }
     if (const FmMeasureDrawing* d = fmShown ? FmMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
     if (const DabDrawing* d = dabShown ? DabMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
     if (changes.Has(ViewChange::JoinedMap)) {
@@ -68,19 +79,8 @@ void Form01::Refresh(const ViewChanges& changes) {
     ShowOtherChanges(changes);
 }
 
-void Form01::JoinedMapLayers() {
-    bar_->SwitchLayersOff();
-    state_.mapView.TownDensityLevel = 7;
-    state_.mapView.BoundaryDetailLevel = 7;
-    bar_->ToolBarCk();
-}
-
 PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }
 int Form01::MapPictureWidth() const { return picMain->width(); }
-
-void Form01::ShowPopulationCaption(const std::string& caption) {
-    side_->ShowPopulationCaption(caption, true);
-}
 
 void Form01::ShowNotes(const std::string& text) { side_->ShowNotes(text); }
 

@@ -325,11 +325,6 @@ void SideColumn::PaintLegend(bool border) {
     PaintCaptions();
 }
 
-void SideColumn::HideListNumbers() {
-    for (int r = 0; r < static_cast<int>(Label71.size()); ++r) Captions().SetVisible("Label71", r, false);
-    PaintCaptions();
-}
-
 void SideColumn::SaveLegendCopy(const std::string& bmpPath) {
     // The copy shows the legend's captions as the model holds them.
     const MainViewCaptions& c = Captions();

@@ -98,12 +98,11 @@ public:
     // first row (a new project).
     void HideListAndLegend();
     void EmptyTxList();
-    // The protection-point result's panel dropped, the receiving-antenna caption back.
-    void DropPdvPanel();
+    // The DAB check's panel of the result on the map (ProtectionState::PanelOfNow) over the
+    // legend, or, when none belongs to it, no panel and the receiving-antenna caption back.
+    void ShowPdvPanel();
     // The transmitter panels and the measurement panel down under a joined map.
     void HidePanelsForJoinedMap();
-    // The number buttons of the transmitter list hidden (the loader's last step).
-    void HideListNumbers();
     // The measurement maps of the DAB and FM viewers: the legend (title and rows) and the
     // measurement panel picMeasure shown where the transmitter panel stands, or hidden.
     void ShowMeasureLegend(const DabLegend& legend);
@@ -114,14 +113,10 @@ public:
     // The legend copy filled from the legend panel, shown, and saved as a Windows bitmap.
     void SaveLegendCopy(const std::string& bmpPath);
 
-    // The protection-point checks: DVB-T and DVB-T2 on the project's lists, DAB with the
-    // dialog's choices. Markers go on the map picture, the report is written and opened.
+    // The protection-point checks of DVB-T and DVB-T2 on the project's lists (the DAB check is a
+    // flow its dialog runs). Markers go on the map picture, the report is written and opened.
     void pdvt();
-    void pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv);
     void pdvt2();
-    // A check of the DAB dialog starts (StudyRunning set, the last result dropped, the stop button
-    // shown) or has ended (both back).
-    void ProtectionCheckRunning(bool running);
 
     // The card of a transmitter beside its marker or its row of the list.
     void PlaceTxCard(QWidget* anchor, bool besideMarker);

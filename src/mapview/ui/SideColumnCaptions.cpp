@@ -172,12 +172,6 @@ void SideColumn::EmptyTxList() {
     PaintCaptions();
 }
 
-void SideColumn::DropPdvPanel() {
-    picPdv->hide();
-    DropPdvCaptions(Captions());
-    PaintCaptions();
-}
-
 void SideColumn::HidePanelsForJoinedMap() {
     nebw::HidePanelsForJoinedMap(Captions());
     PaintCaptions();

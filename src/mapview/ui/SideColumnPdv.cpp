@@ -19,7 +19,7 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MapPicture.h"
 #include "protection/PdvCheck.h"
-#include "protection/PdvDialog.h"
+#include "protection/PdvDabFlow.h"
 #include "protection/PdvReport.h"
 
 #include <QApplication>
@@ -49,13 +49,21 @@ void SideColumn::BuildPdvPanel() {
     }
 }
 
-void SideColumn::ProtectionCheckRunning(bool running) {
-    state_.studies.StudyRunning = running;
-    if (running) frame_.DropProtectionResult();
-    frame_.Bar().ShowStopButton(running);
-    // A check's passes set a model and percentages of their own and the settings in force come back
-    // after its last refresh: the legend's model caption is that of the settings in force again.
-    if (!running) ShowOverlayPanels(frame_.Canvas().ComposePanels());
+void SideColumn::ShowPdvPanel() {
+    const PdvPanel* panel = state_.protection.PanelOfNow();
+    if (!panel) {
+        picPdv->hide();
+        DropPdvCaptions(Captions());
+        PaintCaptions();
+        return;
+    }
+    // Over the legend's lower rows.
+    const QRect legend = picLgnd->geometry();
+    picPdv->setGeometry(legend.left() + 3, legend.top() + 123, legend.width() - 4, 130);
+    SetPdvCaptions(Captions(), panel->model);
+    PaintCaptions();
+    picPdv->show();
+    picPdv->raise();
 }
 
 PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice) {
@@ -75,16 +83,7 @@ PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& che
                state_.mapView.MapCellPixels,
                PdvTransmittersOf(state_.stations, state_.studies.columns),
                state_.propagation.RxDiscriminationTable,
-               [context, modelChoice](int slot, double lon, double lat) {
-                   const FieldComputation c = FieldStrengthAt(context, lon, lat, slot, 2, modelChoice);
-                   PdvTxField f;
-                   f.slot = slot;
-                   f.level = c.result.E - c.result.loss1 - c.result.loss2;
-                   f.reverseAzimuth = c.result.reverseAzimuth;
-                   f.model = c.result.model;
-                   f.chosenModel = c.chosenModel;
-                   return f;
-               },
+               PdvFieldOf(context, modelChoice),
                &frame_.Canvas().picMain->Surface(),
                state_.mapView.StudyStop,
                hooks};
@@ -119,37 +118,6 @@ void SideColumn::pdvt2() {
     if (out.completed) DeliverPdvReport(PdvReportPath(state_.program.AppPath), out.report, ui_);
     frame_.Comuni(state_.mapView.MapPrinting, false);
     ui_.Yield();
-}
-
-void SideColumn::pdvdab(int bacino, double pdvray, int tn, int ti, int propmod, bool expallpdv) {
-    const PdvDabArgs args{bacino, pdvray, tn, ti, propmod, expallpdv};
-    const std::string block = DabBlockOf(state_.stations.Slot(0).TxChannel);
-    std::optional<int> choice;
-    if (propmod >= 0) choice = propmod;
-    PropagationSettings& prop = state_.options.propagation;
-    ProtectionState& protection = state_.protection;
-    // The closing steps run however the check ends: the PDV panel over the legend, the overlay
-    // refresh (which redraws the stored markers of a completed run).
-    const OnExit closing([this, propmod] {
-        const QRect legend = picLgnd->geometry();
-        picPdv->setGeometry(legend.left() + 3, legend.top() + 123, legend.width() - 4, 130);
-        SetPdvCaptions(Captions(), propmod >= 0 && propmod <= 2 ? std::optional(PdvModelCaption(propmod)) : std::nullopt);
-        PaintCaptions();
-        picPdv->show();
-        picPdv->raise();
-        frame_.Comuni(state_.mapView.MapPrinting, false);
-        ui_.Yield();
-    });
-    const PdvOutcome out = RunPdvCheck(
-        [&](PdvRun& run) {
-            PdvOutcome o = RunPdvDab(run, block, args, prop);
-            protection.PdvMarkers.insert(protection.PdvMarkers.end(), o.markers.begin(), o.markers.end());
-            return o;
-        },
-        choice);
-    if (!out.completed) return;
-    protection.PdvShown = true;
-    DeliverPdvReport(PdvDabReportPath(state_.program.AppPath, PdvLocalStampMs()), out.report, ui_);
 }
 
 }  // namespace nebw

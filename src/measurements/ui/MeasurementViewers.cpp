@@ -104,10 +104,10 @@ void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double ce
                  state.terrain.refractivity);
     state.bus.Announce(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
     windows.MainWidget().show();
-    windows.LoadDEM();
+    // The terrain of the new window is loaded again, with only the large towns named.
+    state.mapView.MapDemLoaded = false;
     state.mapView.TownDensityLevel = 7;
-    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
-    windows.ShowMap();
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::ElevationMap));
 }
 
 // The measurement panel hidden, the map out of the measurement view and its overlays redrawn.
@@ -143,7 +143,7 @@ void PrepareTrack(AppState&, const DabDrawing&) {}
 // the drawing announced (`shown`), which the main window shows as its legend, its track under the
 // overlays and its panel.
 template <class DrawingOfNow>
-auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, ViewChange shown,
+auto PaintMeasureView(AppState& state, bool resetMap, ViewChange shown,
                       DrawingOfNow drawingOfNow) -> decltype(drawingOfNow()) {
     MapViewState& view = state.mapView;
     if (!drawingOfNow()) {
@@ -153,9 +153,7 @@ auto PaintMeasureView(AppState& state, AppWindows& windows, bool resetMap, ViewC
     view.MapContentKind = MapContentKind::Nothing;
     state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
     if (resetMap) {
-        state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared));
-        if (!view.MapDemLoaded) windows.LoadDEM();
-        windows.ShowMap();
+        state.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ElevationMap));
     }
     // Asked again: the track is placed on the map window as the repaint left it.
     const auto* d = drawingOfNow();
@@ -181,17 +179,17 @@ const DabDrawing* DabMeasureDrawingOfNow(AppState& state) {
     return m.dabView.Drawing(m.dab, state.map, state.mapView.MapCellPixels);
 }
 
-const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows) {
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state) {
     const FmMeasureView& view = state.measurements.fmView;
     const bool resetMap = view.Asked() && view.Asked()->settings.Check4;
-    return PaintMeasureView(state, windows, resetMap, ViewChange::FmMeasureDrawing,
+    return PaintMeasureView(state, resetMap, ViewChange::FmMeasureDrawing,
                             [&] { return FmMeasureDrawingOfNow(state); });
 }
 
-const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows) {
+const DabDrawing* ShowDabMeasurements(AppState& state) {
     const DabMeasureView& view = state.measurements.dabView;
     const bool resetMap = view.Asked() && view.Asked()->reloadmap;
-    return PaintMeasureView(state, windows, resetMap, ViewChange::DabMeasureDrawing,
+    return PaintMeasureView(state, resetMap, ViewChange::DabMeasureDrawing,
                             [&] { return DabMeasureDrawingOfNow(state); });
 }
 
@@ -554,7 +552,7 @@ void FormQirx::ViewMis() {
     MeasurementState& m = state_.measurements;
     m.dabView.Ask(
         DabMeasureRequestOf(controls, reloadmap->checkState() == Qt::Checked, DabClassColours_, m.dab));
-    const DabDrawing* drawn = ShowDabMeasurements(state_, *windows_);
+    const DabDrawing* drawn = ShowDabMeasurements(state_);
     if (!drawn) return;
     const DabDrawing& d = *drawn;
     if (d.selectEid >= 0) cmb_Eid->setCurrentIndex(d.selectEid);
@@ -861,7 +859,7 @@ void Form13::ViewMis() {
     }
     MeasurementState& m = state_.measurements;
     m.fmView.Ask(FmMeasureRequestOf(settings, MisRefLevel, m.fm));
-    const FmMeasureDrawing* drawn = ShowFmMeasurements(state_, *windows_);
+    const FmMeasureDrawing* drawn = ShowFmMeasurements(state_);
     if (!drawn) return;
     const FmDrawingResult& drawing = drawn->drawing;
     MisRefLevel = drawn->MisRefLevel;

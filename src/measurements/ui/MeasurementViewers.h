@@ -41,8 +41,8 @@ class ClickablePicture;
 // while it shows measurements comes here. With no drawing to paint (none asked for, or the
 // samples it was asked on are no longer loaded) the map leaves the measurement view. Returns the
 // drawing painted, nullptr when none.
-const FmMeasureDrawing* ShowFmMeasurements(AppState& state, AppWindows& windows);
-const DabDrawing* ShowDabMeasurements(AppState& state, AppWindows& windows);
+const FmMeasureDrawing* ShowFmMeasurements(AppState& state);
+const DabDrawing* ShowDabMeasurements(AppState& state);
 // The drawing each viewer last asked for, on the map window of now (the kept one while its inputs
 // are those of now); nullptr when there is none. What the main window shows of a measurement view.
 const FmMeasureDrawing* FmMeasureDrawingOfNow(AppState& state);

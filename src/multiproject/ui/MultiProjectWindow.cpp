@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
+#include "mapview/MainViewCaptions.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/RegisterImport.h"
 #include "stations/AntennaPatterns.h"
@@ -305,7 +306,13 @@ void Form09::Form_Unload() {
     else
         SetMapWindowGeometry(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize);
     state_.mapView.MapContentKind = MapContentKind::Nothing;
-    windows_.ShowKeptView();
+    // The kept view back on the main map: its terrain loaded and its elevation map painted, the
+    // run's notes and population caption emptied.
+    state_.mapView.MapDemLoaded = false;
+    SetNotesCaption(state_.mainView.captions, "");
+    SetPopulationCaption(state_.mainView.captions, "", std::nullopt);
+    state_.bus.Announce(
+        ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::ElevationMap).Add(ViewChange::Captions));
 
     // The kept set goes back to its own service: after "Go to Map" into another service the set in
     // force and the option file are that service's, and stay so.

@@ -34,8 +34,12 @@ namespace nebw {
 
 struct AppState;
 class AppWindows;
-class Form01;
 class UserInteraction;
+
+// What a run shows on the main view, needing no window: the flows' changes announced on the
+// change bus, the joined map's layers closed and its totals set beside it (MainViewCaptions),
+// each announced for the windows there are.
+MpRunHooks MainViewRunHooks(AppState& state);
 
 class Form09 : public QWidget {
     Q_OBJECT
@@ -156,9 +160,9 @@ private:
     // LogError.txt removed and tempPrj emptied; false (told) when a file stays.
     bool ClearRunFiles();
     // What both runs read and write of the program state.
-    // The hooks both runs give alike: the status line, the rows and the list, the main window's
-    // field, save, joined-map layers and totals, the drawing of the joined map.
-    MpRunHooks SharedRunHooks(Form01& main);
+    // The hooks both runs give alike: the main view's (MainViewRunHooks), the status line, the
+    // rows and the list.
+    MpRunHooks SharedRunHooks();
     // The window's commands wait for a run, Exit alone staying to ask it to stop; back, they show
     // as before the run.
     void PutAwayRunCommands();

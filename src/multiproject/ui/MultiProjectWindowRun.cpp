@@ -9,7 +9,9 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
+#include "mapview/MainViewCaptions.h"
+#include "mapview/ToolbarState.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
 #include "studies/StudyFrame.h"
 #include "studies/ui/StudySettingsWindow.h"
@@ -142,19 +144,27 @@ void Form09::GiveBackRunCommands() {
     imgOpt->setEnabled(true);
 }
 
-MpRunHooks Form09::SharedRunHooks(Form01& main) {
-    Form01* const m = &main;
+MpRunHooks MainViewRunHooks(AppState& state) {
+    AppState* const s = &state;
     MpRunHooks h;
+    h.refresh = [s](const ViewChanges& changes) { s->bus.Announce(changes); };
+    h.closeMapState = [s] {
+        JoinedMapLayers(s->settings, s->mapView);
+        s->bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
+    };
+    h.showTotals = [s](const std::string& caption, const std::string& notes) {
+        SetJoinedMapTotals(s->mainView.captions, caption, notes);
+        s->bus.Announce(ViewChanges{}.Add(ViewChange::Captions));
+    };
+    return h;
+}
+
+MpRunHooks Form09::SharedRunHooks() {
+    MpRunHooks h = MainViewRunHooks(state_);
     h.status = [this](const std::string& text) { EvBar->setText(QString::fromStdString(text)); };
     h.yield = [] { Yield(); };
     h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
-    h.refresh = [this](const ViewChanges& changes) { state_.bus.Announce(changes); };
-    h.closeMapState = [m] { m->JoinedMapLayers(); };
-    h.showTotals = [m](const std::string& caption, const std::string& notes) {
-        m->ShowPopulationCaption(caption);
-        if (!notes.empty()) m->ShowNotes(notes);
-    };
     return h;
 }
 
@@ -174,9 +184,8 @@ void Form09::RunProjectFolder() {
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
-    Form01& main = windows_.Main();
     MpRunContext c = MpRunContextOf(mp, *flows);
-    MpRunHooks h = SharedRunHooks(main);
+    MpRunHooks h = SharedRunHooks();
     h.restoreWindow = commandsBack;
     h.finished = [this, commandsBack] {
         commandsBack();

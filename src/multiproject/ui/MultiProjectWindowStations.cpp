@@ -7,7 +7,6 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "multiproject/PlantsTable.h"
 #include "multiproject/StationTableRun.h"
 
@@ -46,9 +45,8 @@ void Form09::RunStationTable() {
     mp.MpFineRes = ckRes->isChecked();
     mp.MpQualityMode = ckQlt->isChecked() ? 1 : 0;
     mp.MpRunState = 1;
-    Form01& main = windows_.Main();
     MpRunContext c = MpRunContextOf(mp, *flows);
-    MpRunHooks h = SharedRunHooks(main);
+    MpRunHooks h = SharedRunHooks();
     h.restoreWindow = [this] { GiveBackRunCommands(); };
     h.finished = [this] {
         GiveBackRunCommands();

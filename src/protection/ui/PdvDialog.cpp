@@ -6,7 +6,8 @@
 #include "app/ui/AppWindows.h"
 #include "project/ProjectFlows.h"
 #include "app/ui/CommandScope.h"
-#include "core/OnExit.h"
+#include "core/ui/WaitCursor.h"
+#include "protection/PdvDabFlow.h"
 #include "core/ui/NumberBoxes.h"
 #include "core/ui/WindowKit.h"
 
@@ -114,19 +115,11 @@ void frmPDV::goo_Click() {
         if (!BoxesHoldNumbers(env.ui, {{rdcpdv, kPdvRadiusCaption, false, BoxType::Double, 0, kWidestRadiusKm}},
                               "PDV"))
             return;
-        AppWindows& main = *windows_;
-        main.ProtectionCheckRunning(true);
-        // The check sets the model, height, clutter and time of its passes: all five come back
-        // however it ends.
-        const PropagationSettings saved = state_.options.propagation;
-        const OnExit restore([this, &main, saved] {
-            state_.options.propagation = saved;
-            main.ProtectionCheckRunning(false);
-        });
-        state_.options.propagation.PropModelName = kModelP1812;
-        const PdvDabArgs a = PdvDabArgsOf(Choice());
+        std::optional<ProjectFlowState> flows = windows_->ProjectFlowsOnStrip();
+        if (!flows) return;
         hide();
-        main.pdvdab(a.bacino, a.pdvray, a.tn, a.ti, a.propmod, a.expallpdv);
+        const WaitCursor wait;
+        RunPdvDabCheck(*flows, PdvDabArgsOf(Choice()), [this](const ViewChanges& changes) { state_.bus.Announce(changes); });
     });
 }
 

@@ -327,7 +327,8 @@ void Form03::LoadSteps() {
     SetMapWindow(state_.map, state_.map.MapCentreLon, state_.map.MapCentreLat, state_.map.MapScale,
                  state_.map.MapGridSize, *state_.terrain.tiles, state_.terrain.refractivity);
     state_.bus.Announce(ViewChanges{}.Add(ViewChange::MapCleared).Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
-    windows_.HideListNumbers();
+    HideListNumbers(state_.mainView.captions);
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::Captions));
 }
 
 void Form03::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }

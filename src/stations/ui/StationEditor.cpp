@@ -311,7 +311,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
 StationEditorHooks Form05::Hooks() {
     StationEditorHooks hooks;
     hooks.LoadDEM = [this] {
-        windows_->LoadDEM();
+        if (std::optional<ProjectFlowState> flows = windows_->ProjectFlowsOnStrip()) nebw::LoadDEM(*flows);
     };
     hooks.TerrainHeight = [this](double lon, double lat) {
         return state_.terrain.tiles ? TerrainHeight(*state_.terrain.tiles, lon, lat) : 0.0f;

@@ -427,8 +427,7 @@ void Form20::txCol_Click(int i) {
 
 void Form20::Image6_Click() {
     // A protection-point result leaves the map.
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
+    state_.protection.Drop();
     Form01* main = windows_ ? &windows_->Main() : nullptr;
     if (main) main->DropProtectionResult();
     chkf7();

@@ -1,0 +1,169 @@
+// The DAB protection check and the closing steps of a multi-project run on the program's state
+// with no main window built: what they leave for the main view is held in model records (the
+// check's panel with its result, the side column's captions, the layer switches), announced on the
+// change bus. A main window built afterwards shows those records: its side column and toolbar
+// are compared with them, and its overlay refresh draws the check's markers.
+
+#include "core/PixelSurface.h"
+#include "core/ui/NotesBox.h"
+#include "mapview/MainViewCaptions.h"
+#include "mapview/ui/CommandBar.h"
+#include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/SideColumn.h"
+#include "multiproject/MultiProjectRunSteps.h"
+#include "multiproject/ui/MultiProjectWindow.h"
+#include "project/GoToMapFlow.h"
+#include "project/ProjectFlows.h"
+#include "protection/PdvDabFlow.h"
+#include "protection/PdvDialog.h"
+#include "support/ProgramFolder.h"
+#include "support/SampleStations.h"
+#include "support/Screenshot.h"
+#include "support/WindowlessProgram.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace nebw::NEBW_UNIT {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the sample program folder with its protection-point lists.
+std::string SampleFolderWithPdvLists(const test::TempFolder& app) {
+    test::CopyProgramTables(app);
+    test::LinkSampleGeodata(app);
+    for (const char* name : {"site.sit", "stations.sta"})
+        fs::copy_file(fs::path(NEBW_BUILT_APP_DIR) / name, app.File(name));
+    fs::copy(fs::path(NEBW_BUILT_APP_DIR) / "pdv", app.File("pdv"), fs::copy_options::recursive);
+    return app.Path();
+}
+
+// The bits of every announcement on the bus, in order.
+struct Announcements {
+    std::vector<std::uint32_t> bits;
+    ChangeBus::Subscription heard;
+    explicit Announcements(ChangeBus& bus)
+        : heard(bus.Subscribe(this, [this](const ViewChanges& c) { bits.push_back(c.bits); })) {}
+    bool Heard(ViewChange bit) const {
+        for (const std::uint32_t b : bits)
+            if (b & static_cast<std::uint32_t>(bit)) return true;
+        return false;
+    }
+};
+
+std::map<std::int32_t, int> Colours(const PixelSurface& p) {
+    std::map<std::int32_t, int> n;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) ++n[p.ColourAt(x, y)];
+    return n;
+}
+
+TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    const int windowsBefore = test::MainWindowsBuilt();
+    test::TempFolder app;
+    test::WindowlessProgram p(SampleFolderWithPdvLists(app));
+    Announcements announced(p.state.bus);
+
+    // A DAB project on DINNAMMARE, as "Go to Map" sets it up, its transmitter on block 12A.
+    ProjectFlowState flows = p.Flows();
+    bool MpActive = false;
+    const GoToMapOutcome map = GoToMapFlow(flows, MpActive, {"Stretto", "DINNAMMARE", "0152742", "0380930", "200", "DAB VHF"});
+    ASSERT_EQ(map.error, ProjectFlowError::None) << map.message;
+    StationRecord& tx = p.state.stations.Slot(0);
+    tx.TxChannel = "12A";
+    tx.TxFreqMHz = 223.936;
+    p.state.studies.columns.txEnable[0] = true;
+    LoadDEM(flows);
+    const PropagationSettings settingsBefore = p.state.options.propagation;
+
+    // The check as its dialog runs it, with the model the dialog offers first (AUTO).
+    announced.bits.clear();
+    const PdvOutcome out = RunPdvDabCheck(flows, PdvDabArgsOf(PdvDialogChoice{}),
+                                          [&p](const ViewChanges& c) { p.state.bus.Announce(c); });
+    ASSERT_TRUE(out.completed);
+    EXPECT_FALSE(p.state.studies.StudyRunning);
+    EXPECT_EQ(p.state.options.propagation, settingsBefore) << "the passes' settings leave with them";
+    EXPECT_TRUE(p.state.protection.PdvShown);
+    EXPECT_FALSE(p.state.protection.PdvMarkers.empty());
+    ASSERT_EQ(announced.bits.size(), 2u) << "the start and the end";
+    EXPECT_TRUE(announced.bits[0] & static_cast<std::uint32_t>(ViewChange::ProtectionResult));
+    EXPECT_TRUE(announced.bits[1] & static_cast<std::uint32_t>(ViewChange::Overlays));
+    for (const std::uint32_t bits : announced.bits) EXPECT_TRUE(bits & static_cast<std::uint32_t>(ViewChange::ProtectionCheck));
+    const PdvPanel* panel = p.state.protection.PanelOfNow();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->model, std::optional<std::string>("AUTO"));
+    const std::size_t markers = p.state.protection.PdvMarkers.size();
+
+    // The closing steps of a multi-project run: the joined map's layers, then its totals.
+    MultiProjectState& mp = p.state.multiProject;
+    mp.MpActive = true;
+    MpRunContext c = MpRunContextOf(mp, flows);
+    const MpRunHooks hooks = MainViewRunHooks(p.state);
+    announced.bits.clear();
+    ShowJoinedMapOnMain(c, hooks);
+    MunicipalityTable::Finished finished;
+    finished.caption = "Popul.: 12.34% Area: 5.67%";
+    finished.servedPopulation = 1234;
+    ShowRunTotals(c, hooks, finished, "Stations: 2", "Done");
+    EXPECT_TRUE(announced.Heard(ViewChange::Toolbar));
+    EXPECT_TRUE(announced.Heard(ViewChange::Captions));
+    const Settings& layers = p.state.settings;
+    for (const bool shown : {layers.MapShowTownBounds, layers.MapShowProvBounds, layers.MapShowRegionBounds,
+                             layers.MapShowHighways, layers.MapShowRoads, layers.MapShowSites})
+        EXPECT_FALSE(shown);
+    EXPECT_EQ(p.state.mapView.TownDensityLevel, 7);
+    EXPECT_EQ(p.state.mapView.BoundaryDetailLevel, 7);
+    const MainViewCaptions& captions = p.state.mainView.captions;
+    const ShownCaption* population = captions.Find("Label29");
+    ASSERT_NE(population, nullptr);
+    EXPECT_EQ(population->text, finished.caption);
+    EXPECT_TRUE(population->visible);
+    const ShownCaption* notes = captions.Find("Text4");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_NE(notes->text.find("Coverd Population: 1234"), std::string::npos) << notes->text;
+    EXPECT_EQ(test::MainWindowsBuilt(), windowsBefore) << "no main window was built";
+
+    // The main window built now shows the records.
+    Form01& main = p.windows->Main();
+    main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
+    main.show();
+    QApplication::processEvents();
+    SideColumn& side = main.Side();
+    EXPECT_FALSE(side.picPdv->isHidden()) << "the check's panel";
+    EXPECT_GT(side.picPdv->y(), side.picLgnd->y()) << "over the legend";
+    EXPECT_EQ(side.pdvmodprop->text().toStdString(), *panel->model);
+    EXPECT_TRUE(side.Label7->isHidden());
+    EXPECT_EQ(side.Label29->text().toStdString(), finished.caption);
+    EXPECT_FALSE(side.Label29->isHidden());
+    EXPECT_EQ(side.Text4->text().toStdString(), notes->text);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(main.Bar().LayerBox(i)->isChecked()) << "layer " << i;
+    test::Screenshot(&main, "windowless-records-main-window");
+    // The overlay refresh draws the check's markers from the protection state.
+    main.Comuni(false, false);
+    const std::map<std::int32_t, int> colours = Colours(main.Canvas().picMain->Surface());
+    int markerPixels = 0;
+    for (const PdvMarker& m : p.state.protection.PdvMarkers)
+        markerPixels = std::max(markerPixels, colours.count(m.Colour) ? colours.at(m.Colour) : 0);
+    EXPECT_GT(markerPixels, 20);
+    EXPECT_EQ(p.state.protection.PdvMarkers.size(), markers);
+
+    // A drop of the result (a pan, an edited station) takes the panel with it, on screen too.
+    p.state.bus.Announce(DropProtectionResult(p.state.protection));
+    EXPECT_EQ(p.state.protection.PanelOfNow(), nullptr);
+    EXPECT_TRUE(side.picPdv->isHidden());
+    EXPECT_FALSE(side.Label7->isHidden());
+}
+
+}  // namespace
+}  // namespace nebw::NEBW_UNIT
