@@ -41,6 +41,8 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::Toolbar)) bar_->ToolBarCk();
     if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
+    else if (changes.Has(ViewChange::Legend)) ShowStudyLegendOfNow();
+    if (changes.Has(ViewChange::SiteMarkersOff)) ClearSiteMarkers();
     if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
     if (changes.Has(ViewChange::StudyMap)) {
         picMain->update();
@@ -58,7 +60,8 @@ void Form01::Refresh(const ViewChanges& changes) {
         side_->ShowMeasureLegend(d->legend);
         canvas_->DrawMeasureTrack(d->segments, kDabTrackPenWidth);
     }
-    if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
+    if (changes.Has(ViewChange::OverlaysCounted)) Comuni(state_.mapView.MapPrinting, true);
+    else if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
     if (const FmMeasureDrawing* d = fmShown ? FmMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
     if (const DabDrawing* d = dabShown ? DabMeasureDrawingOfNow(state_) : nullptr) side_->ShowMeasurePanel(d->panel);
     if (changes.Has(ViewChange::JoinedMap)) {

@@ -7,9 +7,11 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "project/ProjectFlows.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/TxCard.h"
+#include "studies/QualityStudies.h"
 #include "stations/ui/TxCard.h"
 
 #include <QApplication>
@@ -446,7 +448,8 @@ void Form20::Image6_Click() {
         if (!state_.mapView.MapShown) main->ShowMap();
         main->ClearSiteMarkers();
     }
-    if (main) main->RunStudy(plan.study);
+    // The study flow itself, its progress and stop button on the main window's seam.
+    RunStudyOnMap(state_, main ? main->MapInteraction() : ui_, AreaStudyOf(plan.study));
     if (plan.SetPreviousValueAfter) SetPreviousValue();
 }
 
