@@ -429,10 +429,8 @@ void Form20::txCol_Click(int i) {
 
 void Form20::Image6_Click() {
     // A protection-point result leaves the map.
-    state_.protection.PdvMarkers.clear();
-    state_.protection.PdvShown = false;
+    state_.bus.Announce(DropProtectionResult(state_.protection));
     Form01* main = windows_ ? &windows_->Main() : nullptr;
-    if (main) main->DropProtectionResult();
     chkf7();
     const RunStudyPlan plan = PlanRunStudy(state_.studies.columns, state_.studies.options, state_.stations,
                                            state_.stations.TxLast, state_.project.PrjService);
@@ -446,7 +444,6 @@ void Form20::Image6_Click() {
         if (!state_.mapView.MapDemLoaded)
             if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
         if (!state_.mapView.MapShown) main->ShowMap();
-        main->ClearSiteMarkers();
     }
     // The study flow itself, its progress and stop button on the main window's seam.
     RunStudyOnMap(state_, main ? main->MapInteraction() : ui_, AreaStudyOf(plan.study));
