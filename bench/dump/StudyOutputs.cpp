@@ -194,7 +194,7 @@ int main() {
                     bool stop = false;
                     bool popStop = false;
                     StudyRun run{*studies, sample.map, stations, prop, sample.options.levels, false, 90, false,
-                                 content, stop, surface, 4.0, field, 0, ui, {}, {}, {}, {}, &popStop};
+                                 content, stop, surface, 4.0, field, 0, ui, {}, {}, {}, &popStop};
                     run.PrjService = study.service;
                     run.cofdm = &cofdm;
                     run.RxDiscrimination = &rx;

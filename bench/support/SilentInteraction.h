@@ -35,6 +35,8 @@ public:
     void SetProgress(double) override {}
     void HideProgress() override {}
     void Yield() override {}
+    void BeginProgress(bool) override {}
+    void EndProgress() override {}
     std::vector<std::string> InstalledPrinters() override { return {}; }
     std::optional<PrinterChoice> ChoosePrinter(const std::string&, bool) override { return std::nullopt; }
     PrintResult Print(const PrintJob&) override { return PrintResult::Failed; }

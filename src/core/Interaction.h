@@ -105,6 +105,12 @@ public:
     virtual void HideProgress() = 0;
     // Lets the window system repaint and deliver input (the Stop button, Esc) during long loops.
     virtual void Yield() = 0;
+    // A long operation with a progress of its own: the progress shown at 0, the pointer busy and,
+    // when `stoppable`, the stop control offered in place of what it stands for (its press sets the
+    // operation's stop flag during a Yield). EndProgress puts all of it back; the operation calls it
+    // on every way out, and the status line shows its last text at once.
+    virtual void BeginProgress(bool stoppable) = 0;
+    virtual void EndProgress() = 0;
 
     // Printing. Installed printers by device name, in the system's order.
     virtual std::vector<std::string> InstalledPrinters() = 0;

@@ -76,6 +76,8 @@ void ScriptedInteraction::CopyTextToClipboard(const std::string& text) {
 void ScriptedInteraction::SetStatus(const std::string& text) { statusTexts.push_back(text); }
 void ScriptedInteraction::SetProgress(double fraction) { progress.push_back(fraction); }
 void ScriptedInteraction::HideProgress() {}
+void ScriptedInteraction::BeginProgress(bool stoppable) { progressFrames.push_back(stoppable ? "begin stop" : "begin"); }
+void ScriptedInteraction::EndProgress() { progressFrames.push_back("end"); }
 void ScriptedInteraction::Yield() {
     YieldMark mark(*this);
     ++yields;

@@ -36,6 +36,8 @@ public:
     void SetProgress(double fraction) override;
     void HideProgress() override;
     void Yield() override;
+    void BeginProgress(bool stoppable) override;
+    void EndProgress() override;
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     PrintResult Print(const PrintJob& job) override;
@@ -49,6 +51,9 @@ public:
     std::vector<std::string> Messages() const;
     std::vector<std::string> statusTexts;
     std::vector<double> progress;
+    // Each long operation's progress as it began and ended: "begin", "begin stop" (the stop
+    // control offered) and "end", in order.
+    std::vector<std::string> progressFrames;
     int yields = 0;
     // Called at every yield after counting it: a test acts here as a user acts while long work
     // yields (presses a button during a study).

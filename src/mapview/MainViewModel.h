@@ -5,6 +5,7 @@
 
 #include "core/PixelSurface.h"
 #include "mapview/MainViewCaptions.h"
+#include "mapview/OverlayPanels.h"
 
 #include <functional>
 
@@ -37,6 +38,8 @@ public:
 
     // The side column's captions, set by the model functions of each panel.
     MainViewCaptions captions;
+    // The COFDM parameters in force as the panels name them.
+    CofdmTextsOfNow cofdmTexts;
 
 private:
     PixelSurface picture_;

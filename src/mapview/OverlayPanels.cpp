@@ -137,6 +137,23 @@ CofdmComboTexts CofdmComboTextsOf(const CofdmTable& table, const CofdmParameterS
     return t;
 }
 
+struct CofdmTextsOfNow::Key {
+    std::string appPath;
+    std::string service;
+    CofdmParameterSet set;
+    bool operator==(const Key&) const = default;
+};
+
+const CofdmComboTexts& CofdmTextsOfNow::Texts(const std::string& appPath, const std::string& service,
+                                               const CofdmParameterSet& set) {
+    Key now{appPath, service, set};
+    if (key_ && *key_ == now) return texts_;
+    const CofdmTableLoad load = LoadCofdmTable(appPath, service, CofdmTableUse::FillLists);
+    texts_ = load.table ? CofdmComboTextsOf(*load.table, set) : CofdmComboTexts{};
+    key_ = std::make_shared<const Key>(std::move(now));
+    return texts_;
+}
+
 ModulationLine ModulationLineOf(std::string_view PrjService, MapContentKind kind, bool MpActive,
                                 const CofdmComboTexts& c) {
     ModulationLine line;

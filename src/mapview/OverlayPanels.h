@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,20 @@ struct CofdmComboTexts {
 // the set, "" for an index that chooses nothing or lies outside its list, or a list the table
 // lacks. Items come from the table file (Windows-1252) and are returned as UTF-8.
 CofdmComboTexts CofdmComboTextsOf(const CofdmTable& table, const CofdmParameterSet& set);
+
+// The texts of the COFDM parameter set in force (the one the COFDM window stores in the option
+// set), kept with the set, the service and the program folder they were read for, so that the
+// table file is read again only when one of them changes. A service without a table, or a table
+// that cannot be read, gives empty texts.
+class CofdmTextsOfNow {
+public:
+    const CofdmComboTexts& Texts(const std::string& appPath, const std::string& service, const CofdmParameterSet& set);
+
+private:
+    struct Key;
+    std::shared_ptr<const Key> key_;
+    CofdmComboTexts texts_;
+};
 
 // One-transmitter panel picTxPar for the described slot.
 struct TxParPanel {

@@ -354,6 +354,20 @@ void LoadMapTerrain(ProjectFlowState& s) {
     view.MapShown = true;
 }
 
+// The end of a project's set-up on its map: the zoom list on the map's scale, the study settings
+// checked against the slots, and what the windows redraw.
+ViewChanges EndSetUp(ProjectFlowState& s) {
+    MapViewState& view = s.refs.view;
+    view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
+    StudySettingsContext ctx = SettingsContextOf(s);
+    chkf7(ctx);
+    return ViewChanges{}
+        .Add(ViewChange::Stations)
+        .Add(ViewChange::MapWindow)
+        .Add(ViewChange::Toolbar)
+        .Add(ViewChange::Markers);
+}
+
 }  // namespace
 
 void LoadDEM(ProjectFlowState& s) {
@@ -500,14 +514,7 @@ ViewChanges SetUpOpenedProject(ProjectFlowState& s) {
     // So is the stored population: the save wrote one only when it was counted from them.
     if (view.PopCountRestored) view.PopCountedFrom = PopulationKeyOf(StudyInputsKeyNow(s));
     view.PopCountRestored = false;
-    view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
-    StudySettingsContext ctx = SettingsContextOf(s);
-    chkf7(ctx);
-    return ViewChanges{}
-        .Add(ViewChange::Stations)
-        .Add(ViewChange::MapWindow)
-        .Add(ViewChange::Toolbar)
-        .Add(ViewChange::Markers);
+    return EndSetUp(s);
 }
 
 ViewChanges SetUpOneStationFlow(ProjectFlowState& s, bool fineRes, std::optional<double> scalamappa) {
@@ -518,14 +525,7 @@ ViewChanges SetUpOneStationFlow(ProjectFlowState& s, bool fineRes, std::optional
     LoadMapTerrain(s);
     // The station's height above sea on the terrain just loaded, before the study reads it.
     SetStationHeightsAboveSea(s.refs.stations, 0, s.tiles, s.dem);
-    MapViewState& view = s.refs.view;
-    view.ZoomLevelIndex = ZoomLevelIndexFor(s.refs.map.MapScale, view.ZoomLevelTable, view.ZoomLevelIndex);
-    chkf7(ctx);
-    return ViewChanges{}
-        .Add(ViewChange::Stations)
-        .Add(ViewChange::MapWindow)
-        .Add(ViewChange::Toolbar)
-        .Add(ViewChange::Markers);
+    return EndSetUp(s);
 }
 
 PopulationFlowOutcome CountServedPopulationFlow(ProjectFlowState& s, bool CalcPop) {
@@ -613,13 +613,6 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     if (!s.surface) own = PixelSurface(side, side);
     PixelSurface& surface = s.surface ? *s.surface : own;
 
-    StudyHooks hooks = shown.hooks ? *shown.hooks : StudyHooks{};
-    if (!hooks.ShowLegend)
-        hooks.ShowLegend = [&outcome](const StudyLegend& legend) {
-            outcome.changes.legend = std::make_shared<const StudyLegend>(legend);
-        };
-    if (!hooks.Comuni)
-        hooks.Comuni = [&s, &outcome](bool calcPop) { outcome.population = CountServedPopulationFlow(s, calcPop); };
     const bool MapPrinting = shown.MapPrinting;
     StudyRun run{studies,
                  s.refs.map,
@@ -636,7 +629,6 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
                  CornerFieldOf(FieldContextOf(s)),
                  s.workers,
                  s.ui,
-                 hooks,
                  {},
                  {},
                  {}};
@@ -651,8 +643,18 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     if (complete)
         studies.StudyImage.Painted(PaintedKey{view.MapContentKind, std::move(inputs), {}, {}},
                                    MissingTileNamesIn(s.tiles, s.refs.map.DemTileWindow()));
-    outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Legend).Add(ViewChange::Markers);
-    if (outcome.population) outcome.changes.Add(outcome.population->changes);
+    outcome.changes.Add(ViewChange::StudyMap).Add(ViewChange::Markers);
+    if (run.outcome.legendSet) outcome.changes.Add(ViewChange::Legend);
+    if (const std::optional<bool> calcPop = run.outcome.overlays) {
+        if (shown.overlaysDrawn) {
+            // The caller's overlay refresh counts, and puts the status line back after it.
+            outcome.changes.Add(*calcPop ? ViewChange::OverlaysCounted : ViewChange::Overlays);
+        } else {
+            outcome.population = CountServedPopulationFlow(s, *calcPop);
+            outcome.changes.Add(outcome.population->changes);
+            s.ui.SetStatus("");
+        }
+    }
     if (!complete) outcome.error = ProjectFlowError::StudyStopped;
     return outcome;
 }

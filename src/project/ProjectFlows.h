@@ -32,7 +32,6 @@ class P1546CurveTable;
 class OwnCurveTable;
 class RxDiscriminationTable;
 struct ProtectionState;
-struct StudyHooks;
 struct StudyRun;
 
 inline constexpr const char* kNoStudyToSaveMessage = "No completed study to save...";
@@ -216,11 +215,20 @@ enum class ViewChange : std::uint32_t {
     // The elevation map of the map window of now painted again (the terrain loaded first when
     // it is not).
     ElevationMap = 1 << 26,
+    // The overlay refresh a study ends with when it counts the population in full (Overlays is
+    // the one without).
+    OverlaysCounted = 1 << 27,
+    // The site markers taken off the map: a study is about to paint under them (its overlay
+    // refresh puts them back).
+    SiteMarkersOff = 1 << 28,
+    // The stations file in use changed: the station editor's list read from it again.
+    StationList = 1 << 29,
 };
 
 struct ViewChanges {
     std::uint32_t bits = 0;
-    std::shared_ptr<const StudyLegend> legend;      // Legend: the legend the study set
+    // Legend: the legend to show; without it, the legend of the study on the map (StudyState::legend).
+    std::shared_ptr<const StudyLegend> legend;
     std::optional<std::string> populationCaption;   // Population: the caption the count set
     // Lines lav(k) of the site panel with the texts the changer computed (a moved site).
     std::vector<std::pair<int, std::string>> panelLines;
@@ -368,20 +376,23 @@ PopulationFlowOutcome CountServedPopulation(ProjectStateRefs& refs, const std::s
 struct StudyFlowOutcome {
     ProjectFlowError error = ProjectFlowError::None;
     std::optional<PopulationFlowOutcome> population;  // the count at the study's end
+    // What the study left: its legend set (the Legend change), the overlay refresh it asks for
+    // (Overlays or OverlaysCounted when the caller draws them) and the picture (StudyMap).
     ViewChanges changes;
 };
 
-// What a window adds to a study it runs on screen: its hooks (the legend and the closing overlay
-// refresh, when set, replace the flow's own, so the outcome then carries neither) and whether the
-// map is being printed.
+// How a study is shown: whether the map is being printed, and whether the caller draws the
+// overlays the study ends with (the main window, whose overlay refresh counts the population
+// itself); otherwise the flow counts the population and the outcome carries the count.
 struct StudyFlowView {
-    const StudyHooks* hooks = nullptr;
     bool MapPrinting = false;
+    bool overlaysDrawn = false;
 };
 
 // Runs an area study (resolution 1 Fine, 2 Draft, 0 as it stands): stale corners dropped, the
-// study painted and ended with the population count. Refused while StudyRunning is set; NoStudy
-// for StudyToRun::None.
+// study painted and ended with the population count (or the overlay refresh left to the caller),
+// its progress and stop control on the seam. Refused while StudyRunning is set; NoStudy for
+// StudyToRun::None.
 StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, StudyToRun kind, int resolution = 0,
                                   const StudyFlowView& view = {});
 // The same with the study routine itself (the kinds above and the variants no kind names).

@@ -15,11 +15,11 @@ namespace nebw {
 
 namespace {
 
-using study_frame::Call;
 using study_frame::EndSteps;
 using study_frame::Frame;
 using study_frame::RunningGuard;
 using study_frame::ShowRunning;
+using study_frame::StartSteps;
 using study_frame::TakeDateAndTime;
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
@@ -333,20 +333,17 @@ void StartPairStudy(StudyRun& run, PairKind kind) {
     StudyState& studies = run.studies;
     const LevelScaleTable& levels = run.levels;
     const int N = run.map.MapGridSize;
-    Call(run.hooks.WaitCursor, true);
     if (kind == PairKind::FmInterference) {
         for (int k = 0; k < kStudySlots; ++k)
             for (int c = 0; c <= 2 * N; ++c)
                 for (int r = 0; r <= 2 * N; ++r) studies.TxClassGrid.At(k, c, r) = kNoProtectionLack;
-        Call(run.hooks.ClearSiteMarkers);
-        Call(run.hooks.ShowLegend, LackLegend(levels));
+        studies.legend.Set(LegendKind::ProtectionLack, levels);
+        run.outcome.legendSet = true;
         FillLegendColours(kind, studies.LegendColour, levels);
         run.ui.Yield();
         run.MapContentKind = MapContentKind::Nothing;
     } else {
-        run.MapContentKind = MapContentKind::Nothing;
-        Call(run.hooks.ClearSiteMarkers);
-        Call(run.hooks.ShowLegend, kind == PairKind::Cofdm ? CofdmLegend(levels) : QualityLegend(levels));
+        StartSteps(run, kind == PairKind::Cofdm ? LegendKind::CofdmQuality : LegendKind::Quality);
         FillLegendColours(kind, studies.LegendColour, levels);
     }
     ShowRunning(run);
@@ -393,7 +390,7 @@ Outcome PairPointOutcome(StudyRun& run, PairKind kind, const PairStudy& pairs, c
 }
 
 // The study's end: the date, the map's content and (COFDM) the corner line when complete; the
-// overlays and the end steps.
+// end steps.
 void FinishPairStudy(StudyRun& run, PairKind kind, Frame& frame, bool complete) {
     if (complete) {
         TakeDateAndTime(run);
@@ -408,10 +405,7 @@ void FinishPairStudy(StudyRun& run, PairKind kind, Frame& frame, bool complete) 
             break;
         }
     }
-    const bool fmQuality = kind == PairKind::FmQuality || kind == PairKind::FmIsofrequency;
-    std::function<void()> afterOverlays;
-    if (kind == PairKind::Cofdm) afterOverlays = [&run] { run.ui.Yield(); };
-    EndSteps(run, true, fmQuality, afterOverlays);
+    EndSteps(run, true);
 }
 
 bool RunPairStudy(StudyRun& run, PairKind kind) {
@@ -465,6 +459,7 @@ bool RunPairStudy(StudyRun& run, PairKind kind) {
     const bool complete = frame.Precompute() && frame.WalkParallel(compute, apply);
     FinishPairStudy(run, kind, frame, complete);
     guard.Dismiss();
+    run.outcome.complete = complete;
     return complete;
 }
 
@@ -485,6 +480,15 @@ AreaStudy AreaStudyOf(StudyToRun study) {
         case StudyToRun::None: break;
     }
     return nullptr;
+}
+
+StudyLegend PairStudyLegend(LegendKind kind, const LevelScaleTable& levels) {
+    switch (kind) {
+    case LegendKind::ProtectionLack: return LackLegend(levels);
+    case LegendKind::CofdmQuality: return CofdmLegend(levels);
+    default: break;
+    }
+    return QualityLegend(levels);
 }
 
 }  // namespace nebw

@@ -121,6 +121,10 @@ bool interfe_isof(StudyRun& run);
 bool Study_FM_Interfernce(StudyRun& run);
 bool Study_COFDM_Quality(StudyRun& run);
 
+// The legends of these studies (the protection-ratio lack, FM and COFDM quality); the quality one
+// for any other kind.
+StudyLegend PairStudyLegend(LegendKind kind, const LevelScaleTable& levels);
+
 // An area study: true when its walk completed.
 using AreaStudy = bool (*)(StudyRun&);
 // The study routine of a choice; null for StudyToRun::None. The one place a choice becomes a

@@ -9,6 +9,7 @@
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
 #include "stations/StationsFile.h"
+#include "studies/QualityStudies.h"
 #include "studies/StudyState.h"
 
 #include <algorithm>
@@ -56,6 +57,15 @@ CoverageMode CoverageModeOf(const StudyOptions& o) {
     if (o.stDiffDB.value && o.stDiffDB.enabled) return CoverageMode::FieldDifference;
     if (o.stBestSvr.enabled && o.stBestSvr.value) return CoverageMode::BestServer;
     return CoverageMode::FieldStrength;
+}
+
+LegendKind LegendKindOf(CoverageMode mode) {
+    switch (mode) {
+    case CoverageMode::BestServer: return LegendKind::BestServer;
+    case CoverageMode::FieldDifference: return LegendKind::FieldDifference;
+    case CoverageMode::FieldStrength: break;
+    }
+    return LegendKind::FieldStrength;
 }
 
 StudyLegend LineOfSightLegend() {
@@ -107,6 +117,19 @@ void FillCoverageLegendColours(std::array<std::int32_t, kLegendColours>& colour,
 
 }  // namespace
 
+StudyLegend StudyLegendOf(LegendKind kind, const LevelScaleTable& levels) {
+    switch (kind) {
+    case LegendKind::LineOfSight: return LineOfSightLegend();
+    case LegendKind::FieldStrength: return CoverageLegend(CoverageMode::FieldStrength, levels);
+    case LegendKind::BestServer: return CoverageLegend(CoverageMode::BestServer, levels);
+    case LegendKind::FieldDifference: return CoverageLegend(CoverageMode::FieldDifference, levels);
+    case LegendKind::ProtectionLack:
+    case LegendKind::Quality:
+    case LegendKind::CofdmQuality: break;
+    }
+    return PairStudyLegend(kind, levels);
+}
+
 namespace study_frame {
 
 double MonotonicSeconds() {
@@ -118,26 +141,24 @@ RunningGuard::~RunningGuard() {
     if (!armed_) return;
     try {
         if (restore_) restore_();
+        // The progress began together with the flag.
+        const bool begun = run_.studies.StudyRunning;
         run_.studies.StudyRunning = false;
-        Call(run_.hooks.HideProgressFrame);
-        run_.ui.HideProgress();
-        Call(run_.hooks.ShowStopButton, false);
-        Call(run_.hooks.WaitCursor, false);
+        if (begun) run_.ui.EndProgress();
     } catch (...) {
         // Already leaving through an exception; the flag above is what matters.
     }
 }
 
-void StartSteps(StudyRun& run) {
-    Call(run.hooks.WaitCursor, true);
+void StartSteps(StudyRun& run, LegendKind legend) {
     run.MapContentKind = MapContentKind::Nothing;
-    Call(run.hooks.ClearSiteMarkers);
+    run.studies.legend.Set(legend, run.levels);
+    run.outcome.legendSet = true;
 }
 
 void ShowRunning(StudyRun& run) {
-    Call(run.hooks.ShowProgressFrame);
+    run.ui.BeginProgress(true);
     run.studies.StudyRunning = true;
-    Call(run.hooks.ShowStopButton, true);
     // An Esc pressed before this study must neither stop it nor cut its population count short.
     run.StudyStop = false;
     if (run.PopStop) *run.PopStop = false;
@@ -149,24 +170,11 @@ void TakeDateAndTime(StudyRun& run) {
     run.studies.StudyTime = run.now ? run.now() : StationSaveTime(when);
 }
 
-void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst, const std::function<void()>& afterOverlays) {
+void EndSteps(StudyRun& run, bool calcPop) {
     run.studies.StudyRunning = false;
-    if (hideProgressFirst) {
-        Call(run.hooks.HideProgressFrame);
-        run.ui.HideProgress();
-    }
+    run.ui.EndProgress();
     run.ui.SetStatus("Loading Geodetail...");
-    Call(run.hooks.RepaintStatus);
-    Call(run.hooks.Comuni, calcPop);
-    if (afterOverlays) afterOverlays();
-    run.ui.SetStatus("");
-    Call(run.hooks.RepaintStatus);
-    if (!hideProgressFirst) {
-        Call(run.hooks.HideProgressFrame);
-        run.ui.HideProgress();
-    }
-    Call(run.hooks.ShowStopButton, false);
-    Call(run.hooks.WaitCursor, false);
+    run.outcome.overlays = calcPop;
 }
 
 Frame::Frame(StudyRun& run, bool beyondLastCell)
@@ -286,7 +294,6 @@ bool Frame::IsSea(int P2, int P3) const {
 
 }  // namespace study_frame
 
-using study_frame::Call;
 using study_frame::EndSteps;
 using study_frame::Frame;
 using study_frame::RunningGuard;
@@ -384,14 +391,13 @@ bool Study_LoS(StudyRun& run) {
     };
     RunningGuard guard(run);
 
-    StartSteps(run);
+    StartSteps(run, LegendKind::LineOfSight);
     for (int i = 0; i < kStudySlots; ++i) {
         if (studies.columns.txEnable[static_cast<std::size_t>(i)]) {
             run.stations.TxCurrent = static_cast<std::int16_t>(i);
             break;
         }
     }
-    Call(run.hooks.ShowLegend, LineOfSightLegend());
     ShowRunning(run);
 
     // The first loss term is read as a diffraction loss: under the ITU-R models it is the model's
@@ -435,6 +441,7 @@ bool Study_LoS(StudyRun& run) {
     TakeDateAndTime(run);
     EndSteps(run, false);
     guard.Dismiss();
+    run.outcome.complete = complete;
     return complete;
 }
 
@@ -598,8 +605,7 @@ bool Study_Coverage(StudyRun& run) {
     const CoverageMode mode = CoverageModeOf(options);
     const LevelScaleTable& levels = run.levels;
 
-    StartSteps(run);
-    Call(run.hooks.ShowLegend, CoverageLegend(mode, levels));
+    StartSteps(run, LegendKindOf(mode));
     FillCoverageLegendColours(studies.LegendColour, levels);
     ShowRunning(run);
 
@@ -654,6 +660,7 @@ bool Study_Coverage(StudyRun& run) {
     TakeDateAndTime(run);
     EndSteps(run, true);
     guard.Dismiss();
+    run.outcome.complete = complete;
     return complete;
 }
 

@@ -8,10 +8,12 @@
 #include "core/Interaction.h"
 #include "core/MapContentKind.h"
 #include "studies/FieldCells.h"
+#include "studies/StudyLegend.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace nebw {
@@ -23,28 +25,13 @@ struct CofdmParameterSet;
 struct PropagationSettings;
 struct StudyState;
 
-inline constexpr int kLegendRows = 12;
-
-// The legend of the main window as a study sets it: title, twelve swatches with captions, and the
-// population caption.
-struct StudyLegend {
-    std::string title;                                  // Label18
-    std::array<std::string, kLegendRows> captions{};    // Label1d(0..11)
-    std::array<std::int32_t, kLegendRows> colours{};    // Label1(0..11) backgrounds
-    std::array<bool, kLegendRows> visible{};            // both shown
-    bool populationCaptionVisible = true;               // Label29
-};
-
-// What the main window does for a study: everything that is a control of its own.
-struct StudyHooks {
-    std::function<void()> ClearSiteMarkers;
-    std::function<void(const StudyLegend&)> ShowLegend;
-    std::function<void(bool running)> ShowStopButton;   // imgStop shown and imgExc hidden, or back
-    std::function<void(bool calcPop)> Comuni;            // the overlay refresh at the end
-    std::function<void()> ShowProgressFrame;             // pgc and pg shown, bar at 0
-    std::function<void()> HideProgressFrame;
-    std::function<void(bool wait)> WaitCursor;           // hourglass on, or back to the default
-    std::function<void()> RepaintStatus;                 // the status line drawn at once
+// What a study leaves for whoever shows it, besides the picture and the grids: whether the walk
+// completed, whether the map's legend (StudyState::legend) was set, and the overlay refresh its
+// end asks for, with the population count (true) or without.
+struct StudyOutcome {
+    bool complete = false;
+    bool legendSet = false;
+    std::optional<bool> overlays;
 };
 
 // Everything a study reads and writes. The references outlive the run.
@@ -64,8 +51,9 @@ struct StudyRun {
     // The core's field computation; must be callable from several threads at once.
     CornerFieldFunction field;
     int workers = 0;                        // corner pre-computation threads, 0: every core
-    UserInteraction& ui;                    // progress text and bar, yields
-    StudyHooks hooks;
+    // The progress (begun with the stop control and ended on every way out), its text, the
+    // status line and the yields.
+    UserInteraction& ui;
     // The clock of the two-second yield rule, seconds; monotonic. Tests may replace it.
     std::function<double()> clock;
     // Date and time texts of a study ("dd/mm/yyyy", "hh:mm:ss"); tests may replace them.
@@ -83,12 +71,14 @@ struct StudyRun {
     // point worked out on the calling thread, nothing computed ahead. Tests compare the faster
     // walks with it; the maps and caches of both must be the same bit for bit.
     bool plainWalk = false;
+    // Filled by the study as it goes: what it leaves to be shown.
+    StudyOutcome outcome = {};
 };
 
-// Each returns true when the walk completed (MapContentKind then 2 or 3), false when stopped.
-// A study entered while another runs (StudyRunning set) returns false at once. An exception from
-// the field computation passes through with StudyRunning cleared, the line-of-sight model put
-// back, the progress and stop button hidden and the cursor back.
+// Each returns true when the walk completed (MapContentKind then 2 or 3), false when stopped, and
+// leaves run.outcome filled. A study entered while another runs (StudyRunning set) returns false
+// at once and sets nothing. An exception from the field computation passes through with
+// StudyRunning cleared, the line-of-sight model put back and the progress ended.
 bool Study_LoS(StudyRun& run);
 bool Study_Coverage(StudyRun& run);
 

@@ -26,15 +26,10 @@ inline constexpr double kCornersAheadShare = 0.9;
 // Block rows whose points the parallel walk computes ahead of painting them.
 inline constexpr int kBlockRowsPerBand = 16;
 
-template <class F, class... A>
-void Call(const std::function<F>& hook, A&&... args) {
-    if (hook) hook(std::forward<A>(args)...);
-}
-
 double MonotonicSeconds();
 
-// Puts the flags and controls a study raised back, also when a field computation fails mid-run;
-// the normal end runs the study's own end steps and dismisses it first.
+// Puts the flags a study raised back and ends its progress, also when a field computation fails
+// mid-run; the normal end runs the study's own end steps and dismisses it first.
 class RunningGuard {
 public:
     explicit RunningGuard(StudyRun& run) : run_(run) {}
@@ -50,16 +45,15 @@ private:
     bool armed_ = true;
 };
 
-// Hourglass, nothing shown as the map's content, site markers cleared.
-void StartSteps(StudyRun& run);
-// Progress frame, StudyRunning and the stop button; an earlier Esc is forgotten.
+// Nothing shown as the map's content; the study's legend set.
+void StartSteps(StudyRun& run, LegendKind legend);
+// The progress begun with the stop control, StudyRunning; an earlier Esc is forgotten.
 void ShowRunning(StudyRun& run);
 void TakeDateAndTime(StudyRun& run);
-// The overlay refresh with "Loading Geodetail..." in the status line, then the progress, stop
-// button and cursor put back. hideProgressFirst: the progress frame goes before the refresh.
-// afterOverlays runs right after the refresh (a study's extra yield).
-void EndSteps(StudyRun& run, bool calcPop, bool hideProgressFirst = false,
-              const std::function<void()>& afterOverlays = {});
+// The progress ended and "Loading Geodetail..." in the status line: the overlay refresh, with the
+// population count or without, is left to the study's runner (run.outcome.overlays), which puts
+// the status line back after it.
+void EndSteps(StudyRun& run, bool calcPop);
 
 // What a study works out for each fine point ahead of painting it, by column and row. It is read
 // back within the band of block rows it was worked out for, so it holds the fine rows of one band

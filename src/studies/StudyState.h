@@ -8,6 +8,7 @@
 #include "studies/StudyInputsKey.h"
 #include "studies/SlotLayers.h"
 #include "studies/StudySettings.h"
+#include "studies/StudyLegend.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +85,7 @@ struct StudyState {
     FineGrid<std::int32_t> ElevationColourGrid;   // elevation colour under every fine point
     PaintedMap StudyImage;                        // colour painted at every fine point; 0 none
     std::array<std::int32_t, kLegendColours> LegendColour{};  // classes of what the map shows
+    KeyedStudyLegend legend;                      // the legend the last study started set
     ::nebw::TxCornerGrids TxCornerGrids;          // per-slot corner caches of the last study
     CornerKeys TxCornerKeys;                      // what each slot's corner caches were computed from
     // Per slot and fine point, interpolated from the corners: net field (dBµV/m), arrival delay

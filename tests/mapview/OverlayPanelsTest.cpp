@@ -5,6 +5,7 @@
 #include "startup/CofdmTables.h"
 #include "startup/OptionFiles.h"
 #include "stations/StationSlots.h"
+#include "support/TempFolder.h"
 #include "studies/StudyState.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +452,34 @@ TEST(OverlayPanels, ComboTextsComeFromTheChosenItems) {
     EXPECT_EQ(t.cmbGI, "");
     EXPECT_EQ(t.cmbCBW, "");
     EXPECT_EQ(t.cmbFec, "3/4");
+}
+
+// The panels' texts of the set in force are read from the service's table file and kept with the
+// set, the service and the folder: a changed set or service reads them again, the file unread
+// between (so a file changed meanwhile shows only with the next change of the key).
+TEST(OverlayPanels, CofdmTextsOfNowFollowTheSetTheServiceAndTheFolder) {
+    test::TempFolder app;
+    std::string table;
+    for (const std::string& line : kDvbT2Lines) table += line + "\r\n";
+    app.Write("t2tab.txt", table);
+    CofdmTextsOfNow record;
+    CofdmParameterSet set;
+    set.CofdmModulation = 2;
+    set.CofdmFec = 1;
+    EXPECT_EQ(record.Texts(app.Path(), "DVBT-2", set).cmbMod, "256QAM");
+    EXPECT_EQ(record.Texts(app.Path(), "DVBT-2", set).cmbFec, "1/2");
+    set.CofdmFec = 2;
+    EXPECT_EQ(record.Texts(app.Path(), "DVBT-2", set).cmbFec, "3/4");
+
+    app.Write("t2tab.txt", "not a table");
+    EXPECT_EQ(record.Texts(app.Path(), "DVBT-2", set).cmbMod, "256QAM");  // the key has not changed
+    set.CofdmModulation = 1;
+    EXPECT_EQ(record.Texts(app.Path(), "DVBT-2", set).cmbMod, "");  // read again: the file is no table
+
+    // A service without a table, or a folder without the file: empty texts.
+    EXPECT_EQ(record.Texts(app.Path(), "RADIO", set).cmbMod, "");
+    test::TempFolder empty;
+    EXPECT_EQ(record.Texts(empty.Path(), "DVBT-2", set).cmbFec, "");
 }
 
 TEST(OverlayPanels, PopulationCaptionAndCountState) {

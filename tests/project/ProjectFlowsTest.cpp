@@ -16,6 +16,7 @@
 #include "studies/StudySettings.h"
 #include "studies/StudyState.h"
 #include "support/ProjectStateHolder.h"
+#include "support/SampleFlows.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +407,58 @@ TEST(ProjectOpenFlow, AnOpenLeavingThePopulationToTheStudyWritesItOnlyWhenAsked)
             EXPECT_EQ(ReadFileBytes(f.app.File("popol.csv")), *stored);
         }
     }
+}
+
+}  // namespace
+}  // namespace nebw::NEBW_UNIT
+
+namespace nebw::NEBW_UNIT {
+namespace {
+
+// A study run headless counts the population itself; run for a window that draws the overlays, it
+// leaves the overlay refresh (with the count or without) to that window. Either way the progress
+// and its stop control go through the seam, and the legend is the model's record.
+TEST(StudyFlowOutcomes, TheOverlayRefreshIsTheFlowsOwnUnlessTheCallerDrawsIt) {
+    test::SampleFlows p(false);
+    SetMapWindowGeometry(p.map, 15.55 * 3600, 38.2 * 3600, 200000, 200);
+    p.studies->columns.txEnable = {};  // no transmitter: the walk paints land and sea only
+    const struct {
+        StudyToRun study;
+        bool drawn;
+        const char* legend;
+    } cases[] = {{StudyToRun::Coverage, false, "Field Strength"},
+                 {StudyToRun::Coverage, true, "Field Strength"},
+                 {StudyToRun::LoS, false, "Line of Sight"},
+                 {StudyToRun::LoS, true, "Line of Sight"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.legend) + (c.drawn ? ", overlays drawn by the caller" : ", headless"));
+        p.ui.statusTexts.clear();
+        p.ui.progressFrames.clear();
+        const StudyFlowOutcome o = RunAreaStudyFlow(*p.flows, c.study, 2, StudyFlowView{false, c.drawn});
+        ASSERT_EQ(o.error, ProjectFlowError::None);
+        EXPECT_TRUE(o.changes.Has(ViewChange::StudyMap));
+        EXPECT_TRUE(o.changes.Has(ViewChange::Legend));
+        ASSERT_NE(p.studies->legend.Current(p.options.levels), nullptr);
+        EXPECT_EQ(p.studies->legend.Current(p.options.levels)->title, c.legend);
+        const bool coverage = c.study == StudyToRun::Coverage;
+        EXPECT_EQ(o.population.has_value(), !c.drawn);
+        EXPECT_EQ(o.changes.Has(ViewChange::Population), !c.drawn);
+        EXPECT_EQ(o.changes.Has(ViewChange::OverlaysCounted), c.drawn && coverage);
+        EXPECT_EQ(o.changes.Has(ViewChange::Overlays), c.drawn && !coverage);
+        EXPECT_EQ(p.ui.progressFrames, (std::vector<std::string>{"begin stop", "end"}));
+        ASSERT_FALSE(p.ui.statusTexts.empty());
+        // The caller that draws the overlays puts the status line back after them.
+        EXPECT_EQ(p.ui.statusTexts.back(), c.drawn ? "Loading Geodetail..." : "");
+    }
+
+    // Refused while a study runs: nothing shown, nothing begun.
+    p.ui.progressFrames.clear();
+    p.studies->StudyRunning = true;
+    const StudyFlowOutcome refused = RunAreaStudyFlow(*p.flows, StudyToRun::Coverage, 2, StudyFlowView{false, true});
+    p.studies->StudyRunning = false;
+    EXPECT_EQ(refused.error, ProjectFlowError::StudyRefused);
+    EXPECT_TRUE(refused.changes.Empty());
+    EXPECT_TRUE(p.ui.progressFrames.empty());
 }
 
 }  // namespace

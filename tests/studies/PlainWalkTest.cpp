@@ -156,7 +156,6 @@ protected:
                      },
                      .workers = plainWalk ? 1 : 8,
                      .ui = side.ui,
-                     .hooks = {},
                      .clock = [] { return 0.0; },
                      .today = [] { return std::string("14/12/2026"); },
                      .now = [] { return std::string("08:00:00"); },

@@ -472,7 +472,6 @@ protected:
                      },
                      .workers = workers,
                      .ui = ui,
-                     .hooks = hooks,
                      .clock = [] { return 0.0; },
                      .today = [] { return std::string("13/12/2026"); },
                      .now = [] { return std::string("23:59:00"); },
@@ -496,7 +495,6 @@ protected:
     bool stop = false;
     PixelSurface surface{4 * N, 4 * N};
     ScriptedInteraction ui;
-    StudyHooks hooks;
 };
 
 bool SameGrids(const StudyState& a, const StudyState& b) {
@@ -554,12 +552,15 @@ TEST_F(QualityStudyRun, OneWorkerAndAllCoresGiveTheSameMapsBitForBit) {
 }
 
 TEST_F(QualityStudyRun, FmInterferenceLegendSeaAndExportCodes) {
-    StudyLegend legend;
-    hooks.ShowLegend = [&](const StudyLegend& l) { legend = l; };
     Enable(*one, 1);
     one->StudyForAmExport = true;
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(Study_FM_Interfernce(run));
+    EXPECT_TRUE(run.outcome.legendSet);
+    EXPECT_EQ(run.outcome.overlays, std::optional<bool>(true));
+    EXPECT_EQ(ui.progressFrames, (std::vector<std::string>{"begin stop", "end"}));
+    ASSERT_NE(one->legend.Current(levels), nullptr);
+    const StudyLegend legend = *one->legend.Current(levels);
     EXPECT_EQ(legend.title, "Quality - Prot.Ratio Lack");
     EXPECT_EQ(legend.captions[0], "< 0 dB");
     EXPECT_EQ(legend.captions[1], " 0 to 10 dB");
@@ -659,7 +660,7 @@ TEST_F(QualityStudyRun, AStopShowsNoStudyAndPutsTheFlagsBack) {
     };
     StudyRun run = Run(*one, 8);
     StudyRun stopped{run.studies, run.map, run.stations, run.propagation, run.levels, false, 90, false,
-                     contentKind, stop, surface, 4.0, run.field, 8, stopper, hooks, run.clock, run.today, run.now};
+                     contentKind, stop, surface, 4.0, run.field, 8, stopper, run.clock, run.today, run.now};
     stopped.PrjService = "RADIO";
     EXPECT_FALSE(Study_FM_Interfernce(stopped));
     EXPECT_EQ(contentKind, MapContentKind::Nothing);

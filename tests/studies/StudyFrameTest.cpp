@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -126,9 +127,6 @@ protected:
         }
         studies->columns.txEnable = {};
         surface.Fill(kUnpainted);
-        hooks.Comuni = [this](bool calcPop) { comuniCalls.push_back(calcPop); };
-        hooks.ShowStopButton = [this](bool on) { stopButton.push_back(on); };
-        hooks.ShowLegend = [this](const StudyLegend& l) { legend = l; };
     }
 
     // Slots 0..last take part; the study reads their columns.
@@ -160,7 +158,6 @@ protected:
                         },
                         .workers = 1,
                         .ui = ui,
-                        .hooks = hooks,
                         .clock = [] { return 0.0; },
                         .today = [] { return std::string("13/12/2024"); },
                         .now = [] { return std::string("10:20:30"); },
@@ -200,10 +197,13 @@ protected:
     bool popStop = false;
     PixelSurface surface{3 * N, 3 * N};
     StudyRecorder ui;
-    StudyHooks hooks;
-    StudyLegend legend;
-    std::vector<bool> comuniCalls;
-    std::vector<bool> stopButton;
+    // The legend the last study set, as the window reads it.
+    const StudyLegend& Legend() {
+        const StudyLegend* legend = studies->legend.Current(levels);
+        if (!legend) throw std::logic_error("no study legend");
+        return *legend;
+    }
+    const std::vector<std::string> oneStoppableProgress{"begin stop", "end"};
     std::function<float(int slot, int column, int row)> fieldAt;
     std::function<float(int slot, int column, int row)> lossAt;
     std::atomic<int> fieldCalls{0};
@@ -293,12 +293,12 @@ TEST(StudyFrameHelpers, FinePointsTileThePictureWithoutGapsOrOverlaps) {
 
 // --- The frame: progress, yields, stop, flags ------------------------------------------------
 
-// Rows of the progress refreshes as "Run Study...: " texts, then the end steps' two texts.
+// Rows of the progress refreshes as "Run Study...: " texts, then the end steps' text, which the
+// study's runner clears after the overlay refresh.
 std::vector<std::string> ExpectedTexts(const std::vector<int>& rows) {
     std::vector<std::string> texts;
     for (int row : rows) texts.push_back(StudyProgressText(row, N));
     texts.push_back("Loading Geodetail...");
-    texts.push_back("");
     return texts;
 }
 
@@ -337,7 +337,7 @@ TEST_F(StudyFrameTest, ProgressIsRefreshedEveryFourthRowOfBlocks) {
         EXPECT_EQ(ui.yields, static_cast<int>(c.rows.size()));  // the clock stands still
     }
     EXPECT_EQ(ui.statusTexts.front(), "Run Study...: 0 %");
-    EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 3], "Run Study...: 100 %");
+    EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 2], "Run Study...: 100 %");
 }
 
 TEST_F(StudyFrameTest, TheCornersComputedAheadAndTheWalkShareOneProgress) {
@@ -412,12 +412,13 @@ TEST_F(StudyFrameTest, AStopAtRowHundredKeepsThePaintedHalfAndShowsNoStudy) {
     EXPECT_EQ(contentKind, MapContentKind::Nothing);
     EXPECT_FALSE(studies->StudyRunning);
     EXPECT_FALSE(stop);  // used up by the walk
-    EXPECT_EQ(comuniCalls, std::vector<bool>{true});
-    EXPECT_EQ(stopButton, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(run.outcome.complete);
+    EXPECT_EQ(run.outcome.overlays, std::optional<bool>(true));  // with the count, stopped or not
+    EXPECT_EQ(ui.progressFrames, oneStoppableProgress);
     EXPECT_EQ(studies->StudyDate, "13/12/2024");  // the coverage study dates every end
     EXPECT_EQ(studies->StudyTime, "10:20:30");
-    ASSERT_GE(ui.statusTexts.size(), 3u);
-    EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 3], "Run Study...: 50 %");
+    ASSERT_GE(ui.statusTexts.size(), 2u);
+    EXPECT_EQ(ui.statusTexts[ui.statusTexts.size() - 2], "Run Study...: 50 %");
 
     // Block rows 0..99 are fine rows 0..199: painted (grey, no transmitter); the north half not.
     EXPECT_EQ(studies->StudyImage.PaintedGrid().At(123, 199), kWhite);
@@ -443,7 +444,9 @@ TEST_F(StudyFrameTest, AStudyEnteredWhileAnotherRunsReturnsAtOnce) {
     EXPECT_FALSE(Study_Coverage(run));
     EXPECT_FALSE(Study_LoS(run));
     EXPECT_TRUE(ui.statusTexts.empty());
-    EXPECT_TRUE(comuniCalls.empty());
+    EXPECT_FALSE(run.outcome.overlays);
+    EXPECT_FALSE(run.outcome.legendSet);
+    EXPECT_TRUE(ui.progressFrames.empty());
     EXPECT_EQ(contentKind, MapContentKind::Elevation);
     EXPECT_TRUE(studies->StudyRunning);
 
@@ -456,7 +459,8 @@ TEST_F(StudyFrameTest, AStudyEnteredWhileAnotherRunsReturnsAtOnce) {
     };
     EXPECT_TRUE(Study_Coverage(run));
     EXPECT_EQ(inner, 51);  // every refresh of rows 0, 4, ..., 200 refused
-    EXPECT_EQ(comuniCalls.size(), 1u);
+    EXPECT_TRUE(run.outcome.overlays);
+    EXPECT_EQ(ui.progressFrames, oneStoppableProgress);  // the refused ones began none
     EXPECT_FALSE(studies->StudyRunning);
 }
 
@@ -468,7 +472,7 @@ TEST_F(StudyFrameTest, AFailingFieldComputationPutsTheFlagsBack) {
     EXPECT_THROW(Study_LoS(run), std::runtime_error);
     EXPECT_FALSE(studies->StudyRunning);
     EXPECT_EQ(propagation.PropModelName, kModelP1812);
-    EXPECT_EQ(stopButton, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ui.progressFrames, oneStoppableProgress);
 }
 
 // --- Line of sight ---------------------------------------------------------------------------
@@ -484,7 +488,7 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
 
     EXPECT_EQ(stations.TxCurrent, 1);  // the first enabled slot
     EXPECT_EQ(contentKind, MapContentKind::LineOfSight);
-    EXPECT_EQ(comuniCalls, std::vector<bool>{false});
+    EXPECT_EQ(run.outcome.overlays, std::optional<bool>(false));  // no population count
     EXPECT_EQ(studies->TxLosGrid.At(1, 150, 200), 6.0f);
     EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), kRed);
     EXPECT_EQ(Pixel(150, 200), BlendColours(kLand, 0, 0.82f));
@@ -496,13 +500,13 @@ TEST_F(StudyFrameTest, LineOfSightSixDecibelsIsShadowedAndBeyondTheRadiusIsGrey)
     // Slot 2 is computed too, though not classified.
     EXPECT_EQ(studies->TxLosGrid.At(2, 10, 10), 6.0f);
 
-    EXPECT_EQ(legend.title, "Line of Sight");
-    EXPECT_EQ(legend.captions[0], "In Sight");
-    EXPECT_EQ(legend.captions[1], "Shadowed");
-    EXPECT_EQ(legend.colours[0], kWhite);
-    EXPECT_EQ(legend.colours[1], Rgb(50, 50, 50));
-    EXPECT_TRUE(legend.visible[0] && legend.visible[1] && !legend.visible[2]);
-    EXPECT_FALSE(legend.populationCaptionVisible);
+    EXPECT_EQ(Legend().title, "Line of Sight");
+    EXPECT_EQ(Legend().captions[0], "In Sight");
+    EXPECT_EQ(Legend().captions[1], "Shadowed");
+    EXPECT_EQ(Legend().colours[0], kWhite);
+    EXPECT_EQ(Legend().colours[1], Rgb(50, 50, 50));
+    EXPECT_TRUE(Legend().visible[0] && Legend().visible[1] && !Legend().visible[2]);
+    EXPECT_FALSE(Legend().populationCaptionVisible);
     EXPECT_EQ(studies->StudyDate, "13/12/2024");
 
     studies->StudyForAmExport = true;
@@ -570,7 +574,7 @@ TEST_F(StudyFrameTest, ALineOfSightStoppedUnderP1812PutsTheModelBack) {
     EXPECT_FALSE(studies->StudyRunning);
     EXPECT_FALSE(stop);
     EXPECT_EQ(studies->StudyDate, "13/12/2024");
-    EXPECT_EQ(comuniCalls, std::vector<bool>{false});
+    EXPECT_EQ(run.outcome.overlays, std::optional<bool>(false));  // no population count
 }
 
 // --- Coverage ----------------------------------------------------------------------------------
@@ -589,6 +593,8 @@ TEST_F(StudyFrameTest, FieldStrengthClassesColourTheMapAndGreyBeyondTheRadius) {
         fieldAt = [&c](int, int, int) { return c.field; };
         StudyRun run = Run();
         ASSERT_TRUE(Study_Coverage(run));
+        EXPECT_TRUE(run.outcome.complete && run.outcome.legendSet);
+        EXPECT_EQ(run.outcome.overlays, std::optional<bool>(true));
         EXPECT_EQ(contentKind, MapContentKind::Coverage);
         EXPECT_EQ(studies->StudyImage.PaintedGrid().At(200, 200), c.colour);
         EXPECT_EQ(Pixel(200, 200), BlendColours(kLand, c.colour, 0.95f));
@@ -596,17 +602,16 @@ TEST_F(StudyFrameTest, FieldStrengthClassesColourTheMapAndGreyBeyondTheRadius) {
         EXPECT_EQ(studies->StudyImage.PaintedGrid().At(5, 5), kWhite);
         EXPECT_EQ(Pixel(5, 5), GreyOf(BlendColours(kLand, kWhite, 0.95f)));
     }
-    EXPECT_EQ(comuniCalls, std::vector<bool>(4, true));
-    EXPECT_EQ(legend.title, "Field Strength");
+    EXPECT_EQ(Legend().title, "Field Strength");
     const std::string unit = " dB\xC2\xB5V/m";
-    EXPECT_EQ(legend.captions[0], ">" + std::string(" 74") + unit);
-    EXPECT_EQ(legend.captions[1], " 66 to 74" + unit);
-    EXPECT_EQ(legend.captions[3], " 54 to 60" + unit);
-    EXPECT_EQ(legend.captions[4], "< 54" + unit);
-    EXPECT_EQ(legend.colours[0], levels.LevelScaleColour(1));
-    EXPECT_EQ(legend.colours[4], kWhite);
-    EXPECT_TRUE(legend.visible[4] && !legend.visible[5]);
-    EXPECT_TRUE(legend.populationCaptionVisible);
+    EXPECT_EQ(Legend().captions[0], ">" + std::string(" 74") + unit);
+    EXPECT_EQ(Legend().captions[1], " 66 to 74" + unit);
+    EXPECT_EQ(Legend().captions[3], " 54 to 60" + unit);
+    EXPECT_EQ(Legend().captions[4], "< 54" + unit);
+    EXPECT_EQ(Legend().colours[0], levels.LevelScaleColour(1));
+    EXPECT_EQ(Legend().colours[4], kWhite);
+    EXPECT_TRUE(Legend().visible[4] && !Legend().visible[5]);
+    EXPECT_TRUE(Legend().populationCaptionVisible);
     EXPECT_EQ(studies->LegendColour[0], kSeaColour);
     EXPECT_EQ(studies->LegendColour[5], kWhite);
     EXPECT_EQ(studies->LegendColour[17], levels.LevelScaleColour(42));
@@ -708,9 +713,9 @@ TEST_F(StudyFrameTest, BestServerTakesTheStrongestLowestSlotOrTwentyOne) {
     EXPECT_EQ(studies->StudyImage.PaintedGrid().At(250, 200), Rgb(10, 0, 0));
     EXPECT_EQ(studies->StudyImage.PaintedGrid().At(5, 5), kWhite);  // slot 20: no colour chosen
     EXPECT_EQ(Pixel(5, 5), GreyOf(BlendColours(kLand, kWhite, 0.95f)));
-    EXPECT_EQ(legend.title, "Best Server");
-    EXPECT_FALSE(legend.visible[0]);
-    EXPECT_FALSE(legend.populationCaptionVisible);
+    EXPECT_EQ(Legend().title, "Best Server");
+    EXPECT_FALSE(Legend().visible[0]);
+    EXPECT_FALSE(Legend().populationCaptionVisible);
 
     studies->StudyForAmExport = true;
     ASSERT_TRUE(Study_Coverage(run));
@@ -736,14 +741,14 @@ TEST_F(StudyFrameTest, FieldDifferenceIsWantedMinusOther) {
     EXPECT_EQ(studies->StudyCodes.At(150, 200), 252);  // -3.5 rounds down to -4
     EXPECT_EQ(studies->StudyCodes.At(250, 200), 249);  // -7: still wanted minus other
     EXPECT_EQ(studies->StudyImage.PaintedGrid().At(150, 200), levels.LevelScaleColour(38));  // class 13: colours stay
-    EXPECT_EQ(legend.title, "Field Difference");
-    EXPECT_EQ(legend.captions[0], "<-20 dB");
-    EXPECT_EQ(legend.captions[3], "-5 to 0 dB");
-    EXPECT_EQ(legend.captions[4], " 0 to 5 dB");
-    EXPECT_EQ(legend.captions[7], "> 20 dB");
-    EXPECT_EQ(legend.colours[7], levels.LevelScaleColour(42));
-    EXPECT_TRUE(legend.visible[7] && !legend.visible[8]);
-    EXPECT_FALSE(legend.populationCaptionVisible);
+    EXPECT_EQ(Legend().title, "Field Difference");
+    EXPECT_EQ(Legend().captions[0], "<-20 dB");
+    EXPECT_EQ(Legend().captions[3], "-5 to 0 dB");
+    EXPECT_EQ(Legend().captions[4], " 0 to 5 dB");
+    EXPECT_EQ(Legend().captions[7], "> 20 dB");
+    EXPECT_EQ(Legend().colours[7], levels.LevelScaleColour(42));
+    EXPECT_TRUE(Legend().visible[7] && !Legend().visible[8]);
+    EXPECT_FALSE(Legend().populationCaptionVisible);
 
     // The other as an interferer no longer serves a point: below threshold 4, 9999 (stored 127).
     studies->columns.txInterf[1] = true;

@@ -1,6 +1,7 @@
 #include "app/ui/ProjectFlowsOf.h"
 
 #include "app/AppState.h"
+#include "core/Interaction.h"
 
 namespace nebw {
 
@@ -24,6 +25,22 @@ std::optional<ProjectFlowState> ProjectFlowsOf(AppState& state, UserInteraction&
                             state.multiProject.PopThreshold,
                             ui,
                             surface};
+}
+
+bool RunStudyOnMap(AppState& state, UserInteraction& mapSeam, bool (*study)(StudyRun&)) {
+    if (!study) return false;
+    std::optional<ProjectFlowState> flows =
+        ProjectFlowsOf(state, mapSeam, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
+    // A study reached through a yield of the one running changes nothing on screen.
+    if (!flows || state.studies.StudyRunning) return false;
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkersOff));
+    const StudyFlowOutcome outcome =
+        RunAreaStudyFlow(*flows, study, 0, StudyFlowView{state.mapView.MapPrinting, true});
+    if (outcome.error == ProjectFlowError::StudyRefused) return false;
+    state.bus.Announce(outcome.changes);
+    // The overlay refresh is over: the study's "Loading Geodetail..." goes.
+    mapSeam.SetStatus("");
+    return outcome.error == ProjectFlowError::None;
 }
 
 OwnCurvesLoad LoadCurves(AppState& state, UserInteraction& ui) {

@@ -202,6 +202,16 @@ void QtInteraction::HideProgress() {
     if (progressSink) progressSink(-1);
 }
 
+void QtInteraction::BeginProgress(bool) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (progressSink) progressSink(0);
+}
+
+void QtInteraction::EndProgress() {
+    if (progressSink) progressSink(-1);
+    QApplication::restoreOverrideCursor();
+}
+
 void QtInteraction::Yield() {
     YieldMark mark(*this);
     QApplication::processEvents();

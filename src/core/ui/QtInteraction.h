@@ -44,6 +44,9 @@ public:
     void SetProgress(double fraction) override;
     void HideProgress() override;
     void Yield() override;
+    // The pointer is busy from BeginProgress to EndProgress; the progress goes to progressSink.
+    void BeginProgress(bool stoppable) override;
+    void EndProgress() override;
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     PrintResult Print(const PrintJob& job) override;

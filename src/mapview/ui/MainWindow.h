@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,10 +88,13 @@ public:
     // The joined map painted again into the model's picture (nothing before a run has sized it)
     // and announced to every window.
     void ShowJoinedMap() override;
-    // Runs the chosen area study on the map picture (nothing for StudyToRun::None): true when it
-    // completed. The study settings' Run Study, the refresh, the open and the grid export start
-    // their studies here.
+    // Runs the chosen area study on the map picture (nothing for StudyToRun::None) through
+    // RunStudyOnMap: true when it completed. The refresh, the open and the grid export.
     bool RunStudy(StudyToRun study);
+    // The seam of work on the map picture: status and progress in this window's status strip, the
+    // stop button while a stoppable operation runs, and at every yield the picture as painted so
+    // far and the legend of a study that has just set one.
+    UserInteraction& MapInteraction();
     // The isofrequency variant of the FM quality study, which no choice names.
     void interfe_isof();
     // Hides the protection-point result and shows the receiving-antenna caption again.
@@ -166,8 +170,8 @@ protected:
 private:
     // The caches of a project just read take its inputs, now that they are in place.
     void AdoptCornerKeys();
-    // Runs one area study on the map picture with this window's legend, progress and stop button.
-    bool RunAreaStudy(bool (*study)(StudyRun&));
+    // The legend of the study on the map (StudyState::legend) beside it.
+    void ShowStudyLegendOfNow();
     void BuildFrame();
     // Opening a project already read and checked: decoding has happened, nothing has changed.
     void OpenCheckedProject(struct LoadedProject& loaded);
@@ -186,6 +190,8 @@ private:
     std::unique_ptr<SideColumn> side_;
     std::unique_ptr<CommandBar> bar_;
     bool loaded_ = false;
+    std::unique_ptr<UserInteraction> mapSeam_;
+    std::uint64_t legendShown_ = 0;  // the Serial of the study legend last shown
 
     // The status strip: read-out (the canvas's), status text, progress outline and bar.
     QWidget* picTask = nullptr;

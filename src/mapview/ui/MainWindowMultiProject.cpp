@@ -46,6 +46,8 @@ void Form01::Refresh(const ViewChanges& changes) {
     }
     if (changes.Has(ViewChange::Stations)) canvas_->PlaceTxLabels();
     if (changes.legend) ShowStudyLegend(*changes.legend);
+    else if (changes.Has(ViewChange::Legend)) ShowStudyLegendOfNow();
+    if (changes.Has(ViewChange::SiteMarkersOff)) ClearSiteMarkers();
     if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
     if (changes.Has(ViewChange::StudyMap)) {
         picMain->update();
@@ -63,7 +65,8 @@ void Form01::Refresh(const ViewChanges& changes) {
         side_->ShowMeasureLegend(d->legend);
         canvas_->DrawMeasureTrack(d->segments, kDabTrackPenWidth);
     }
-    if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
+    if (changes.Has(ViewChange::OverlaysCounted)) Comuni(state_.mapView.MapPrinting, true);
+    else if (changes.Has(ViewChange::Overlays)) Comuni(state_.mapView.MapPrinting, false);
     if (changes.Has(ViewChange::ProtectionCheck)) {
         side_->ShowPdvPanel();
         // A check's passes set a model and percentages of their own: once it has ended the

@@ -14,7 +14,6 @@
 #include "studies/QualityStudies.h"
 #include "studies/StudyFrame.h"
 
-#include <QApplication>
 #include <QLabel>
 
 
@@ -37,35 +36,33 @@ void Form01::AdoptCornerKeys() {
     state_.studies.TxCornerKeys.Adopt(StudyFieldContext(), state_.propagation.OwnCurveLoads);
 }
 
-bool Form01::RunAreaStudy(bool (*study)(StudyRun&)) {
-    StatusStripInteraction strip(
-        ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
-    std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &MapSurface());
-    if (!flows) return false;
-    StudyHooks hooks;
-    hooks.ClearSiteMarkers = [this] { ClearSiteMarkers(); };
-    hooks.ShowLegend = [this](const StudyLegend& legend) { ShowStudyLegend(legend); };
-    hooks.ShowStopButton = [this](bool running) { ShowStopButton(running); };
-    hooks.Comuni = [this](bool calcPop) { Comuni(state_.mapView.MapPrinting, calcPop); };
-    hooks.ShowProgressFrame = [this] { ShowStatusProgress(0); };
-    hooks.HideProgressFrame = [this] { ShowStatusProgress(-1); };
-    hooks.RepaintStatus = [this] { Label3->repaint(); };
-    hooks.WaitCursor = [](bool wait) {
-        if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
-    };
-    const StudyFlowOutcome outcome = RunAreaStudyFlow(*flows, study, 0, StudyFlowView{&hooks, state_.mapView.MapPrinting});
-    if (outcome.error == ProjectFlowError::StudyRefused) return false;
-    picMain->update();
-    side_->ShowTerrainMark(CurrentMapTerrainMark(*flows));
-    return outcome.error == ProjectFlowError::None;
+UserInteraction& Form01::MapInteraction() {
+    if (!mapSeam_) {
+        mapSeam_ = std::make_unique<StatusStripInteraction>(
+            ui_,
+            [this](const std::string& text) {
+                Label3->setText(QString::fromStdString(text));
+                Label3->repaint();
+            },
+            [this](double f) { ShowStatusProgress(f); },
+            [this] {
+                picMain->ShowNow();
+                if (state_.studies.legend.Serial() != legendShown_) ShowStudyLegendOfNow();
+            },
+            [this](bool running, bool stoppable) {
+                ShowStatusProgress(running ? 0 : -1);
+                ShowStopButton(running && stoppable);
+            });
+    }
+    return *mapSeam_;
 }
 
-bool Form01::RunStudy(StudyToRun study) {
-    const AreaStudy routine = AreaStudyOf(study);
-    return routine && RunAreaStudy(routine);
+void Form01::ShowStudyLegendOfNow() {
+    legendShown_ = state_.studies.legend.Serial();
+    if (const StudyLegend* legend = state_.studies.legend.Current(state_.options.levels)) ShowStudyLegend(*legend);
 }
+
+bool Form01::RunStudy(StudyToRun study) { return RunStudyOnMap(state_, MapInteraction(), AreaStudyOf(study)); }
 
 // The hidden "Line of Sight" entry of the Study menu.
 void Form01::vista_Click() {
@@ -81,6 +78,6 @@ void Form01::Calcolo_fine(double plo, double pla, int ic) {
 }
 
 // Reached by no command: the isofrequency variant of the FM quality study.
-void Form01::interfe_isof() { RunAreaStudy(&nebw::interfe_isof); }
+void Form01::interfe_isof() { RunStudyOnMap(state_, MapInteraction(), &nebw::interfe_isof); }
 
 }  // namespace nebw

@@ -178,7 +178,6 @@ public:
 
 private:
     CommandEnv Commands();
-    CofdmComboTexts CofdmCombos() const;
     void HookMapLabels();
     void HookSiteMarker(QLabel* marker, int k);
     void ShowReadout(const MouseReadout& r);

@@ -30,13 +30,11 @@
 #include "project/ProjectFlows.h"
 #include "core/ui/ClickablePicture.h"
 #include "app/ui/AppWindows.h"
-#include "startup/ui/CofdmWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "studies/FieldCells.h"
 #include "core/ui/NotesBox.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,18 +45,6 @@
 
 namespace nebw {
 
-
-CofdmComboTexts MapCanvas::CofdmCombos() const {
-    CofdmComboTexts texts;
-    Form15& cofdm = windows_->Cofdm();
-    const auto text = [](const QComboBox* box) { return box ? Text(box) : std::string(); };
-    texts.cmbMod = text(cofdm.cmbMod);
-    texts.cmbFec = text(cofdm.cmbFec);
-    texts.cmbGI = text(cofdm.cmbGI);
-    texts.cmbCBW = text(cofdm.cmbCBW);
-    texts.cmbFFS = text(cofdm.cmbFFS);
-    return texts;
-}
 
 OverlayPanels MapCanvas::ComposePanels() const {
     const AppState& s = state_;
@@ -72,7 +58,7 @@ OverlayPanels MapCanvas::ComposePanels() const {
     in.MapScale = s.map.MapScale;
     in.propagation = s.options.propagation;
     in.CofdmRxToBestServer = s.options.cofdm.CofdmRxToBestServer != 0;
-    in.cofdm = CofdmCombos();
+    in.cofdm = state_.mainView.cofdmTexts.Texts(s.program.AppPath, s.project.PrjService, s.options.cofdm);
     return ComposeOverlayPanels(s.stations, s.studies.columns, s.options.levels, in);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The interaction seam as the main window's painters see it: status texts and progress go to the
 // window's status bar (and on to the program's seam), and a yield first shows the map picture as
-// painted so far.
+// painted so far. A long operation's progress shows through `frame` (running, stoppable): the
+// progress frame and, when stoppable, the stop button; without it only the bar.
 
 #include "core/Interaction.h"
 
@@ -12,9 +13,10 @@ namespace nebw {
 class StatusStripInteraction : public UserInteraction {
 public:
     StatusStripInteraction(UserInteraction& inner, std::function<void(const std::string&)> status,
-                           std::function<void(double)> progress, std::function<void()> beforeYield)
+                           std::function<void(double)> progress, std::function<void()> beforeYield,
+                           std::function<void(bool running, bool stoppable)> frame = {})
         : inner_(inner), status_(std::move(status)), progress_(std::move(progress)),
-          beforeYield_(std::move(beforeYield)) {}
+          beforeYield_(std::move(beforeYield)), frame_(std::move(frame)) {}
 
     void Message(const std::string& text, const std::string& title, MessageIcon icon) override {
         inner_.Message(text, title, icon);
@@ -54,6 +56,16 @@ public:
         beforeYield_();
         inner_.Yield();
     }
+    void BeginProgress(bool stoppable) override {
+        if (frame_) frame_(true, stoppable);
+        else progress_(0);
+        inner_.BeginProgress(stoppable);
+    }
+    void EndProgress() override {
+        if (frame_) frame_(false, false);
+        else progress_(-1);
+        inner_.EndProgress();
+    }
     std::vector<std::string> InstalledPrinters() override { return inner_.InstalledPrinters(); }
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override {
         return inner_.ChoosePrinter(current, showPaperSize);
@@ -70,6 +82,7 @@ private:
     std::function<void(const std::string&)> status_;
     std::function<void(double)> progress_;
     std::function<void()> beforeYield_;
+    std::function<void(bool, bool)> frame_;
 };
 
 }  // namespace nebw

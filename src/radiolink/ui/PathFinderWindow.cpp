@@ -17,7 +17,7 @@
 #include "core/TextTable.h"
 #include "core/ui/WindowKit.h"
 #include "radiolink/ui/LinkResultWindow.h"
-#include "radiolink/ui/RadioLinkWindow.h"
+#include "radiolink/ui/LinkRun.h"
 #include "stations/SiteFile.h"
 
 #include <QCloseEvent>
@@ -377,13 +377,13 @@ void Form16::PickSite(int row) {
     Command(UserCommand::PathFinderPickSite, "PathFinder", [&] {
         // The link run reads its own copy: a later sort, scan or Exit leaves it as it was.
         const PathFinderLink pick = PickedLink(row);
-        if (!windows_.RadioLink().PathFinderRunInput(pick)) return;
+        if (!PathFinderRunInput(state_, ui_, pick)) return;
         if (Form08* result = windows_.LinkResultIfLoaded(); result && result->isVisible()) result->Outts_Click();
         RadioLinkState& link = state_.radioLink;
         link.PathFinderPick = pick;
         link.LinkFromPathFinder = 1;
         link.PathFinderPickedRow = row;
-        windows_.RadioLink().TrattaSingola_GPT();
+        TrattaSingola_GPT(state_, ui_, windows_);
     });
 }
 

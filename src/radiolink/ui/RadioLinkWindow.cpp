@@ -18,6 +18,7 @@
 #include "radiolink/LinkKmlFiles.h"
 #include "radiolink/LinkMissingTerrain.h"
 #include "radiolink/ui/LinkResultWindow.h"
+#include "radiolink/ui/LinkRun.h"
 #include "radiolink/ui/PathFinderWindow.h"
 #include "stations/StationsFile.h"  // StationSaveDate, StationSaveTime
 
@@ -310,25 +311,20 @@ Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidge
     CentreOnScreen(*this);
 }
 
+std::vector<std::pair<QLineEdit*, std::string LinkParameters::*>> Form04::LinkBoxes() const {
+    return {{tr_nometx, &LinkParameters::TxSiteName},        {tr_lotx, &LinkParameters::TxLongitude},
+            {tr_latx, &LinkParameters::TxLatitude},          {tr_altslmtx, &LinkParameters::TxSiteElevation},
+            {tr_freq, &LinkParameters::FrequencyMHz},        {tr_ptx, &LinkParameters::TxPowerW},
+            {tr_attx, &LinkParameters::TxMiscLoss},          {tr_gatx, &LinkParameters::TxAntennaGain},
+            {tr_altantx, &LinkParameters::TxAntennaHeight},  {tr_nomerx, &LinkParameters::RxSiteName},
+            {tr_lorx, &LinkParameters::RxLongitude},         {tr_larx, &LinkParameters::RxLatitude},
+            {tr_altslmrx, &LinkParameters::RxSiteElevation}, {tr_atrx, &LinkParameters::RxMiscLoss},
+            {tr_garx, &LinkParameters::RxAntennaGain},       {tr_altanrx, &LinkParameters::RxAntennaHeight}};
+}
+
 void Form04::ShowLinkParameters(LinkParameters link) {
-    const auto show = [](QLineEdit* box, const std::string& text) { box->setText(Qs(text)); };
-    show(tr_nometx, link.TxSiteName);
-    show(tr_lotx, link.TxLongitude);
-    show(tr_latx, link.TxLatitude);
-    show(tr_altslmtx, link.TxSiteElevation);
-    show(tr_freq, link.FrequencyMHz);
-    show(tr_ptx, link.TxPowerW);
-    show(tr_attx, link.TxMiscLoss);
-    show(tr_gatx, link.TxAntennaGain);
-    show(tr_altantx, link.TxAntennaHeight);
     tr_pol->setText(QString::fromStdString(link.Polarisation));
-    show(tr_nomerx, link.RxSiteName);
-    show(tr_lorx, link.RxLongitude);
-    show(tr_larx, link.RxLatitude);
-    show(tr_altslmrx, link.RxSiteElevation);
-    show(tr_atrx, link.RxMiscLoss);
-    show(tr_garx, link.RxAntennaGain);
-    show(tr_altanrx, link.RxAntennaHeight);
+    for (const auto& [box, field] : LinkBoxes()) box->setText(Qs(link.*field));
     Combo1->setEditText(tr_nometx->text());
     combo2->setEditText(tr_nomerx->text());
     TakeBoxes();  // the polarisation caption has no change signal
@@ -336,23 +332,8 @@ void Form04::ShowLinkParameters(LinkParameters link) {
 
 LinkParameters Form04::TakeLinkParameters() const {
     LinkParameters link;
-    link.TxSiteName = Text(tr_nometx);
-    link.TxLongitude = Text(tr_lotx);
-    link.TxLatitude = Text(tr_latx);
-    link.TxSiteElevation = Text(tr_altslmtx);
-    link.FrequencyMHz = Text(tr_freq);
-    link.TxPowerW = Text(tr_ptx);
-    link.TxMiscLoss = Text(tr_attx);
-    link.TxAntennaGain = Text(tr_gatx);
-    link.TxAntennaHeight = Text(tr_altantx);
+    for (const auto& [box, field] : LinkBoxes()) link.*field = Text(box);
     link.Polarisation = tr_pol->text().toStdString();
-    link.RxSiteName = Text(tr_nomerx);
-    link.RxLongitude = Text(tr_lorx);
-    link.RxLatitude = Text(tr_larx);
-    link.RxSiteElevation = Text(tr_altslmrx);
-    link.RxMiscLoss = Text(tr_atrx);
-    link.RxAntennaGain = Text(tr_garx);
-    link.RxAntennaHeight = Text(tr_altanrx);
     return link;
 }
 
@@ -486,15 +467,7 @@ void Form04::Command3_Click() { PathFinder(LinkSide::Tx); }
 void Form04::Command1_Click() { PathFinder(LinkSide::Rx); }
 
 std::optional<LinkInput> Form04::ReadBoxes(bool txPosition, bool rxPosition) {
-    LinkInputReading reading = ReadLinkInput(state_.settings.Link, txPosition, rxPosition);
-    if (!reading.Input) ui_.Message(reading.Refusal, "NEBW");
-    return std::move(reading.Input);
-}
-
-std::optional<LinkInput> Form04::PathFinderRunInput(const PathFinderLink& pick) {
-    const std::optional<LinkInput> boxes = ReadBoxes(false, false);
-    if (!boxes) return std::nullopt;
-    return PathFinderLinkInput(pick, *boxes);
+    return ReadLinkBoxes(state_, ui_, txPosition, rxPosition);
 }
 
 void Form04::PathFinder(LinkSide side) {
@@ -524,48 +497,12 @@ void Form04::imgOpn_Click() {
 
 void Form04::Image5_Click() { hide(); }
 
-LinkKeyReading Form04::LinkKeyOfNow(LinkOfNow which) const {
-    const RadioLinkState& link = state_.radioLink;
-    const bool pick = which == LinkOfNow::Shown && link.LinkFromPathFinder != 0 && link.PathFinderPick;
-    const std::string terrain = state_.terrain.tiles ? state_.terrain.tiles->GeoFolder() : std::string();
-    return nebw::LinkKeyOfNow({state_.settings.Link, pick ? &*link.PathFinderPick : nullptr, terrain});
-}
-
 const LinkRunResult* Form04::CurrentLinkResult(LinkOfNow which) const {
-    return state_.radioLink.Results.Current(LinkKeyOfNow(which).Key);
+    return state_.radioLink.Results.Current(LinkKeyOfNow(state_, which).Key);
 }
 
 void Form04::TrattaSingola_GPT() {
-    RadioLinkState& link = state_.radioLink;
-    if (!windows_ || !state_.terrain.tiles) return;
-    TileCache& tiles = *state_.terrain.tiles;
-    Form08& target = windows_->LinkResult();
-    target.PrepareLinkWindow();
-
-    const LinkKeyReading now = LinkKeyOfNow(LinkOfNow::Shown);
-    if (!now.Key) {
-        ui_.Message(now.Refusal, "NEBW");
-        return;
-    }
-    const std::time_t started = std::time(nullptr);
-    const LinkClock clock = link.Results.ClockFor(*now.Key, {StationSaveDate(started), StationSaveTime(started)});
-    LinkRunResult run = ComputeLink(now.Key->input, clock, tiles);
-    if (run.End == LinkRunEnd::Refused) {
-        ui_.Message(run.Message);
-        return;
-    }
-    const std::vector<std::string> missingTiles = LinkMissingTiles(run, tiles);
-    link.CalcLevel = static_cast<float>(run.Budget.LoS);
-    link.LinkTerrainLoss = static_cast<float>(run.Budget.TL);
-    link.Results.Keep(*now.Key, std::move(run));
-    const LinkRunResult& kept = *link.Results.Current(now.Key);
-    target.ShowLinkResult(kept);
-    if (kept.End == LinkRunEnd::Shown) {
-        target.show();
-        target.raise();
-        hide();
-    }
-    TellMissingTiles(missingTiles, tiles, ui_);
+    if (windows_) nebw::TrattaSingola_GPT(state_, ui_, *windows_);
 }
 
 void Form04::SaveRadioLink() {
@@ -600,7 +537,7 @@ void Form04::OpenLinkFile() {
     state_.settings.LinkFolder = opened->LinkFolder;
     ShowLinkParameters(opened->Link);  // the site lists' texts with it
     // The file's date goes with the link the file holds, as the boxes read it now.
-    state_.radioLink.Results.Opened(LinkKeyOfNow(LinkOfNow::Boxes).Key, {opened->StudyDate, opened->StudyTime});
+    state_.radioLink.Results.Opened(LinkKeyOfNow(state_, LinkOfNow::Boxes).Key, {opened->StudyDate, opened->StudyTime});
 }
 
 void Form04::TakeBoxes() {

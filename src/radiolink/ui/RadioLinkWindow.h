@@ -7,6 +7,7 @@
 #include "mapview/CommandPolicy.h"
 #include "radiolink/LinkResult.h"
 #include "radiolink/LinkWindow.h"
+#include "radiolink/ui/LinkRun.h"
 #include "startup/SettingsFile.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -45,19 +47,12 @@ public:
     // The site file's names in both site lists; the lists' texts stay.
     void ListSiteNames(const std::vector<std::string>& names);
 
-    // Which link of now a command stands for: the one the result window stands for (the path
-    // finder's pick while the result comes from there, else the boxes), or the boxes'.
-    enum class LinkOfNow { Shown, Boxes };
-    // The link run: computes the link of now the result window stands for, keeps it with the key
-    // of its inputs, fills the result window from it, shows it and hides this window; or shows
-    // why it refused.
+    using LinkOfNow = ::nebw::LinkOfNow;
+    // The link run (LinkRun.h) from this window.
     void TrattaSingola_GPT();
     // The result kept from the last run while it was computed from that link of now; nullptr
     // otherwise. The only way to the result's figures, chart and date.
     const LinkRunResult* CurrentLinkResult(LinkOfNow which = LinkOfNow::Shown) const;
-    // The link of the boxes with a path-finder pick's ends, for the pick's run; nothing after the
-    // refusal naming the first box that holds no number.
-    std::optional<LinkInput> PathFinderRunInput(const PathFinderLink& pick);
     // The result window's File menu: "Save" writes the boxes as a link file, "Export in
     // GoogleEarth" the link as a KML document; both only while the result shown is the boxes'
     // link, else they say so.
@@ -137,8 +132,8 @@ private:
     std::optional<LinkInput> ReadBoxes(bool txPosition, bool rxPosition);
     // The boxes into Settings::Link.
     void TakeBoxes();
-    // The key of the inputs of now, or the refusal naming a box.
-    LinkKeyReading LinkKeyOfNow(LinkOfNow which) const;
+    // Every box with the field of the link record it shows, transmitter side first.
+    std::vector<std::pair<QLineEdit*, std::string LinkParameters::*>> LinkBoxes() const;
 
     AppState& state_;
     UserInteraction& ui_;

@@ -164,17 +164,15 @@ void Form18::Image2_Click() {
     Text2->setText(Qs(state_.settings.DbStationPath));
     ui_.Yield();
     SaveSettings(state_, windows_, ui_);
-    SortedComboBox* list = windows_ ? windows_->StationEditor().cmbStation : nullptr;
-    if (list) list->clear();
-    std::vector<std::string> names;
     try {
-        names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+        FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
     } catch (const FileError& e) {
+        // The editor's list is left empty and the window open: the setting already names the file.
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::StationList));
         ui_.Message(e.what());
         return;
     }
-    if (list)
-        for (const std::string& name : names) list->AddSorted(Qs(name));
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::StationList));
     hide();
 }
 

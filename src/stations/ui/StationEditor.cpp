@@ -7,6 +7,7 @@
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TerrainTiles.h"
+#include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
@@ -99,6 +100,9 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
              Hooks()) {
     setObjectName("Form05");
     setWindowTitle("Station Parameter");
+    changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) {
+        if (changes.Has(ViewChange::StationList)) ShowStationFile();
+    });
     setFont(QFont("DejaVu Sans", 8));
     setFixedSize(kWidth, kHeight);
 
@@ -304,6 +308,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
         Form_Activate(old->window());
     });
 
+    ShowStationFile();
     ShowModel();
     CentreOnScreen(*this);
 }
@@ -405,6 +410,16 @@ void Form05::ShowMovedPosition(const std::string& lon, const std::string& lat) {
 }
 
 void Form05::ListSiteNames(const std::vector<std::string>& names) { Combo2->ShowSorted(names); }
+
+void Form05::ShowStationFile() {
+    // The file's own refusal is told by whoever chose it; the list is then empty.
+    std::vector<std::string> names;
+    try {
+        names = FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+    } catch (const FileError&) {
+    }
+    ListStations(names);
+}
 
 void Form05::ListStations(const std::vector<std::string>& names) {
     cmbStation->clear();

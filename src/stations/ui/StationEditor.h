@@ -5,6 +5,7 @@
 // ListSiteNames, ...), and the model reads the boxes back before each command.
 
 #include "mapview/CommandPolicy.h"
+#include "project/ChangeBus.h"
 #include "stations/StationEditor.h"
 #include "core/ui/ControlArray.h"
 
@@ -56,6 +57,8 @@ public:
     void ListSiteNames(const std::vector<std::string>& names);
     // The stored stations of the project's service in the station list.
     void ListStations(const std::vector<std::string>& names);
+    // The names of the stations file in use (none when it cannot be read) into cmbStation.
+    void ShowStationFile();
     // The service's channel list and which boxes and lights it uses.
     void ApplyServiceSetup(const ServiceSetup& setup);
     // A new project's first channel: the first entry of the channel list and its frequency text.
@@ -116,6 +119,8 @@ private:
     UserInteraction& ui_;
     AppWindows* windows_;
     StationEditor model_;
+    // Ends with the window, so that a closed editor is never asked to show a change.
+    ChangeBus::Subscription changesShown_;
 };
 
 }  // namespace nebw

@@ -7,9 +7,11 @@
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/ProjectFlowsOf.h"
 #include "project/ProjectFlows.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/TxCard.h"
+#include "studies/QualityStudies.h"
 #include "stations/ui/TxCard.h"
 
 #include <QApplication>
@@ -427,9 +429,8 @@ void Form20::txCol_Click(int i) {
 
 void Form20::Image6_Click() {
     // A protection-point result leaves the map.
-    state_.protection.Drop();
+    state_.bus.Announce(DropProtectionResult(state_.protection));
     Form01* main = windows_ ? &windows_->Main() : nullptr;
-    if (main) main->DropProtectionResult();
     chkf7();
     const RunStudyPlan plan = PlanRunStudy(state_.studies.columns, state_.studies.options, state_.stations,
                                            state_.stations.TxLast, state_.project.PrjService);
@@ -443,9 +444,9 @@ void Form20::Image6_Click() {
         if (!state_.mapView.MapDemLoaded)
             if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
         if (!state_.mapView.MapShown) main->ShowMap();
-        main->ClearSiteMarkers();
     }
-    if (main) main->RunStudy(plan.study);
+    // The study flow itself, its progress and stop button on the main window's seam.
+    RunStudyOnMap(state_, main ? main->MapInteraction() : ui_, AreaStudyOf(plan.study));
     if (plan.SetPreviousValueAfter) SetPreviousValue();
 }
 

@@ -208,6 +208,9 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
     WriteTextLines(chosen, {"RADIO;zeta fm" + rest, "DAB VHF;Radio Uno" + rest, "RADIO; Alfa " + rest});
     p.state.project.PrjService = "RADIO";
+    // The editor is there before the choice: the choice reaches its list as an announced change.
+    Form05& editor = p.windows->StationEditor();
+    EXPECT_NE(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
     w.Image2->click();
@@ -215,7 +218,7 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     EXPECT_EQ(w.Text2->text().toStdString(), chosen);
     EXPECT_EQ(p.state.settings.DbStationPath, chosen);
     EXPECT_NE(p.DatabaseLine().find(";" + chosen + ";"), std::string::npos);
-    EXPECT_EQ(Items(p.windows->StationEditor().cmbStation), (QStringList{"ALFA", "ZETA FM"}));
+    EXPECT_EQ(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
     EXPECT_FALSE(w.isVisible());
 }
 

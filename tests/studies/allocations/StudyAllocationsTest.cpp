@@ -185,7 +185,7 @@ TEST(StudyAllocations, NoWorkerAllocatesAfterItsFirstField) {
             gCounted = 0;
             fields = 0;
             StudyRun run{*studies, sample->map, stations, prop, sample->options.levels, true, 90, false, content,
-                         stop, surface, 4.0, field, 4, ui, {}, {}, {}, {}};
+                         stop, surface, 4.0, field, 4, ui, {}, {}, {}};
             run.PrjService = c.service;
             run.cofdm = &cofdm;
             run.RxDiscrimination = &rx;

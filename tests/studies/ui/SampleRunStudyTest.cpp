@@ -10,6 +10,7 @@
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,10 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
         std::size_t seen = 0;
         std::vector<int> percents;      // the percentages of the status line
         int yields = 0, townNamesSeen = 0, stopOverSave = 0, stopAway = 0, moved = 0;
+        // The legend beside the map while the study paints: the study's own from its first yield.
+        const QString legend = std::string(study) == "best server" ? "Best Server" : "Field Strength";
+        int otherLegend = 0, progressHidden = 0;
+        bool pictured = false;
         s.ui.onYield = [&] {
             if (!s.state.studies.StudyRunning) {
                 seen = s.ui.progress.size();  // the terrain and the elevation map made ready first
@@ -76,6 +81,13 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             QApplication::processEvents();  // as the program's own yield does: layouts are redone
             for (; seen < s.ui.progress.size(); ++seen) progress.push_back(s.ui.progress[seen]);
             townNamesSeen += static_cast<int>(s.main->Canvas().lblTown.size());
+            otherLegend += s.main->Side().Label18->text() != legend;
+            progressHidden += !s.main->ProgressShown();
+            if (!pictured && !progress.empty() && progress.back() > 0.5) {
+                pictured = true;
+                test::Screenshot(s.main, std::string(study) == "best server" ? "run-study-progress-bestserver"
+                                                                             : "run-study-progress-coverage");
+            }
             if (stop->isVisible()) {
                 stopOverSave += stop->geometry().intersects(save->geometry());
                 stopAway += stop->geometry() != maskBefore;
@@ -98,6 +110,9 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
         for (std::size_t k = 1; k < percents.size(); ++k) EXPECT_GE(percents[k], percents[k - 1]) << k;
         for (std::size_t k = 1; k < progress.size(); ++k) EXPECT_GE(progress[k], progress[k - 1]) << k;
         EXPECT_EQ(townNamesSeen, 0);
+        EXPECT_EQ(otherLegend, 0);
+        EXPECT_EQ(progressHidden, 0);
+        EXPECT_FALSE(s.main->ProgressShown());
         EXPECT_TRUE(s.main->Canvas().lblTown.empty());
         EXPECT_EQ(stopOverSave, 0);
         EXPECT_EQ(stopAway, 0);
