@@ -5,6 +5,7 @@
 #include "studies/ui/StudySettingsWindow.h"
 #include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/CommandBar.h"
+#include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
 #include "stations/ui/StationEditor.h"
