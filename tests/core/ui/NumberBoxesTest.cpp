@@ -689,12 +689,14 @@ struct BoxRow {
     std::string commands;  // the commands that refused it
 };
 
-void Learn(BoxRow& row, const std::string& message, const std::string& text, const std::string& command) {
+void Learn(BoxRow& row, const std::string& message, const std::string& /*typed*/, const std::string& command) {
     const std::size_t type = message.find("Type a number ");
     if (message.find(" is not a coordinate.") != std::string::npos) row.reader = "coordinate";
     else if (message.find(" is not a number.") != std::string::npos) row.reader = "number";
     else if (type == std::string::npos && row.reader == "none") row.reader = "own: " + message.substr(0, 50);
-    if (type != std::string::npos && (text == "1e300" || text == "-1e300"))
+    // Any text refused as out of range tells the box's range (the typed texts are variants of
+    // the table's, so not only "1e300" itself).
+    if (type != std::string::npos && message.find(" is out of range.") != std::string::npos)
         row.range = message.substr(type + 14, message.size() - type - 15);
     if (row.commands.find(command) == std::string::npos) row.commands += (row.commands.empty() ? "" : " ") + command;
 }
