@@ -59,7 +59,7 @@ public:
     StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
         : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {
         // Flows without a picture of the caller's would make one of the map's size for each
-        // station's set-up and again for its study: one serves the whole run.
+        // station's study: one serves the whole run.
         if (!c.flows.surface) picture_ = &runPicture_;
     }
     ~StationRun() {
@@ -185,13 +185,15 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     // The study refuses to start while StudyRunning is set: the run clears it around the study.
     c_.studies.StudyRunning = false;
     ProjectFlowState& flows = c_.flows;
+    // Without a picture of the caller's nothing shows the elevation map: the set-up fills its
+    // grids and paints no pixel. The run's picture serves the study alone.
+    if (picture_) flows.surface = nullptr;
+    run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
     if (picture_) {
-        // The map's picture for this station's set-up and study, cleared by the set-up.
         const int side = static_cast<int>(std::lround(c_.map.MapGridSize * c_.view.MapCellPixels));
         if (runPicture_.Width() != side || runPicture_.Height() != side) runPicture_ = PixelSurface(side, side);
         flows.surface = picture_;
     }
-    run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
     const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
     run_.Refresh(study.changes);
     if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
