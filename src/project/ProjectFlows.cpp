@@ -378,7 +378,7 @@ void LoadDEM(ProjectFlowState& s) {
         const StationRecord& tx = stations.Slot(i);
         sites.push_back({tx.TxLon, tx.TxLat, tx.TxGroundElev, tx.TxHeightAgl});
     }
-    s.dem = LoadDEM(s.refs.map, s.tiles, s.refractivity, sites, s.ui);
+    s.dem = LoadDEM(s.refs.map, s.tiles, s.refractivity, sites, s.ui, s.workers);
     for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
         stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
     s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;
