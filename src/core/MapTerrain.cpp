@@ -4,10 +4,12 @@
 #include "core/MapWindow.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/ParallelRows.h"
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -30,8 +32,28 @@ void ReportTileProblems(TileCache& tiles, UserInteraction& ui) {
 
 }  // namespace
 
+namespace {
+
+// Whether every tile a corner of the grid may read is loaded: those of the corners' extent and of
+// one sample spacing beyond it (the bilinear lookup's east and north samples).
+bool CornerTilesLoaded(const TileCache& tiles, const std::vector<ArcSecondCoordinate>& lonOfX,
+                       const std::vector<ArcSecondCoordinate>& latOfY) {
+    const auto [westLon, eastLon] = std::minmax_element(lonOfX.begin(), lonOfX.end());
+    const auto [southLat, northLat] = std::minmax_element(latOfY.begin(), latOfY.end());
+    const auto tileOf = [](double arcSeconds) { return static_cast<int>(std::floor(arcSeconds / 3600)); };
+    const double margin = 2 * kTileSampleSpacing;
+    for (double v : {*westLon, *eastLon, *southLat, *northLat})
+        if (!std::isfinite(v)) return false;
+    for (int ty = tileOf(*southLat - margin); ty <= tileOf(*northLat + margin); ++ty)
+        for (int tx = tileOf(*westLon - margin); tx <= tileOf(*eastLon + margin); ++tx)
+            if (!tiles.IsLoaded(tx, ty)) return false;
+    return true;
+}
+
+}  // namespace
+
 DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& refractivity,
-                      std::span<const DemStationSite> stations, UserInteraction& ui) {
+                      std::span<const DemStationSite> stations, UserInteraction& ui, int workers) {
     DemLoadResult result;
     const int n = map.MapGridSize;
     if (n < 1 || n + 1 > CornerHeightGrid::kCorners) throw std::out_of_range("map grid size outside 1..205");
@@ -62,26 +84,56 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
     const auto corners = static_cast<std::size_t>(n) + 1;
     std::vector<ArcSecondCoordinate> lonOfX(corners);
     for (int x = 0; x <= n; ++x) lonOfX[static_cast<std::size_t>(x)] = PixelToGeo(map, x, 0).lon;
-    std::vector<ArcSecondCoordinate> latOfRow(corners);
-    std::vector<float> rowHeights(corners);
-    float maxH = 0;
-    float minH = 9999;
-    for (int y = 0; y <= n; ++y) {
-        if (y == n || y % 20 == 0) {
-            const double fraction = static_cast<double>(y) / n;
-            ui.SetProgress(fraction);
-            ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
-            ui.Yield();
-        }
-        std::fill(latOfRow.begin(), latOfRow.end(), PixelToGeo(map, 0, y).lat);
+    std::vector<ArcSecondCoordinate> latOfY(corners);
+    for (int y = 0; y <= n; ++y) latOfY[static_cast<std::size_t>(y)] = PixelToGeo(map, 0, y).lat;
+    // Each row's extremes, taken in row order afterwards: the same as one walk over the grid.
+    std::vector<float> rowMax(corners), rowMin(corners);
+    const auto fillRow = [&](int y, std::vector<ArcSecondCoordinate>& latOfRow, std::vector<float>& rowHeights) {
+        latOfRow.resize(corners);
+        rowHeights.resize(corners);
+        std::fill(latOfRow.begin(), latOfRow.end(), latOfY[static_cast<std::size_t>(y)]);
         TerrainCursor cursor(tiles);
         cursor.FillHeightsArc(latOfRow.data(), lonOfX.data(), corners, rowHeights.data());
+        float maxH = 0;
+        float minH = 9999;
         for (int x = 0; x <= n; ++x) {
             const float h = rowHeights[static_cast<std::size_t>(x)];
             result.MapHeightGrid.AtXY(x, y) = h;
             if (h > maxH) maxH = h;
             if (h < minH) minH = h;
         }
+        rowMax[static_cast<std::size_t>(y)] = maxH;
+        rowMin[static_cast<std::size_t>(y)] = minH;
+    };
+    const bool parallel = workers != 1 && CornerTilesLoaded(tiles, lonOfX, latOfY);
+    std::vector<ArcSecondCoordinate> latOfRow;
+    std::vector<float> rowHeights;
+    for (int y0 = 0; y0 <= n;) {
+        const double fraction = static_cast<double>(y0) / n;
+        ui.SetProgress(fraction);
+        ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
+        ui.Yield();
+        // Up to the next row that reports: every 20th and the last.
+        const int y1 = y0 == n ? n + 1 : std::min(n, y0 - y0 % 20 + 20);
+        if (parallel) {
+            RunParallelRows(
+                y1 - y0,
+                [&](int k) {
+                    thread_local std::vector<ArcSecondCoordinate> lats;
+                    thread_local std::vector<float> heights;
+                    fillRow(y0 + k, lats, heights);
+                },
+                {}, {}, workers);
+        } else {
+            for (int y = y0; y < y1; ++y) fillRow(y, latOfRow, rowHeights);
+        }
+        y0 = y1;
+    }
+    float maxH = 0;
+    float minH = 9999;
+    for (std::size_t y = 0; y < corners; ++y) {
+        if (rowMax[y] > maxH) maxH = rowMax[y];
+        if (rowMin[y] < minH) minH = rowMin[y];
     }
     result.DemMaxHeight = static_cast<std::int32_t>(RoundHalfEven(maxH));
     result.DemMinHeight = static_cast<std::int32_t>(RoundHalfEven(minH));

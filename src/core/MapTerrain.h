@@ -54,8 +54,10 @@ struct DemLoadResult {
 
 // Sets the map window (SetMapWindow with the window's MapCentreLon/Lat, MapScale, MapGridSize),
 // loads its tiles and fills the grid. Progress, status texts and yields go through ui; tiles found
-// missing or short are reported through ui once each.
+// missing or short are reported through ui once each. The grid's rows between two yields run on
+// `workers` threads (RunParallelRows; 1: on the calling thread) when every tile they read is
+// loaded already, so that no tile is read or reported in another order; the result is the same.
 DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& refractivity,
-                      std::span<const DemStationSite> stations, UserInteraction& ui);
+                      std::span<const DemStationSite> stations, UserInteraction& ui, int workers = 1);
 
 }  // namespace nebw

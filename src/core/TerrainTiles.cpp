@@ -85,13 +85,15 @@ const DemTile* TileCache::LoadSlow(int tx, int ty) {
     // Read without the lock, so that threads needing other tiles read theirs meanwhile; two
     // threads needing the same tile may both read it, the first to publish it wins.
     const std::string path = TilePath(tx, ty);
+    std::optional<FileStamp> stamp = FileStampOf(path);
     std::unique_ptr<DemTile> tile = ReadTile(path);
+    if (stamp && FileStampOf(path) != stamp) stamp.reset();
     std::lock_guard lock(mutex_);
     if (const DemTile* t = slot.load(std::memory_order_acquire)) return t;
     const DemTile* published = nullptr;
     if (tile) {
         published = tile.get();
-        owned_.push_back(std::move(tile));
+        owned_.push_back({SlotIndex(tx, ty), stamp, std::move(tile)});
     } else {
         if (!seaTile_) {
             seaTile_ = std::make_unique<DemTile>();
@@ -123,16 +125,23 @@ int TileCache::LoadedTileCount() const {
     return count;
 }
 
-void TileCache::DropAllLocked() {
-    for (auto& slot : slots_) slot.store(nullptr, std::memory_order_release);
-    owned_.clear();
-}
-
 bool TileCache::CoverWindow(const TileRange& window) {
     std::lock_guard lock(mutex_);
     if (range_.Contains(window.west, window.south) && range_.Contains(window.east, window.north)) return false;
     range_ = {window.west - 2, window.south - 2, window.east + 2, window.north + 2};
-    DropAllLocked();
+    // Overlapping windows (one station's after another's) share most tiles: those the new range
+    // covers stay while their files are the ones read. The sea tile of a missing file does not,
+    // so that a file put there since is read as a fresh cache would.
+    for (auto& slot : slots_) slot.store(nullptr, std::memory_order_release);
+    std::vector<OwnedTile> kept;
+    for (OwnedTile& owned : owned_) {
+        const int tx = owned.slot / 181 - 180;
+        const int ty = owned.slot % 181 - 90;
+        if (!range_.Contains(tx, ty) || !owned.stamp || FileStampOf(TilePath(tx, ty)) != owned.stamp) continue;
+        slots_[owned.slot].store(owned.tile.get(), std::memory_order_release);
+        kept.push_back(std::move(owned));
+    }
+    owned_ = std::move(kept);
     return true;
 }
 

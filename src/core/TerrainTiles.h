@@ -16,6 +16,7 @@
 // once for the caller to report (TakeUnreportedProblems).
 
 #include "core/Coordinates.h"
+#include "core/FileStamp.h"
 #include "core/TerrainProfile.h"
 
 #include <array>
@@ -84,9 +85,11 @@ public:
     bool IsLoaded(int tx, int ty) const;
     int LoadedTileCount() const;
 
-    // The map window's tile window: when any edge lies outside the range, the cache is created
-    // anew for the window plus 2 tiles on every side and every tile is dropped; otherwise nothing
-    // changes, however much larger the range is. Returns true when it re-created the cache.
+    // The map window's tile window: when any edge lies outside the range, the range becomes the
+    // window plus 2 tiles on every side and every tile outside it is dropped; a tile inside it
+    // stays while its file has the size and write time it was read with (a missing or short
+    // file's sea tile never stays, so a file that has arrived since is read). Otherwise nothing
+    // changes, however much larger the range is. Returns true when it changed the range.
     // Drops tiles, so no lookup may run on another thread meanwhile (the map window must not
     // change while terrain work runs anyway).
     bool CoverWindow(const TileRange& window);
@@ -98,13 +101,19 @@ private:
     static constexpr int kSlotCount = 361 * 181;
     static int SlotIndex(int tx, int ty) { return (tx + 180) * 181 + (ty + 90); }
     const DemTile* LoadSlow(int tx, int ty);
-    void DropAllLocked();
 
     std::string geoFolder_;
     mutable std::mutex mutex_;  // serialises loads and range changes
     TileRange range_;
     std::array<std::atomic<const DemTile*>, kSlotCount> slots_{};
-    std::vector<std::unique_ptr<DemTile>> owned_;  // loaded tiles (guarded by mutex_)
+    // A loaded tile with its slot and the stamp of the file it was read from (none when the file
+    // changed while it was read: such a tile never outlives its window).
+    struct OwnedTile {
+        int slot = 0;
+        std::optional<FileStamp> stamp;
+        std::unique_ptr<DemTile> tile;
+    };
+    std::vector<OwnedTile> owned_;                 // loaded tiles (guarded by mutex_)
     std::unique_ptr<DemTile> seaTile_;             // one all-zero tile for every missing file
     std::set<int> problemTiles_;                   // slot indexes already noted
     std::vector<std::string> unreported_;

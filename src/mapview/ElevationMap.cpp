@@ -138,8 +138,11 @@ ElevationLegend ElevationLegendFor(const ElevationMapInput& input) {
 
 int ElevationClass(float height, const ElevationMapInput& input) { return Classifier(input)(height); }
 
-ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
-                                  UserInteraction& ui) {
+namespace {
+
+// The elevation map's grids, painted into `picture` when there is one.
+ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& grids, PixelSurface* picture,
+                                 UserInteraction& ui) {
     CheckPaintInput(input);
     const CornerHeightGrid& H = *input.MapHeightGrid;
     const LevelScaleTable& levels = *input.levels;
@@ -155,7 +158,7 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
 
     ui.SetProgress(0);
     ui.SetStatus("Loading Map");
-    picture.Fill(kWhite);
+    if (picture) picture->Fill(kWhite);
 
     // Pixel bounds of every fine column and row, rounded once: a point's square is half a cell
     // east and north of it, and the picture's y runs down from the northern edge.
@@ -235,7 +238,7 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
                     grids.ElevationColourGrid.At(X, Y) = colour;
                     const auto col = static_cast<std::size_t>(X);
                     const auto row = static_cast<std::size_t>(Y);
-                    picture.FillRect(left[col], top[row], right[col], bottom[row], colour);
+                    if (picture) picture->FillRect(left[col], top[row], right[col], bottom[row], colour);
                     image.At(X, Y) = colour;
                 }
             }
@@ -245,6 +248,17 @@ ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& gr
     grids.StudyImage.Painted(ElevationPictureKey(input));
     ui.SetStatus("Loading Geodetail...");
     return legend;
+}
+
+}  // namespace
+
+ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
+                                  UserInteraction& ui) {
+    return ElevationMapInto(input, grids, &picture, ui);
+}
+
+ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui) {
+    return ElevationMapInto(input, grids, nullptr, ui);
 }
 
 ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,

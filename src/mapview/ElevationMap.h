@@ -60,6 +60,9 @@ int ElevationClass(float height, const ElevationMapInput& input);
 // number >= 0.
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
                                   UserInteraction& ui);
+// PaintElevationMap for a map that no picture shows: the same grids, StudyImage, legend colours,
+// status texts and legend, with no pixel painted.
+ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui);
 
 // The elevation map of a map window on its loaded terrain: the one input every painter builds.
 ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,

@@ -59,7 +59,7 @@ public:
     StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
         : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {
         // Flows without a picture of the caller's would make one of the map's size for each
-        // station's set-up and again for its study: one serves the whole run.
+        // station's study: one serves the whole run.
         if (!c.flows.surface) picture_ = &runPicture_;
     }
     ~StationRun() {
@@ -93,6 +93,9 @@ private:
     bool stopped_ = false;
     PixelSurface runPicture_;
     PixelSurface* picture_ = nullptr;
+    // The pattern files read while listing the stations, each read and parsed once for the run
+    // while it stays unchanged.
+    AntennaPatternCache patterns_;
     // The station's save to tempPrj, written by the file thread while the station is stored. The
     // thread is made last and ends first.
     std::optional<MultiProjectSave> saving_;
@@ -118,7 +121,7 @@ ListedStations StationRun::ReadStations() {
         // The window of the station's study: its scale from the gain the pattern file gives, as
         // the one-station set-up reads it after the pattern is loaded into slot 0.
         c_.stations.Slot(0) = *listed.station[i];
-        LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
+        LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui, &patterns_);
         const StationRecord& s = c_.stations.Slot(0);
         c_.map.MapScale = StationWindowScale(s, c_.mp.PopThreshold);
         WidenByMapWindow(listed.extent, s.TxLon, s.TxLat, c_.map.MapScale, c_.map.MapGridSize);
@@ -167,7 +170,7 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     if (c_.tiles) TakeMissingTerrainOf(*c_.tiles, listed.windows[i].DemTileWindow(), c_.workers);
     c_.stations.Slot(0) = *listed.station[i];
     c_.stations.AntLoadError.clear();
-    LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui);
+    LoadAntenna(c_.stations, 0, c_.appPath, true, c_.ui, &patterns_);
     c_.stations.Slot(0).TxColour = 0;
     run_.Status("Analysing " + std::to_string(stationNo_) + " of " + std::to_string(listed.Total()) + ": " +
                 lines_[i]->fields[2] + "...");
@@ -182,13 +185,15 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     // The study refuses to start while StudyRunning is set: the run clears it around the study.
     c_.studies.StudyRunning = false;
     ProjectFlowState& flows = c_.flows;
+    // Without a picture of the caller's nothing shows the elevation map: the set-up fills its
+    // grids and paints no pixel. The run's picture serves the study alone.
+    if (picture_) flows.surface = nullptr;
+    run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
     if (picture_) {
-        // The map's picture for this station's set-up and study, cleared by the set-up.
         const int side = static_cast<int>(std::lround(c_.map.MapGridSize * c_.view.MapCellPixels));
         if (runPicture_.Width() != side || runPicture_.Height() != side) runPicture_ = PixelSurface(side, side);
         flows.surface = picture_;
     }
-    run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
     const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
     run_.Refresh(study.changes);
     if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";

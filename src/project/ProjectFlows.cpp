@@ -343,13 +343,14 @@ void LoadMapTerrain(ProjectFlowState& s) {
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, s.tiles, s.refractivity);
     LoadDEM(s);
 
-    // The elevation map: the fine heights the studies and the joined map's sea test read.
+    // The elevation map: the fine heights the studies and the joined map's sea test read. Its
+    // pixels only where there is a picture to show them (a multi-project run's set-up has none).
     MapViewState& view = s.refs.view;
     const ElevationMapInput input = ElevationInputOf(s);
-    const int side = MapPictureSide(map, view.MapCellPixels);
-    PixelSurface own;
-    if (!s.surface) own = PixelSurface(side, side);
-    PaintElevationMap(input, s.refs.studies, s.surface ? *s.surface : own, s.ui);
+    if (s.surface)
+        PaintElevationMap(input, s.refs.studies, *s.surface, s.ui);
+    else
+        FillElevationGrids(input, s.refs.studies, s.ui);
     view.MapContentKind = MapContentKind::Elevation;
     view.MapShown = true;
 }
@@ -377,7 +378,7 @@ void LoadDEM(ProjectFlowState& s) {
         const StationRecord& tx = stations.Slot(i);
         sites.push_back({tx.TxLon, tx.TxLat, tx.TxGroundElev, tx.TxHeightAgl});
     }
-    s.dem = LoadDEM(s.refs.map, s.tiles, s.refractivity, sites, s.ui);
+    s.dem = LoadDEM(s.refs.map, s.tiles, s.refractivity, sites, s.ui, s.workers);
     for (std::size_t i = 0; i < s.dem.TxHeightAsl.size(); ++i)
         stations.Slot(static_cast<int>(i)).TxHeightAsl = s.dem.TxHeightAsl[i];
     s.refs.view.MapDemLoaded = s.dem.MapDemLoaded;

@@ -270,7 +270,8 @@ struct ProjectFlowState {
     const bool& MpStationRun;
     const std::int16_t& PopThreshold;
     UserInteraction& ui;
-    // The picture the studies paint; null: a picture of the flows' own, the map's size.
+    // The picture the studies paint; null: a picture of the flows' own, the map's size, for a
+    // study; none for the elevation map of a set-up, whose grids alone are filled then.
     PixelSurface* surface = nullptr;
     int workers = 0;  // corner threads, 0: every core
 };

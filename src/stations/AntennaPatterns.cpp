@@ -200,8 +200,23 @@ std::string AntennaPatternPath(const std::string& folder, const std::string& nam
     return JoinPath(folder, name + ".pat");
 }
 
+std::shared_ptr<const AntennaPatternCache::Pattern> AntennaPatternCache::Find(const std::string& file) const {
+    const auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& p) { return p->file == file; });
+    if (it == kept_.end() || FileStampOf(file) != (*it)->stamp) return nullptr;
+    return *it;
+}
+
+void AntennaPatternCache::Keep(const std::string& file, const FileStamp& before, std::string text,
+                               const AntennaPatternData& data) {
+    // A file written while it was read may hold neither text: it is read again next time.
+    if (FileStampOf(file) != before) return;
+    std::erase_if(kept_, [&](const auto& p) { return p->file == file; });
+    if (kept_.size() >= kKept) kept_.pop_front();
+    kept_.push_back(std::make_shared<const Pattern>(Pattern{file, before, std::move(text), data}));
+}
+
 AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,
-                              UserInteraction& ui) {
+                              UserInteraction& ui, AntennaPatternCache* cache) {
     StationRecord& station = stations.Slot(pl);
     AntennaPattern& tables = stations.Pattern(pl);
     stations.AntLoadError.clear();
@@ -219,26 +234,40 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
     // The text is read and checked whole before anything of the slot changes.
     std::string text = station.TxPatternText;
     AntennaLoadResult result = AntennaLoadResult::Loaded;
+    AntennaPatternData data;
+    bool parsed = false;
+    std::optional<std::string> readFile;  // the file the text was read from, when one was
+    std::optional<FileStamp> readStamp;   // its stamp before it was read
     if (text == kPatternNotLoaded || text.empty()) {
         const std::string path = AntennaPatternPath(station.TxAntennaDir, station.TxAntennaName);
         // A folder of the file's name is no missing file: it is named as unreadable.
         if (FileExists(path) || FolderExists(path)) {
             const auto found = FindPatternFile(path);
-            const auto bytes = found ? ReadFileBytes(*found) : std::nullopt;
-            if (!bytes) return fail("unable to read Antenna file...");
-            text = TableTextOf(*bytes, false);
+            if (const auto kept = cache && found ? cache->Find(*found) : nullptr) {
+                text = kept->text;
+                data = kept->data;
+                parsed = true;
+            } else {
+                if (found) readStamp = FileStampOf(*found);
+                const auto bytes = found ? ReadFileBytes(*found) : std::nullopt;
+                if (!bytes) return fail("unable to read Antenna file...");
+                text = TableTextOf(*bytes, false);
+                readFile = found;
+            }
         } else {
             result = AntennaLoadResult::IsotropicFallback;
             text = IsotropicPatternText();
         }
     }
 
-    AntennaPatternData data;
-    try {
-        data = ParseAntennaPattern(text);
-    } catch (const AntennaPatternError& e) {
-        // The file is there but is no pattern: named as damaged, with what is wrong in it.
-        return fail("Antenna file not correct...", e.what());
+    if (!parsed) {
+        try {
+            data = ParseAntennaPattern(text);
+        } catch (const AntennaPatternError& e) {
+            // The file is there but is no pattern: named as damaged, with what is wrong in it.
+            return fail("Antenna file not correct...", e.what());
+        }
+        if (cache && readFile && readStamp) cache->Keep(*readFile, *readStamp, text, data);
     }
 
     if (result == AntennaLoadResult::IsotropicFallback) {

@@ -12,9 +12,13 @@
 //                 0..C-1 (see VerticalFieldMatrix).
 // Lines after the last one needed and fields after the last one read are ignored.
 
+#include "core/FileStamp.h"
 #include "stations/StationSlots.h"
 
 #include <array>
+#include <cstddef>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +68,30 @@ void ApplyAntennaPattern(const AntennaPatternData& data, StationRecord& station,
 // Path of a station's pattern file: folder + "/" + name + ".pat".
 std::string AntennaPatternPath(const std::string& folder, const std::string& name);
 
+// Pattern files read and checked, each kept with the stamp of the file it was read from, so that a
+// run loading the same files again (a plants table is loaded before its stations are studied, and
+// many stations share a pattern) neither reads nor parses a file that has not changed since. A
+// kept pattern is handed out only while its file's stamp is the one it was read with; at most
+// kKept files are kept, the oldest dropped first. Not thread-safe: one per run.
+class AntennaPatternCache {
+public:
+    static constexpr std::size_t kKept = 256;
+    struct Pattern {
+        std::string file;  // the file as found (letter case resolved)
+        FileStamp stamp;
+        std::string text;  // as LoadAntenna reads it from the file
+        AntennaPatternData data;
+    };
+    // The pattern of `file` while its stamp is the one it was read with; null otherwise.
+    std::shared_ptr<const Pattern> Find(const std::string& file) const;
+    // Keeps what was read from `file` while the file still has the stamp taken before reading.
+    void Keep(const std::string& file, const FileStamp& before, std::string text, const AntennaPatternData& data);
+    std::size_t Size() const { return kept_.size(); }
+
+private:
+    std::deque<std::shared_ptr<const Pattern>> kept_;  // oldest first
+};
+
 enum class AntennaLoadResult {
     Loaded,             // the slot's text (kept or read from its file) is in the tables
     IsotropicFallback,  // the file was missing: the slot now has the isotropic pattern
@@ -82,8 +110,10 @@ enum class AntennaLoadResult {
 // in multi-project mode; a text that is no pattern with the parser's reason), and the slot keeps
 // all it had: text, name, folder, tables, gain and flag.
 // pl outside 0..20 throws std::out_of_range before anything changes.
+// With a cache, a file whose pattern it keeps is neither read nor parsed again, and a file read
+// and parsed is kept there; the slot ends exactly as without one.
 AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string& appPath, bool mpActive,
-                              UserInteraction& ui);
+                              UserInteraction& ui, AntennaPatternCache* cache = nullptr);
 
 // Renames the pattern files of a folder that carry blanks before their extension ("ANT1 .PAT",
 // "B  .pat") to the name without those blanks and with ".pat", so that the loader finds them;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -130,6 +132,50 @@ TEST_F(LoadDemTest, StationsAreLiftedOntoTheTerrain) {
     EXPECT_FLOAT_EQ(r.TxHeightAsl[2], 9030.4f);
     EXPECT_EQ(r.DemMaxHeight, 9000);
     EXPECT_LT(r.MapElevTop, 800);
+}
+
+// The grid's rows on several threads leave what one thread leaves, bit for bit, with the same
+// status texts, progress and yields: with every tile loaded beforehand (the rows run side by side)
+// and without (they run one after another, so that tiles are read and reported in their order).
+TEST_F(LoadDemTest, SeveralWorkersLeaveWhatOneLeaves) {
+    folder.Write("geo/E008N45.dem", test::TileBytes([](int r, int c) { return (r * 7919 + c * 104729) % 3001 - 40; }));
+    folder.Write("geo/E009N44.dem", test::TileBytes([](int r, int c) { return r == c ? 0 : 2 * r - c; }));
+    struct Case {
+        int gridSize;
+        bool loadedFirst;
+    } cases[] = {{200, true}, {200, false}, {137, true}, {40, true}, {21, true}};
+    for (const Case& k : cases) {
+        std::vector<DemLoadResult> results;
+        std::vector<ScriptedInteraction> uis(2);
+        for (int run = 0; run < 2; ++run) {
+            TileCache tiles(folder.Path() + "/geo");
+            if (k.loadedFirst)
+                for (int tx = 7; tx <= 10; ++tx)
+                    for (int ty = 43; ty <= 46; ++ty) tiles.Load(tx, ty);
+            MapWindow m = map;
+            m.MapGridSize = k.gridSize;
+            m.MapScale = 400000;
+            m.MapCentreLon = 9 * kS + 123;
+            m.MapCentreLat = 45 * kS - 77;
+            results.push_back(LoadDEM(m, tiles, noMaps, {}, uis[static_cast<std::size_t>(run)], run == 0 ? 1 : 4));
+        }
+        const std::string which = std::to_string(k.gridSize) + (k.loadedFirst ? " loaded" : " not loaded");
+        std::size_t differing = 0;
+        for (int x = 0; x <= k.gridSize; ++x)
+            for (int y = 0; y <= k.gridSize; ++y)
+                differing += std::bit_cast<std::uint32_t>(results[0].MapHeightGrid.AtXY(x, y)) !=
+                             std::bit_cast<std::uint32_t>(results[1].MapHeightGrid.AtXY(x, y));
+        EXPECT_EQ(differing, 0u) << which;
+        EXPECT_EQ(results[0].DemMaxHeight, results[1].DemMaxHeight) << which;
+        EXPECT_EQ(results[0].DemMinHeight, results[1].DemMinHeight) << which;
+        EXPECT_EQ(results[0].MapElevTop, results[1].MapElevTop) << which;
+        EXPECT_EQ(results[0].MapElevBottom, results[1].MapElevBottom) << which;
+        EXPECT_EQ(uis[0].statusTexts, uis[1].statusTexts) << which;
+        EXPECT_EQ(uis[0].progress, uis[1].progress) << which;
+        EXPECT_EQ(uis[0].yields, uis[1].yields) << which;
+        EXPECT_EQ(uis[0].Messages(), uis[1].Messages()) << which;
+        EXPECT_GT(results[0].DemMaxHeight, results[0].DemMinHeight) << which;
+    }
 }
 
 TEST_F(LoadDemTest, MissingTilesAreReportedOnceAndReadAsSea) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -130,8 +131,41 @@ TEST_F(TerrainTilesTest, MapWindowInsideTheRangeKeepsTheCache) {
     EXPECT_TRUE(tiles.IsLoaded(9, 45));
     EXPECT_TRUE(tiles.CoverWindow({11, 45, 12, 46}));  // panned beyond the range
     EXPECT_EQ(tiles.Range(), (TileRange{9, 43, 14, 48}));
-    EXPECT_FALSE(tiles.IsLoaded(9, 45));
+    EXPECT_TRUE(tiles.IsLoaded(9, 45));  // still inside the new range: kept
+    EXPECT_TRUE(tiles.CoverWindow({15, 45, 15, 45}));
+    EXPECT_EQ(tiles.Range(), (TileRange{13, 43, 17, 47}));
+    EXPECT_FALSE(tiles.IsLoaded(9, 45));  // outside it: dropped
     EXPECT_FLOAT_EQ(TerrainHeight(tiles, 9 * kS + 6, 45 * kS + 6), 11);  // read again
+}
+
+// A tile kept across a window move is the one a fresh cache reads: a file changed, removed or put
+// in place of a missing one since it was read is read again.
+TEST_F(TerrainTilesTest, TilesKeptAcrossWindowsAreTheFilesOfNow) {
+    namespace fs = std::filesystem;
+    TileCache tiles(geo);
+    tiles.CoverWindow({9, 45, 10, 46});
+    for (const auto& [tx, ty] : {std::pair{9, 45}, std::pair{10, 45}, std::pair{9, 46}, std::pair{11, 45}})
+        tiles.Load(tx, ty);
+    ASSERT_EQ(tiles.TakeUnreportedProblems().size(), 1u);  // E011N45: missing so far
+    // Changed in place with the same size (its write time moved on, as the clock's tick may hide
+    // it), removed, and written where there was none.
+    folder.Write("geo/E010N45.dem", test::FlatTileBytes(700));
+    fs::last_write_time(geo + "/E010N45.dem", fs::last_write_time(geo + "/E010N45.dem") + std::chrono::seconds(2));
+    fs::remove(geo + "/E009N46.dem");
+    folder.Write("geo/E011N45.dem", test::FlatTileBytes(321));
+
+    EXPECT_TRUE(tiles.CoverWindow({11, 45, 13, 46}));  // beyond the range, overlapping it
+    EXPECT_EQ(tiles.Range(), (TileRange{9, 43, 15, 48}));
+    EXPECT_TRUE(tiles.IsLoaded(9, 45));                // unchanged: kept
+    EXPECT_FALSE(tiles.IsLoaded(10, 45));
+    EXPECT_FALSE(tiles.IsLoaded(9, 46));
+    EXPECT_FALSE(tiles.IsLoaded(11, 45));
+    TileCache fresh(geo);
+    fresh.CoverWindow({11, 45, 13, 46});
+    for (const auto& [lon, lat] : {std::pair{9.3, 45.7}, std::pair{10.5, 45.5}, std::pair{9.5, 46.5}, std::pair{11.5, 45.5}})
+        EXPECT_EQ(TerrainHeight(tiles, lon * kS, lat * kS), TerrainHeight(fresh, lon * kS, lat * kS)) << lon << " " << lat;
+    EXPECT_EQ(TerrainHeight(tiles, 10.5 * kS, 45.5 * kS), 700);
+    EXPECT_EQ(TerrainHeight(tiles, 11.5 * kS, 45.5 * kS), 321);
 }
 
 TEST_F(TerrainTilesTest, MissingAndShortTilesReadAsSeaAndAreReportedOnce) {

@@ -1,7 +1,8 @@
 // The station-table run through the real project flows on the sample terrain, with stubs only at
 // the interaction seam: three stations of a plants table with an isotropic pattern, a stop asked
 // during the second; no station checked; the window of a station sized by its pattern's gain; the
-// same results on one worker thread as on several.
+// same results on one worker thread as on several, and for neighbouring stations the projects that
+// fresh programs make of each alone.
 
 #include "multiproject/StationTableRun.h"
 
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,14 +192,19 @@ struct RunResults {
     std::string log;
 };
 
-RunResults RunStationTable(int workers, const StationTableRows& lines) {
+// A directional pattern of 3 dB whose back half has the relative field `back`.
+std::string Gain3Pattern(const std::string& back) {
+    std::string pattern = "DIR,3.0,2\r\n";
+    for (int k = 0; k < 72; ++k) pattern += std::to_string(5 * k) + "," + (k < 36 ? "1" : back) + "\r\n";
+    return pattern;
+}
+
+// The run of `lines` in a fresh program folder; `adjust` may change the fixture and the hooks first.
+RunResults RunStationTable(int workers, const StationTableRows& lines,
+                           const std::function<void(Fixture&, MpRunHooks&)>& adjust = {}) {
     namespace fs = std::filesystem;
     Fixture f;
-    f.p.app.Write("antenne/GAIN3.pat", [] {
-        std::string pattern = "DIR,3.0,2\r\n";
-        for (int k = 0; k < 72; ++k) pattern += std::to_string(5 * k) + "," + (k < 36 ? "1" : "0.5") + "\r\n";
-        return pattern;
-    }());
+    f.p.app.Write("antenne/GAIN3.pat", Gain3Pattern("0.5"));
     f.p.flows->workers = workers;
     f.p.mp.MpFineRes = true;
     MpRunContext c = MpRunContextOf(f.p.mp, *f.p.flows, workers);
@@ -204,7 +212,9 @@ RunResults RunStationTable(int workers, const StationTableRows& lines) {
     rows.path = f.p.app.File("plants.csv");
     const std::string table = f.p.app.File("out.csv");
     f.p.ui.files.push_back(table);
-    Agcom(c, rows, {});
+    MpRunHooks hooks;
+    if (adjust) adjust(f, hooks);
+    Agcom(c, rows, hooks);
 
     // The projects and the log name folders of the program folder, which is each run's own.
     const auto sameFolder = [&f](std::string text) {
@@ -264,6 +274,51 @@ TEST_F(StationTableRunFlows, SeveralWorkersLeaveWhatOneWorkerLeaves) {
     EXPECT_EQ(differing, 0u) << "joined cells differ";
     EXPECT_TRUE(several.table == one.table) << "the tables differ";
     EXPECT_EQ(several.log, one.log);
+}
+
+TEST_F(StationTableRunFlows, OverlappingStationsLeaveTheProjectsOfFreshPrograms) {
+    // Neighbouring stations whose windows share terrain tiles, three of them sharing a pattern
+    // file, which is changed (its gain kept, so every window stays) once the first station has
+    // loaded it: each station's project and population copy are those of a fresh program that
+    // runs that station alone on the files as they are when its study starts.
+    const std::vector<std::string> lines = {
+        Plant("ST A", "153300.0", "98.5"),
+        "RADIO;ST B;SITE B;153700.0;381300.0;0;60;BC;104;FM;0;5000;0;1;0;c:\\nebw\\antenne;GAIN3;0;;90;1;40\r\n",
+        "RADIO;ST C;SITE C;154100.0;380900.0;0;60;BC;95.1;FM;0;2000;0;1;0;c:\\nebw\\antenne;GAIN3;0;;180;1;35\r\n",
+        "RADIO;ST D;SITE D;153500.0;381500.0;0;30;BC;92.2;FM;0;800;0;0;0;c:\\nebw\\antenne;GAIN3;0;2;0;0;25\r\n"};
+    const auto rowsOf = [](const std::vector<std::string>& of) {
+        StationTableRows rows;
+        for (const std::string& line : of) {
+            rows.text += line;
+            rows.listed.push_back(true);
+            rows.checked.push_back(true);
+            rows.entries.push_back("RADIO");
+        }
+        return rows;
+    };
+    const auto changed = [](Fixture& f) {
+        namespace fs = std::filesystem;
+        const std::string file = f.p.app.File("antenne/GAIN3.pat");
+        f.p.app.Write("antenne/GAIN3.pat", Gain3Pattern("0.25"));
+        // Written within the clock's tick, the file could keep its write time: moved on by hand.
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    };
+    const RunResults all = RunStationTable(3, rowsOf(lines), [&](Fixture& f, MpRunHooks& h) {
+        h.status = [&f, &changed](const std::string& text) {
+            if (text.rfind("Analysing 1 of", 0) == 0) changed(f);
+        };
+    });
+    ASSERT_EQ(all.files.size(), 2 * lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const RunResults alone = RunStationTable(1, rowsOf({lines[k]}), [&](Fixture& f, MpRunHooks&) {
+            if (k > 0) changed(f);
+        });
+        ASSERT_EQ(alone.files.size(), 2u) << k;
+        for (const auto& [name, bytes] : alone.files) {
+            ASSERT_TRUE(all.files.count(name)) << name;
+            EXPECT_TRUE(all.files.at(name) == bytes) << name << " differs from a fresh program's";
+        }
+    }
 }
 
 }  // namespace

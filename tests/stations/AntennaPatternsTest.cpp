@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -433,6 +434,64 @@ TEST_F(AntennaLoading, ScratchSlotLoadsLikeAnyOther) {
 
 // The patterns shipped in the program folder: each loads without a word, peaks at 1 and has a
 // plausible gain; ISOTROPIC.pat is the isotropic default itself.
+// A run loads the same pattern files again and again through a cache: every load leaves the slot,
+// its tables, AntLoadError and the messages exactly as a load without one, and a file changed
+// since it was kept is read again.
+TEST_F(AntennaLoading, ACachedLoadIsAFreshLoad) {
+    PatternText vertical;
+    vertical.header = "V,11.3,1";
+    vertical.Vertical(4, 6, [](int b, int s) { return Fmt(b / 10.0 + s / 100.0); });
+    app.Write("antenne/VERT.pat", vertical.Text());
+    app.Write("antenne/Flat.PAT", PatternText().At(90, "0.25").Text());
+    app.Write("antenne/BAD.pat", "BAD,1,2\r\n0,x\r\n");
+    struct Case {
+        const char* name;
+        AntennaLoadResult result;
+    } cases[] = {{"VERT", AntennaLoadResult::Loaded},
+                 {"FLAT", AntennaLoadResult::Loaded},  // found under another letter case
+                 {"NONE", AntennaLoadResult::IsotropicFallback},
+                 {"BAD", AntennaLoadResult::Failed}};
+    AntennaPatternCache cache;
+    // Loaded into slot 0 without the cache, then twice into slot 1 with it; both from the same
+    // slot values.
+    const auto listed = [&](int pl, const char* name) {
+        slots.Slot(pl) = StationRecord{};
+        slots.Pattern(pl) = AntennaPattern{};
+        AskForFile(pl, name);
+    };
+    const auto same = [&](const Case& c) {
+        listed(0, c.name);
+        ui.shown.clear();
+        ASSERT_EQ(LoadAntenna(slots, 0, app.Path(), true, ui), c.result) << c.name;
+        const std::string error = slots.AntLoadError;
+        const std::size_t messages = ui.shown.size();
+        for (int time = 0; time < 2; ++time) {
+            listed(1, c.name);
+            ASSERT_EQ(LoadAntenna(slots, 1, app.Path(), true, ui, &cache), c.result) << c.name;
+            EXPECT_EQ(slots.AntLoadError, error) << c.name;
+            EXPECT_EQ(ui.shown.size(), messages * (time + 2)) << c.name;
+            const StationRecord& a = slots.Slot(0);
+            const StationRecord& b = slots.Slot(1);
+            EXPECT_TRUE(static_cast<const TransmitterRecord&>(a) == static_cast<const TransmitterRecord&>(b)) << c.name;
+            EXPECT_EQ(a.TxPatternText, b.TxPatternText) << c.name;
+            EXPECT_EQ(a.TxAntennaName, b.TxAntennaName) << c.name;
+            EXPECT_EQ(a.TxAntennaDir, b.TxAntennaDir) << c.name;
+            EXPECT_EQ(a.TxGainIsDbi, b.TxGainIsDbi) << c.name;
+            EXPECT_TRUE(slots.Pattern(0) == slots.Pattern(1)) << c.name;
+        }
+    };
+    for (const Case& c : cases) same(c);
+    EXPECT_EQ(cache.Size(), 2u);  // the files read and usable
+
+    // Changed in place within the clock's tick would keep its write time: moved on by hand.
+    app.Write("antenne/VERT.pat", PatternText().At(180, "0.5").Text());
+    fs::last_write_time(app.File("antenne/VERT.pat"),
+                        fs::last_write_time(app.File("antenne/VERT.pat")) + std::chrono::seconds(2));
+    same({"VERT", AntennaLoadResult::Loaded});
+    EXPECT_EQ(Horizontal(1).AtDegree(180), 0.25);
+    EXPECT_EQ(slots.Slot(1).TxGainIsDbi, 0);
+}
+
 TEST(ShippedPatterns, EveryFileLoads) {
     const std::string folder = std::string(NEBW_SOURCE_DIR) + "/data/app/antenne";
     std::vector<std::string> names;
