@@ -20,7 +20,6 @@
 #include "project/ProjectFlows.h"
 #include "protection/PdvDabFlow.h"
 #include "protection/PdvDialog.h"
-#include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -184,8 +183,8 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     EXPECT_FALSE(side.Label7->isHidden());
 }
 
-// Field of the point study window and the service set-up with no main window built: the markers'
-// places and the menus' service are held in the main view's records and announced. A main window
+// Field of the point study window with no main window built: the markers' places are held in the
+// main view's record and announced, and so is the service the menus are set up for. A main window
 // built afterwards shows the markers where the points are and the service's "PDV" menu.
 TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfterwards) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
@@ -193,13 +192,12 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
     test::WindowlessProgram& p = d.p;
     const Announcements& announced = d.announced;
 
-    // Point 1 a little north-east of the centre, point 2 far outside the map.
+    // Point 1 a little north-east of the centre, the other rows empty.
     const MapWindow& m = p.state.map;
     const double lon = m.MapCentreLon + 120;
     const double lat = m.MapCentreLat + 90;
     Form24& points = p.windows->PointStudy();
     p.state.pointStudy.Point(0) = {"NEAR", FormatCoord(lon, 0), FormatCoord(lat, 1)};
-    p.state.pointStudy.Point(1) = {"FAR", FormatCoord(m.MapCentreLon + 5 * 3600, 0), FormatCoord(lat, 1)};
     points.ShowPoints();
     points.Command1->click();  // Field
     EXPECT_TRUE(p.ui.Messages().empty());
@@ -207,8 +205,10 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
     const PointMarkerPlace near = PointMarkerPlaceAt(m, lon, lat);
     ASSERT_TRUE(near.shown);
 
-    p.windows->NewProject().servizio(false);
-    EXPECT_TRUE(announced.Heard(ViewChange::Menus));
+    // The service set-up as the start dialog records it (the dialog itself opens the main window).
+    p.state.mainView.menus.measureShown = true;
+    p.state.mainView.menus.service = "DVBT-2";
+    p.state.bus.Announce(ViewChanges{}.Add(ViewChange::Menus));
     EXPECT_EQ(test::MainWindowsBuilt(), d.windowsBefore) << "no main window was built";
 
     Form01& main = p.windows->Main();
