@@ -6,8 +6,11 @@
 #include "core/PixelSurface.h"
 #include "mapview/MainViewCaptions.h"
 #include "mapview/OverlayPanels.h"
+#include "pointstudy/NamedPoints.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace nebw {
 
@@ -18,6 +21,12 @@ struct PictureSize {
     int width = 0;
     int height = 0;
     bool operator==(const PictureSize&) const = default;
+};
+
+// The menus of the main window that the start-up and the service set-up open.
+struct MainViewMenus {
+    bool measureShown = false;           // "Measure", once the program is loaded
+    std::optional<std::string> service;  // the service whose set-up the "PDV" menu shows
 };
 
 // The picture's side for a map nobody shows: MapGridSize cells of MapCellPixels each.
@@ -40,6 +49,9 @@ public:
     MainViewCaptions captions;
     // The COFDM parameters in force as the panels name them.
     CofdmTextsOfNow cofdmTexts;
+    // The named points' markers over the map.
+    PlacedPointMarkers pointMarkers;
+    MainViewMenus menus;
 
 private:
     PixelSurface picture_;

@@ -110,6 +110,25 @@ int LastPointRow(const StudyPointRows& points) {
     return 0;
 }
 
+PointMarkerMapKey PointMarkerMapKeyOf(const MapWindow& map) {
+    return {map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize};
+}
+
+void PlacedPointMarkers::Place(const PointMarkerPlaces& markers, const MapWindow& map) {
+    markers_ = markers;
+    key_ = PointMarkerMapKeyOf(map);
+}
+
+void PlacedPointMarkers::Drop() {
+    markers_ = {};
+    key_.reset();
+}
+
+PointMarkerPlaces PlacedPointMarkers::On(const MapWindow& map) const {
+    if (!key_ || *key_ != PointMarkerMapKeyOf(map)) return {};
+    return markers_;
+}
+
 PointMarkerPlace PointMarkerPlaceAt(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
     const GridPoint g = GeoToPixel(map, lon, lat);
     const double n = map.MapGridSize;

@@ -179,7 +179,7 @@ void SetStationHeightsAboveSea(StationSlots& stations, int last, TileCache& tile
 // save. Each returns what happened and the set of view changes the windows must redraw; a window
 // repaints them, a batch run ignores the ones it has no window for.
 
-enum class ViewChange : std::uint32_t {
+enum class ViewChange : std::uint64_t {
     Stations = 1 << 0,          // slots, side panels, transmitter labels
     MapWindow = 1 << 1,         // the map window moved or resized: zoom caption, elevation map
     Markers = 1 << 2,           // site markers and town names
@@ -223,10 +223,18 @@ enum class ViewChange : std::uint32_t {
     SiteMarkersOff = 1 << 28,
     // The stations file in use changed: the station editor's list read from it again.
     StationList = 1 << 29,
+    // The named points' markers shown where the main view's record placed them
+    // (MainViewModel::pointMarkers), on the map window they were placed on.
+    PointMarkersPlaced = 1ull << 30,
+    // The menus the main view's record opens (MainViewModel::menus): "Measure" and the "PDV" menu
+    // of the service set up.
+    Menus = 1ull << 31,
+    // The town names a printing redraw put over the map taken off (a study is about to paint).
+    TownMarkersOff = 1ull << 32,
 };
 
 struct ViewChanges {
-    std::uint32_t bits = 0;
+    std::uint64_t bits = 0;
     // Legend: the legend to show; without it, the legend of the study on the map (StudyState::legend).
     std::shared_ptr<const StudyLegend> legend;
     std::optional<std::string> populationCaption;   // Population: the caption the count set
@@ -234,7 +242,7 @@ struct ViewChanges {
     std::vector<std::pair<int, std::string>> panelLines;
 
     ViewChanges& Add(ViewChange c) {
-        bits |= static_cast<std::uint32_t>(c);
+        bits |= static_cast<std::uint64_t>(c);
         return *this;
     }
     ViewChanges& Add(const ViewChanges& other) {
@@ -248,7 +256,7 @@ struct ViewChanges {
         panelLines.emplace_back(k, std::move(text));
         return *this;
     }
-    bool Has(ViewChange c) const { return (bits & static_cast<std::uint32_t>(c)) != 0; }
+    bool Has(ViewChange c) const { return (bits & static_cast<std::uint64_t>(c)) != 0; }
     bool Empty() const { return bits == 0 && panelLines.empty(); }
 };
 

@@ -147,6 +147,43 @@ TEST(NamedPoints, MarkersOnlyStrictlyInsideTheMap) {
     EXPECT_FALSE(PointMarkerPlaceAt(m, 15.05 * kS, 38.3 * kS).shown); // north of the map
 }
 
+// Placed markers are shown on the map window they were placed on, and on no other one.
+TEST(PlacedPointMarkers, ShownOnlyOnTheMapWindowTheyWerePlacedOn) {
+    MapWindow placedOn;
+    placedOn.MapCentreLon = 55 * kS;
+    placedOn.MapCentreLat = 137 * kS;
+    placedOn.MapScale = 200000;
+    placedOn.MapGridSize = 200;
+    PointMarkerPlaces markers{};
+    markers[0] = {true, 12.5, 80.25};
+    markers[7] = {true, 150, 3};
+    markers[8] = {false, 0, 0};
+
+    struct Case {
+        const char* what;
+        void (*change)(MapWindow&);
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the same window", [](MapWindow&) {}, true},
+        {"its derived fields only", [](MapWindow& m) { m.UiHoverTown = 3; }, true},
+        {"moved east", [](MapWindow& m) { m.MapCentreLon += 1; }, false},
+        {"moved north", [](MapWindow& m) { m.MapCentreLat -= 1; }, false},
+        {"another scale", [](MapWindow& m) { m.MapScale = 500000; }, false},
+        {"another grid", [](MapWindow& m) { m.MapGridSize = 400; }, false},
+    };
+    for (const Case& c : cases) {
+        PlacedPointMarkers placed;
+        EXPECT_EQ(placed.On(placedOn), PointMarkerPlaces{}) << "none before a table placed them";
+        placed.Place(markers, placedOn);
+        MapWindow now = placedOn;
+        c.change(now);
+        EXPECT_EQ(placed.On(now), c.shown ? markers : PointMarkerPlaces{}) << c.what;
+        placed.Drop();
+        EXPECT_EQ(placed.On(placedOn), PointMarkerPlaces{}) << c.what << ": dropped";
+    }
+}
+
 TEST_F(NamedPointsTest, FieldFillsTheTickedSlotsOfTheUsableRowsAndPlacesTheirMarkers) {
     PointStudyState study;
     study.Point(0) = {"Inside", Lon(15.1), Lat(38.118)};       // 2 km north of the stations

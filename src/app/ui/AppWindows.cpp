@@ -587,6 +587,8 @@ std::optional<ProjectFlowState> AppWindows::ProjectFlows() { return FlowsOn(ui);
 
 std::optional<ProjectFlowState> AppWindows::ProjectFlowsOnStrip() { return FlowsOn(*mainStrip_); }
 
+UserInteraction& AppWindows::MapSeam() { return form01_ ? form01_->MapInteraction() : ui; }
+
 std::optional<ProjectFlowState> AppWindows::FlowsOn(UserInteraction& seam) {
     if (!state.terrain.tiles) return std::nullopt;
     // The model's picture: shown by the main window when there is one, a run needs none.
@@ -607,12 +609,9 @@ void AppWindows::SetForm1Dimension() { Main().SetForm1Dimension(); }
 void AppWindows::OpenExistingProject() { Main().OpenExistingProject(); }
 void AppWindows::ResetMarkersForNewProgram() { Main().Canvas().ResetMarkersForNewProgram(); }
 void AppWindows::ResetCaptionsForNewProgram() { Main().ResetCaptionsForNewProgram(); }
-void AppWindows::ShowMeasureMenu() { Main().Bar().ShowMeasureMenu(); }
-void AppWindows::ShowServiceMenus(const ServiceSetup& setup) { Main().Bar().ShowServiceMenus(setup); }
 void AppWindows::FillTxCard(int slot) {
     TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
 }
-void AppWindows::ShowPointMarkers(const PointMarkerPlaces& places) { Main().Canvas().ShowPointMarkers(places); }
 
 CommandRunner AppWindows::Runner() {
     return [this](UserCommand command, const std::string& name, const std::function<void()>& work) {

@@ -9,7 +9,6 @@
 #include "stations/SiteManager.h"
 #include "stations/SiteFile.h"
 
-#include "pointstudy/NamedPoints.h"
 
 #include <QPointer>
 
@@ -60,7 +59,6 @@ class PrintA4;
 struct PrinterChoice;
 struct ProjectFlowState;
 struct ViewChanges;
-struct ServiceSetup;
 enum class OwnCurvesLoad;
 
 // One window of the shell as a listing of every window names it: its object name, and how it is
@@ -151,11 +149,13 @@ public:
     // The same with their status, progress and yields shown on the main window's status strip and
     // map picture while that window is there (a check the user watches).
     std::optional<ProjectFlowState> ProjectFlowsOnStrip();
+    // The seam a study on the main map runs on: the main window's status, progress, legend and
+    // stop button while that window is there, the program's own otherwise.
+    UserInteraction& MapSeam();
     // ---- The main window, for the other windows ----
     // What another window changes of what the main window shows is a model change announced on
     // the change bus (AppState::bus), which the main window shows when it hears of it or finds
-    // when it is built. Left below: the start-up loader's steps on the window itself and the named
-    // points' markers.
+    // when it is built. Left below: the start-up loader's steps on the window itself.
     QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
     bool LoadAntenna(int slot);
     OwnCurvesLoad LoadCurves();
@@ -164,11 +164,8 @@ public:
     // The start-up loader's resets of the main window (markers, captions).
     void ResetMarkersForNewProgram();
     void ResetCaptionsForNewProgram();
-    void ShowMeasureMenu();
-    void ShowServiceMenus(const ServiceSetup& setup);
     // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot);
-    void ShowPointMarkers(const PointMarkerPlaces& places);
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
     void ShowAntennaPattern(int slot);

@@ -3,8 +3,6 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
-#include "mapview/ui/CommandBar.h"
-#include "mapview/ui/MainWindow.h"
 #include "project/ProjectFlows.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -39,19 +37,14 @@ SettingsLoadResult LoadINI(AppWindows& windows) {
     // file's text until the box's list is filled.
     state.project.PrjService = !state.newProject.Service.empty() ? state.newProject.Service : settings.Service;
 
-    Form01& main = windows.Main();
+    // The toolbar shows the colour mode read; the File menu the recent projects whose file exists.
     state.mapView.UiSyncing = true;
-    main.Bar().MarkColourButtons(settings.MapDtmAuto);
-    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar));
+    state.bus.Announce(ViewChanges{}.Add(ViewChange::Toolbar).Add(ViewChange::RecentList));
     state.mapView.UiSyncing = false;
 
     if (result.LinkBlockRead) {
         Form04& link = windows.RadioLink();
         link.ShowLinkParameters(settings.Link);  // the site lists' texts with it
-    }
-    for (int i = 1; i <= kRecentProjectCount; ++i) {
-        if (!result.RecentMenuShown[static_cast<std::size_t>(i)]) continue;
-        main.Bar().ShowRecentEntry(i, settings.PrjRecentFiles[static_cast<std::size_t>(i)]);
     }
     return result;
 }

@@ -810,18 +810,14 @@ void CommandBar::ShowRoadsOff() {
     StyleLayerLabel(Shown().layerLabels[4], false);
 }
 
-void CommandBar::ShowMeasureMenu() { misure->setVisible(true); }
-
-void CommandBar::ShowServiceMenus(const ServiceSetup& setup) {
+void CommandBar::ShowMenus() {
+    const MainViewMenus& menus = state_.mainView.menus;
+    if (menus.measureShown) misure->setVisible(true);
+    if (!menus.service) return;  // no service set up yet: the menus as built
+    const ServiceSetup setup = ServiceSetupFor(*menus.service);
     mpdvmenu->menuAction()->setVisible(setup.mpdvmenuVisible);
     if (setup.mpdvVisible) mpdv->setVisible(*setup.mpdvVisible);
     mpdvbandi->setVisible(setup.mpdvbandiVisible);
-}
-
-void CommandBar::ShowRecentEntry(int index, const std::string& path) {
-    QAction* entry = oldfile[index];
-    entry->setText(QString::fromStdString(path));
-    entry->setVisible(true);
 }
 
 void CommandBar::ProjectToolbarEnabled(bool enabled) {

@@ -81,12 +81,9 @@ public:
     void StyleLayerLabel(QWidget* label, bool on);
     // The toolbar shown usable or not while a project is read or written.
     void ProjectToolbarEnabled(bool enabled);
-    // The "PDV" menu and its commands for the service.
-    void ShowServiceMenus(const ServiceSetup& setup);
-    // The menu entry "Measure", shown once the program is loaded.
-    void ShowMeasureMenu();
-    // Recent-project entry `index` (1..4) shown with its path.
-    void ShowRecentEntry(int index, const std::string& path);
+    // The menus as the main view's record opens them (MainViewMenus): "Measure" once the program
+    // is loaded, the "PDV" menu and its commands for the service set up.
+    void ShowMenus();
     // The recent-project entries from the list: each entry whose file exists shown with its path;
     // the others keep their state. Wires the entries to the frame's oldfile_Click.
     void ShowRecentProjects();

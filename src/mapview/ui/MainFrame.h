@@ -5,6 +5,7 @@
 
 #include "app/ui/CommandScope.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
@@ -42,6 +43,8 @@ public:
     virtual void LoadDEM() = 0;
     virtual void ShowMap() = 0;
     virtual void RefreshView() = 0;
+    // The map picture as it is shown, for a printed page.
+    virtual QImage MapImage() = 0;
     // The joined map painted again from the multi-project state and announced.
     virtual void ShowJoinedMap() = 0;
     virtual void DropProtectionResult() = 0;

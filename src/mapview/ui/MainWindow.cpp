@@ -58,6 +58,11 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     setFont(font);
     BuildFrame();
     bar_->BuildMenus();
+    // What was announced before this window was built shows as the records hold it.
+    bar_->ShowMenus();
+    bar_->MarkColourButtons(state_.settings.MapDtmAuto);
+    bar_->ShowRecentProjects();
+    ShowPointMarkersOfNow();
     changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
     // Keys reach this window first, whatever control has the focus (Esc stops a study).
     qApp->installEventFilter(this);
@@ -351,6 +356,10 @@ void Form01::ShowOtherChanges(const ViewChanges& changes) {
         canvas_->HidePointMarkers();
         canvas_->RestoreMapCursor();
     }
+    if (changes.Has(ViewChange::PointMarkersPlaced)) ShowPointMarkersOfNow();
+    if (changes.Has(ViewChange::Menus)) bar_->ShowMenus();
 }
+
+void Form01::ShowPointMarkersOfNow() { canvas_->ShowPointMarkers(state_.mainView.pointMarkers.On(state_.map)); }
 
 }  // namespace nebw

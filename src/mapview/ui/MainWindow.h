@@ -111,6 +111,8 @@ public:
     void Refresh(const ViewChanges& changes);
     // The part of a change that other windows announce (panel lines, markers), after the rest.
     void ShowOtherChanges(const ViewChanges& changes);
+    // The named points' markers the main view's record placed on the map window of now.
+    void ShowPointMarkersOfNow();
     // The map picture the studies and the joined map are painted into, and its width in pixels.
     PixelSurface& MapSurface();
     int MapPictureWidth() const;
@@ -120,7 +122,7 @@ public:
     void HidePanelsForJoinedMap();
     void PrintProject() override;
     // The map picture's pixels as they are now, a copy of its own.
-    QImage MapImage();
+    QImage MapImage() override;
     bool FillForm11(int im) override;
     bool ConvertiImmagine(const std::string& FileNameImg);
     // The start-up loader's resets once the options are read: the population caption empty, the

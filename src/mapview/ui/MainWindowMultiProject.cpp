@@ -33,13 +33,17 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::Notes)) side_->ShowNotes(state_.project.PrjNotes);
     if (changes.Has(ViewChange::RecentList)) bar_->ShowRecentProjects();
     if (changes.Has(ViewChange::MapCleared)) canvas_->ClearMap();
+    if (changes.Has(ViewChange::TownMarkersOff)) RemoveTownMarkers();
     if (changes.Has(ViewChange::SiteElevation)) {
         const StationRecord& site = state_.stations.Slot(0);
         side_->ShowPanelValue(4, ElevationCaption(site.TxHeightAsl - site.TxHeightAgl));
     }
     if (changes.Has(ViewChange::MapWindow) || changes.Has(ViewChange::ZoomCaption))
         side_->ShowZoomCaption(state_.map.MapScale);
-    if (changes.Has(ViewChange::Toolbar)) bar_->ToolBarCk();
+    if (changes.Has(ViewChange::Toolbar)) {
+        bar_->ToolBarCk();
+        bar_->MarkColourButtons(state_.settings.MapDtmAuto);
+    }
     if (changes.Has(ViewChange::ElevationMap)) {
         if (!state_.mapView.MapDemLoaded) LoadDEM();
         ShowMap();

@@ -272,6 +272,7 @@ void MapCanvas::RemoveTownMarkers() {
 void MapCanvas::HidePointMarkers() {
     for (QLabel* marker : pmpix) marker->hide();
     state_.mapView.markers.points = {};
+    state_.mainView.pointMarkers.Drop();  // a main window built later shows none either
 }
 
 void MapCanvas::ShowPointMarkers(const PointMarkerPlaces& places) {

@@ -261,7 +261,8 @@ void Form24::RunTable(bool field) {
             if (!table) return;
             ApplyNamedPointsTable(state_.pointStudy, *table);
             ShowPoints();
-            windows_.ShowPointMarkers(table->markers);
+            state_.mainView.pointMarkers.Place(table->markers, state_.map);
+            state_.bus.Announce(ViewChanges{}.Add(ViewChange::PointMarkersPlaced));
             TellMissingTiles({}, *state_.terrain.tiles, ui_);
         });
     });

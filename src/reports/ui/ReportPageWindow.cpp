@@ -6,8 +6,9 @@
 #include "core/ui/NotesBox.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
+#include "project/ProjectFlows.h"
 #include "mapview/CoveredPopulation.h"
-#include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MainFrame.h"
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
@@ -96,7 +97,7 @@ private:
 
 }  // namespace
 
-PrintA4::PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* parent)
+PrintA4::PrintA4(AppState& state, UserInteraction& ui, MainFrame& main, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), ui_(ui), main_(main) {
     setObjectName("PrintA4");
     setWindowTitle("Print Preview");
@@ -599,7 +600,7 @@ bool PrintA4::FillStationTablePage() {
 
 void PrintA4::Cleanup() {
     state_.mapView.MapPrinting = false;
-    main_.RemoveTownMarkers();
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::TownMarkersOff));
     form19_.reset();
     hide();
     ui_.EndPrintCommand();
@@ -607,7 +608,7 @@ void PrintA4::Cleanup() {
 }
 
 void PrintA4::ShowPreview() {
-    QScreen* screen = main_.screen() ? main_.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = main_.Window().screen() ? main_.Window().screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), page_->size());
     show();
     // The title bar and borders are the window system's, known once the window is shown.
@@ -642,7 +643,7 @@ void PrintA4::Print1stPage() {
         ui_.Yield();
         ComposeReportPage(area->widthTwips, area->heightTwips);
         state_.mapView.MapPrinting = false;
-        main_.RemoveTownMarkers();
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::TownMarkersOff));
         main_.ShowStatusText("");
         ui_.Yield();
 

@@ -22,7 +22,7 @@ class QScrollArea;
 namespace nebw {
 
 struct AppState;
-class Form01;
+class MainFrame;
 class Form19;
 class MapLine;
 class NotesBox;
@@ -31,7 +31,7 @@ class UserInteraction;
 class PrintA4 : public QWidget {
     Q_OBJECT
 public:
-    PrintA4(AppState& state, UserInteraction& ui, Form01& main, QWidget* parent = nullptr);
+    PrintA4(AppState& state, UserInteraction& ui, MainFrame& main, QWidget* parent = nullptr);
     ~PrintA4() override;
 
     // The whole command after the main window's preparation: printer choice, printing-mode map
@@ -89,7 +89,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    Form01& main_;
+    MainFrame& main_;
     ReportPageLayout layout_;
     std::unique_ptr<Form19> form19_;
     QScrollArea* scroll_ = nullptr;

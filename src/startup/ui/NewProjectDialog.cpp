@@ -370,7 +370,8 @@ void Form03::Form_Activate() {
         Combo4->setCurrentIndex(-1);
     }
     TakeBoxes();  // the lists were refilled without signals
-    windows_.ShowMeasureMenu();
+    state_.mainView.menus.measureShown = true;
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::Menus));
     std::string last;
     try {
         last = ReadIniLine9(state_.program.AppPath);
@@ -643,7 +644,8 @@ void Form03::ShowServiceSetup() {
     if (setup.ccanVisible) cofdm.ShowChannelBox(*setup.ccanVisible);
     cofdm.SetPrjService(state_.project.PrjService);  // refills its lists from the service's table
     if (setup.Command43Visible) windows_.OptionSettings().ShowSfnButton(*setup.Command43Visible);
-    windows_.ShowServiceMenus(setup);
+    state_.mainView.menus.service = state_.project.PrjService;
+    state_.bus.Announce(ViewChanges{}.Add(ViewChange::Menus));
 }
 
 void Form03::servizio(bool CalFq) {

@@ -5,7 +5,6 @@
 #include "core/Interaction.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "project/ProjectFlows.h"
@@ -430,7 +429,6 @@ void Form20::txCol_Click(int i) {
 void Form20::Image6_Click() {
     // A protection-point result leaves the map.
     state_.bus.Announce(DropProtectionResult(state_.protection));
-    Form01* main = windows_ ? &windows_->Main() : nullptr;
     chkf7();
     const RunStudyPlan plan = PlanRunStudy(state_.studies.columns, state_.studies.options, state_.stations,
                                            state_.stations.TxLast, state_.project.PrjService);
@@ -439,14 +437,18 @@ void Form20::Image6_Click() {
         return;
     }
     hide();
-    if (main) main->RemoveTownMarkers();
-    if (main) {
+    if (windows_) {
+        // The map made ready: printed town names off, the terrain loaded and the elevation map
+        // painted when none is shown.
         if (!state_.mapView.MapDemLoaded)
             if (std::optional<ProjectFlowState> flows = windows_->ProjectFlows()) nebw::LoadDEM(*flows);
-        if (!state_.mapView.MapShown) main->ShowMap();
+        ViewChanges ready;
+        ready.Add(ViewChange::TownMarkersOff);
+        if (!state_.mapView.MapShown) ready.Add(ViewChange::ElevationMap);
+        state_.bus.Announce(ready);
     }
     // The study flow itself, its progress and stop button on the main window's seam.
-    RunStudyOnMap(state_, main ? main->MapInteraction() : ui_, AreaStudyOf(plan.study));
+    RunStudyOnMap(state_, windows_ ? windows_->MapSeam() : ui_, AreaStudyOf(plan.study));
     if (plan.SetPreviousValueAfter) SetPreviousValue();
 }
 

@@ -4,6 +4,7 @@
 // change bus. A main window built afterwards shows those records: its side column and toolbar
 // are compared with them, and its overlay refresh draws the check's markers.
 
+#include "core/Coordinates.h"
 #include "core/PixelSurface.h"
 #include "core/ui/NotesBox.h"
 #include "mapview/MainViewCaptions.h"
@@ -13,6 +14,8 @@
 #include "mapview/ui/SideColumn.h"
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/ui/MultiProjectWindow.h"
+#include "pointstudy/NamedPoints.h"
+#include "pointstudy/ui/NamedPointsWindow.h"
 #include "project/GoToMapFlow.h"
 #include "project/ProjectFlows.h"
 #include "protection/PdvDabFlow.h"
@@ -22,7 +25,9 @@
 #include "support/Screenshot.h"
 #include "support/WindowlessProgram.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -50,13 +55,13 @@ std::string SampleFolderWithPdvLists(const test::TempFolder& app) {
 
 // The bits of every announcement on the bus, in order.
 struct Announcements {
-    std::vector<std::uint32_t> bits;
+    std::vector<std::uint64_t> bits;
     ChangeBus::Subscription heard;
     explicit Announcements(ChangeBus& bus)
         : heard(bus.Subscribe(this, [this](const ViewChanges& c) { bits.push_back(c.bits); })) {}
     bool Heard(ViewChange bit) const {
-        for (const std::uint32_t b : bits)
-            if (b & static_cast<std::uint32_t>(bit)) return true;
+        for (const std::uint64_t b : bits)
+            if (b & static_cast<std::uint64_t>(bit)) return true;
         return false;
     }
 };
@@ -68,22 +73,35 @@ std::map<std::int32_t, int> Colours(const PixelSurface& p) {
     return n;
 }
 
+// The sample program with no window opened and a project of the service on DINNAMMARE, as "Go to
+// Map" sets it up, its transmitter ticked for studies.
+struct ProjectOnDinnammare {
+    int windowsBefore = test::MainWindowsBuilt();
+    test::TempFolder app;
+    test::WindowlessProgram p{SampleFolderWithPdvLists(app)};
+    Announcements announced{p.state.bus};
+    ProjectFlowState flows = p.Flows();
+
+    explicit ProjectOnDinnammare(const char* service) {
+        bool MpActive = false;
+        const GoToMapOutcome map =
+            GoToMapFlow(flows, MpActive, {"Stretto", "DINNAMMARE", "0152742", "0380930", "200", service});
+        EXPECT_EQ(map.error, ProjectFlowError::None) << map.message;
+        p.state.studies.columns.txEnable[0] = true;
+    }
+};
+
 TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
-    const int windowsBefore = test::MainWindowsBuilt();
-    test::TempFolder app;
-    test::WindowlessProgram p(SampleFolderWithPdvLists(app));
-    Announcements announced(p.state.bus);
-
-    // A DAB project on DINNAMMARE, as "Go to Map" sets it up, its transmitter on block 12A.
-    ProjectFlowState flows = p.Flows();
-    bool MpActive = false;
-    const GoToMapOutcome map = GoToMapFlow(flows, MpActive, {"Stretto", "DINNAMMARE", "0152742", "0380930", "200", "DAB VHF"});
-    ASSERT_EQ(map.error, ProjectFlowError::None) << map.message;
+    // A DAB project, its transmitter on block 12A.
+    ProjectOnDinnammare d("DAB VHF");
+    const int windowsBefore = d.windowsBefore;
+    test::WindowlessProgram& p = d.p;
+    Announcements& announced = d.announced;
+    ProjectFlowState& flows = d.flows;
     StationRecord& tx = p.state.stations.Slot(0);
     tx.TxChannel = "12A";
     tx.TxFreqMHz = 223.936;
-    p.state.studies.columns.txEnable[0] = true;
     LoadDEM(flows);
     const PropagationSettings settingsBefore = p.state.options.propagation;
 
@@ -97,9 +115,9 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     EXPECT_TRUE(p.state.protection.PdvShown);
     EXPECT_FALSE(p.state.protection.PdvMarkers.empty());
     ASSERT_EQ(announced.bits.size(), 2u) << "the start and the end";
-    EXPECT_TRUE(announced.bits[0] & static_cast<std::uint32_t>(ViewChange::ProtectionResult));
-    EXPECT_TRUE(announced.bits[1] & static_cast<std::uint32_t>(ViewChange::Overlays));
-    for (const std::uint32_t bits : announced.bits) EXPECT_TRUE(bits & static_cast<std::uint32_t>(ViewChange::ProtectionCheck));
+    EXPECT_TRUE(announced.bits[0] & static_cast<std::uint64_t>(ViewChange::ProtectionResult));
+    EXPECT_TRUE(announced.bits[1] & static_cast<std::uint64_t>(ViewChange::Overlays));
+    for (const std::uint64_t bits : announced.bits) EXPECT_TRUE(bits & static_cast<std::uint64_t>(ViewChange::ProtectionCheck));
     const PdvPanel* panel = p.state.protection.PanelOfNow();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->model, std::optional<std::string>("AUTO"));
@@ -163,6 +181,57 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     EXPECT_EQ(p.state.protection.PanelOfNow(), nullptr);
     EXPECT_TRUE(side.picPdv->isHidden());
     EXPECT_FALSE(side.Label7->isHidden());
+}
+
+// Field of the point study window with no main window built: the markers' places are held in the
+// main view's record and announced, and so is the service the menus are set up for. A main window
+// built afterwards shows the markers where the points are and the service's "PDV" menu.
+TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfterwards) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    ProjectOnDinnammare d("DVBT-2");
+    test::WindowlessProgram& p = d.p;
+    const Announcements& announced = d.announced;
+
+    // Point 1 a little north-east of the centre, the other rows empty.
+    const MapWindow& m = p.state.map;
+    const double lon = m.MapCentreLon + 120;
+    const double lat = m.MapCentreLat + 90;
+    Form24& points = p.windows->PointStudy();
+    p.state.pointStudy.Point(0) = {"NEAR", FormatCoord(lon, 0), FormatCoord(lat, 1)};
+    points.ShowPoints();
+    points.Command1->click();  // Field
+    EXPECT_TRUE(p.ui.Messages().empty());
+    EXPECT_TRUE(announced.Heard(ViewChange::PointMarkersPlaced));
+    const PointMarkerPlace near = PointMarkerPlaceAt(m, lon, lat);
+    ASSERT_TRUE(near.shown);
+
+    // The service set-up as the start dialog records it (the dialog itself opens the main window).
+    p.state.mainView.menus.measureShown = true;
+    p.state.mainView.menus.service = "DVBT-2";
+    p.state.bus.Announce(ViewChanges{}.Add(ViewChange::Menus));
+    EXPECT_EQ(test::MainWindowsBuilt(), d.windowsBefore) << "no main window was built";
+
+    Form01& main = p.windows->Main();
+    main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
+    main.show();
+    QApplication::processEvents();
+    MapCanvas& canvas = main.Canvas();
+    const double c = p.state.mapView.MapCellPixels;
+    ASSERT_TRUE(canvas.pmpix[0]->isVisible());
+    EXPECT_EQ(canvas.pmpix[0]->text(), "1");
+    const QPoint centre = canvas.pmpix[0]->geometry().center();
+    EXPECT_LE(std::abs(centre.x() - c * near.x), 2.0);
+    EXPECT_LE(std::abs(centre.y() - c * near.r), 2.0);
+    for (int k = 1; k < kStudyPointCount; ++k) EXPECT_FALSE(canvas.pmpix[k]->isVisible()) << k;
+    EXPECT_EQ(p.state.mapView.markers.points[0], (MapPointMarker{true, near.x, near.r}));
+    EXPECT_TRUE(main.Bar().Entry("mpdvmenu")->isVisible());
+    EXPECT_TRUE(main.Bar().Entry("mpdvbandi")->isVisible());
+    test::Screenshot(&main, "windowless-records-markers-and-menus");
+
+    // Hidden as a moved map hides them: the record goes with them.
+    p.state.bus.Announce(ViewChanges{}.Add(ViewChange::PointMarkers));
+    EXPECT_FALSE(canvas.pmpix[0]->isVisible());
+    EXPECT_EQ(p.state.mainView.pointMarkers.On(m), PointMarkerPlaces{});
 }
 
 }  // namespace
