@@ -6,7 +6,7 @@
 #include "core/PixelSurface.h"
 #include "mapview/MainViewCaptions.h"
 #include "mapview/OverlayPanels.h"
-#include "pointstudy/NamedPoints.h"
+#include "mapview/PointMarkers.h"
 
 #include <functional>
 #include <optional>

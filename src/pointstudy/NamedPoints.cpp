@@ -110,33 +110,6 @@ int LastPointRow(const StudyPointRows& points) {
     return 0;
 }
 
-PointMarkerMapKey PointMarkerMapKeyOf(const MapWindow& map) {
-    return {map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize};
-}
-
-void PlacedPointMarkers::Place(const PointMarkerPlaces& markers, const MapWindow& map) {
-    markers_ = markers;
-    key_ = PointMarkerMapKeyOf(map);
-}
-
-void PlacedPointMarkers::Drop() {
-    markers_ = {};
-    key_.reset();
-}
-
-PointMarkerPlaces PlacedPointMarkers::On(const MapWindow& map) const {
-    if (!key_ || *key_ != PointMarkerMapKeyOf(map)) return {};
-    return markers_;
-}
-
-PointMarkerPlace PointMarkerPlaceAt(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat) {
-    const GridPoint g = GeoToPixel(map, lon, lat);
-    const double n = map.MapGridSize;
-    const double r = n - g.y;
-    if (!(g.x > 0 && g.x < n && r > 0 && r < n)) return {};
-    return {true, g.x, r};
-}
-
 std::string FieldCellText(float level) { return FormatSingle(level, "#0.0"); }
 
 std::string DelayCellText(float delayUs) {

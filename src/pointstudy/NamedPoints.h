@@ -10,6 +10,7 @@
 
 #include "core/Coordinates.h"
 #include "core/FieldStrength.h"
+#include "mapview/PointMarkers.h"
 #include "pointstudy/PointStudyState.h"
 
 #include <array>
@@ -18,6 +19,8 @@
 #include <string>
 
 namespace nebw {
+
+static_assert(kPointMarkerCount == kStudyPointCount, "a marker for every point of the list");
 
 class UserInteraction;
 struct MapWindow;
@@ -38,41 +41,6 @@ std::optional<std::string> UnreadablePointRefusal(const PointStudyState& study);
 // The number of rows that the point list file and the exports take: the index (1..20) of the last
 // row whose longitude or latitude text is not empty; 0 when none has one.
 int LastPointRow(const StudyPointRows& points);
-
-// Where marker k stands: its centre in map cells from the west and from the top edge.
-struct PointMarkerPlace {
-    bool shown = false;
-    double x = 0;
-    double r = 0;
-    bool operator==(const PointMarkerPlace&) const = default;
-};
-using PointMarkerPlaces = std::array<PointMarkerPlace, kStudyPointCount>;
-// The marker of a point: shown only strictly inside the map (0 < x < N and 0 < r < N).
-PointMarkerPlace PointMarkerPlaceAt(const MapWindow& map, ArcSecondCoordinate lon, ArcSecondCoordinate lat);
-
-// The map window marker places are computed on: its centre, scale and grid.
-struct PointMarkerMapKey {
-    ArcSecondCoordinate MapCentreLon = 0;
-    ArcSecondCoordinate MapCentreLat = 0;
-    double MapScale = 0;
-    int MapGridSize = 0;
-    bool operator==(const PointMarkerMapKey&) const = default;
-};
-PointMarkerMapKey PointMarkerMapKeyOf(const MapWindow& map);
-
-// The markers the last Field or Delay placed, held with the map window they were placed on, so
-// that a main window built later shows them, and a map moved since shows none.
-class PlacedPointMarkers {
-public:
-    void Place(const PointMarkerPlaces& markers, const MapWindow& map);
-    void Drop();
-    // The markers to show on `map`: those placed on it; none on another window or once dropped.
-    PointMarkerPlaces On(const MapWindow& map) const;
-
-private:
-    PointMarkerPlaces markers_{};
-    std::optional<PointMarkerMapKey> key_;
-};
 
 // What Field and Delay read besides the rows.
 struct NamedPointsInputs {
