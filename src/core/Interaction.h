@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nebw {
@@ -146,6 +147,40 @@ protected:
 
 private:
     int yieldDepth_ = 0;
+};
+
+// A progress begun and not ended yet, handed on to whoever finishes the work it shows (a study's
+// overlay refresh and population count, which its stop control still stops); it ends when
+// dropped, on every way out.
+class OpenProgress {
+public:
+    OpenProgress() = default;
+    explicit OpenProgress(UserInteraction& ui) : ui_(&ui) {}
+    OpenProgress(OpenProgress&& other) noexcept : ui_(std::exchange(other.ui_, nullptr)) {}
+    OpenProgress& operator=(OpenProgress&& other) noexcept {
+        if (this != &other) {
+            End();
+            ui_ = std::exchange(other.ui_, nullptr);
+        }
+        return *this;
+    }
+    OpenProgress(const OpenProgress&) = delete;
+    OpenProgress& operator=(const OpenProgress&) = delete;
+    ~OpenProgress() { End(); }
+
+    bool IsOpen() const { return ui_ != nullptr; }
+    void End() noexcept {
+        if (UserInteraction* ui = std::exchange(ui_, nullptr)) {
+            try {
+                ui->EndProgress();
+            } catch (...) {
+                // Dropped on a way out: the progress is gone either way.
+            }
+        }
+    }
+
+private:
+    UserInteraction* ui_ = nullptr;
 };
 
 }  // namespace nebw

@@ -640,6 +640,7 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
     // The inputs cannot change while the study runs: the commands that change them are refused.
     StudyInputsKey inputs = StudyInputsKeyNow(s);
     const bool complete = study(run);
+    OpenProgress progress = run.outcome.progressOpen ? OpenProgress(s.ui) : OpenProgress();
     // The study read the terrain of its window: the tiles of it that are missing were read as 0 m.
     if (complete)
         studies.StudyImage.Painted(PaintedKey{view.MapContentKind, std::move(inputs), {}, {}},
@@ -650,6 +651,7 @@ StudyFlowOutcome RunAreaStudyFlow(ProjectFlowState& s, bool (*study)(StudyRun&),
         if (shown.overlaysDrawn) {
             // The caller's overlay refresh counts, and puts the status line back after it.
             outcome.changes.Add(*calcPop ? ViewChange::OverlaysCounted : ViewChange::Overlays);
+            outcome.progress = std::move(progress);
         } else {
             outcome.population = CountServedPopulationFlow(s, *calcPop);
             outcome.changes.Add(outcome.population->changes);

@@ -5,6 +5,7 @@
 // them the same way through the interaction seam. Outcomes say what happened; the caller decides
 // what to show.
 
+#include "core/Interaction.h"
 #include "mapview/CoveredPopulation.h"
 #include "project/ProjectIO.h"
 #include "studies/PaintedMap.h"
@@ -388,6 +389,9 @@ struct StudyFlowOutcome {
     // What the study left: its legend set (the Legend change), the overlay refresh it asks for
     // (Overlays or OverlaysCounted when the caller draws them) and the picture (StudyMap).
     ViewChanges changes;
+    // The study's progress and stop control, left open while the caller draws the overlays (its
+    // count obeys the stop); they end when the outcome goes.
+    OpenProgress progress;
 };
 
 // How a study is shown: whether the map is being printed, and whether the caller draws the

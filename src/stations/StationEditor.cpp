@@ -701,8 +701,7 @@ std::optional<std::string> StationEditor::NormalisePositions() {
 
 void StationEditor::Image2_Click() {
     NormalisePositions();
-    ctx_.PdvMarkers.clear();
-    ctx_.PdvShown = false;
+    ctx_.protection.Drop();
     Call(hooks_.ProtectionResultHidden, "Store parameters");
     StationSlots& stations = ctx_.stations;
     stations.TxCurrent = static_cast<std::int16_t>(ShownSlot());

@@ -172,8 +172,7 @@ struct StationEditorContext {
     bool& MapDemLoaded;              // the terrain of the map window is loaded
     const MapWindow& map;
     std::int32_t& DemMaxHeight;      // top of the elevation colour scale
-    std::vector<PdvMarker>& PdvMarkers;  // the protection-point result on the map ...
-    bool& PdvShown;                      // ... and whether it is shown
+    ProtectionState& protection;     // the protection-point result on the map, dropped by a store
     Settings& settings;              // the new-project dialog's site fields live here
     const std::string& AppPath;
     const std::string& PrjService;

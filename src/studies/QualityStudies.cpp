@@ -405,7 +405,8 @@ void FinishPairStudy(StudyRun& run, PairKind kind, Frame& frame, bool complete) 
             break;
         }
     }
-    EndSteps(run, true);
+    // The FM quality studies take their progress down before the overlay refresh.
+    EndSteps(run, true, kind == PairKind::FmQuality || kind == PairKind::FmIsofrequency);
 }
 
 bool RunPairStudy(StudyRun& run, PairKind kind) {

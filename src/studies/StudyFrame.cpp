@@ -141,9 +141,10 @@ RunningGuard::~RunningGuard() {
     if (!armed_) return;
     try {
         if (restore_) restore_();
-        // The progress began together with the flag.
-        const bool begun = run_.studies.StudyRunning;
+        // The progress began together with the flag (and may have been left open at its end).
+        const bool begun = run_.studies.StudyRunning || run_.outcome.progressOpen;
         run_.studies.StudyRunning = false;
+        run_.outcome.progressOpen = false;
         if (begun) run_.ui.EndProgress();
     } catch (...) {
         // Already leaving through an exception; the flag above is what matters.
@@ -170,9 +171,12 @@ void TakeDateAndTime(StudyRun& run) {
     run.studies.StudyTime = run.now ? run.now() : StationSaveTime(when);
 }
 
-void EndSteps(StudyRun& run, bool calcPop) {
+void EndSteps(StudyRun& run, bool calcPop, bool progressFirst) {
     run.studies.StudyRunning = false;
-    run.ui.EndProgress();
+    if (progressFirst)
+        run.ui.EndProgress();
+    else
+        run.outcome.progressOpen = true;
     run.ui.SetStatus("Loading Geodetail...");
     run.outcome.overlays = calcPop;
 }

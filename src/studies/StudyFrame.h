@@ -27,11 +27,13 @@ struct StudyState;
 
 // What a study leaves for whoever shows it, besides the picture and the grids: whether the walk
 // completed, whether the map's legend (StudyState::legend) was set, and the overlay refresh its
-// end asks for, with the population count (true) or without.
+// end asks for, with the population count (true) or without, and whether the progress and its
+// stop control were left open for that refresh (the runner ends them after it).
 struct StudyOutcome {
     bool complete = false;
     bool legendSet = false;
     std::optional<bool> overlays;
+    bool progressOpen = false;
 };
 
 // Everything a study reads and writes. The references outlive the run.

@@ -50,10 +50,11 @@ void StartSteps(StudyRun& run, LegendKind legend);
 // The progress begun with the stop control, StudyRunning; an earlier Esc is forgotten.
 void ShowRunning(StudyRun& run);
 void TakeDateAndTime(StudyRun& run);
-// The progress ended and "Loading Geodetail..." in the status line: the overlay refresh, with the
-// population count or without, is left to the study's runner (run.outcome.overlays), which puts
-// the status line back after it.
-void EndSteps(StudyRun& run, bool calcPop);
+// "Loading Geodetail..." in the status line: the overlay refresh, with the population count or
+// without, is left to the study's runner (run.outcome.overlays), which puts the status line back
+// after it. The progress and its stop control stay for the refresh (the count obeys the stop) and
+// the runner ends them after it (run.outcome.progressOpen); with `progressFirst` they end here.
+void EndSteps(StudyRun& run, bool calcPop, bool progressFirst = false);
 
 // What a study works out for each fine point ahead of painting it, by column and row. It is read
 // back within the band of block rows it was worked out for, so it holds the fine rows of one band

@@ -432,8 +432,6 @@ TEST_F(AntennaLoading, ScratchSlotLoadsLikeAnyOther) {
     EXPECT_EQ(Horizontal(20).AtDegree(45), 1E-8);
 }
 
-// The patterns shipped in the program folder: each loads without a word, peaks at 1 and has a
-// plausible gain; ISOTROPIC.pat is the isotropic default itself.
 // A run loads the same pattern files again and again through a cache: every load leaves the slot,
 // its tables, AntLoadError and the messages exactly as a load without one, and a file changed
 // since it was kept is read again.
@@ -492,6 +490,8 @@ TEST_F(AntennaLoading, ACachedLoadIsAFreshLoad) {
     EXPECT_EQ(slots.Slot(1).TxGainIsDbi, 0);
 }
 
+// The patterns shipped in the program folder: each loads without a word, peaks at 1 and has a
+// plausible gain; ISOTROPIC.pat is the isotropic default itself.
 TEST(ShippedPatterns, EveryFileLoads) {
     const std::string folder = std::string(NEBW_SOURCE_DIR) + "/data/app/antenne";
     std::vector<std::string> names;

@@ -65,7 +65,7 @@ struct EditorFixture {
     explicit EditorFixture(int terrainHeight = 850)
         : tiles(FlatTerrain(app, terrainHeight)),
           editor({stations, SlotCachesOf(*studies), mapView.MapDemLoaded, map, demMaxHeight,
-                  protection.PdvMarkers, protection.PdvShown, settings, appPath, service, mpActive, ui},
+                  protection, settings, appPath, service, mpActive, ui},
                  Hooks()) {
         map.MapCentreLon = 9.5 * kS;
         map.MapCentreLat = 45.5 * kS;
@@ -664,7 +664,7 @@ TEST(StationEditorCommit, AFailingTerrainLoadIsReportedAndTheCommitStands) {
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [] { throw FileError("Tile unreadable"); };
     StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
-                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
+                          f.demMaxHeight, f.protection, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.controls.Text2 = "2";
@@ -693,7 +693,7 @@ TEST(StationEditorCommands, ARefusedSaveKeepsTheEditorOnTheTransmitter) {
     StationEditorHooks hooks = f.Hooks();
     hooks.HideEditor = [&hidden] { hidden = true; };
     StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
-                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
+                          f.demMaxHeight, f.protection, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.FormActivate();
@@ -764,7 +764,7 @@ TEST(StationEditorCommands, TheTerrainLoadedWhileAddingSeesTheCopyInTheNewSlot) 
     StationEditorHooks hooks = f.Hooks();
     hooks.LoadDEM = [&] { lonSeen = f.stations.Slot(f.stations.TxLast).TxLon; };
     StationEditor editor({f.stations, SlotCachesOf(*f.studies), f.mapView.MapDemLoaded, f.map,
-                          f.demMaxHeight, f.protection.PdvMarkers, f.protection.PdvShown, f.settings, f.appPath,
+                          f.demMaxHeight, f.protection, f.settings, f.appPath,
                           f.service, f.mpActive, f.ui},
                          hooks);
     editor.controls.Text2 = "1";
@@ -856,13 +856,17 @@ TEST(StationEditorCommands, AddingARefusedCopyTakesNothing) {
     EXPECT_EQ(f.editor.controls.Text2, "1");
 }
 
+// The result leaves with its panel, whether or not a window is there to be told.
 TEST(StationEditorCommands, StoringClearsTheProtectionPointResult) {
     EditorFixture f;
     f.protection.PdvMarkers.push_back({1, 2, 3});
     f.protection.PdvShown = true;
+    f.protection.panel = PdvPanel{std::string("P1812"), f.protection.result};
+    ASSERT_NE(f.protection.PanelOfNow(), nullptr);
     f.editor.Image2_Click();
     EXPECT_TRUE(f.protection.PdvMarkers.empty());
     EXPECT_FALSE(f.protection.PdvShown);
+    EXPECT_EQ(f.protection.PanelOfNow(), nullptr);
 }
 
 TEST(StationEditorCommands, ActivationKeepsAChosenAntennaOnce) {

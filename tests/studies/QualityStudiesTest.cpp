@@ -558,7 +558,9 @@ TEST_F(QualityStudyRun, FmInterferenceLegendSeaAndExportCodes) {
     ASSERT_TRUE(Study_FM_Interfernce(run));
     EXPECT_TRUE(run.outcome.legendSet);
     EXPECT_EQ(run.outcome.overlays, std::optional<bool>(true));
-    EXPECT_EQ(ui.progressFrames, (std::vector<std::string>{"begin stop", "end"}));
+    // The progress stays for the overlay refresh (the FM quality studies end it first).
+    EXPECT_EQ(ui.progressFrames, (std::vector<std::string>{"begin stop"}));
+    EXPECT_TRUE(run.outcome.progressOpen);
     ASSERT_NE(one->legend.Current(levels), nullptr);
     const StudyLegend legend = *one->legend.Current(levels);
     EXPECT_EQ(legend.title, "Quality - Prot.Ratio Lack");
@@ -588,6 +590,9 @@ TEST_F(QualityStudyRun, FmQualityLoneWantedAndTheNetworkUnderFieldStrength) {
     one->StudyForAmExport = true;
     StudyRun run = Run(*one, 1);
     ASSERT_TRUE(Study_FM_Quality(run));
+    // FM quality takes its progress down before the overlay refresh.
+    EXPECT_EQ(ui.progressFrames, (std::vector<std::string>{"begin stop", "end"}));
+    EXPECT_FALSE(run.outcome.progressOpen);
     EXPECT_EQ(one->StudyCodes.At(150, 150), 128);
     EXPECT_EQ(one->StudyImage.PaintedGrid().At(150, 150), kWhite);
     EXPECT_EQ(one->CellClassGrid.At(75, 75), 0);

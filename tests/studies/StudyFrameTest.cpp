@@ -204,6 +204,9 @@ protected:
         return *legend;
     }
     const std::vector<std::string> oneStoppableProgress{"begin stop", "end"};
+    // A study that ends leaves its progress and stop control to the overlay refresh its runner
+    // draws (the count obeys the stop); the runner ends them.
+    const std::vector<std::string> leftForTheOverlays{"begin stop"};
     std::function<float(int slot, int column, int row)> fieldAt;
     std::function<float(int slot, int column, int row)> lossAt;
     std::atomic<int> fieldCalls{0};
@@ -414,7 +417,8 @@ TEST_F(StudyFrameTest, AStopAtRowHundredKeepsThePaintedHalfAndShowsNoStudy) {
     EXPECT_FALSE(stop);  // used up by the walk
     EXPECT_FALSE(run.outcome.complete);
     EXPECT_EQ(run.outcome.overlays, std::optional<bool>(true));  // with the count, stopped or not
-    EXPECT_EQ(ui.progressFrames, oneStoppableProgress);
+    EXPECT_EQ(ui.progressFrames, leftForTheOverlays);
+    EXPECT_TRUE(run.outcome.progressOpen);
     EXPECT_EQ(studies->StudyDate, "13/12/2024");  // the coverage study dates every end
     EXPECT_EQ(studies->StudyTime, "10:20:30");
     ASSERT_GE(ui.statusTexts.size(), 2u);
@@ -460,7 +464,7 @@ TEST_F(StudyFrameTest, AStudyEnteredWhileAnotherRunsReturnsAtOnce) {
     EXPECT_TRUE(Study_Coverage(run));
     EXPECT_EQ(inner, 51);  // every refresh of rows 0, 4, ..., 200 refused
     EXPECT_TRUE(run.outcome.overlays);
-    EXPECT_EQ(ui.progressFrames, oneStoppableProgress);  // the refused ones began none
+    EXPECT_EQ(ui.progressFrames, leftForTheOverlays);  // the refused ones began none
     EXPECT_FALSE(studies->StudyRunning);
 }
 

@@ -63,6 +63,9 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     bar_->MarkColourButtons(state_.settings.MapDtmAuto);
     bar_->ShowRecentProjects();
     ShowPointMarkersOfNow();
+    // A study painted before this window was built shows with its legend while it is the study of
+    // now (the joined map shows its own captions).
+    if (!state_.multiProject.MpActive && canvas_->CurrentPicture()) ShowStudyLegendOfNow();
     changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
     // Keys reach this window first, whatever control has the focus (Esc stops a study).
     qApp->installEventFilter(this);

@@ -95,7 +95,7 @@ Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
       ui_(ui),
       windows_(&windows),
       model_({state.stations, SlotCachesOf(state.studies), state.mapView.MapDemLoaded,
-              state.map, state.terrain.dem.DemMaxHeight, state.protection.PdvMarkers, state.protection.PdvShown,
+              state.map, state.terrain.dem.DemMaxHeight, state.protection,
               state.settings, state.program.AppPath, state.project.PrjService, state.multiProject.MpActive, ui},
              Hooks()) {
     setObjectName("Form05");
@@ -346,7 +346,7 @@ StationEditorHooks Form05::Hooks() {
     };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
-        state_.bus.Announce(DropProtectionResult(state_.protection));
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::ProtectionResult));  // dropped by the store
     };
     hooks.ShowErpTables = [this] {
         windows_->ShowErpTables();

@@ -18,6 +18,9 @@
 #include "pointstudy/ui/NamedPointsWindow.h"
 #include "project/GoToMapFlow.h"
 #include "project/ProjectFlows.h"
+#include "app/ui/ProjectFlowsOf.h"
+#include "studies/QualityStudies.h"
+#include "studies/StudyLegend.h"
 #include "protection/PdvDabFlow.h"
 #include "protection/PdvDialog.h"
 #include "support/ProgramFolder.h"
@@ -232,6 +235,28 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
     p.state.bus.Announce(ViewChanges{}.Add(ViewChange::PointMarkers));
     EXPECT_FALSE(canvas.pmpix[0]->isVisible());
     EXPECT_EQ(p.state.mainView.pointMarkers.On(m), PointMarkerPlaces{});
+}
+
+// A study run with no main window built: the main window built afterwards shows the study's
+// legend beside its picture, as one that was there during the run does.
+TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    ProjectOnDinnammare d("FM");
+    test::WindowlessProgram& p = d.p;
+    ASSERT_TRUE(RunStudyOnMap(p.state, p.ui, AreaStudyOf(StudyToRun::Coverage)));
+    EXPECT_TRUE(p.ui.Messages().empty());
+    EXPECT_EQ(p.ui.progressFrames, (std::vector<std::string>{"begin stop", "end"}));
+    EXPECT_EQ(test::MainWindowsBuilt(), d.windowsBefore) << "no main window was built";
+    const StudyLegend* legend = p.state.studies.legend.Current(p.state.options.levels);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->title, "Field Strength");
+
+    Form01& main = p.windows->Main();
+    main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
+    main.show();
+    QApplication::processEvents();
+    EXPECT_EQ(main.Side().Label18->text().toStdString(), legend->title);
+    test::Screenshot(&main, "windowless-records-study-legend");
 }
 
 }  // namespace
