@@ -61,7 +61,7 @@ void TakeStudy(ProjectSteps& steps, const StudyFlowOutcome& study) {
 // set), its changes shown.
 StudyFlowOutcome StudyInRun(MpRunContext& c, const MpRunCalls& run, StudyToRun kind, int resolution) {
     c.studies.StudyRunning = false;
-    const StudyFlowOutcome outcome = RunAreaStudyFlow(c.flows, kind, resolution);
+    StudyFlowOutcome outcome = RunAreaStudyFlow(c.flows, kind, resolution);
     c.studies.StudyRunning = true;
     run.Refresh(outcome.changes);
     return outcome;

@@ -282,7 +282,7 @@ void Frame::Paint(double x, double y, std::int32_t colour) {
 }
 
 void Frame::PaintPixels(double x, double y, std::int32_t colour) const {
-    const PixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
+    const FinePixelRect p = FinePointPixels(x, y, N_, run_.MapCellPixels);
     if (!p.Empty()) run_.surface.FillRect(p.left, p.top, p.right, p.bottom, colour);
 }
 
@@ -355,7 +355,7 @@ std::string LegendNumberText(int value) {
     return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
 }
 
-PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels) {
+FinePixelRect FinePointPixels(double c, double r, int N, double MapCellPixels) {
     const double X = c * 0.5;
     const double Y = N - r * 0.5;
     const auto px = [&](double v) { return static_cast<int>(RoundHalfEven(v * MapCellPixels)); };

@@ -107,14 +107,14 @@ std::string LegendNumberText(int value);
 // square covers its left and top edges but not its right and bottom ones, so neighbouring squares
 // neither overlap nor leave gaps. Empty (right < left or bottom < top) when the square rounds to
 // no pixel. Not clipped to the picture.
-struct PixelRect {
+struct FinePixelRect {
     int left = 0;
     int top = 0;
     int right = -1;
     int bottom = -1;
     bool Empty() const { return right < left || bottom < top; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const FinePixelRect&) const = default;
 };
-PixelRect FinePointPixels(double c, double r, int N, double MapCellPixels);
+FinePixelRect FinePointPixels(double c, double r, int N, double MapCellPixels);
 
 }  // namespace nebw

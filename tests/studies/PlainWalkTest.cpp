@@ -372,7 +372,7 @@ TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBl
             service = study.service;
             // The first yield after fine row 79 is painted: the progress refresh of block row 40,
             // in the third band of 16 block rows of the Fine walk, the second of the Draft walk.
-            const PixelRect row79 = FinePointPixels(10, 79, N, 4.0);
+            const FinePixelRect row79 = FinePointPixels(10, 79, N, 4.0);
             for (Side* side : {plain, fast}) {
                 Prepare(*side, step, false, study.kind);
                 const std::int32_t blank = side->surface.ColourAt(row79.left, row79.top);

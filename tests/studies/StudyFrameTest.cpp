@@ -181,7 +181,7 @@ protected:
     }
 
     std::int32_t Pixel(double c, double r, double px = 3.0) const {
-        const PixelRect p = FinePointPixels(c, r, N, px);
+        const FinePixelRect p = FinePointPixels(c, r, N, px);
         return surface.ColourAt(p.left, p.top);
     }
 
@@ -272,12 +272,12 @@ TEST(StudyFrameHelpers, FieldDifferenceClassesRunTenToSeventeen) {
 
 TEST(StudyFrameHelpers, FinePointsTileThePictureWithoutGapsOrOverlaps) {
     // 3 pixels a cell: half cells of 1.5 pixels round half to even to 2, 1, 1, 2, ...
-    EXPECT_EQ(FinePointPixels(0, 399, N, 3.0), (PixelRect{0, 0, 1, 1}));
-    EXPECT_EQ(FinePointPixels(1, 398, N, 3.0), (PixelRect{2, 2, 2, 2}));
-    EXPECT_EQ(FinePointPixels(2, 397, N, 3.0), (PixelRect{3, 3, 3, 3}));
-    EXPECT_EQ(FinePointPixels(3, 0, N, 3.0), (PixelRect{4, 598, 5, 599}));
+    EXPECT_EQ(FinePointPixels(0, 399, N, 3.0), (FinePixelRect{0, 0, 1, 1}));
+    EXPECT_EQ(FinePointPixels(1, 398, N, 3.0), (FinePixelRect{2, 2, 2, 2}));
+    EXPECT_EQ(FinePointPixels(2, 397, N, 3.0), (FinePixelRect{3, 3, 3, 3}));
+    EXPECT_EQ(FinePointPixels(3, 0, N, 3.0), (FinePixelRect{4, 598, 5, 599}));
     // A print sub-point a quarter of a cell further east and north.
-    EXPECT_EQ(FinePointPixels(0.5, 0.5, N, 4.0), (PixelRect{1, 797, 2, 798}));
+    EXPECT_EQ(FinePointPixels(0.5, 0.5, N, 4.0), (FinePixelRect{1, 797, 2, 798}));
     // Beyond the map's east edge: outside the picture, left to the clipping.
     EXPECT_EQ(FinePointPixels(400, 0, N, 4.0).left, 800);
 
@@ -777,7 +777,7 @@ TEST_F(StudyFrameTest, OnlyAPrintedFieldStrengthMapIsRefined) {
     surface = PixelSurface(1600, 1600);
     studies->StudyResolution = 1;
     const double px = 8;
-    const PixelRect subPoint = FinePointPixels(59.5, 300, N, px);
+    const FinePixelRect subPoint = FinePointPixels(59.5, 300, N, px);
     ASSERT_LT(subPoint.left, FinePointPixels(60, 300, N, px).left);
     const std::int32_t class3 = BlendColours(kLand, levels.LevelScaleColour(3), 0.95f);
     const std::int32_t class4 = BlendColours(kLand, levels.LevelScaleColour(4), 0.95f);
