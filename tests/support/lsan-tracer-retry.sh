@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs one test program under the sanitizers and runs it once more, only when the first run failed
 # because LeakSanitizer's own stop-the-world tracer crashed at exit after every test had passed.
-# That crash is in the sanitizer runtime, not in the program (it happens now and then on a loaded
-# machine, before any leak is looked for); anything else (a failed test, a leak or other sanitizer
-# report, a crash of the program, a second tracer crash) keeps its exit code.
+# That crash is in the sanitizer runtime, not in the program: it reads the thread-local blocks of
+# libraries the program loaded and unloaded (the print support's), before any leak is looked for.
+# The second run leaves thread-local memory out of the roots (use_tls=0), which can only report
+# more leaks, never fewer. Anything else (a failed test, a leak or other sanitizer report, a crash
+# of the program, a second tracer crash) keeps its exit code.
 set -u
 log="$(mktemp "${TMPDIR:-/tmp}/lsan-retry.XXXXXX")"
 trap 'rm -f "$log"' EXIT
@@ -16,4 +18,4 @@ grep -qE 'ERROR: [A-Za-z]+Sanitizer|SUMMARY: [A-Za-z]+Sanitizer|runtime error:' 
 grep -qF '[  FAILED  ]' "$log" && exit "$rc"
 grep -qF '[  PASSED  ]' "$log" || exit "$rc"
 echo "lsan-tracer-retry: every test passed but LeakSanitizer's tracer crashed at exit; running once more"
-"$@"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}use_tls=0" "$@"
