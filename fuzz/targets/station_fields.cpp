@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string service = kind;
         StationSlots stations;
         stations.SetStartValues(app);
-        bool demLoaded = false, pdvShown = false, mpActive = false;
+        bool demLoaded = false, mpActive = false;
         MapWindow map;
         std::int32_t demMaxHeight = 0;
-        std::vector<PdvMarker> markers;
+        ProtectionState protection;
         Settings settings;
         settings.DbStationPath = path;
         settings.DbSitePath = app + "/site.sit";
         ScriptedInteraction ui;
-        StationEditor editor({stations, SlotCacheHooks{}, demLoaded, map, demMaxHeight, markers, pdvShown,
-                              settings, app, service, mpActive, ui},
+        StationEditor editor({stations, SlotCacheHooks{}, demLoaded, map, demMaxHeight, protection, settings, app,
+                              service, mpActive, ui},
                              StationEditorHooks{});
         editor.FormActivate();
         const std::vector<std::string> names = FillStationList(path, service);
