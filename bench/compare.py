@@ -2,7 +2,11 @@
 """Compares the benches of two builds: runs each chosen benchmark of the two builds alternately,
 several rounds, and prints the median real times and their ratio (after / before).
 
-    python3 bench/compare.py BEFORE_BUILD AFTER_BUILD [--rounds 5]
+    python3 bench/compare.py BEFORE_BUILD AFTER_BUILD [--rounds 5] [--bench PROGRAM=FILTER ...]
+
+--bench (repeatable) chooses the benchmarks in place of the default list, e.g.
+--bench 'MultiProjectBench=BM_MpStationRun/'. A benchmark's own counters (per plant, memory, cores
+busy) are printed as medians too. A benchmark one build does not have is left out of the table.
 
 Each build folder is a Release build with NEBW_BUILD_BENCH=ON (its bench/ folder holds the
 programs). Run it on a quiet machine: the benches of the study use every core.
@@ -28,15 +32,41 @@ BENCHES = [
 ]
 
 
+# The fields every benchmark result has; anything else is a counter of the benchmark's own.
+STANDARD = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+            "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+            "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "label"}
+
+
 def run(build, program, pattern):
-    out = subprocess.run(
-        [f"{build}/bench/{program}", f"--benchmark_filter={pattern}", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
+    """{name: (real ms, cpu ms, {counter: value})} of the matching benchmarks; {} when the build
+    has no such program or benchmark."""
+    try:
+        out = subprocess.run(
+            [f"{build}/bench/{program}", f"--benchmark_filter={pattern}", "--benchmark_format=json"],
+            check=True, capture_output=True, text=True).stdout
+    except (FileNotFoundError, subprocess.CalledProcessError) as error:
+        print(f"{build}: {program} {pattern}: {error}", file=sys.stderr)
+        return {}
     results = {}
-    for b in json.loads(out)["benchmarks"]:
+    for b in json.loads(out).get("benchmarks", []):
+        if b.get("error_occurred"):
+            print(f"{build}: {b['name']}: {b.get('error_message', 'error')}", file=sys.stderr)
+            continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        results[b["name"]] = (b["real_time"] * scale, b["cpu_time"] * scale)
+        counters = {k: v for k, v in b.items() if k not in STANDARD and isinstance(v, (int, float))}
+        results[b["name"]] = (b["real_time"] * scale, b["cpu_time"] * scale, counters)
     return results
+
+
+def chosen(specs):
+    benches = []
+    for spec in specs:
+        program, sep, pattern = spec.partition("=")
+        if not sep or not program or not pattern:
+            raise SystemExit(f"--bench wants PROGRAM=FILTER, not {spec!r}")
+        benches.append((program, pattern))
+    return benches
 
 
 def main():
@@ -44,12 +74,14 @@ def main():
     parser.add_argument("before")
     parser.add_argument("after")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--bench", action="append", default=[], metavar="PROGRAM=FILTER")
     args = parser.parse_args()
+    benches = chosen(args.bench) if args.bench else BENCHES
 
     times = {}  # (name, side) -> [(real ms, cpu ms)]
     names = []
     for _ in range(args.rounds):
-        for program, pattern in BENCHES:
+        for program, pattern in benches:
             for side, build in (("before", args.before), ("after", args.after)):
                 for name, t in run(build, program, pattern).items():
                     if name not in names:
@@ -70,6 +102,13 @@ def main():
         unit = "ms" if b >= 1 else "us"
         k = 1 if unit == "ms" else 1e3
         print(f"{name:58} {b * k:10.2f}{unit} {a * k:10.2f}{unit} {a / b:7.3f}   {cb * k:9.2f}{unit} {ca * k:8.2f}{unit}")
+        keys = sorted(set(before[0][2]) | set(after[0][2]))
+        for key in keys:
+            vb = [t[2][key] for t in before if key in t[2]]
+            va = [t[2][key] for t in after if key in t[2]]
+            mb = f"{statistics.median(vb):12.3f}" if vb else f"{'-':>12}"
+            ma = f"{statistics.median(va):12.3f}" if va else f"{'-':>12}"
+            print(f"  {key:56} {mb} {ma}")
     return 0
 
 
