@@ -105,7 +105,6 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
         rowMax[static_cast<std::size_t>(y)] = maxH;
         rowMin[static_cast<std::size_t>(y)] = minH;
     };
-    const bool parallel = workers != 1 && CornerTilesLoaded(tiles, lonOfX, latOfY);
     std::vector<ArcSecondCoordinate> latOfRow;
     std::vector<float> rowHeights;
     for (int y0 = 0; y0 <= n;) {
@@ -115,7 +114,10 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
         ui.Yield();
         // Up to the next row that reports: every 20th and the last.
         const int y1 = y0 == n ? n + 1 : std::min(n, y0 - y0 % 20 + 20);
-        if (parallel) {
+        // Rows go to the workers only while every tile they read is loaded (asked after each yield,
+        // which may have replaced the tiles): a tile is then never read for the first time in an
+        // order the workers choose.
+        if (workers != 1 && CornerTilesLoaded(tiles, lonOfX, latOfY)) {
             RunParallelRows(
                 y1 - y0,
                 [&](int k) {

@@ -85,9 +85,11 @@ const DemTile* TileCache::LoadSlow(int tx, int ty) {
     // Read without the lock, so that threads needing other tiles read theirs meanwhile; two
     // threads needing the same tile may both read it, the first to publish it wins.
     const std::string path = TilePath(tx, ty);
+    const std::int64_t readAt = FileClockNow();
     std::optional<FileStamp> stamp = FileStampOf(path);
     std::unique_ptr<DemTile> tile = ReadTile(path);
-    if (stamp && FileStampOf(path) != stamp) stamp.reset();
+    // A tile without a stamp is not kept across windows.
+    if (stamp && (FileStampOf(path) != stamp || !StampSettled(*stamp, readAt))) stamp.reset();
     std::lock_guard lock(mutex_);
     if (const DemTile* t = slot.load(std::memory_order_acquire)) return t;
     const DemTile* published = nullptr;

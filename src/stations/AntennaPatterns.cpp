@@ -248,7 +248,12 @@ AntennaLoadResult LoadAntenna(StationSlots& stations, int pl, const std::string&
                 data = kept->data;
                 parsed = true;
             } else {
-                if (found) readStamp = FileStampOf(*found);
+                if (found) {
+                    // A file written just before it is read may be written again unseen: not kept.
+                    const std::int64_t readAt = FileClockNow();
+                    readStamp = FileStampOf(*found);
+                    if (readStamp && !StampSettled(*readStamp, readAt)) readStamp.reset();
+                }
                 const auto bytes = found ? ReadFileBytes(*found) : std::nullopt;
                 if (!bytes) return fail("unable to read Antenna file...");
                 text = TableTextOf(*bytes, false);

@@ -49,6 +49,10 @@ protected:
         folder.Write("geo/E009N45.dem", test::TileBytes([](int r, int c) { return 10 * r + c; }));
         folder.Write("geo/E010N45.dem", test::FlatTileBytes(5000));
         folder.Write("geo/E009N46.dem", test::FlatTileBytes(-20));
+        // Written long enough ago that the cache may keep them (a file written just now is not).
+        for (const char* tile : {"geo/E009N45.dem", "geo/E010N45.dem", "geo/E009N46.dem"})
+            std::filesystem::last_write_time(folder.File(tile), std::filesystem::file_time_type::clock::now() -
+                                                                    std::chrono::seconds(60));
     }
 };
 
@@ -147,10 +151,8 @@ TEST_F(TerrainTilesTest, TilesKeptAcrossWindowsAreTheFilesOfNow) {
     for (const auto& [tx, ty] : {std::pair{9, 45}, std::pair{10, 45}, std::pair{9, 46}, std::pair{11, 45}})
         tiles.Load(tx, ty);
     ASSERT_EQ(tiles.TakeUnreportedProblems().size(), 1u);  // E011N45: missing so far
-    // Changed in place with the same size (its write time moved on, as the clock's tick may hide
-    // it), removed, and written where there was none.
+    // Changed in place with the same size, removed, and written where there was none.
     folder.Write("geo/E010N45.dem", test::FlatTileBytes(700));
-    fs::last_write_time(geo + "/E010N45.dem", fs::last_write_time(geo + "/E010N45.dem") + std::chrono::seconds(2));
     fs::remove(geo + "/E009N46.dem");
     folder.Write("geo/E011N45.dem", test::FlatTileBytes(321));
 
@@ -165,6 +167,12 @@ TEST_F(TerrainTilesTest, TilesKeptAcrossWindowsAreTheFilesOfNow) {
     for (const auto& [lon, lat] : {std::pair{9.3, 45.7}, std::pair{10.5, 45.5}, std::pair{9.5, 46.5}, std::pair{11.5, 45.5}})
         EXPECT_EQ(TerrainHeight(tiles, lon * kS, lat * kS), TerrainHeight(fresh, lon * kS, lat * kS)) << lon << " " << lat;
     EXPECT_EQ(TerrainHeight(tiles, 10.5 * kS, 45.5 * kS), 700);
+    EXPECT_EQ(TerrainHeight(tiles, 11.5 * kS, 45.5 * kS), 321);
+
+    // A tile read just after it was written is not kept into the next window (a rewrite of the same
+    // size within the file system's time step could keep its stamp); an old one is.
+    EXPECT_TRUE(tiles.CoverWindow({11, 44, 16, 46}));
+    EXPECT_FALSE(tiles.IsLoaded(11, 45));
     EXPECT_EQ(TerrainHeight(tiles, 11.5 * kS, 45.5 * kS), 321);
 }
 

@@ -442,6 +442,12 @@ TEST_F(AntennaLoading, ACachedLoadIsAFreshLoad) {
     app.Write("antenne/VERT.pat", vertical.Text());
     app.Write("antenne/Flat.PAT", PatternText().At(90, "0.25").Text());
     app.Write("antenne/BAD.pat", "BAD,1,2\r\n0,x\r\n");
+    // Files written long enough ago that a rewrite would change their stamps; one written just now
+    // is read at every load (below).
+    const auto age = [&](const char* file) {
+        fs::last_write_time(app.File(file), fs::file_time_type::clock::now() - std::chrono::seconds(60));
+    };
+    for (const char* file : {"antenne/VERT.pat", "antenne/Flat.PAT", "antenne/BAD.pat"}) age(file);
     struct Case {
         const char* name;
         AntennaLoadResult result;
@@ -481,13 +487,18 @@ TEST_F(AntennaLoading, ACachedLoadIsAFreshLoad) {
     for (const Case& c : cases) same(c);
     EXPECT_EQ(cache.Size(), 2u);  // the files read and usable
 
-    // Changed in place within the clock's tick would keep its write time: moved on by hand.
+    // Written again: read again, and not kept while it is that recent, since a further write of the
+    // same size within the file system's time step could keep its stamp; kept once it is older.
     app.Write("antenne/VERT.pat", PatternText().At(180, "0.5").Text());
-    fs::last_write_time(app.File("antenne/VERT.pat"),
-                        fs::last_write_time(app.File("antenne/VERT.pat")) + std::chrono::seconds(2));
     same({"VERT", AntennaLoadResult::Loaded});
     EXPECT_EQ(Horizontal(1).AtDegree(180), 0.25);
     EXPECT_EQ(slots.Slot(1).TxGainIsDbi, 0);
+    EXPECT_EQ(cache.Find(app.File("antenne/VERT.pat")), nullptr);
+    age("antenne/VERT.pat");
+    same({"VERT", AntennaLoadResult::Loaded});
+    const auto kept = cache.Find(app.File("antenne/VERT.pat"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->text, slots.Slot(1).TxPatternText);
 }
 
 // The patterns shipped in the program folder: each loads without a word, peaks at 1 and has a
