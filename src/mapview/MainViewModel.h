@@ -29,6 +29,14 @@ struct MainViewMenus {
     std::optional<std::string> service;  // the service whose set-up the "PDV" menu shows
 };
 
+// What the main window's frame shows and does that the start-up sets, for the window there and one
+// built later.
+struct MainViewFrame {
+    std::string title;  // the window's caption; "" before anything set one
+    // The project the command line named, until the main window has opened it (once it is loaded).
+    std::optional<std::string> commandLineProject;
+};
+
 // The picture's side for a map nobody shows: MapGridSize cells of MapCellPixels each.
 int MapPictureSide(const MapWindow& map, double MapCellPixels);
 
@@ -52,6 +60,7 @@ public:
     // The named points' markers over the map.
     PlacedPointMarkers pointMarkers;
     MainViewMenus menus;
+    MainViewFrame frame;
 
 private:
     PixelSurface picture_;

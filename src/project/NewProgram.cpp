@@ -3,7 +3,10 @@
 #include "core/MapWindow.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
+#include "mapview/MainViewCaptions.h"
+#include "mapview/MainViewModel.h"
 #include "mapview/MapViewState.h"
+#include "project/ProjectFlows.h"
 #include "project/ProjectState.h"
 #include "startup/NewProject.h"
 #include "startup/ProgramState.h"
@@ -44,6 +47,26 @@ void PlaceNewProgramSite(StationSlots& stations, MapWindow& map, ProjectState& p
     map.MapCentreLon = centreLon;
     map.MapCentreLat = centreLat;
     slot0.TxHeightAsl = slot0.TxHeightAgl + slot0.TxGroundElev;
+}
+
+ViewChanges NewProgramMarkers(MainViewModel& view, MapViewState& mapView) {
+    view.pointMarkers.Drop();
+    mapView.markers.points = {};
+    return ViewChanges{}.Add(ViewChange::NewProgramMarkers);
+}
+
+ViewChanges NewProgramLayout() { return ViewChanges{}.Add(ViewChange::Layout); }
+
+ViewChanges NewProgramCaptions(MainViewModel& view) {
+    SetPopulationCaption(view.captions, std::string(), std::nullopt);
+    view.frame.title = kNewProjectCaption;
+    return ViewChanges{}.Add(ViewChange::Captions).Add(ViewChange::Title);
+}
+
+ViewChanges CommandLineProjectToOpen(MainViewModel& view, const std::string& AppCommandLine) {
+    if (!IsProjectCommandLine(AppCommandLine)) return {};
+    view.frame.commandLineProject = AppCommandLine;
+    return ViewChanges{}.Add(ViewChange::CommandLineProject);
 }
 
 }  // namespace nebw

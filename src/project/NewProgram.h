@@ -9,8 +9,10 @@
 
 namespace nebw {
 
+class MainViewModel;
 class TileCache;
 struct MapViewState;
+struct ViewChanges;
 struct MapWindow;
 struct ProgramState;
 struct ProjectState;
@@ -43,5 +45,21 @@ void ResetNewProgramStudy(NewProgramRefs s, const std::string& StudyDate, const 
 // "NewProject"; the map centred where the dialog says.
 void PlaceNewProgramSite(StationSlots& stations, MapWindow& map, ProjectState& project, const std::string& siteName,
                          double lon, double lat, double centreLon, double centreLat);
+
+// The loader's steps on the main view. Each changes the main view's record and returns what the
+// main window shows of it: a main window there shows it when it is announced, one built later
+// finds it in the record as it is built.
+
+// The named points' markers taken off (their record dropped), the transmitter labels numbered
+// again (NewProgramMarkers).
+ViewChanges NewProgramMarkers(MainViewModel& view, MapViewState& mapView);
+// The main window laid out for the toolbar and the grid in force (Layout); a window built later
+// lays itself out as it loads.
+ViewChanges NewProgramLayout();
+// The population caption emptied and the caption of a new project (Captions, Title).
+ViewChanges NewProgramCaptions(MainViewModel& view);
+// The project the command line names, opened by the main window once it is loaded
+// (CommandLineProject); nothing when the command line names no project.
+ViewChanges CommandLineProjectToOpen(MainViewModel& view, const std::string& AppCommandLine);
 
 }  // namespace nebw

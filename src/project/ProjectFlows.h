@@ -232,6 +232,15 @@ enum class ViewChange : std::uint64_t {
     Menus = 1ull << 31,
     // The town names a printing redraw put over the map taken off (a study is about to paint).
     TownMarkersOff = 1ull << 32,
+    // The main window's caption as the main view's record holds it (MainViewModel::frame).
+    Title = 1ull << 33,
+    // The named points' markers, the first polygon point, the pan line and the transmitter labels
+    // 2..20 taken off the map, every label numbered again: a new program starts.
+    NewProgramMarkers = 1ull << 34,
+    // The main window laid out on its screen for the toolbar and the map grid in force.
+    Layout = 1ull << 35,
+    // The project the command line named, for the main window to open (MainViewModel::frame).
+    CommandLineProject = 1ull << 36,
 };
 
 struct ViewChanges {

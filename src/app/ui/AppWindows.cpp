@@ -605,10 +605,6 @@ OwnCurvesLoad AppWindows::LoadCurves() {
     if (result == OwnCurvesLoad::Missing) OptionSettings().ShowPropagationModel();
     return result;
 }
-void AppWindows::SetForm1Dimension() { Main().SetForm1Dimension(); }
-void AppWindows::OpenExistingProject() { Main().OpenExistingProject(); }
-void AppWindows::ResetMarkersForNewProgram() { Main().Canvas().ResetMarkersForNewProgram(); }
-void AppWindows::ResetCaptionsForNewProgram() { Main().ResetCaptionsForNewProgram(); }
 void AppWindows::FillTxCard(int slot) {
     TxCard().Fill(FillForm11(state.stations.Slot(slot), slot, state.project.PrjService));
 }

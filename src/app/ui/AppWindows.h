@@ -155,15 +155,10 @@ public:
     // ---- The main window, for the other windows ----
     // What another window changes of what the main window shows is a model change announced on
     // the change bus (AppState::bus), which the main window shows when it hears of it or finds
-    // when it is built. Left below: the start-up loader's steps on the window itself.
-    QWidget& MainWidget();  // the main window as a window: shown, hidden, captioned
+    // when it is built.
+    QWidget& MainWidget();  // the main window as a window: built when it is not, shown, hidden
     bool LoadAntenna(int slot);
     OwnCurvesLoad LoadCurves();
-    void SetForm1Dimension();
-    void OpenExistingProject();
-    // The start-up loader's resets of the main window (markers, captions).
-    void ResetMarkersForNewProgram();
-    void ResetCaptionsForNewProgram();
     // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot);
     // The same as a runner, for the windows that do not hold the program state.

@@ -53,7 +53,8 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
       bar_(std::make_unique<CommandBar>(*this, state, ui, windows)),
       picMain(canvas_->picMain), picPdv(side_->picPdv) {
     setObjectName("Form01");
-    setWindowTitle("NEB World");
+    setWindowTitle(state_.mainView.frame.title.empty() ? QString("NEB World")
+                                                        : QString::fromStdString(state_.mainView.frame.title));
     QFont font("DejaVu Sans", 8);
     setFont(font);
     BuildFrame();
@@ -175,6 +176,8 @@ void Form01::Form_Load() {
     // A check run before the window was built shows its panel.
     side_->ShowPdvPanel();
     ui_.Yield();
+    // A project the command line named before the window was built opens on the loaded window.
+    OpenCommandLineProjectOfNow();
 }
 
 void Form01::Form_Activate() {

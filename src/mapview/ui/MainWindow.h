@@ -125,15 +125,13 @@ public:
     QImage MapImage() override;
     bool FillForm11(int im) override;
     bool ConvertiImmagine(const std::string& FileNameImg);
-    // The start-up loader's resets once the options are read: the population caption empty, the
-    // separator line hidden and the new-project caption.
-    void ResetCaptionsForNewProgram();
     // The corner caches of every slot whose inputs changed since they were computed emptied (not
     // while a study runs): what a study, count or read-out must do before it uses them.
     void ClearStaleCorners() override;
     // The core's field computation over the program's terrain, stations and settings.
     FieldContext StudyFieldContext() override;
-    // Opens the project named by the command line into this window.
+    // Opens the project named by the command line into this window; without one, the project the
+    // user chooses.
     void OpenExistingProject() override;
     void OpenNewProject() override;
     // The settings file from and to the windows that show its values.
@@ -170,6 +168,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The caption and the record a window built later finds it in.
+    void SetCaption(const std::string& title);
+    // The project the command line named, opened once and taken off the main view's record.
+    void OpenCommandLineProjectOfNow();
+    void OpenCommandLineProject(const std::string& commandLine);
     // The caches of a project just read take its inputs, now that they are in place.
     void AdoptCornerKeys();
     // The legend of the study on the map (StudyState::legend) beside it.

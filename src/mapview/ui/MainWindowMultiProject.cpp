@@ -26,6 +26,12 @@
 namespace nebw {
 
 void Form01::Refresh(const ViewChanges& changes) {
+    if (changes.Has(ViewChange::Layout)) SetForm1Dimension();
+    if (changes.Has(ViewChange::Title)) setWindowTitle(QString::fromStdString(state_.mainView.frame.title));
+    if (changes.Has(ViewChange::NewProgramMarkers)) {
+        canvas_->ResetMarkersForNewProgram();
+        canvas_->Line10->hide();
+    }
     if (changes.Has(ViewChange::ProtectionResult)) side_->ShowPdvPanel();
     if (changes.Has(ViewChange::ProtectionCheck)) ShowStopButton(state_.studies.StudyRunning);
     if (changes.Has(ViewChange::Captions)) side_->PaintCaptions();
@@ -84,6 +90,8 @@ void Form01::Refresh(const ViewChanges& changes) {
         HidePanelsForJoinedMap();
     }
     ShowOtherChanges(changes);
+    // Last: the open announces what it changes in its turn.
+    if (changes.Has(ViewChange::CommandLineProject)) OpenCommandLineProjectOfNow();
 }
 
 PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }

@@ -125,7 +125,7 @@ void Form01::SaveProject(const std::string& ProgName) {
     }
     if (outcome.status != ProjectSaveStatus::Saved) return;
     // The caption names the file the project now is, as an opening does.
-    if (!mp) setWindowTitle(QString::fromStdString(ProjectCaption(outcome.path)));
+    if (!mp) SetCaption(ProjectCaption(outcome.path));
     if (outcome.recentChanged) bar_->ShowRecentProjects();
     // Written after the recent list changed, so the new entry survives the run.
     SaveINI();
@@ -178,28 +178,39 @@ void Form01::OpenNewProject() {
     windows_->NewProject().show();
 }
 
-void Form01::ResetCaptionsForNewProgram() {
-    side_->ShowPopulationCaption("", std::nullopt);
-    canvas_->Line10->hide();
-    setWindowTitle(kNewProjectCaption);
+void Form01::SetCaption(const std::string& title) {
+    state_.mainView.frame.title = title;
+    setWindowTitle(QString::fromStdString(title));
 }
 
 // ---- Open ----
 
 void Form01::OpenExistingProject() {
+    const std::string commandLine = state_.program.AppCommandLine;
+    if (!commandLine.empty()) {
+        OpenCommandLineProject(commandLine);
+        return;
+    }
     if (state_.project.PrjSaveBusy) return;
     DropProtectionResult();
-    std::string path;
-    std::string& commandLine = state_.program.AppCommandLine;
-    if (!commandLine.empty()) {
-        path = std::string(TrimBlanks(commandLine, " "));
-    } else {
-        if (ui_.AskYesNo(kCloseUnsavedQuestion, "Warning") != Answer::Yes) return;
-        const auto chosen = ui_.ChooseOpenFile("Open Project", state_.settings.PrjFolder, ProjectFilters());
-        if (!chosen) return;
-        path = *chosen;
-    }
-    OpenChosenProject(WithoutQuotes(path), "OpenExistingProject error... ");
+    if (ui_.AskYesNo(kCloseUnsavedQuestion, "Warning") != Answer::Yes) return;
+    const auto chosen = ui_.ChooseOpenFile("Open Project", state_.settings.PrjFolder, ProjectFilters());
+    if (!chosen) return;
+    OpenChosenProject(WithoutQuotes(*chosen), "OpenExistingProject error... ");
+}
+
+void Form01::OpenCommandLineProject(const std::string& commandLine) {
+    if (state_.project.PrjSaveBusy) return;
+    DropProtectionResult();
+    OpenChosenProject(WithoutQuotes(std::string(TrimBlanks(commandLine, " "))), "OpenExistingProject error... ");
+}
+
+void Form01::OpenCommandLineProjectOfNow() {
+    std::optional<std::string>& named = state_.mainView.frame.commandLineProject;
+    if (!named) return;
+    const std::string commandLine = std::move(*named);
+    named.reset();
+    OpenCommandLineProject(commandLine);
 }
 
 void Form01::oldfile_Click(int index) {
@@ -246,7 +257,7 @@ void Form01::OpenChosenProject(const std::string& path, const std::string& error
         }
     }
 
-    setWindowTitle(QString::fromStdString(ProjectCaption(loaded.path)));
+    SetCaption(ProjectCaption(loaded.path));
     NoteProjectOpened(loaded.path, state_.settings, state_.mapView);
     bar_->ShowRecentProjects();
     SaveINI();

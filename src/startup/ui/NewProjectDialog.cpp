@@ -264,7 +264,10 @@ void Form03::LoadSteps() {
 
     Form20& studySettings = windows_.StudySettings();
     studySettings.ResetForNewProgram();
-    windows_.ResetMarkersForNewProgram();
+    // The main window is built here, before the settings are read: its load puts the default
+    // system in the first slot, which the settings and the new site then go over.
+    windows_.MainWidget();
+    state_.bus.Announce(NewProgramMarkers(state_.mainView, state_.mapView));
     windows_.LinkResult().ResetForNewProgram();
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
@@ -277,11 +280,11 @@ void Form03::LoadSteps() {
         !PutShippedOptionsInForce(state_.options, state_.project.PrjService, ui_))
         return;
     windows_.LoadCurves();
-    windows_.SetForm1Dimension();
+    state_.bus.Announce(NewProgramLayout());
     // The forms a study stamps and a project stores: the caption must not change form at the first study.
     const std::time_t now = std::time(nullptr);
     ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
-    windows_.ResetCaptionsForNewProgram();
+    state_.bus.Announce(NewProgramCaptions(state_.mainView));
     try {
         if (ConvertSiteList(state_.settings, appPath, ui_)) nebw::SaveINI(windows_);
     } catch (const std::exception& error) {
@@ -383,7 +386,8 @@ void Form03::Form_Activate() {
 
     std::string& commandLine = state_.program.AppCommandLine;
     if (commandLine.empty()) {
-        windows_.MainWidget().setWindowTitle(kNewProjectCaption);
+        state_.mainView.frame.title = kNewProjectCaption;
+        state_.bus.Announce(ViewChanges{}.Add(ViewChange::Title));
         return;
     }
     if (IsProjectCommandLine(commandLine)) {
@@ -394,7 +398,7 @@ void Form03::Form_Activate() {
             if (!IsProjectCommandLine(line)) return;
             SetLoadingStatus("Loading Selected File...");
             windows_.MainWidget().show();
-            windows_.OpenExistingProject();
+            state_.bus.Announce(CommandLineProjectToOpen(state_.mainView, line));
             hide();
             line.clear();
         });

@@ -17,12 +17,15 @@
 #include "pointstudy/NamedPoints.h"
 #include "pointstudy/ui/NamedPointsWindow.h"
 #include "project/GoToMapFlow.h"
+#include "project/NewProgram.h"
+#include "project/ProjectIO.h"
 #include "project/ProjectFlows.h"
 #include "app/ui/ProjectFlowsOf.h"
 #include "studies/QualityStudies.h"
 #include "studies/StudyLegend.h"
 #include "protection/PdvDabFlow.h"
 #include "protection/PdvDialog.h"
+#include "startup/NewProject.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -257,6 +260,129 @@ TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) 
     QApplication::processEvents();
     EXPECT_EQ(main.Side().Label18->text().toStdString(), legend->title);
     test::Screenshot(&main, "windowless-records-study-legend");
+}
+
+// The start-up loader's steps on the main view, as the new-project dialog announces them.
+void RunStartUpSteps(AppState& s, const std::string& commandLine) {
+    s.bus.Announce(NewProgramMarkers(s.mainView, s.mapView));
+    s.bus.Announce(NewProgramLayout());
+    s.bus.Announce(NewProgramCaptions(s.mainView));
+    s.bus.Announce(CommandLineProjectToOpen(s.mainView, commandLine));
+}
+
+// What a main window shows of the start-up steps.
+struct StartShown {
+    std::string title;
+    QRect frame, picMain;
+    bool horizontalToolbar = false;
+    std::vector<std::pair<bool, std::string>> pointMarkers, txLabels;  // shown, caption
+    std::pair<bool, std::string> population;
+    MapContentKind content = MapContentKind::Nothing;
+    std::string recentFirst;
+    bool operator==(const StartShown&) const = default;
+};
+
+StartShown ShownAtStart(Form01& main, const AppState& s) {
+    StartShown shown;
+    shown.title = main.windowTitle().toStdString();
+    shown.frame = main.geometry();
+    shown.picMain = main.Canvas().picMain->geometry();
+    shown.horizontalToolbar = main.Bar().Toolbar(false)->isVisibleTo(&main);
+    for (int k = 0; k < kStudyPointCount; ++k) {
+        const QLabel* marker = main.Canvas().pmpix[static_cast<std::size_t>(k)];
+        shown.pointMarkers.emplace_back(marker->isVisibleTo(&main), marker->text().toStdString());
+        const QLabel* tx = main.Canvas().lblTx[static_cast<std::size_t>(k)];
+        shown.txLabels.emplace_back(tx->isVisibleTo(&main), tx->text().toStdString());
+    }
+    shown.population = {main.Side().Label29->isVisibleTo(&main), main.Side().Label29->text().toStdString()};
+    shown.content = s.mapView.MapContentKind;
+    shown.recentFirst = s.settings.PrjRecentFiles[1];
+    return shown;
+}
+
+// The start-up steps with the main window built before them and with it built after them: the
+// caption, the layout, the markers and the project the command line names are the same on both,
+// the window built later finding them in the records. Each program has a point marker placed
+// before the steps, which they take off.
+TEST(WindowlessRecords, StartUpStepsShowTheSameOnAMainWindowBuiltBeforeOrAfterThem) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::TempFolder projects;
+    const std::string path = projects.File("Start.NEB");
+    {
+        ProjectOnDinnammare saved("RADIO");
+        saved.p.state.stations.Slot(0).TxFreqMHz = 98.5;
+        ASSERT_TRUE(RunStudyOnMap(saved.p.state, saved.p.ui, AreaStudyOf(StudyToRun::Coverage)));
+        ProjectSaveRequest request;
+        request.path = path;
+        request.withoutPopulation = true;
+        request.derived = DerivedValuesToSave(saved.flows);
+        ASSERT_EQ(SaveProjectFiles(saved.flows.refs, saved.p.state.program.AppPath, request).status,
+                  ProjectSaveStatus::Saved);
+    }
+
+    struct Case {
+        const char* name;
+        std::string commandLine;
+        std::string title;
+        MapContentKind content;
+    };
+    for (const Case& c : {Case{"no project named", "", kNewProjectCaption, MapContentKind::Nothing},
+                          Case{"a project named", "\"" + path + "\"", ProjectCaption(path), MapContentKind::Coverage}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<StartShown> shown;
+        for (const bool builtBefore : {true, false}) {
+            SCOPED_TRACE(builtBefore ? "built before" : "built after");
+            // The program as it starts: the new-project dialog's loader runs, which builds a main
+            // window; for the window built after the steps that one is closed for good.
+            const int windowsBefore = test::MainWindowsBuilt();
+            test::TempFolder app;
+            test::WindowlessProgram p{SampleFolderWithPdvLists(app)};
+            p.windows->NewProject();
+            ASSERT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
+            AppState& s = p.state;
+            if (!builtBefore) delete &p.windows->Main();
+            ASSERT_EQ(test::MainWindowsBuilt(), windowsBefore + (builtBefore ? 1 : 0));
+            PointMarkerPlaces places{};
+            places[0] = PointMarkerPlaceAt(s.map, s.map.MapCentreLon + 120, s.map.MapCentreLat + 90);
+            ASSERT_TRUE(places[0].shown);
+            s.mainView.pointMarkers.Place(places, s.map);
+            s.bus.Announce(ViewChanges{}.Add(ViewChange::PointMarkersPlaced));
+            SetPopulationCaption(s.mainView.captions, std::string("Popul.: 1%"), true);
+            s.bus.Announce(ViewChanges{}.Add(ViewChange::Captions));
+            Form01* main = builtBefore ? &p.windows->Main() : nullptr;
+            if (main) {
+                main->show();
+                QApplication::processEvents();
+                ASSERT_TRUE(main->Canvas().pmpix[0]->isVisible()) << "the marker placed before";
+            }
+            RunStartUpSteps(s, c.commandLine);
+            EXPECT_FALSE(s.mainView.frame.commandLineProject.has_value() && builtBefore) << "opened when heard";
+            if (!main) {
+                EXPECT_EQ(test::MainWindowsBuilt(), windowsBefore) << "no main window was built";
+                main = &p.windows->Main();
+                main->show();
+            }
+            QApplication::processEvents();
+            EXPECT_FALSE(s.mainView.frame.commandLineProject.has_value()) << "opened once";
+            EXPECT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
+            shown.push_back(ShownAtStart(*main, s));
+            EXPECT_EQ(shown.back().title, c.title);
+            EXPECT_EQ(shown.back().content, c.content);
+            EXPECT_FALSE(shown.back().pointMarkers[0].first) << "the steps took the marker off";
+            if (!c.commandLine.empty()) {
+                EXPECT_EQ(shown.back().recentFirst, path);
+            }
+            if (!builtBefore)
+                test::Screenshot(main, c.commandLine.empty() ? "windowless-records-start-up-new"
+                                                             : "windowless-records-start-up-project");
+        }
+        EXPECT_TRUE(shown[0] == shown[1]);
+        EXPECT_EQ(shown[0].frame, shown[1].frame);
+        EXPECT_EQ(shown[0].picMain, shown[1].picMain);
+        EXPECT_EQ(shown[0].pointMarkers, shown[1].pointMarkers);
+        EXPECT_EQ(shown[0].txLabels, shown[1].txLabels);
+        EXPECT_EQ(shown[0].population, shown[1].population);
+    }
 }
 
 }  // namespace
