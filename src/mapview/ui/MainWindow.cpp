@@ -59,14 +59,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
     setFont(font);
     BuildFrame();
     bar_->BuildMenus();
-    // What was announced before this window was built shows as the records hold it.
-    bar_->ShowMenus();
-    bar_->MarkColourButtons(state_.settings.MapDtmAuto);
-    bar_->ShowRecentProjects();
-    ShowPointMarkersOfNow();
-    // A study painted before this window was built shows with its legend while it is the study of
-    // now (the joined map shows its own captions).
-    if (!state_.multiProject.MpActive && canvas_->CurrentPicture()) ShowStudyLegendOfNow();
+    ShowRecordsOfNow();
     changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) { Refresh(changes); });
     // Keys reach this window first, whatever control has the focus (Esc stops a study).
     qApp->installEventFilter(this);
@@ -142,6 +135,8 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
     Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);
     state_.mapView.MapCellPixels = layout.MapCellPixels;
+    // The point markers stand where their points are at the map's new cell size.
+    ShowPointMarkersOfNow();
     // The frame allowance stands for the title bar, the menu bar and the borders; the client area
     // is what the layout fills, the menu bar comes on top of it.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -173,11 +168,28 @@ void Form01::Form_Load() {
     state_.mapView.MapShown = false;
     state_.mapView.MapDemLoaded = false;
     loaded_ = true;
-    // A check run before the window was built shows its panel.
-    side_->ShowPdvPanel();
+    // What was announced before this window was built shows as the records hold it after the load
+    // (which hides the legend and puts the default system in slot 0).
+    ShowRecordsOfNow();
     ui_.Yield();
     // A project the command line named before the window was built opens on the loaded window.
     OpenCommandLineProjectOfNow();
+}
+
+void Form01::ShowRecordsOfNow() {
+    bar_->ShowMenus();
+    bar_->MarkColourButtons(state_.settings.MapDtmAuto);
+    bar_->ShowRecentProjects();
+    ShowPointMarkersOfNow();
+    // A check run before the window was built shows its panel.
+    side_->ShowPdvPanel();
+    // A study painted before shows with its legend while it is the study of now (the joined map,
+    // the elevation map and the measurements show their own captions).
+    const MapContentKind shown = state_.mapView.MapContentKind;
+    const bool study = shown == MapContentKind::LineOfSight || shown == MapContentKind::Coverage ||
+                       shown == MapContentKind::Interference || shown == MapContentKind::CofdmQuality ||
+                       shown == MapContentKind::FmQuality;
+    if (study && !state_.multiProject.MpActive && canvas_->CurrentPicture()) ShowStudyLegendOfNow();
 }
 
 void Form01::Form_Activate() {

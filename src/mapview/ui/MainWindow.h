@@ -177,6 +177,9 @@ private:
     void AdoptCornerKeys();
     // The legend of the study on the map (StudyState::legend) beside it.
     void ShowStudyLegendOfNow();
+    // What the model records hold of what this window shows (menus, colour buttons, recent
+    // projects, point markers, the check's panel, the study legend): when it is built and loaded.
+    void ShowRecordsOfNow();
     void BuildFrame();
     // Opening a project already read and checked: decoding has happened, nothing has changed.
     void OpenCheckedProject(struct LoadedProject& loaded);
