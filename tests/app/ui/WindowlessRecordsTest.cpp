@@ -27,6 +27,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowlessProgram.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,14 +161,13 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
     main.show();
     QApplication::processEvents();
-    SideColumn& side = main.Side();
-    EXPECT_FALSE(side.picPdv->isHidden()) << "the check's panel";
-    EXPECT_GT(side.picPdv->y(), side.picLgnd->y()) << "over the legend";
-    EXPECT_EQ(side.pdvmodprop->text().toStdString(), *panel->model);
-    EXPECT_TRUE(side.Label7->isHidden());
-    EXPECT_EQ(side.Label29->text().toStdString(), finished.caption);
-    EXPECT_FALSE(side.Label29->isHidden());
-    EXPECT_EQ(side.Text4->text().toStdString(), notes->text);
+    EXPECT_FALSE(test::Control<QFrame>(main, "picPdv").isHidden()) << "the check's panel";
+    EXPECT_GT(test::Control<QFrame>(main, "picPdv").y(), test::Control<QWidget>(main, "picLgnd").y()) << "over the legend";
+    EXPECT_EQ(test::Control<QLabel>(main, "pdvmodprop").text().toStdString(), *panel->model);
+    EXPECT_TRUE(test::Control<QLabel>(main, "Label7").isHidden());
+    EXPECT_EQ(test::Control<QLabel>(main, "Label29").text().toStdString(), finished.caption);
+    EXPECT_FALSE(test::Control<QLabel>(main, "Label29").isHidden());
+    EXPECT_EQ(test::Control<NotesBox>(main, "Text4").text().toStdString(), notes->text);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(main.Bar().LayerBox(i)->isChecked()) << "layer " << i;
     test::Screenshot(&main, "windowless-records-main-window");
     // The overlay refresh draws the check's markers from the protection state.
@@ -182,8 +182,8 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     // A drop of the result (a pan, an edited station) takes the panel with it, on screen too.
     p.state.bus.Announce(DropProtectionResult(p.state.protection));
     EXPECT_EQ(p.state.protection.PanelOfNow(), nullptr);
-    EXPECT_TRUE(side.picPdv->isHidden());
-    EXPECT_FALSE(side.Label7->isHidden());
+    EXPECT_TRUE(test::Control<QFrame>(main, "picPdv").isHidden());
+    EXPECT_FALSE(test::Control<QLabel>(main, "Label7").isHidden());
 }
 
 // Field of the point study window with no main window built: the markers' places are held in the
@@ -255,7 +255,7 @@ TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) 
     main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
     main.show();
     QApplication::processEvents();
-    EXPECT_EQ(main.Side().Label18->text().toStdString(), legend->title);
+    EXPECT_EQ(test::Control<QLabel>(main, "Label18").text().toStdString(), legend->title);
     test::Screenshot(&main, "windowless-records-study-legend");
 }
 
