@@ -8,7 +8,7 @@
 # comment), not yet done. The list may only shrink: a listed header that no longer has a public
 # widget, or no longer exists, fails the check too, so that it leaves the list.
 # Members are the lines at the class's own brace level in a public part (a struct's parts are
-# public until one says otherwise) that call nothing: a line with '(' is a function or a call.
+# public until one says otherwise) that call nothing: a line with '(' or ')', or inside a declaration's parentheses, is a function's.
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<src folder> [-DALLOWED=<list>] -P CheckPublicWidgets.cmake")
 endif()
@@ -86,6 +86,7 @@ foreach(rel IN LISTS windows)
   read_lines("${ROOT}/${rel}" lines)
   set(inside FALSE)
   set(depth 0)
+  set(parens 0)
   set(part "")
   set(members "")
   foreach(line IN LISTS lines)
@@ -103,7 +104,7 @@ foreach(rel IN LISTS windows)
       endif()
     elseif(depth EQUAL 1 AND line MATCHES "^ *(public|protected|private)( +[A-Za-z_]+)? *:")
       string(REGEX REPLACE "^ *([a-z]+).*$" "\\1" part "${line}")
-    elseif(depth EQUAL 1 AND part STREQUAL "public" AND NOT line MATCHES "\\("
+    elseif(depth EQUAL 1 AND parens EQUAL 0 AND part STREQUAL "public" AND NOT line MATCHES "[()]"
            AND NOT line MATCHES "^ *(using|typedef|friend|template) " AND line MATCHES "${widget}")
       # The member's name: the last word before its initialiser or the end of the declaration.
       string(REGEX REPLACE "( *=.*| *\\{.*| *<semi>.*)$" "" decl "${line}")
@@ -115,6 +116,12 @@ foreach(rel IN LISTS windows)
     list(LENGTH opens o)
     list(LENGTH closes c)
     math(EXPR depth "${depth} + ${o} - ${c}")
+    # A declaration's parameters may run over several lines: those lines are no members.
+    string(REGEX MATCHALL "\\(" opens "${line}")
+    string(REGEX MATCHALL "\\)" closes "${line}")
+    list(LENGTH opens o)
+    list(LENGTH closes c)
+    math(EXPR parens "${parens} + ${o} - ${c}")
     if(depth EQUAL 0 AND c GREATER 0)
       set(inside FALSE)
     endif()

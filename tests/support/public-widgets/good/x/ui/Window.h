@@ -6,7 +6,8 @@
 
 class Window : public QWidget {
 public:
-    Window();
+    Window(int rows,
+           QWidget* parent = nullptr);
     QLabel* Caption() const {
         QLabel* shown = caption_;
         return shown;
