@@ -23,6 +23,7 @@ public:
     frmAdmin(std::string appPath, std::function<std::string()> projectsFolder, UserInteraction& ui,
              CommandRunner runner = {}, QWidget* parent = nullptr);
 
+private:
     QLineEdit* Text1;
     QLineEdit* Text2;
     QLineEdit* Text3;
@@ -33,7 +34,6 @@ public:
     QPushButton* Command5;  // "IMPORTA VELMORA"
     QPushButton* Command6;  // "KML Limiti Comunali"
 
-private:
     void Run(const char* name, const std::function<void()>& work);
     void Show(int box, const std::string& text);
 

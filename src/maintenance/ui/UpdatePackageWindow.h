@@ -32,6 +32,7 @@ public:
     void Command7_Click();  // "Nuove Chiavi" makes a key pair and its key file
     const UpdatePackage& Package() const { return package_; }
 
+private:
     QLabel* Label1;
     QPlainTextEdit* t_desc;
     QPushButton* Command4;
@@ -49,7 +50,6 @@ public:
     QPushButton* Command7;
     QPushButton* Command3;
 
-private:
     void ShowPublicKey();
     void Run(const char* name, const std::function<void()>& work);
     void ShowLists();

@@ -34,24 +34,6 @@ class CommandBar {
 public:
     CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows);
 
-    // The controls of one toolbar set that the program changes after building it.
-    struct ToolbarSet {
-        QWidget* bar = nullptr;
-        ToolImage* imgZin = nullptr;
-        ToolImage* imgZot = nullptr;
-        ToolImage* imgNom = nullptr;
-        ToolImage* imgNop = nullptr;
-        ToolImage* imgDtm = nullptr;
-        ToolImage* imgDta = nullptr;
-        ToolImage* imgExc = nullptr;
-        ToolImage* imgStop = nullptr;
-        QLabel* lblNom = nullptr;
-        QLabel* lblNomi = nullptr;
-        QLabel* lblNop = nullptr;
-        // lblLic, lblLpr, lblLir, lblHwy, lblStr, lblSit (the vertical set's names end in "2").
-        std::array<QLabel*, 6> layerLabels{};
-    };
-
     // Builds a toolbar set (parented to the frame) and the menu bar.
     QWidget* BuildToolbar(bool vertical);
     void BuildMenus();
@@ -120,6 +102,24 @@ public:
     void Confcom_Click();
 
 private:
+    // The controls of one toolbar set that the program changes after building it.
+    struct ToolbarSet {
+        QWidget* bar = nullptr;
+        ToolImage* imgZin = nullptr;
+        ToolImage* imgZot = nullptr;
+        ToolImage* imgNom = nullptr;
+        ToolImage* imgNop = nullptr;
+        ToolImage* imgDtm = nullptr;
+        ToolImage* imgDta = nullptr;
+        ToolImage* imgExc = nullptr;
+        ToolImage* imgStop = nullptr;
+        QLabel* lblNom = nullptr;
+        QLabel* lblNomi = nullptr;
+        QLabel* lblNop = nullptr;
+        // lblLic, lblLpr, lblLir, lblHwy, lblStr, lblSit (the vertical set's names end in "2").
+        std::array<QLabel*, 6> layerLabels{};
+    };
+
     ToolbarSet horizontal;  // picTool
     ToolbarSet vertical;    // picTool2
     // Toolbar captions that exist once.

@@ -51,7 +51,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidge
       canvas_(std::make_unique<MapCanvas>(*this, state, ui, windows)),
       side_(std::make_unique<SideColumn>(*this, state, ui, windows)),
       bar_(std::make_unique<CommandBar>(*this, state, ui, windows)),
-      picMain(canvas_->picMain), picPdv(side_->picPdv) {
+      picMain(canvas_->picMain) {
     setObjectName("Form01");
     setWindowTitle(state_.mainView.frame.title.empty() ? QString("NEB World")
                                                         : QString::fromStdString(state_.mainView.frame.title));
@@ -122,15 +122,9 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     place(picMain, layout.picMain);
     place(canvas_->pictmp, layout.picMain);
     place(picTask, layout.picTask);
-    place(side_->picLogo, layout.picLogo);
-    side_->ZezuDU->setGeometry(0, 0, layout.picLogo.width, layout.picLogo.height);
-    place(side_->picLgnd, layout.picLgnd);
-    place(side_->picTxPar, layout.picTxPar);
-    place(side_->picMTxPar, layout.picMTxPar);
-    picPdv->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
+    side_->PlacePanels(layout);
     // A check's panel of now stays over the legend where the legend now stands.
     if (state_.protection.PanelOfNow()) side_->ShowPdvPanel();
-    side_->picMeasure->setGeometry(layout.picTxPar.left, layout.picTxPar.top, layout.picTxPar.width, layout.picTxPar.height);
     const MainWindowPanels panels;
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
     Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);
@@ -204,7 +198,7 @@ void Form01::Form_Activate() {
         logo = fallback.read();
     }
     // Without a loadable logo the panel stays empty (a null pixmap).
-    side_->ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
+    side_->ShowLogo(logo);
 }
 
 void Form01::showEvent(QShowEvent* event) {

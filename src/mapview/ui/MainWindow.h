@@ -206,10 +206,8 @@ private:
     QLabel* Label3 = nullptr;
     QFrame* pgc = nullptr;
     QFrame* pg = nullptr;
-    // The canvas's picture and the side column's protection panel, for the studies and the
-    // refresh the frame runs.
+    // The canvas's picture, for the studies and the refresh the frame runs.
     MapPicture*& picMain;
-    QFrame*& picPdv;
 };
 
 }  // namespace nebw

@@ -104,7 +104,7 @@ void Form01::SaveProject(const std::string& ProgName) {
     if (mp) {
         bar_->ProjectToolbarEnabled(false);
         outcome =
-            SaveMultiProjectFile(refs, appPath, ProgName, side_->Text4->text().left(399).toStdString(), status, derived);
+            SaveMultiProjectFile(refs, appPath, ProgName, side_->NotesToSave(), status, derived);
     } else {
         const std::string suggested =
             !project.PrjPath.empty() ? project.PrjPath : JoinPath(state_.settings.PrjFolder, project.PrjName);
@@ -117,7 +117,7 @@ void Form01::SaveProject(const std::string& ProgName) {
         request.path = *path;
         request.overwrite = true;
         request.withoutPopulation = true;
-        request.notes = side_->Text4->text().left(399).toStdString();
+        request.notes = side_->NotesToSave();
         request.derived = derived;
         outcome = SaveProjectFiles(refs, appPath, request, status);
         if (outcome.status == ProjectSaveStatus::WriteFailed)

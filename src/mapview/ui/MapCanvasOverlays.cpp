@@ -135,7 +135,7 @@ void MapCanvas::Comuni(bool prt, bool CalcPop) {
         frame_.Side().ShowPopulation(panels.Label7, counted.caption);
 
         if (Form03* start = windows_->NewProjectIfLoaded()) start->hide();
-        frame_.Side().Text4->update();
+        frame_.Side().RepaintNotes();
         DrawSiteMarkers();
         PoligonalDraw();
     } catch (const std::exception&) {

@@ -47,6 +47,7 @@
 #include "core/ui/WaitCursor.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/MainViewCaptions.h"
+#include "mapview/MainWindowLayout.h"
 #include "mapview/OverlayPanels.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
@@ -83,6 +84,26 @@ void SideColumn::BuildLogo(QWidget* central) {
     ZezuDU = Caption("ZezuDU", "", picLogo);
     ZezuDU->setScaledContents(true);
 }
+
+void SideColumn::PlacePanels(const MainWindowLayout& layout) {
+    auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); };
+    place(picLogo, layout.picLogo);
+    ZezuDU->setGeometry(0, 0, layout.picLogo.width, layout.picLogo.height);
+    place(picLgnd, layout.picLgnd);
+    place(picTxPar, layout.picTxPar);
+    place(picMTxPar, layout.picMTxPar);
+    // The check's panel and the measurement panel stand where the transmitter panel stands.
+    place(picPdv, layout.picTxPar);
+    place(picMeasure, layout.picTxPar);
+}
+
+void SideColumn::ShowLogo(const QImage& logo) {
+    ZezuDU->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo));
+}
+
+std::string SideColumn::NotesToSave() const { return Text4->text().left(399).toStdString(); }
+
+void SideColumn::RepaintNotes() { Text4->update(); }
 
 void SideColumn::BuildLegendCopy() {
     // 4695 x 2055 twips: the title and the model caption on top, two columns of six colour boxes

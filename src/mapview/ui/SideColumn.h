@@ -21,6 +21,7 @@
 #include <vector>
 
 class QFrame;
+class QImage;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -29,6 +30,7 @@ namespace nebw {
 
 class MainViewCaptions;
 struct ElevationLegend;
+struct MainWindowLayout;
 
 // A caption's name and index as its control's object name gives them ("lav_4": lav, 4).
 using CaptionKey = std::pair<std::string, std::optional<int>>;
@@ -130,6 +132,31 @@ public:
     void Label23_Click(int i);
     void Label29_Click();
 
+    // The frame's layout: the logo, legend, transmitter, check and measurement panels in place.
+    void PlacePanels(const MainWindowLayout& layout);
+    // The logo picture (a null image for none).
+    void ShowLogo(const QImage& logo);
+    // The project notes as a project file keeps them (the first 399 characters); the notes box
+    // painted again after the map under it changed.
+    std::string NotesToSave() const;
+    void RepaintNotes();
+
+private:
+    MainViewCaptions& Captions();
+    // popol.csv while the count on show is that of the inputs of now.
+    std::optional<std::string> PopulationTableNow();
+    // The legend's swatches framed or not, and the captions painted.
+    void PaintLegend(bool border);
+    // A protection-point check on the map picture with the frame's progress and stop button;
+    // the end steps (status, overlay refresh, progress hidden) run however it ends.
+    PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
+
+    MainFrame& frame_;
+    AppState& state_;
+    UserInteraction& ui_;
+    AppWindows* windows_;
+    std::map<CaptionKey, QWidget*> controls_;  // the captions' controls, found on the first paint
+
     QWidget* picLogo = nullptr;
     QLabel* ZezuDU = nullptr;
     QWidget* picTxPar = nullptr;
@@ -182,22 +209,6 @@ public:
     ControlArray<QLabel*, 20> Label49;
     ControlArray<QLabel*, 20> Label50;
     ControlArray<QLabel*, 20> Label52;
-
-private:
-    MainViewCaptions& Captions();
-    // popol.csv while the count on show is that of the inputs of now.
-    std::optional<std::string> PopulationTableNow();
-    // The legend's swatches framed or not, and the captions painted.
-    void PaintLegend(bool border);
-    // A protection-point check on the map picture with the frame's progress and stop button;
-    // the end steps (status, overlay refresh, progress hidden) run however it ends.
-    PdvOutcome RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& check, std::optional<int> modelChoice);
-
-    MainFrame& frame_;
-    AppState& state_;
-    UserInteraction& ui_;
-    AppWindows* windows_;
-    std::map<CaptionKey, QWidget*> controls_;  // the captions' controls, found on the first paint
 };
 
 }  // namespace nebw

@@ -42,18 +42,18 @@ public:
     void Image1_Click();  // Print
     void Image3_Click();  // Exit
 
-    QLabel* Label1;   // title
-    QLabel* Image2;   // logo
-    QToolButton* Image1;
-    QToolButton* Image3;
-    std::vector<QLabel*> lblTx;  // element 0 from the design, one per slot 0..TxLast after a call
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* Label1;   // title
+    QLabel* Image2;   // logo
+    QToolButton* Image1;
+    QToolButton* Image3;
+    std::vector<QLabel*> lblTx;  // element 0 from the design, one per slot 0..TxLast after a call
+
     // The request for `point` and `TxC` with the settings and boxes of now, and its key.
     EchoRequest RequestOfNow(const ArcSecondPoint& point, std::optional<int> TxC);
     EchoPatternKey KeyOfNow(const EchoRequest& request);

@@ -33,6 +33,14 @@ public:
     // The choices kept by the last Print (AppSelectedPrinter, NrCopie, PrSize, Orientamento).
     const PrinterSelection& Selection() const { return selection_; }
 
+public slots:
+    // Esc and the close box end here: both count as Exit.
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     QLabel* lbStampanti;     // "Printer"
     QComboBox* cStampanti;   // installed printers by device name
     QLabel* lbNrCopie;       // "Copy"
@@ -42,14 +50,6 @@ public:
     QToolButton* Image1;     // Print
     QToolButton* Image3;     // Exit
 
-public slots:
-    // Esc and the close box end here: both count as Exit.
-    void reject() override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     void ShowControls();
     void Image1_Click();
     void Image3_Click();

@@ -20,11 +20,12 @@ public:
     // What the start is doing now, in l2.
     void ShowStatus(const std::string& text);
 
-    QLabel* lblLoading;  // "LOADING..."
-    QLabel* l2;          // what the start is doing now
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* lblLoading;  // "LOADING..."
+    QLabel* l2;          // what the start is doing now
 };
 
 }  // namespace nebw

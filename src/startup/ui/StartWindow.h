@@ -42,15 +42,15 @@ public:
     // Shows the new-project dialog, which loads everything else; the program wires it in.
     std::function<void()> showNewProjectDialog;
 
-    QLabel* lblVersion;
-    QLabel* imgLogo;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* lblVersion;
+    QLabel* imgLogo;
+
     // The rest of the start, in its order; ends with the new-project dialog shown and this
     // window and the loading window unloaded.
     void StartupCompletion();

@@ -33,6 +33,7 @@ public:
     void Image3_Click();  // exit
     void HideDbaseSelection();
 
+private:
     QLabel* Label2;      // "DataBases Selection"
     QLineEdit* Text1;    // "Sites dBase File"
     QLineEdit* Text2;    // "Stations dBase File"
@@ -42,7 +43,6 @@ public:
     QToolButton* Image4;
     QToolButton* Image3;  // "Exit"
 
-private:
     AppState& state_;
     UserInteraction& ui_;
     AppWindows* windows_ = nullptr;

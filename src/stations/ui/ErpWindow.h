@@ -23,6 +23,7 @@ public:
     // Computes and shows the tables of slot s (0..20) as it stands now.
     void Form_Load(int s);
 
+private:
     QLabel* Label1;  // " Station ERP Pattern Tables"
     ControlArray<QLineEdit*, 12> dbKH;  // "dAV orizzonte"
     ControlArray<QLabel*, 12> lblkh;
@@ -36,7 +37,6 @@ public:
     QLineEdit* angmax;
     QLineEdit* tiltmax;
 
-private:
     const StationSlots& stations_;
 };
 

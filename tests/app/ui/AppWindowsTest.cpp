@@ -12,6 +12,7 @@
 #include "startup/ui/NewProjectDialog.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,7 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     EXPECT_TRUE(std::filesystem::exists(w.app.File("option_mp0.txt")));
     EXPECT_FALSE(w.state.protection.PdvShown);
     EXPECT_TRUE(w.state.protection.PdvMarkers.empty());
-    EXPECT_FALSE(w.windows.Main().Side().picPdv->isVisibleTo(&w.windows.Main()));
+    EXPECT_FALSE(test::Control<QFrame>(w.windows.Main(), "picPdv").isVisibleTo(&w.windows.Main()));
 
     // Outside multi-project mode nothing of the run is written.
     std::filesystem::remove(w.app.File("option_mp0.txt"));
@@ -80,7 +81,7 @@ TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
     test::SampleProgram s;
     Form01& main = *s.main;
     main.ShowTransmitters();
-    const std::string before = main.Side().Label65->text().toStdString();
+    const std::string before = test::Control<QLabel>(main, "Label65").text().toStdString();
     ASSERT_NE(before.find(" T50% "), std::string::npos) << before;
     Form06& dialog = s.windows->OptionSettings();
     dialog.show();
@@ -92,7 +93,7 @@ TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
     EXPECT_EQ(s.state.options.propagation.PropTimePercent, 10);
     std::string expected = before;
     expected.replace(expected.find(" T50% "), 6, " T10% ");
-    EXPECT_EQ(main.Side().Label65->text().toStdString(), expected);
+    EXPECT_EQ(test::Control<QLabel>(main, "Label65").text().toStdString(), expected);
 }
 
 TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {

@@ -30,6 +30,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowlessProgram.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,14 +164,13 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
     main.show();
     QApplication::processEvents();
-    SideColumn& side = main.Side();
-    EXPECT_FALSE(side.picPdv->isHidden()) << "the check's panel";
-    EXPECT_GT(side.picPdv->y(), side.picLgnd->y()) << "over the legend";
-    EXPECT_EQ(side.pdvmodprop->text().toStdString(), *panel->model);
-    EXPECT_TRUE(side.Label7->isHidden());
-    EXPECT_EQ(side.Label29->text().toStdString(), finished.caption);
-    EXPECT_FALSE(side.Label29->isHidden());
-    EXPECT_EQ(side.Text4->text().toStdString(), notes->text);
+    EXPECT_FALSE(test::Control<QFrame>(main, "picPdv").isHidden()) << "the check's panel";
+    EXPECT_GT(test::Control<QFrame>(main, "picPdv").y(), test::Control<QWidget>(main, "picLgnd").y()) << "over the legend";
+    EXPECT_EQ(test::Control<QLabel>(main, "pdvmodprop").text().toStdString(), *panel->model);
+    EXPECT_TRUE(test::Control<QLabel>(main, "Label7").isHidden());
+    EXPECT_EQ(test::Control<QLabel>(main, "Label29").text().toStdString(), finished.caption);
+    EXPECT_FALSE(test::Control<QLabel>(main, "Label29").isHidden());
+    EXPECT_EQ(test::Control<NotesBox>(main, "Text4").text().toStdString(), notes->text);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(main.Bar().LayerBox(i)->isChecked()) << "layer " << i;
     test::Screenshot(&main, "windowless-records-main-window");
     // The overlay refresh draws the check's markers from the protection state.
@@ -185,8 +185,8 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     // A drop of the result (a pan, an edited station) takes the panel with it, on screen too.
     p.state.bus.Announce(DropProtectionResult(p.state.protection));
     EXPECT_EQ(p.state.protection.PanelOfNow(), nullptr);
-    EXPECT_TRUE(side.picPdv->isHidden());
-    EXPECT_FALSE(side.Label7->isHidden());
+    EXPECT_TRUE(test::Control<QFrame>(main, "picPdv").isHidden());
+    EXPECT_FALSE(test::Control<QLabel>(main, "Label7").isHidden());
 }
 
 // Field of the point study window with no main window built: the markers' places are held in the
@@ -258,28 +258,21 @@ TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) 
     main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
     main.show();
     QApplication::processEvents();
-    // The load puts the default system in slot 0, but the picture and its legend are the study's
-    // while the study is the one of now; whatever the load left, the window shows what the
-    // records hold.
-    const bool current = p.state.studies.legend.Current(p.state.options.levels) != nullptr &&
-                         main.Canvas().CurrentPicture() != nullptr;
-    const auto* title = main.findChild<QLabel*>("Label18");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(!title->isHidden() && title->text().toStdString() == legend->title, current);
+    // The load puts the default system in slot 0 and hides the legend; the study stays the one of
+    // now (its inputs are the project's), so the window shows its legend, class by class.
+    ASSERT_NE(main.Canvas().CurrentPicture(), nullptr);
+    EXPECT_EQ(test::Control<QLabel>(main, "Label18").text().toStdString(), legend->title);
+    EXPECT_FALSE(test::Control<QLabel>(main, "Label18").isHidden());
     int shown = 0;
     for (std::size_t k = 0; k < legend->captions.size(); ++k) {
-        const auto* caption = main.findChild<QLabel*>(QString("Label1d_%1").arg(k));
-        ASSERT_NE(caption, nullptr) << k;
-        if (!current) continue;
-        EXPECT_EQ(!caption->isHidden(), legend->visible[k]) << k;
+        const auto& caption = test::Control<QLabel>(main, "Label1d", static_cast<int>(k));
+        EXPECT_EQ(!caption.isHidden(), legend->visible[k]) << k;
         if (legend->visible[k]) {
-            EXPECT_EQ(caption->text().toStdString(), legend->captions[k]) << k;
+            EXPECT_EQ(caption.text().toStdString(), legend->captions[k]) << k;
         }
-        shown += !caption->isHidden();
+        shown += !caption.isHidden();
     }
-    if (current) {
-        EXPECT_GT(shown, 2) << "the legend's classes";
-    }
+    EXPECT_GT(shown, 2) << "the legend's classes";
     test::Screenshot(&main, "windowless-records-study-legend");
 
 }
@@ -316,7 +309,8 @@ StartShown ShownAtStart(Form01& main, const AppState& s) {
         const QLabel* tx = main.Canvas().lblTx[static_cast<std::size_t>(k)];
         shown.txLabels.emplace_back(tx->isVisibleTo(&main), tx->text().toStdString());
     }
-    shown.population = {main.Side().Label29->isVisibleTo(&main), main.Side().Label29->text().toStdString()};
+    const QLabel& population = test::Control<QLabel>(main, "Label29");
+    shown.population = {population.isVisibleTo(&main), population.text().toStdString()};
     shown.content = s.mapView.MapContentKind;
     shown.recentFirst = s.settings.PrjRecentFiles[1];
     return shown;

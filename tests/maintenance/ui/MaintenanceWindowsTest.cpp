@@ -9,6 +9,7 @@
 #include "mapview/ui/CommandBar.h"
 #include "startup/UpdateCheck.h"
 #include "support/ProgramFolder.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,47 +45,47 @@ TEST(Form31, NotesFilesAndSalva) {
     Form31 window(app.Path(), ui);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Crea File Aggiornamento");
-    EXPECT_FALSE(window.t_desc->isEnabled());
-    EXPECT_FALSE(window.t_file->isEnabled());
+    EXPECT_FALSE(test::Control<QPlainTextEdit>(window, "t_desc").isEnabled());
+    EXPECT_FALSE(test::Control<QPlainTextEdit>(window, "t_file").isEnabled());
 
-    window.Command3->click();  // nothing yet: nothing happens
+    test::Control<QPushButton>(window, "Command3").click();  // nothing yet: nothing happens
     EXPECT_TRUE(ui.shown.empty());
-    window.t_a->setText("  Nuove mappe  ");
-    window.Command1->click();
-    window.Command1->click();
-    EXPECT_EQ(window.t_a->text(), "  Nuove mappe  ") << "the note stays typed";
-    EXPECT_EQ(window.t_desc->toPlainText(), "Nuove mappe\nNuove mappe");
+    test::Control<QLineEdit>(window, "t_a").setText("  Nuove mappe  ");
+    test::Control<QPushButton>(window, "Command1").click();
+    test::Control<QPushButton>(window, "Command1").click();
+    EXPECT_EQ(test::Control<QLineEdit>(window, "t_a").text(), "  Nuove mappe  ") << "the note stays typed";
+    EXPECT_EQ(test::Control<QPlainTextEdit>(window, "t_desc").toPlainText(), "Nuove mappe\nNuove mappe");
     ui.files.push_back(app.Write("Geo/Map.DEM", "123456789"));
-    window.Command2->click();
+    test::Control<QPushButton>(window, "Command2").click();
     ui.files.push_back(std::nullopt);  // cancelled: nothing
-    window.Command2->click();
+    test::Control<QPushButton>(window, "Command2").click();
     ui.files.push_back(app.Write("Other/map.dem", "x"));
-    window.Command2->click();  // the same published name: refused
-    EXPECT_EQ(window.t_file->toPlainText(), QString::fromStdString(app.File("Geo/Map.DEM")));
+    test::Control<QPushButton>(window, "Command2").click();  // the same published name: refused
+    EXPECT_EQ(test::Control<QPlainTextEdit>(window, "t_file").toPlainText(), QString::fromStdString(app.File("Geo/Map.DEM")));
     Screenshot(window, "Form31");
 
     app.Write("nebuser/nebw_update.upd", "updater");  // published earlier
-    window.Command3->click();  // no key file named: refused, nothing published
+    test::Control<QPushButton>(window, "Command3").click();  // no key file named: refused, nothing published
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_NE(ui.Messages()[1].find("no usable signing key"), std::string::npos);
     EXPECT_FALSE(FileExists(app.File("nebuser/nebwupd.txt")));
 
     // A key pair made in the window: its key file named, its public key shown and copied.
     ui.files.push_back(app.File("inside.key"));  // in the program folder: refused
-    window.Command7->click();
+    test::Control<QPushButton>(window, "Command7").click();
     ASSERT_EQ(ui.Messages().size(), 3u);
     EXPECT_FALSE(FileExists(app.File("inside.key")));
-    EXPECT_TRUE(window.t_key->text().isEmpty());
+    EXPECT_TRUE(test::Control<QLineEdit>(window, "t_key").text().isEmpty());
     ui.files.push_back(src.File("admin.key"));
-    window.Command7->click();
-    EXPECT_EQ(window.t_key->text(), QString::fromStdString(src.File("admin.key")));
-    const QString shown = window.t_pub->text();
+    test::Control<QPushButton>(window, "Command7").click();
+    EXPECT_EQ(test::Control<QLineEdit>(window, "t_key").text(), QString::fromStdString(src.File("admin.key")));
+    const QString shown = test::Control<QLineEdit>(window, "t_pub").text();
     ASSERT_TRUE(shown.startsWith("publickey="));
     EXPECT_TRUE(IsUpdatePublicKey(shown.mid(10).toStdString()));
     EXPECT_NE(ui.Messages().back().find(shown.toStdString()), std::string::npos);
     Screenshot(window, "Form31-key");
 
-    window.Command3->click();
+    test::Control<QPushButton>(window, "Command3").click();
     const auto manifest = ReadFileBytes(app.File("nebuser/nebwupd.txt"));
     ASSERT_TRUE(manifest);
     EXPECT_TRUE(VerifyUpdatePackage(*manifest, "updater", *ReadFileBytes(app.File("nebuser/nebw_update.upd.sig")),
@@ -94,9 +95,9 @@ TEST(Form31, NotesFilesAndSalva) {
     EXPECT_NE(manifest->find("CS001|CBF43926||"), std::string::npos);
     EXPECT_EQ(ui.shown.back().kind, "launch");
 
-    window.Command4->click();
-    window.Command5->click();
-    EXPECT_TRUE(window.t_desc->toPlainText().isEmpty());
+    test::Control<QPushButton>(window, "Command4").click();
+    test::Control<QPushButton>(window, "Command5").click();
+    EXPECT_TRUE(test::Control<QPlainTextEdit>(window, "t_desc").toPlainText().isEmpty());
     EXPECT_TRUE(window.Package().Files().empty());
 }
 
@@ -117,26 +118,26 @@ TEST(frmAdmin, SixButtonsAndTheKmlTiles) {
     ScriptedInteraction ui;
     frmAdmin window(app.Path(), [&] { return app.File("projects"); }, ui);
     window.show();
-    EXPECT_EQ(window.Text1->text(), "Text1");
-    EXPECT_EQ(window.Text3->text(), "Text2");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "Text1").text(), "Text1");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "Text3").text(), "Text2");
     const std::pair<QPushButton*, const char*> captions[] = {
-        {window.Command2, "Nuovo Limiti Comunali"}, {window.Command1, "Istat per ETA'"},
-        {window.Command3, "DeOverLapping RUZAZARA"}, {window.Command4, "Convert NEP to CSV"},
-        {window.Command5, "IMPORTA VELMORA"},      {window.Command6, "KML Limiti Comunali"}};
+        {&test::Control<QPushButton>(window, "Command2"), "Nuovo Limiti Comunali"}, {&test::Control<QPushButton>(window, "Command1"), "Istat per ETA'"},
+        {&test::Control<QPushButton>(window, "Command3"), "DeOverLapping RUZAZARA"}, {&test::Control<QPushButton>(window, "Command4"), "Convert NEP to CSV"},
+        {&test::Control<QPushButton>(window, "Command5"), "IMPORTA VELMORA"},      {&test::Control<QPushButton>(window, "Command6"), "KML Limiti Comunali"}};
     for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), caption);
     Screenshot(window, "frmAdmin");
 
     app.Write("swiss/francelimcom.csv", "<coordinates>6.5,45.5 6.6,45.6</coordinates><coordinates>8.1,44.1 "
                                         "8.2,44.2 8.3,44.3</coordinates>");
-    window.Command6->click();
+    test::Control<QPushButton>(window, "Command6").click();
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO"});
-    EXPECT_EQ(window.Text1->text(), "0");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "Text1").text(), "0");
     EXPECT_TRUE(FileExists(app.File("swiss/E006N45.ad4")));
     EXPECT_TRUE(FileExists(app.File("swiss/E008N44.ad4")));
 
     // The customer folder comes from Text1.
-    window.Text1->setText("../..");
-    window.Command3->click();
+    test::Control<QLineEdit>(window, "Text1").setText("../..");
+    test::Control<QPushButton>(window, "Command3").click();
     EXPECT_EQ(ui.Messages().size(), 2u);
 }
 

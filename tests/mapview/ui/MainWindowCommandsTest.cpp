@@ -18,6 +18,7 @@
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 #include "core/ui/NotesBox.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +59,7 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.state.mapView.MapContentKind = MapContentKind::Elevation;
     s.Button("imgZin")->click();
     EXPECT_EQ(s.state.map.MapScale, 100000);
-    EXPECT_EQ(w.Side().lblZL->text(), "Zoom Lev: 100.0");
+    EXPECT_EQ(test::Control<QLabel>(w, "lblZL").text(), "Zoom Lev: 100.0");
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 0);
     EXPECT_FALSE(s.state.mapView.MapShown);
     EXPECT_FALSE(s.state.mapView.MapDemLoaded);
@@ -143,7 +144,7 @@ TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
     Screenshot(s.main, "Form01-zoom-rectangle");
     s.Press(b.x(), b.y());
     EXPECT_NEAR(s.state.map.MapScale, 10000, 1);
-    EXPECT_EQ(s.main->Side().lblZL->text(), "Zoom Lev: 10.0");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lblZL").text(), "Zoom Lev: 10.0");
     EXPECT_NEAR(s.state.map.MapCentreLon / 3600, 15.30, 0.001);
     EXPECT_NEAR(s.state.map.MapCentreLat / 3600, 37.97, 0.001);
     EXPECT_EQ(s.state.mapView.ZoomLevelIndex, 0);
@@ -195,8 +196,8 @@ TEST(Form01Zoom, FindMaxElevationOffersEtnasSummitAndMovesTheTransmitter) {
             EXPECT_NEAR(after.TxLat / 3600, 37.75, 0.02);
             EXPECT_GT(after.TxHeightAsl, 3000 + after.TxHeightAgl);
             EXPECT_EQ(s.state.studies.TxCornerGrids.TxCornerDone.At(0, 3, 3), 0);
-            EXPECT_TRUE(w.Side().lav[4]->text().startsWith("Elev 3"));
-            EXPECT_TRUE(w.Side().lav[2]->text().startsWith(QString::fromUtf8("Lon E 14\u00b0")));
+            EXPECT_TRUE(test::Control<QLabel>(w, "lav", 4).text().startsWith("Elev 3"));
+            EXPECT_TRUE(test::Control<QLabel>(w, "lav", 2).text().startsWith(QString::fromUtf8("Lon E 14\u00b0")));
             EXPECT_EQ(SettingsLine(s.app.Path(), 2), FormatCoord(after.TxLon, 0));
         }
         EXPECT_FALSE(w.Canvas().Shape2->isVisible());
@@ -270,7 +271,7 @@ TEST(Form01Colours, DtmUserRangeAndItsRestore) {
     EXPECT_EQ(s.state.terrain.dem.MapElevBottom, 300);
     EXPECT_EQ(qobject_cast<ToolImage*>(w.Bar().Control("imgDta"))->BorderStyle(), 1);
     EXPECT_EQ(qobject_cast<ToolImage*>(w.Bar().Control("imgDtm"))->BorderStyle(), 0);
-    EXPECT_EQ(w.Side().Label1d[1]->text().left(5), "400.0");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label1d", 1).text().left(5), "400.0");
     // The second box cancelled: nothing changes.
     s.ui.inputs = {std::string("2000"), std::nullopt};
     w.Bar().scaluser_Click();
@@ -321,7 +322,7 @@ TEST(Form01Commands, WarningsStopAndHandOvers) {
     // Esc in any control of the window asks, and Yes sets both stop requests.
     s.ui.answers = {Answer::Yes};
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(w.Side().Text4, &esc);
+    QApplication::sendEvent(&test::Control<NotesBox>(w, "Text4"), &esc);
     EXPECT_EQ(s.ui.shown.back().text, "Stop study?");
     EXPECT_TRUE(s.state.mapView.StudyStop);
     EXPECT_TRUE(s.state.mapView.PopStop);
@@ -336,7 +337,7 @@ TEST(Form01Zoom, ZoomInOnTheSampleShowsThe200Step) {
     s.Button("imgZin")->click();
     s.Button("imgDta")->click();
     QApplication::processEvents();
-    EXPECT_EQ(s.main->Side().lblZL->text(), "Zoom Lev: 200.0");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lblZL").text(), "Zoom Lev: 200.0");
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     Screenshot(s.main, "Form01-zoom-in");
 }

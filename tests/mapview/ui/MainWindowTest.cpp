@@ -17,6 +17,7 @@
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/ShellOnTables.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     EXPECT_EQ(w.width(), 1249);
     EXPECT_TRUE(w.Bar().Toolbar(false)->isVisibleTo(&w));
     EXPECT_FALSE(w.Bar().Toolbar(true)->isVisibleTo(&w));
-    EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
+    EXPECT_EQ(test::Control<QWidget>(w, "picLgnd").geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
     EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
     EXPECT_EQ(w.Canvas().picMain->Surface().Width(), 923);
 
@@ -74,7 +75,7 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     EXPECT_EQ(w.Bar().Toolbar(true)->height(), 990);
     EXPECT_EQ(w.width(), 1329);
     EXPECT_FALSE(w.Bar().Toolbar(false)->isVisibleTo(&w));
-    EXPECT_EQ(w.Side().picLgnd->geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
+    EXPECT_EQ(test::Control<QWidget>(w, "picLgnd").geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
 }
 
 TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
@@ -100,7 +101,7 @@ TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
     EXPECT_EQ(m.state.stations.Slot(20).TxFreqMHz, 123.4);
     EXPECT_FALSE(m.window->Bar().Control("imgStop")->isVisibleTo(m.window));
     EXPECT_EQ(m.window->Bar().Control("imgStop")->pos(), m.window->Bar().Control("imgExc")->pos());
-    EXPECT_FALSE(m.window->Side().Label1[0]->isVisibleTo(m.window));
+    EXPECT_FALSE(test::Control<QLabel>(test::Control<QWidget>(*m.window, "picLgnd"), "Label1", 0).isVisibleTo(m.window));
     EXPECT_TRUE(m.ui.Messages().empty());
 }
 
@@ -109,13 +110,13 @@ TEST(Form01, MissingLogoFallsBackToTheProgramsOwnWithoutAMessage) {
     m.state.program.AppLogoPath = m.app.File("no-such-logo.png");
     m.window->Form_Activate();
     EXPECT_EQ(m.state.program.AppLogoPath, m.app.File("nelog.log"));
-    ASSERT_FALSE(m.window->Side().ZezuDU->pixmap().isNull());
-    EXPECT_EQ(m.window->Side().ZezuDU->pixmap().width(), 316);
+    ASSERT_FALSE(test::Control<QLabel>(*m.window, "ZezuDU").pixmap().isNull());
+    EXPECT_EQ(test::Control<QLabel>(*m.window, "ZezuDU").pixmap().width(), 316);
     // Without any loadable logo the panel stays empty, still without a message.
     fs::remove(m.app.File("nelog.log"));
     m.state.program.AppLogoPath.clear();
     m.window->Form_Activate();
-    EXPECT_TRUE(m.window->Side().ZezuDU->pixmap().isNull());
+    EXPECT_TRUE(test::Control<QLabel>(*m.window, "ZezuDU").pixmap().isNull());
     EXPECT_TRUE(m.ui.Messages().empty());
 }
 
@@ -211,24 +212,24 @@ TEST(Form01, TheNotesBoxShowsSeveralLinesWhole) {
     QString note;
     while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
+    NotesBox& notes = test::Control<NotesBox>(w, "Text4");
     for (const QString& text : {note.left(240), lines}) {
         w.ShowNotes(text.toStdString());
         QApplication::processEvents();
-        EXPECT_EQ(w.Side().Text4->text(), text);
-        const int margin = static_cast<int>(std::ceil(w.Side().Text4->document()->documentMargin()));
-        const QRect room = w.Side().Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
-        const QRect needed =
-            QFontMetrics(w.Side().Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+        EXPECT_EQ(notes.text(), text);
+        const int margin = static_cast<int>(std::ceil(notes.document()->documentMargin()));
+        const QRect room = notes.contentsRect().adjusted(margin, margin, -margin, -margin);
+        const QRect needed = QFontMetrics(notes.font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
     }
     // The legend below it keeps clear of it and inside the panel.
-    EXPECT_GT(w.Side().lblZL->y(), w.Side().Text4->geometry().bottom());
-    EXPECT_LE(w.Side().Label61->geometry().bottom(), w.Side().picLgnd->height());
-    EXPECT_LE(w.Side().Label1d[11]->geometry().bottom(), w.Side().lblMod->y());
-    test::Screenshot(w.Side().picLgnd, "main-legend-three-line-notes");
+    EXPECT_GT(test::Control<QLabel>(w, "lblZL").y(), notes.geometry().bottom());
+    EXPECT_LE(test::Control<QLabel>(w, "Label61").geometry().bottom(), test::Control<QWidget>(w, "picLgnd").height());
+    EXPECT_LE(test::Control<QLabel>(w, "Label1d", 11).geometry().bottom(), test::Control<QLabel>(w, "lblMod").y());
+    test::Screenshot(&test::Control<QWidget>(w, "picLgnd"), "main-legend-three-line-notes");
     // At most 400 characters, as the project file keeps.
     w.ShowNotes(std::string(500, 'x'));
-    EXPECT_EQ(w.Side().Text4->text().size(), 400);
+    EXPECT_EQ(notes.text().size(), 400);
 }
 
 // The population caption keeps its last digits up to the largest count its pattern writes.
@@ -237,17 +238,19 @@ TEST(Form01, ThePopulationCaptionShowsWholeUpToTheLargestCount) {
     Form01& w = *m.window;
     w.ApplyLayout(SetForm1Dimension({0, 0, 1600, 1000}, "", 200));
     w.show();
+    QLabel& population = test::Control<QLabel>(w, "Label29");
+    QWidget& legend = test::Control<QWidget>(w, "picLgnd");
     for (const char* text : {"Population (E.>=54 dB\u00B5V/m)= 1 055 967", "Population (E.>=100 dB\u00B5V/m)= 99 999 999",
                              "Population (PR.<= -10dB)= 99 999 999", "Population (Q.>= 3)= 99 999 999",
                              "Covered Population= 99 999 999"}) {
-        w.Side().Label29->setText(QString::fromUtf8(text));
+        population.setText(QString::fromUtf8(text));
         QApplication::processEvents();
-        const QRect room = w.Side().Label29->contentsRect().adjusted(w.Side().Label29->margin(), 0, -w.Side().Label29->margin(), 0);
-        EXPECT_LE(QFontMetrics(w.Side().Label29->font()).horizontalAdvance(w.Side().Label29->text()), room.width()) << text;
-        EXPECT_LE(w.Side().Label29->geometry().right(), w.Side().picLgnd->width()) << text;
+        const QRect room = population.contentsRect().adjusted(population.margin(), 0, -population.margin(), 0);
+        EXPECT_LE(QFontMetrics(population.font()).horizontalAdvance(population.text()), room.width()) << text;
+        EXPECT_LE(population.geometry().right(), legend.width()) << text;
     }
-    w.Side().Label29->setText(QString::fromUtf8("Population (E.>=54 dB\u00B5V/m)= 1 055 967"));
-    test::Screenshot(w.Side().picLgnd, "main-legend-population-million");
+    population.setText(QString::fromUtf8("Population (E.>=54 dB\u00B5V/m)= 1 055 967"));
+    test::Screenshot(&legend, "main-legend-population-million");
 }
 
 TEST(Form01, ToolBarCkChangesTheToolbarInView) {
@@ -346,9 +349,9 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         QApplication::processEvents();
         EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
         EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::Elevation);
-        EXPECT_EQ(main.Side().Label18->text(), "Elevation asl");
-        EXPECT_TRUE(main.Side().Label1d[11]->isVisible());
-        EXPECT_EQ(main.Side().lblZL->text(), "Zoom Lev: 500.0");
+        EXPECT_EQ(test::Control<QLabel>(main, "Label18").text(), "Elevation asl");
+        EXPECT_TRUE(test::Control<QLabel>(main, "Label1d", 11).isVisible());
+        EXPECT_EQ(test::Control<QLabel>(main, "lblZL").text(), "Zoom Lev: 500.0");
         EXPECT_EQ(qobject_cast<ToolImage*>(main.Bar().Control(QString("imgDta") + suffix))->BorderStyle(), 1);
         // The map centre is land; the south-east corner is the Ionian sea.
         const PixelSurface& map = main.Canvas().picMain->Surface();

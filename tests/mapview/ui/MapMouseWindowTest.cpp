@@ -16,6 +16,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -172,10 +173,10 @@ TEST(MapMouse, RenameAndPopulationCaption) {
     Form01& w = *s.main;
     s.ui.inputs.push_back(std::string("  abc "));
     w.Side().Label23_Click(1);
-    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ABC");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ABC");
     s.ui.inputs.push_back(std::nullopt);
     w.Side().Label23_Click(1);
-    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ");
     for (int kind : {0, 1, 7, 8}) {
         s.state.mapView.MapContentKind = static_cast<MapContentKind>(kind);
         w.Side().Label29_Click();
@@ -196,15 +197,15 @@ TEST(MapMouse, TheLabelClicksAreCommandsAndTheCurrentTransmitterWaitsForTheStudy
     s.state.stations.TxLast = 2;
     s.state.stations.TxCurrent = 0;
     s.state.studies.StudyRunning = true;
-    releaseOn(w.Side().Label48[1]);
+    releaseOn(&test::Control<QLabel>(w, "Label48", 1));
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
     ASSERT_FALSE(s.ui.statusTexts.empty());
     EXPECT_EQ(s.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
     s.ui.inputs.push_back(std::string("abc"));
-    releaseOn(w.Side().Label23[1]);
-    EXPECT_EQ(w.Side().Label23[1]->text(), "Project:  ABC");
+    releaseOn(&test::Control<QLabel>(w, "Label23", 1));
+    EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ABC");
     s.state.studies.StudyRunning = false;
-    releaseOn(w.Side().Label48[1]);
+    releaseOn(&test::Control<QLabel>(w, "Label48", 1));
     EXPECT_EQ(s.state.stations.TxCurrent, 1);
     EXPECT_FALSE(s.state.mapView.UiBusy);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -308,20 +309,20 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
 
     // Selecting a row recolours rows 0..TxLast only.
-    w.Side().Label48[4]->setStyleSheet("color: #00ff00;");
+    test::Control<QLabel>(w, "Label48", 4).setStyleSheet("color: #00ff00;");
     w.Side().Label48_Click(1);
     EXPECT_EQ(s.state.stations.TxCurrent, 1);
-    EXPECT_EQ(w.Side().Label48[1]->styleSheet(), "color: #ff0000;");
-    EXPECT_EQ(w.Side().Label48[0]->styleSheet(), "color: #000000;");
-    EXPECT_EQ(w.Side().Label48[4]->styleSheet(), "color: #00ff00;");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label48", 1).styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label48", 0).styleSheet(), "color: #000000;");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label48", 4).styleSheet(), "color: #00ff00;");
 
     // A right press on a row number makes its transmitter current and opens the editor on it,
     // leaving the row colours as they were.
     w.Side().Label71_MouseDown(2, Qt::RightButton);
     EXPECT_EQ(s.state.stations.TxCurrent, 2);
     EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
-    EXPECT_EQ(w.Side().Label48[1]->styleSheet(), "color: #ff0000;");
-    EXPECT_EQ(w.Side().Label48[2]->styleSheet(), "color: #000000;");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label48", 1).styleSheet(), "color: #ff0000;");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label48", 2).styleSheet(), "color: #000000;");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,15 +126,15 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 
     // Three listed, the third marked as interferer.
-    EXPECT_TRUE(s.main->Side().picMTxPar->isVisible());
-    EXPECT_FALSE(s.main->Side().picTxPar->isVisible());
-    EXPECT_EQ(s.main->Side().Label48[0]->text(), "DINNAMMARE");
-    EXPECT_EQ(s.main->Side().Label51[2]->text(), "X");
-    EXPECT_EQ(s.main->Side().Label49[1]->text(), "101.400");
-    EXPECT_EQ(s.main->Side().Label15->text(), "Freq.");
-    EXPECT_FALSE(s.main->Side().Label48[3]->isVisible());
-    EXPECT_EQ(s.main->Side().Label61->text(), "NEBW [Ver. 5-04-015]");
-    EXPECT_EQ(s.main->Side().lblZL->text(), "Zoom Lev: 500.0");
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMTxPar").isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picTxPar").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label48", 0).text(), "DINNAMMARE");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label51", 2).text(), "X");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label49", 1).text(), "101.400");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label15").text(), "Freq.");
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "Label48", 3).isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label61").text(), "NEBW [Ver. 5-04-015]");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lblZL").text(), "Zoom Lev: 500.0");
 
     const std::string csvPath = JoinPath(s.state.program.AppPath, "popol.csv");
     const std::string idd = ReadFileBytes(JoinPath(s.state.program.AppPath, "istat16.idd")).value_or("");
@@ -141,7 +142,7 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     const double draftTotal = CheckPopulationFile(draft, idd);
     EXPECT_GT(draftTotal, 0);
     EXPECT_EQ(s.state.mapView.PopCovered, draftTotal);
-    EXPECT_TRUE(s.main->Side().Label29->text().startsWith("Population (E.>=")) << s.main->Side().Label29->text().toStdString();
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "Label29").text().startsWith("Population (E.>=")) << test::Control<QLabel>(*s.main, "Label29").text().toStdString();
     test::Screenshot(s.main, "overlay-3tx");
 
     // "Detailed": the field at each municipality's own point.
@@ -165,11 +166,11 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     settings.txEnable[2]->click();
     settings.Image6->click();
     QApplication::processEvents();
-    EXPECT_TRUE(s.main->Side().picTxPar->isVisible());
-    EXPECT_FALSE(s.main->Side().picMTxPar->isVisible());
-    EXPECT_EQ(s.main->Side().lblTx0->text(), "1");
-    EXPECT_EQ(s.main->Side().lav[5]->text(), "89.600  MHz");
-    EXPECT_EQ(s.main->Side().lac.at(8)->text(), "Frequency");
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picTxPar").isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMTxPar").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lblTx0").text(), "1");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lav", 5).text(), "89.600  MHz");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lac", 8).text(), "Frequency");
     test::Screenshot(s.main, "overlay-1tx");
 }
 
@@ -179,13 +180,13 @@ TEST(OverlayRefreshSample, AMissingDemographicBaseIsSaidAndTheRefreshGoesOn) {
     s.state.settings.DbDemographicPath = JoinPath(s.state.program.AppPath, "gone.idd");
     s.state.mapView.MapContentKind = MapContentKind::Coverage;
     bool prt = false;
-    s.main->Side().Label7->clear();
+    test::Control<QLabel>(*s.main, "Label7").clear();
     s.main->Comuni(prt, true);
     ASSERT_FALSE(s.ui.Messages().empty());
     EXPECT_EQ(s.ui.Messages().back(), "Unable to find Domographic dBase");
     // The later steps still ran.
-    EXPECT_FALSE(s.main->Side().Label7->text().isEmpty());
-    EXPECT_TRUE(s.main->Side().Label29->text().endsWith("= 0")) << s.main->Side().Label29->text().toStdString();
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "Label7").text().isEmpty());
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "Label29").text().endsWith("= 0")) << test::Control<QLabel>(*s.main, "Label29").text().toStdString();
     EXPECT_EQ(s.state.mapView.PopCovered, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

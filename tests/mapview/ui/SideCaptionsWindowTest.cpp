@@ -19,6 +19,7 @@
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,7 @@ void ExpectLabelsShowTheCaptions(Form01& main, const AppState& state, const char
             if (!key) continue;
             const ShownCaption* c = captions.Find(key->first, key->second);
             if (!c) {
-                EXPECT_EQ(panel, side.picPdv) << w->objectName().toStdString() << " is in no caption";
+                EXPECT_EQ(panel, &test::Control<QFrame>(main, "picPdv")) << w->objectName().toStdString() << " is in no caption";
                 continue;
             }
             ++matched;
@@ -74,9 +75,9 @@ void ExpectLabelsShowTheCaptions(Form01& main, const AppState& state, const char
         }
     }
     EXPECT_EQ(matched, captions.All().size()) << "every caption has its one control";
-    EXPECT_EQ(!side.picTxPar->isHidden(), captions.picTxPar);
-    EXPECT_EQ(!side.picMTxPar->isHidden(), captions.picMTxPar);
-    EXPECT_EQ(!side.picMeasure->isHidden(), captions.picMeasure);
+    EXPECT_EQ(!test::Control<QWidget>(main, "picTxPar").isHidden(), captions.picTxPar);
+    EXPECT_EQ(!test::Control<QWidget>(main, "picMTxPar").isHidden(), captions.picMTxPar);
+    EXPECT_EQ(!test::Control<QWidget>(main, "picMeasure").isHidden(), captions.picMeasure);
 }
 
 // The printed page's record: the captions, in their order, and the panels.
@@ -151,7 +152,7 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
     ExpectLabelsShowTheCaptions(*s.main, s.state, "zoomed in");
 
     // Notes typed into the notes box are the captions' notes.
-    s.main->Side().Text4->setText("Typed by the user");
+    test::Control<NotesBox>(*s.main, "Text4").setText("Typed by the user");
     EXPECT_EQ(CaptionOf(s.state, "Text4").text, "Typed by the user");
     s.main->PublishShown();
     ExpectRecordIsTheCaptions(s.state.mapView.shown, s.state.mainView.captions);
@@ -196,7 +197,7 @@ TEST(SideCaptions, AFreshProgramOpeningTheProjectComputesTheCaptionsThePagePrint
     // What the first program shows before it opens the project again: another zoom, notes of its
     // own, the elevation map.
     first.Button("imgZin")->click();
-    first.main->Side().Text4->setText("Notes never saved");
+    test::Control<NotesBox>(*first.main, "Text4").setText("Notes never saved");
     first.main->Canvas().ShowElevationMap(true);
     QApplication::processEvents();
     OpenProject(first, path);

@@ -12,6 +12,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/ViewerChecks.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,10 +88,10 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     EXPECT_GT(test::CountOf(test::Colours(picture), 0x00FF00), 20);  // a green marker at least
     test::Screenshot(s.main, "dab-check-on-elevation");
     // Its panel covers the legend: the legend's rows recoloured do not show through it.
-    ASSERT_FALSE(s.main->Side().picPdv->isHidden());
-    const QRect panel = s.main->Side().picPdv->geometry();
+    ASSERT_FALSE(test::Control<QFrame>(*s.main, "picPdv").isHidden());
+    const QRect panel = test::Control<QFrame>(*s.main, "picPdv").geometry();
     const QImage covered = s.main->centralWidget()->grab(panel).toImage();
-    for (int i = 0; i < 12; ++i) s.main->Side().Label1[i]->setStyleSheet("background-color: #ff00ff;");
+    for (int i = 0; i < 12; ++i) test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", i).setStyleSheet("background-color: #ff00ff;");
     EXPECT_EQ(s.main->centralWidget()->grab(panel).toImage(), covered);
 
     // The log: loaded, then drawn by field.
@@ -108,7 +109,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     const std::map<std::int32_t, int> colours = test::Colours(s.main->Canvas().picMain->Surface());
     for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(test::CountOf(colours, c), 300) << c;
     EXPECT_FALSE(s.state.protection.PdvShown);  // the result belonged to the map before the log
-    EXPECT_TRUE(s.main->Side().picPdv->isHidden());
+    EXPECT_TRUE(test::Control<QFrame>(*s.main, "picPdv").isHidden());
     test::Screenshot(s.main, "dab-track-after-check");
 }
 

@@ -15,6 +15,7 @@
 #include "support/ViewerChecks.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,10 +142,10 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     viewer.btn_view->click();
     QApplication::processEvents();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Field");
-    EXPECT_EQ(s.main->Side().Label1d[3]->text(), "60 to 70 dB");
-    EXPECT_FALSE(s.main->Side().Label1d[5]->isVisible());
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Field");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 3).text(), "60 to 70 dB");
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "Label1d", 5).isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(LabelText(s.main, "Label8"), "DAB Map Measure");
     EXPECT_EQ(LabelText(s.main, "lav_25"), "tour1");
     EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Ensamble ID");
@@ -167,10 +168,10 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     viewer.BsEna->setChecked(true);
     viewer.btn_view->click();
     QApplication::processEvents();
-    EXPECT_EQ(s.main->Side().Label18->text(), "Best Server");
-    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "01:01 - DINNAMMARE");
-    EXPECT_TRUE(s.main->Side().Label1[1]->isVisible());
-    EXPECT_FALSE(s.main->Side().Label1[2]->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Best Server");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "01:01 - DINNAMMARE");
+    EXPECT_TRUE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 1).isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 2).isVisible());
     colours = Colours(s.main->Canvas().picMain->Surface());
     EXPECT_GT(CountOf(colours, kDabBestServerColours[0]), 500);
     EXPECT_GT(CountOf(colours, kDabBestServerColours[1]), 500);
@@ -283,7 +284,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     s.main->RefreshView();
     EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(LabelText(s.main, "lav_41"), "E001 - DAB SAMPLE MUX");
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
     viewer = &p.Open();
@@ -293,10 +294,10 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     viewer->btn_exit->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
-    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     s.main->RefreshView();
-    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     // Opened again: the defaults and the saved options, the samples still loaded.
     FormQirx& again = p.Open();
     EXPECT_FALSE(again.btn_view->isVisible());
@@ -362,10 +363,10 @@ TEST(DabViewer, TheMainWindowShowsTheHeldDrawingWhenItsChangeIsAnnounced) {
         SCOPED_TRACE(c.what);
         if (c.dropped) s.state.measurements.dabView.Drop();
         s.state.bus.Announce(cleared);
-        ASSERT_FALSE(s.main->Side().picMeasure->isVisible());
+        ASSERT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
         ASSERT_FALSE(trackShown());
         s.state.bus.Announce(ViewChanges{}.Add(c.announced));
-        EXPECT_EQ(s.main->Side().picMeasure->isVisible(), c.shown);
+        EXPECT_EQ(test::Control<QWidget>(*s.main, "picMeasure").isVisible(), c.shown);
         EXPECT_EQ(trackShown(), c.shown);
         if (c.shown) {
             EXPECT_EQ(test::MeasureTexts(s.main), expected);

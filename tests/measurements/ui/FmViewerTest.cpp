@@ -18,6 +18,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,7 +176,7 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     EXPECT_LT(s.state.map.MapCentreLat / 3600, 38.19);
     EXPECT_GT(s.state.map.MapCentreLon / 3600, 15.28);
     EXPECT_LT(s.state.map.MapCentreLon / 3600, 15.56);
-    EXPECT_EQ(s.main->Side().lblZL->text().toStdString(), ZoomLevelText(s.state.map.MapScale));
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lblZL").text().toStdString(), ZoomLevelText(s.state.map.MapScale));
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 7);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
     EXPECT_FALSE(viewer.Image6->isVisible());
@@ -202,15 +203,15 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     // By level, 95.20 MHz with its code: the track in the level classes over the terrain.
     p.View(viewer);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Field Strength");
     // The thresholds of the RADIO option set: 74, 66, 54, 34 dBµV/m.
-    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "> 74 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Side().Label1d[1]->text(), " 66 to 74 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Side().Label1d[3]->text(), " 34 to 54 dB\u00B5V/m");
-    EXPECT_EQ(s.main->Side().Label1d[4]->text(), "< 34 dB\u00B5V/m");
-    EXPECT_TRUE(s.main->Side().Label1[4]->isVisible());
-    EXPECT_FALSE(s.main->Side().Label1[5]->isVisible());
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "> 74 dB\u00B5V/m");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 1).text(), " 66 to 74 dB\u00B5V/m");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 3).text(), " 34 to 54 dB\u00B5V/m");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 4).text(), "< 34 dB\u00B5V/m");
+    EXPECT_TRUE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 4).isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 5).isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(LabelText(s.main, "Label8"), "TRAVEL CHECK MEASURES");
     EXPECT_EQ(LabelText(s.main, "lav_25"), kLogName);
     EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Frequency :");
@@ -238,9 +239,9 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     // By quality: the S/N classes, the same samples.
     viewer.QUA->click();
     p.View(viewer);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Quality");
-    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "Excellent");
-    EXPECT_EQ(s.main->Side().Label1d[4]->text(), "Bad");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Quality");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "Excellent");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 4).text(), "Bad");
     EXPECT_EQ(s.state.studies.LegendColour[1], levels.LevelScaleColour(26));
     access = p.Access();
     ASSERT_EQ(access.size(), static_cast<std::size_t>(kLogSamples));
@@ -252,8 +253,8 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     viewer.Check2->click();
     EXPECT_TRUE(viewer.Check2->isChecked());
     p.View(viewer);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Difference (dB)");
-    EXPECT_EQ(s.main->Side().Label1d[8]->text(), "< -15");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Difference (dB)");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 8).text(), "< -15");
     EXPECT_TRUE(p.Access().empty());
     EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
     EXPECT_FALSE(viewer.Check2->isChecked());
@@ -599,7 +600,7 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
         << s.main->StatusText().toStdString();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     EXPECT_TRUE(viewer->Image1->isVisible());
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     fs::remove_all(s.app.File("misureaccess.txt"));
 
     // The merge entry shows the merge dialog with its three labels emptied.
@@ -615,7 +616,7 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     s.main->RefreshView();
     EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(LabelText(s.main, "lav_41"), "89.600 MHz");
     // Opened again it starts from its initial values.
     viewer = &p.Open();
@@ -626,10 +627,10 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     viewer->Image3->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
-    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Nothing);
     s.main->RefreshView();
-    EXPECT_FALSE(s.main->Side().picMeasure->isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     // Opened again: the initial controls, the samples still loaded.
     Form13& again = p.Open();
     EXPECT_FALSE(again.Image6->isVisible());
@@ -662,7 +663,7 @@ TEST(FmViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBox
     test::ExpectDrawingOutlivesCloseBox(
         *s.main, s.ui, viewer, [&] { return s.windows->MeasurementFmIfLoaded() != nullptr; }, expected,
         {"00.000 MHz", "17.0 dB", "Field Strength"});
-    EXPECT_TRUE(s.main->Side().picMeasure->isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     EXPECT_EQ(p.Access(), access) << "a repaint writes no file of its own";
 }

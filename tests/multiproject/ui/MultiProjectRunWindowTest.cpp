@@ -15,6 +15,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "core/ui/NotesBox.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -314,7 +315,7 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     ASSERT_TRUE(bytes);
     const std::vector<std::string> lines = Lines(*bytes);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 12), ";ADM_Capital");
-    EXPECT_NE(s.main->Side().Text4->text().toStdString().find("Station n. : 6"), std::string::npos);
+    EXPECT_NE(test::Control<NotesBox>(*s.main, "Text4").text().toStdString().find("Station n. : 6"), std::string::npos);
     test::Screenshot(s.main, "mp-stations");
 
     window.close();
@@ -390,8 +391,8 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     ASSERT_TRUE(bytes);
     EXPECT_EQ(Lines(*bytes).size(), 1u + 794u + 1u + 2u + 1u);
     ASSERT_EQ(s.ui.launched.size(), 1u);
-    EXPECT_NE(s.main->Side().Text4->text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
-        << s.main->Side().Text4->text().toStdString();
+    EXPECT_NE(test::Control<NotesBox>(*s.main, "Text4").text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
+        << test::Control<NotesBox>(*s.main, "Text4").text().toStdString();
     // Every command back, Exit too.
     EXPECT_TRUE(window.Image3->isVisible());
     EXPECT_TRUE(window.Image6->isVisible());

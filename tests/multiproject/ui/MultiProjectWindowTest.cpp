@@ -20,6 +20,7 @@
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 #include "core/ui/NotesBox.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -738,7 +739,7 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_NE(st.options.levels.LevelScaleValue(1), 33);
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "option_mp0.txt")));
     EXPECT_FALSE(std::filesystem::exists(JoinPath(app, "station_tmp.txt")));
-    EXPECT_TRUE(s.main->Side().Text4->text().isEmpty());
+    EXPECT_TRUE(test::Control<NotesBox>(*s.main, "Text4").text().isEmpty());
     EXPECT_TRUE(s.ui.Messages().empty());
     test::Screenshot(s.main, "mp-closed");
 

@@ -17,6 +17,7 @@
 #include "stations/ui/TxCard.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
+#include "support/NamedControl.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -226,50 +227,50 @@ TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
     const EchoPatternChart& chart = window.Chart();
     EXPECT_EQ(chart.S, 224);
     EXPECT_NEAR(chart.k, 8000.0 / 240, 1e-9);
-    ASSERT_EQ(window.lblTx.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(window.lblTx[static_cast<std::size_t>(i)]->text(), QString::number(i + 1));
+    ASSERT_EQ(test::Controls<QLabel>(window, "lblTx").size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(test::Controls<QLabel>(window, "lblTx")[static_cast<std::size_t>(i)]->text(), QString::number(i + 1));
     EXPECT_EQ(chart.ref, 1);  // PEAK MESSINA, the nearest
     // Channel 44 is pushed below the chart: its label sits on the bottom line.
     ASSERT_TRUE(chart.W[2]);
     EXPECT_EQ(chart.correction[2], 999);
     EXPECT_EQ(chart.bars[2].labelTop, 8700);
-    EXPECT_EQ(window.lblTx[2]->y(), 580);
-    EXPECT_TRUE(window.lblTx[2]->isVisibleTo(&window));
+    EXPECT_EQ(test::Control<QLabel>(window, "lblTx", 2).y(), 580);
+    EXPECT_TRUE(test::Control<QLabel>(window, "lblTx", 2).isVisibleTo(&window));
     EXPECT_EQ(chart.bars[0].colour, kEchoCrossPolarColour);
     EXPECT_NE(chart.F, 3);  // the interferer is no first arrival
     EXPECT_EQ(chart.bars[3].colour, kEchoInterfererColour);
-    EXPECT_EQ(window.lblTx[3]->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(test::Control<QLabel>(window, "lblTx", 3).palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_TRUE(chart.bandsShown);
     test::Screenshot(&window, "Form28-sample");
 
     // Moving over a label shows the transmitter card, over the window hides it.
-    MoveOver(window.lblTx[0]);
+    MoveOver(&test::Control<QLabel>(window, "lblTx", 0));
     EXPECT_TRUE(s.windows->TxCard().isVisible());
     EXPECT_TRUE(s.windows->TxCard().testAttribute(Qt::WA_ShowWithoutActivating));
     MoveOver(&window);
     EXPECT_FALSE(s.windows->TxCard().isVisible());
 
     // A right press on the interferer's label takes it as the reference; a left press does nothing.
-    PressOn(window.lblTx[3], Qt::LeftButton);
+    PressOn(&test::Control<QLabel>(window, "lblTx", 3), Qt::LeftButton);
     EXPECT_EQ(window.Chart().ref, 1);
-    PressOn(window.lblTx[3], Qt::RightButton);
+    PressOn(&test::Control<QLabel>(window, "lblTx", 3), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(window.Chart().ref, 3);
     EXPECT_EQ(window.Chart().bars[0].colour, kEchoCrossPolarColour);
-    ASSERT_EQ(window.lblTx.size(), 4u);
+    ASSERT_EQ(test::Controls<QLabel>(window, "lblTx").size(), 4u);
 
     // Print: cancelled, nothing printed and both buttons back; then printed on the chosen printer,
     // which stays current.
     s.ui.printers = {"Office", "Plotter"};
     s.state.startup.CurrentPrinter = "Office";
-    window.Image1->click();
+    test::Control<QToolButton>(window, "Image1").click();
     EXPECT_TRUE(s.ui.printed.empty());
-    EXPECT_TRUE(window.Image1->isVisible());
-    EXPECT_TRUE(window.Image3->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image1").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image3").isVisible());
     PrinterChoice plotter;
     plotter.printer = "Plotter";
     s.ui.printerChoices.push_back(plotter);
-    window.Image1->click();
+    test::Control<QToolButton>(window, "Image1").click();
     ASSERT_EQ(s.ui.printed.size(), 1u);
     EXPECT_EQ(s.ui.printed[0].orientation, PageOrientation::Landscape);
     EXPECT_EQ(s.ui.printed[0].copies, 0);
@@ -277,11 +278,11 @@ TEST(PointStudyWindow, TheEchoPatternOfAFourSiteNetworkAtMessina) {
     EXPECT_FALSE(s.ui.printed[0].pages[0].png.empty());
     EXPECT_EQ(s.state.startup.CurrentPrinter, "Plotter");
     EXPECT_EQ(s.state.startup.AppSavedPrinter, "Office");
-    EXPECT_TRUE(window.Image1->isVisible());
-    EXPECT_TRUE(window.Image3->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image1").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image3").isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
 
-    window.Image3->click();
+    test::Control<QToolButton>(window, "Image3").click();
     QApplication::processEvents();
     EXPECT_EQ(s.windows->EchoPatternIfLoaded(), nullptr);
 }
@@ -359,7 +360,7 @@ TEST(PointStudyWindow, AfterAZoomTheEchoPatternIsStillThatOfThePointItIsCaptione
 
     // A right press on a label draws the same point with that reference.
     const int other = before.ref == 0 ? 1 : 0;
-    PressOn(echoes->lblTx[static_cast<std::size_t>(other)], Qt::RightButton);
+    PressOn(&test::Control<QLabel>(*echoes, "lblTx", other), Qt::RightButton);
     QApplication::processEvents();
     EXPECT_EQ(echoes->Chart().ref, other);
     ExpectSameEchoes(echoes->Chart(), FreshEchoes(s, point, other), "right press after the zoom");

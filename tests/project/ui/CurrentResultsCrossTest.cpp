@@ -40,6 +40,7 @@
 #include "support/ViewerChecks.h"
 #include "support/WindowClicks.h"
 #include "support/XlsxReader.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -674,7 +675,7 @@ Output SaveProject(Program& p) {
 Output PopulationTable(Program& p) {
     Capture c(p);
     c.out.cleared = MapWithoutStudy(p);
-    test::Click(p.s.main->Side().Label29);
+    test::Click(&test::Control<QLabel>(*p.s.main, "Label29"));
     QApplication::processEvents();
     const std::optional<std::string> table = c.Launched();
     if (table) c.AddFile(*table);

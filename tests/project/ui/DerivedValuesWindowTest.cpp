@@ -26,6 +26,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,7 +107,7 @@ Shown ShownBy(Sample& s) {
         for (int c = 0; c < FineSlotGrid<float>::kSize; ++c)
             for (int r = 0; r < FineSlotGrid<float>::kSize; ++r) out.fields.push_back(studies.TxFieldGrid.At(t, c, r));
     out.population = s.state.mapView.PopCovered;
-    out.caption = s.main->Side().Label29->text().toStdString();
+    out.caption = test::Control<QLabel>(*s.main, "Label29").text().toStdString();
     out.messages = s.ui.Messages();
     return out;
 }

@@ -16,6 +16,7 @@
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 #include "core/ui/NotesBox.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,7 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
 
     auto first = std::make_unique<Sample>("500", "", "MESSINA");
     RunCoverageOfThreeStations(*first);
-    first->main->Side().Text4->setText("three FM stations on the Strait");
+    test::Control<NotesBox>(*first->main, "Text4").setText("three FM stations on the Strait");
     test::Screenshot(first->main, "project-before-save");
     first->ui.files.push_back(path);
     static_cast<QToolButton*>(first->main->Bar().Control("imgSav"))->click();
@@ -113,10 +114,10 @@ TEST(ProjectWindowSample, CoverageSavedReopenedFromTheCommandLineAndSavedAgainBy
     EXPECT_EQ(b.studies.options.stCover.value, savedOptions.stCover.value);
     EXPECT_EQ(b.studies.options.StResolutDraft, savedOptions.StResolutDraft);
     EXPECT_TRUE(b.studies.options.stPopResolutDetailed);
-    EXPECT_EQ(second.main->Side().Text4->text().toStdString(), "three FM stations on the Strait");
+    EXPECT_EQ(test::Control<NotesBox>(*second.main, "Text4").text().toStdString(), "three FM stations on the Strait");
     EXPECT_EQ(b.studies.StudyDate, date);
     EXPECT_EQ(b.studies.StudyTime, time);
-    EXPECT_EQ(second.main->Side().lblData->text().toStdString(), date);
+    EXPECT_EQ(test::Control<QLabel>(*second.main, "lblData").text().toStdString(), date);
     if (withPopulation) {
         EXPECT_EQ(b.mapView.PopCovered, population);
         EXPECT_EQ(ReadFileBytes(JoinPath(b.program.AppPath, kPopulationFileName)),
@@ -183,7 +184,7 @@ TEST(ProjectWindowCommands, NewProjectAndSaveRefusals) {
             EXPECT_EQ(st.TxPatternText, "NOPATLOAD") << i;
         }
     }
-    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Field Strength");
 }
 
 TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) {

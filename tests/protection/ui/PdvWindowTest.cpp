@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +95,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     s.windows->StationEditor().hide();
     ASSERT_EQ(s.state.stations.Slot(0).TxChannel, "12A");
     const PropagationSettings before = s.state.options.propagation;
-    const std::string modelCaption = s.main->Side().Label65->text().toStdString();
+    const std::string modelCaption = test::Control<QLabel>(*s.main, "Label65").text().toStdString();
     ASSERT_FALSE(modelCaption.empty());
 
     s.main->Bar().Entry("mpdv")->trigger();
@@ -134,11 +135,11 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
               0u)
         << report;
     EXPECT_NE(report.find(";DINNAMMARE;"), std::string::npos) << report;
-    EXPECT_TRUE(s.main->Side().picPdv->isVisible());
-    EXPECT_TRUE(s.main->Side().pdvmodprop->text() == "AUTO");
+    EXPECT_TRUE(test::Control<QFrame>(*s.main, "picPdv").isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "pdvmodprop").text() == "AUTO");
     // The passes' own model and percentages leave with them: the legend names the settings in force.
-    EXPECT_EQ(s.main->Side().Label65->text().toStdString(), modelCaption);
-    EXPECT_FALSE(s.main->Side().Label7->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label65").text().toStdString(), modelCaption);
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "Label7").isVisible());
     test::Screenshot(s.main, "pdv-dab");
 
     // The markers survive a refresh of the map ...

@@ -8,6 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -45,7 +46,7 @@ std::optional<PrinterChoice> WhileShown(frmPrinterSelection& window, const std::
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(window.isModal());
         act();
-        if (window.isVisible()) Click(window.Image3);
+        if (window.isVisible()) Click(&test::Control<QToolButton>(window, "Image3"));
     });
     std::optional<PrinterChoice> choice = show();
     EXPECT_TRUE(acted);
@@ -67,22 +68,14 @@ TEST(frmPrinterSelection, IsBuiltAsItsControlsAreNamed) {
     EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window.findChild<QComboBox*>("cStampanti"), window.cStampanti);
-    EXPECT_EQ(window.findChild<QLineEdit*>("txnrCopie"), window.txnrCopie);
-    EXPECT_EQ(window.findChild<QComboBox*>("cmbSize"), window.cmbSize);
-    EXPECT_EQ(window.findChild<QLabel*>("lblSize"), window.lblSize);
-    EXPECT_EQ(window.findChild<QLabel*>("lbStampanti"), window.lbStampanti);
-    EXPECT_EQ(window.findChild<QLabel*>("lbNrCopie"), window.lbNrCopie);
-    EXPECT_EQ(window.findChild<QToolButton*>("Image1"), window.Image1);
-    EXPECT_EQ(window.findChild<QToolButton*>("Image3"), window.Image3);
-    EXPECT_EQ(window.lbStampanti->text(), "Printer");
-    EXPECT_EQ(window.lbNrCopie->text(), "Copy");
-    EXPECT_EQ(window.lblSize->text(), "Size");
-    EXPECT_EQ(window.Image1->toolTip(), "Print");
-    EXPECT_EQ(window.Image3->toolTip(), "Exit");
-    EXPECT_FALSE(window.cStampanti->isEditable());
-    EXPECT_TRUE(window.cmbSize->isEditable());
-    EXPECT_EQ(Items(window.cmbSize), (std::vector<std::string>{"A4", "A3"}));
+    EXPECT_EQ(test::Control<QLabel>(window, "lbStampanti").text(), "Printer");
+    EXPECT_EQ(test::Control<QLabel>(window, "lbNrCopie").text(), "Copy");
+    EXPECT_EQ(test::Control<QLabel>(window, "lblSize").text(), "Size");
+    EXPECT_EQ(test::Control<QToolButton>(window, "Image1").toolTip(), "Print");
+    EXPECT_EQ(test::Control<QToolButton>(window, "Image3").toolTip(), "Exit");
+    EXPECT_FALSE(test::Control<QComboBox>(window, "cStampanti").isEditable());
+    EXPECT_TRUE(test::Control<QComboBox>(window, "cmbSize").isEditable());
+    EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cmbSize")), (std::vector<std::string>{"A4", "A3"}));
 }
 
 TEST(frmPrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfresh) {
@@ -94,16 +87,16 @@ TEST(frmPrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfres
     std::optional<PrinterChoice> choice = WhileShown(
         window,
         [&] {
-            EXPECT_EQ(Items(window.cStampanti), ui.printers);
-            EXPECT_EQ(window.cStampanti->currentIndex(), 2);
-            EXPECT_EQ(window.txnrCopie->text(), "1");
-            EXPECT_EQ(window.cmbSize->currentText(), "A4");
-            EXPECT_TRUE(window.cStampanti->isVisible());
-            EXPECT_FALSE(window.lblSize->isVisible());
-            EXPECT_FALSE(window.cmbSize->isVisible());
-            Pick(window.cStampanti, "Plotter");
-            TypeInto(window.txnrCopie, "2.5");
-            Click(window.Image1);
+            EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cStampanti")), ui.printers);
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").currentIndex(), 2);
+            EXPECT_EQ(test::Control<QLineEdit>(window, "txnrCopie").text(), "1");
+            EXPECT_EQ(test::Control<QComboBox>(window, "cmbSize").currentText(), "A4");
+            EXPECT_TRUE(test::Control<QComboBox>(window, "cStampanti").isVisible());
+            EXPECT_FALSE(test::Control<QLabel>(window, "lblSize").isVisible());
+            EXPECT_FALSE(test::Control<QComboBox>(window, "cmbSize").isVisible());
+            Pick(&test::Control<QComboBox>(window, "cStampanti"), "Plotter");
+            TypeInto(&test::Control<QLineEdit>(window, "txnrCopie"), "2.5");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return window.Choose("Office", false); });
     ASSERT_TRUE(choice);
@@ -118,14 +111,14 @@ TEST(frmPrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfres
     choice = WhileShown(
         window,
         [&] {
-            EXPECT_EQ(Items(window.cStampanti), (std::vector<std::string>{"Office", "Plotter", "Office"}));
-            EXPECT_EQ(window.cStampanti->currentText(), "Plotter");
-            EXPECT_EQ(window.txnrCopie->text(), "2.5");
-            EXPECT_TRUE(window.lblSize->isVisible());
-            EXPECT_TRUE(window.cmbSize->isVisible());
+            EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cStampanti")), (std::vector<std::string>{"Office", "Plotter", "Office"}));
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").currentText(), "Plotter");
+            EXPECT_EQ(test::Control<QLineEdit>(window, "txnrCopie").text(), "2.5");
+            EXPECT_TRUE(test::Control<QLabel>(window, "lblSize").isVisible());
+            EXPECT_TRUE(test::Control<QComboBox>(window, "cmbSize").isVisible());
             test::Screenshot(&window, "frmPrinterSelection");
-            window.cmbSize->setCurrentText("  A3 ");
-            Click(window.Image1);
+            test::Control<QComboBox>(window, "cmbSize").setCurrentText("  A3 ");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return window.Choose("Office", true); });
     ASSERT_TRUE(choice);
@@ -133,7 +126,7 @@ TEST(frmPrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfres
     EXPECT_EQ(window.Selection().PrSize, "A3");
 
     // Exit: nothing chosen.
-    choice = WhileShown(window, [&] { Click(window.Image3); }, [&] { return window.Choose("Office", false); });
+    choice = WhileShown(window, [&] { Click(&test::Control<QToolButton>(window, "Image3")); }, [&] { return window.Choose("Office", false); });
     EXPECT_FALSE(choice);
     EXPECT_FALSE(window.Selection().AppSelectedPrinter);
 
@@ -141,11 +134,11 @@ TEST(frmPrinterSelection, PrintKeepsTheChoiceForTheNextShowingAndExitStartsAfres
     choice = WhileShown(
         window,
         [&] {
-            EXPECT_EQ(Items(window.cStampanti), (std::vector<std::string>{"Other"}));
-            EXPECT_EQ(window.cStampanti->currentIndex(), 0);
-            EXPECT_EQ(window.txnrCopie->text(), "1");
-            EXPECT_EQ(window.cmbSize->currentText(), "A4");
-            Click(window.Image1);
+            EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cStampanti")), (std::vector<std::string>{"Other"}));
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").currentIndex(), 0);
+            EXPECT_EQ(test::Control<QLineEdit>(window, "txnrCopie").text(), "1");
+            EXPECT_EQ(test::Control<QComboBox>(window, "cmbSize").currentText(), "A4");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return window.Choose("Office", true); });
     ASSERT_TRUE(choice);
@@ -161,8 +154,8 @@ TEST(frmPrinterSelection, TheCloseBoxCountsAsExit) {
     std::optional<PrinterChoice> choice = WhileShown(
         window,
         [&] {
-            Pick(window.cStampanti, "Plotter");
-            Click(window.Image1);
+            Pick(&test::Control<QComboBox>(window, "cStampanti"), "Plotter");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return window.Choose("Office", false); });
     ASSERT_TRUE(choice);
@@ -170,7 +163,7 @@ TEST(frmPrinterSelection, TheCloseBoxCountsAsExit) {
     choice = WhileShown(
         window,
         [&] {
-            TypeInto(window.txnrCopie, "7");
+            TypeInto(&test::Control<QLineEdit>(window, "txnrCopie"), "7");
             window.close();
         },
         [&] { return window.Choose("Office", false); });
@@ -179,8 +172,8 @@ TEST(frmPrinterSelection, TheCloseBoxCountsAsExit) {
     WhileShown(
         window,
         [&] {
-            EXPECT_EQ(window.cStampanti->currentText(), "Office");
-            EXPECT_EQ(window.txnrCopie->text(), "1");
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").currentText(), "Office");
+            EXPECT_EQ(test::Control<QLineEdit>(window, "txnrCopie").text(), "1");
         },
         [&] { return window.Choose("Office", false); });
 }
@@ -191,11 +184,11 @@ TEST(frmPrinterSelection, WithoutPrintersPrintAsksForOneAndStaysOpen) {
     const std::optional<PrinterChoice> choice = WhileShown(
         window,
         [&] {
-            EXPECT_EQ(window.cStampanti->count(), 0);
-            Click(window.Image1);
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").count(), 0);
+            Click(&test::Control<QToolButton>(window, "Image1"));
             EXPECT_TRUE(window.isVisible());
             EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Please select a Printer !"});
-            Click(window.Image3);
+            Click(&test::Control<QToolButton>(window, "Image3"));
         },
         [&] { return window.Choose("", false); });
     EXPECT_FALSE(choice);
@@ -208,12 +201,12 @@ TEST(frmPrinterSelection, WithoutPrintersPrintAsksForOneAndStaysOpen) {
         window,
         [&] {
             for (const char* text : {"40000", "1e4", "5 6", "abc", "0"}) {
-                TypeInto(window.txnrCopie, text);
-                Click(window.Image1);
+                TypeInto(&test::Control<QLineEdit>(window, "txnrCopie"), text);
+                Click(&test::Control<QToolButton>(window, "Image1"));
                 EXPECT_TRUE(window.isVisible()) << text;
             }
-            TypeInto(window.txnrCopie, "2");
-            Click(window.Image1);
+            TypeInto(&test::Control<QLineEdit>(window, "txnrCopie"), "2");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return window.Choose("Office", false); });
     ASSERT_TRUE(corrected);
@@ -232,13 +225,13 @@ TEST(frmPrinterSelection, TheShellKeepsOneWindowForTheRun) {
     std::optional<PrinterChoice> choice = WhileShown(
         window,
         [&] {
-            EXPECT_EQ(window.cStampanti->currentText(), "Plotter");
-            Click(window.Image1);
+            EXPECT_EQ(test::Control<QComboBox>(window, "cStampanti").currentText(), "Plotter");
+            Click(&test::Control<QToolButton>(window, "Image1"));
         },
         [&] { return windows.ChoosePrinter("Plotter", false); });
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->printer, "Plotter");
-    choice = WhileShown(window, [&] { Click(window.Image3); }, [&] { return windows.ChoosePrinter("Plotter", false); });
+    choice = WhileShown(window, [&] { Click(&test::Control<QToolButton>(window, "Image3")); }, [&] { return windows.ChoosePrinter("Plotter", false); });
     EXPECT_FALSE(choice);
     EXPECT_EQ(&windows.PrinterSelection(), &window);  // Exit unloads what it shows, not the window
 }

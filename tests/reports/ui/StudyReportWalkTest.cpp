@@ -14,6 +14,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +60,7 @@ void WhenPrinterSelectionShows(const std::function<void(frmPrinterSelection&)>& 
             poll->stop();
             poll->deleteLater();
             act(*dialog);
-            if (dialog->isVisible()) test::Click(dialog->Image3);  // never left waiting
+            if (dialog->isVisible()) test::Click(&test::Control<QToolButton>(*dialog, "Image3"));  // never left waiting
             return;
         }
     });
@@ -92,10 +93,10 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    const QString legendTitle = s.main->Side().Label18->text();
+    const QString legendTitle = test::Control<QLabel>(*s.main, "Label18").text();
     ASSERT_EQ(legendTitle, "Field Strength");
     QStringList stationTexts;
-    for (int i = 0; i < 3; ++i) stationTexts << s.main->Side().Label48[i]->text();
+    for (int i = 0; i < 3; ++i) stationTexts << test::Control<QLabel>(*s.main, "Label48", i).text();
     for (const QString& text : stationTexts) ASSERT_FALSE(text.isEmpty());
 
     // Print: "PDF file", 2 copies, A4; the file chosen; Yes to "Print?" and to page 2.
@@ -106,13 +107,13 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     s.ui.answers = {Answer::Yes, Answer::Yes};
     bool chosen = false;
     WhenPrinterSelectionShows([&](frmPrinterSelection& dialog) {
-        test::Pick(dialog.cStampanti, kPdfFilePrinter);
-        test::TypeInto(dialog.txnrCopie, "2");
-        EXPECT_TRUE(dialog.cmbSize->isVisible());
-        EXPECT_EQ(dialog.cmbSize->currentText(), "A4");
+        test::Pick(&test::Control<QComboBox>(dialog, "cStampanti"), kPdfFilePrinter);
+        test::TypeInto(&test::Control<QLineEdit>(dialog, "txnrCopie"), "2");
+        EXPECT_TRUE(test::Control<QComboBox>(dialog, "cmbSize").isVisible());
+        EXPECT_EQ(test::Control<QComboBox>(dialog, "cmbSize").currentText(), "A4");
         test::Screenshot(&dialog, "printer-selection");
         chosen = true;
-        test::Click(dialog.Image1);  // Print
+        test::Click(&test::Control<QToolButton>(dialog, "Image1"));  // Print
     });
     bool previewTaken = false;
     s.ui.onYield = [&] {
@@ -186,9 +187,9 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
         s.ui.files.push_back(file.toStdString());
         s.ui.answers = {Answer::Yes, Answer::No};  // print page 1, not page 2
         WhenPrinterSelectionShows([&](frmPrinterSelection& dialog) {
-            test::Pick(dialog.cStampanti, kPdfFilePrinter);
-            test::TypeInto(dialog.txnrCopie, "1");
-            test::Click(dialog.Image1);  // Print
+            test::Pick(&test::Control<QComboBox>(dialog, "cStampanti"), kPdfFilePrinter);
+            test::TypeInto(&test::Control<QLineEdit>(dialog, "txnrCopie"), "1");
+            test::Click(&test::Control<QToolButton>(dialog, "Image1"));  // Print
         });
         s.main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();

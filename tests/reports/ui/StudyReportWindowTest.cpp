@@ -18,6 +18,7 @@
 #include "support/SampleProgram.h"
 #include "support/ShellOnTables.h"
 #include "support/Screenshot.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,9 +259,9 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     EXPECT_EQ(page.findChild<QLabel*>("Label18")->text(), "Field Strength");
     EXPECT_EQ(page.findChild<QLabel*>("Label1d_0")->text(), "> 60 dBuV/m");
     EXPECT_EQ(page.findChild<QLabel*>("Label1_0")->palette().color(QPalette::Window), QColor(0, 200, 0));
-    EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), r.main->Side().Label61->text());
-    EXPECT_EQ(page.picMTxPar->isHidden(), r.main->Side().picMTxPar->isHidden());
-    EXPECT_EQ(page.picTxPar->isHidden(), r.main->Side().picTxPar->isHidden());
+    EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), test::Control<QLabel>(*r.main, "Label61").text());
+    EXPECT_EQ(page.picMTxPar->isHidden(), test::Control<QWidget>(*r.main, "picMTxPar").isHidden());
+    EXPECT_EQ(page.picTxPar->isHidden(), test::Control<QWidget>(*r.main, "picTxPar").isHidden());
     // Markers "1" and "2" on the map, the third off it.
     ASSERT_EQ(page.lblTx.size(), 20u);
     EXPECT_EQ(page.lblTx[0]->text(), "1");
@@ -451,7 +452,7 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
     while (note.size() < 240) note += "Coverage of the Strait from three sites, night check. ";
     note = note.left(240);
     const QString lines = "Demographic reference: towns.csv\nCoverd Population: 1163440\nNr. of Stations: 5";
-    r.main->Side().Text4->setText(note);
+    test::Control<NotesBox>(*r.main, "Text4").setText(note);
     const MainViewShown shown = MainWindowShown(r.state);
     ASSERT_NE(shown.Caption("Text4"), nullptr);
     EXPECT_EQ(shown.Caption("Text4")->text, note.toStdString());
@@ -625,7 +626,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
         EXPECT_FALSE(page.findChild<QLabel*>("Label71_0")->isHidden());
         EXPECT_TRUE(page.findChild<QLabel*>("Label71_3")->isHidden());
         for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), r.main->Side().Label71[i]->isHidden()) << i;
+            EXPECT_EQ(page.findChild<QLabel*>(QString("Label71_%1").arg(i))->isHidden(), test::Control<QPushButton>(*r.main, "Label71", i).isHidden()) << i;
     }
 }
 
@@ -633,7 +634,7 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
 // what the window shows as it stands when it prints.
 TEST(StudyReport, PrintTakesTheNotesTypedSinceTheLastRefresh) {
     test::SampleProgram s;
-    s.main->Side().Text4->setText("Typed after the map was drawn\nsecond line");
+    test::Control<NotesBox>(*s.main, "Text4").setText("Typed after the map was drawn\nsecond line");
     s.main->Bar().Entry("stacopefin")->trigger();  // Print; the printer choice is cancelled
     QApplication::processEvents();
     const std::vector<ShownCaption>& captions = s.state.mapView.shown.captions;
@@ -654,7 +655,7 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     Form01& main = shell.windows->Main();
     ASSERT_FALSE(main.isVisible());
     ASSERT_TRUE(main.Canvas().pmpix[4]->isHidden());
-    ASSERT_TRUE(main.Side().Text4->text().isEmpty());
+    ASSERT_TRUE(test::Control<NotesBox>(main, "Text4").text().isEmpty());
 
     const double cell = state.mapView.MapCellPixels;
     const QString notes = "Two sites over the Strait.\nNight check of the second one.";
@@ -680,7 +681,7 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     // The window itself was not touched by the page.
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.Canvas().pmpix[4]->isHidden());
-    EXPECT_TRUE(main.Side().Text4->text().isEmpty());
+    EXPECT_TRUE(test::Control<NotesBox>(main, "Text4").text().isEmpty());
 
     // A refresh of the main window publishes what it shows: no point marker, its own notes.
     main.ShowNotes("After the refresh");

@@ -21,6 +21,7 @@
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,8 +164,8 @@ TEST(Form03, NewProjectStampHasTheFormsOfAStudyStamp) {
     const QRegularExpression time(R"(^\d{2}:\d{2}:\d{2}$)");
     EXPECT_TRUE(date.match(QString::fromStdString(p.state.studies.StudyDate)).hasMatch()) << p.state.studies.StudyDate;
     EXPECT_TRUE(time.match(QString::fromStdString(p.state.studies.StudyTime)).hasMatch()) << p.state.studies.StudyTime;
-    EXPECT_EQ(p.windows->Main().Side().lblData->text().toStdString(), p.state.studies.StudyDate);
-    EXPECT_EQ(p.windows->Main().Side().lblOra->text().toStdString(), p.state.studies.StudyTime);
+    EXPECT_EQ(test::Control<QLabel>(p.windows->Main(), "lblData").text().toStdString(), p.state.studies.StudyDate);
+    EXPECT_EQ(test::Control<QLabel>(p.windows->Main(), "lblOra").text().toStdString(), p.state.studies.StudyTime);
 }
 
 // "Go to Map" for every service: slot 0's defaults, the COFDM set, the settings file, the stored
@@ -246,8 +247,8 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         EXPECT_EQ(p.state.mapView.ZoomLevelIndex, 5);
         EXPECT_EQ(p.state.mapView.TownDensityLevel, 2);
         EXPECT_EQ(p.state.map.MapCentreLon, 15 * 3600 + 31 * 60 + 55);
-        EXPECT_EQ(p.windows->Main().Side().lblZL->text(), "Zoom Lev: 500.0");
-        EXPECT_EQ(p.windows->Main().Side().lav[4]->text(), "Elev 1127.0 m");
+        EXPECT_EQ(test::Control<QLabel>(p.windows->Main(), "lblZL").text(), "Zoom Lev: 500.0");
+        EXPECT_EQ(test::Control<QLabel>(p.windows->Main(), "lav", 4).text(), "Elev 1127.0 m");
         EXPECT_TRUE(p.windows->Main().isVisible());
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(p.state.project.PrjService, c.service);
@@ -692,7 +693,7 @@ TEST(Form03, GoToMapAfterNewShowsTheTerrainHeightOfTheSite) {
     const float ground = TerrainHeight(*s.state.terrain.tiles, slot0.TxLon, slot0.TxLat);
     ASSERT_GT(ground, 100.0f);
     EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + ground);
-    EXPECT_EQ(s.main->Side().lav[4]->text().toStdString(), ElevationCaption(ground));
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lav", 4).text().toStdString(), ElevationCaption(ground));
     Screenshot(s.main, "Form01-go-to-map-after-new");
 }
 

@@ -7,6 +7,7 @@
 #include "startup/ui/ProgramEnd.h"
 #include "startup/ui/StartWindow.h"
 #include "support/TempFolder.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,7 +102,7 @@ struct Start {
         ASSERT_TRUE(splash->Form_Load(app.Path(), ""));
         ShowWatcher watcher("Form03", [this] {
             if (Form25* loading = Form25::Loaded()) {
-                loadingTextAtMainWindow = loading->l2->text();
+                loadingTextAtMainWindow = test::Control<QLabel>(*loading, "l2").text();
                 if (loadingScreenshot) SaveScreenshot(loading, loadingScreenshot);
             }
         });

@@ -15,6 +15,7 @@
 #include "support/Screenshot.h"
 #include "support/ShellOnTables.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -200,35 +201,35 @@ TEST(frmEirp, ShowsTheTablesOfTheEditorsSlot) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "ERP Patterns");
-    EXPECT_EQ(w->Label1->text(), " Station ERP Pattern Tables");
+    EXPECT_EQ(test::Control<QLabel>(*w, "Label1").text(), " Station ERP Pattern Tables");
 
     const ErpTableTexts t = ComputeErpTables(s, p.state.stations.Pattern(1));
-    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(w->dbKH[i]->text().toStdString(), t.dbKH[i]) << i;
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(test::Control<QLineEdit>(*w, "dbKH", i).text().toStdString(), t.dbKH[i]) << i;
     for (std::size_t i = 0; i < 36; ++i) {
-        EXPECT_EQ(w->dbwH[i]->text().toStdString(), t.dbwH[i]) << i;
-        EXPECT_EQ(w->dbwM[i]->text().toStdString(), t.dbwM[i]) << i;
-        EXPECT_EQ(w->dbwT[i]->text().toStdString(), t.dbwT[i]) << i;
-        EXPECT_TRUE(w->dbwH[i]->isReadOnly());
+        EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", i).text().toStdString(), t.dbwH[i]) << i;
+        EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwM", i).text().toStdString(), t.dbwM[i]) << i;
+        EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwT", i).text().toStdString(), t.dbwT[i]) << i;
+        EXPECT_TRUE(test::Control<QLineEdit>(*w, "dbwH", i).isReadOnly());
     }
-    EXPECT_EQ(w->erpmax->text().toStdString(), t.erpmax);
-    EXPECT_EQ(w->angmax->text(), "90 " + kDeg + "N");  // the pattern's maximum, turned by the rotation
-    EXPECT_EQ(w->tiltmax->text().toStdString(), t.tiltmax);
-    EXPECT_EQ(w->lblkh[11]->text(), "330");
-    EXPECT_EQ(w->lblwh[35]->text(), "350");
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "erpmax").text().toStdString(), t.erpmax);
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "angmax").text(), "90 " + kDeg + "N");  // the pattern's maximum, turned by the rotation
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "tiltmax").text().toStdString(), t.tiltmax);
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblkh", 11).text(), "330");
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblwh", 35).text(), "350");
 
     // Two lines of 18 columns, the second 500 twips lower, all from the left edge of dbKH(0).
-    EXPECT_EQ(w->dbKH[0]->width(), 40);
-    EXPECT_EQ(w->dbwH[18]->x(), w->dbKH[0]->x());
-    EXPECT_EQ(w->dbwH[18]->y() - w->dbwH[0]->y(), 33);
-    EXPECT_EQ(w->dbwM[17]->x(), w->dbKH[0]->x() + 17 * 40);
-    EXPECT_EQ(w->lblwt[20]->x(), w->dbKH[0]->x() + 2 * 40);
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "dbKH", 0).width(), 40);
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", 18).x(), test::Control<QLineEdit>(*w, "dbKH", 0).x());
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", 18).y() - test::Control<QLineEdit>(*w, "dbwH", 0).y(), 33);
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwM", 17).x(), test::Control<QLineEdit>(*w, "dbKH", 0).x() + 17 * 40);
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblwt", 20).x(), test::Control<QLineEdit>(*w, "dbKH", 0).x() + 2 * 40);
     Screenshot(w, "frmEirp_FM-4DIPOLE-DIR_rotation_90");
 
     // The editor moved on to a never-loaded slot: pressing ERP TABLE again recomputes.
     p.windows.StationEditor().Text2->setText("5");
     p.windows.ShowErpTables();
-    EXPECT_EQ(w->dbwH[0]->text(), "-99.0");
-    EXPECT_EQ(w->erpmax->text(), "0.0000 KW    (-69.0 dBW)");
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", 0).text(), "-99.0");
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "erpmax").text(), "0.0000 KW    (-69.0 dBW)");
     QApplication::processEvents();
     Screenshot(w, "frmEirp_never_loaded");
     w->close();

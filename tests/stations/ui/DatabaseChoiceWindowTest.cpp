@@ -14,6 +14,7 @@
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,10 +78,10 @@ TEST(Form18, OpensWithTheThreeFilesOfTheSettings) {
     p.state.settings.DbDemographicPath = p.app.File("c.idd");
     Form18& w = p.Open();
     EXPECT_EQ(w.windowTitle(), "dBase Selection");
-    EXPECT_EQ(w.Label2->text(), "DataBases Selection");
-    EXPECT_EQ(w.Text1->text().toStdString(), p.app.File("a.sit"));
-    EXPECT_EQ(w.Text2->text().toStdString(), p.app.File("b.sta"));
-    EXPECT_EQ(w.Text3->text().toStdString(), p.app.File("c.idd"));
+    EXPECT_EQ(test::Control<QLabel>(w, "Label2").text(), "DataBases Selection");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), p.app.File("a.sit"));
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text2").text().toStdString(), p.app.File("b.sta"));
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text3").text().toStdString(), p.app.File("c.idd"));
     test::Screenshot(&w, "Form18");
 }
 
@@ -88,7 +89,7 @@ TEST(Form18, CancelledDialogsChangeNothing) {
     Program p;
     Form18& w = p.Open();
     const Settings before = p.state.settings;
-    for (QToolButton* button : {w.Image1, w.Image2, w.Image4}) {
+    for (QToolButton* button : {&test::Control<QToolButton>(w, "Image1"), &test::Control<QToolButton>(w, "Image2"), &test::Control<QToolButton>(w, "Image4")}) {
         p.ui.files.push_back(std::nullopt);
         button->click();
     }
@@ -108,9 +109,9 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     });
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
-    w.Image1->click();
+    test::Control<QToolButton>(w, "Image1").click();
     EXPECT_TRUE(p.ui.Messages().empty());
-    EXPECT_EQ(w.Text1->text().toStdString(), chosen);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), chosen);
     EXPECT_EQ(p.state.settings.DbSiteSetting, chosen);
     EXPECT_EQ(p.state.settings.DbSitePath, chosen);
     EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
@@ -130,10 +131,10 @@ TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndTheChoiceBeforeStays) {
     const std::string before = p.state.settings.DbSitePath;
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
-    w.Image1->click();
+    test::Control<QToolButton>(w, "Image1").click();
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Unable to find site's dBase " + chosen});
     EXPECT_EQ(p.state.settings.DbSitePath, before);
-    EXPECT_EQ(w.Text1->text().toStdString(), p.state.settings.DbSiteSetting);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), p.state.settings.DbSiteSetting);
     EXPECT_EQ(Items(p.windows->StationEditor().Combo2), QStringList{"MESSINA"});  // the lists keep their sites
     EXPECT_EQ(Items(p.windows->RadioLink().Combo1), QStringList{"MESSINA"});
     EXPECT_TRUE(w.isVisible());
@@ -177,7 +178,7 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
         const std::string good = p.app.Write(c.sites ? "good.sit" : "good.sta", c.sites ? shippedSites : shippedStations);
         Form18& w = p.Open();
         p.ui.files.push_back(good);
-        (c.sites ? w.Image1 : w.Image2)->click();
+        (c.sites ? &test::Control<QToolButton>(w, "Image1") : &test::Control<QToolButton>(w, "Image2"))->click();
         ASSERT_TRUE(p.ui.Messages().empty());
         const Settings before = p.state.settings;
         const std::string line = p.DatabaseLine();
@@ -188,14 +189,14 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
         const std::string name = c.sites ? "damaged.sit" : "damaged.sta";
         w.show();
         p.ui.files.push_back(p.app.Write(name, c.bytes));
-        (c.sites ? w.Image1 : w.Image2)->click();
+        (c.sites ? &test::Control<QToolButton>(w, "Image1") : &test::Control<QToolButton>(w, "Image2"))->click();
         EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"File not correct...\n" + name + c.detail});
         EXPECT_EQ(p.state.settings.DbSitePath, before.DbSitePath);
         EXPECT_EQ(p.state.settings.DbSiteSetting, before.DbSiteSetting);
         EXPECT_EQ(p.state.settings.DbStationPath, before.DbStationPath);
         EXPECT_EQ(p.DatabaseLine(), line);
-        EXPECT_EQ(w.Text1->text().toStdString(), before.DbSiteSetting);
-        EXPECT_EQ(w.Text2->text().toStdString(), before.DbStationPath);
+        EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), before.DbSiteSetting);
+        EXPECT_EQ(test::Control<QLineEdit>(w, "Text2").text().toStdString(), before.DbStationPath);
         EXPECT_EQ(Items(p.windows->StationEditor().Combo2), sites);
         EXPECT_EQ(Items(p.windows->StationEditor().cmbStation), stations);
         EXPECT_TRUE(w.isVisible());
@@ -213,9 +214,9 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     EXPECT_NE(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
-    w.Image2->click();
+    test::Control<QToolButton>(w, "Image2").click();
     EXPECT_TRUE(p.ui.Messages().empty());
-    EXPECT_EQ(w.Text2->text().toStdString(), chosen);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text2").text().toStdString(), chosen);
     EXPECT_EQ(p.state.settings.DbStationPath, chosen);
     EXPECT_NE(p.DatabaseLine().find(";" + chosen + ";"), std::string::npos);
     EXPECT_EQ(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
@@ -240,9 +241,9 @@ TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {
         WriteTextLines(chosen, {"header", std::string("1\t") + c.field + "\tTOWN\t100"});
         Form18& w = p.Open();
         p.ui.files.push_back(chosen);
-        w.Image4->click();
+        test::Control<QToolButton>(w, "Image4").click();
         EXPECT_TRUE(p.ui.Messages().empty());
-        EXPECT_EQ(w.Text3->text().toStdString(), chosen);
+        EXPECT_EQ(test::Control<QLineEdit>(w, "Text3").text().toStdString(), chosen);
         EXPECT_EQ(p.state.settings.DbDemographicPath, chosen);
         EXPECT_EQ(p.state.settings.DbTownCountry, c.ownTownBase ? c.field : "IT");
         EXPECT_EQ(p.state.settings.DbTownPath, c.ownTownBase ? chosen : p.app.File("istat16.idd"));

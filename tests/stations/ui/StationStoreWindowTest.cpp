@@ -11,6 +11,7 @@
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,9 +75,9 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
     test::PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     const StationRecord& first = s.state.stations.Slot(0);
-    EXPECT_TRUE(s.main->Side().picTxPar->isVisible());
-    EXPECT_EQ(s.main->Side().lav[1]->text().toStdString(), "Site Name: " + first.TxSiteName);
-    EXPECT_EQ(s.main->Side().lav[6]->text().toStdString(), FormatNumber(first.TxPowerW, "##,##0.0") + " W");
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picTxPar").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lav", 1).text().toStdString(), "Site Name: " + first.TxSiteName);
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "lav", 6).text().toStdString(), FormatNumber(first.TxPowerW, "##,##0.0") + " W");
     ExpectMarkerOn(s, 0);
 
     // A second transmitter, stored from the stations file and taken into the study; then a new
@@ -102,12 +103,12 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
     const StationRecord& second = s.state.stations.Slot(1);
     ASSERT_EQ(second.TxPowerW, 2345);
     ASSERT_NE(second.TxSiteName, first.TxSiteName);
-    EXPECT_TRUE(s.main->Side().picMTxPar->isVisible());
-    EXPECT_FALSE(s.main->Side().picTxPar->isVisible());
-    EXPECT_EQ(s.main->Side().Label48[0]->text().toStdString(), first.TxSiteName);
-    EXPECT_EQ(s.main->Side().Label48[1]->text().toStdString(), second.TxSiteName);
-    EXPECT_EQ(s.main->Side().Label50[1]->text().toStdString(), "2345");
-    EXPECT_TRUE(s.main->Side().Label48[1]->isVisible());
+    EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMTxPar").isVisible());
+    EXPECT_FALSE(test::Control<QWidget>(*s.main, "picTxPar").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label48", 0).text().toStdString(), first.TxSiteName);
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label48", 1).text().toStdString(), second.TxSiteName);
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label50", 1).text().toStdString(), "2345");
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "Label48", 1).isVisible());
     ExpectMarkerOn(s, 0);
     ExpectMarkerOn(s, 1);
 }

@@ -11,6 +11,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,9 +70,9 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Interference);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Quality - Prot.Ratio Lack");
-    for (int n = 0; n < 8; ++n) EXPECT_TRUE(s.main->Side().Label1d[static_cast<std::size_t>(n)]->isVisible()) << n;
-    EXPECT_FALSE(s.main->Side().Label1d[8]->isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Quality - Prot.Ratio Lack");
+    for (int n = 0; n < 8; ++n) EXPECT_TRUE(test::Control<QLabel>(*s.main, "Label1d", n).isVisible()) << n;
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "Label1d", 8).isVisible());
     EXPECT_GE(ColourCounts(s.state).size(), 4u);
     test::Screenshot(s.main, "study-fminterference");
 
@@ -83,8 +84,8 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::FmQuality);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Quality");
-    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "5. Excellent");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Quality");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "5. Excellent");
     EXPECT_GE(ColourCounts(s.state).size(), 3u);
     test::Screenshot(s.main, "study-fmquality");
 
@@ -122,8 +123,8 @@ TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) 
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::CofdmQuality);
-    EXPECT_EQ(s.main->Side().Label1d[0]->text(), "S/I OK");
-    EXPECT_EQ(s.main->Side().Label1d[2]->text(), "S/I Fault - GI Fault");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "S/I OK");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 2).text(), "S/I Fault - GI Fault");
     const auto counts = ColourCounts(s.state);
     const auto& legend = s.state.studies.LegendColour;
     for (int slot = 1; slot <= 3; ++slot) EXPECT_GT(counts.count(legend[static_cast<std::size_t>(slot)]), 0u) << slot;

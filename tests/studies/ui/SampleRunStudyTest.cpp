@@ -12,6 +12,7 @@
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             QApplication::processEvents();  // as the program's own yield does: layouts are redone
             for (; seen < s.ui.progress.size(); ++seen) progress.push_back(s.ui.progress[seen]);
             townNamesSeen += static_cast<int>(s.main->Canvas().lblTown.size());
-            otherLegend += s.main->Side().Label18->text() != legend;
+            otherLegend += test::Control<QLabel>(*s.main, "Label18").text() != legend;
             progressHidden += !s.main->ProgressShown();
             if (!pictured && !progress.empty() && progress.back() > 0.5) {
                 pictured = true;

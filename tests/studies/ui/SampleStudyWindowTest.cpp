@@ -11,6 +11,7 @@
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +57,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     EXPECT_FALSE(s.state.studies.StudyRunning);
-    EXPECT_EQ(s.main->Side().Label18->text(), "Field Strength");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Field Strength");
     // Classes over the land, the sea colour over the sea, grey beyond the 30 km radii.
     std::set<std::int32_t> colours;
     for (int c = 0; c < 400; c += 7)
@@ -74,7 +75,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     settings.Image6->click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    EXPECT_EQ(s.main->Side().Label18->text(), "Best Server");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Best Server");
     std::set<std::int32_t> servers;
     for (int c = 0; c < 400; c += 5)
         for (int r = 0; r < 400; r += 5) servers.insert(s.state.studies.StudyImage.PaintedGrid().At(c, r));

@@ -11,6 +11,7 @@
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
+#include "support/NamedControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,7 +200,7 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     Click(w.stInterf);
     s.state.protection.PdvMarkers.push_back({1, 2, 3});
     s.state.protection.PdvShown = true;
-    s.main->Side().picPdv->show();
+    test::Control<QFrame>(*s.main, "picPdv").show();
     s.state.mapView.MapShown = false;
     s.ui.shown.clear();
     const StudySelection before = s.state.studies.previousSelection;
@@ -208,10 +209,10 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(s.state.protection.PdvMarkers.empty());
     EXPECT_FALSE(s.state.protection.PdvShown);
-    EXPECT_FALSE(s.main->Side().picPdv->isVisibleTo(s.main));
+    EXPECT_FALSE(test::Control<QFrame>(*s.main, "picPdv").isVisibleTo(s.main));
     EXPECT_TRUE(s.state.mapView.MapShown);
     EXPECT_TRUE(s.ui.Messages().empty());
-    EXPECT_EQ(s.main->Side().Label18->text(), "Quality - Prot.Ratio Lack");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Quality - Prot.Ratio Lack");
     EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
 
     // Under DVBT the protection ratio cannot run: nothing runs, the selection is still retaken.
