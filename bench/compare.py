@@ -59,12 +59,12 @@ def run(build, program, pattern):
     return results
 
 
-def chosen(specs):
+def chosen(choices):
     benches = []
-    for spec in specs:
-        program, sep, pattern = spec.partition("=")
+    for choice in choices:
+        program, sep, pattern = choice.partition("=")
         if not sep or not program or not pattern:
-            raise SystemExit(f"--bench wants PROGRAM=FILTER, not {spec!r}")
+            raise SystemExit(f"--bench wants PROGRAM=FILTER, not {choice!r}")
         benches.append((program, pattern))
     return benches
 
