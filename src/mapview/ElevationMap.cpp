@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,9 +141,20 @@ int ElevationClass(float height, const ElevationMapInput& input) { return Classi
 
 namespace {
 
+// column(x) for every map column x of a band of rows: on the calling thread for one worker,
+// otherwise spread over `workers` threads (0: every core).
+template <class Column>
+void ForEachColumn(int n, Column&& column, int workers) {
+    if (workers == 1) {
+        for (int x = 0; x < n; ++x) column(x);
+        return;
+    }
+    RunParallelRows(n, column, {}, {}, workers);
+}
+
 // The elevation map's grids, painted into `picture` when there is one.
 ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& grids, PixelSurface* picture,
-                                 UserInteraction& ui) {
+                                 UserInteraction& ui, int workers) {
     CheckPaintInput(input);
     const CornerHeightGrid& H = *input.MapHeightGrid;
     const LevelScaleTable& levels = *input.levels;
@@ -198,7 +210,7 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
         if (multiProject) {
             // Nothing painted, so the order is free: column by column, along the grids' columns,
             // each column's bounds checked once (the same values as fineHeights).
-            for (int x = 0; x < n; ++x) {
+            const auto whiteColumn = [&](int x) {
                 const std::span<const float> west = H.ColumnX(x);
                 const std::span<const float> east = H.ColumnX(x + 1);
                 const std::span<float> fineWest = grids.FineHeightGrid.Column(2 * x);
@@ -220,7 +232,31 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
                     colourWest[2 * at + 1] = kWhite;
                     colourEast[2 * at + 1] = kWhite;
                 }
-            }
+            };
+            ForEachColumn(n, whiteColumn, workers);
+            continue;
+        }
+        if (!picture) {
+            // Nothing painted: each point's height and class are its own, and each grid column
+            // belongs to one map column, so the columns go on the workers.
+            ForEachColumn(
+                n,
+                [&](int x) {
+                    for (int y = y0; y < y1; ++y) {
+                        float heights[4];
+                        fineHeights(x, y, heights);
+                        for (int k = 0; k < 4; ++k) {
+                            const int X = 2 * x + (k & 1);
+                            const int Y = 2 * y + (k >> 1);
+                            const float h = heights[k];
+                            grids.FineHeightGrid.At(X, Y) = h;
+                            const std::int32_t colour = grids.LegendColour[static_cast<std::size_t>(classify(h))];
+                            grids.ElevationColourGrid.At(X, Y) = colour;
+                            image.At(X, Y) = colour;
+                        }
+                    }
+                },
+                workers);
             continue;
         }
         // Squares painted in walk order: neighbouring squares share their edge pixels.
@@ -254,11 +290,12 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
 
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
                                   UserInteraction& ui) {
-    return ElevationMapInto(input, grids, &picture, ui);
+    return ElevationMapInto(input, grids, &picture, ui, 1);
 }
 
-ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui) {
-    return ElevationMapInto(input, grids, nullptr, ui);
+ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui,
+                                   int workers) {
+    return ElevationMapInto(input, grids, nullptr, ui, workers);
 }
 
 ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,

@@ -61,8 +61,11 @@ int ElevationClass(float height, const ElevationMapInput& input);
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
                                   UserInteraction& ui);
 // PaintElevationMap for a map that no picture shows: the same grids, StudyImage, legend colours,
-// status texts and legend, with no pixel painted.
-ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui);
+// status texts and legend, with no pixel painted. The points of each band of rows between two
+// yields are filled on `workers` threads (0: every core; 1: this thread alone), with the same
+// values whatever their number.
+ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui,
+                                   int workers = 1);
 
 // The elevation map of a map window on its loaded terrain: the one input every painter builds.
 ElevationMapInput ElevationInputOf(const MapWindow& map, const DemLoadResult& dem, double MapCellPixels,

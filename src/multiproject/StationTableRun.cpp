@@ -59,7 +59,8 @@ public:
     StationRun(MpRunContext& c, const StationTableRows& rows, const MpRunHooks& h)
         : c_(c), rows_(rows), h_(h), run_(h), lines_(RecordsByLine(rows)), log_(c.appPath) {
         // Flows without a picture of the caller's would make one of the map's size for each
-        // station's study: one serves the whole run.
+        // station's study, which nobody sees: the studies paint into a picture without pixels,
+        // which keeps their colours and skips what only pixels would show.
         if (!c.flows.surface) picture_ = &runPicture_;
     }
     ~StationRun() {
@@ -91,7 +92,7 @@ private:
     MpErrorLog log_;
     int stationNo_ = 0;
     bool stopped_ = false;
-    PixelSurface runPicture_;
+    PixelSurface runPicture_;  // without pixels
     PixelSurface* picture_ = nullptr;
     // The pattern files read while listing the stations, each read and parsed once for the run
     // while it stays unchanged.
@@ -155,6 +156,8 @@ void StationRun::Run() {
         }
         RunStation(i, listed, *table);
     }
+    // The joined map is painted into a picture of the map's size when the caller gave none.
+    if (picture_) c_.flows.surface = nullptr;
     ShowJoinedMapOnMain(c_, h_);
     FinishRun(*table, listed);
 }
@@ -189,11 +192,7 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     // grids and paints no pixel. The run's picture serves the study alone.
     if (picture_) flows.surface = nullptr;
     run_.Refresh(SetUpOneStationFlow(flows, c_.mp.MpFineRes, std::nullopt));
-    if (picture_) {
-        const int side = static_cast<int>(std::lround(c_.map.MapGridSize * c_.view.MapCellPixels));
-        if (runPicture_.Width() != side || runPicture_.Height() != side) runPicture_ = PixelSurface(side, side);
-        flows.surface = picture_;
-    }
+    if (picture_) flows.surface = picture_;
     const StudyFlowOutcome study = RunAreaStudyFlow(flows, StudyToRun::Coverage);
     run_.Refresh(study.changes);
     if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";

@@ -350,7 +350,7 @@ void LoadMapTerrain(ProjectFlowState& s) {
     if (s.surface)
         PaintElevationMap(input, s.refs.studies, *s.surface, s.ui);
     else
-        FillElevationGrids(input, s.refs.studies, s.ui);
+        FillElevationGrids(input, s.refs.studies, s.ui, s.workers);
     view.MapContentKind = MapContentKind::Elevation;
     view.MapShown = true;
 }

@@ -190,7 +190,8 @@ Frame::Frame(StudyRun& run, bool beyondLastCell)
       lastBlock_(beyondLastCell ? N_ : N_ - 1),
       ctx_{run.map, run.stations, run.field, s_},
       clock_(run.clock ? run.clock : std::function<double()>(MonotonicSeconds)),
-      transparency_(static_cast<float>(run.MapTransparency / 100.0)) {
+      transparency_(static_cast<float>(run.MapTransparency / 100.0)),
+      pixels_(run.surface.Width() > 0 && run.surface.Height() > 0) {
     const int last = std::min<int>(run.stations.TxLast, kStudySlots - 1);
     // Every slot the study's workers may touch (the enabled ones, and the class grids of slots
     // 0..TxLast) gets its grids here, on the calling thread, before any work is spread out.
@@ -263,6 +264,7 @@ std::int32_t Frame::PointStepsOf(double x, double y, int c, int r, bool served, 
                                  double code) const {
     image_.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
     if (studies_.StudyForAmExport) studies_.StudyCodes.At(c, r) = static_cast<std::int16_t>(ExportByte(code));
+    if (!pixels_) return classColour;
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
     PaintPixels(x, y, shown);
@@ -271,6 +273,10 @@ std::int32_t Frame::PointStepsOf(double x, double y, int c, int r, bool served, 
 
 void Frame::PointStepsWithoutExport(int c, int r, bool served, std::int32_t classColour) {
     image_.At(c, r) = classColour == studies_.LegendColour[0] ? 0 : classColour;
+    if (!pixels_) {
+        foreColour_ = classColour;
+        return;
+    }
     std::int32_t shown = BlendColours(studies_.ElevationColourGrid.At(c, r), classColour, transparency_);
     if (!served) shown = GreyOf(shown);
     Paint(c, r, shown);

@@ -179,7 +179,9 @@ public:
 
     // The common point steps: the colour into StudyImage at (c, r) (and in export mode the code
     // into StudyCodes), the blend into the elevation colour, grey when not served, and the
-    // half-cell square at fine position (x, y).
+    // half-cell square at fine position (x, y). On a picture without pixels (a study nobody is
+    // shown, as in a station-table run) the blend, which only the pixels show, is left out: the
+    // colours and codes are the same, and the colour "painted" is the class colour.
     void PointSteps(double x, double y, int c, int r, bool served, std::int32_t classColour, double code);
     // The same steps for the point at (c, r) without remembering its colour, on any thread for
     // the block being painted: the colour painted.
@@ -325,6 +327,7 @@ private:
     bool late_ = false;            // two seconds have passed since: every block yields
     int blocksSinceClock_ = 0;     // blocks since the clock was last read
     float transparency_;
+    bool pixels_;  // the picture has pixels to paint
     std::vector<int> enabledSlots_;
     std::vector<int> blockIndex_;                // per block of the walk, its index in the tests
     std::vector<std::uint8_t> withinRadius_;     // per computed block and enabled slot

@@ -279,7 +279,8 @@ TEST_F(ElevationMapTest, FineHeightsAreSinglePrecisionMeansOfTheCorners) {
 }
 
 // A map no picture shows fills what a painted one fills: fine heights, elevation colours, the
-// study image and its key, the legend colours, the status texts and progress, and the legend.
+// study image and its key, the legend colours, the status texts and progress, and the legend;
+// on one thread or on several.
 TEST_F(ElevationMapTest, GridsWithoutAPictureAreThoseOfAPaintedMap) {
     const int n = 30;
     SetHeights(n, [](int x, int y) { return (x * 37 + y * 11) % 5 == 0 ? 0.0f : 13.7f * x + 41.3f * y - 200.0f; });
@@ -287,35 +288,38 @@ TEST_F(ElevationMapTest, GridsWithoutAPictureAreThoseOfAPaintedMap) {
         bool automatic, mpActive, stationRun;
     } cases[] = {{false, false, false}, {true, false, false}, {true, true, true}, {false, true, false}};
     for (const Case& k : cases) {
-        ElevationMapInput in = Input(n, 3.5);
-        in.MapDtmAuto = k.automatic;
-        in.MapElevTop = 1000;
-        in.DemMinHeight = -200;
-        in.DemMaxHeight = 1400;
-        in.MpActive = k.mpActive;
-        in.MpStationRun = k.stationRun;
-        auto painted = std::make_unique<StudyState>();
-        auto filled = std::make_unique<StudyState>();
-        ScriptedInteraction paintedUi, filledUi;
-        PixelSurface picture(106, 106);
-        const ElevationLegend a = PaintElevationMap(in, *painted, picture, paintedUi);
-        const ElevationLegend b = FillElevationGrids(in, *filled, filledUi);
-        const std::string which = std::to_string(k.automatic) + std::to_string(k.mpActive) + std::to_string(k.stationRun);
-        EXPECT_EQ(a.Captions, b.Captions) << which;
-        EXPECT_EQ(a.Colours, b.Colours) << which;
-        EXPECT_EQ(painted->LegendColour, filled->LegendColour) << which;
-        EXPECT_TRUE(painted->StudyImage.Key() == filled->StudyImage.Key()) << which;
-        EXPECT_EQ(paintedUi.statusTexts, filledUi.statusTexts) << which;
-        EXPECT_EQ(paintedUi.progress, filledUi.progress) << which;
-        EXPECT_EQ(paintedUi.yields, filledUi.yields) << which;
-        std::size_t differing = 0;
-        for (int X = 0; X < 2 * n; ++X)
-            for (int Y = 0; Y < 2 * n; ++Y)
-                differing += std::bit_cast<std::uint32_t>(painted->FineHeightGrid.At(X, Y)) !=
-                                 std::bit_cast<std::uint32_t>(filled->FineHeightGrid.At(X, Y)) ||
-                             painted->ElevationColourGrid.At(X, Y) != filled->ElevationColourGrid.At(X, Y) ||
-                             painted->StudyImage.PaintedGrid().At(X, Y) != filled->StudyImage.PaintedGrid().At(X, Y);
-        EXPECT_EQ(differing, 0u) << which;
+        for (const int workers : {1, 4}) {
+            ElevationMapInput in = Input(n, 3.5);
+            in.MapDtmAuto = k.automatic;
+            in.MapElevTop = 1000;
+            in.DemMinHeight = -200;
+            in.DemMaxHeight = 1400;
+            in.MpActive = k.mpActive;
+            in.MpStationRun = k.stationRun;
+            auto painted = std::make_unique<StudyState>();
+            auto filled = std::make_unique<StudyState>();
+            ScriptedInteraction paintedUi, filledUi;
+            PixelSurface picture(106, 106);
+            const ElevationLegend a = PaintElevationMap(in, *painted, picture, paintedUi);
+            const ElevationLegend b = FillElevationGrids(in, *filled, filledUi, workers);
+            const std::string which = std::to_string(k.automatic) + std::to_string(k.mpActive) +
+                                      std::to_string(k.stationRun) + " on " + std::to_string(workers);
+            EXPECT_EQ(a.Captions, b.Captions) << which;
+            EXPECT_EQ(a.Colours, b.Colours) << which;
+            EXPECT_EQ(painted->LegendColour, filled->LegendColour) << which;
+            EXPECT_TRUE(painted->StudyImage.Key() == filled->StudyImage.Key()) << which;
+            EXPECT_EQ(paintedUi.statusTexts, filledUi.statusTexts) << which;
+            EXPECT_EQ(paintedUi.progress, filledUi.progress) << which;
+            EXPECT_EQ(paintedUi.yields, filledUi.yields) << which;
+            std::size_t differing = 0;
+            for (int X = 0; X < 2 * n; ++X)
+                for (int Y = 0; Y < 2 * n; ++Y)
+                    differing += std::bit_cast<std::uint32_t>(painted->FineHeightGrid.At(X, Y)) !=
+                                     std::bit_cast<std::uint32_t>(filled->FineHeightGrid.At(X, Y)) ||
+                                 painted->ElevationColourGrid.At(X, Y) != filled->ElevationColourGrid.At(X, Y) ||
+                                 painted->StudyImage.PaintedGrid().At(X, Y) != filled->StudyImage.PaintedGrid().At(X, Y);
+            EXPECT_EQ(differing, 0u) << which;
+        }
     }
 }
 

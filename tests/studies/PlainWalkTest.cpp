@@ -347,6 +347,59 @@ TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
     }
 }
 
+// A study nobody is shown paints into a picture without pixels: on either walk it leaves the
+// colours, codes, classes, fields and corners of a study painted into a picture of the map's size.
+TEST_F(PlainWalk, AStudyOnAPictureWithoutPixelsLeavesWhatAPaintedStudyLeaves) {
+    const struct {
+        const char* name;
+        Kind kind;
+        bool (*study)(StudyRun&);
+        const char* service;
+    } studies[] = {
+        {"line of sight", Kind::LineOfSight, &Study_LoS, "RADIO"},
+        {"field strength", Kind::FieldStrength, &Study_Coverage, "RADIO"},
+        {"best server", Kind::BestServer, &Study_Coverage, "RADIO"},
+        {"field difference", Kind::FieldDifference, &Study_Coverage, "RADIO"},
+        {"FM quality", Kind::FmQuality, &Study_FM_Quality, "RADIO"},
+        {"FM interference", Kind::FmInterference, &Study_FM_Interfernce, "RADIO"},
+        {"COFDM quality", Kind::Cofdm, &Study_COFDM_Quality, "DVBT"},
+    };
+    const struct {
+        const char* name;
+        int step;
+        bool exportMode;
+    } modes[] = {{"Draft, shown", 2, false}, {"Fine, export", 1, true}};
+    propagation.PropModelName = kModelFreeSpace;
+    cofdm.CofdmCN = 12;
+    cofdm.CofdmGiTime = 100;
+    cofdm.CofdmRxToBestServer = 1;
+    SetStations(60);
+    for (const auto& study : studies) {
+        for (const auto& mode : modes) {
+            for (const bool plainWalk : {true, false}) {
+                SCOPED_TRACE(std::string(study.name) + ", " + mode.name + (plainWalk ? ", plain walk" : ", fast walk"));
+                service = study.service;
+                for (Side* side : {plain, fast}) Prepare(*side, mode.step, mode.exportMode, study.kind);
+                fast->surface = PixelSurface();
+                StudyRun painted = Run(*plain, plainWalk);
+                ASSERT_TRUE(study.study(painted));
+                StudyRun unseen = Run(*fast, plainWalk);
+                ASSERT_TRUE(study.study(unseen));
+                EXPECT_EQ(fast->surface.Width(), 0);
+                // The painted study did paint: its picture is no longer the white it started as.
+                const std::uint32_t white = PixelSurface::PixelOf(Rgb(255, 255, 255));
+                const std::uint32_t* pixels = plain->surface.Data();
+                const std::size_t count = static_cast<std::size_t>(plain->surface.Width()) *
+                                          static_cast<std::size_t>(plain->surface.Height());
+                EXPECT_TRUE(std::any_of(pixels, pixels + count, [white](std::uint32_t p) { return p != white; }));
+                // The pictures aside, both leave the same.
+                fast->surface = plain->surface;
+                EXPECT_EQ(Differences(*plain, *fast, N), "");
+            }
+        }
+    }
+}
+
 // A study stopped mid-walk shows what the plain walk shows when stopped before the same block:
 // the picture, the stored image and the cell classes of the blocks walked, nothing beyond, and no
 // study on the map. The stop comes at the yield of a progress refresh in the middle of a band of
