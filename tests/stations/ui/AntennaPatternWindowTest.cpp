@@ -263,20 +263,20 @@ TEST(Form11, MainWindowFillsTheCardWithoutShowingIt) {
     Form11& card = p.windows.TxCard();
     EXPECT_FALSE(card.isVisible());
     const TxCardTexts t = FillForm11(s, 2, "DAB VHF");
-    EXPECT_EQ(card.lblTxn->text(), "TX Station n. 3");
-    EXPECT_EQ(card.lblBrc->text(), "RAI <WAY>");
-    EXPECT_EQ(card.lblBrc->textFormat(), Qt::PlainText);
-    EXPECT_EQ(card.lblTxGeo->text().toStdString(), t.lblTxGeo);
-    EXPECT_EQ(card.lblFreq->text(), "Ch. 12D - 229.072 MHz - Loc Delay 25 \u00b5S");
-    EXPECT_EQ(card.lblPwr->text().toStdString(), t.lblPwr);
-    EXPECT_EQ(card.lblAntName->text(), "DAB-VHF-2DIPOLE-PANEL");
-    EXPECT_EQ(card.lblAnt1->text(), "Gain 8.9 dBd - Pol.V - Height 40.0 m agl");
-    EXPECT_EQ(card.lblAnt2->text(), "Rotation 45.0 " + kDeg + "N - Tilt 0.5 " + kDeg);
-    EXPECT_EQ(card.Label7->palette().color(QPalette::Window), QColor(0, 192, 0));
-    EXPECT_EQ(card.Label1[7]->text(), "Bcaster");
-    EXPECT_EQ(card.Label1[8]->text(), "Site");
-    EXPECT_EQ(card.Label1[1]->text(), "TX");
-    EXPECT_EQ(card.Label1[2]->text(), "Antenna");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxn").text(), "TX Station n. 3");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblBrc").text(), "RAI <WAY>");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblBrc").textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxGeo").text().toStdString(), t.lblTxGeo);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblFreq").text(), "Ch. 12D - 229.072 MHz - Loc Delay 25 \u00b5S");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblPwr").text().toStdString(), t.lblPwr);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAntName").text(), "DAB-VHF-2DIPOLE-PANEL");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAnt1").text(), "Gain 8.9 dBd - Pol.V - Height 40.0 m agl");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAnt2").text(), "Rotation 45.0 " + kDeg + "N - Tilt 0.5 " + kDeg);
+    EXPECT_EQ(test::Control<QLabel>(card, "Label7").palette().color(QPalette::Window), QColor(0, 192, 0));
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 7).text(), "Bcaster");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 8).text(), "Site");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 1).text(), "TX");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 2).text(), "Antenna");
 
     // Shown beside the pointer it takes no focus (the offscreen platform activates it all the
     // same, so the activation colour is not looked at here).
@@ -300,7 +300,7 @@ TEST(Form11, ActivatedCardTurnsIvory) {
 TEST(Form11, MainWindowFillsTheCardOfTheDefaultSystem) {
     test::ShellOnTables shell;
     EXPECT_TRUE(shell.windows->Main().FillForm11(0));
-    EXPECT_EQ(shell.windows->TxCard().lblTxn->text(), "TX Station n. 1");
+    EXPECT_EQ(test::Control<QLabel>(shell.windows->TxCard(), "lblTxn").text(), "TX Station n. 1");
 }
 
 }  // namespace

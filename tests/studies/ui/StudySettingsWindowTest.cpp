@@ -235,7 +235,7 @@ TEST(Form20Window, TransmitterNumbersShowTheCardTheSiteAndTheEditor) {
     Form11& card = s.windows->TxCard();
     Mouse(w.Label2[1], QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_TRUE(card.isVisible());
-    EXPECT_EQ(card.lblTxn->text(), "TX Station n. 2");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxn").text(), "TX Station n. 2");
     EXPECT_EQ(card.pos(), w.pos());
     Mouse(w.Label2[1], QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_FALSE(card.isVisible());
