@@ -121,7 +121,7 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     EXPECT_EQ(Items(link.Combo1), names);
     EXPECT_EQ(Items(link.combo2), names);
     EXPECT_EQ(Items(p.windows->StationEditor().Combo2), names);
-    EXPECT_EQ(Items(p.windows->SiteManager().Combo2), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->SiteManager(), "Combo2")), names);
     EXPECT_FALSE(w.isVisible());
 }
 
