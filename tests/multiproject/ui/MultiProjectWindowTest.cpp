@@ -828,7 +828,7 @@ TEST(Form09Sample, ClosingAfterGoToMapIntoAnotherServicePutsTheKeptOptionsBackIn
     QApplication::processEvents();
     Form03& dialog = s.windows->NewProject();
     ASSERT_TRUE(dialog.isVisible());
-    dialog.Combo4->setCurrentText("DVBT");
+    test::Control<QComboBox>(dialog, "Combo4").setCurrentText("DVBT");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_EQ(st.project.PrjService, "DVBT");

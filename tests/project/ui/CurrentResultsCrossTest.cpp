@@ -535,7 +535,7 @@ void GoToMapDvbt2(Program& p) {
     Menu(p, "esci");
     Form03& dialog = p.s.windows->NewProject();
     ASSERT_TRUE(dialog.isVisible());
-    dialog.Combo4->setCurrentText("DVBT-2");
+    test::Control<QComboBox>(dialog, "Combo4").setCurrentText("DVBT-2");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_EQ(p.Service(), "DVBT-2");

@@ -117,7 +117,7 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
     Form04& link = p.windows->RadioLink();
     const QStringList names{"BRAVO", "ZULU"};
-    EXPECT_EQ(Items(p.windows->NewProject().Combo2), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2")), names);
     EXPECT_EQ(Items(link.Combo1), names);
     EXPECT_EQ(Items(link.combo2), names);
     EXPECT_EQ(Items(p.windows->StationEditor().Combo2), names);

@@ -111,7 +111,7 @@ struct Program {
     // The five site lists in their update order.
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
-        return {Items(windows->NewProject().Combo2), Items(link.Combo1), Items(link.combo2),
+        return {Items(&test::Control<SortedComboBox>(windows->NewProject(), "Combo2")), Items(link.Combo1), Items(link.combo2),
                 Items(windows->StationEditor().Combo2), Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
     }
     void ExpectListsHold(const QStringList& names) {
@@ -253,14 +253,14 @@ TEST(Form10, TheSiteListsShowTheProgramsSiteNames) {
     };
     EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA", "PEAK"}));
     p.windows->RadioLink().ListSiteNames({"MESSINA"});
-    p.windows->NewProject().Combo2->setEditText("TYPED");
+    test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2").setEditText("TYPED");
     p.Choose(w, "PEAK");
     p.ui.answers.push_back(Answer::Yes);
     test::Control<QToolButton>(w, "Image1").click();
     EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA"}));
     p.ExpectListsHold({"CESAR\u00d2", "MESSINA"});
     // A list's text is the user's and stays.
-    EXPECT_EQ(p.windows->NewProject().Combo2->currentText(), "TYPED");
+    EXPECT_EQ(test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2").currentText(), "TYPED");
 }
 
 // The manager's commands run in the command scope: a failure ends the command with one message and

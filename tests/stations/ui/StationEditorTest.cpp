@@ -15,6 +15,7 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/StationsFile.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
@@ -148,8 +149,8 @@ struct Sample {
         Form03& dialog = windows->NewProject();
         dialog.show();
         QApplication::processEvents();
-        dialog.Combo1->setEditText("100");
-        dialog.Combo4->setCurrentIndex(dialog.Combo4->findText(service));
+        test::Control<QComboBox>(dialog, "Combo1").setEditText("100");
+        test::Control<QComboBox>(dialog, "Combo4").setCurrentIndex(test::Control<QComboBox>(dialog, "Combo4").findText(service));
         dialog.Image6_Click();
         main = &windows->Main();
         editor = &windows->StationEditor();

@@ -13,6 +13,7 @@
 #include "startup/OptionFiles.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/TempFolder.h"
@@ -186,7 +187,7 @@ TEST(CornerCachesSample, GoToMapAnotherMapThenStudyEqualsAStudyOnClearedCaches) 
     Form03& dialog = s.windows->NewProject();
     dialog.show();
     QApplication::processEvents();
-    dialog.Combo1->setEditText("300");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("300");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_NE(s.state.map.MapScale, scaleBefore);

@@ -16,6 +16,7 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
 #include "core/TextFile.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
@@ -94,7 +95,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         settings.show();
         settings.stBestSvr->click();
         // The new-project dialog: Go to Map.
-        emit dialog.Image6->clicked();
+        emit test::Control<ClickablePicture>(dialog, "Image6").clicked();
         strip = s.main->StatusText().toStdString();
     };
     RunCoverage(s);
