@@ -5,6 +5,7 @@
 #include "stations/StationEditor.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/WindowClicks.h"
 
@@ -56,7 +57,7 @@ inline Form20& StudySettingsOfThreeStations(SampleProgram& s, Form05& editor) {
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (std::size_t i = 0; i < 3; ++i)
-        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
     return settings;
 }
 

@@ -47,10 +47,10 @@ using test::HaveSampleTerrain;
 void StudyAndSave(test::SampleProgram& s, const std::vector<bool>& used, const std::string& path) {
     Form20& settings = s.windows->StudySettings();
     for (std::size_t i = 0; i < used.size(); ++i)
-        if (settings.txEnable[i]->isChecked() != used[i]) settings.txEnable[i]->click();
-    settings.StResolut[1]->click();
-    settings.stCover->click();
-    settings.Image6->click();
+        if (test::Control<QCheckBox>(settings, "txEnable", i).isChecked() != used[i]) test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     s.ui.files.push_back(path);

@@ -356,10 +356,10 @@ void GiveInputs(Program& p) {
         test::PickStation(editor, p.change.plan->stations[i]);
     }
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[1]->click();     // "Draft"
-    settings.stCover->click();
-    settings.stPopResolut[0]->click();  // "Draft"
-    settings.Image1->click();           // Exit
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();     // "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 0).click();  // "Draft"
+    test::Control<QToolButton>(settings, "Image1").click();           // Exit
     editor.hide();
 
     MeasurementViewer(p);
@@ -381,7 +381,7 @@ void RunStep(Program& p, Step step) {
         case Step::Study:
             s.Button("imgExc")->click();  // the study settings
             QApplication::processEvents();
-            s.windows->StudySettings().Image6->click();  // Run Study
+            test::Control<QToolButton>(s.windows->StudySettings(), "Image6").click();  // Run Study
             break;
         case Step::Points:
             Menu(p, "puntuale");
@@ -477,8 +477,8 @@ void StudyStep(Program& p) {
     p.s.Button("imgExc")->click();
     QApplication::processEvents();
     Form20& settings = p.s.windows->StudySettings();
-    settings.StResolut[2]->click();  // "Fine"
-    settings.Image1->click();        // Exit
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QToolButton>(settings, "Image1").click();        // Exit
     QApplication::processEvents();
     ASSERT_FALSE(p.s.state.studies.options.StResolutDraft);
 }

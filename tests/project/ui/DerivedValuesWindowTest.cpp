@@ -53,7 +53,7 @@ using Sample = test::SampleProgram;
 void RunStudy(Sample& s) {
     s.Button("imgExc")->click();  // the study settings
     QApplication::processEvents();
-    s.windows->StudySettings().Image6->click();
+    test::Control<QToolButton>(s.windows->StudySettings(), "Image6").click();
     QApplication::processEvents();
 }
 
@@ -61,10 +61,10 @@ void RunStudy(Sample& s) {
 void RunCoverageOfThreeStations(Sample& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[1]->click();     // "Draft"
-    settings.stCover->click();
-    settings.stPopResolut[0]->click();  // "Draft"
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();     // "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 0).click();  // "Draft"
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }

@@ -229,7 +229,7 @@ TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
         EXPECT_EQ(studies.columns.txEnable[c], was != 4);
         EXPECT_EQ(studies.columns.txInterf[c], was == 5);
         EXPECT_EQ(studies.columns.txOutMap[c], was == 4);
-        EXPECT_EQ(settings.txOutMap[c]->isHidden(), was != 4);
+        EXPECT_EQ(test::Control<QLabel>(settings, "txOutMap", c).isHidden(), was != 4);
     }
     // The freed column is cleared; the former last slot keeps its data beyond TxLast.
     EXPECT_FALSE(studies.columns.txEnable[4]);

@@ -88,8 +88,8 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
     editor.Image4->click();  // View Study Mask
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
-    ASSERT_TRUE(settings.txEnable[1]->isEnabled());
-    if (!settings.txEnable[1]->isChecked()) settings.txEnable[1]->click();
+    ASSERT_TRUE(test::Control<QCheckBox>(settings, "txEnable", 1).isEnabled());
+    if (!test::Control<QCheckBox>(settings, "txEnable", 1).isChecked()) test::Control<QCheckBox>(settings, "txEnable", 1).click();
     QApplication::processEvents();
     Form05& again = OpenEditor(s);
     if (again.Text2->text() == "1") again.Command5->click();  // on to transmitter 2

@@ -54,10 +54,10 @@ void FirstCoverage(Sample& s, Study study = Study::FieldStrength) {
         for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
     }
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[2]->click();  // "Fine"
-    settings.stCover->click();
-    if (study == Study::BestServer) settings.stBestSvr->click();
-    settings.Image6->click();  // Run Study
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    if (study == Study::BestServer) test::Control<QRadioButton>(settings, "stBestSvr").click();
+    test::Control<QToolButton>(settings, "Image6").click();  // Run Study
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }
@@ -68,7 +68,7 @@ void StudyAgain(Sample& s) {
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());
-    settings.Image6->click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }

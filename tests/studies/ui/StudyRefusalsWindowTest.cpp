@@ -48,11 +48,11 @@ void RunCoverage(test::SampleProgram& s) {
     static_cast<QToolButton*>(s.main->Bar().Control("imgExc"))->click();
     QApplication::processEvents();
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
-            settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.StResolut[1]->click();
-    settings.stCover->click();
-    settings.Image6->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked())
+            test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
 }
 
@@ -93,7 +93,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         options.Command3->click();
         // The study settings: best server instead of coverage.
         settings.show();
-        settings.stBestSvr->click();
+        test::Control<QRadioButton>(settings, "stBestSvr").click();
         // The new-project dialog: Go to Map.
         emit test::Control<ClickablePicture>(dialog, "Image6").clicked();
         strip = s.main->StatusText().toStdString();
@@ -112,7 +112,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     EXPECT_EQ(*ReadFileBytes(s.app.File("option0.txt")), optionFile);
     EXPECT_EQ(s.state.studies.options.stBestSvr, studyOptions.stBestSvr);
     EXPECT_EQ(s.state.studies.options.stCover, studyOptions.stCover);
-    EXPECT_TRUE(settings.stCover->isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(settings, "stCover").isChecked());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_FALSE(s.state.mapView.UiBusy);
