@@ -229,11 +229,11 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
                 EXPECT_EQ(set.CofdmPilot, c.set.CofdmPilot);
             }
             Form15& cofdm = p.windows->Cofdm();
-            EXPECT_EQ(cofdm.cmbMod->currentIndex(), c.set.CofdmModulation - 1);
-            EXPECT_EQ(cofdm.cmbGI->currentIndex(), c.set.CofdmGuard - 1);
-            EXPECT_EQ(cofdm.txtGI->text().toStdString(), std::to_string(c.set.CofdmGiTime));
-            EXPECT_FALSE(cofdm.ccan->isChecked());
-            EXPECT_EQ(cofdm.cmbPP->isVisibleTo(&cofdm), c.set.CofdmBandwidth != 0);
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbMod").currentIndex(), c.set.CofdmModulation - 1);
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbGI").currentIndex(), c.set.CofdmGuard - 1);
+            EXPECT_EQ(test::Control<QLineEdit>(cofdm, "txtGI").text().toStdString(), std::to_string(c.set.CofdmGiTime));
+            EXPECT_FALSE(test::Control<QCheckBox>(cofdm, "ccan").isChecked());
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbPP").isVisibleTo(&cofdm), c.set.CofdmBandwidth != 0);
             EXPECT_TRUE(p.windows->OptionSettings().Command43->isVisibleTo(&p.windows->OptionSettings()));
         }
         // The settings file keeps the dialog's choices.
