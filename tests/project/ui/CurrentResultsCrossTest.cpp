@@ -464,11 +464,11 @@ void OptionSave(Program& p) {
     Form06& options = p.s.windows->OptionSettings();
     const LevelScaleTable before = p.s.state.options.levels;
     for (std::size_t row : {std::size_t{1}, std::size_t{24}}) {
-        const int value = options.Text1[row]->text().toInt() + 4;
-        test::TypeInto(options.Text1[row], QString::number(value));
-        test::Leave(options.Text1[row]);
+        const int value = test::Control<QLineEdit>(options, "Text1", row).text().toInt() + 4;
+        test::TypeInto(&test::Control<QLineEdit>(options, "Text1", row), QString::number(value));
+        test::Leave(&test::Control<QLineEdit>(options, "Text1", row));
     }
-    options.Command3->click();  // Save Setting
+    test::Control<QPushButton>(options, "Command3").click();  // Save Setting
     QApplication::processEvents();
     for (int entry : {2, 25}) ASSERT_EQ(p.s.state.options.levels.LevelScaleValue(entry), before.LevelScaleValue(entry) + 4);
 }

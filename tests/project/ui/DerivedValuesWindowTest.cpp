@@ -127,8 +127,8 @@ void ModelByExit(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "ITU-R1812-6");
-    options.Command45->click();  // "Exit"
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "ITU-R1812-6");
+    test::Control<QPushButton>(options, "Command45").click();  // "Exit"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -137,13 +137,13 @@ void ModelBySaveSettingAfterReactivation(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "ITU-R1812-6");
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "ITU-R1812-6");
     // Left for the main window and activated again.
     QApplication::setActiveWindow(s.main);
     QApplication::processEvents();
     QApplication::setActiveWindow(&options);
     QApplication::processEvents();
-    options.Command3->click();  // "Save Setting"
+    test::Control<QPushButton>(options, "Command3").click();  // "Save Setting"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -157,7 +157,7 @@ void ModelByRestoreDefault(Sample& s) {
     options.show();
     QApplication::processEvents();
     s.ui.answers.assign(4, Answer::Yes);
-    options.default_->click();  // "Restore Default"
+    test::Control<QPushButton>(options, "default_").click();  // "Restore Default"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -167,8 +167,8 @@ void OwnCurvesByExit(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "NEB Curves VKQ");
-    options.Command45->click();  // "Exit"
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "NEB Curves VKQ");
+    test::Control<QPushButton>(options, "Command45").click();  // "Exit"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "NEB Curves VKQ");
 }

@@ -234,7 +234,7 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
             EXPECT_EQ(test::Control<QLineEdit>(cofdm, "txtGI").text().toStdString(), std::to_string(c.set.CofdmGiTime));
             EXPECT_FALSE(test::Control<QCheckBox>(cofdm, "ccan").isChecked());
             EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbPP").isVisibleTo(&cofdm), c.set.CofdmBandwidth != 0);
-            EXPECT_TRUE(p.windows->OptionSettings().Command43->isVisibleTo(&p.windows->OptionSettings()));
+            EXPECT_TRUE(test::Control<QPushButton>(p.windows->OptionSettings(), "Command43").isVisibleTo(&p.windows->OptionSettings()));
         }
         // The settings file keeps the dialog's choices.
         const auto ini = FileLines(p.app.File("neb.ini"));

@@ -123,8 +123,8 @@ TEST(CornerCachesSample, AnotherModelThenStudyEqualsAStudyOnClearedCaches) {
         Form06& options = s.windows->OptionSettings();
         options.show();
         QApplication::processEvents();
-        test::Pick(options.Combo1, other);
-        (save ? options.Command3 : options.Command45)->click();  // "Save Setting" or "Exit"
+        test::Pick(&test::Control<QComboBox>(options, "Combo1"), other);
+        (save ? &test::Control<QPushButton>(options, "Command3") : &test::Control<QPushButton>(options, "Command45"))->click();  // "Save Setting" or "Exit"
         QApplication::processEvents();
         ASSERT_EQ(s.state.options.propagation.PropModelName, other);
         ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
@@ -160,12 +160,12 @@ TEST(CornerCachesSample, OwnCurveModelByExitOrRestoreDefaultThenStudyRuns) {
         QApplication::processEvents();
         if (restore) {
             s.ui.answers = {Answer::Yes};
-            options.default_->click();
+            test::Control<QPushButton>(options, "default_").click();
             QApplication::processEvents();
         } else {
-            test::Pick(options.Combo1, kOwnCurvesModelName);
+            test::Pick(&test::Control<QComboBox>(options, "Combo1"), kOwnCurvesModelName);
         }
-        options.Command45->click();  // "Exit"
+        test::Control<QPushButton>(options, "Command45").click();  // "Exit"
         QApplication::processEvents();
         ASSERT_EQ(a.options.propagation.PropModelName, kOwnCurvesModelName) << road;
         EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore + 1) << road;
@@ -422,7 +422,7 @@ TEST(CornerCachesSample, GoToMapIntoAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             EXPECT_EQ(a.options.propagation.PropModelName, "FreeSpace");
             EXPECT_EQ(a.options.propagation.PropClutter, kOwnCurvesFallback.PropClutter);
             EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore);
-            EXPECT_EQ(s.windows->OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
+            EXPECT_EQ(test::Control<QComboBox>(s.windows->OptionSettings(), "Combo1").currentText().toStdString(), "FreeSpace");
         }
     }
 }
@@ -469,7 +469,7 @@ TEST(CornerCachesSample, StartUpWithAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             EXPECT_EQ(state.options.propagation.PropModelName, "FreeSpace");
             EXPECT_EQ(state.options.propagation.PropTimePercent, kOwnCurvesFallback.PropTimePercent);
             EXPECT_EQ(state.propagation.OwnCurveLoads, 0u);
-            EXPECT_EQ(windows.OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
+            EXPECT_EQ(test::Control<QComboBox>(windows.OptionSettings(), "Combo1").currentText().toStdString(), "FreeSpace");
         }
     }
 }

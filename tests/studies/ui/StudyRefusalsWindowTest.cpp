@@ -89,8 +89,8 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         editor.Image2->click();
         // The option dialog: another receiving height, then Save Setting.
         options.show();
-        options.Text3->setText("25");
-        options.Command3->click();
+        test::Control<QLineEdit>(options, "Text3").setText("25");
+        test::Control<QPushButton>(options, "Command3").click();
         // The study settings: best server instead of coverage.
         settings.show();
         test::Control<QRadioButton>(settings, "stBestSvr").click();
