@@ -49,12 +49,12 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     test::PickStation(editor, "SAMPLE FM 2 DINNAMMARE REGGIO CALABRIA");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     test::PickStation(editor, "SAMPLE FM 5 MONTALTO");
     ASSERT_EQ(s.state.stations.TxLast, 4);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());

@@ -110,7 +110,7 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     Sample s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();
+    test::Control<QToolButton>(editor, "Image4").click();
     QApplication::processEvents();
 
     Form20& settings = s.windows->StudySettings();

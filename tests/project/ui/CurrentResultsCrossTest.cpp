@@ -352,7 +352,7 @@ void GiveInputs(Program& p) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     for (std::size_t i = 0; i < p.change.plan->stations.size(); ++i) {
-        if (i > 0) editor.Image10->click();  // add a transmitter
+        if (i > 0) test::Control<QToolButton>(editor, "Image10").click();  // add a transmitter
         test::PickStation(editor, p.change.plan->stations[i]);
     }
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
@@ -437,9 +437,9 @@ void StationEdit(Program& p) {
     p.s.Button("imgTls")->click();
     QApplication::processEvents();
     Form05& editor = p.s.windows->StationEditor();
-    test::TypeInto(editor.Text1[kPowerBox], "100");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // Store
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "100");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // Store
     editor.hide();
     QApplication::processEvents();
     ASSERT_EQ(p.s.state.stations.Slot(p.s.state.stations.TxCurrent).TxPowerW, 100);
@@ -449,9 +449,9 @@ void DeleteTx(Program& p) {
     p.s.Button("imgTls")->click();
     QApplication::processEvents();
     Form05& editor = p.s.windows->StationEditor();
-    editor.Command3->click();  // the middle transmitter
+    test::Control<QToolButton>(editor, "Command3").click();  // the middle transmitter
     p.s.ui.answers = {Answer::Yes};
-    editor.Image11->click();  // Delete TX
+    test::Control<QToolButton>(editor, "Image11").click();  // Delete TX
     editor.hide();
     QApplication::processEvents();
     ASSERT_EQ(p.s.state.stations.TxLast, 1);

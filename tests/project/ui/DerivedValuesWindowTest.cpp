@@ -188,9 +188,9 @@ void LoadPatternByEditor(Sample& s, bool good) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     s.ui.files = {path};
-    editor.Image8->click();  // "Load Antenna"
+    test::Control<QToolButton>(editor, "Image8").click();  // "Load Antenna"
     QApplication::processEvents();
-    editor.Image2->click();  // "Store"
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
     const std::string stored = s.state.stations.Slot(s.state.stations.TxCurrent).TxAntennaName;
     if (good) {
@@ -234,9 +234,9 @@ void PowerByEditor(Sample& s) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     const double before = s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW;
-    test::TypeInto(editor.Text1[kPowerBox], "5000");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // "Store"
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "5000");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
     ASSERT_NE(s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW, before);
 }
@@ -335,9 +335,9 @@ void StorePower(Sample& s, const char* watts) {
     s.Button("imgTls")->click();  // TX Configuration
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
-    test::TypeInto(editor.Text1[kPowerBox], watts);
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // "Store"
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), watts);
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
 }
 

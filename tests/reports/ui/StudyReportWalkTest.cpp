@@ -81,7 +81,7 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     // The study: three stations ticked, Fine, coverage.
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (int i = 0; i < 3; ++i)
@@ -165,7 +165,7 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
     };
     s.ui.printingSeam = &pdf;
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"

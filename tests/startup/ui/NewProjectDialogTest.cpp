@@ -130,7 +130,7 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     // Sorted, each name once per record; the four-field line and the text after the last line end
     // never appear.
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(dialog, "Combo2")), (QStringList{"ALPHA", "MESSINA", "PEAK A & B", "PEAK A & B"}));
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), Items(&test::Control<SortedComboBox>(dialog, "Combo2")));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(dialog, "Combo2")));
     EXPECT_EQ(Items(&test::Control<QComboBox>(dialog, "Combo1")), (QStringList{"10", "20", "50", "100", "200", "500", "750", "1000", "1500",
                                                  "2000", "5000"}));
     EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo1").currentText(), "200");  // zoom step 4, whatever the settings said
@@ -211,10 +211,10 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + 1127.0f);
         // The other slots have the service's first channel.
         Form05& editor = p.windows->StationEditor();
-        EXPECT_EQ(editor.Text1[1]->text().toStdString(), c.firstChannelBox);
+        EXPECT_EQ(test::Control<QLineEdit>(editor, "Text1", 1).text().toStdString(), c.firstChannelBox);
         EXPECT_EQ(p.state.stations.Slot(7).TxFreqMHz, LeadingNumber(c.firstChannelBox));
-        EXPECT_EQ(Items(editor.cmbStation), c.stations);
-        EXPECT_EQ(editor.Text2->text(), "1");
+        EXPECT_EQ(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), c.stations);
+        EXPECT_EQ(test::Control<QLineEdit>(editor, "Text2").text(), "1");
         if (c.cofdm) {
             const CofdmParameterSet& set = p.state.options.cofdm;
             EXPECT_FLOAT_EQ(set.CofdmCN, c.set.CofdmCN);

@@ -200,7 +200,7 @@ TEST(frmEirp, ShowsTheTablesOfTheEditorsSlot) {
     s.TxTilt = 1;
     s.TxPowerW = 2000;
     s.TxMiscLoss = 1;
-    p.windows.StationEditor().Text2->setText("2");
+    test::Control<QLineEdit>(p.windows.StationEditor(), "Text2").setText("2");
     p.windows.ShowErpTables();
     QApplication::processEvents();
     auto* w = TopLevel<frmEirp>("frmEirp");
@@ -232,7 +232,7 @@ TEST(frmEirp, ShowsTheTablesOfTheEditorsSlot) {
     Screenshot(w, "frmEirp_FM-4DIPOLE-DIR_rotation_90");
 
     // The editor moved on to a never-loaded slot: pressing ERP TABLE again recomputes.
-    p.windows.StationEditor().Text2->setText("5");
+    test::Control<QLineEdit>(p.windows.StationEditor(), "Text2").setText("5");
     p.windows.ShowErpTables();
     EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", 0).text(), "-99.0");
     EXPECT_EQ(test::Control<QLineEdit>(*w, "erpmax").text(), "0.0000 KW    (-69.0 dBW)");

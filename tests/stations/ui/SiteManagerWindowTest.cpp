@@ -112,7 +112,7 @@ struct Program {
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
         return {Items(&test::Control<SortedComboBox>(windows->NewProject(), "Combo2")), Items(link.Combo1), Items(link.combo2),
-                Items(windows->StationEditor().Combo2), Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
+                Items(&test::Control<SortedComboBox>(windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
     }
     void ExpectListsHold(const QStringList& names) {
         const std::vector<QStringList> lists = Lists();
@@ -309,7 +309,7 @@ TEST(DbaseMenu, ConvertPostcomWritesTheOldListBesideTheSiteFile) {
     // Nothing else changes: the site file in use and its lists.
     EXPECT_EQ(*ReadFileBytes(p.app.File("site.sit")), sitesBefore);
     EXPECT_EQ(p.state.settings.DbSitePath, p.app.File("site.sit"));
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
 }
 
 }  // namespace

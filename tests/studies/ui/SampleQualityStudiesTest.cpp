@@ -35,7 +35,7 @@ using test::HaveSampleTerrain;
 using test::PickStation;
 
 Form20& OpenStudySettings(Sample& s, Form05& editor) {
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (int i = 0; i <= s.state.stations.TxLast; ++i)
@@ -55,7 +55,7 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     Sample s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE FM 5 MONTALTO", "40", nullptr, "101.4");  // on PEAK MESSINA's frequency
     ASSERT_EQ(s.state.stations.TxLast, 3);
     ASSERT_DOUBLE_EQ(s.state.stations.Slot(3).TxFreqMHz, 101.4);
@@ -107,9 +107,9 @@ TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) 
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTALTO");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE SORO");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE LAURO");
     ASSERT_EQ(s.state.stations.TxLast, 2);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];

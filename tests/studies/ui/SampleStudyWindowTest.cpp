@@ -41,7 +41,7 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     ASSERT_TRUE(editor.isVisible());
     ASSERT_EQ(s.state.stations.TxLast, 2);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
 
     Form20& settings = s.windows->StudySettings();

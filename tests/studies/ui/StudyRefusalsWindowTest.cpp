@@ -60,7 +60,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image3->click();  // Exit
+    test::Control<QToolButton>(editor, "Image3").click();  // Exit
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
@@ -85,8 +85,8 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         refusedBefore = static_cast<std::size_t>(std::count(s.ui.statusTexts.begin(), s.ui.statusTexts.end(), kRefused));
         // The station editor: a new radius, then Store.
         s.windows->StationEditor().show();
-        test::TypeInto(editor.rdc, "45");
-        editor.Image2->click();
+        test::TypeInto(&test::Control<QLineEdit>(editor, "rdc"), "45");
+        test::Control<QToolButton>(editor, "Image2").click();
         // The option dialog: another receiving height, then Save Setting.
         options.show();
         test::Control<QLineEdit>(options, "Text3").setText("25");
@@ -122,7 +122,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     EXPECT_TRUE(same);
 
     // After the study the same commands run again.
-    editor.Image2->click();
+    test::Control<QToolButton>(editor, "Image2").click();
     EXPECT_EQ(std::count(s.ui.statusTexts.begin(), s.ui.statusTexts.end(), kRefused),
               static_cast<std::ptrdiff_t>(refusedBefore + 4));
 }

@@ -252,7 +252,7 @@ TEST(Form20Window, TransmitterNumbersShowTheCardTheSiteAndTheEditor) {
     Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonPress, Qt::RightButton);
     Form05& editor = s.windows->StationEditor();
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Text2->text(), "2");
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "Text2").text(), "2");
     EXPECT_FALSE(card.isVisible());
     Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonRelease, Qt::RightButton);
 }
@@ -281,7 +281,7 @@ TEST(Form20Window, TheStationEditorHandsOverToTheStudySettings) {
     s.Button("imgTls")->click();
     Form05& editor = s.windows->StationEditor();
     ASSERT_TRUE(editor.isVisible());
-    editor.Image4->click();
+    test::Control<QToolButton>(editor, "Image4").click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(test::Control<QCheckBox>(w, "txEnable", 1).isChecked());
