@@ -63,7 +63,7 @@ struct Program {
         Form03& dialog = windows->NewProject();
         dialog.show();
         QApplication::processEvents();
-        dialog.Combo1->setEditText("500");
+        dialog.ShowZoom("500");
         dialog.Image6_Click();
         QApplication::processEvents();
         state.multiProject.MpActive = true;

@@ -15,6 +15,7 @@
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 
 #include <QApplication>
@@ -51,11 +52,11 @@ struct SampleProgram {
         dialog.show();
         QApplication::processEvents();
         if (site) {
-            dialog.Combo2->setCurrentText(site);
+            test::Control<SortedComboBox>(dialog, "Combo2").setCurrentText(site);
             dialog.Combo2_Click();
         }
-        if (service) dialog.Combo4->setCurrentText(service);
-        dialog.Combo1->setEditText(zoomKm);
+        if (service) test::Control<QComboBox>(dialog, "Combo4").setCurrentText(service);
+        test::Control<QComboBox>(dialog, "Combo1").setEditText(zoomKm);
         dialog.Image6_Click();
         main = &windows->Main();
         state.options.UiToolbarSuffix = suffix;

@@ -5,6 +5,7 @@
 #include "stations/StationEditor.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/WindowClicks.h"
 
@@ -24,15 +25,15 @@ inline bool HaveSampleTerrain() {
 // given, moves it to another site of the list, `frequency` retunes it. Then stores it.
 inline void PickStation(Form05& editor, const char* name, const char* radiusKm = "30", const char* site = nullptr,
                         const char* frequency = nullptr) {
-    Pick(editor.cmbStation, name);
-    if (site) Pick(editor.Combo2, site);
+    Pick(&test::Control<SortedComboBox>(editor, "cmbStation"), name);
+    if (site) Pick(&test::Control<SortedComboBox>(editor, "Combo2"), site);
     if (frequency) {
-        TypeInto(editor.Text1[kFrequencyBox], frequency);
-        Leave(editor.Text1[kFrequencyBox]);
+        TypeInto(&test::Control<QLineEdit>(editor, "Text1", kFrequencyBox), frequency);
+        Leave(&test::Control<QLineEdit>(editor, "Text1", kFrequencyBox));
     }
-    TypeInto(editor.rdc, radiusKm);
-    Leave(editor.rdc);
-    editor.Image2->click();
+    TypeInto(&test::Control<QLineEdit>(editor, "rdc"), radiusKm);
+    Leave(&test::Control<QLineEdit>(editor, "rdc"));
+    test::Control<QToolButton>(editor, "Image2").click();
     QApplication::processEvents();
 }
 
@@ -43,20 +44,20 @@ inline Form05& PickThreeSampleFmStations(SampleProgram& s) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     PickStation(editor, "SAMPLE FM 1 DINNAMMARE MESSINA");
-    editor.Image10->click();  // add a transmitter
+    test::Control<QToolButton>(editor, "Image10").click();  // add a transmitter
     PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE FM 4 PEAK SCILLA");
     return editor;
 }
 
 // The study settings opened by the editor's "View Study Mask", slots 0..2 taking part.
 inline Form20& StudySettingsOfThreeStations(SampleProgram& s, Form05& editor) {
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (std::size_t i = 0; i < 3; ++i)
-        if (!settings.txEnable[i]->isChecked()) settings.txEnable[i]->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
     return settings;
 }
 

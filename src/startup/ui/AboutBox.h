@@ -28,6 +28,13 @@ public:
     // How a program is started: by default the toolkit's detached start. Tests replace it.
     std::function<bool(const QString& program, const QString& workingFolder)> startProgram;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Form_Activate();
+
     QLabel* Label1;
     QLabel* Label6;
     QLabel* Label5;
@@ -39,13 +46,6 @@ public:
     ClickablePicture* Image3;
     ClickablePicture* Image4;
     QLabel* Image2;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void Form_Activate();
 
     const ProgramState& program_;
 };

@@ -51,7 +51,7 @@ Form15::Form15(OptionSet& options, std::string appPath, std::string prjService, 
     for (int i = 0; i < kCofdmListCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         lbl[n] = new QLabel(kLabelDesignText[n], this);
-        lbl[n]->setObjectName(QString("lbl%1").arg(i + 1));
+        lbl[n]->setObjectName(QString("lbl_%1").arg(i));
         boxes[n] = new QComboBox(this);
         boxes[n]->setObjectName(QString("cmb") + CofdmListName(kListOrder[n]));
         boxes[n]->setMinimumWidth(150);

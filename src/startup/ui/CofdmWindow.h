@@ -64,7 +64,18 @@ public:
     // Runs Store as a user command (refused while a study runs); without it Store runs as it is.
     CommandRunner runCommand;
 
-    ControlArray<QLabel*, kCofdmListCount> lbl;  // lbl1..lbl6 as lbl[0]..lbl[5]
+signals:
+    // The parameters the covered population was counted with changed.
+    void PopulationStale();
+    // Store finished: the option settings dialog shows its Quality page again.
+    void Stored();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ControlArray<QLabel*, kCofdmListCount> lbl;  // lbl1..lbl6 as lbl[0]..lbl[5], named lbl_0..lbl_5
     QComboBox* cmbMod;
     QComboBox* cmbFec;
     QComboBox* cmbGI;
@@ -78,17 +89,6 @@ public:
     QLabel* lblWRN;
     QToolButton* Image2;
 
-signals:
-    // The parameters the covered population was counted with changed.
-    void PopulationStale();
-    // Store finished: the option settings dialog shows its Quality page again.
-    void Stored();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void ComputeCofdmParameters();
     void SelectChoice(const CofdmChoice& choice, bool raiseClick);
     CofdmChoice CurrentChoice() const;

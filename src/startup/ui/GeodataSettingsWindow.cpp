@@ -56,7 +56,7 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
         caption->setGeometry(Px(150), Px(top), Px(kColourLeft - 200), Px(kFrameHeight));
 
         geocol[row] = new ClickablePicture(this);
-        geocol[row]->setObjectName(QString("geocol%1").arg(r));
+        geocol[row]->setObjectName(QString("geocol_%1").arg(r));
         geocol[row]->setFrameShape(QFrame::Box);
         geocol[row]->setAutoFillBackground(true);
         geocol[row]->setGeometry(Px(kColourLeft), Px(top + 60), Px(kColourWidth), Px(kFrameHeight - 120));
@@ -64,14 +64,14 @@ FormGeoDet::FormGeoDet(GeoDetailSettings& settings, std::string appPath, UserInt
         connect(geocol[row], &ClickablePicture::clicked, this, [this, r] { geocol_Click(r); });
 
         fraGroup[row] = new QFrame(this);
-        fraGroup[row]->setObjectName(QString("fraGroup%1").arg(r));
+        fraGroup[row]->setObjectName(QString("fraGroup_%1").arg(r));
         fraGroup[row]->setFrameShape(QFrame::StyledPanel);
         fraGroup[row]->setGeometry(Px(kFrameLeft), Px(top), Px(kFrameWidth), Px(kFrameHeight));
         auto* group = new QButtonGroup(fraGroup[row]);
         for (int k = 0; k < kGeoDetailSizes; ++k) {
             const int index = 4 * r + k;
             auto* option = new QRadioButton(QString("%1 px").arg(GeoDetailSizePx(r, k)), fraGroup[row]);
-            option->setObjectName(QString("optChoice%1").arg(index));
+            option->setObjectName(QString("optChoice_%1").arg(index));
             option->setGeometry(Px(k * kOptionPitch + kOptionInset), Px(kOptionInset) - 2, Px(kOptionPitch - 50),
                                 Px(kFrameHeight - 2 * kOptionInset) + 4);
             group->addButton(option, k);

@@ -43,6 +43,11 @@ public:
     // "Save Setting": the settings as the whole file; the window stays open.
     void Command3_Click();
 
+signals:
+    // A colour, size or switch changed; the map may repaint.
+    void Changed();
+
+private:
     ControlArray<ClickablePicture*, kGeoDetailRows> geocol;
     ControlArray<QFrame*, kGeoDetailRows> fraGroup;
     std::array<QRadioButton*, kGeoDetailRows * kGeoDetailSizes> optChoice{};
@@ -51,11 +56,6 @@ public:
     QPushButton* Command3;
     QPushButton* Command45;
 
-signals:
-    // A colour, size or switch changed; the map may repaint.
-    void Changed();
-
-private:
     void Form_Load();
     void ShowSettings();
     void ShowColour(int r);

@@ -73,6 +73,14 @@ public:
     // changed, when the box does not list it.
     bool ShowService(const std::string& service);
 
+    double scalamin = 200000;  // the map width a change of position falls back to, metres
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLineEdit* Text2;      // project name
     SortedComboBox* Combo2;  // site list "Search dB"
     QLineEdit* Text1;      // site name
@@ -85,14 +93,6 @@ public:
     ClickablePicture* Image1;  // "View Site on Google Earth"
     QMenu* filexxx;
 
-    double scalamin = 200000;  // the map width a change of position falls back to, metres
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void LoadSteps();
     void SetLoadingStatus(const char* text);
     void posta_Change(int index);

@@ -106,7 +106,7 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
         *pageButtons[p] = b;
 
         auto* page = new QFrame(this);
-        page->setObjectName(QString("Picture%1").arg(p + 1));
+        page->setObjectName(QString("Picture_%1").arg(p));
         page->setFrameShape(QFrame::Panel);
         page->setFrameShadow(QFrame::Sunken);
         page->setGeometry(5, kPageTop, kWidth - 10, kPageHeight);
@@ -147,15 +147,18 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
     Combo1->setEditable(true);
     Combo1->setGeometry(8, 166, 160, 22);
     lbl_tim = Caption("Time %", field, 8, 194, 60);
+    lbl_tim->setObjectName("lbl_tim");
     itu_tim = new QComboBox(field);
     itu_tim->setObjectName("itu_tim");
     itu_tim->setEditable(true);
     itu_tim->setGeometry(70, 193, 60, 22);
     lbl_loc = Caption("Loc %", field, 8, 220, 60);
+    lbl_loc->setObjectName("lbl_loc");
     itu_loc = new QLineEdit(field);
     itu_loc->setObjectName("itu_loc");
     itu_loc->setGeometry(70, 220, 60, 20);
     lbl_clut = Caption("Environ.", field, 8, 246, 60);
+    lbl_clut->setObjectName("lbl_clut");
     itu_clut = new QComboBox(field);
     itu_clut->setObjectName("itu_clut");
     for (const char* entry : kClutterList) itu_clut->addItem(entry);
@@ -236,7 +239,7 @@ Form06::Form06(OptionSet& options, OwnCurveTable& curves, std::string appPath, s
 
     const int buttons = bottom + 50;
     Command46 = Button("Command46", "Save as Default", QRect(5, buttons, 129, 24), this);
-    default_ = Button("default", "Restore Default", QRect(139, buttons, 129, 24), this);
+    default_ = Button("default_", "Restore Default", QRect(139, buttons, 129, 24), this);
     Command43 = Button("Command43", "COFDM SFN", QRect(5, buttons + 28, 129, 24), this);
     Command3 = Button("Command3", "Save Setting", QRect(5, buttons + 60, 129, 32), this);
     Command3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));

@@ -103,7 +103,14 @@ public:
     // the set whose effects were taken in last (not since the dialog's last activation).
     std::function<void(const OptionChanges&)> settingSaved;
 
-    ControlArray<QFrame*, 5> Picture;  // Picture1..Picture5 at 0..4
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    ControlArray<QFrame*, 5> Picture;  // Picture1..Picture5 at 0..4, named Picture_0..Picture_4
     QPushButton* Command6;             // "Field"
     QPushButton* Command15;            // "Terrain"
     QPushButton* Command26;            // "Interfer."
@@ -130,13 +137,6 @@ public:
     QPushButton* Command3;   // "Save Setting"
     QPushButton* Command45;  // "Exit"
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-
-private:
     void Form_Activate();
     void ShowModelControls();
     void PlaceMarker(int x);

@@ -64,6 +64,7 @@ public:
     // Closes the window (the program unloads it).
     void Image3_Click();
 
+private:
     QLabel* Label10;
     ClickablePicture* Image3;
     QLabel* Image2;
@@ -79,7 +80,6 @@ public:
     QLineEdit* aV;  // hidden: tilt of the horizontal cut
     QLineEdit* aH;  // hidden: azimuth of the vertical cut
 
-private:
     const StationSlots& stations_;
     UserInteraction& ui_;
     int slot_ = kAntennaScratchSlot;  // the slot drawn last, which clicks redraw

@@ -52,6 +52,10 @@ public:
 
     SiteManager& Model() { return model_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* Label19;          // title
     SortedComboBox* Combo2;   // "dBase List"
     // Name, longitude, latitude, elevation and the hidden colour box.
@@ -62,10 +66,6 @@ public:
     QLabel* Label6;           // mode: "New" or "Edit"
     QCheckBox* chkGps;        // "Verificato GPS", hidden and without behaviour
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     SiteManagerHooks Hooks();
     // One of the window's commands, in the command scope: the controls into the model, the
     // model's command, and the model back into the controls however it ends.

@@ -65,6 +65,10 @@ public:
     // Returns that frequency as the box reads it back, MHz.
     double ShowFirstChannel(const FirstChannelDefaults& first);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     SortedComboBox* Combo2;      // "Sites dB": the names of the site file, editable
     QLineEdit* Text2;            // "Station TX N.": the 1-based number of the slot shown, read-only
     SortedComboBox* cmbStation;  // "Stations dB": the stored stations of the project's service
@@ -98,10 +102,6 @@ public:
     QLabel* lblDly;
     QLabel* Label14_5;      // "µS"
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     StationEditorHooks Hooks();
     // The boxes other windows may have written, into the model.
     void Gather();

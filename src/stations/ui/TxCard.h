@@ -22,6 +22,13 @@ public:
     // Puts the texts of one slot on the card; neither moves nor shows it.
     void Fill(const TxCardTexts& texts);
 
+    // Once the user has brought the card to the front it turns from grey to ivory.
+    void Form_Activate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
     QLabel* lblTxn;
     QLabel* Label7;  // colour swatch
     // Fixed captions by index: 1 "TX", 2 "Antenna", 7 "Bcaster", 8 "Site"; the others are nullptr.
@@ -34,12 +41,6 @@ public:
     QLabel* lblAntName;
     QLabel* lblAnt1;
     QLabel* lblAnt2;
-
-    // Once the user has brought the card to the front it turns from grey to ivory.
-    void Form_Activate();
-
-protected:
-    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace nebw

@@ -55,6 +55,12 @@ public:
     // The outside-map mark of one transmitter column.
     void ShowOutsideMapMark(int slot, bool outside);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Red "X" under a transmitter that lies outside the map; hidden otherwise.
     ControlArray<QLabel*, kStudyColumns> txOutMap;
     ControlArray<QLabel*, kStudyColumns> Label2;      // transmitter numbers "1".."20"
@@ -78,12 +84,6 @@ public:
     QToolButton* Image1;   // "Exit"
     QLabel* Text1;         // site-name tip of the transmitter numbers
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     StudySettingsContext Context();
     CommandEnv Commands();
     // A change of the settings as a command: refused while a study runs; however it ends, the

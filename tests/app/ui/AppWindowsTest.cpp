@@ -51,7 +51,7 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     Form06& dialog = w.windows.OptionSettings();
     dialog.show();
     QApplication::processEvents();
-    dialog.Command3->click();
+    test::Control<QPushButton>(dialog, "Command3").click();
 
     const std::int16_t threshold = w.state.options.levels.LevelScaleValue(25);
     ASSERT_EQ(w.ui.Messages().size(), 1u);
@@ -70,7 +70,7 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     w.state.multiProject.MpActive = false;
     dialog.show();
     QApplication::processEvents();
-    dialog.Command3->click();
+    test::Control<QPushButton>(dialog, "Command3").click();
     EXPECT_FALSE(std::filesystem::exists(w.app.File("option_mp0.txt")));
     EXPECT_EQ(w.ui.Messages().size(), 1u);
 }
@@ -87,9 +87,9 @@ TEST(AppWindows, ASavedTimePercentageShowsInTheStatusLabel) {
     dialog.show();
     QApplication::processEvents();
     // The user's choice in the time list.
-    dialog.itu_tim->setCurrentIndex(dialog.itu_tim->findText("10"));
-    emit dialog.itu_tim->textActivated("10");
-    dialog.Command3->click();
+    test::Control<QComboBox>(dialog, "itu_tim").setCurrentIndex(test::Control<QComboBox>(dialog, "itu_tim").findText("10"));
+    emit test::Control<QComboBox>(dialog, "itu_tim").textActivated("10");
+    test::Control<QPushButton>(dialog, "Command3").click();
     EXPECT_EQ(s.state.options.propagation.PropTimePercent, 10);
     std::string expected = before;
     expected.replace(expected.find(" T50% "), 6, " T10% ");

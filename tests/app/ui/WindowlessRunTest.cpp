@@ -25,6 +25,7 @@
 #include "startup/OptionFiles.h"
 #include "stations/StationSettings.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -104,8 +105,8 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     test::SampleProgram shown("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(shown);
     Form20& settings = test::StudySettingsOfThreeStations(shown, editor);
-    settings.stCover->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(shown.state.mapView.MapContentKind, MapContentKind::Coverage);
     shown.ui.files.push_back(path);

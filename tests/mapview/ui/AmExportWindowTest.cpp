@@ -11,6 +11,7 @@
 #include "core/TextFile.h"
 #include "stations/ui/StationEditor.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 
@@ -48,20 +49,20 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     test::PickStation(editor, "SAMPLE FM 2 DINNAMMARE REGGIO CALABRIA");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     test::PickStation(editor, "SAMPLE FM 5 MONTALTO");
     ASSERT_EQ(s.state.stations.TxLast, 4);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());
     // Wanted 0 and 4, interferer 2; 1 and 3 left out.
-    for (int i = 0; i <= 4; ++i) SetChecked(settings.txEnable[static_cast<std::size_t>(i)], i % 2 == 0);
-    SetChecked(settings.txInterf[2], true);
-    settings.stCover->click();
-    settings.Image6->click();  // Run Study
+    for (int i = 0; i <= 4; ++i) SetChecked(&test::Control<QCheckBox>(settings, "txEnable", i), i % 2 == 0);
+    SetChecked(&test::Control<QCheckBox>(settings, "txInterf", 2), true);
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();  // Run Study
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     auto before = std::make_unique<StudyImageGrid>(s.state.studies.StudyImage.PaintedGrid());
@@ -115,9 +116,9 @@ TEST(AmExportWindow, FieldStrengthOfFiveStationsThenLineOfSightAndTheMapKeepsIts
     // class, beside the class colour in StudyImage.
     s.Button("imgExc")->click();
     QApplication::processEvents();
-    for (int i = 0; i <= 4; ++i) SetChecked(settings.txEnable[static_cast<std::size_t>(i)], i == 0);
-    settings.vistaottica->click();
-    settings.Image6->click();
+    for (int i = 0; i <= 4; ++i) SetChecked(&test::Control<QCheckBox>(settings, "txEnable", i), i == 0);
+    test::Control<QRadioButton>(settings, "vistaottica").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::LineOfSight);
     *before = s.state.studies.StudyImage.PaintedGrid();

@@ -71,7 +71,7 @@ TEST(Form01Zoom, StepsThroughTheZoomTableAndResetsTheMap) {
     s.Button("imgZot")->click();
     s.Button("imgZot")->click();
     EXPECT_EQ(s.state.map.MapScale, 500000);
-    EXPECT_EQ(s.windows->NewProject().posta[9]->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
+    EXPECT_EQ(test::Control<QLineEdit>(s.windows->NewProject(), "posta", 9).text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
 
     // 750 km: town level 3; 1000 -> 1500 switches the streets off without saving; In keeps them off.
     s.Button("imgZot")->click();

@@ -338,8 +338,8 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         Form03& dialog = windows.NewProject();
         dialog.show();
         QApplication::processEvents();
-        ASSERT_EQ(dialog.Text1->text(), "CASALVECCHIO SICULO");
-        dialog.Combo1->setEditText("500");
+        ASSERT_EQ(test::Control<QLineEdit>(dialog, "Text1").text(), "CASALVECCHIO SICULO");
+        test::Control<QComboBox>(dialog, "Combo1").setEditText("500");
         dialog.Image6_Click();
         Form01& main = windows.Main();
         state.options.UiToolbarSuffix = suffix;

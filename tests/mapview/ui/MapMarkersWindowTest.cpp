@@ -6,6 +6,7 @@
 #include "core/Coordinates.h"
 #include "mapview/MapMarkers.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
@@ -113,8 +114,8 @@ TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
     EXPECT_TRUE(w.Canvas().lblTx[0]->styleSheet().contains("rgb(255, 0, 0)"));
     EXPECT_TRUE(w.Canvas().lblTx[1]->styleSheet().contains("rgb(0, 0, 255)"));
     EXPECT_FALSE(w.Canvas().lblTx[2]->isVisible());
-    EXPECT_FALSE(settings.txOutMap[0]->isVisibleTo(&settings));
-    EXPECT_TRUE(settings.txOutMap[2]->isVisibleTo(&settings));
+    EXPECT_FALSE(test::Control<QLabel>(settings, "txOutMap", 0).isVisibleTo(&settings));
+    EXPECT_TRUE(test::Control<QLabel>(settings, "txOutMap", 2).isVisibleTo(&settings));
     const QPointF at = s.PixelOf(ParseCoord("E 15°31'54.0''") / 3600, ParseCoord("N 38°14'18.0''") / 3600);
     EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).x(), at.x(), 1.0);
     EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).y(), at.y(), 1.0);
@@ -123,7 +124,7 @@ TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
     columns.txEnable[0] = false;
     w.Canvas().PlaceTxLabels();
     EXPECT_FALSE(w.Canvas().lblTx[0]->isVisible());
-    EXPECT_FALSE(settings.txOutMap[0]->isVisibleTo(&settings));
+    EXPECT_FALSE(test::Control<QLabel>(settings, "txOutMap", 0).isVisibleTo(&settings));
 }
 
 // The record the printed page is composed from places the markers by the model alone: a main

@@ -305,7 +305,7 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
     s.state.stations.TxLast = 2;
     s.state.stations.TxCurrent = 0;
     w.Canvas().lblTx_MouseDown(2, Qt::RightButton);
-    EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
+    EXPECT_EQ(test::Control<QLineEdit>(s.windows->StationEditor(), "Text2").text(), "3");
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
 
     // Selecting a row recolours rows 0..TxLast only.
@@ -320,7 +320,7 @@ TEST(MapMarkerClicks, SiteMarkerMovesTheTransmitterAndRowsKeepTheirSlots) {
     // leaving the row colours as they were.
     w.Side().Label71_MouseDown(2, Qt::RightButton);
     EXPECT_EQ(s.state.stations.TxCurrent, 2);
-    EXPECT_EQ(s.windows->StationEditor().Text2->text(), "3");
+    EXPECT_EQ(test::Control<QLineEdit>(s.windows->StationEditor(), "Text2").text(), "3");
     EXPECT_EQ(test::Control<QLabel>(w, "Label48", 1).styleSheet(), "color: #ff0000;");
     EXPECT_EQ(test::Control<QLabel>(w, "Label48", 2).styleSheet(), "color: #000000;");
 }

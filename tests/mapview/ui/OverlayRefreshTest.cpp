@@ -110,17 +110,17 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     Sample s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();
+    test::Control<QToolButton>(editor, "Image4").click();
     QApplication::processEvents();
 
     Form20& settings = s.windows->StudySettings();
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.txInterf[2]->click();
-    settings.StResolut[1]->click();      // "Draft"
-    settings.stPopResolut[0]->click();   // population "Draft"
-    settings.stCover->click();
-    settings.Image6->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QCheckBox>(settings, "txInterf", 2).click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();      // "Draft"
+    test::Control<QRadioButton>(settings, "stPopResolut", 0).click();   // population "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
@@ -148,8 +148,8 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     // "Detailed": the field at each municipality's own point.
     s.Button("imgExc")->click();
     QApplication::processEvents();
-    settings.stPopResolut[1]->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 1).click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     const std::string detailed = ReadFileBytes(csvPath).value_or("");
@@ -162,9 +162,9 @@ TEST(OverlayRefreshSample, PanelsTownsAndTheCoveredPopulationOfThreeFmStations) 
     // One transmitter in detail.
     s.Button("imgExc")->click();
     QApplication::processEvents();
-    settings.txEnable[1]->click();
-    settings.txEnable[2]->click();
-    settings.Image6->click();
+    test::Control<QCheckBox>(settings, "txEnable", 1).click();
+    test::Control<QCheckBox>(settings, "txEnable", 2).click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(test::Control<QWidget>(*s.main, "picTxPar").isVisible());
     EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMTxPar").isVisible());

@@ -98,8 +98,8 @@ const ShownCaption& CaptionOf(const AppState& state, const char* name, std::opti
 void RunCoverageOfThreeStations(test::SampleProgram& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.stCover->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
 }
 

@@ -47,10 +47,10 @@ using test::HaveSampleTerrain;
 void StudyAndSave(test::SampleProgram& s, const std::vector<bool>& used, const std::string& path) {
     Form20& settings = s.windows->StudySettings();
     for (std::size_t i = 0; i < used.size(); ++i)
-        if (settings.txEnable[i]->isChecked() != used[i]) settings.txEnable[i]->click();
-    settings.StResolut[1]->click();
-    settings.stCover->click();
-    settings.Image6->click();
+        if (test::Control<QCheckBox>(settings, "txEnable", i).isChecked() != used[i]) test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     s.ui.files.push_back(path);
@@ -70,7 +70,7 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     StudyAndSave(s, {true, true, true}, projects.File("alpha.neb"));
     StudyAndSave(s, {true, false, false}, projects.File("beta.NEB"));
@@ -330,7 +330,7 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     // Five projects of 1 to 3 stations: the first three use 3 + 1 + 2 of them.
     const std::vector<std::vector<bool>> used = {

@@ -527,9 +527,9 @@ void SaveThreeFmProjects(Sample& s, const test::TempFolder& folder) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[1]->click();  // "Draft"
-    settings.stCover->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();  // "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     auto save = [&](const char* name) {
@@ -828,7 +828,7 @@ TEST(Form09Sample, ClosingAfterGoToMapIntoAnotherServicePutsTheKeptOptionsBackIn
     QApplication::processEvents();
     Form03& dialog = s.windows->NewProject();
     ASSERT_TRUE(dialog.isVisible());
-    dialog.Combo4->setCurrentText("DVBT");
+    test::Control<QComboBox>(dialog, "Combo4").setCurrentText("DVBT");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_EQ(st.project.PrjService, "DVBT");

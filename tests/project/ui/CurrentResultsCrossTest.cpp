@@ -352,14 +352,14 @@ void GiveInputs(Program& p) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     for (std::size_t i = 0; i < p.change.plan->stations.size(); ++i) {
-        if (i > 0) editor.Image10->click();  // add a transmitter
+        if (i > 0) test::Control<QToolButton>(editor, "Image10").click();  // add a transmitter
         test::PickStation(editor, p.change.plan->stations[i]);
     }
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[1]->click();     // "Draft"
-    settings.stCover->click();
-    settings.stPopResolut[0]->click();  // "Draft"
-    settings.Image1->click();           // Exit
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();     // "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 0).click();  // "Draft"
+    test::Control<QToolButton>(settings, "Image1").click();           // Exit
     editor.hide();
 
     MeasurementViewer(p);
@@ -381,7 +381,7 @@ void RunStep(Program& p, Step step) {
         case Step::Study:
             s.Button("imgExc")->click();  // the study settings
             QApplication::processEvents();
-            s.windows->StudySettings().Image6->click();  // Run Study
+            test::Control<QToolButton>(s.windows->StudySettings(), "Image6").click();  // Run Study
             break;
         case Step::Points:
             Menu(p, "puntuale");
@@ -437,9 +437,9 @@ void StationEdit(Program& p) {
     p.s.Button("imgTls")->click();
     QApplication::processEvents();
     Form05& editor = p.s.windows->StationEditor();
-    test::TypeInto(editor.Text1[kPowerBox], "100");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // Store
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "100");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // Store
     editor.hide();
     QApplication::processEvents();
     ASSERT_EQ(p.s.state.stations.Slot(p.s.state.stations.TxCurrent).TxPowerW, 100);
@@ -449,9 +449,9 @@ void DeleteTx(Program& p) {
     p.s.Button("imgTls")->click();
     QApplication::processEvents();
     Form05& editor = p.s.windows->StationEditor();
-    editor.Command3->click();  // the middle transmitter
+    test::Control<QToolButton>(editor, "Command3").click();  // the middle transmitter
     p.s.ui.answers = {Answer::Yes};
-    editor.Image11->click();  // Delete TX
+    test::Control<QToolButton>(editor, "Image11").click();  // Delete TX
     editor.hide();
     QApplication::processEvents();
     ASSERT_EQ(p.s.state.stations.TxLast, 1);
@@ -464,11 +464,11 @@ void OptionSave(Program& p) {
     Form06& options = p.s.windows->OptionSettings();
     const LevelScaleTable before = p.s.state.options.levels;
     for (std::size_t row : {std::size_t{1}, std::size_t{24}}) {
-        const int value = options.Text1[row]->text().toInt() + 4;
-        test::TypeInto(options.Text1[row], QString::number(value));
-        test::Leave(options.Text1[row]);
+        const int value = test::Control<QLineEdit>(options, "Text1", row).text().toInt() + 4;
+        test::TypeInto(&test::Control<QLineEdit>(options, "Text1", row), QString::number(value));
+        test::Leave(&test::Control<QLineEdit>(options, "Text1", row));
     }
-    options.Command3->click();  // Save Setting
+    test::Control<QPushButton>(options, "Command3").click();  // Save Setting
     QApplication::processEvents();
     for (int entry : {2, 25}) ASSERT_EQ(p.s.state.options.levels.LevelScaleValue(entry), before.LevelScaleValue(entry) + 4);
 }
@@ -477,8 +477,8 @@ void StudyStep(Program& p) {
     p.s.Button("imgExc")->click();
     QApplication::processEvents();
     Form20& settings = p.s.windows->StudySettings();
-    settings.StResolut[2]->click();  // "Fine"
-    settings.Image1->click();        // Exit
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QToolButton>(settings, "Image1").click();        // Exit
     QApplication::processEvents();
     ASSERT_FALSE(p.s.state.studies.options.StResolutDraft);
 }
@@ -535,7 +535,7 @@ void GoToMapDvbt2(Program& p) {
     Menu(p, "esci");
     Form03& dialog = p.s.windows->NewProject();
     ASSERT_TRUE(dialog.isVisible());
-    dialog.Combo4->setCurrentText("DVBT-2");
+    test::Control<QComboBox>(dialog, "Combo4").setCurrentText("DVBT-2");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_EQ(p.Service(), "DVBT-2");

@@ -53,7 +53,7 @@ using Sample = test::SampleProgram;
 void RunStudy(Sample& s) {
     s.Button("imgExc")->click();  // the study settings
     QApplication::processEvents();
-    s.windows->StudySettings().Image6->click();
+    test::Control<QToolButton>(s.windows->StudySettings(), "Image6").click();
     QApplication::processEvents();
 }
 
@@ -61,10 +61,10 @@ void RunStudy(Sample& s) {
 void RunCoverageOfThreeStations(Sample& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[1]->click();     // "Draft"
-    settings.stCover->click();
-    settings.stPopResolut[0]->click();  // "Draft"
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();     // "Draft"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 0).click();  // "Draft"
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }
@@ -127,8 +127,8 @@ void ModelByExit(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "ITU-R1812-6");
-    options.Command45->click();  // "Exit"
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "ITU-R1812-6");
+    test::Control<QPushButton>(options, "Command45").click();  // "Exit"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -137,13 +137,13 @@ void ModelBySaveSettingAfterReactivation(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "ITU-R1812-6");
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "ITU-R1812-6");
     // Left for the main window and activated again.
     QApplication::setActiveWindow(s.main);
     QApplication::processEvents();
     QApplication::setActiveWindow(&options);
     QApplication::processEvents();
-    options.Command3->click();  // "Save Setting"
+    test::Control<QPushButton>(options, "Command3").click();  // "Save Setting"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -157,7 +157,7 @@ void ModelByRestoreDefault(Sample& s) {
     options.show();
     QApplication::processEvents();
     s.ui.answers.assign(4, Answer::Yes);
-    options.default_->click();  // "Restore Default"
+    test::Control<QPushButton>(options, "default_").click();  // "Restore Default"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "ITU-R1812-6");
 }
@@ -167,8 +167,8 @@ void OwnCurvesByExit(Sample& s) {
     Form06& options = s.windows->OptionSettings();
     options.show();
     QApplication::processEvents();
-    test::Pick(options.Combo1, "NEB Curves VKQ");
-    options.Command45->click();  // "Exit"
+    test::Pick(&test::Control<QComboBox>(options, "Combo1"), "NEB Curves VKQ");
+    test::Control<QPushButton>(options, "Command45").click();  // "Exit"
     QApplication::processEvents();
     ASSERT_EQ(s.state.options.propagation.PropModelName, "NEB Curves VKQ");
 }
@@ -188,9 +188,9 @@ void LoadPatternByEditor(Sample& s, bool good) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     s.ui.files = {path};
-    editor.Image8->click();  // "Load Antenna"
+    test::Control<QToolButton>(editor, "Image8").click();  // "Load Antenna"
     QApplication::processEvents();
-    editor.Image2->click();  // "Store"
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
     const std::string stored = s.state.stations.Slot(s.state.stations.TxCurrent).TxAntennaName;
     if (good) {
@@ -234,9 +234,9 @@ void PowerByEditor(Sample& s) {
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     const double before = s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW;
-    test::TypeInto(editor.Text1[kPowerBox], "5000");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // "Store"
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "5000");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
     ASSERT_NE(s.state.stations.Slot(s.state.stations.TxCurrent).TxPowerW, before);
 }
@@ -335,9 +335,9 @@ void StorePower(Sample& s, const char* watts) {
     s.Button("imgTls")->click();  // TX Configuration
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
-    test::TypeInto(editor.Text1[kPowerBox], watts);
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();  // "Store"
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), watts);
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();  // "Store"
     QApplication::processEvents();
 }
 

@@ -46,10 +46,10 @@ void RunCoverageOfThreeStations(Sample& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[2]->click();
-    settings.stCover->click();
-    settings.stPopResolut[1]->click();  // "Detailed"
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QRadioButton>(settings, "stPopResolut", 1).click();  // "Detailed"
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }

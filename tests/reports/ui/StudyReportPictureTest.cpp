@@ -9,6 +9,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "studies/ui/StudySettingsWindow.h"
 #include "stations/ui/StationEditor.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -55,11 +56,11 @@ struct PrintedStudies : test::SampleProgram {
         Form20& settings = windows->StudySettings();
         settings.show();
         for (int i = 0; i < 3; ++i)
-            if (settings.txEnable[static_cast<std::size_t>(i)]->isChecked() != (((stations >> i) & 1) != 0))
-                settings.txEnable[static_cast<std::size_t>(i)]->click();
-        settings.StResolut[1]->click();  // "Draft"
-        settings.stCover->click();
-        settings.Image6->click();  // Run Study
+            if (test::Control<QCheckBox>(settings, "txEnable", i).isChecked() != (((stations >> i) & 1) != 0))
+                test::Control<QCheckBox>(settings, "txEnable", i).click();
+        test::Control<QRadioButton>(settings, "StResolut", 1).click();  // "Draft"
+        test::Control<QRadioButton>(settings, "stCover").click();
+        test::Control<QToolButton>(settings, "Image6").click();  // Run Study
         QApplication::processEvents();
     }
     // Prints with No to "Print?": the page's map as composed, and the picture drawn then.

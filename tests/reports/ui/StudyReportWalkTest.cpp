@@ -81,15 +81,15 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
     // The study: three stations ticked, Fine, coverage.
     Form05& editor = test::PickThreeSampleFmStations(s);
     ASSERT_EQ(s.state.stations.TxLast, 2);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
-            settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.StResolut[2]->click();  // "Fine"
-    settings.stCover->click();
-    settings.Image6->click();  // Run Study
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked())
+            test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();  // Run Study
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
@@ -165,20 +165,20 @@ TEST(StudyReportWalk, TwoPrintsWithAStudyBetweenEachShowTheirOwnMap) {
     };
     s.ui.printingSeam = &pdf;
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
-    settings.StResolut[2]->click();  // "Fine"
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
 
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     const QString dir = QString(NEBW_SCREENSHOT_DIR);
     // A coverage of the ticked transmitters (bit i: slot i).
     auto study = [&](int stations) {
         for (int i = 0; i < 3; ++i)
-            if (settings.txEnable[static_cast<std::size_t>(i)]->isChecked() != (((stations >> i) & 1) != 0))
-                settings.txEnable[static_cast<std::size_t>(i)]->click();
-        settings.stCover->click();
-        settings.Image6->click();  // Run Study
+            if (test::Control<QCheckBox>(settings, "txEnable", i).isChecked() != (((stations >> i) & 1) != 0))
+                test::Control<QCheckBox>(settings, "txEnable", i).click();
+        test::Control<QRadioButton>(settings, "stCover").click();
+        test::Control<QToolButton>(settings, "Image6").click();  // Run Study
         QApplication::processEvents();
     };
     auto print = [&](const QString& name) {

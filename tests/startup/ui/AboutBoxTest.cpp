@@ -1,6 +1,7 @@
 #include "startup/ProgramState.h"
 #include "startup/ui/AboutBox.h"
 #include "core/ui/LoadedForms.h"
+#include "support/NamedControl.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -24,21 +25,21 @@ TEST(Form12, ShowsTheSameRevisionEveryTimeAndHidesOnItsPictures) {
     ProgramState program;
     Form12 box(program);
     EXPECT_EQ(box.windowTitle(), "About");
-    EXPECT_EQ(box.Label1->text(), "NEB World- Rev.");
-    for (ClickablePicture* picture : {box.Image3, box.Image4}) {
+    EXPECT_EQ(test::Control<QLabel>(box, "Label1").text(), "NEB World- Rev.");
+    for (const char* picture : {"Image3", "Image4"}) {
         box.show();
         QApplication::processEvents();
-        EXPECT_EQ(box.Label1->text(), "NEB World - Rev. 5 04 015");
-        EXPECT_EQ(box.Label6->text(), "Geodetail: OpenStreetMap (oDbL, OSMF)");
-        EXPECT_EQ(box.Label5->text(), "DTM: NASA SRTM3");
-        EXPECT_EQ(box.Label8->text(), "Model: ITU (R1546 - R1812)");
-        EXPECT_EQ(box.Command3->text(), "dAV");
-        EXPECT_FALSE(box.Image2->isVisible());
-        if (picture == box.Image3) {
+        EXPECT_EQ(test::Control<QLabel>(box, "Label1").text(), "NEB World - Rev. 5 04 015");
+        EXPECT_EQ(test::Control<QLabel>(box, "Label6").text(), "Geodetail: OpenStreetMap (oDbL, OSMF)");
+        EXPECT_EQ(test::Control<QLabel>(box, "Label5").text(), "DTM: NASA SRTM3");
+        EXPECT_EQ(test::Control<QLabel>(box, "Label8").text(), "Model: ITU (R1546 - R1812)");
+        EXPECT_EQ(test::Control<QPushButton>(box, "Command3").text(), "dAV");
+        EXPECT_FALSE(test::Control<QLabel>(box, "Image2").isVisible());
+        if (std::string(picture) == "Image3") {
             QDir().mkpath(NEBW_SCREENSHOT_DIR);
             EXPECT_TRUE(box.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form12.png"));
         }
-        Click(picture);
+        Click(&test::Control<ClickablePicture>(box, picture));
         QApplication::processEvents();
         EXPECT_FALSE(box.isVisible());
         EXPECT_TRUE(IsFormLoaded("Form12"));  // hidden, still loaded
@@ -55,8 +56,8 @@ TEST(Form12, DavButtonStartsDavFromTheProgramFolderOncePerClick) {
         return false;  // a missing dav: nothing is reported
     };
     box.show();
-    box.Command3->click();
-    box.Command3->click();
+    test::Control<QPushButton>(box, "Command3").click();
+    test::Control<QPushButton>(box, "Command3").click();
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0].first, "/opt/nebw/dav");
     EXPECT_EQ(started[0].second, "/opt/nebw");

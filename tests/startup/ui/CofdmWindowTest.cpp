@@ -5,6 +5,7 @@
 #include "core/TextFile.h"
 #include "startup/OptionFiles.h"
 #include "startup/ui/AboutBox.h"
+#include "support/NamedControl.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
@@ -64,19 +65,19 @@ TEST(Form15, ShowsTheDvbT2ListsOfTheTableFileWithNothingChosen) {
     EXPECT_EQ(window.windowTitle(), "COFDM SFN");
     const QStringList captions{"Modulation Type", "FEC", "Guard Interval", "Channel BW", "FFT Size", "Pilot Pattern"};
     for (int i = 0; i < kCofdmListCount; ++i) {
-        EXPECT_EQ(window.lbl[static_cast<std::size_t>(i)]->text(), captions[i]);
-        EXPECT_TRUE(window.lbl[static_cast<std::size_t>(i)]->isVisible());
+        EXPECT_EQ(test::Control<QLabel>(window, "lbl", i).text(), captions[i]);
+        EXPECT_TRUE(test::Control<QLabel>(window, "lbl", i).isVisible());
     }
-    EXPECT_EQ(Items(window.cmbMod), (QStringList{"QPSK", "16QAM", "64QAM", "256QAM"}));
-    EXPECT_EQ(Items(window.cmbFFS), (QStringList{"1K", "2K", "4K", "8K", "16K", "32K"}));
-    EXPECT_EQ(window.cmbPP->count(), 8);
-    for (QComboBox* box : {window.cmbMod, window.cmbFec, window.cmbGI, window.cmbCBW, window.cmbFFS, window.cmbPP})
-        EXPECT_EQ(box->currentIndex(), -1);
-    EXPECT_TRUE(window.ccan->isVisible());
-    EXPECT_EQ(window.lblccan->text(), "CCIR RX Antenna pointing to best server");
-    EXPECT_EQ(window.txtGI->text(), "0");
-    EXPECT_EQ(window.txtPR->text(), "0");
-    EXPECT_EQ(window.Image2->toolTip(), "Store");
+    EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cmbMod")), (QStringList{"QPSK", "16QAM", "64QAM", "256QAM"}));
+    EXPECT_EQ(Items(&test::Control<QComboBox>(window, "cmbFFS")), (QStringList{"1K", "2K", "4K", "8K", "16K", "32K"}));
+    EXPECT_EQ(test::Control<QComboBox>(window, "cmbPP").count(), 8);
+    for (const char* list : {"cmbMod", "cmbFec", "cmbGI", "cmbCBW", "cmbFFS", "cmbPP"})
+        EXPECT_EQ(test::Control<QComboBox>(window, list).currentIndex(), -1) << list;
+    EXPECT_TRUE(test::Control<QCheckBox>(window, "ccan").isVisible());
+    EXPECT_EQ(test::Control<ClickablePicture>(window, "lblccan").text(), "CCIR RX Antenna pointing to best server");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), "0");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), "0");
+    EXPECT_EQ(test::Control<QToolButton>(window, "Image2").toolTip(), "Store");
     EXPECT_TRUE(ui.Messages().empty());
 }
 
@@ -107,20 +108,20 @@ TEST(Form15, ADvbT2ChoiceShowsTheGuardTimeAndCnOfTheTable) {
         QApplication::processEvents();
 
         // Nothing is computed until every list has its item.
-        Choose(window.cmbMod, c.mod);
-        Choose(window.cmbFec, c.fec);
-        Choose(window.cmbGI, c.gi);
-        Choose(window.cmbCBW, c.cbw);
-        Choose(window.cmbFFS, c.ffs);
-        EXPECT_EQ(window.txtGI->text(), "0");
-        EXPECT_EQ(window.txtPR->text(), "0");
-        EXPECT_FALSE(window.lblWRN->isVisible());
-        Choose(window.cmbPP, c.pp);
+        Choose(&test::Control<QComboBox>(window, "cmbMod"), c.mod);
+        Choose(&test::Control<QComboBox>(window, "cmbFec"), c.fec);
+        Choose(&test::Control<QComboBox>(window, "cmbGI"), c.gi);
+        Choose(&test::Control<QComboBox>(window, "cmbCBW"), c.cbw);
+        Choose(&test::Control<QComboBox>(window, "cmbFFS"), c.ffs);
+        EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), "0");
+        EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), "0");
+        EXPECT_FALSE(test::Control<QLabel>(window, "lblWRN").isVisible());
+        Choose(&test::Control<QComboBox>(window, "cmbPP"), c.pp);
 
-        EXPECT_EQ(window.txtGI->text(), c.gi_text);
-        EXPECT_EQ(window.txtPR->text(), c.cn_text);
-        EXPECT_TRUE(window.lblWRN->isVisible());
-        EXPECT_EQ(window.lblWRN->text(),
+        EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), c.gi_text);
+        EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), c.cn_text);
+        EXPECT_TRUE(test::Control<QLabel>(window, "lblWRN").isVisible());
+        EXPECT_EQ(test::Control<QLabel>(window, "lblWRN").text(),
                   "WARNING: not all parameter combinations are allowed. Please check ITU Racc. for details");
         if (c.mod == 3) {
             QDir().mkpath(NEBW_SCREENSHOT_DIR);
@@ -141,15 +142,15 @@ TEST(Form15, StoreWritesTheChoiceToTheOptionFileOfTheService) {
     window.show();
     QApplication::processEvents();
 
-    Choose(window.cmbMod, 3);
-    Choose(window.cmbFec, 3);
-    Choose(window.cmbGI, 2);
-    Choose(window.cmbCBW, 4);
-    Choose(window.cmbFFS, 5);
-    Choose(window.cmbPP, 6);
-    Click(window.lblccan);
-    EXPECT_TRUE(window.ccan->isChecked());
-    window.Image2->click();
+    Choose(&test::Control<QComboBox>(window, "cmbMod"), 3);
+    Choose(&test::Control<QComboBox>(window, "cmbFec"), 3);
+    Choose(&test::Control<QComboBox>(window, "cmbGI"), 2);
+    Choose(&test::Control<QComboBox>(window, "cmbCBW"), 4);
+    Choose(&test::Control<QComboBox>(window, "cmbFFS"), 5);
+    Choose(&test::Control<QComboBox>(window, "cmbPP"), 6);
+    Click(&test::Control<ClickablePicture>(window, "lblccan"));
+    EXPECT_TRUE(test::Control<QCheckBox>(window, "ccan").isChecked());
+    test::Control<QToolButton>(window, "Image2").click();
 
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(stored, 1);
@@ -175,10 +176,10 @@ TEST(Form15, StoreWritesTheChoiceToTheOptionFileOfTheService) {
     // Reopened and stored unchanged: the population stays counted.
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(window.cmbPP->currentIndex(), 6);
-    EXPECT_EQ(window.txtGI->text(), "224");
-    EXPECT_EQ(window.txtPR->text(), "22");
-    window.Image2->click();
+    EXPECT_EQ(test::Control<QComboBox>(window, "cmbPP").currentIndex(), 6);
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), "224");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), "22");
+    test::Control<QToolButton>(window, "Image2").click();
     EXPECT_EQ(stale, 1);
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(options.cofdm, expected);
@@ -198,23 +199,23 @@ TEST(Form15, DabShowsTheFileTextsAndReopensWithTheFirstModulation) {
     window.show();
     QApplication::processEvents();
 
-    EXPECT_EQ(window.cmbMod->currentIndex(), 0);
-    EXPECT_EQ(window.lbl[1]->text(), "Protection Level");
-    EXPECT_EQ(window.lbl[2]->text(), "Transmission Mode");
-    EXPECT_FALSE(window.lbl[3]->isVisible());
-    EXPECT_FALSE(window.cmbCBW->isVisible());
-    EXPECT_FALSE(window.ccan->isVisible());
-    EXPECT_FALSE(window.lblccan->isVisible());
-    EXPECT_EQ(window.txtPR->text(), "3.8");
-    EXPECT_EQ(window.txtGI->text(), "246");
+    EXPECT_EQ(test::Control<QComboBox>(window, "cmbMod").currentIndex(), 0);
+    EXPECT_EQ(test::Control<QLabel>(window, "lbl", 1).text(), "Protection Level");
+    EXPECT_EQ(test::Control<QLabel>(window, "lbl", 2).text(), "Transmission Mode");
+    EXPECT_FALSE(test::Control<QLabel>(window, "lbl", 3).isVisible());
+    EXPECT_FALSE(test::Control<QComboBox>(window, "cmbCBW").isVisible());
+    EXPECT_FALSE(test::Control<QCheckBox>(window, "ccan").isVisible());
+    EXPECT_FALSE(test::Control<ClickablePicture>(window, "lblccan").isVisible());
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), "3.8");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), "246");
 
     // Mode II and EEP 2-A: the file's own texts.
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(window.cmbGI, &down);
-    QApplication::sendEvent(window.cmbFec, &down);
-    EXPECT_EQ(window.txtGI->text(), "62");
-    EXPECT_EQ(window.txtPR->text(), "5.4");
-    EXPECT_FALSE(window.lblWRN->isVisible());
+    QApplication::sendEvent(&test::Control<QComboBox>(window, "cmbGI"), &down);
+    QApplication::sendEvent(&test::Control<QComboBox>(window, "cmbFec"), &down);
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtGI").text(), "62");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "txtPR").text(), "5.4");
+    EXPECT_FALSE(test::Control<QLabel>(window, "lblWRN").isVisible());
 }
 
 TEST(Form15, LeavingTheBoxesTidiesTheirNumbers) {
@@ -224,14 +225,16 @@ TEST(Form15, LeavingTheBoxesTidiesTheirNumbers) {
     ScriptedInteraction ui;
     Form15 window(options, app.Path(), "DVBT-2", ui);
     window.show();
+    QLineEdit* txtPR = &test::Control<QLineEdit>(window, "txtPR");
+    QLineEdit* txtGI = &test::Control<QLineEdit>(window, "txtGI");
     const struct {
         QLineEdit* box;
         const char* typed;
         const char* shown;
-    } cases[] = {{window.txtPR, "12.345", "12.3"}, {window.txtGI, "224.9", "224"},
+    } cases[] = {{txtPR, "12.345", "12.3"}, {txtGI, "224.9", "224"},
                  // Text that is no number stays for Store to refuse by the box's name.
-                 {window.txtGI, "abc", "abc"},        {window.txtPR, "12,5", "12,5"},
-                 {window.txtPR, "-0", "0.0"},         {window.txtGI, "-0", "0"}};
+                 {txtGI, "abc", "abc"},        {txtPR, "12,5", "12,5"},
+                 {txtPR, "-0", "0.0"},         {txtGI, "-0", "0"}};
     for (const auto& c : cases) {
         c.box->setText(c.typed);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -253,21 +256,23 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
     Form15 window(options, app.Path(), "DVBT-2", ui);
     int stale = 0;
     QObject::connect(&window, &Form15::PopulationStale, [&] { ++stale; });
+    QLineEdit* txtPR = &test::Control<QLineEdit>(window, "txtPR");
+    QLineEdit* txtGI = &test::Control<QLineEdit>(window, "txtGI");
     const struct {
         QLineEdit* box;
         const char* typed;
         const char* caption;
-    } cases[] = {{window.txtPR, "1e39", "C/N Ricean"}, {window.txtPR, "abc", "C/N Ricean"},
-                 {window.txtPR, "12,5", "C/N Ricean"}, {window.txtPR, "", "C/N Ricean"},
-                 {window.txtPR, "5 6", "C/N Ricean"},  {window.txtGI, "abc", "GI Time"},
-                 {window.txtGI, "12,5", "GI Time"},    {window.txtGI, "", "GI Time"}};
+    } cases[] = {{txtPR, "1e39", "C/N Ricean"}, {txtPR, "abc", "C/N Ricean"},
+                 {txtPR, "12,5", "C/N Ricean"}, {txtPR, "", "C/N Ricean"},
+                 {txtPR, "5 6", "C/N Ricean"},  {txtGI, "abc", "GI Time"},
+                 {txtGI, "12,5", "GI Time"},    {txtGI, "", "GI Time"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
         window.show();
         QApplication::processEvents();
         c.box->setText(c.typed);
         ui.shown.clear();
-        window.Image2->click();
+        test::Control<QToolButton>(window, "Image2").click();
         // "1e39" is a number beyond the box's range; the rest are no number.
         const std::string expected = std::string(c.typed) == "1e39"
                                          ? "\"C/N Ricean\": \"1e39\" is out of range. Type a number from -100 to 100."
@@ -293,9 +298,9 @@ TEST(Form15, TheWidestValuesOfBothBoxesGoThroughTheOptionFile) {
         Form15 window(options, app.Path(), "DVBT-2", ui);
         window.show();
         QApplication::processEvents();
-        window.txtPR->setText(cn);
-        window.txtGI->setText(gi);
-        window.Image2->click();
+        test::Control<QLineEdit>(window, "txtPR").setText(cn);
+        test::Control<QLineEdit>(window, "txtGI").setText(gi);
+        test::Control<QToolButton>(window, "Image2").click();
         EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
         EXPECT_EQ(options.cofdm.CofdmCN, std::stof(cn) + 0.0f);
         EXPECT_EQ(options.cofdm.CofdmGiTime, std::stoi(gi));

@@ -108,14 +108,14 @@ struct Program {
         return dialog;
     }
     void ChooseService(Form03& dialog, const char* service) {
-        const int index = dialog.Combo4->findText(service);
+        const int index = test::Control<QComboBox>(dialog, "Combo4").findText(service);
         ASSERT_GE(index, 0) << service;
-        dialog.Combo4->setCurrentIndex(index);
+        test::Control<QComboBox>(dialog, "Combo4").setCurrentIndex(index);
     }
     void PickSite(Form03& dialog, const char* name) {
-        const int index = dialog.Combo2->findText(name);
+        const int index = test::Control<SortedComboBox>(dialog, "Combo2").findText(name);
         ASSERT_GE(index, 0) << name;
-        dialog.Combo2->setCurrentIndex(index);
+        test::Control<SortedComboBox>(dialog, "Combo2").setCurrentIndex(index);
         dialog.Combo2_Click();
     }
 };
@@ -129,17 +129,17 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_EQ(dialog.windowTitle(), "Initial Map Setting");
     // Sorted, each name once per record; the four-field line and the text after the last line end
     // never appear.
-    EXPECT_EQ(Items(dialog.Combo2), (QStringList{"ALPHA", "MESSINA", "PEAK A & B", "PEAK A & B"}));
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), Items(dialog.Combo2));
-    EXPECT_EQ(Items(dialog.Combo1), (QStringList{"10", "20", "50", "100", "200", "500", "750", "1000", "1500",
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(dialog, "Combo2")), (QStringList{"ALPHA", "MESSINA", "PEAK A & B", "PEAK A & B"}));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(dialog, "Combo2")));
+    EXPECT_EQ(Items(&test::Control<QComboBox>(dialog, "Combo1")), (QStringList{"10", "20", "50", "100", "200", "500", "750", "1000", "1500",
                                                  "2000", "5000"}));
-    EXPECT_EQ(dialog.Combo1->currentText(), "200");  // zoom step 4, whatever the settings said
-    EXPECT_EQ(Items(dialog.Combo4), (QStringList{"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}));
-    EXPECT_EQ(dialog.Combo4->currentText(), "RADIO");
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo1").currentText(), "200");  // zoom step 4, whatever the settings said
+    EXPECT_EQ(Items(&test::Control<QComboBox>(dialog, "Combo4")), (QStringList{"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}));
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo4").currentText(), "RADIO");
     EXPECT_EQ(p.state.project.PrjService, "RADIO");
     // The shipped settings: the start site and its position, the map centre from the copies.
-    EXPECT_EQ(dialog.Text1->text(), "CASALVECCHIO SICULO");
-    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 15\u00b018'00.0''"));
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "Text1").text(), "CASALVECCHIO SICULO");
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), QString::fromUtf8("E 15\u00b018'00.0''"));
     EXPECT_EQ(p.state.map.MapCentreLat, 37 * 3600 + 58 * 60 + 12);
     EXPECT_EQ(p.state.stations.Slot(0).TxRadiusKm, 100);
     EXPECT_EQ(p.state.project.PrjName, "NewProject");
@@ -197,7 +197,7 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         Form03& dialog = p.Start();
         p.ChooseService(dialog, c.service);
         p.PickSite(dialog, "PEAK A & B");
-        dialog.Combo1->setEditText("500");
+        test::Control<QComboBox>(dialog, "Combo1").setEditText("500");
         dialog.Image6_Click();
         QApplication::processEvents();
 
@@ -211,10 +211,10 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         EXPECT_FLOAT_EQ(slot0.TxHeightAsl, slot0.TxHeightAgl + 1127.0f);
         // The other slots have the service's first channel.
         Form05& editor = p.windows->StationEditor();
-        EXPECT_EQ(editor.Text1[1]->text().toStdString(), c.firstChannelBox);
+        EXPECT_EQ(test::Control<QLineEdit>(editor, "Text1", 1).text().toStdString(), c.firstChannelBox);
         EXPECT_EQ(p.state.stations.Slot(7).TxFreqMHz, LeadingNumber(c.firstChannelBox));
-        EXPECT_EQ(Items(editor.cmbStation), c.stations);
-        EXPECT_EQ(editor.Text2->text(), "1");
+        EXPECT_EQ(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), c.stations);
+        EXPECT_EQ(test::Control<QLineEdit>(editor, "Text2").text(), "1");
         if (c.cofdm) {
             const CofdmParameterSet& set = p.state.options.cofdm;
             EXPECT_FLOAT_EQ(set.CofdmCN, c.set.CofdmCN);
@@ -229,12 +229,12 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
                 EXPECT_EQ(set.CofdmPilot, c.set.CofdmPilot);
             }
             Form15& cofdm = p.windows->Cofdm();
-            EXPECT_EQ(cofdm.cmbMod->currentIndex(), c.set.CofdmModulation - 1);
-            EXPECT_EQ(cofdm.cmbGI->currentIndex(), c.set.CofdmGuard - 1);
-            EXPECT_EQ(cofdm.txtGI->text().toStdString(), std::to_string(c.set.CofdmGiTime));
-            EXPECT_FALSE(cofdm.ccan->isChecked());
-            EXPECT_EQ(cofdm.cmbPP->isVisibleTo(&cofdm), c.set.CofdmBandwidth != 0);
-            EXPECT_TRUE(p.windows->OptionSettings().Command43->isVisibleTo(&p.windows->OptionSettings()));
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbMod").currentIndex(), c.set.CofdmModulation - 1);
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbGI").currentIndex(), c.set.CofdmGuard - 1);
+            EXPECT_EQ(test::Control<QLineEdit>(cofdm, "txtGI").text().toStdString(), std::to_string(c.set.CofdmGiTime));
+            EXPECT_FALSE(test::Control<QCheckBox>(cofdm, "ccan").isChecked());
+            EXPECT_EQ(test::Control<QComboBox>(cofdm, "cmbPP").isVisibleTo(&cofdm), c.set.CofdmBandwidth != 0);
+            EXPECT_TRUE(test::Control<QPushButton>(p.windows->OptionSettings(), "Command43").isVisibleTo(&p.windows->OptionSettings()));
         }
         // The settings file keeps the dialog's choices.
         const auto ini = FileLines(p.app.File("neb.ini"));
@@ -270,15 +270,15 @@ TEST(Form03, TypedPositionIsNormalisedAndFallsBackTo200Km) {
     Program p;
     WriteSites(p.app);
     Form03& dialog = p.Start();
-    dialog.Combo1->setEditText("1500");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("1500");
     // Typed and "Go to Map" pressed without leaving the box: the normalised text differs, so the
     // zoom box falls back to 200 km before the width is read.
-    dialog.posta[0]->setText("E 12 26 44");
-    dialog.Combo1->setEditText("1500");
+    test::Control<QLineEdit>(dialog, "posta", 0).setText("E 12 26 44");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("1500");
     dialog.Image6_Click();
-    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 12\u00b026'44.0''"));
-    EXPECT_EQ(dialog.posta[9]->text(), dialog.posta[0]->text());
-    EXPECT_EQ(dialog.Combo1->currentText(), "200");
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), QString::fromUtf8("E 12\u00b026'44.0''"));
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 9).text(), test::Control<QLineEdit>(dialog, "posta", 0).text());
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo1").currentText(), "200");
     EXPECT_EQ(p.state.map.MapScale, 200000);
     EXPECT_EQ(p.state.map.MapCentreLon, 12 * 3600 + 26 * 60 + 44);
 
@@ -294,7 +294,7 @@ TEST(Form03, TypedPositionIsNormalisedAndFallsBackTo200Km) {
         SCOPED_TRACE(w.km);
         dialog.show();
         p.state.settings.MapShowRoads = true;
-        dialog.Combo1->setEditText(w.km);
+        test::Control<QComboBox>(dialog, "Combo1").setEditText(w.km);
         dialog.Image6_Click();
         EXPECT_EQ(p.state.mapView.ZoomLevelIndex, w.index);
         EXPECT_EQ(p.state.mapView.TownDensityLevel, w.towns);
@@ -308,12 +308,12 @@ TEST(Form03, InvalidPositionIsReportedOnceAndGoToMapStops) {
     WriteSites(p.app);
     Form03& dialog = p.Start();
     const double latBefore = p.state.stations.Slot(0).TxLat;
-    dialog.posta[1]->setText("nowhere");
+    test::Control<QLineEdit>(dialog, "posta", 1).setText("nowhere");
     EXPECT_FALSE(dialog.Image6_Click());
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"\"Latitude\": \"nowhere\" is not a coordinate."});
     EXPECT_FALSE(p.windows->Main().isVisible());
     EXPECT_EQ(p.state.stations.Slot(0).TxLat, latBefore);
-    EXPECT_EQ(dialog.posta[1]->text(), "nowhere");
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 1).text(), "nowhere");
 }
 
 TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {
@@ -321,13 +321,13 @@ TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {
     WriteSites(p.app);
     Form03& dialog = p.Start();
     p.PickSite(dialog, "PEAK A & B");
-    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 15\u00b031'55.0''"));
-    EXPECT_EQ(dialog.posta[10]->text(), QString::fromUtf8("N 38\u00b014'17.0''"));
-    EXPECT_EQ(dialog.Text1->text(), "PEAK A & B");
-    EXPECT_EQ(dialog.Combo3->currentText(), "PEAK A & B");
-    EXPECT_EQ(dialog.Combo1->currentText(), "200");
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), QString::fromUtf8("E 15\u00b031'55.0''"));
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 10).text(), QString::fromUtf8("N 38\u00b014'17.0''"));
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "Text1").text(), "PEAK A & B");
+    EXPECT_EQ(test::Control<SortedComboBox>(dialog, "Combo3").currentText(), "PEAK A & B");
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo1").currentText(), "200");
 
-    test::Click(dialog.Image1);
+    test::Click(&test::Control<ClickablePicture>(dialog, "Image1"));
     ASSERT_EQ(p.ui.launched.size(), 1u);
     EXPECT_EQ(p.ui.launched[0], p.app.File("temp/tempge.kml"));
     ASSERT_FALSE(p.ui.statusTexts.empty());
@@ -337,7 +337,7 @@ TEST(Form03, SitePickTakesTheFirstRecordAndTheSiteViewEscapesItsName) {
     EXPECT_NE(kml->find("<name>PEAK A &amp; B</name>"), std::string::npos);
     EXPECT_NE(kml->find("<coordinates>15.5319444444444,38.2380555555556,15m </coordinates>"), std::string::npos);
     EXPECT_FALSE(fs::exists(p.app.File("tempge.kml")));
-    EXPECT_TRUE(dialog.Image1->isVisible());
+    EXPECT_TRUE(test::Control<ClickablePicture>(dialog, "Image1").isVisible());
 
     // A site file that has gone since the start is reported on the next pick.
     fs::remove(p.app.File("site.sit"));
@@ -353,24 +353,24 @@ TEST(Form03, TheSitePickIsACommandRefusedDuringAStudyAndTheSiteViewIsNot) {
     Program p;
     WriteSites(p.app);
     Form03& dialog = p.Start();
-    const QString lonBefore = dialog.posta[0]->text();
+    const QString lonBefore = test::Control<QLineEdit>(dialog, "posta", 0).text();
     const float elevationBefore = p.state.stations.Slot(0).TxGroundElev;
     p.state.studies.StudyRunning = true;
-    const int index = dialog.Combo2->findText("PEAK A & B");
+    const int index = test::Control<SortedComboBox>(dialog, "Combo2").findText("PEAK A & B");
     ASSERT_GE(index, 0);
-    dialog.Combo2->setCurrentIndex(index);
-    emit dialog.Combo2->activated(index);
-    EXPECT_EQ(dialog.posta[0]->text(), lonBefore);
+    test::Control<SortedComboBox>(dialog, "Combo2").setCurrentIndex(index);
+    emit test::Control<SortedComboBox>(dialog, "Combo2").activated(index);
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), lonBefore);
     EXPECT_EQ(p.state.stations.Slot(0).TxGroundElev, elevationBefore);
     ASSERT_FALSE(p.ui.statusTexts.empty());
     EXPECT_EQ(p.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
     EXPECT_TRUE(p.ui.Messages().empty());
 
-    test::Click(dialog.Image1);
+    test::Click(&test::Control<ClickablePicture>(dialog, "Image1"));
     EXPECT_EQ(p.ui.launched.size(), 1u);
     p.state.studies.StudyRunning = false;
-    emit dialog.Combo2->activated(index);
-    EXPECT_EQ(dialog.Text1->text(), "PEAK A & B");
+    emit test::Control<SortedComboBox>(dialog, "Combo2").activated(index);
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "Text1").text(), "PEAK A & B");
     EXPECT_FALSE(p.state.mapView.UiBusy);
 }
 
@@ -469,7 +469,7 @@ TEST(Form03, ADamagedOptionFileIsNamedAndTheStartGoesOnWithTheShippedSet) {
                                    std::string("RADIO"), quiet));
         EXPECT_EQ(p.state.options, shipped);
         // Everything after the option file loaded.
-        EXPECT_EQ(dialog.Combo2->count(), 4);
+        EXPECT_EQ(test::Control<SortedComboBox>(dialog, "Combo2").count(), 4);
         EXPECT_TRUE(p.state.propagation.P1546CurveTable != nullptr);
         EXPECT_EQ(ReadFileBytes(p.app.File("option0.txt")), optionBefore) << "the damaged file is left as found";
         // Another service opens the map over a complete start.
@@ -496,7 +496,7 @@ TEST(Form03, MissingChosenSiteFileFallsBackToSiteSit) {
     const std::string upper = QString::fromStdString(p.app.File("gone.sit")).toUpper().toStdString();
     EXPECT_EQ(p.ui.Messages()[0], "Unable to find dBase " + upper + "...  NEBW will use default dBase SITE.SIT");
     EXPECT_EQ(p.state.settings.DbSitePath, p.app.File("site.sit"));
-    EXPECT_EQ(dialog.Combo2->count(), 4);
+    EXPECT_EQ(test::Control<SortedComboBox>(dialog, "Combo2").count(), 4);
 }
 
 TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
@@ -523,7 +523,7 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         ini[8] = c.line9;
         WriteTextLines(p.app.File("neb.ini"), ini);
         Form03& dialog = p.Start(c.commandLine);
-        EXPECT_EQ(dialog.Combo4->currentText().toStdString(), c.service);
+        EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo4").currentText().toStdString(), c.service);
         EXPECT_EQ(p.state.project.PrjService, c.service);
         EXPECT_EQ(p.state.program.AppAdminMode, c.admin);
         EXPECT_TRUE(p.state.program.AppCommandLine.empty());
@@ -577,7 +577,7 @@ TEST(Form03, ClosingAsksAndQuitEndsAtOnce) {
         Program p;
         WriteSites(p.app);
         Form03& dialog = p.Start();
-        dialog.filexxx->actions()[0]->trigger();
+        test::Control<QMenu>(dialog, "filexxx").actions()[0]->trigger();
         EXPECT_EQ(p.ends, 1);
         EXPECT_TRUE(p.ui.shown.empty());
     }
@@ -591,17 +591,17 @@ TEST(Form03, RecordFollowsTheBoxesAndTheNamedOperations) {
     Form03& dialog = p.Start();
     const auto shown = [&dialog] {
         NewProjectSetting r;
-        r.ProjectName = dialog.Text2->text().toStdString();
-        r.SiteSearch = dialog.Combo2->currentText().toStdString();
-        r.SiteName = dialog.Text1->text().toStdString();
-        r.SiteLongitude = dialog.posta[0]->text().toStdString();
-        r.SiteLatitude = dialog.posta[1]->text().toStdString();
-        r.CentreLongitude = dialog.posta[9]->text().toStdString();
-        r.CentreLatitude = dialog.posta[10]->text().toStdString();
-        r.ZoomLevelKm = dialog.Combo1->currentText().toStdString();
-        r.scala = dialog.scala->text().toStdString();
-        r.Service = dialog.Combo4->currentText().toStdString();
-        r.Municipality = dialog.Combo3->currentText().toStdString();
+        r.ProjectName = test::Control<QLineEdit>(dialog, "Text2").text().toStdString();
+        r.SiteSearch = test::Control<SortedComboBox>(dialog, "Combo2").currentText().toStdString();
+        r.SiteName = test::Control<QLineEdit>(dialog, "Text1").text().toStdString();
+        r.SiteLongitude = test::Control<QLineEdit>(dialog, "posta", 0).text().toStdString();
+        r.SiteLatitude = test::Control<QLineEdit>(dialog, "posta", 1).text().toStdString();
+        r.CentreLongitude = test::Control<QLineEdit>(dialog, "posta", 9).text().toStdString();
+        r.CentreLatitude = test::Control<QLineEdit>(dialog, "posta", 10).text().toStdString();
+        r.ZoomLevelKm = test::Control<QComboBox>(dialog, "Combo1").currentText().toStdString();
+        r.scala = test::Control<QLineEdit>(dialog, "scala").text().toStdString();
+        r.Service = test::Control<QComboBox>(dialog, "Combo4").currentText().toStdString();
+        r.Municipality = test::Control<SortedComboBox>(dialog, "Combo3").currentText().toStdString();
         return r;
     };
     const NewProjectSetting& record = p.state.newProject;
@@ -611,8 +611,8 @@ TEST(Form03, RecordFollowsTheBoxesAndTheNamedOperations) {
     EXPECT_EQ(record.ZoomLevelKm, "200");
 
     // Typed by the user: the centre copies the position and the zoom box falls back to 200 km.
-    dialog.Combo1->setEditText("1500");
-    dialog.posta[1]->setText("N 38 00 00");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("1500");
+    test::Control<QLineEdit>(dialog, "posta", 1).setText("N 38 00 00");
     EXPECT_EQ(record, shown());
     EXPECT_EQ(record.CentreLatitude, "N 38 00 00");
     EXPECT_EQ(record.ZoomLevelKm, "200");
@@ -644,10 +644,10 @@ TEST(Form03, RecordFollowsTheBoxesAndTheNamedOperations) {
     EXPECT_EQ(record.Service, "DVBT");
     EXPECT_EQ(p.state.project.PrjService, "DVBT");
     EXPECT_FALSE(dialog.ShowService("FM"));
-    EXPECT_EQ(dialog.Combo4->currentText(), "DVBT");
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo4").currentText(), "DVBT");
     EXPECT_EQ(record.Service, "DVBT");
     EXPECT_TRUE(dialog.ShowService(""));
-    EXPECT_EQ(dialog.Combo4->currentIndex(), -1);
+    EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo4").currentIndex(), -1);
     EXPECT_EQ(record.Service, "");
 
     // "Go to Map" sets the hidden width; activation refills the lists without their signals.
@@ -666,16 +666,16 @@ TEST(Form03, EnterInACoordinateBoxMovesToTheNextField) {
     WriteSites(p.app);
     Form03& dialog = p.Start();
     dialog.activateWindow();
-    dialog.posta[0]->setFocus();
+    test::Control<QLineEdit>(dialog, "posta", 0).setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(dialog.posta[0]->hasFocus());
-    dialog.posta[0]->setText("E 12 26 44");
+    ASSERT_TRUE(test::Control<QLineEdit>(dialog, "posta", 0).hasFocus());
+    test::Control<QLineEdit>(dialog, "posta", 0).setText("E 12 26 44");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(dialog.posta[0], &enter);
+    QApplication::sendEvent(&test::Control<QLineEdit>(dialog, "posta", 0), &enter);
     QApplication::processEvents();
-    EXPECT_TRUE(dialog.posta[1]->hasFocus());
+    EXPECT_TRUE(test::Control<QLineEdit>(dialog, "posta", 1).hasFocus());
     // Leaving the box normalised it.
-    EXPECT_EQ(dialog.posta[0]->text(), QString::fromUtf8("E 12\u00b026'44.0''"));
+    EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), QString::fromUtf8("E 12\u00b026'44.0''"));
 }
 
 // "New" forgets the site's elevation (0, not given); "Go to Map" on the same site then takes the

@@ -4,6 +4,7 @@
 #include "core/OwnCurves.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
+#include "support/NamedControl.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
@@ -114,17 +115,17 @@ TEST(Form06, SaveSettingWritesTheServicesOptionFileFromTheControls) {
     w.settingSaved = [&](const OptionChanges& c) { told = c; };
     Show(w);
 
-    Type(w.Text1[0], "85");
-    Type(w.Text1[22], "45");
-    EXPECT_EQ(w.Text1[23]->text(), "45");  // follows at once
-    Type(w.Text1[40], "25");
-    EXPECT_EQ(w.Text1[41]->text(), "25");
-    Type(w.Text3, "12.54");
-    Key(w.Text3, Qt::Key_Return);
-    EXPECT_EQ(w.Text3->text(), "12.5");
+    Type(&test::Control<QLineEdit>(w, "Text1", 0), "85");
+    Type(&test::Control<QLineEdit>(w, "Text1", 22), "45");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1", 23).text(), "45");  // follows at once
+    Type(&test::Control<QLineEdit>(w, "Text1", 40), "25");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1", 41).text(), "25");
+    Type(&test::Control<QLineEdit>(w, "Text3"), "12.54");
+    Key(&test::Control<QLineEdit>(w, "Text3"), Qt::Key_Return);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text3").text(), "12.5");
     EXPECT_TRUE(w.isVisible());  // Enter pressed no button
-    Click(w.Image6, {w.Image6->width() - 1, 5});  // right end of the strip
-    w.Command3->click();
+    Click(&test::Control<TransparencyStrip>(w, "Image6"), {test::Control<TransparencyStrip>(w, "Image6").width() - 1, 5});  // right end of the strip
+    test::Control<QPushButton>(w, "Command3").click();
 
     OptionSet expected = Typical();
     expected.levels.LevelScaleValue(1) = 85;
@@ -168,9 +169,9 @@ TEST(Form06, SaveSettingTellsWhatChanged) {
         OptionChanges told;
         w.settingSaved = [&](const OptionChanges& ch) { told = ch; };
         Show(w);
-        if (c.row >= 0) Type(w.Text1[static_cast<std::size_t>(c.row)], c.text);
-        if (c.left) Click(w.Image6, {0, 5});
-        w.Command3->click();
+        if (c.row >= 0) Type(&test::Control<QLineEdit>(w, "Text1", c.row), c.text);
+        if (c.left) Click(&test::Control<TransparencyStrip>(w, "Image6"), {0, 5});
+        test::Control<QPushButton>(w, "Command3").click();
         EXPECT_EQ(told.setChanged, c.setChanged);
         EXPECT_EQ(told.pathsChanged, c.pathsChanged);
         EXPECT_EQ(f.options.MapTransparency, c.transparency);
@@ -191,16 +192,16 @@ TEST(Form06, RestoreDefaultBringsBackTheServicesDefaultFile) {
 
     Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
     Show(w);
-    w.Command15->click();  // "Terrain"
-    Type(w.Text1[0], "33");
+    test::Control<QPushButton>(w, "Command15").click();  // "Terrain"
+    Type(&test::Control<QLineEdit>(w, "Text1", 0), "33");
 
     f.ui.answers = {Answer::No};
-    w.default_->click();
+    test::Control<QPushButton>(w, "default_").click();
     EXPECT_EQ(f.options, Typical());
     EXPECT_EQ(f.Option(), "");
 
     f.ui.answers = {Answer::Yes};
-    w.default_->click();
+    test::Control<QPushButton>(w, "default_").click();
     QApplication::processEvents();
     ASSERT_EQ(f.ui.shown.size(), 2u);
     EXPECT_EQ(f.ui.shown[1].text, "All prameters will be restored to default setting. Are you sure?");
@@ -210,12 +211,12 @@ TEST(Form06, RestoreDefaultBringsBackTheServicesDefaultFile) {
     EXPECT_EQ(f.Default(), defaultBytes);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.VisiblePage(), 0);
-    EXPECT_EQ(w.Text1[0]->text(), "95");
-    EXPECT_EQ(w.Combo1->currentText(), "ITU-R1812-6");
-    EXPECT_EQ(w.itu_loc->text(), "70");
-    EXPECT_EQ(w.itu_clut->currentText(), "Urban");
-    EXPECT_EQ(w.Text3->text(), "1.5");
-    EXPECT_GT(w.optMenu->height(), w.optMenu->width());  // vertical toolbar
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1", 0).text(), "95");
+    EXPECT_EQ(test::Control<QComboBox>(w, "Combo1").currentText(), "ITU-R1812-6");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "itu_loc").text(), "70");
+    EXPECT_EQ(test::Control<QComboBox>(w, "itu_clut").currentText(), "Urban");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text3").text(), "1.5");
+    EXPECT_GT(test::Control<ClickableBox>(w, "optMenu").height(), test::Control<ClickableBox>(w, "optMenu").width());  // vertical toolbar
 }
 
 TEST(Form06, ExitKeepsWhatTheControlsChangedAndWritesNothing) {
@@ -233,23 +234,23 @@ TEST(Form06, ExitKeepsWhatTheControlsChangedAndWritesNothing) {
     Show(w);
 
     // Not taken: thresholds, receiving height, transparency.
-    Type(w.Text1[1], "77");
-    Type(w.Text3, "30");
-    Click(w.Image6, {0, 5});
+    Type(&test::Control<QLineEdit>(w, "Text1", 1), "77");
+    Type(&test::Control<QLineEdit>(w, "Text3"), "30");
+    Click(&test::Control<TransparencyStrip>(w, "Image6"), {0, 5});
     // Taken at once by the controls' own events.
-    Key(w.Combo1, Qt::Key_Down);     // ITU-R1546-6 -> ITU-R1812-6
-    Key(w.itu_tim, Qt::Key_Up);      // 50 -> 10
-    Type(w.itu_loc, "90");
-    Key(w.itu_clut, Qt::Key_Down);   // Open/Rural -> Suburban
-    w.Command15->click();
-    Click(w.Label15);                // "Study on Sea"
-    EXPECT_TRUE(w.StonSea->isChecked());
-    EXPECT_EQ(w.Text1[30]->text(), "1");
-    w.Command6->click();
-    Click(w.text2[2]);
-    Click(w.optMenu);
+    Key(&test::Control<QComboBox>(w, "Combo1"), Qt::Key_Down);     // ITU-R1546-6 -> ITU-R1812-6
+    Key(&test::Control<QComboBox>(w, "itu_tim"), Qt::Key_Up);      // 50 -> 10
+    Type(&test::Control<QLineEdit>(w, "itu_loc"), "90");
+    Key(&test::Control<QComboBox>(w, "itu_clut"), Qt::Key_Down);   // Open/Rural -> Suburban
+    test::Control<QPushButton>(w, "Command15").click();
+    Click(&test::Control<ClickableCaption>(w, "Label15"));                // "Study on Sea"
+    EXPECT_TRUE(test::Control<QCheckBox>(w, "StonSea").isChecked());
+    EXPECT_EQ(test::Control<QLineEdit>(w, "Text1", 30).text(), "1");
+    test::Control<QPushButton>(w, "Command6").click();
+    Click(&test::Control<ClickableBox>(w, "text2", 2));
+    Click(&test::Control<ClickableBox>(w, "optMenu"));
     EXPECT_EQ(f.ui.yields, 1);
-    w.Command45->click();
+    test::Control<QPushButton>(w, "Command45").click();
 
     OptionSet expected = Typical();
     expected.propagation = {"ITU-R1812-6", 10, 90, 3, 10};
@@ -302,11 +303,11 @@ TEST(Form06, OwnCurveModelPutInForceByAnyRoadLoadsItsCurves) {
         Show(w);
         if (c.road == RestoreDefault) {
             f.ui.answers = {Answer::Yes};
-            w.default_->click();
+            test::Control<QPushButton>(w, "default_").click();
         } else {
-            Key(w.Combo1, Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
+            Key(&test::Control<QComboBox>(w, "Combo1"), Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
             if (c.road == PickLeaveComeBackThenExit) LeaveAndComeBack(w);
-            (c.road == PickThenSave ? w.Command3 : w.Command45)->click();
+            (c.road == PickThenSave ? &test::Control<QPushButton>(w, "Command3") : &test::Control<QPushButton>(w, "Command45"))->click();
         }
         EXPECT_EQ(loads, std::vector<std::string>{"NEB Curves VKQ"});
         EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{kOwnCurvesMissingMessage});
@@ -323,7 +324,7 @@ TEST(Form06, OwnCurveModelPutInForceByAnyRoadLoadsItsCurves) {
         return OwnCurvesLoad::Loaded;
     };
     Show(w);
-    w.Command45->click();
+    test::Control<QPushButton>(w, "Command45").click();
     EXPECT_EQ(loads, 0);
 }
 
@@ -357,16 +358,16 @@ TEST(Form06, SaveTellsWhatChangedSinceTheSetInForce) {
         Show(w);
         for (Step step : c.steps) {
             switch (step) {
-            case PickModel: Key(w.Combo1, Qt::Key_Down); break;  // ITU-R1546-6 -> ITU-R1812-6
+            case PickModel: Key(&test::Control<QComboBox>(w, "Combo1"), Qt::Key_Down); break;  // ITU-R1546-6 -> ITU-R1812-6
             case LeaveAndBack: LeaveAndComeBack(w); break;
-            case Exit: w.Command45->click(); break;
+            case Exit: test::Control<QPushButton>(w, "Command45").click(); break;
             case ShowAgain: Show(w); break;
             case ReplacedOutside: f.options.propagation = {"FreeSpace", 0, 0, 2, 10}; break;  // another project
             case RestoreDefault:
                 f.ui.answers = {Answer::Yes};
-                w.default_->click();
+                test::Control<QPushButton>(w, "default_").click();
                 break;
-            case Save: w.Command3->click(); break;
+            case Save: test::Control<QPushButton>(w, "Command3").click(); break;
             }
         }
         ASSERT_FALSE(told.empty());
@@ -391,8 +392,8 @@ TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
         f.options.propagation.PropLocationPercent = 70;
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         Show(w);
-        Type(w.itu_loc, typed);
-        EXPECT_EQ(w.itu_loc->text(), "50");
+        Type(&test::Control<QLineEdit>(w, "itu_loc"), typed);
+        EXPECT_EQ(test::Control<QLineEdit>(w, "itu_loc").text(), "50");
         EXPECT_EQ(f.options.propagation.PropLocationPercent, 50);
         ASSERT_FALSE(f.ui.Messages().empty());
         EXPECT_EQ(f.ui.Messages().back(), message);
@@ -406,10 +407,10 @@ TEST(Form06, TimeThatIsNoNumberIsRefusedByName) {
         Fixture f;
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         Show(w);
-        w.itu_tim->setEditText(typed);
-        Key(w.itu_tim->lineEdit(), Qt::Key_Return);
+        test::Control<QComboBox>(w, "itu_tim").setEditText(typed);
+        Key(test::Control<QComboBox>(w, "itu_tim").lineEdit(), Qt::Key_Return);
         EXPECT_EQ(f.options.propagation.PropTimePercent, 50);
-        EXPECT_EQ(w.itu_tim->currentText(), "50");
+        EXPECT_EQ(test::Control<QComboBox>(w, "itu_tim").currentText(), "50");
         const std::string message = std::string(typed) == "0" || std::string(typed) == "1e39"
                                         ? std::string("Valid value range 1..99")
                                         : *NotANumberMessage({{"Time %", typed}});
@@ -452,9 +453,9 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
             box->setText(c.typed);
             if (asDefault) {
                 f.ui.answers = {Answer::Yes};
-                w.Command46->click();
+                test::Control<QPushButton>(w, "Command46").click();
             } else {
-                w.Command3->click();
+                test::Control<QPushButton>(w, "Command3").click();
             }
             const std::string expected =
                 c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
@@ -489,10 +490,10 @@ TEST(Form06, LeavingTheHeightBoxNeverRewritesATextItRefuses) {
         Fixture f;
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         Show(w);
-        w.Text3->setText(QString::fromStdString(c.typed));
-        Key(w.Text3, Qt::Key_Return);
-        EXPECT_EQ(w.Text3->text().toStdString(), c.shown);
-        w.Command3->click();
+        test::Control<QLineEdit>(w, "Text3").setText(QString::fromStdString(c.typed));
+        Key(&test::Control<QLineEdit>(w, "Text3"), Qt::Key_Return);
+        EXPECT_EQ(test::Control<QLineEdit>(w, "Text3").text().toStdString(), c.shown);
+        test::Control<QPushButton>(w, "Command3").click();
         if (c.shown == c.typed) {  // every height the box takes is shown rewritten
             ASSERT_EQ(f.ui.Messages().size(), 1u);
             const std::string refusal = f.ui.Messages()[0];
@@ -514,10 +515,10 @@ TEST(Form06, TheWidestValuesOfEveryBoxGoThroughTheOptionFile) {
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
         Show(w);
         for (int i = 0; i < kLevelScaleEntries; ++i)
-            if (i != 30) w.Text1[i]->setText(widest ? "32767" : "-32768");  // 30 is the sea switch
-        w.Text3->setText(widest ? "1000" : "-0");
-        Type(w.itu_loc, widest ? "99" : "1");
-        w.Command3->click();
+            if (i != 30) test::Control<QLineEdit>(w, "Text1", i).setText(widest ? "32767" : "-32768");  // 30 is the sea switch
+        test::Control<QLineEdit>(w, "Text3").setText(widest ? "1000" : "-0");
+        Type(&test::Control<QLineEdit>(w, "itu_loc"), widest ? "99" : "1");
+        test::Control<QPushButton>(w, "Command3").click();
         EXPECT_TRUE(f.ui.Messages().empty()) << testing::PrintToString(f.ui.Messages());
         const OptionSet saved = f.options;
         EXPECT_EQ(saved.levels.LevelScaleValue(1), widest ? 32767 : -32768);
@@ -536,13 +537,12 @@ TEST(Form06, OwnCurvesHideTheItuBoxesAndSaveAsDefaultStillStoresThem) {
     f.ui.answers = {Answer::Yes};
     Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
     Show(w);
-    EXPECT_FALSE(w.itu_loc->isHidden());
-    Key(w.Combo1, Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
-    for (QWidget* box : std::initializer_list<QWidget*>{w.itu_tim, w.itu_loc, w.itu_clut, w.lbl_tim, w.lbl_loc,
-                                                        w.lbl_clut})
-        EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(test::Control<QLineEdit>(w, "itu_loc").isHidden());
+    Key(&test::Control<QComboBox>(w, "Combo1"), Qt::Key_Up);  // ITU-R1546-6 -> NEB Curves VKQ
+    for (const char* name : {"itu_tim", "itu_loc", "itu_clut", "lbl_tim", "lbl_loc", "lbl_clut"})
+        EXPECT_TRUE(test::Control<QWidget>(w, name).isHidden()) << name;
     EXPECT_EQ(f.options.propagation.PropTimePercent, 0);
-    w.Command46->click();
+    test::Control<QPushButton>(w, "Command46").click();
     // No nebcrv.txt: the own curves cannot be loaded and free space takes over in memory.
     ASSERT_EQ(f.ui.Messages().size(), 1u);
     EXPECT_EQ(f.ui.Messages()[0], kOwnCurvesMissingMessage);
@@ -558,8 +558,8 @@ TEST(Form06, EmptyModelBoxSavesNothing) {
     Fixture f;
     Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
     Show(w);
-    w.Combo1->setEditText("");
-    w.Command3->click();
+    test::Control<QComboBox>(w, "Combo1").setEditText("");
+    test::Control<QPushButton>(w, "Command3").click();
     EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{"Please select a valid Predication Model"});
     EXPECT_EQ(f.Option(), "");
     EXPECT_TRUE(w.isVisible());
@@ -575,11 +575,11 @@ TEST(Form06, CofdmButtonBelongsToCofdmServices) {
         Fixture f;
         Form06 w(f.options, f.curves, f.app.Path(), c.service, f.ui);
         Show(w);
-        EXPECT_EQ(w.Command43->isVisible(), c.shown);
+        EXPECT_EQ(test::Control<QPushButton>(w, "Command43").isVisible(), c.shown);
         if (c.shown) {
             // The button opens the COFDM window over the same option set, loaded once.
-            w.Command43->click();
-            w.Command43->click();
+            test::Control<QPushButton>(w, "Command43").click();
+            test::Control<QPushButton>(w, "Command43").click();
             int loaded = 0;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->objectName() == "Form15") ++loaded;
@@ -597,23 +597,26 @@ TEST(Form06, ShowsEveryPageWithItsCaptionsAndLists) {
     Show(w);
     EXPECT_EQ(w.windowTitle(), "Option Setting");
     QStringList models, times, clutter;
-    for (int i = 0; i < w.Combo1->count(); ++i) models << w.Combo1->itemText(i);
-    for (int i = 0; i < w.itu_tim->count(); ++i) times << w.itu_tim->itemText(i);
-    for (int i = 0; i < w.itu_clut->count(); ++i) clutter << w.itu_clut->itemText(i);
+    const QComboBox& Combo1 = test::Control<QComboBox>(w, "Combo1");
+    const QComboBox& itu_tim = test::Control<QComboBox>(w, "itu_tim");
+    const QComboBox& itu_clut = test::Control<QComboBox>(w, "itu_clut");
+    for (int i = 0; i < Combo1.count(); ++i) models << Combo1.itemText(i);
+    for (int i = 0; i < itu_tim.count(); ++i) times << itu_tim.itemText(i);
+    for (int i = 0; i < itu_clut.count(); ++i) clutter << itu_clut.itemText(i);
     EXPECT_EQ(models, QStringList({"NEB Curves VKQ", "ITU-R1546-6", "ITU-R1812-6", "FreeSpace"}));
     EXPECT_EQ(times, QStringList({"1", "10", "50"}));
     EXPECT_EQ(clutter, QStringList({"Sea/Uncluttered", "Open/Rural", "Suburban", "Urban", "Dense Urban"}));
-    EXPECT_EQ(w.itu_clut->currentText(), "Open/Rural");
-    EXPECT_FALSE(w.Text1[4]->isEnabled());
-    EXPECT_FALSE(w.Text1[23]->isEnabled());
-    EXPECT_FALSE(w.Text1[41]->isEnabled());
-    EXPECT_TRUE(w.Text1[30]->isHidden());
-    for (int row : {24, 30, 31, 32, 33}) EXPECT_TRUE(w.text2[static_cast<std::size_t>(row)]->isHidden());
+    EXPECT_EQ(test::Control<QComboBox>(w, "itu_clut").currentText(), "Open/Rural");
+    EXPECT_FALSE(test::Control<QLineEdit>(w, "Text1", 4).isEnabled());
+    EXPECT_FALSE(test::Control<QLineEdit>(w, "Text1", 23).isEnabled());
+    EXPECT_FALSE(test::Control<QLineEdit>(w, "Text1", 41).isEnabled());
+    EXPECT_TRUE(test::Control<QLineEdit>(w, "Text1", 30).isHidden());
+    for (int row : {24, 30, 31, 32, 33}) EXPECT_TRUE(test::Control<ClickableBox>(w, "text2", row).isHidden());
 
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
-    const std::pair<QPushButton*, const char*> pages[] = {{w.Command6, "Field"},     {w.Command15, "Terrain"},
-                                                          {w.Command26, "Interfer."}, {w.Command34, "Quality"},
-                                                          {w.Command42, "Differen."}};
+    const std::pair<QPushButton*, const char*> pages[] = {{&test::Control<QPushButton>(w, "Command6"), "Field"},     {&test::Control<QPushButton>(w, "Command15"), "Terrain"},
+                                                          {&test::Control<QPushButton>(w, "Command26"), "Interfer."}, {&test::Control<QPushButton>(w, "Command34"), "Quality"},
+                                                          {&test::Control<QPushButton>(w, "Command42"), "Differen."}};
     for (std::size_t p = 0; p < std::size(pages); ++p) {
         EXPECT_EQ(pages[p].first->text(), pages[p].second);
         pages[p].first->click();

@@ -4,6 +4,7 @@
 #include "startup/ui/NewProjectDialog.h"
 
 #include "app/AppState.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 
 #include <QApplication>
@@ -25,8 +26,8 @@ namespace {
 TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
     test::SampleProgram s("500", "", "MESSINA");
     Form03& dialog = s.windows->NewProject();
-    const QString lon = dialog.posta[0]->text();
-    const QString lat = dialog.posta[1]->text();
+    const QString lon = test::Control<QLineEdit>(dialog, "posta", 0).text();
+    const QString lat = test::Control<QLineEdit>(dialog, "posta", 1).text();
     struct Case {
         const char* what;
         QString lon, lat, zoom;
@@ -54,9 +55,9 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
         QApplication::processEvents();
         const MapWindow mapBefore = s.state.map;
         const StationRecord slotBefore = s.state.stations.Slot(0);
-        dialog.posta[0]->setText(c.lon);
-        dialog.posta[1]->setText(c.lat);
-        dialog.Combo1->setEditText(c.zoom);
+        test::Control<QLineEdit>(dialog, "posta", 0).setText(c.lon);
+        test::Control<QLineEdit>(dialog, "posta", 1).setText(c.lat);
+        test::Control<QComboBox>(dialog, "Combo1").setEditText(c.zoom);
         s.ui.shown.clear();
         EXPECT_FALSE(dialog.Image6_Click());
         QApplication::processEvents();
@@ -69,15 +70,15 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
         EXPECT_EQ(s.state.stations.Slot(0).TxLon, slotBefore.TxLon);
         EXPECT_EQ(s.state.stations.Slot(0).TxLat, slotBefore.TxLat);
         // The boxes keep what was typed, to be put right.
-        EXPECT_EQ(dialog.posta[0]->text(), c.lon);
-        EXPECT_EQ(dialog.posta[1]->text(), c.lat);
-        EXPECT_EQ(dialog.Combo1->currentText(), c.zoom);
+        EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 0).text(), c.lon);
+        EXPECT_EQ(test::Control<QLineEdit>(dialog, "posta", 1).text(), c.lat);
+        EXPECT_EQ(test::Control<QComboBox>(dialog, "Combo1").currentText(), c.zoom);
     }
 
     // Put right, the map opens.
-    dialog.posta[0]->setText(lon);
-    dialog.posta[1]->setText(lat);
-    dialog.Combo1->setEditText("200");
+    test::Control<QLineEdit>(dialog, "posta", 0).setText(lon);
+    test::Control<QLineEdit>(dialog, "posta", 1).setText(lat);
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("200");
     s.ui.shown.clear();
     EXPECT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
@@ -101,10 +102,10 @@ TEST(StartDialogInput, APositionBoxLeftForAMessageIsNotCheckedAgain) {
                  {"the user clicks elsewhere", Qt::MouseFocusReason, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        dialog.posta[0]->setText("abc");
+        test::Control<QLineEdit>(dialog, "posta", 0).setText("abc");
         s.ui.shown.clear();
         QFocusEvent out(QEvent::FocusOut, c.reason);
-        QApplication::sendEvent(dialog.posta[0], &out);
+        QApplication::sendEvent(&test::Control<QLineEdit>(dialog, "posta", 0), &out);
         EXPECT_EQ(s.ui.Messages().size(), c.messages);
         if (c.messages == 1) {
             EXPECT_EQ(s.ui.Messages().front(), "Invalid Coodinates");

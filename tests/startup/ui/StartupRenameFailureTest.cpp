@@ -6,6 +6,7 @@
 #include "core/ScriptedInteraction.h"
 #include "mapview/ui/MainWindow.h"
 #include "startup/ui/NewProjectDialog.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ TEST(StartupAntennaNames, AFailingRenameIsReportedOnceAndTheStartGoesOn) {
     Form03& dialog = windows->NewProject();
     dialog.show();
     QApplication::processEvents();
-    dialog.Combo1->setEditText("500");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("500");
     dialog.Image6_Click();  // Go to Map
     QApplication::processEvents();
 

@@ -94,51 +94,53 @@ TEST(Form17, DirectionalPatternWithBothCursors) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Antenna Pattern");
     EXPECT_FALSE(w->isModal());
-    EXPECT_EQ(w->fileant->text(), "FM-4DIPOLE-DIR");
-    EXPECT_EQ(w->guadant->text(), "9.96");  // 12.1 dBi
-    EXPECT_EQ(w->Label3->text(), "Max Gain");
-    EXPECT_EQ(w->Label4->text(), "dBd");
-    EXPECT_EQ(w->lblH->text(), "Azimuth Pattern at tilt 0.0 " + kDeg);
-    EXPECT_EQ(w->lblV->text(), "Vertical Pattern at azimuth 0.0 " + kDeg + "N");
-    EXPECT_EQ(w->aV->text(), "0");
-    EXPECT_EQ(w->aH->text(), "0");
-    EXPECT_FALSE(w->aV->isVisible());
+    PlotPicture& picH = test::Control<PlotPicture>(*w, "picH");
+    PlotPicture& picV = test::Control<PlotPicture>(*w, "picV");
+    EXPECT_EQ(test::Control<QLabel>(*w, "fileant").text(), "FM-4DIPOLE-DIR");
+    EXPECT_EQ(test::Control<QLabel>(*w, "guadant").text(), "9.96");  // 12.1 dBi
+    EXPECT_EQ(test::Control<QLabel>(*w, "Label3").text(), "Max Gain");
+    EXPECT_EQ(test::Control<QLabel>(*w, "Label4").text(), "dBd");
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblH").text(), "Azimuth Pattern at tilt 0.0 " + kDeg);
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblV").text(), "Vertical Pattern at azimuth 0.0 " + kDeg + "N");
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "aV").text(), "0");
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "aH").text(), "0");
+    EXPECT_FALSE(test::Control<QLineEdit>(*w, "aV").isVisible());
     EXPECT_EQ(p.ui.yields, 2);
-    EXPECT_GT(CurvePixels(w->picH->Image()), 300);
-    EXPECT_GT(CurvePixels(w->picV->Image()), 300);
+    EXPECT_GT(CurvePixels(picH.Image()), 300);
+    EXPECT_GT(CurvePixels(picV.Image()), 300);
     // The azimuth cursor points up, the tilt cursor stands at 0 degrees, a quarter into the frame.
-    const PolarPlotGeometry polar = PolarGeometryOf(w->picH->ScaleWidth(), w->picH->ScaleHeight());
-    EXPECT_NEAR(w->picH->Cursor().p2().x(), polar.cx / kTwipsPerPixel, 1e-6);
-    EXPECT_NEAR(w->picH->Cursor().p2().y(), (polar.cy - polar.R) / kTwipsPerPixel, 1e-6);
-    const CartesianPlotGeometry frame = CartesianGeometryOf(w->picV->ScaleWidth(), w->picV->ScaleHeight());
-    EXPECT_NEAR(w->picV->Cursor().p1().x(), frame.X(0) / kTwipsPerPixel, 1e-6);
+    const PolarPlotGeometry polar = PolarGeometryOf(picH.ScaleWidth(), picH.ScaleHeight());
+    EXPECT_NEAR(picH.Cursor().p2().x(), polar.cx / kTwipsPerPixel, 1e-6);
+    EXPECT_NEAR(picH.Cursor().p2().y(), (polar.cy - polar.R) / kTwipsPerPixel, 1e-6);
+    const CartesianPlotGeometry frame = CartesianGeometryOf(picV.ScaleWidth(), picV.ScaleHeight());
+    EXPECT_NEAR(picV.Cursor().p1().x(), frame.X(0) / kTwipsPerPixel, 1e-6);
     Screenshot(w, "Form17_FM-4DIPOLE-DIR_at_0_0");
 
     // A click right of the centre chooses azimuth 90 for the vertical cut.
-    Press(w->picH, QPointF(330, w->picH->height() / 2.0));
-    EXPECT_NEAR(w->aH->text().toDouble(), 90, 1e-6);  // on the centre line: a hair above it
-    EXPECT_EQ(w->lblV->text(), "Vertical Pattern at azimuth 90.0 " + kDeg + "N");
-    EXPECT_NEAR(w->picH->Cursor().p2().x(), (polar.cx + polar.R) / kTwipsPerPixel, 1e-3);
+    Press(&picH, QPointF(330, picH.height() / 2.0));
+    EXPECT_NEAR(test::Control<QLineEdit>(*w, "aH").text().toDouble(), 90, 1e-6);  // on the centre line: a hair above it
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblV").text(), "Vertical Pattern at azimuth 90.0 " + kDeg + "N");
+    EXPECT_NEAR(picH.Cursor().p2().x(), (polar.cx + polar.R) / kTwipsPerPixel, 1e-3);
 
     // A click three eighths into the frame chooses tilt 5 for the horizontal cut.
-    Press(w->picV, Pixels(frame.ox + frame.W9 * 15 / 40, frame.oy + frame.H9 / 2));
-    EXPECT_NEAR(w->aV->text().toDouble(), 5, 1e-9);
-    EXPECT_EQ(w->lblH->text(), "Azimuth Pattern at tilt 5.0 " + kDeg);
-    EXPECT_NEAR(w->picV->Cursor().p1().x(), frame.X(5) / kTwipsPerPixel, 1e-6);
-    EXPECT_NEAR(w->aH->text().toDouble(), 90, 1e-6);  // the other angle stays
+    Press(&picV, Pixels(frame.ox + frame.W9 * 15 / 40, frame.oy + frame.H9 / 2));
+    EXPECT_NEAR(test::Control<QLineEdit>(*w, "aV").text().toDouble(), 5, 1e-9);
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblH").text(), "Azimuth Pattern at tilt 5.0 " + kDeg);
+    EXPECT_NEAR(picV.Cursor().p1().x(), frame.X(5) / kTwipsPerPixel, 1e-6);
+    EXPECT_NEAR(test::Control<QLineEdit>(*w, "aH").text().toDouble(), 90, 1e-6);  // the other angle stays
     Screenshot(w, "Form17_FM-4DIPOLE-DIR_tilt_5_azimuth_90");
 
     // A click on the frame's edge or outside it does nothing.
-    const QString tilt = w->aV->text();
+    const QString tilt = test::Control<QLineEdit>(*w, "aV").text();
     const int yields = p.ui.yields;
-    Press(w->picV, Pixels(frame.ox, frame.oy + frame.H9 / 2));
-    Press(w->picV, QPointF(2, 2));
-    EXPECT_EQ(w->aV->text(), tilt);
+    Press(&picV, Pixels(frame.ox, frame.oy + frame.H9 / 2));
+    Press(&picV, QPointF(2, 2));
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "aV").text(), tilt);
     EXPECT_EQ(p.ui.yields, yields);
 
     // Exit unloads the window; the next view creates it again.
     QPointer<Form17> closing(w);
-    test::Click(w->Image3);
+    test::Click(&test::Control<ClickablePicture>(*w, "Image3"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
 }
@@ -149,19 +151,21 @@ TEST(Form17, IsotropicPatternFillsTheOuterRingAndTheFrameTop) {
     stations.Slot(20).TxAntennaName = "ISOTROPIC";
     ScriptedInteraction ui;
     Form17 w(stations, ui);
+    PlotPicture& picH = test::Control<PlotPicture>(w, "picH");
+    PlotPicture& picV = test::Control<PlotPicture>(w, "picV");
     w.show();
     w.DrawAntenna(20, 0, 0);
     QApplication::processEvents();
-    EXPECT_EQ(w.guadant->text(), "0.00");
-    const PolarPlotGeometry polar = PolarGeometryOf(w.picH->ScaleWidth(), w.picH->ScaleHeight());
+    EXPECT_EQ(test::Control<QLabel>(w, "guadant").text(), "0.00");
+    const PolarPlotGeometry polar = PolarGeometryOf(picH.ScaleWidth(), picH.ScaleHeight());
     for (int d : {45, 135, 200, 300}) {
         const PlotPoint q = polar.At(1, d);
-        EXPECT_EQ(w.picH->Image().pixelColor(static_cast<int>(q.x / kTwipsPerPixel), static_cast<int>(q.y / kTwipsPerPixel)),
+        EXPECT_EQ(picH.Image().pixelColor(static_cast<int>(q.x / kTwipsPerPixel), static_cast<int>(q.y / kTwipsPerPixel)),
                   kCurve) << d;
     }
-    const CartesianPlotGeometry frame = CartesianGeometryOf(w.picV->ScaleWidth(), w.picV->ScaleHeight());
-    EXPECT_EQ(w.picV->Image().pixelColor(static_cast<int>(frame.X(10) / kTwipsPerPixel),
-                                         static_cast<int>(std::lround(frame.oy / kTwipsPerPixel))),
+    const CartesianPlotGeometry frame = CartesianGeometryOf(picV.ScaleWidth(), picV.ScaleHeight());
+    EXPECT_EQ(picV.Image().pixelColor(static_cast<int>(frame.X(10) / kTwipsPerPixel),
+                                      static_cast<int>(std::lround(frame.oy / kTwipsPerPixel))),
               kCurve);
     Screenshot(&w, "Form17_isotropic");
 }
@@ -171,17 +175,19 @@ TEST(Form17, NeverLoadedSlotKeepsTheVerticalPictureAndDrawsNoCurve) {
     ApplyAntennaPattern(ParseAntennaPattern(IsotropicPatternText()), stations.Slot(20), stations.Pattern(20));
     ScriptedInteraction ui;
     Form17 w(stations, ui);
+    PlotPicture& picH = test::Control<PlotPicture>(w, "picH");
+    PlotPicture& picV = test::Control<PlotPicture>(w, "picV");
     w.show();
     w.DrawAntenna(20, 0, 0);
-    const QImage before = w.picV->Image().copy();
-    const QLineF cursor = w.picV->Cursor();
+    const QImage before = picV.Image().copy();
+    const QLineF cursor = picV.Cursor();
     ui.yields = 0;
     w.DrawAntenna(3, 2, 45);  // slot 3 was never loaded
-    EXPECT_EQ(CurvePixels(w.picH->Image()), 0);
-    EXPECT_EQ(w.picV->Image(), before);
-    EXPECT_EQ(w.picV->Cursor(), cursor);
+    EXPECT_EQ(CurvePixels(picH.Image()), 0);
+    EXPECT_EQ(picV.Image(), before);
+    EXPECT_EQ(picV.Cursor(), cursor);
     EXPECT_EQ(ui.yields, 0);
-    EXPECT_EQ(w.lblV->text(), "Vertical Pattern at azimuth 45.0 " + kDeg + "N");
+    EXPECT_EQ(test::Control<QLabel>(w, "lblV").text(), "Vertical Pattern at azimuth 45.0 " + kDeg + "N");
     QApplication::processEvents();
     Screenshot(&w, "Form17_never_loaded");
 }
@@ -194,7 +200,7 @@ TEST(frmEirp, ShowsTheTablesOfTheEditorsSlot) {
     s.TxTilt = 1;
     s.TxPowerW = 2000;
     s.TxMiscLoss = 1;
-    p.windows.StationEditor().Text2->setText("2");
+    test::Control<QLineEdit>(p.windows.StationEditor(), "Text2").setText("2");
     p.windows.ShowErpTables();
     QApplication::processEvents();
     auto* w = TopLevel<frmEirp>("frmEirp");
@@ -226,7 +232,7 @@ TEST(frmEirp, ShowsTheTablesOfTheEditorsSlot) {
     Screenshot(w, "frmEirp_FM-4DIPOLE-DIR_rotation_90");
 
     // The editor moved on to a never-loaded slot: pressing ERP TABLE again recomputes.
-    p.windows.StationEditor().Text2->setText("5");
+    test::Control<QLineEdit>(p.windows.StationEditor(), "Text2").setText("5");
     p.windows.ShowErpTables();
     EXPECT_EQ(test::Control<QLineEdit>(*w, "dbwH", 0).text(), "-99.0");
     EXPECT_EQ(test::Control<QLineEdit>(*w, "erpmax").text(), "0.0000 KW    (-69.0 dBW)");
@@ -263,20 +269,20 @@ TEST(Form11, MainWindowFillsTheCardWithoutShowingIt) {
     Form11& card = p.windows.TxCard();
     EXPECT_FALSE(card.isVisible());
     const TxCardTexts t = FillForm11(s, 2, "DAB VHF");
-    EXPECT_EQ(card.lblTxn->text(), "TX Station n. 3");
-    EXPECT_EQ(card.lblBrc->text(), "RAI <WAY>");
-    EXPECT_EQ(card.lblBrc->textFormat(), Qt::PlainText);
-    EXPECT_EQ(card.lblTxGeo->text().toStdString(), t.lblTxGeo);
-    EXPECT_EQ(card.lblFreq->text(), "Ch. 12D - 229.072 MHz - Loc Delay 25 \u00b5S");
-    EXPECT_EQ(card.lblPwr->text().toStdString(), t.lblPwr);
-    EXPECT_EQ(card.lblAntName->text(), "DAB-VHF-2DIPOLE-PANEL");
-    EXPECT_EQ(card.lblAnt1->text(), "Gain 8.9 dBd - Pol.V - Height 40.0 m agl");
-    EXPECT_EQ(card.lblAnt2->text(), "Rotation 45.0 " + kDeg + "N - Tilt 0.5 " + kDeg);
-    EXPECT_EQ(card.Label7->palette().color(QPalette::Window), QColor(0, 192, 0));
-    EXPECT_EQ(card.Label1[7]->text(), "Bcaster");
-    EXPECT_EQ(card.Label1[8]->text(), "Site");
-    EXPECT_EQ(card.Label1[1]->text(), "TX");
-    EXPECT_EQ(card.Label1[2]->text(), "Antenna");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxn").text(), "TX Station n. 3");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblBrc").text(), "RAI <WAY>");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblBrc").textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxGeo").text().toStdString(), t.lblTxGeo);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblFreq").text(), "Ch. 12D - 229.072 MHz - Loc Delay 25 \u00b5S");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblPwr").text().toStdString(), t.lblPwr);
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAntName").text(), "DAB-VHF-2DIPOLE-PANEL");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAnt1").text(), "Gain 8.9 dBd - Pol.V - Height 40.0 m agl");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblAnt2").text(), "Rotation 45.0 " + kDeg + "N - Tilt 0.5 " + kDeg);
+    EXPECT_EQ(test::Control<QLabel>(card, "Label7").palette().color(QPalette::Window), QColor(0, 192, 0));
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 7).text(), "Bcaster");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 8).text(), "Site");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 1).text(), "TX");
+    EXPECT_EQ(test::Control<QLabel>(card, "Label1", 2).text(), "Antenna");
 
     // Shown beside the pointer it takes no focus (the offscreen platform activates it all the
     // same, so the activation colour is not looked at here).
@@ -300,7 +306,7 @@ TEST(Form11, ActivatedCardTurnsIvory) {
 TEST(Form11, MainWindowFillsTheCardOfTheDefaultSystem) {
     test::ShellOnTables shell;
     EXPECT_TRUE(shell.windows->Main().FillForm11(0));
-    EXPECT_EQ(shell.windows->TxCard().lblTxn->text(), "TX Station n. 1");
+    EXPECT_EQ(test::Control<QLabel>(shell.windows->TxCard(), "lblTxn").text(), "TX Station n. 1");
 }
 
 }  // namespace

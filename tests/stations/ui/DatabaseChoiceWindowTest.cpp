@@ -117,11 +117,11 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     EXPECT_EQ(p.DatabaseLine().substr(0, chosen.size() + 1), chosen + ";");
     Form04& link = p.windows->RadioLink();
     const QStringList names{"BRAVO", "ZULU"};
-    EXPECT_EQ(Items(p.windows->NewProject().Combo2), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2")), names);
     EXPECT_EQ(Items(link.Combo1), names);
     EXPECT_EQ(Items(link.combo2), names);
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), names);
-    EXPECT_EQ(Items(p.windows->SiteManager().Combo2), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->SiteManager(), "Combo2")), names);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -135,7 +135,7 @@ TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndTheChoiceBeforeStays) {
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Unable to find site's dBase " + chosen});
     EXPECT_EQ(p.state.settings.DbSitePath, before);
     EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), p.state.settings.DbSiteSetting);
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), QStringList{"MESSINA"});  // the lists keep their sites
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), QStringList{"MESSINA"});  // the lists keep their sites
     EXPECT_EQ(Items(p.windows->RadioLink().Combo1), QStringList{"MESSINA"});
     EXPECT_TRUE(w.isVisible());
 }
@@ -182,8 +182,8 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
         ASSERT_TRUE(p.ui.Messages().empty());
         const Settings before = p.state.settings;
         const std::string line = p.DatabaseLine();
-        const QStringList sites = Items(p.windows->StationEditor().Combo2);
-        const QStringList stations = Items(p.windows->StationEditor().cmbStation);
+        const QStringList sites = Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2"));
+        const QStringList stations = Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "cmbStation"));
         ASSERT_FALSE((c.sites ? sites : stations).isEmpty());
 
         const std::string name = c.sites ? "damaged.sit" : "damaged.sta";
@@ -197,8 +197,8 @@ TEST(Form18, DamagedSiteAndStationsFilesAreRefusedAndTheChoiceBeforeStays) {
         EXPECT_EQ(p.DatabaseLine(), line);
         EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), before.DbSiteSetting);
         EXPECT_EQ(test::Control<QLineEdit>(w, "Text2").text().toStdString(), before.DbStationPath);
-        EXPECT_EQ(Items(p.windows->StationEditor().Combo2), sites);
-        EXPECT_EQ(Items(p.windows->StationEditor().cmbStation), stations);
+        EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), sites);
+        EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "cmbStation")), stations);
         EXPECT_TRUE(w.isVisible());
     }
 }
@@ -211,7 +211,7 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     p.state.project.PrjService = "RADIO";
     // The editor is there before the choice: the choice reaches its list as an announced change.
     Form05& editor = p.windows->StationEditor();
-    EXPECT_NE(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
+    EXPECT_NE(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), (QStringList{"ALFA", "ZETA FM"}));
     Form18& w = p.Open();
     p.ui.files.push_back(chosen);
     test::Control<QToolButton>(w, "Image2").click();
@@ -219,7 +219,7 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     EXPECT_EQ(test::Control<QLineEdit>(w, "Text2").text().toStdString(), chosen);
     EXPECT_EQ(p.state.settings.DbStationPath, chosen);
     EXPECT_NE(p.DatabaseLine().find(";" + chosen + ";"), std::string::npos);
-    EXPECT_EQ(Items(editor.cmbStation), (QStringList{"ALFA", "ZETA FM"}));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), (QStringList{"ALFA", "ZETA FM"}));
     EXPECT_FALSE(w.isVisible());
 }
 

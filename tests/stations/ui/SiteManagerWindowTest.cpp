@@ -10,6 +10,7 @@
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/ui/StationEditor.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -102,16 +103,16 @@ struct Program {
         return *manager;
     }
     void Choose(Form10& w, const char* name) {
-        const int index = w.Combo2->findText(name);
+        const int index = test::Control<SortedComboBox>(w, "Combo2").findText(name);
         ASSERT_GE(index, 0) << name;
-        w.Combo2->setCurrentIndex(index);
+        test::Control<SortedComboBox>(w, "Combo2").setCurrentIndex(index);
         w.Combo2_Click();
     }
     // The five site lists in their update order.
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
-        return {Items(windows->NewProject().Combo2), Items(link.Combo1), Items(link.combo2),
-                Items(windows->StationEditor().Combo2), Items(windows->SiteManager().Combo2)};
+        return {Items(&test::Control<SortedComboBox>(windows->NewProject(), "Combo2")), Items(link.Combo1), Items(link.combo2),
+                Items(&test::Control<SortedComboBox>(windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
     }
     void ExpectListsHold(const QStringList& names) {
         const std::vector<QStringList> lists = Lists();
@@ -138,47 +139,47 @@ TEST(Form10, OpenersSetTitleButtonsAndMode) {
         Form10& w = p.Open(c.entry);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), "Site dBase Manager");
-        EXPECT_EQ(w.Label19->text(), c.title);
-        EXPECT_EQ(w.Image1->isVisible(), c.deleteShown);
-        EXPECT_EQ(w.Image2->isVisible(), c.saveShown);
+        EXPECT_EQ(test::Control<QLabel>(w, "Label19").text(), c.title);
+        EXPECT_EQ(test::Control<QToolButton>(w, "Image1").isVisible(), c.deleteShown);
+        EXPECT_EQ(test::Control<QToolButton>(w, "Image2").isVisible(), c.saveShown);
         EXPECT_EQ(p.windows->siteManager.SiteEditMode, c.mode);
         // Loaded from the file: names of records with two fields or more, sorted.
-        EXPECT_EQ(Items(w.Combo2), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
+        EXPECT_EQ(Items(&test::Control<SortedComboBox>(w, "Combo2")), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
     }
 }
 
 TEST(Form10, ExitUnloadsTheWindowButTheRunKeepsItsMode) {
     Program p;
     Form10& w = p.Open("canc");
-    w.Image3->click();
+    test::Control<QToolButton>(w, "Image3").click();
     QApplication::processEvents();
     EXPECT_EQ(p.windows->SiteManagerIfLoaded(), nullptr);
     Form10& again = p.Open("inspost");
     EXPECT_EQ(p.windows->siteManager.SiteEditMode, kSiteDelete);
-    EXPECT_EQ(Items(again.Combo2), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(again, "Combo2")), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
 }
 
 TEST(Form10, ChoosingASiteLoadsItAndANewElevationChangesItsLineInPlace) {
     Program p;
     Form10& w = p.Open();
     p.Choose(w, "PEAK");
-    EXPECT_EQ(w.txtSite[0]->text().toStdString(), "PEAK");
-    EXPECT_EQ(w.txtSite[1]->text().toStdString(), kLonB);
-    EXPECT_EQ(w.txtSite[2]->text().toStdString(), kLatB);
-    EXPECT_EQ(w.txtSite[3]->text(), "1127.0");
-    EXPECT_TRUE(w.Image1->isVisible());
-    EXPECT_FALSE(w.Image2->isVisible());
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 0).text().toStdString(), "PEAK");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 1).text().toStdString(), kLonB);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 2).text().toStdString(), kLatB);
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 3).text(), "1127.0");
+    EXPECT_TRUE(test::Control<QToolButton>(w, "Image1").isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(w, "Image2").isVisible());
     test::Screenshot(&w, "Form10_site_chosen");
 
-    TypeInto(w.txtSite[3], "1130");
-    EXPECT_EQ(w.txtSite[3]->text(), "1130.0");
-    EXPECT_TRUE(w.Image2->isVisible());
-    EXPECT_TRUE(w.Label6->isVisible());
-    EXPECT_EQ(w.Label6->text(), "Edit");
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 3), "1130");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 3).text(), "1130.0");
+    EXPECT_TRUE(test::Control<QToolButton>(w, "Image2").isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "Label6").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(w, "Label6").text(), "Edit");
     test::Screenshot(&w, "Form10_edit");
 
     p.ui.answers.push_back(Answer::Yes);
-    w.Image2->click();
+    test::Control<QToolButton>(w, "Image2").click();
     ASSERT_FALSE(p.ui.shown.empty());
     EXPECT_EQ(p.ui.shown.back().kind, "yesno");
     EXPECT_EQ(p.ui.shown.back().text, "Changing PEAK. Are you sure?");
@@ -189,21 +190,21 @@ TEST(Form10, ChoosingASiteLoadsItAndANewElevationChangesItsLineInPlace) {
     EXPECT_NE(ReadFileBytes(p.app.File("site.sit"))->find("CESAR\xD2"), std::string::npos);
     p.ExpectListsHold({"CESAR\u00d2", "MESSINA", "PEAK"});
     // The boxes are cleared for the next site.
-    EXPECT_TRUE(w.txtSite[0]->text().isEmpty());
-    EXPECT_FALSE(w.Image1->isVisible());
-    EXPECT_FALSE(w.Image2->isVisible());
+    EXPECT_TRUE(test::Control<QLineEdit>(w, "txtSite", 0).text().isEmpty());
+    EXPECT_FALSE(test::Control<QToolButton>(w, "Image1").isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(w, "Image2").isVisible());
 }
 
 TEST(Form10, RenamingAChosenSiteAddsARecordAndKeepsTheOld) {
     Program p;
     Form10& w = p.Open();
     p.Choose(w, "PEAK");
-    TypeInto(w.txtSite[0], "peak north");
-    EXPECT_EQ(w.txtSite[0]->text(), "PEAK NORTH");
-    EXPECT_EQ(w.Label6->text(), "New");
-    EXPECT_TRUE(w.Image2->isVisible());
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 0), "peak north");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 0).text(), "PEAK NORTH");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label6").text(), "New");
+    EXPECT_TRUE(test::Control<QToolButton>(w, "Image2").isVisible());
 
-    w.Image2->click();
+    test::Control<QToolButton>(w, "Image2").click();
     EXPECT_TRUE(p.ui.Messages().empty());
     std::vector<std::string> expected = kSites;
     expected.push_back("PEAK NORTH\t" + kLonB + "\t" + kLatB + "\t1127.0\t16711680");
@@ -215,16 +216,16 @@ TEST(Form10, ANewSiteWhoseNameTheFileHoldsInOtherCaseIsRefused) {
     Program p;
     Form10& w = p.Open();
     const std::string before = *ReadFileBytes(p.app.File("site.sit"));
-    TypeInto(w.txtSite[0], " messina ");
-    TypeInto(w.txtSite[1], QString::fromStdString(kLonA));
-    TypeInto(w.txtSite[2], QString::fromStdString(kLatA));
-    TypeInto(w.txtSite[3], "15");
-    EXPECT_EQ(w.Label6->text(), "New");
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 0), " messina ");
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 1), QString::fromStdString(kLonA));
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 2), QString::fromStdString(kLatA));
+    TypeInto(&test::Control<QLineEdit>(w, "txtSite", 3), "15");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label6").text(), "New");
 
-    w.Image2->click();
+    test::Control<QToolButton>(w, "Image2").click();
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Site Name already exist"});
     EXPECT_EQ(*ReadFileBytes(p.app.File("site.sit")), before);
-    EXPECT_EQ(w.txtSite[3]->text(), "15.0");  // the boxes stay for a correction
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 3).text(), "15.0");  // the boxes stay for a correction
     p.ExpectListsHold({"CESAR\u00d2", "MESSINA", "PEAK"});
 }
 
@@ -233,7 +234,7 @@ TEST(Form10, DeletingTheChosenSiteRemovesItsLineAndItsName) {
     Form10& w = p.Open("canc");
     p.Choose(w, "MESSINA");
     p.ui.answers.push_back(Answer::Yes);
-    w.Image1->click();
+    test::Control<QToolButton>(w, "Image1").click();
     ASSERT_FALSE(p.ui.shown.empty());
     EXPECT_EQ(p.ui.shown.back().text, "Deleting MESSINA. Are you sure?");
     EXPECT_EQ(FileLines(p.app.File("site.sit")), (std::vector<std::string>{kSites[1], kSites[2]}));
@@ -252,14 +253,14 @@ TEST(Form10, TheSiteListsShowTheProgramsSiteNames) {
     };
     EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA", "PEAK"}));
     p.windows->RadioLink().ListSiteNames({"MESSINA"});
-    p.windows->NewProject().Combo2->setEditText("TYPED");
+    test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2").setEditText("TYPED");
     p.Choose(w, "PEAK");
     p.ui.answers.push_back(Answer::Yes);
-    w.Image1->click();
+    test::Control<QToolButton>(w, "Image1").click();
     EXPECT_EQ(sorted(), (std::vector<std::string>{"CESAR\u00d2", "MESSINA"}));
     p.ExpectListsHold({"CESAR\u00d2", "MESSINA"});
     // A list's text is the user's and stays.
-    EXPECT_EQ(p.windows->NewProject().Combo2->currentText(), "TYPED");
+    EXPECT_EQ(test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2").currentText(), "TYPED");
 }
 
 // The manager's commands run in the command scope: a failure ends the command with one message and
@@ -270,7 +271,7 @@ TEST(Form10, ACommandThatFailsEndsWithOneMessageAndTheCommandsRunDuringAStudy) {
     p.Choose(w, "MESSINA");
     p.ui.answers.push_back(Answer::Yes);
     p.ui.onYield = [] { throw std::runtime_error("window system gone"); };
-    w.Image1->click();
+    test::Control<QToolButton>(w, "Image1").click();
     p.ui.onYield = nullptr;
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Delete this Site error... window system gone"});
     EXPECT_FALSE(p.state.mapView.UiBusy);
@@ -278,11 +279,11 @@ TEST(Form10, ACommandThatFailsEndsWithOneMessageAndTheCommandsRunDuringAStudy) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The deletion itself was written before the failure, and the window shows the model again.
     EXPECT_EQ(FileLines(p.app.File("site.sit")), (std::vector<std::string>{kSites[1], kSites[2]}));
-    EXPECT_TRUE(w.txtSite[0]->text().isEmpty());
+    EXPECT_TRUE(test::Control<QLineEdit>(w, "txtSite", 0).text().isEmpty());
 
     p.state.studies.StudyRunning = true;
     p.Choose(w, "PEAK");
-    EXPECT_EQ(w.txtSite[0]->text().toStdString(), "PEAK");
+    EXPECT_EQ(test::Control<QLineEdit>(w, "txtSite", 0).text().toStdString(), "PEAK");
     p.state.studies.StudyRunning = false;
 }
 
@@ -291,7 +292,7 @@ TEST(Form10, AMissingSiteFileIsReportedWithItsPath) {
     Form10& w = p.Open();
     p.Choose(w, "PEAK");
     std::filesystem::remove(p.app.File("site.sit"));
-    w.Combo2->setCurrentIndex(w.Combo2->findText("MESSINA"));
+    test::Control<SortedComboBox>(w, "Combo2").setCurrentIndex(test::Control<SortedComboBox>(w, "Combo2").findText("MESSINA"));
     w.Combo2_Click();
     EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{"Unable to find site's dBase " + p.app.File("site.sit")});
 }
@@ -308,7 +309,7 @@ TEST(DbaseMenu, ConvertPostcomWritesTheOldListBesideTheSiteFile) {
     // Nothing else changes: the site file in use and its lists.
     EXPECT_EQ(*ReadFileBytes(p.app.File("site.sit")), sitesBefore);
     EXPECT_EQ(p.state.settings.DbSitePath, p.app.File("site.sit"));
-    EXPECT_EQ(Items(p.windows->StationEditor().Combo2), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), (QStringList{"CESAR\u00d2", "MESSINA", "PEAK"}));
 }
 
 }  // namespace

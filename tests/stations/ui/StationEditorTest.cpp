@@ -15,6 +15,7 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/StationsFile.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
@@ -61,27 +62,28 @@ TEST(Form05, HoldsItsControlsUnderTheirNames) {
     EXPECT_TRUE(IsFormLoaded("Form05"));
     EXPECT_FALSE(editor.windowFlags() & Qt::WindowCloseButtonHint);  // left through its Exit button
 
-    EXPECT_EQ(editor.findChild<SortedComboBox*>("Combo2"), editor.Combo2);
-    EXPECT_TRUE(editor.Combo2->isEditable());
-    EXPECT_EQ(editor.findChild<SortedComboBox*>("cmbStation"), editor.cmbStation);
-    EXPECT_EQ(editor.findChild<QLineEdit*>("Text2"), editor.Text2);
-    EXPECT_EQ(editor.Text2->text(), "1");
-    EXPECT_TRUE(editor.Text2->isReadOnly());
-    EXPECT_EQ(editor.findChild<QComboBox*>("Combo1"), editor.Combo1);
-    EXPECT_FALSE(editor.Combo1->isEditable());
-    EXPECT_EQ(editor.Combo1->currentText(), "FM");
-    EXPECT_EQ(editor.findChild<ClickablePicture*>("LED_MO"), editor.LED_MO);
-    EXPECT_EQ(editor.findChild<ClickablePicture*>("LED_ST"), editor.LED_ST);
-    for (std::size_t i = 0; i < editor.Text1.size(); ++i)
-        EXPECT_EQ(editor.findChild<QLineEdit*>(QString("Text1_%1").arg(i)), editor.Text1[i]) << i;
-    EXPECT_TRUE(editor.Text1[kAntennaFolderBox]->isHidden());
-    EXPECT_EQ(editor.Text1[kRotationBox]->maxLength(), 3);
-    EXPECT_EQ(editor.posta[2]->maxLength(), 6);
+    // Each control stands once under its name (Control fails on none or several).
+    EXPECT_TRUE(test::Control<SortedComboBox>(editor, "Combo2").isEditable());
+    EXPECT_NO_THROW(test::Control<SortedComboBox>(editor, "cmbStation"));
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "Text2").text(), "1");
+    EXPECT_TRUE(test::Control<QLineEdit>(editor, "Text2").isReadOnly());
+    EXPECT_FALSE(test::Control<QComboBox>(editor, "Combo1").isEditable());
+    EXPECT_EQ(test::Control<QComboBox>(editor, "Combo1").currentText(), "FM");
+    EXPECT_NO_THROW(test::Control<ClickablePicture>(editor, "LED_MO"));
+    EXPECT_NO_THROW(test::Control<ClickablePicture>(editor, "LED_ST"));
+    // The field boxes Text1_0 .. Text1_11, one for each index.
+    const std::vector<QLineEdit*> fields = test::Controls<QLineEdit>(editor, "Text1");
+    ASSERT_EQ(fields.size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(fields[static_cast<std::size_t>(i)]->objectName(), QString("Text1_%1").arg(i)) << i;
+    EXPECT_TRUE(test::Control<QLineEdit>(editor, "Text1", kAntennaFolderBox).isHidden());
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "Text1", kRotationBox).maxLength(), 3);
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "posta", 2).maxLength(), 6);
     for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image8", "Image9", "Image10",
                              "Image11", "Command3", "Command5", "dbkpattern"})
         EXPECT_NE(editor.findChild<QToolButton*>(name), nullptr) << name;
-    EXPECT_EQ(editor.Image2->toolTip(), "Store parameters");
-    EXPECT_EQ(editor.Command3->toolTip(), "Move to previus TX");
+    EXPECT_EQ(test::Control<QToolButton>(editor, "Image2").toolTip(), "Store parameters");
+    EXPECT_EQ(test::Control<QToolButton>(editor, "Command3").toolTip(), "Move to previus TX");
 }
 
 TEST(Form05, PickingAChannelWritesItsFrequencyGrouped) {
@@ -107,11 +109,11 @@ TEST(Form05, PickingAChannelWritesItsFrequencyGrouped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.service) + " " + c.channel);
         state.project.PrjService = c.service;
-        FillChannels(editor.Combo1, c.service);
-        editor.Combo1->setVisible(true);
-        Pick(editor.Combo1, c.channel);
-        EXPECT_EQ(editor.Text1[kFrequencyBox]->text(), c.shown);
-        EXPECT_EQ(editor.Combo1->currentText(), c.channel);
+        FillChannels(&test::Control<QComboBox>(editor, "Combo1"), c.service);
+        test::Control<QComboBox>(editor, "Combo1").setVisible(true);
+        Pick(&test::Control<QComboBox>(editor, "Combo1"), c.channel);
+        EXPECT_EQ(test::Control<QLineEdit>(editor, "Text1", kFrequencyBox).text(), c.shown);
+        EXPECT_EQ(test::Control<QComboBox>(editor, "Combo1").currentText(), c.channel);
     }
 }
 
@@ -121,10 +123,10 @@ TEST(Form05, RefillingTheChannelListLeavesTheFrequencyAlone) {
     state.project.PrjService = "TV";
     AppWindows windows(state, ui);
     Form05& editor = windows.StationEditor();
-    editor.Text1[kFrequencyBox]->setText("98.000");
-    FillChannels(editor.Combo1, "TV");
-    editor.Combo1->setCurrentIndex(editor.Combo1->findText("21"));
-    EXPECT_EQ(editor.Text1[kFrequencyBox]->text(), "98.000");
+    test::Control<QLineEdit>(editor, "Text1", kFrequencyBox).setText("98.000");
+    FillChannels(&test::Control<QComboBox>(editor, "Combo1"), "TV");
+    test::Control<QComboBox>(editor, "Combo1").setCurrentIndex(test::Control<QComboBox>(editor, "Combo1").findText("21"));
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "Text1", kFrequencyBox).text(), "98.000");
 }
 
 // The shipped program folder after "Go to Map" with a service, and the editor opened from the
@@ -148,8 +150,8 @@ struct Sample {
         Form03& dialog = windows->NewProject();
         dialog.show();
         QApplication::processEvents();
-        dialog.Combo1->setEditText("100");
-        dialog.Combo4->setCurrentIndex(dialog.Combo4->findText(service));
+        test::Control<QComboBox>(dialog, "Combo1").setEditText("100");
+        test::Control<QComboBox>(dialog, "Combo4").setCurrentIndex(test::Control<QComboBox>(dialog, "Combo4").findText(service));
         dialog.Image6_Click();
         main = &windows->Main();
         editor = &windows->StationEditor();
@@ -165,20 +167,20 @@ TEST(Form05Window, TxConfigurationOpensTransmitterOne) {
     Sample s;
     s.state.stations.TxLast = 1;
     s.state.stations.Slot(1).TxStationName = "SECOND";
-    s.editor->Text2->setText("2");
+    test::Control<QLineEdit>(*s.editor, "Text2").setText("2");
     s.OpenEditor();
     EXPECT_TRUE(s.editor->isVisible());
-    EXPECT_EQ(s.editor->Text2->text(), "1");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "Text2").text(), "1");
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
-    EXPECT_TRUE(s.editor->Image2->isHidden());
-    EXPECT_FALSE(s.editor->Image4->isHidden());
-    s.editor->Command5->click();
-    EXPECT_EQ(s.editor->Text2->text(), "2");
-    EXPECT_EQ(s.editor->txt_StatName->text(), "SECOND");
+    EXPECT_TRUE(test::Control<QToolButton>(*s.editor, "Image2").isHidden());
+    EXPECT_FALSE(test::Control<QToolButton>(*s.editor, "Image4").isHidden());
+    test::Control<QToolButton>(*s.editor, "Command5").click();
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "Text2").text(), "2");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "txt_StatName").text(), "SECOND");
     // The menu entry does the same.
     s.editor->hide();
     s.main->Bar().Entry("Paramtx")->trigger();
-    EXPECT_EQ(s.editor->Text2->text(), "1");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "Text2").text(), "1");
     EXPECT_TRUE(s.editor->isVisible());
 }
 
@@ -203,18 +205,18 @@ TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
     }
     stations.TxLast = 4;
     s.OpenEditor();
-    s.editor->Command5->click();
-    s.editor->Command5->click();
-    ASSERT_EQ(s.editor->Text2->text(), "3");
+    test::Control<QToolButton>(*s.editor, "Command5").click();
+    test::Control<QToolButton>(*s.editor, "Command5").click();
+    ASSERT_EQ(test::Control<QLineEdit>(*s.editor, "Text2").text(), "3");
     s.ui.answers = {Answer::Yes};
-    s.editor->Image11->click();
+    test::Control<QToolButton>(*s.editor, "Image11").click();
     ASSERT_EQ(s.ui.shown.size(), 1u);
     EXPECT_EQ(s.ui.shown[0].text, "Tx n. 3 will be deleted. Are you sure?");
     EXPECT_EQ(s.ui.shown[0].title, "Warning");
 
     EXPECT_EQ(stations.TxLast, 3);
-    EXPECT_EQ(s.editor->Text2->text(), "2");
-    EXPECT_EQ(s.editor->txt_StatName->text(), "TX2");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "Text2").text(), "2");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "txt_StatName").text(), "TX2");
     const int expected[] = {1, 2, 4, 5};  // former numbers now in slots 0..3
     for (int im = 0; im < 4; ++im) {
         SCOPED_TRACE(im);
@@ -228,7 +230,7 @@ TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
         EXPECT_EQ(studies.columns.txEnable[c], was != 4);
         EXPECT_EQ(studies.columns.txInterf[c], was == 5);
         EXPECT_EQ(studies.columns.txOutMap[c], was == 4);
-        EXPECT_EQ(settings.txOutMap[c]->isHidden(), was != 4);
+        EXPECT_EQ(test::Control<QLabel>(settings, "txOutMap", c).isHidden(), was != 4);
     }
     // The freed column is cleared; the former last slot keeps its data beyond TxLast.
     EXPECT_FALSE(studies.columns.txEnable[4]);
@@ -238,37 +240,37 @@ TEST(Form05Window, RemovingTransmitterThreeOfFiveMovesTheLaterOnesDown) {
 
     // No keeps everything.
     s.ui.answers = {Answer::No};
-    s.editor->Image11->click();
+    test::Control<QToolButton>(*s.editor, "Image11").click();
     EXPECT_EQ(stations.TxLast, 3);
 }
 
 TEST(Form05Window, RadiusIsCutAtOnceAndRoundedOnLeaving) {
     Sample s;
     s.OpenEditor();
-    TypeInto(s.editor->rdc, "900");
-    EXPECT_EQ(s.editor->rdc->text(), "700");
-    EXPECT_FALSE(s.editor->Image2->isHidden());
-    TypeInto(s.editor->rdc, "123.6");
-    EXPECT_EQ(s.editor->rdc->text(), "123.6");
-    Leave(s.editor->rdc);
-    EXPECT_EQ(s.editor->rdc->text(), "124");
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "rdc"), "900");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "rdc").text(), "700");
+    EXPECT_FALSE(test::Control<QToolButton>(*s.editor, "Image2").isHidden());
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "rdc"), "123.6");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "rdc").text(), "123.6");
+    Leave(&test::Control<QLineEdit>(*s.editor, "rdc"));
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "rdc").text(), "124");
 }
 
 TEST(Form05Window, TiltOutOfRangeWarnsOnEachKeystrokeAndKeepsTheRecord) {
     Sample s;
     s.OpenEditor();
     const std::string warning = "Offset Tilt mast not exceed 10\xC2\xB0 (valid range value from -40\xC2\xB0 to +10\xC2\xB0)";
-    TypeInto(s.editor->Text1[kTiltBox], "-4");
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "Text1", kTiltBox), "-4");
     EXPECT_TRUE(s.ui.shown.empty());
     EXPECT_EQ(s.editor->Model().working.TTilt, -4.0f);
-    TypeInto(s.editor->Text1[kTiltBox], "-41");
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "Text1", kTiltBox), "-41");
     ASSERT_EQ(s.ui.shown.size(), 1u);
     EXPECT_EQ(s.ui.shown[0].text, warning);
     EXPECT_EQ(s.ui.shown[0].title, "Warning");
-    EXPECT_EQ(s.editor->Text1[kTiltBox]->text(), "-41");
+    EXPECT_EQ(test::Control<QLineEdit>(*s.editor, "Text1", kTiltBox).text(), "-41");
     EXPECT_EQ(s.editor->Model().working.TTilt, -4.0f);
-    TypeInto(s.editor->Text1[kTiltBox], "10");
-    TypeInto(s.editor->Text1[kTiltBox], "-40");
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "Text1", kTiltBox), "10");
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "Text1", kTiltBox), "-40");
     EXPECT_EQ(s.ui.shown.size(), 1u);
 }
 
@@ -285,11 +287,11 @@ TEST(Form05Window, SiteViewWritesTheKmlAndOpensIt) {
     s.OpenEditor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lon);
-        s.editor->posta[0]->setText(c.lon);
-        s.editor->posta[1]->setText("N 45\xC2\xB0" "15'00.0''");
-        s.editor->Text1[kHeightBox]->setText("30");
-        s.editor->Text1[kSiteNameBox]->setText("M.TE <A> & B");
-        s.editor->Image1->click();
+        test::Control<QLineEdit>(*s.editor, "posta", 0).setText(c.lon);
+        test::Control<QLineEdit>(*s.editor, "posta", 1).setText("N 45\xC2\xB0" "15'00.0''");
+        test::Control<QLineEdit>(*s.editor, "Text1", kHeightBox).setText("30");
+        test::Control<QLineEdit>(*s.editor, "Text1", kSiteNameBox).setText("M.TE <A> & B");
+        test::Control<QToolButton>(*s.editor, "Image1").click();
         const std::string path = s.app.File("temp/tempge.kml");
         ASSERT_FALSE(s.ui.launched.empty());
         EXPECT_EQ(s.ui.launched.back(), path);
@@ -299,7 +301,7 @@ TEST(Form05Window, SiteViewWritesTheKmlAndOpensIt) {
         ASSERT_TRUE(kml.has_value());
         EXPECT_NE(kml->find(c.coordinates), std::string::npos);
         EXPECT_NE(kml->find("<name>M.TE &lt;A&gt; &amp; B</name>"), std::string::npos);
-        EXPECT_FALSE(s.editor->Image1->isHidden());
+        EXPECT_FALSE(test::Control<QToolButton>(*s.editor, "Image1").isHidden());
     }
 }
 
@@ -312,13 +314,13 @@ TEST(Form05Window, ErpTableIsRefusedWithUnsavedChanges) {
         return n;
     };
     const int before = shownWindows();
-    TypeInto(s.editor->Text1[kPowerBox], "50");
-    s.editor->dbkpattern->click();
+    TypeInto(&test::Control<QLineEdit>(*s.editor, "Text1", kPowerBox), "50");
+    test::Control<QToolButton>(*s.editor, "dbkpattern").click();
     EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Parameters are changed. Save before proceeding!!"});
     EXPECT_EQ(shownWindows(), before);
-    s.editor->Image2->click();  // stored (the sample has no terrain there: its tiles are reported)
+    test::Control<QToolButton>(*s.editor, "Image2").click();  // stored (the sample has no terrain there: its tiles are reported)
     const std::size_t said = s.ui.Messages().size();
-    s.editor->dbkpattern->click();
+    test::Control<QToolButton>(*s.editor, "dbkpattern").click();
     EXPECT_EQ(s.ui.Messages().size(), said);
     EXPECT_EQ(shownWindows(), before + 1);
 }
@@ -329,19 +331,19 @@ TEST(Form05Window, RadioProjectShowsStereoAndDelay) {
     s.state.stations.Slot(0).TxBroadcaster = "Radio Uno";
     s.OpenEditor();
     Form05& e = *s.editor;
-    EXPECT_FALSE(e.LED_ST->isHidden());
-    EXPECT_TRUE(e.LED_MO->isHidden());
-    EXPECT_FALSE(e.lblSte->isHidden());
-    EXPECT_FALSE(e.Text1[kDelayBox]->isHidden());
-    EXPECT_TRUE(e.Combo1->isHidden());
-    EXPECT_TRUE(e.cmbOffset->isHidden());
-    EXPECT_TRUE(e.Text1[kFrequencyBox]->isEnabled());
+    EXPECT_FALSE(test::Control<ClickablePicture>(e, "LED_ST").isHidden());
+    EXPECT_TRUE(test::Control<ClickablePicture>(e, "LED_MO").isHidden());
+    EXPECT_FALSE(test::Control<QLabel>(e, "lblSte").isHidden());
+    EXPECT_FALSE(test::Control<QLineEdit>(e, "Text1", kDelayBox).isHidden());
+    EXPECT_TRUE(test::Control<QComboBox>(e, "Combo1").isHidden());
+    EXPECT_TRUE(test::Control<QComboBox>(e, "cmbOffset").isHidden());
+    EXPECT_TRUE(test::Control<QLineEdit>(e, "Text1", kFrequencyBox).isEnabled());
     // The mono light, and a changed power marked for storing.
-    e.LED_ST->clicked();
-    EXPECT_FALSE(e.LED_MO->isHidden());
-    TypeInto(e.Text1[kPowerBox], "2500");
-    EXPECT_FALSE(e.Image2->isHidden());
-    EXPECT_TRUE(e.Image4->isHidden());
+    test::Control<ClickablePicture>(e, "LED_ST").clicked();
+    EXPECT_FALSE(test::Control<ClickablePicture>(e, "LED_MO").isHidden());
+    TypeInto(&test::Control<QLineEdit>(e, "Text1", kPowerBox), "2500");
+    EXPECT_FALSE(test::Control<QToolButton>(e, "Image2").isHidden());
+    EXPECT_TRUE(test::Control<QToolButton>(e, "Image4").isHidden());
     test::Screenshot(&e, "Form05_radio");
 }
 
@@ -349,18 +351,18 @@ TEST(Form05Window, TvProjectShowsOffsetAndChannels) {
     Sample s("TV");
     s.OpenEditor();
     Form05& e = *s.editor;
-    EXPECT_TRUE(e.LED_ST->isHidden());
-    EXPECT_TRUE(e.LED_MO->isHidden());
-    EXPECT_TRUE(e.lblSte->isHidden());
-    EXPECT_TRUE(e.Text1[kDelayBox]->isHidden());
-    EXPECT_EQ(e.Text1[kDelayBox]->text(), "0");
-    EXPECT_FALSE(e.Combo1->isHidden());
-    EXPECT_FALSE(e.cmbOffset->isHidden());
-    EXPECT_FALSE(e.Text1[kFrequencyBox]->isEnabled());
-    EXPECT_EQ(e.Combo1->currentText(), "21");
-    Pick(e.Combo1, "22");
-    EXPECT_EQ(e.Text1[kFrequencyBox]->text(), "479.250");
-    EXPECT_FALSE(e.Image2->isHidden());
+    EXPECT_TRUE(test::Control<ClickablePicture>(e, "LED_ST").isHidden());
+    EXPECT_TRUE(test::Control<ClickablePicture>(e, "LED_MO").isHidden());
+    EXPECT_TRUE(test::Control<QLabel>(e, "lblSte").isHidden());
+    EXPECT_TRUE(test::Control<QLineEdit>(e, "Text1", kDelayBox).isHidden());
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kDelayBox).text(), "0");
+    EXPECT_FALSE(test::Control<QComboBox>(e, "Combo1").isHidden());
+    EXPECT_FALSE(test::Control<QComboBox>(e, "cmbOffset").isHidden());
+    EXPECT_FALSE(test::Control<QLineEdit>(e, "Text1", kFrequencyBox).isEnabled());
+    EXPECT_EQ(test::Control<QComboBox>(e, "Combo1").currentText(), "21");
+    Pick(&test::Control<QComboBox>(e, "Combo1"), "22");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kFrequencyBox).text(), "479.250");
+    EXPECT_FALSE(test::Control<QToolButton>(e, "Image2").isHidden());
     test::Screenshot(&e, "Form05_tv");
 }
 
@@ -388,14 +390,14 @@ TEST(Form05Window, SavedStationPicksBackWithItsAntennaUnit) {
     slot.TxStereo = true;
     s.OpenEditor();
     Form05& e = *s.editor;
-    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kGainBox).text(), "8.46");
     // A name is stored in the slot before it can name a station.
-    TypeInto(e.txt_StatName, " new one ");
-    EXPECT_TRUE(e.Image5->isHidden());
-    e.Image2->click();
-    ASSERT_FALSE(e.Image5->isHidden());
+    TypeInto(&test::Control<QLineEdit>(e, "txt_StatName"), " new one ");
+    EXPECT_TRUE(test::Control<QToolButton>(e, "Image5").isHidden());
+    test::Control<QToolButton>(e, "Image2").click();
+    ASSERT_FALSE(test::Control<QToolButton>(e, "Image5").isHidden());
     const std::size_t shownBefore = s.ui.Messages().size();
-    e.Image5->click();
+    test::Control<QToolButton>(e, "Image5").click();
     EXPECT_EQ(s.ui.Messages().size(), shownBefore);
     const auto lines = ReadTextLines(settings.DbStationPath);
     ASSERT_TRUE(lines && lines->size() == 3);
@@ -405,36 +407,36 @@ TEST(Form05Window, SavedStationPicksBackWithItsAntennaUnit) {
     EXPECT_EQ(saved[13], "Vero");
     EXPECT_EQ(saved[17], "10.6");
     // The list holds the project's service only, sorted.
-    ASSERT_EQ(e.cmbStation->count(), 2);
-    EXPECT_EQ(e.cmbStation->itemText(0), "NEW ONE");
-    EXPECT_EQ(e.cmbStation->itemText(1), "OLD ONE");
+    ASSERT_EQ(test::Control<SortedComboBox>(e, "cmbStation").count(), 2);
+    EXPECT_EQ(test::Control<SortedComboBox>(e, "cmbStation").itemText(0), "NEW ONE");
+    EXPECT_EQ(test::Control<SortedComboBox>(e, "cmbStation").itemText(1), "OLD ONE");
 
     // Mono and another gain on screen, then the pick brings the stored station back.
-    e.LED_ST->clicked();
-    TypeInto(e.Text1[kGainBox], "3");
-    Pick(e.cmbStation, "NEW ONE");
-    EXPECT_EQ(e.txt_StatName->text(), "NEW ONE");
-    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
-    EXPECT_EQ(e.Text1[kFrequencyBox]->text(), "98.500");
-    EXPECT_FALSE(e.LED_ST->isHidden());
-    EXPECT_TRUE(e.LED_MO->isHidden());
+    test::Control<ClickablePicture>(e, "LED_ST").clicked();
+    TypeInto(&test::Control<QLineEdit>(e, "Text1", kGainBox), "3");
+    Pick(&test::Control<SortedComboBox>(e, "cmbStation"), "NEW ONE");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "txt_StatName").text(), "NEW ONE");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kGainBox).text(), "8.46");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kFrequencyBox).text(), "98.500");
+    EXPECT_FALSE(test::Control<ClickablePicture>(e, "LED_ST").isHidden());
+    EXPECT_TRUE(test::Control<ClickablePicture>(e, "LED_MO").isHidden());
 
-    Pick(e.cmbStation, "OLD ONE");
-    EXPECT_EQ(e.Text1[kDelayBox]->text(), "12");
-    EXPECT_EQ(e.Text1[kGainBox]->text(), "8.46");
-    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "MONTE CAVO");
+    Pick(&test::Control<SortedComboBox>(e, "cmbStation"), "OLD ONE");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kDelayBox).text(), "12");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kGainBox).text(), "8.46");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kSiteNameBox).text(), "MONTE CAVO");
     EXPECT_EQ(s.state.stations.Slot(kAntennaScratchSlot).TxGainIsDbi, 1);
-    EXPECT_FALSE(e.Image2->isHidden()) << "loaded, not stored";
+    EXPECT_FALSE(test::Control<QToolButton>(e, "Image2").isHidden()) << "loaded, not stored";
 
     // A name of another service loads nothing.
-    e.cmbStation->addItem("OTHER SERVICE");
-    e.cmbStation->setCurrentIndex(e.cmbStation->findText("OTHER SERVICE"));
-    emit e.cmbStation->activated(e.cmbStation->currentIndex());
+    test::Control<SortedComboBox>(e, "cmbStation").addItem("OTHER SERVICE");
+    test::Control<SortedComboBox>(e, "cmbStation").setCurrentIndex(test::Control<SortedComboBox>(e, "cmbStation").findText("OTHER SERVICE"));
+    emit test::Control<SortedComboBox>(e, "cmbStation").activated(test::Control<SortedComboBox>(e, "cmbStation").currentIndex());
     ASSERT_FALSE(s.ui.Messages().empty());
     EXPECT_EQ(s.ui.Messages().back(),
               "Current service is [RADIO]. Selected Station is set for different service [TV]");
-    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "MONTE CAVO");
-    EXPECT_EQ(e.Text1[kDelayBox]->text(), "12");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kSiteNameBox).text(), "MONTE CAVO");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kDelayBox).text(), "12");
     test::Screenshot(&e, "Form05_station_picked");
 }
 
@@ -444,23 +446,23 @@ TEST(Form05Window, SitePickAndAddSite) {
     settings.DbSitePath = s.app.Write("mine.sit", "Cesar\xD2 \tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
     s.OpenEditor();
     Form05& e = *s.editor;
-    e.Combo2->setEditText("cesar\xC3\xB2");
+    test::Control<SortedComboBox>(e, "Combo2").setEditText("cesar\xC3\xB2");
     e.Model().controls.Combo2.clear();
-    e.Combo2->addItem("cesar\xC3\xB2");
-    Pick(e.Combo2, "cesar\xC3\xB2");
-    EXPECT_EQ(e.posta[0]->text(), "E 14\xC2\xB0" "00'00.0''");
-    EXPECT_EQ(e.posta[2]->text(), "1150.0");
-    EXPECT_EQ(e.Text1[kSiteNameBox]->text(), "Cesar\xC3\x92");
+    test::Control<SortedComboBox>(e, "Combo2").addItem("cesar\xC3\xB2");
+    Pick(&test::Control<SortedComboBox>(e, "Combo2"), "cesar\xC3\xB2");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "posta", 0).text(), "E 14\xC2\xB0" "00'00.0''");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "posta", 2).text(), "1150.0");
+    EXPECT_EQ(test::Control<QLineEdit>(e, "Text1", kSiteNameBox).text(), "Cesar\xC3\x92");
 
     // Added under a new name: appended, and all five lists show the file's names.
-    e.Text1[kSiteNameBox]->setText("new site");
-    e.Image6->click();
+    test::Control<QLineEdit>(e, "Text1", kSiteNameBox).setText("new site");
+    test::Control<QToolButton>(e, "Image6").click();
     EXPECT_EQ(ReadFileBytes(settings.DbSitePath).value_or(""),
               "Cesar\xD2 \tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n"
               "NEW SITE\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
-    EXPECT_EQ(e.Combo2->currentText(), "NEW SITE");
+    EXPECT_EQ(test::Control<SortedComboBox>(e, "Combo2").currentText(), "NEW SITE");
     Form04& link = s.windows->RadioLink();
-    for (QComboBox* list : {static_cast<QComboBox*>(e.Combo2), static_cast<QComboBox*>(link.Combo1),
+    for (QComboBox* list : {static_cast<QComboBox*>(&test::Control<SortedComboBox>(e, "Combo2")), static_cast<QComboBox*>(link.Combo1),
                             static_cast<QComboBox*>(link.combo2)}) {
         ASSERT_EQ(list->count(), 2) << list->objectName().toStdString();
         EXPECT_EQ(list->itemText(0), "CESAR\xC3\x92");
@@ -469,7 +471,7 @@ TEST(Form05Window, SitePickAndAddSite) {
 
     // A missing site file is reported with its path.
     settings.DbSitePath = s.app.File("gone.sit");
-    Pick(e.Combo2, "NEW SITE");
+    Pick(&test::Control<SortedComboBox>(e, "Combo2"), "NEW SITE");
     EXPECT_EQ(s.ui.Messages().back(), "Unable to find site's dBase " + settings.DbSitePath);
 }
 

@@ -51,17 +51,17 @@ TEST(StationStoreWindow, APowerTheProjectCannotHoldIsRefusedWithItsRange) {
     Form05& editor = OpenEditor(s);
     const double before = s.state.stations.Slot(0).TxPowerW;
     s.ui.shown.clear();
-    test::TypeInto(editor.Text1[kPowerBox], "99999999999");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "99999999999");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();
     QApplication::processEvents();
     EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Check TX Power value: valid range 0.1 to 1677721.5 W"});
     EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, before);
-    EXPECT_TRUE(editor.Image2->isVisible());  // still to be stored once put right
+    EXPECT_TRUE(test::Control<QToolButton>(editor, "Image2").isVisible());  // still to be stored once put right
 
-    test::TypeInto(editor.Text1[kPowerBox], "1677721.5");
-    test::Leave(editor.Text1[kPowerBox]);
-    editor.Image2->click();
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "1677721.5");
+    test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
+    test::Control<QToolButton>(editor, "Image2").click();
     QApplication::processEvents();
     EXPECT_EQ(s.ui.Messages().size(), 1U);
     EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, 1677721.5);
@@ -82,22 +82,22 @@ TEST(StationStoreWindow, AStoredTransmitterShowsAtOnceInThePanelTheListAndItsMar
 
     // A second transmitter, stored from the stations file and taken into the study; then a new
     // power is stored for it.
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     QApplication::processEvents();
     test::PickStation(editor, "SAMPLE FM 3 PEAK MESSINA");
-    editor.Image4->click();  // View Study Mask
+    test::Control<QToolButton>(editor, "Image4").click();  // View Study Mask
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
-    ASSERT_TRUE(settings.txEnable[1]->isEnabled());
-    if (!settings.txEnable[1]->isChecked()) settings.txEnable[1]->click();
+    ASSERT_TRUE(test::Control<QCheckBox>(settings, "txEnable", 1).isEnabled());
+    if (!test::Control<QCheckBox>(settings, "txEnable", 1).isChecked()) test::Control<QCheckBox>(settings, "txEnable", 1).click();
     QApplication::processEvents();
     Form05& again = OpenEditor(s);
-    if (again.Text2->text() == "1") again.Command5->click();  // on to transmitter 2
+    if (test::Control<QLineEdit>(again, "Text2").text() == "1") test::Control<QToolButton>(again, "Command5").click();  // on to transmitter 2
     QApplication::processEvents();
-    ASSERT_EQ(again.Text2->text(), "2");
-    test::TypeInto(again.Text1[kPowerBox], "2345");
-    test::Leave(again.Text1[kPowerBox]);
-    again.Image2->click();
+    ASSERT_EQ(test::Control<QLineEdit>(again, "Text2").text(), "2");
+    test::TypeInto(&test::Control<QLineEdit>(again, "Text1", kPowerBox), "2345");
+    test::Leave(&test::Control<QLineEdit>(again, "Text1", kPowerBox));
+    test::Control<QToolButton>(again, "Image2").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     const StationRecord& second = s.state.stations.Slot(1);

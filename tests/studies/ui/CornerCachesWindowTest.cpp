@@ -13,6 +13,7 @@
 #include "startup/OptionFiles.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/TempFolder.h"
@@ -53,10 +54,10 @@ void FirstCoverage(Sample& s, Study study = Study::FieldStrength) {
         for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
     }
     Form20& settings = test::StudySettingsOfThreeStations(s, editor);
-    settings.StResolut[2]->click();  // "Fine"
-    settings.stCover->click();
-    if (study == Study::BestServer) settings.stBestSvr->click();
-    settings.Image6->click();  // Run Study
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QRadioButton>(settings, "stCover").click();
+    if (study == Study::BestServer) test::Control<QRadioButton>(settings, "stBestSvr").click();
+    test::Control<QToolButton>(settings, "Image6").click();  // Run Study
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }
@@ -67,7 +68,7 @@ void StudyAgain(Sample& s) {
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());
-    settings.Image6->click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
 }
@@ -122,8 +123,8 @@ TEST(CornerCachesSample, AnotherModelThenStudyEqualsAStudyOnClearedCaches) {
         Form06& options = s.windows->OptionSettings();
         options.show();
         QApplication::processEvents();
-        test::Pick(options.Combo1, other);
-        (save ? options.Command3 : options.Command45)->click();  // "Save Setting" or "Exit"
+        test::Pick(&test::Control<QComboBox>(options, "Combo1"), other);
+        (save ? &test::Control<QPushButton>(options, "Command3") : &test::Control<QPushButton>(options, "Command45"))->click();  // "Save Setting" or "Exit"
         QApplication::processEvents();
         ASSERT_EQ(s.state.options.propagation.PropModelName, other);
         ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
@@ -159,12 +160,12 @@ TEST(CornerCachesSample, OwnCurveModelByExitOrRestoreDefaultThenStudyRuns) {
         QApplication::processEvents();
         if (restore) {
             s.ui.answers = {Answer::Yes};
-            options.default_->click();
+            test::Control<QPushButton>(options, "default_").click();
             QApplication::processEvents();
         } else {
-            test::Pick(options.Combo1, kOwnCurvesModelName);
+            test::Pick(&test::Control<QComboBox>(options, "Combo1"), kOwnCurvesModelName);
         }
-        options.Command45->click();  // "Exit"
+        test::Control<QPushButton>(options, "Command45").click();  // "Exit"
         QApplication::processEvents();
         ASSERT_EQ(a.options.propagation.PropModelName, kOwnCurvesModelName) << road;
         EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore + 1) << road;
@@ -186,7 +187,7 @@ TEST(CornerCachesSample, GoToMapAnotherMapThenStudyEqualsAStudyOnClearedCaches) 
     Form03& dialog = s.windows->NewProject();
     dialog.show();
     QApplication::processEvents();
-    dialog.Combo1->setEditText("300");
+    test::Control<QComboBox>(dialog, "Combo1").setEditText("300");
     ASSERT_TRUE(dialog.Image6_Click());
     QApplication::processEvents();
     ASSERT_NE(s.state.map.MapScale, scaleBefore);
@@ -421,7 +422,7 @@ TEST(CornerCachesSample, GoToMapIntoAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             EXPECT_EQ(a.options.propagation.PropModelName, "FreeSpace");
             EXPECT_EQ(a.options.propagation.PropClutter, kOwnCurvesFallback.PropClutter);
             EXPECT_EQ(a.propagation.OwnCurveLoads, loadsBefore);
-            EXPECT_EQ(s.windows->OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
+            EXPECT_EQ(test::Control<QComboBox>(s.windows->OptionSettings(), "Combo1").currentText().toStdString(), "FreeSpace");
         }
     }
 }
@@ -468,7 +469,7 @@ TEST(CornerCachesSample, StartUpWithAnOwnCurveOptionSetLoadsTheCurvesOrFallsBack
             EXPECT_EQ(state.options.propagation.PropModelName, "FreeSpace");
             EXPECT_EQ(state.options.propagation.PropTimePercent, kOwnCurvesFallback.PropTimePercent);
             EXPECT_EQ(state.propagation.OwnCurveLoads, 0u);
-            EXPECT_EQ(windows.OptionSettings().Combo1->currentText().toStdString(), "FreeSpace");
+            EXPECT_EQ(test::Control<QComboBox>(windows.OptionSettings(), "Combo1").currentText().toStdString(), "FreeSpace");
         }
     }
 }

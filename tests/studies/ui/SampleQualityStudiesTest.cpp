@@ -35,11 +35,11 @@ using test::HaveSampleTerrain;
 using test::PickStation;
 
 Form20& OpenStudySettings(Sample& s, Form05& editor) {
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     for (int i = 0; i <= s.state.stations.TxLast; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
     return settings;
 }
 
@@ -55,18 +55,18 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     Sample s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE FM 5 MONTALTO", "40", nullptr, "101.4");  // on PEAK MESSINA's frequency
     ASSERT_EQ(s.state.stations.TxLast, 3);
     ASSERT_DOUBLE_EQ(s.state.stations.Slot(3).TxFreqMHz, 101.4);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
     Form20& settings = OpenStudySettings(s, editor);
-    settings.txInterf[3]->click();
-    settings.StResolut[2]->click();  // "Fine"
-    settings.stInterf->click();
-    settings.stRapProt->click();     // "Protection Ratio"
-    settings.Image6->click();        // Run Study
+    test::Control<QCheckBox>(settings, "txInterf", 3).click();
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QRadioButton>(settings, "stInterf").click();
+    test::Control<QRadioButton>(settings, "stRapProt").click();     // "Protection Ratio"
+    test::Control<QToolButton>(settings, "Image6").click();        // Run Study
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Interference);
@@ -79,8 +79,8 @@ TEST(SampleQualityStudies, FmNetworkWithAnInterfererInterferenceThenQuality) {
     s.Button("imgExc")->click();  // the study settings again
     QApplication::processEvents();
     ASSERT_TRUE(settings.isVisible());
-    settings.stQuality->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "stQuality").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::FmQuality);
@@ -107,19 +107,19 @@ TEST(SampleQualityStudies, DabSingleFrequencyNetworkOfThreeDistantTransmitters) 
     QApplication::processEvents();
     Form05& editor = s.windows->StationEditor();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTALTO");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE SORO");
-    editor.Image10->click();
+    test::Control<QToolButton>(editor, "Image10").click();
     PickStation(editor, "SAMPLE DAB 12A DINNAMMARE", "90", "MONTE LAURO");
     ASSERT_EQ(s.state.stations.TxLast, 2);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     for (int k = 0; k < 3; ++k) EXPECT_EQ(s.state.stations.Slot(k).TxChannel, "12A");
 
     Form20& settings = OpenStudySettings(s, editor);
-    settings.StResolut[1]->click();  // "Draft"
-    settings.stInterf->click();
-    settings.stQuality->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();  // "Draft"
+    test::Control<QRadioButton>(settings, "stInterf").click();
+    test::Control<QRadioButton>(settings, "stQuality").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::CofdmQuality);

@@ -33,13 +33,13 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.stCover->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
 
     QWidget* stop = s.main->Bar().Control("imgStop");
     QWidget* mask = s.main->Bar().Control("imgExc");
@@ -58,7 +58,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             for (int i = 0; i < 3; ++i) s.state.stations.Slot(i).TxColour = colour[i];
             s.Button("imgExc")->click();
             QApplication::processEvents();
-            settings.stBestSvr->click();
+            test::Control<QRadioButton>(settings, "stBestSvr").click();
         }
         // A town name left over the map, as a printed map leaves it.
         auto* town = new QLabel("MESSINA", s.main->Canvas().picMain);
@@ -97,7 +97,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             for (const auto& [w, place] : toolbar) moved += w->geometry() != place;
         };
         s.ui.statusTexts.clear();
-        settings.Image6->click();  // Run Study
+        test::Control<QToolButton>(settings, "Image6").click();  // Run Study
         QApplication::processEvents();
         s.ui.onYield = nullptr;
         ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);

@@ -41,17 +41,17 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     ASSERT_TRUE(editor.isVisible());
     ASSERT_EQ(s.state.stations.TxLast, 2);
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
-    editor.Image4->click();  // "View Study Mask"
+    test::Control<QToolButton>(editor, "Image4").click();  // "View Study Mask"
     QApplication::processEvents();
 
     Form20& settings = s.windows->StudySettings();
     ASSERT_TRUE(settings.isVisible());
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked()) settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.StResolut[2]->click();  // "Fine"
-    settings.stCover->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked()) test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 2).click();  // "Fine"
+    test::Control<QRadioButton>(settings, "stCover").click();
     EXPECT_EQ(s.state.studies.StudyResolution, 1);
-    settings.Image6->click();  // Run Study
+    test::Control<QToolButton>(settings, "Image6").click();  // Run Study
     QApplication::processEvents();
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
@@ -71,8 +71,8 @@ TEST(SampleStudies, ThreeFmStationsAroundTheStraitCoverageThenBestServer) {
     static_cast<QToolButton*>(s.main->Bar().Control("imgExc"))->click();  // study settings again
     QApplication::processEvents();
     ASSERT_TRUE(settings.isVisible());
-    settings.stBestSvr->click();
-    settings.Image6->click();
+    test::Control<QRadioButton>(settings, "stBestSvr").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Best Server");

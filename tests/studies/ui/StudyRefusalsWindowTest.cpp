@@ -16,6 +16,7 @@
 #include "startup/ui/OptionSettingsDialog.h"
 #include "stations/ui/StationEditor.h"
 #include "core/TextFile.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
@@ -47,11 +48,11 @@ void RunCoverage(test::SampleProgram& s) {
     static_cast<QToolButton*>(s.main->Bar().Control("imgExc"))->click();
     QApplication::processEvents();
     for (int i = 0; i < 3; ++i)
-        if (!settings.txEnable[static_cast<std::size_t>(i)]->isChecked())
-            settings.txEnable[static_cast<std::size_t>(i)]->click();
-    settings.StResolut[1]->click();
-    settings.stCover->click();
-    settings.Image6->click();
+        if (!test::Control<QCheckBox>(settings, "txEnable", i).isChecked())
+            test::Control<QCheckBox>(settings, "txEnable", i).click();
+    test::Control<QRadioButton>(settings, "StResolut", 1).click();
+    test::Control<QRadioButton>(settings, "stCover").click();
+    test::Control<QToolButton>(settings, "Image6").click();
     QApplication::processEvents();
 }
 
@@ -59,7 +60,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("500", "", "MESSINA");
     Form05& editor = test::PickThreeSampleFmStations(s);
-    editor.Image3->click();  // Exit
+    test::Control<QToolButton>(editor, "Image3").click();  // Exit
     QApplication::processEvents();
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
@@ -84,17 +85,17 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
         refusedBefore = static_cast<std::size_t>(std::count(s.ui.statusTexts.begin(), s.ui.statusTexts.end(), kRefused));
         // The station editor: a new radius, then Store.
         s.windows->StationEditor().show();
-        test::TypeInto(editor.rdc, "45");
-        editor.Image2->click();
+        test::TypeInto(&test::Control<QLineEdit>(editor, "rdc"), "45");
+        test::Control<QToolButton>(editor, "Image2").click();
         // The option dialog: another receiving height, then Save Setting.
         options.show();
-        options.Text3->setText("25");
-        options.Command3->click();
+        test::Control<QLineEdit>(options, "Text3").setText("25");
+        test::Control<QPushButton>(options, "Command3").click();
         // The study settings: best server instead of coverage.
         settings.show();
-        settings.stBestSvr->click();
+        test::Control<QRadioButton>(settings, "stBestSvr").click();
         // The new-project dialog: Go to Map.
-        emit dialog.Image6->clicked();
+        emit test::Control<ClickablePicture>(dialog, "Image6").clicked();
         strip = s.main->StatusText().toStdString();
     };
     RunCoverage(s);
@@ -111,7 +112,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     EXPECT_EQ(*ReadFileBytes(s.app.File("option0.txt")), optionFile);
     EXPECT_EQ(s.state.studies.options.stBestSvr, studyOptions.stBestSvr);
     EXPECT_EQ(s.state.studies.options.stCover, studyOptions.stCover);
-    EXPECT_TRUE(settings.stCover->isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(settings, "stCover").isChecked());
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_FALSE(s.state.mapView.UiBusy);
@@ -121,7 +122,7 @@ TEST(StudyRefusals, CommandsPressedDuringAStudyAreRefusedAndTheMapIsAnUndisturbe
     EXPECT_TRUE(same);
 
     // After the study the same commands run again.
-    editor.Image2->click();
+    test::Control<QToolButton>(editor, "Image2").click();
     EXPECT_EQ(std::count(s.ui.statusTexts.begin(), s.ui.statusTexts.end(), kRefused),
               static_cast<std::ptrdiff_t>(refusedBefore + 4));
 }

@@ -75,45 +75,44 @@ TEST(Form20, HoldsItsControlsUnderTheirNames) {
     window.show();
     QApplication::processEvents();
     for (int i = 0; i < kStudyColumns; ++i) {
-        const auto n = static_cast<std::size_t>(i);
         SCOPED_TRACE(i);
-        QLabel* mark = window.txOutMap[n];
-        ASSERT_NE(mark, nullptr);
-        EXPECT_EQ(window.findChild<QLabel*>(QString("txOutMap_%1").arg(i)), mark);
-        EXPECT_EQ(mark->text(), "X");
-        EXPECT_FALSE(mark->isVisible());
-        EXPECT_EQ(mark->palette().color(mark->foregroundRole()), QColor(Qt::red));
-        EXPECT_EQ(window.findChild<QLabel*>(QString("Label2_%1").arg(i)), window.Label2[n]);
-        EXPECT_EQ(window.Label2[n]->text(), QString::number(i + 1));
-        EXPECT_EQ(window.findChild<QLabel*>(QString("txCol_%1").arg(i)), window.txCol[n]);
-        EXPECT_EQ(window.findChild<QCheckBox*>(QString("txEnable_%1").arg(i)), window.txEnable[n]);
-        EXPECT_EQ(window.findChild<QCheckBox*>(QString("txInterf_%1").arg(i)), window.txInterf[n]);
+        // Each column's controls stand once under their names (Control fails on none or several).
+        const QLabel& mark = test::Control<QLabel>(window, "txOutMap", i);
+        EXPECT_EQ(mark.text(), "X");
+        EXPECT_FALSE(mark.isVisible());
+        EXPECT_EQ(mark.palette().color(mark.foregroundRole()), QColor(Qt::red));
+        EXPECT_EQ(test::Control<QLabel>(window, "Label2", i).text(), QString::number(i + 1));
+        EXPECT_NO_THROW(test::Control<QLabel>(window, "txCol", i));
         // A new program studies its first transmitter only.
-        EXPECT_EQ(window.txEnable[n]->isChecked(), i == 0);
-        EXPECT_EQ(window.txEnable[n]->isEnabled(), i == 0);
-        EXPECT_FALSE(window.txInterf[n]->isChecked());
+        EXPECT_EQ(test::Control<QCheckBox>(window, "txEnable", i).isChecked(), i == 0);
+        EXPECT_EQ(test::Control<QCheckBox>(window, "txEnable", i).isEnabled(), i == 0);
+        EXPECT_FALSE(test::Control<QCheckBox>(window, "txInterf", i).isChecked());
     }
+    for (const char* column : {"txOutMap", "Label2", "txCol"})
+        EXPECT_EQ(test::Controls<QLabel>(window, column).size(), static_cast<std::size_t>(kStudyColumns)) << column;
+    for (const char* column : {"txEnable", "txInterf"})
+        EXPECT_EQ(test::Controls<QCheckBox>(window, column).size(), static_cast<std::size_t>(kStudyColumns)) << column;
     const std::vector<std::pair<QRadioButton*, const char*>> captions = {
-        {window.vistaottica, "Line of Sight"}, {window.stCover, "Field Strength"},
-        {window.stInterf, "Interference"},     {window.stBestSvr, "Best Server"},
-        {window.stRapProt, "Protection Ratio"}, {window.stQuality, "Quality"},
-        {window.stDiffDB, "Field Difference"}, {window.StResolut[1], "Draft"},
-        {window.StResolut[2], "Fine"},         {window.stPopResolut[0], "Draft"},
-        {window.stPopResolut[1], "Detailed"}};
+        {&test::Control<QRadioButton>(window, "vistaottica"), "Line of Sight"}, {&test::Control<QRadioButton>(window, "stCover"), "Field Strength"},
+        {&test::Control<QRadioButton>(window, "stInterf"), "Interference"},     {&test::Control<QRadioButton>(window, "stBestSvr"), "Best Server"},
+        {&test::Control<QRadioButton>(window, "stRapProt"), "Protection Ratio"}, {&test::Control<QRadioButton>(window, "stQuality"), "Quality"},
+        {&test::Control<QRadioButton>(window, "stDiffDB"), "Field Difference"}, {&test::Control<QRadioButton>(window, "StResolut", 1), "Draft"},
+        {&test::Control<QRadioButton>(window, "StResolut", 2), "Fine"},         {&test::Control<QRadioButton>(window, "stPopResolut", 0), "Draft"},
+        {&test::Control<QRadioButton>(window, "stPopResolut", 1), "Detailed"}};
     for (const auto& [button, caption] : captions) EXPECT_EQ(button->text(), caption);
-    EXPECT_EQ(window.Frame1->title(), "Network Study");
-    EXPECT_EQ(window.Frame3->title(), "Interference Study");
-    EXPECT_TRUE(window.stCover->isChecked());
-    EXPECT_TRUE(window.stRapProt->isChecked());
-    EXPECT_TRUE(window.StResolut[1]->isChecked());
-    EXPECT_TRUE(window.stPopResolut[0]->isChecked());
-    EXPECT_EQ(window.SelAll->text(), "All");
-    EXPECT_EQ(window.SelNone->text(), "No");
-    EXPECT_FALSE(window.SelAll->isVisible());
-    EXPECT_EQ(window.Image6->toolTip(), "Run Study");
-    EXPECT_EQ(window.Image1->toolTip(), "Exit");
-    EXPECT_FALSE(window.Text1->isVisible());
-    Click(window.Image1);
+    EXPECT_EQ(test::Control<QGroupBox>(window, "Frame1").title(), "Network Study");
+    EXPECT_EQ(test::Control<QGroupBox>(window, "Frame3").title(), "Interference Study");
+    EXPECT_TRUE(test::Control<QRadioButton>(window, "stCover").isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(window, "stRapProt").isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(window, "StResolut", 1).isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(window, "stPopResolut", 0).isChecked());
+    EXPECT_EQ(test::Control<QPushButton>(window, "SelAll").text(), "All");
+    EXPECT_EQ(test::Control<QPushButton>(window, "SelNone").text(), "No");
+    EXPECT_FALSE(test::Control<QPushButton>(window, "SelAll").isVisible());
+    EXPECT_EQ(test::Control<QToolButton>(window, "Image6").toolTip(), "Run Study");
+    EXPECT_EQ(test::Control<QToolButton>(window, "Image1").toolTip(), "Exit");
+    EXPECT_FALSE(test::Control<QLabel>(window, "Text1").isVisible());
+    Click(&test::Control<QToolButton>(window, "Image1"));
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -121,74 +120,74 @@ TEST(Form20Window, TwoTransmittersInterferenceOffersFieldDifference) {
     TwoTransmitters s;
     Form20& w = *s.settings;
     ASSERT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.SelAll->isVisible()) << "two transmitters";
-    EXPECT_TRUE(w.txEnable[1]->isEnabled());
-    EXPECT_FALSE(w.txEnable[2]->isEnabled());
-    EXPECT_TRUE(w.vistaottica->isEnabled());
-    EXPECT_FALSE(w.stBestSvr->isEnabled());
+    EXPECT_TRUE(test::Control<QPushButton>(w, "SelAll").isVisible()) << "two transmitters";
+    EXPECT_TRUE(test::Control<QCheckBox>(w, "txEnable", 1).isEnabled());
+    EXPECT_FALSE(test::Control<QCheckBox>(w, "txEnable", 2).isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "vistaottica").isEnabled());
+    EXPECT_FALSE(test::Control<QRadioButton>(w, "stBestSvr").isEnabled());
 
-    Click(w.txEnable[1]);
+    Click(&test::Control<QCheckBox>(w, "txEnable", 1));
     EXPECT_TRUE(s.state.studies.columns.txEnable[1]);
-    EXPECT_FALSE(w.vistaottica->isEnabled());
-    EXPECT_TRUE(w.stInterf->isEnabled());
-    EXPECT_TRUE(w.stBestSvr->isEnabled());
-    EXPECT_FALSE(w.stDiffDB->isEnabled());
-    EXPECT_FALSE(w.Frame3->isEnabled());
+    EXPECT_FALSE(test::Control<QRadioButton>(w, "vistaottica").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stInterf").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stBestSvr").isEnabled());
+    EXPECT_FALSE(test::Control<QRadioButton>(w, "stDiffDB").isEnabled());
+    EXPECT_FALSE(test::Control<QGroupBox>(w, "Frame3").isEnabled());
 
-    Click(w.stInterf);
-    EXPECT_TRUE(w.stInterf->isChecked());
-    EXPECT_TRUE(w.Frame3->isEnabled());
-    EXPECT_TRUE(w.stRapProt->isEnabled());
-    EXPECT_TRUE(w.stQuality->isEnabled());
-    EXPECT_TRUE(w.stDiffDB->isEnabled());
-    Click(w.stDiffDB);
+    Click(&test::Control<QRadioButton>(w, "stInterf"));
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stInterf").isChecked());
+    EXPECT_TRUE(test::Control<QGroupBox>(w, "Frame3").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stRapProt").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stQuality").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stDiffDB").isEnabled());
+    Click(&test::Control<QRadioButton>(w, "stDiffDB"));
     EXPECT_TRUE(s.state.studies.options.stDiffDB.value);
-    Click(w.StResolut[2]);
+    Click(&test::Control<QRadioButton>(w, "StResolut", 2));
     EXPECT_EQ(s.state.studies.StudyResolution, 1);
-    Click(w.txInterf[1]);
+    Click(&test::Control<QCheckBox>(w, "txInterf", 1));
     EXPECT_TRUE(s.state.studies.columns.txInterf[1]);
     test::Screenshot(&w, "Form20");
 
     // "No" empties the study; "All" brings both back with the options as they were left.
-    Click(w.SelNone);
-    EXPECT_FALSE(w.txEnable[0]->isChecked());
-    EXPECT_FALSE(w.txEnable[1]->isChecked());
-    EXPECT_FALSE(w.stCover->isEnabled());
-    Click(w.SelAll);
-    EXPECT_TRUE(w.txEnable[0]->isChecked());
-    EXPECT_TRUE(w.txEnable[1]->isChecked());
+    Click(&test::Control<QPushButton>(w, "SelNone"));
+    EXPECT_FALSE(test::Control<QCheckBox>(w, "txEnable", 0).isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(w, "txEnable", 1).isChecked());
+    EXPECT_FALSE(test::Control<QRadioButton>(w, "stCover").isEnabled());
+    Click(&test::Control<QPushButton>(w, "SelAll"));
+    EXPECT_TRUE(test::Control<QCheckBox>(w, "txEnable", 0).isChecked());
+    EXPECT_TRUE(test::Control<QCheckBox>(w, "txEnable", 1).isChecked());
     EXPECT_EQ(s.state.stations.TxCurrent, 0);
 
     // A disabled column takes no click.
-    Click(w.txEnable[4]);
+    Click(&test::Control<QCheckBox>(w, "txEnable", 4));
     EXPECT_FALSE(s.state.studies.columns.txEnable[4]);
 }
 
 TEST(Form20Window, BestServerWithoutAColourKeepsTheWindowOpen) {
     TwoTransmitters s;
     Form20& w = *s.settings;
-    Click(w.txEnable[1]);
-    Click(w.stBestSvr);
+    Click(&test::Control<QCheckBox>(w, "txEnable", 1));
+    Click(&test::Control<QRadioButton>(w, "stBestSvr"));
     s.state.stations.Slot(1).TxColour = kColourNotSet;
     s.ui.shown.clear();
     s.state.protection.PdvShown = true;
-    Click(w.Image6);
+    Click(&test::Control<QToolButton>(w, "Image6"));
     ASSERT_EQ(s.ui.Messages(), std::vector<std::string>{"Set TX's color before proceed!"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(s.state.protection.PdvShown);  // cleared before the check
-    EXPECT_EQ(w.txCol[1]->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(test::Control<QLabel>(w, "txCol", 1).palette().color(QPalette::Window), QColor(Qt::white));
 
     // The colour box: the dialog opens on the station's colour; cancel changes nothing.
     s.answer = std::nullopt;
-    Click(w.txCol[1]);
+    Click(&test::Control<QLabel>(w, "txCol", 1));
     ASSERT_EQ(s.asked.size(), 1u);
     EXPECT_EQ(s.asked[0], kColourNotSet);
     EXPECT_EQ(s.state.stations.Slot(1).TxColour, kColourNotSet);
     s.answer = 0x00FF00;
-    Click(w.txCol[1]);
+    Click(&test::Control<QLabel>(w, "txCol", 1));
     EXPECT_EQ(s.state.stations.Slot(1).TxColour, 0x00FF00);
-    EXPECT_EQ(w.txCol[1]->palette().color(QPalette::Window), QColor(0, 255, 0));
-    Click(w.txCol[5]);  // beyond the last transmitter
+    EXPECT_EQ(test::Control<QLabel>(w, "txCol", 1).palette().color(QPalette::Window), QColor(0, 255, 0));
+    Click(&test::Control<QLabel>(w, "txCol", 5));  // beyond the last transmitter
     EXPECT_EQ(s.asked.size(), 2u);
 
 }
@@ -196,8 +195,8 @@ TEST(Form20Window, BestServerWithoutAColourKeepsTheWindowOpen) {
 TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     TwoTransmitters s;
     Form20& w = *s.settings;
-    Click(w.txEnable[1]);
-    Click(w.stInterf);
+    Click(&test::Control<QCheckBox>(w, "txEnable", 1));
+    Click(&test::Control<QRadioButton>(w, "stInterf"));
     s.state.protection.PdvMarkers.push_back({1, 2, 3});
     s.state.protection.PdvShown = true;
     test::Control<QFrame>(*s.main, "picPdv").show();
@@ -205,7 +204,7 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     s.ui.shown.clear();
     const StudySelection before = s.state.studies.previousSelection;
     ASSERT_NE(before, s.state.studies.newSelection);
-    Click(w.Image6);
+    Click(&test::Control<QToolButton>(w, "Image6"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(s.state.protection.PdvMarkers.empty());
     EXPECT_FALSE(s.state.protection.PdvShown);
@@ -219,11 +218,11 @@ TEST(Form20Window, RunStudyPreparesTheMapAndRunsTheInterferenceStudy) {
     s.state.project.PrjService = "DVBT";
     s.main->Bar().Entry("copertfine")->trigger();
     ASSERT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.stRapProt->isEnabled());
-    EXPECT_TRUE(w.stRapProt->isChecked());
-    Click(w.txInterf[0]);
+    EXPECT_FALSE(test::Control<QRadioButton>(w, "stRapProt").isEnabled());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stRapProt").isChecked());
+    Click(&test::Control<QCheckBox>(w, "txInterf", 0));
     s.ui.shown.clear();
-    Click(w.Image6);
+    Click(&test::Control<QToolButton>(w, "Image6"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(s.ui.shown.empty());
     EXPECT_EQ(s.state.studies.previousSelection, s.state.studies.newSelection);
@@ -233,60 +232,60 @@ TEST(Form20Window, TransmitterNumbersShowTheCardTheSiteAndTheEditor) {
     TwoTransmitters s;
     Form20& w = *s.settings;
     Form11& card = s.windows->TxCard();
-    Mouse(w.Label2[1], QEvent::MouseButtonPress, Qt::LeftButton);
+    Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_TRUE(card.isVisible());
-    EXPECT_EQ(card.lblTxn->text(), "TX Station n. 2");
+    EXPECT_EQ(test::Control<QLabel>(card, "lblTxn").text(), "TX Station n. 2");
     EXPECT_EQ(card.pos(), w.pos());
-    Mouse(w.Label2[1], QEvent::MouseButtonRelease, Qt::LeftButton);
+    Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_FALSE(card.isVisible());
 
-    Mouse(w.Label2[1], QEvent::MouseMove, Qt::NoButton, {3, 4});
-    EXPECT_TRUE(w.Text1->isVisible());
-    EXPECT_EQ(w.Text1->text(), "MONTE ANTENNAMARE");
-    EXPECT_TRUE(w.rect().contains(w.Text1->geometry()));
+    Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseMove, Qt::NoButton, {3, 4});
+    EXPECT_TRUE(test::Control<QLabel>(w, "Text1").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(w, "Text1").text(), "MONTE ANTENNAMARE");
+    EXPECT_TRUE(w.rect().contains(test::Control<QLabel>(w, "Text1").geometry()));
     Mouse(&w, QEvent::MouseMove, Qt::NoButton, {300, 200});
-    EXPECT_FALSE(w.Text1->isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(w, "Text1").isVisible());
 
     // Numbers of columns beyond the last transmitter are disabled.
-    EXPECT_FALSE(w.Label2[2]->isEnabled());
+    EXPECT_FALSE(test::Control<QLabel>(w, "Label2", 2).isEnabled());
 
-    Mouse(w.Label2[1], QEvent::MouseButtonPress, Qt::RightButton);
+    Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonPress, Qt::RightButton);
     Form05& editor = s.windows->StationEditor();
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.Text2->text(), "2");
+    EXPECT_EQ(test::Control<QLineEdit>(editor, "Text2").text(), "2");
     EXPECT_FALSE(card.isVisible());
-    Mouse(w.Label2[1], QEvent::MouseButtonRelease, Qt::RightButton);
+    Mouse(&test::Control<QLabel>(w, "Label2", 1), QEvent::MouseButtonRelease, Qt::RightButton);
 }
 
 TEST(Form20Window, StudyConfigurationRefreshesBeforeShowing) {
     TwoTransmitters s;
     Form20& w = *s.settings;
-    Click(w.txEnable[1]);
-    Click(w.Image1);
+    Click(&test::Control<QCheckBox>(w, "txEnable", 1));
+    Click(&test::Control<QToolButton>(w, "Image1"));
     ASSERT_FALSE(w.isVisible());
     // The second transmitter removed behind the window's back: the menu command refreshes.
     s.state.stations.TxLast = 0;
     s.main->Bar().Entry("copertfine")->trigger();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.txEnable[1]->isChecked());
-    EXPECT_FALSE(w.txEnable[1]->isEnabled());
-    EXPECT_FALSE(w.SelAll->isVisible());
-    EXPECT_TRUE(w.vistaottica->isEnabled());
+    EXPECT_FALSE(test::Control<QCheckBox>(w, "txEnable", 1).isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(w, "txEnable", 1).isEnabled());
+    EXPECT_FALSE(test::Control<QPushButton>(w, "SelAll").isVisible());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "vistaottica").isEnabled());
 }
 
 TEST(Form20Window, TheStationEditorHandsOverToTheStudySettings) {
     TwoTransmitters s;
     Form20& w = *s.settings;
-    Click(w.Image1);
+    Click(&test::Control<QToolButton>(w, "Image1"));
     s.state.studies.columns.txEnable[1] = true;  // set behind the window: the editor's refresh shows it
     s.Button("imgTls")->click();
     Form05& editor = s.windows->StationEditor();
     ASSERT_TRUE(editor.isVisible());
-    editor.Image4->click();
+    test::Control<QToolButton>(editor, "Image4").click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(w.txEnable[1]->isChecked());
-    EXPECT_TRUE(w.stBestSvr->isEnabled());
+    EXPECT_TRUE(test::Control<QCheckBox>(w, "txEnable", 1).isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(w, "stBestSvr").isEnabled());
 }
 
 }  // namespace
