@@ -6,7 +6,8 @@
 #     before it, never a later folder, a ui/ folder or src/app/.
 #   - The window kit (src/core/ui/) includes only src/core/ and src/core/ui/.
 #   - Other windows (src/<folder>/ui/) and src/app/ sit above every model folder: they may include
-#     any folder.
+#     any folder but the window shell src/app/ui/, which only src/app/ includes (windows reach it
+#     through the registry interface core/ui/WindowOpeners.h).
 #   - Every folder under src/ holding sources is in the table or is src/app/: a new subsystem
 #     takes its place in the table first.
 # Includes are the quoted ones, "folder/.../File.h", relative to src/.
@@ -51,10 +52,16 @@ foreach(f IN LISTS files)
     list(APPEND bad "${f}: folder ${folder} is not in the layout table")
     continue()
   endif()
+  file(STRINGS "${ROOT}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   if(kind STREQUAL "ui" AND NOT folder STREQUAL "core")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" target "${line}")
+      if(target MATCHES "^app/ui/")
+        list(APPEND bad "${f} includes ${target}: only app includes the window shell")
+      endif()
+    endforeach()
     continue()
   endif()
-  file(STRINGS "${ROOT}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" target "${line}")
     if(NOT target MATCHES "/")

@@ -37,6 +37,8 @@ public:
     void Yield() override {}
     void BeginProgress(bool) override {}
     void EndProgress() override {}
+    void BeginBusyPointer() override {}
+    void EndBusyPointer() override {}
     std::vector<std::string> InstalledPrinters() override { return {}; }
     std::optional<PrinterChoice> ChoosePrinter(const std::string&, bool) override { return std::nullopt; }
     PrintResult Print(const PrintJob&) override { return PrintResult::Failed; }

@@ -112,6 +112,11 @@ public:
     // on every way out, and the status line shows its last text at once.
     virtual void BeginProgress(bool stoppable) = 0;
     virtual void EndProgress() = 0;
+    // The busy pointer over every window for as long as a user command runs (the command scope
+    // holds it from the outermost command's start to its end). Each Begin is ended by one End;
+    // pairs nest.
+    virtual void BeginBusyPointer() = 0;
+    virtual void EndBusyPointer() = 0;
 
     // Printing. Installed printers by device name, in the system's order.
     virtual std::vector<std::string> InstalledPrinters() = 0;

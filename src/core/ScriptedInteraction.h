@@ -38,6 +38,8 @@ public:
     void Yield() override;
     void BeginProgress(bool stoppable) override;
     void EndProgress() override;
+    void BeginBusyPointer() override { ++busyPointers; }
+    void EndBusyPointer() override { --busyPointers; }
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     PrintResult Print(const PrintJob& job) override;
@@ -55,6 +57,8 @@ public:
     // control offered) and "end", in order.
     std::vector<std::string> progressFrames;
     int yields = 0;
+    // Busy pointers begun and not ended yet.
+    int busyPointers = 0;
     // Called at every yield after counting it: a test acts here as a user acts while long work
     // yields (presses a button during a study).
     std::function<void()> onYield;

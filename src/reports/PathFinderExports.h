@@ -8,7 +8,7 @@
 #include "radiolink/PathFinder.h"
 #include "reports/PrintCommand.h"
 #include "reports/Spreadsheet.h"
-#include "reports/TextListing.h"
+#include "core/TextListing.h"
 
 #include <array>
 #include <functional>

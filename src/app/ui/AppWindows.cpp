@@ -1,8 +1,9 @@
 #include "app/ui/AppWindows.h"
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "app/ui/SettingsRoundTrip.h"
+#include "app/ui/SiteLists.h"
 #include "core/ui/ColourDialog.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -42,7 +43,6 @@
 #include "stations/ui/AntennaPatternWindow.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
 #include "stations/ui/ErpWindow.h"
-#include "stations/ui/SiteLists.h"
 #include "stations/ui/SiteManagerWindow.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
@@ -190,6 +190,35 @@ void AppWindows::EndProgram() {
     if (programEnd) programEnd();
 }
 
+void AppWindows::SaveINI() { nebw::SaveINI(*this); }
+
+void AppWindows::ShowSiteNames() { nebw::ShowSiteNames(*this); }
+
+void AppWindows::ShowSiteNames(std::vector<std::string> names) { nebw::ShowSiteNames(*this, std::move(names)); }
+
+void AppWindows::ShowSiteInStartDialog() {
+    if (!form03_) return;
+    const Settings& settings = state.settings;
+    form03_->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
+}
+
+void AppWindows::StudySettingsFromSlots() { StudySettings().chkf7(); }
+
+void AppWindows::ShowStudySettings() {
+    Form20& settings = StudySettings();
+    settings.show();
+    settings.raise();
+}
+
+void AppWindows::ShowOutsideMapMarks() { StudySettings().ShowOutsideMapMarks(state.studies.columns.txOutMap); }
+
+SettingsLoadResult AppWindows::LoadINI() { return nebw::LoadINI(*this); }
+
+std::optional<std::int32_t> AppWindows::ChooseColour(std::int32_t initial) {
+    if (!chooseColour) return std::nullopt;
+    return chooseColour(initial);
+}
+
 Form01& AppWindows::Main() {
     if (!form01_) {
         form01_ = new Form01(state, ui, *this);
@@ -292,7 +321,7 @@ void AppWindows::RefillSiteLists(SiteListRule rule) {
         ui.Message(e.what());
     }
     // Form10's list is among them once that window is loaded (SiteManagerIfLoaded).
-    ShowSiteNames(*this, names);
+    nebw::ShowSiteNames(*this, names);
 }
 
 Form09& AppWindows::MultiProject() {

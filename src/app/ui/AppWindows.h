@@ -4,7 +4,8 @@
 // yet creates it (and runs its load handler), so a caller never finds one missing. The new-project dialog alone is
 // destroyed when it is closed; using it again loads it again.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/SettingsFile.h"
 #include "stations/SiteManager.h"
 #include "stations/SiteFile.h"
@@ -23,43 +24,20 @@ class QWidget;
 
 namespace nebw {
 
-struct AppState;
-class UserInteraction;
+// The windows only the shell names; the others are declared with the registry interface.
 class Form01;
-class Form02;
-class Form13;
-class Form14;
-class Form16;
-class Form21;
-class Form24;
-class Form26;
-class Form28;
-class FormQirx;
-class Form03;
-class Form04;
-class Form05;
-class Form06;
-class Form08;
-class Form09;
-class Form10;
-class Form11;
 class Form12;
-class Form15;
+class Form14;
 class Form17;
-class Form18;
-class Form20;
-class FormGeoDet;
-class frmEirp;
 class Form31;
-class frmAdmin;
-class frmPrinterSelection;
 class FormPDVB;
-class frmPDV;
 class PrintA4;
+class frmAdmin;
+class frmEirp;
+class frmPDV;
+class frmPrinterSelection;
 struct PrinterChoice;
-struct ProjectFlowState;
 struct ViewChanges;
-enum class OwnCurvesLoad;
 
 // One window of the shell as a listing of every window names it: its object name, and how it is
 // opened (created when it is not loaded, as the command that first shows it creates it).
@@ -68,7 +46,7 @@ struct AppWindowEntry {
     std::function<QWidget*()> open;
 };
 
-class AppWindows {
+class AppWindows final : public WindowOpeners {
 public:
     AppWindows(AppState& state, UserInteraction& ui);
     ~AppWindows();
@@ -81,27 +59,27 @@ public:
     std::vector<AppWindowEntry> EveryWindow();
 
     Form01& Main();
-    Form03& NewProject();  // creating it runs the start-up loader
-    Form04& RadioLink();
-    Form05& StationEditor();
-    Form06& OptionSettings();
+    Form03& NewProject() override;  // creating it runs the start-up loader
+    Form04& RadioLink() override;
+    Form05& StationEditor() override;
+    Form06& OptionSettings() override;
     // The link result window and its print copy (Form08_Prt), which the Print command draws on,
     // prints and unloads.
-    Form08& LinkResult();
-    Form08& LinkPrint();
-    Form08* LinkResultIfLoaded() const;
-    Form08* LinkPrintIfLoaded() const;
-    void UnloadLinkPrint();
-    Form09& MultiProject();
+    Form08& LinkResult() override;
+    Form08& LinkPrint() override;
+    Form08* LinkResultIfLoaded() const override;
+    Form08* LinkPrintIfLoaded() const override;
+    void UnloadLinkPrint() override;
+    Form09& MultiProject() override;
     // The multi-project window in front of the others when it is loaded (a refused command points
     // the planner to it); nothing otherwise.
-    void ShowMultiProjectIfLoaded();
+    void ShowMultiProjectIfLoaded() override;
     // The site database manager; its exit button unloads it, and the next use loads it again.
-    Form10& SiteManager();
-    Form15& Cofdm();
-    Form18& DatabaseChoice();
-    Form20& StudySettings();
-    FormGeoDet& GeoDetail();
+    Form10& SiteManager() override;
+    Form15& Cofdm() override;
+    Form18& DatabaseChoice() override;
+    Form20& StudySettings() override;
+    FormGeoDet& GeoDetail() override;
     // The printer selection window every print command shows; it stays for the run (Exit only
     // unloads what it shows).
     frmPrinterSelection& PrinterSelection();
@@ -109,102 +87,102 @@ public:
     std::optional<PrinterChoice> ChoosePrinter(const std::string& currentPrinter, bool showPaperSize);
     // The study report: a fresh report window (PrintA4) runs the print command and is discarded
     // however the command ends.
-    void PrintReport();
+    void PrintReport() override;
     // The report window while the print command runs (tests look at it from the seam's questions).
     PrintA4* ReportPageIfLoaded() const;
 
-    Form03* NewProjectIfLoaded() const;
-    Form04* RadioLinkIfLoaded() const;
-    Form10* SiteManagerIfLoaded() const;
-    Form05* StationEditorIfLoaded() const;
+    Form03* NewProjectIfLoaded() const override;
+    Form04* RadioLinkIfLoaded() const override;
+    Form10* SiteManagerIfLoaded() const override;
+    Form05* StationEditorIfLoaded() const override;
 
-    void ShowOptionSettings();
-    void ShowGeoDetail();
-    void ShowAbout();
+    void ShowOptionSettings() override;
+    void ShowGeoDetail() override;
+    void ShowAbout() override;
     // The maintenance windows of administrator mode, modeless, created on first use and again
     // after they were closed: Form31 ("Set Update Files") and frmAdmin ("Admin").
-    void ShowUpdateFiles();
-    void ShowAdmin();
-    void ShowCofdm();
+    void ShowUpdateFiles() override;
+    void ShowAdmin() override;
+    void ShowCofdm() override;
     // The DAB protection-point check dialog, modeless; hiding keeps its choices, its close box
     // unloads it and the next showing loads the defaults again.
     frmPDV& PdvDialog();
     frmPDV* PdvDialogIfLoaded() const;
-    void ShowPdvDialog();
+    void ShowPdvDialog() override;
     // The ERP tables frmEirp of the slot the station editor shows (its "Station TX N." box),
     // computed afresh at every call; and the antenna pattern window Form17 drawing the pattern
     // already loaded in a slot (0..20) at tilt 0 and azimuth 0. Both close for good; the next
     // call creates them again.
-    void ShowErpTables();
+    void ShowErpTables() override;
     // The DVB-T2 tender window FormPDVB, shown modeless; it keeps its paths and radius while the
     // program runs.
     FormPDVB& Tender();
-    void ShowTender();
+    void ShowTender() override;
     // Where the windows' commands run: the program state, the seam and, once the main window is
     // loaded, its status strip.
-    CommandEnv Commands();
+    CommandEnv Commands() override;
     // The project flows on the program's state, studies painted on the main map; nullopt before
     // the terrain is there.
-    std::optional<ProjectFlowState> ProjectFlows();
+    std::optional<ProjectFlowState> ProjectFlows() override;
     // The same with their status, progress and yields shown on the main window's status strip and
     // map picture while that window is there (a check the user watches).
-    std::optional<ProjectFlowState> ProjectFlowsOnStrip();
+    std::optional<ProjectFlowState> ProjectFlowsOnStrip() override;
     // The seam a study on the main map runs on: the main window's status, progress, legend and
     // stop button while that window is there, the program's own otherwise.
-    UserInteraction& MapSeam();
+    UserInteraction& MapSeam() override;
     // ---- The main window, for the other windows ----
     // What another window changes of what the main window shows is a model change announced on
     // the change bus (AppState::bus), which the main window shows when it hears of it or finds
     // when it is built.
-    QWidget& MainWidget();  // the main window as a window: built when it is not, shown, hidden
-    bool LoadAntenna(int slot);
-    OwnCurvesLoad LoadCurves();
+    QWidget& MainWidget() override;  // the main window as a window: built when it is not, shown, hidden
+    bool LoadAntenna(int slot) override;
+    OwnCurvesLoad LoadCurves() override;
     // The transmitter card filled for a slot (the card is shown by its caller).
-    void FillTxCard(int slot);
+    void FillTxCard(int slot) override;
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
-    void ShowAntennaPattern(int slot);
+    void ShowAntennaPattern(int slot) override;
     // The transmitter hover card; created hidden on first use.
-    Form11& TxCard();
+    Form11& TxCard() override;
     // The windows a map point is handed to: profile, path finder, named-point study, point study
     // at the pop-up's point, echo pattern. The last two unload on Exit.
-    Form02& Profile();
-    Form16& PathFinder();
-    Form24& PointStudy();
-    Form26& MapPointStudy();
-    Form28& EchoPattern();
-    Form02* ProfileIfLoaded() const;
-    Form24* PointStudyIfLoaded() const;
+    Form02& Profile() override;
+    Form16& PathFinder() override;
+    Form24& PointStudy() override;
+    Form26& MapPointStudy() override;
+    Form28& EchoPattern() override;
+    Form02* ProfileIfLoaded() const override;
+    Form24* PointStudyIfLoaded() const override;
     Form26* MapPointStudyIfLoaded() const;
     Form28* EchoPatternIfLoaded() const;
     // The map pop-up menu: created when it opens, unloaded after any entry.
-    Form21& MapMenu();
+    Form21& MapMenu() override;
     Form21* MapMenuIfLoaded() const;
     // The measurement viewers, when the measurement commands have loaded them.
-    Form13* MeasurementFmIfLoaded() const;
-    FormQirx* MeasurementDabIfLoaded() const;
+    Form13* MeasurementFmIfLoaded() const override;
+    FormQirx* MeasurementDabIfLoaded() const override;
     // The FM viewer Form13 ("Measure"), loaded with its initial control values when it is not;
     // its exit button and its close box unload it.
-    Form13& MeasurementFm();
+    Form13& MeasurementFm() override;
     // The DAB viewer FormQirx ("Measure Viewer"), loaded (its defaults and saved options) when it
     // is not; its exit button and its close box unload it.
-    FormQirx& MeasurementDab();
+    FormQirx& MeasurementDab() override;
     // The log merge dialog Form14, made on first use and afterwards only hidden and shown. After a
     // merge it brings the viewer of the merged logs to the front: the FM viewer when it is
     // loaded, the DAB viewer likewise.
     Form14& MergeLogFiles();
     Form14* MergeLogFilesIfLoaded() const;
     // The viewers' File menu entry: shows the dialog with its three path labels emptied.
-    void ShowMergeLogFiles();
+    void ShowMergeLogFiles() override;
 
     // Clears the five site lists and fills them with the names of the site file in use
     // (DbSitePath) that the rule lists, so that every window shows the same names in the same
     // order. A file that cannot be read is reported, the lists left empty.
-    void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine);
+    void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine) override;
 
     // The option file of a service into the option set, through the option dialog when it is
     // loaded so that its controls follow. False when it could not be read (already reported).
-    bool LoadFileOption(const std::string& fil, const std::string& srv);
+    bool LoadFileOption(const std::string& fil, const std::string& srv) override;
 
     // The program end (FinePGM in the program; tests record it). Called after AppQuitting is set.
     std::function<void()> programEnd;
@@ -212,7 +190,24 @@ public:
     std::function<std::optional<std::int32_t>(std::int32_t initial)> chooseColour;
 
     // Sets AppQuitting and runs programEnd.
-    void EndProgram();
+    void EndProgram() override;
+
+    // ---- What the windows reach through the registry interface ----
+    AppState& State() override { return state; }
+    UserInteraction& Ui() override { return ui; }
+    // The settings round trip (SettingsRoundTrip.h) on this window set.
+    void SaveINI() override;
+    SettingsLoadResult LoadINI() override;
+    // The site lists (SiteLists.h) of this window set.
+    void ShowSiteNames() override;
+    void ShowSiteNames(std::vector<std::string> names) override;
+    void ShowSiteInStartDialog() override;
+    void StudySettingsFromSlots() override;
+    void ShowStudySettings() override;
+    void ShowOutsideMapMarks() override;
+    // chooseColour, when it is set.
+    bool CanChooseColour() const override { return static_cast<bool>(chooseColour); }
+    std::optional<std::int32_t> ChooseColour(std::int32_t initial) override;
 
     // The site manager's mode, colour and loaded site: they last for the run, while its window is
     // unloaded by its exit button.

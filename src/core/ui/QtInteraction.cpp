@@ -212,6 +212,14 @@ void QtInteraction::EndProgress() {
     QApplication::restoreOverrideCursor();
 }
 
+void QtInteraction::BeginBusyPointer() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtInteraction::EndBusyPointer() {
+    if (qApp) QApplication::restoreOverrideCursor();
+}
+
 void QtInteraction::Yield() {
     YieldMark mark(*this);
     QApplication::processEvents();

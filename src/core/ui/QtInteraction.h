@@ -47,6 +47,9 @@ public:
     // The pointer is busy from BeginProgress to EndProgress; the progress goes to progressSink.
     void BeginProgress(bool stoppable) override;
     void EndProgress() override;
+    // The busy pointer is the application's override cursor, an hourglass.
+    void BeginBusyPointer() override;
+    void EndBusyPointer() override;
     std::vector<std::string> InstalledPrinters() override;
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override;
     PrintResult Print(const PrintJob& job) override;

@@ -2,7 +2,7 @@
 // frmAdmin: the maintenance window of administrator mode, three progress boxes and the six data
 // converters.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include <QWidget>
 

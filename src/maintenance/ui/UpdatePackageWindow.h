@@ -3,7 +3,7 @@
 // signing key file (chosen, or made here with its key pair), and "SALVA", which publishes them
 // into the program folder's nebuser/ with the update manifest, log and updater signature.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "maintenance/UpdatePackage.h"
 
 #include <QWidget>

@@ -22,7 +22,7 @@
 #include "pointstudy/ui/NamedPointsWindow.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/SiteListConversion.h"
 #include "stations/ui/DatabaseChoiceWindow.h"
@@ -58,7 +58,7 @@ void ShowInFront(QWidget& window) {
 }
 
 // The site databases' choice, showing the settings in use.
-void ShowDatabaseChoice(AppWindows& windows) {
+void ShowDatabaseChoice(WindowOpeners& windows) {
     Form18& choice = windows.DatabaseChoice();
     choice.ShowSettings();
     choice.show();
@@ -66,7 +66,7 @@ void ShowDatabaseChoice(AppWindows& windows) {
 }
 
 // The station editor on transmitter 1.
-void ShowStationEditor(AppWindows& windows) {
+void ShowStationEditor(WindowOpeners& windows) {
     Form05& editor = windows.StationEditor();
     editor.ShowSlot(0);
     editor.show();
@@ -88,7 +88,7 @@ constexpr LayerInfo kLayers[6] = {
 
 
 // The study settings refreshed from the transmitters, then shown.
-void OpenStudySettings(AppWindows& windows) {
+void OpenStudySettings(WindowOpeners& windows) {
     Form20& settings = windows.StudySettings();
     settings.chkf7();
     settings.show();
@@ -97,7 +97,7 @@ void OpenStudySettings(AppWindows& windows) {
 
 }  // namespace
 
-CommandBar::CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
+CommandBar::CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
 // The toolbar set being built: its frame, its layout and the set's members.

@@ -4,7 +4,7 @@
 // holds it and places its bars; what the commands change on the map or in the side column goes
 // through the frame.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/ui/ControlArray.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ class QWidget;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class MainFrame;
 class ToolImage;
 class UserInteraction;
@@ -32,7 +32,7 @@ struct ServiceSetup;
 
 class CommandBar {
 public:
-    CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows);
+    CommandBar(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows);
 
     // Builds a toolbar set (parented to the frame) and the menu bar.
     QWidget* BuildToolbar(bool vertical);
@@ -187,7 +187,7 @@ private:
     MainFrame& frame_;
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     std::map<QString, QWidget*> controls_;
 };
 

@@ -3,7 +3,7 @@
 // them: each other, the window they stand in, the status strip and the frame's own commands. The
 // frame is Form01; the views know it only through this list.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include <QImage>
 #include <QMainWindow>

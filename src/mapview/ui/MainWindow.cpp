@@ -12,8 +12,7 @@
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -44,7 +43,7 @@ void SetLoadingCaption(const char* text) {
 
 }  // namespace
 
-Form01::Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form01::Form01(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       state_(state), ui_(ui), windows_(&windows),
@@ -245,11 +244,11 @@ void Form01::esci_Click() {
 }
 
 void Form01::SaveINI() {
-    nebw::SaveINI(*windows_);
+    windows_->SaveINI();
 }
 
 void Form01::LoadINI() {
-    nebw::LoadINI(*windows_);
+    windows_->LoadINI();
 }
 
 // ---- Operations other windows call ----

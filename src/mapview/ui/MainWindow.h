@@ -3,14 +3,14 @@
 // project commands and the studies; it holds three views that paint the
 // program state and own their controls: the map canvas (MapCanvas.h), the side column
 // (SideColumn.h) and the command bar (CommandBar.h). Its controls are private; other windows
-// reach it through the window registry's refresh and commands (app/ui/AppWindows.h).
+// reach it through the window registry's refresh and commands (core/ui/WindowOpeners.h).
 
 #include "core/OwnCurves.h"
 #include "mapview/ui/MainFrame.h"
 #include "core/PixelSurface.h"
 #include "studies/FieldCells.h"
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "project/ChangeBus.h"
 
 #include <QImage>
@@ -31,7 +31,7 @@ struct ViewChanges;
 enum class StudyToRun;
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class CommandBar;
 class MapCanvas;
 class SideColumn;
@@ -45,7 +45,7 @@ class Form01 : public QMainWindow, public MainFrame {
     Q_OBJECT
 public:
     // The window shell creates it and gives it the other windows, which its commands open.
-    Form01(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form01(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
     ~Form01() override;
 
     // The three views.
@@ -193,7 +193,7 @@ private:
     // Ends with the window, so that a closed window is never asked to show a change.
     ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     std::unique_ptr<MapCanvas> canvas_;
     std::unique_ptr<SideColumn> side_;
     std::unique_ptr<CommandBar> bar_;

@@ -6,7 +6,7 @@
 #include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/Interaction.h"
 #include "mapview/ToolbarState.h"
 #include "mapview/ui/MapPicture.h"
@@ -14,7 +14,7 @@
 #include "mapview/ui/StatusStripInteraction.h"
 #include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/JoinedMapPicture.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 
 #include <memory>
 #include <QLabel>

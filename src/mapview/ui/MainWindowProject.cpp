@@ -7,7 +7,7 @@
 #include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
@@ -20,7 +20,7 @@
 #include "core/ui/WaitCursor.h"
 #include "startup/NewProject.h"
 #include "studies/StudyFrame.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/NewProjectDialog.h"

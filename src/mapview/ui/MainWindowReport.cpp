@@ -8,7 +8,7 @@
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapPicture.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapCanvas.h"
 #include "project/ProjectFlows.h"

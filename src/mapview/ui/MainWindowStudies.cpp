@@ -3,7 +3,7 @@
 #include "mapview/ui/MainWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "mapview/ui/MapPicture.h"

@@ -17,7 +17,7 @@
 #include "core/TerrainTiles.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -51,7 +51,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <vector>
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "mapview/CoveredPopulation.h"
 #include "mapview/OverlayPanels.h"
@@ -92,7 +92,7 @@ QPen TrackPen(std::int32_t colour, int width) {
 
 }  // namespace
 
-MapCanvas::MapCanvas(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
+MapCanvas::MapCanvas(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
 void MapCanvas::BuildPicture(QWidget* central) {

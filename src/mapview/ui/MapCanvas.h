@@ -10,7 +10,7 @@
 #include "measurements/DabMapDrawing.h"
 #include "measurements/FmMeasureMap.h"
 #include "pointstudy/NamedPoints.h"
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/ui/ControlArray.h"
 
 #include <QColor>
@@ -28,7 +28,7 @@ class QWidget;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class MainFrame;
 class MapPicture;
 class UserInteraction;
@@ -38,7 +38,7 @@ struct OverlayPanels;
 
 class MapCanvas {
 public:
-    MapCanvas(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows);
+    MapCanvas(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows);
 
     // Construction, in the frame's order: the picture, the read-out in the status strip, the
     // controls over the picture.
@@ -199,7 +199,7 @@ private:
     MainFrame& frame_;
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     bool readoutYielding_ = false;  // the map read-out is giving the window system a turn
 };
 

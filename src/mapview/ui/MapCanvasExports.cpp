@@ -10,7 +10,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "core/ExportedFile.h"
 #include "core/FileFields.h"
 #include "core/KmlFile.h"

@@ -12,7 +12,7 @@
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindowShown.h"
 #include "mapview/ui/MapPicture.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -25,7 +25,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
 #include "pointstudy/ui/PointStudyWindows.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/ui/TxCard.h"
 #include "studies/FieldCells.h"

@@ -18,7 +18,7 @@
 #include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WaitCursor.h"
@@ -29,7 +29,7 @@
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "core/ui/ClickablePicture.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "studies/FieldCells.h"
 #include "core/ui/NotesBox.h"

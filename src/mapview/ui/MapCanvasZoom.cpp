@@ -18,7 +18,7 @@
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
 #include "mapview/ui/MapPicture.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/NewProjectDialog.h"
 
 #include <QComboBox>

@@ -10,8 +10,7 @@
 #include "project/ProjectFlows.h"
 #include "pointstudy/ui/PointStudyWindows.h"
 #include "radiolink/ui/PathFinderWindow.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/WindowKit.h"
@@ -31,7 +30,7 @@ inline constexpr int kMenuWidth = 150;
 
 }  // namespace
 
-Form21::Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form21::Form21(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form21");
     setFrameShape(QFrame::Box);
@@ -125,7 +124,7 @@ void Form21::spostatx(const std::string& dd) {
     changes.Add(ViewChange::Stations);
     if (move->panelShown) changes.ShowPanelLine(2, move->lav2).ShowPanelLine(4, move->lav4);
     state_.bus.Announce(changes);
-    nebw::SaveINI(windows_);
+    windows_.SaveINI();
 }
 
 void Form21::pathfin() {

@@ -14,12 +14,12 @@ class QLabel;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 class Form21 : public QFrame {
 public:
-    Form21(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form21(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // Menu(0..6) by element index; Menu(0) is Exit, at the bottom.
     ControlArray<QLabel*, 7> Menu;
@@ -44,7 +44,7 @@ protected:
 private:
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
 };
 
 }  // namespace nebw

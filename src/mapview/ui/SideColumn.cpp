@@ -18,7 +18,7 @@
 #include "core/TerrainTiles.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "startup/ui/OptionSettingsDialog.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/NewProjectDialog.h"
@@ -41,7 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WaitCursor.h"
@@ -76,7 +76,7 @@
 
 namespace nebw {
 
-SideColumn::SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows)
+SideColumn::SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows)
     : frame_(frame), state_(state), ui_(ui), windows_(&windows) {}
 
 void SideColumn::BuildLogo(QWidget* central) {

@@ -41,7 +41,7 @@ std::optional<CaptionKey> CaptionKeyOf(const QWidget* w);
 std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w);
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class ClickablePicture;
 class MainFrame;
 class NotesBox;
@@ -53,7 +53,7 @@ struct StudyLegend;
 
 class SideColumn {
 public:
-    SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, AppWindows& windows);
+    SideColumn(MainFrame& frame, AppState& state, UserInteraction& ui, WindowOpeners& windows);
 
     // Construction, in the frame's order.
     void BuildLogo(QWidget* central);
@@ -154,7 +154,7 @@ private:
     MainFrame& frame_;
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     std::map<CaptionKey, QWidget*> controls_;  // the captions' controls, found on the first paint
 
     QWidget* picLogo = nullptr;

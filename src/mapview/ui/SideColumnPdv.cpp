@@ -9,7 +9,7 @@
 #include "app/AppState.h"
 #include "mapview/MainViewCaptions.h"
 #include "mapview/OverlayPanels.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "core/TerrainTiles.h"
 #include "core/MissingTerrain.h"
 #include "core/OnExit.h"

@@ -66,6 +66,8 @@ public:
         else progress_(-1);
         inner_.EndProgress();
     }
+    void BeginBusyPointer() override { inner_.BeginBusyPointer(); }
+    void EndBusyPointer() override { inner_.EndBusyPointer(); }
     std::vector<std::string> InstalledPrinters() override { return inner_.InstalledPrinters(); }
     std::optional<PrinterChoice> ChoosePrinter(const std::string& current, bool showPaperSize) override {
         return inner_.ChoosePrinter(current, showPaperSize);

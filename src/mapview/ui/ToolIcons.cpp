@@ -1,6 +1,6 @@
 #include "mapview/ui/ToolIcons.h"
 
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -3,7 +3,7 @@
 // The three path labels are its only state; the merge reads them. The viewers' File menus show it
 // with empty labels.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "measurements/LogMerge.h"
 
 #include <QWidget>

@@ -3,9 +3,8 @@
 #include "measurements/ui/MeasurementViewers.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
-#include "app/ui/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/NumberBox.h"
@@ -92,7 +91,7 @@ QLabel* TitleLine(const QString& name, const QString& text, int width, QWidget* 
 
 // The map window of a loaded log: centred and zoomed on its route, the terrain loaded and painted
 // with only the large towns named, the viewer in front.
-void ShowRoute(AppState& state, AppWindows& windows, double centreLat, double centreLon, double MapScale) {
+void ShowRoute(AppState& state, WindowOpeners& windows, double centreLat, double centreLon, double MapScale) {
     // A protection-point result belongs to the map it was checked on; left shown, the closing
     // refresh of the drawing would paint it over the log's route.
     state.bus.Announce(DropProtectionResult(state.protection));
@@ -118,7 +117,7 @@ void LeaveMeasureView(AppState& state) {
 
 // A viewer's Exit: its drawing dropped, the map out of the measurement view, the viewer unloaded.
 template <class View>
-void ExitViewer(QWidget* viewer, AppState& state, AppWindows* windows, View& drawing) {
+void ExitViewer(QWidget* viewer, AppState& state, WindowOpeners* windows, View& drawing) {
     if (!windows) {
         viewer->close();
         return;
@@ -193,7 +192,7 @@ const DabDrawing* ShowDabMeasurements(AppState& state) {
                             [&] { return DabMeasureDrawingOfNow(state); });
 }
 
-FormQirx::FormQirx(AppState& state, AppWindows* windows, QWidget* parent)
+FormQirx::FormQirx(AppState& state, WindowOpeners* windows, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state), windows_(windows) {
     setObjectName("FormQirx");
@@ -375,9 +374,9 @@ void FormQirx::TII_Click() {
 }
 
 void FormQirx::Tc_Click(int index) {
-    if (!windows_ || !windows_->chooseColour) return;
+    if (!windows_ || !windows_->CanChooseColour()) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureSettings, "Level Colors", [this, index] {
-        const std::optional<std::int32_t> chosen = windows_->chooseColour(TcColour(index));
+        const std::optional<std::int32_t> chosen = windows_->ChooseColour(TcColour(index));
         if (!chosen) return;
         SetTcColour(index, *chosen);
         Tc[index]->repaint();
@@ -398,7 +397,7 @@ void FormQirx::btn_view_Click() {
     RunCommand(windows_->Commands(), UserCommand::MeasureView, "View", [this] {
         // Nothing is drawn, and no option saved, with a box that holds no number.
         if (const std::optional<std::string> refusal = DabViewBoxesRefusal(Controls(), Text(kc))) {
-            windows_->ui.Message(*refusal);
+            windows_->Ui().Message(*refusal);
             return;
         }
         accepted_ = Controls();
@@ -411,7 +410,7 @@ void FormQirx::btn_expgoo_Click() {
     RunCommand(windows_->Commands(), UserCommand::DabExportEarth, "Export to GoogleEarth", [this] {
         // The globe viewer gets the file the last drawing wrote.
         const std::string kml = JoinPath(state_.program.AppPath, "dabmap.kml");
-        if (!OpenExportedFile(windows_->ui, kml)) windows_->ui.Message("Unable to open " + kml);
+        if (!OpenExportedFile(windows_->Ui(), kml)) windows_->Ui().Message("Unable to open " + kml);
     });
 }
 
@@ -425,7 +424,7 @@ void FormQirx::btn_exit_Click() { ExitViewer(this, state_, windows_, state_.meas
 
 void FormQirx::OpenFileMeasures() {
     if (!windows_) return;
-    UserInteraction& ui = windows_->ui;
+    UserInteraction& ui = windows_->Ui();
     DabSampleSet& store = state_.measurements.dab;
     const std::optional<std::string> chosen = ui.ChooseOpenFile(
         "Load LogFile", state_.settings.MeasFolder,
@@ -433,7 +432,7 @@ void FormQirx::OpenFileMeasures() {
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    nebw::SaveINI(*windows_);
+    windows_->SaveINI();
 
     // A log that cannot be read, holds no sample or fails leaves the one loaded before, its lists
     // and its buttons as they are.
@@ -593,7 +592,7 @@ std::string WithTxtExtension(const std::string& chosen) {
 
 }  // namespace
 
-Form13::Form13(AppState& state, AppWindows* windows, QWidget* parent)
+Form13::Form13(AppState& state, WindowOpeners* windows, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state), windows_(windows) {
     setObjectName("Form13");
@@ -791,13 +790,13 @@ void Form13::Image3_Click() { ExitViewer(this, state_, windows_, state_.measurem
 
 void Form13::OpenFileMeasures() {
     if (!windows_) return;
-    UserInteraction& ui = windows_->ui;
+    UserInteraction& ui = windows_->Ui();
     const std::optional<std::string> chosen = ui.ChooseOpenFile("Apri file misure", state_.settings.MeasFolder,
                                                                 {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
     if (!chosen || chosen->empty()) return;
     const std::string& path = *chosen;
     state_.settings.MeasFolder = std::filesystem::path(path).parent_path().string();
-    nebw::SaveINI(*windows_);
+    windows_->SaveINI();
 
     // The log is read whole into a store of its own: a log that cannot be read or is refused
     // leaves the one loaded before, its frequency list and its buttons as they were.
@@ -841,7 +840,7 @@ void Form13::OpenFileMeasures() {
 bool Form13::BoxesHoldNumbers() {
     const FmViewSettings settings = Settings();
     if (const std::optional<std::string> refusal = settings.BoxesRefusal()) {
-        windows_->ui.Message(*refusal);
+        windows_->Ui().Message(*refusal);
         return false;
     }
     acceptedK_ = settings.posta1;
@@ -885,7 +884,7 @@ void Form13::ExportText(TextExport kind) {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureExportText, "Export", [this, kind] {
         if (!BoxesHoldNumbers()) return;
-        UserInteraction& ui = windows_->ui;
+        UserInteraction& ui = windows_->Ui();
         std::string& MeasFolder = state_.settings.MeasFolder;
         const std::optional<std::string> chosen =
             ui.ChooseSaveFile("", JoinPath(MeasFolder, "Misura"), {FileFilter{"File TXT", {"*.TXT", "*.txt"}}});
@@ -894,7 +893,7 @@ void Form13::ExportText(TextExport kind) {
         // A No below keeps the folder for the next dialog, not in the settings file.
         MeasFolder = std::filesystem::path(path).parent_path().string();
         if (FileExists(path) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return;
-        nebw::SaveINI(*windows_);
+        windows_->SaveINI();
         const std::vector<MeasureExportRow> rows =
             MeasureExportWalk(state_.measurements.fm, Settings(), MisRefLevel, FmExportWalk::Text);
         // The strip names the file this export wrote, or says it failed: never an earlier name.
@@ -927,11 +926,11 @@ void Form13::Image2_Click() {
         try {
             kml = WriteMeasureKml(folder, rows, appPath);
         } catch (const FileError& e) {
-            windows_->ui.SetStatus(kExportFailedStatus + JoinPath(folder, kMeasureKmlFileName));
-            windows_->ui.Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
+            windows_->Ui().SetStatus(kExportFailedStatus + JoinPath(folder, kMeasureKmlFileName));
+            windows_->Ui().Message(std::to_string(kErrPathFileAccess) + ": " + e.what(), "NEBW");
             return;
         }
-        OpenExportedFile(windows_->ui, kml);
+        OpenExportedFile(windows_->Ui(), kml);
     });
 }
 

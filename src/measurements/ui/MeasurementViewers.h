@@ -31,7 +31,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class ClickablePicture;
 
 // The map's measurement view painted from the drawing the program holds for a viewer, whether
@@ -51,7 +51,7 @@ const DabDrawing* DabMeasureDrawingOfNow(AppState& state);
 class Form13 : public QWidget {
     Q_OBJECT
 public:
-    Form13(AppState& state, AppWindows* windows, QWidget* parent = nullptr);
+    Form13(AppState& state, WindowOpeners* windows, QWidget* parent = nullptr);
 
     // The initial values: sensitivity 400, level classes, draw and export buttons hidden.
     void Form_Load();
@@ -128,13 +128,13 @@ private:
     void FillCombo1(const std::vector<std::string>& codes);
 
     AppState& state_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
 };
 
 class FormQirx : public QWidget {
     Q_OBJECT
 public:
-    FormQirx(AppState& state, AppWindows* windows, QWidget* parent = nullptr);
+    FormQirx(AppState& state, WindowOpeners* windows, QWidget* parent = nullptr);
 
     // The load defaults, then the saved options.
     void Form_Load();
@@ -215,7 +215,7 @@ private:
     DabViewControls accepted_;  // the boxes as View last accepted them
 
     AppState& state_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     std::array<std::int32_t, 5> TcColours_{};
     DabMapRows DabExportRecords_;
     int DabDrawnCount_ = 0;

@@ -1,7 +1,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
@@ -103,7 +103,7 @@ std::string StationTmpPath(const AppState& s) { return JoinPath(s.program.AppPat
 
 }  // namespace
 
-Form09::Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form09::Form09(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       state_(state), ui_(ui), windows_(windows) {

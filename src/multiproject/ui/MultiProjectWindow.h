@@ -8,7 +8,7 @@
 // column (a click on either toggles the row), the detail right-aligned in the second. A folder
 // tree stands for the drive and folder pickers; choosing a folder in it lists that folder.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include "multiproject/ProjectFolderRun.h"
 
@@ -33,7 +33,7 @@ class QTreeWidget;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 // What a run shows on the main view, needing no window: the flows' changes announced on the
@@ -46,7 +46,7 @@ class Form09 : public QWidget {
 public:
     // The window shell creates it and gives it the other windows: the main window and the option
     // dialog, which opening and closing reach.
-    Form09(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form09(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // ---- The project-folder run ----
     // Perform Study: refused when the list was read from tempPrj; LogError.txt removed and tempPrj
@@ -171,7 +171,7 @@ private:
     void AddHiddenRow();
 
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
     QFileSystemModel* folders_ = nullptr;
     QString shownFolder_;  // the folder the tree brings into view once its parents are read
     bool loaded_ = false;

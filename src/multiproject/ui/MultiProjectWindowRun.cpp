@@ -3,7 +3,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "core/Interaction.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
@@ -71,18 +71,18 @@ void Form09::PerformStudy() {
     RunCommand(Commands(), UserCommand::MultiProjectRun, "Perform Study", [this] {
         // No run starts on a list read from the folder every run empties.
         if (InRunWorkFolder(state_.program.AppPath, Std(PrjDirName->text()))) {
-            windows_.ui.Message(kRunWorkFolderMessage);
+            windows_.Ui().Message(kRunWorkFolderMessage);
             return;
         }
         // The runs study through the project flows, which read the terrain tiles.
         if (!windows_.ProjectFlows()) {
-            windows_.ui.Message(kNoTerrainRunMessage);
+            windows_.Ui().Message(kNoTerrainRunMessage);
             return;
         }
         const bool stationTable = BoxNumber(Std(lblMPTB->text())).value_or(0) != 0;
         // Nothing is removed or started for a list with no row ticked.
         if (!AnyRowTicked()) {
-            windows_.ui.Message(stationTable ? kNoStationTickedMessage : kNoProjectTickedMessage);
+            windows_.Ui().Message(stationTable ? kNoStationTickedMessage : kNoProjectTickedMessage);
             return;
         }
         if (stationTable) RunStationTable();
@@ -97,7 +97,7 @@ bool Form09::AnyRowTicked() const {
 }
 
 bool Form09::ClearRunFiles() {
-    UserInteraction& ui = windows_.ui;
+    UserInteraction& ui = windows_.Ui();
     const std::string& app = state_.program.AppPath;
     // A clean LogError.txt and tempPrj, or nothing starts.
     namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include "multiproject/ui/MultiProjectWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "core/ui/WindowKit.h"

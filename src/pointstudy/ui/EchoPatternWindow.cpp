@@ -3,9 +3,9 @@
 #include "pointstudy/ui/EchoPatternWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
@@ -13,7 +13,7 @@
 #include "core/ui/WindowKit.h"
 #include "pointstudy/ui/PointStudyWindow.h"
 #include "reports/PrintCommand.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/TxCard.h"
 #include "stations/ui/TxCard.h"
@@ -67,7 +67,7 @@ private:
 
 }  // namespace
 
-Form28::Form28(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form28::Form28(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent), state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form28");
     setWindowTitle("Echoes Pattern");

@@ -20,12 +20,12 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 class Form28 : public QWidget {
 public:
-    Form28(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form28(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // Computes and draws the pattern at `point` (arc-seconds), with slot TxC as the reference when
     // given. Always false.
@@ -71,7 +71,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
     KeptEchoPattern kept_;  // what picture_ and the labels show
     QImage picture_;
     bool drawn_ = false;

@@ -3,9 +3,9 @@
 #include "pointstudy/ui/NamedPointsWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/TextFile.h"
@@ -14,7 +14,7 @@
 #include "pointstudy/PointListFile.h"
 #include "pointstudy/ui/PointStudyWindow.h"  // PointFieldContext
 #include "reports/PointStudyExports.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -68,7 +68,7 @@ private:
 
 }  // namespace
 
-Form24::Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form24::Form24(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent), state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form24");
     setWindowTitle("Point Study");

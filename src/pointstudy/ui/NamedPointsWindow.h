@@ -29,13 +29,13 @@ namespace nebw {
 
 struct AppState;
 struct NamedPointsInputs;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 enum class UserCommand;
 
 class Form24 : public QWidget {
 public:
-    Form24(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form24(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
     // The main window's "Point Study": shows the window, in front and active.
     void ShowStudy();
     // Fills the boxes, the grid and the title from the state.
@@ -94,7 +94,7 @@ private:
     // Ends with the window, so that a closed window is never asked to show a change.
     ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
     QPointer<QWindow> lastFocusWindow_;  // a closed message box reads as none
     bool showing_ = false;  // the boxes are being filled from the state
 };

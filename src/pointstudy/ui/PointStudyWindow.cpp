@@ -3,8 +3,8 @@
 #include "pointstudy/ui/PointStudyWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/CommandScope.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/Interaction.h"
@@ -60,7 +60,7 @@ FieldContext PointFieldContext(AppState& state) {
                         tables.P1546CurveTable.get(), tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
 }
 
-Form26::Form26(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form26::Form26(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent), state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form26");
     setWindowTitle("Point Study");

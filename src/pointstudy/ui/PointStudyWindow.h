@@ -18,7 +18,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 // The field computation over the program's terrain, stations and model settings, as the point
@@ -27,7 +27,7 @@ FieldContext PointFieldContext(AppState& state);
 
 class Form26 : public QWidget {
 public:
-    Form26(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form26(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // The study of the map pop-up's point (MapMenuPoint, arc-seconds): shows the window, lays out
     // the table with the station names and the point caption, yields, and then fills the rows one
@@ -62,7 +62,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
 };
 
 }  // namespace nebw

@@ -3,9 +3,9 @@
 #include "protection/ui/PdvDialog.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/ui/WaitCursor.h"
 #include "protection/PdvDabFlow.h"
 #include "core/ui/NumberBoxes.h"
@@ -23,7 +23,7 @@
 
 namespace nebw {
 
-frmPDV::frmPDV(AppState& state, AppWindows* windows, QWidget* parent)
+frmPDV::frmPDV(AppState& state, WindowOpeners* windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state), windows_(windows) {
     setObjectName("frmPDV");

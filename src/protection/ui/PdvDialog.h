@@ -16,12 +16,12 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 
 class frmPDV : public QDialog {
     Q_OBJECT
 public:
-    frmPDV(AppState& state, AppWindows* windows, QWidget* parent = nullptr);
+    frmPDV(AppState& state, WindowOpeners* windows, QWidget* parent = nullptr);
 
     // The defaults: 500 km, AUTO, Lombardia, only violated points, national 10 %, foreign 1 %.
     void Form_Load();
@@ -44,7 +44,7 @@ public:
 
 private:
     AppState& state_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
 };
 
 }  // namespace nebw

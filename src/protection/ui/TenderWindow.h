@@ -3,7 +3,7 @@
 // maximum radius; "Crea files csv" writes the station files and the merged files of every wanted
 // transmitter into the program folder's pdv/pdvelaborati/.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "radiolink/ui/LinkResultWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/CommandScope.h"
 #include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -10,7 +10,7 @@
 #include "radiolink/LinkReadout.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "reports/PrintCommand.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 #include "startup/StartupSequence.h"
 
 #include <QCloseEvent>
@@ -237,7 +237,7 @@ void LinkChartBox::mouseReleaseEvent(QMouseEvent* event) {
     if (released) released(event);
 }
 
-Form08::Form08(AppState& state, UserInteraction& ui, AppWindows& windows, bool printCopy, QWidget* parent)
+Form08::Form08(AppState& state, UserInteraction& ui, WindowOpeners& windows, bool printCopy, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), ui_(ui), windows_(windows), printCopy_(printCopy) {
     setObjectName(printCopy_ ? "Form08_Prt" : "Form08");
     setWindowTitle(printCopy_ ? "Link Print" : kScreenCaption);

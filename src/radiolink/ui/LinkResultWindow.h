@@ -31,7 +31,7 @@ class QMouseEvent;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 // The chart box Picture2: its drawing is kept in an image, which it paints whenever it is exposed.
@@ -53,7 +53,7 @@ class Form08 : public QWidget {
     Q_OBJECT
 public:
     // printCopy: the print copy Form08_Prt, white, without menu.
-    Form08(AppState& state, UserInteraction& ui, AppWindows& windows, bool printCopy, QWidget* parent = nullptr);
+    Form08(AppState& state, UserInteraction& ui, WindowOpeners& windows, bool printCopy, QWidget* parent = nullptr);
 
     bool IsPrintCopy() const { return printCopy_; }
 
@@ -121,7 +121,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
     const bool printCopy_;
 
     QMenuBar* menuBar_ = nullptr;

@@ -1,7 +1,7 @@
 #include "radiolink/ui/LinkRun.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
 #include "core/TerrainTiles.h"
@@ -37,7 +37,7 @@ std::optional<LinkInput> PathFinderRunInput(const AppState& state, UserInteracti
     return PathFinderLinkInput(pick, *boxes);
 }
 
-void TrattaSingola_GPT(AppState& state, UserInteraction& ui, AppWindows& windows) {
+void TrattaSingola_GPT(AppState& state, UserInteraction& ui, WindowOpeners& windows) {
     RadioLinkState& link = state.radioLink;
     if (!state.terrain.tiles) return;
     TileCache& tiles = *state.terrain.tiles;

@@ -11,7 +11,7 @@
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 // Which link of now a command stands for: the one the result window stands for (the path
@@ -30,6 +30,6 @@ std::optional<LinkInput> PathFinderRunInput(const AppState& state, UserInteracti
 
 // The link run: computes the link of now the result window stands for, keeps it, fills the result
 // window from it, shows it and hides the link window; or shows why it refused.
-void TrattaSingola_GPT(AppState& state, UserInteraction& ui, AppWindows& windows);
+void TrattaSingola_GPT(AppState& state, UserInteraction& ui, WindowOpeners& windows);
 
 }  // namespace nebw

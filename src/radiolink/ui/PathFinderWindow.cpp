@@ -3,11 +3,11 @@
 #include "radiolink/ui/PathFinderWindow.h"
 
 #include "reports/PathFinderExports.h"
-#include "reports/ui/TextListingPages.h"
+#include "core/ui/TextListingPages.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/CommandScope.h"
 #include "core/MissingTerrain.h"
 #include "core/Coordinates.h"
 #include "core/FileHelpers.h"
@@ -80,7 +80,7 @@ std::string ListCaption(const std::string& name) {
 
 }  // namespace
 
-Form16::Form16(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form16::Form16(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent), state_(state), ui_(ui), windows_(windows) {
     setObjectName("Form16");
     setWindowTitle("PathFinder");

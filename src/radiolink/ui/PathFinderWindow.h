@@ -26,13 +26,13 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 enum class UserCommand;
 
 class Form16 : public QWidget {
 public:
-    Form16(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form16(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // Origin latitude and longitude (arc-seconds), antenna height (m above ground) and name (may
     // hold CR LF). Shows the window, scans the site file and returns when the list is complete or
@@ -107,7 +107,7 @@ private:
     double pendingProgress_ = 0;
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
 };
 
 }  // namespace nebw

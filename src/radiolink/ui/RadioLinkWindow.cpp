@@ -1,10 +1,9 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/ExportedFile.h"
 #include "core/Interaction.h"
 #include "core/MissingTerrain.h"
@@ -17,6 +16,7 @@
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkKmlFiles.h"
 #include "radiolink/LinkMissingTerrain.h"
+#include "stations/SiteFile.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/LinkRun.h"
 #include "radiolink/ui/PathFinderWindow.h"
@@ -222,7 +222,7 @@ private:
 
 }  // namespace
 
-Form04::Form04(AppState& state, UserInteraction& ui, AppWindows* windows, QWidget* parent)
+Form04::Form04(AppState& state, UserInteraction& ui, WindowOpeners* windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       ui_(ui),
@@ -485,7 +485,7 @@ void Form04::Image6_Click() {
         if (!ReadBoxes(true, true)) return;
         HiddenWhileRunning hidden(Image6);
         NormaliseCoordinates();
-        if (windows_) nebw::SaveINI(*windows_);  // the link is kept even when the run then refuses it
+        if (windows_) windows_->SaveINI();  // the link is kept even when the run then refuses it
         state_.radioLink.LinkFromPathFinder = 0;
         TrattaSingola_GPT();
     });
@@ -515,7 +515,7 @@ void Form04::SaveRadioLink() {
         state_.settings.Link, shown->StudyDate, shown->StudyTime, state_.settings.LinkFolder, state_.program.AppPath, ui_);
     if (!folder) return;
     state_.settings.LinkFolder = *folder;
-    if (windows_) nebw::SaveINI(*windows_);
+    if (windows_) windows_->SaveINI();
 }
 
 void Form04::ExportLinkKml() {

@@ -26,7 +26,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class ClickablePicture;
 class SortedComboBox;
 class UserInteraction;
@@ -37,7 +37,7 @@ public:
     // Shows the settings' link record (the design link until the settings are loaded).
     // Without the window shell (a test of the window alone) the commands that reach other windows
     // do only their own part.
-    Form04(AppState& state, UserInteraction& ui, AppWindows* windows = nullptr, QWidget* parent = nullptr);
+    Form04(AppState& state, UserInteraction& ui, WindowOpeners* windows = nullptr, QWidget* parent = nullptr);
 
     // The link into the boxes and the polarisation caption, texts as they are; the edit texts of
     // the two site lists show the TX and RX site names.
@@ -137,7 +137,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
 };
 
 }  // namespace nebw

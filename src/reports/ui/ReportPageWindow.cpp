@@ -12,7 +12,7 @@
 #include "mapview/ui/MapLine.h"
 #include "reports/StationTablePage.h"
 #include "reports/ui/StationTableWindow.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 #include "startup/StartupSequence.h"
 
 #include <QFont>

@@ -5,7 +5,7 @@
 #include "core/ui/WindowKit.h"
 #include "startup/ProgramRevision.h"
 #include "startup/ProgramState.h"
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // Form15: the COFDM network window ("COFDM SFN"), where the user picks the transmission parameters
 // of a DAB, DVB-T or DVB-T2 network and stores the C/N and guard-interval time derived from them.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "startup/CofdmTables.h"
 #include "startup/OptionFiles.h"
 #include "core/ui/ControlArray.h"

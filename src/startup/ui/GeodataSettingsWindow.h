@@ -2,7 +2,7 @@
 // FormGeoDet: the geodata settings window ("Setting Geo Details"), the colour and line size of each
 // vector geodata layer of the map and the switches of the national border and the coastline.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "startup/GeodataSettings.h"
 #include "core/ui/ControlArray.h"
 

@@ -22,13 +22,12 @@
 #include "startup/NewProject.h"
 #include "startup/ShippedOptions.h"
 #include "core/ui/ClickablePicture.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/ProjectFlowsOf.h"
 #include "startup/ui/CofdmWindow.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/OptionSettingsDialog.h"
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 #include "stations/SiteFile.h"
 #include "stations/SiteListConversion.h"
 #include "stations/StationsFile.h"
@@ -101,7 +100,7 @@ QPixmap ButtonPicture(bool globe) {
 
 }  // namespace
 
-Form03::Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidget* parent)
+Form03::Form03(AppState& state, WindowOpeners& windows, UserInteraction& ui, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
       windows_(windows), ui_(ui) {
     setObjectName("Form03");
@@ -272,7 +271,7 @@ void Form03::LoadSteps() {
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
 
     SetLoadingStatus("Loading Initial Settings...");
-    if (nebw::LoadINI(windows_).Status == SettingsLoadStatus::EndProgram) return;
+    if (windows_.LoadINI().Status == SettingsLoadStatus::EndProgram) return;
     SpreadBaseOptionFiles(appPath);
     // A missing or damaged option file has been named; everything else still loads, with the
     // option set shipped for the service in force.
@@ -286,7 +285,7 @@ void Form03::LoadSteps() {
     ResetNewProgramStudy(reset, StationSaveDate(now), StationSaveTime(now));
     state_.bus.Announce(NewProgramCaptions(state_.mainView));
     try {
-        if (ConvertSiteList(state_.settings, appPath, ui_)) nebw::SaveINI(windows_);
+        if (ConvertSiteList(state_.settings, appPath, ui_)) windows_.SaveINI();
     } catch (const std::exception& error) {
         ui_.Message(error.what());
     }
@@ -602,7 +601,7 @@ bool Form03::Image6_Click() {
     hooks.loadServiceOptions = [this](const std::string& service) {
         return windows_.LoadFileOption("option", service);
     };
-    hooks.saveSettings = [this] { nebw::SaveINI(windows_); };
+    hooks.saveSettings = [this] { windows_.SaveINI(); };
 
     Image6->hide();
     GoToMapOutcome outcome;

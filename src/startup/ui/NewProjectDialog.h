@@ -21,7 +21,7 @@ namespace nebw {
 
 struct AppState;
 struct Settings;
-class AppWindows;
+class WindowOpeners;
 class ClickablePicture;
 class SortedComboBox;
 class UserInteraction;
@@ -29,7 +29,7 @@ class UserInteraction;
 class Form03 : public QWidget {
     Q_OBJECT
 public:
-    Form03(AppState& state, AppWindows& windows, UserInteraction& ui, QWidget* parent = nullptr);
+    Form03(AppState& state, WindowOpeners& windows, UserInteraction& ui, QWidget* parent = nullptr);
 
     // Load event: the start-up loader. Ends the program (through the windows' program end) when
     // the site file or the location table is missing or anything fails while loading.
@@ -106,7 +106,7 @@ private:
     AppState& state_;
     // Ends with the window, so that a closed window is never asked to show a change.
     ChangeBus::Subscription changesShown_;
-    AppWindows& windows_;
+    WindowOpeners& windows_;
     UserInteraction& ui_;
 };
 

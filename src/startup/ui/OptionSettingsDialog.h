@@ -3,7 +3,7 @@
 // the current service: level-scale thresholds and colours, propagation model, receiving height,
 // transparency, sea study and toolbar layout. It also hosts the option-file operations.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/OwnCurves.h"
 #include "startup/OptionFiles.h"

@@ -13,7 +13,7 @@
 #include "startup/StartupSequence.h"
 #include "startup/ui/LoadingWindow.h"
 #include "startup/ui/ProgramEnd.h"
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

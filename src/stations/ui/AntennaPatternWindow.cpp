@@ -7,7 +7,7 @@
 #include "core/ui/WindowKit.h"
 #include "stations/StationSlots.h"
 #include "core/ui/ClickablePicture.h"
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

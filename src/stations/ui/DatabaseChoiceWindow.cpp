@@ -6,13 +6,12 @@
 #include "core/TextFile.h"
 #include "core/ui/SortedComboBox.h"
 #include "startup/SettingsFile.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
+#include "app/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
 #include "stations/DatabaseChoice.h"
 #include "stations/StationSettings.h"
 #include "stations/StationsFile.h"
-#include "stations/ui/SiteLists.h"
 #include "stations/ui/StationEditor.h"
 
 #include <QLabel>
@@ -111,9 +110,9 @@ void Form18::ShowSettings() {
 namespace {
 
 // The choice of a file found good stands in the settings file before the lists are filled.
-void SaveSettings(AppState& state, AppWindows* windows, UserInteraction& ui) {
+void SaveSettings(AppState& state, WindowOpeners* windows, UserInteraction& ui) {
     if (windows) {
-        nebw::SaveINI(*windows);
+        windows->SaveINI();
         return;
     }
     try {
@@ -142,12 +141,12 @@ void Form18::Image1_Click() {
         names = ChosenSiteNames(state_.settings.DbSitePath);
     } catch (const FileError& e) {
         // The lists are left empty and the window open: the setting already names the file.
-        if (windows_) ShowSiteNames(*windows_, {});
+        if (windows_) windows_->ShowSiteNames({});
         ui_.Message(e.what());
         return;
     }
     if (windows_) {
-        ShowSiteNames(*windows_, names);
+        windows_->ShowSiteNames(names);
         if (!state_.mapView.UiSyncing) state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     }
     hide();

@@ -12,7 +12,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 class Form18 : public QWidget {
@@ -22,7 +22,7 @@ public:
 
     // The other windows: the settings file, the site lists, the station list, the map's markers.
     // Without them (a window test) the choice still updates the program state.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
+    void SetWindows(WindowOpeners* windows) { windows_ = windows; }
 
     // The three settings into the boxes, as the main window does before showing the window.
     void ShowSettings();
@@ -45,7 +45,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    WindowOpeners* windows_ = nullptr;
 };
 
 }  // namespace nebw

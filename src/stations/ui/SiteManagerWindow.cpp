@@ -6,9 +6,9 @@
 #include "core/TextFile.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/SortedComboBox.h"
-#include "app/ui/AppWindows.h"
+#include "app/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "stations/ui/SiteLists.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -151,7 +151,7 @@ void Form10::Run(const char* name, const std::function<void()>& command) {
 }
 
 void Form10::ShowSiteNames() {
-    if (windows_) ::nebw::ShowSiteNames(*windows_);
+    if (windows_) windows_->ShowSiteNames();
     else ListSiteNames(state_.siteNames.Names());
 }
 
@@ -227,8 +227,8 @@ void Form10::txtSite_LostFocus(int index) {
 }
 
 void Form10::txtSite_DblClick(int index) {
-    if (index != kSiteColourBox || !windows_ || !windows_->chooseColour) return;
-    const std::optional<std::int32_t> chosen = windows_->chooseColour(model_.controls.txtSiteColourBack);
+    if (index != kSiteColourBox || !windows_ || !windows_->CanChooseColour()) return;
+    const std::optional<std::int32_t> chosen = windows_->ChooseColour(model_.controls.txtSiteColourBack);
     if (!chosen) return;
     Run("Colour", [this, &chosen] { model_.ColourChosen(*chosen); });
 }

@@ -19,7 +19,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class SortedComboBox;
 class UserInteraction;
 
@@ -32,7 +32,7 @@ public:
 
     // The other windows, whose site lists follow every write and whose map redraws the site
     // markers; without them (a window test) only this window's list follows.
-    void SetWindows(AppWindows* windows) { windows_ = windows; }
+    void SetWindows(WindowOpeners* windows) { windows_ = windows; }
 
     // Fills the list from the site file; hides the delete and save buttons and the mode label.
     void Form_Load();
@@ -78,7 +78,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    WindowOpeners* windows_ = nullptr;
     SiteManager model_;
 };
 

@@ -11,14 +11,12 @@
 #include "core/ui/SortedComboBox.h"
 #include "core/ui/ClickablePicture.h"
 #include "startup/ChannelPlans.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/SettingsRoundTrip.h"
+#include "app/CommandScope.h"
+#include "core/ui/WindowOpeners.h"
 #include "project/ProjectFlows.h"
-#include "startup/ui/NewProjectDialog.h"
 #include "stations/SiteFile.h"
 #include "stations/StationsFile.h"
 #include "studies/SlotCaches.h"
-#include "studies/ui/StudySettingsWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,7 +87,7 @@ void SetBack(QWidget* w, std::int32_t rgb) {
 
 }  // namespace
 
-Form05::Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent)
+Form05::Form05(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       ui_(ui),
@@ -327,23 +325,14 @@ StationEditorHooks Form05::Hooks() {
     hooks.ShowTransmitters = [this] {
         state_.bus.Announce(ViewChanges{}.Add(ViewChange::TxPanels));
     };
-    hooks.StartDialogSiteChanged = [this] {
-        Form03* dialog = windows_->NewProjectIfLoaded();
-        if (!dialog) return;
-        const Settings& settings = state_.settings;
-        dialog->ShowSite(settings.SiteLongitude, settings.SiteLatitude, settings.SiteSearch, settings.SiteName);
-    };
+    hooks.StartDialogSiteChanged = [this] { windows_->ShowSiteInStartDialog(); };
     hooks.SaveINI = [this] {
-        nebw::SaveINI(*windows_);
+        windows_->SaveINI();
     };
     hooks.chkf7 = [this] {
-        windows_->StudySettings().chkf7();
+        windows_->StudySettingsFromSlots();
     };
-    hooks.ShowStudySettings = [this] {
-        Form20& settings = windows_->StudySettings();
-        settings.show();
-        settings.raise();
-    };
+    hooks.ShowStudySettings = [this] { windows_->ShowStudySettings(); };
     hooks.HideEditor = [this] { hide(); };
     hooks.ProtectionResultHidden = [this] {
         state_.bus.Announce(ViewChanges{}.Add(ViewChange::ProtectionResult));  // dropped by the store
@@ -503,7 +492,7 @@ void Form05::ShowModel() {
     SetBack(cmbPol, c.cmbPolBack);
 
     // The study settings' outside-map marks follow the columns the commands moved or set.
-    windows_->StudySettings().ShowOutsideMapMarks(state_.studies.columns.txOutMap);
+    windows_->ShowOutsideMapMarks();
 }
 
 bool Form05::eventFilter(QObject* watched, QEvent* event) {

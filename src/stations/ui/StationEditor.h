@@ -25,7 +25,7 @@ namespace nebw {
 struct AppState;
 struct FirstChannelDefaults;
 struct ServiceSetup;
-class AppWindows;
+class WindowOpeners;
 class ClickablePicture;
 class SortedComboBox;
 class UserInteraction;
@@ -34,7 +34,7 @@ class Form05 : public QWidget {
     Q_OBJECT
 public:
     // The window shell creates it and gives it the other windows, which its commands reach.
-    Form05(AppState& state, UserInteraction& ui, AppWindows& windows, QWidget* parent = nullptr);
+    Form05(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
     // Load: shows transmitter 1.
     void Form_Load();
@@ -117,7 +117,7 @@ private:
 
     AppState& state_;
     UserInteraction& ui_;
-    AppWindows* windows_;
+    WindowOpeners* windows_;
     StationEditor model_;
     // Ends with the window, so that a closed editor is never asked to show a change.
     ChangeBus::Subscription changesShown_;

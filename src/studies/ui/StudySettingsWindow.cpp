@@ -5,8 +5,8 @@
 #include "core/Interaction.h"
 #include "core/ui/QtColour.h"
 #include "core/ui/WindowKit.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "core/ui/WindowOpeners.h"
+#include "app/ProjectFlowsOf.h"
 #include "project/ProjectFlows.h"
 #include "stations/ui/StationEditor.h"
 #include "stations/TxCard.h"
@@ -281,7 +281,7 @@ void Form20::ShowOutsideMapMarks(const std::array<bool, kStudyColumns>& outside)
     for (std::size_t i = 0; i < txOutMap.size(); ++i) txOutMap[i]->setVisible(outside[i]);
 }
 
-void Form20::SetWindows(AppWindows* windows) {
+void Form20::SetWindows(WindowOpeners* windows) {
     windows_ = windows;
     if (!windows_) return;
     changesShown_ = state_.bus.Subscribe(this, [this](const ViewChanges& changes) {
@@ -418,9 +418,9 @@ void Form20::Label2_MouseMove(int i, QPoint at) {
 }
 
 void Form20::txCol_Click(int i) {
-    if (i > state_.stations.TxLast || !windows_ || !windows_->chooseColour) return;
+    if (i > state_.stations.TxLast || !windows_ || !windows_->CanChooseColour()) return;
     StationRecord& station = state_.stations.Slot(i);
-    const std::optional<std::int32_t> chosen = windows_->chooseColour(station.TxColour);
+    const std::optional<std::int32_t> chosen = windows_->ChooseColour(station.TxColour);
     if (!chosen) return;  // cancelled: nothing changes
     station.TxColour = *chosen;
     ShowRecord();

@@ -4,7 +4,7 @@
 // resolution, the best-server colours, and Run Study. The window shows the study settings record
 // (studies/StudySettings.h) and hands every click to it.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 #include "studies/StudySettings.h"
 #include "core/ui/ControlArray.h"
 #include "project/ChangeBus.h"
@@ -25,7 +25,7 @@ class QToolButton;
 namespace nebw {
 
 struct AppState;
-class AppWindows;
+class WindowOpeners;
 class UserInteraction;
 
 inline constexpr int kStudyColumns = 20;  // one per transmitter slot 0..19
@@ -38,7 +38,7 @@ public:
     // The other windows: the main window (labels, map, studies), the station editor, the hover
     // card and the colour dialog. Without them (a window test) only the record is refreshed.
     // The window set, whose refresh shows the outside-map marks as the columns hold them.
-    void SetWindows(AppWindows* windows);
+    void SetWindows(WindowOpeners* windows);
 
     // Takes both snapshots of the selection.
     void Form_Load();
@@ -100,7 +100,7 @@ private:
     // Ends with the window, so that a closed window is never asked to show a change.
     ChangeBus::Subscription changesShown_;
     UserInteraction& ui_;
-    AppWindows* windows_ = nullptr;
+    WindowOpeners* windows_ = nullptr;
     std::array<std::pair<QRadioButton*, StudyOption>, 11> options_{};
 };
 

@@ -20,7 +20,7 @@
 #include "project/NewProgram.h"
 #include "project/ProjectIO.h"
 #include "project/ProjectFlows.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "studies/QualityStudies.h"
 #include "studies/StudyLegend.h"
 #include "protection/PdvDabFlow.h"

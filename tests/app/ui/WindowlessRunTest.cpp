@@ -6,7 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/P1546Curves.h"
 #include "core/PixelSurface.h"
 #include "core/ScriptedInteraction.h"

@@ -1,4 +1,6 @@
 #include "core/ui/QtInteraction.h"
+#include "app/AppState.h"
+#include "app/CommandScope.h"
 #include "core/ui/ColourDialog.h"
 
 #include <QApplication>
@@ -8,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -67,6 +71,44 @@ TEST(QtInteraction, BoxesShowTheNormalPointerOverACommandsHourglass) {
     // Without an hourglass nothing is stacked or left behind.
     EXPECT_TRUE(PointerWhileOpen([&] { ui.Message("Done"); }).open);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The desktop seam's busy pointer is the hourglass over every window; pairs nest, and the last end
+// takes it away.
+TEST(QtInteraction, TheBusyPointerIsTheHourglassUntilItsLastEnd) {
+    QtInteraction qt;
+    UserInteraction& ui = qt;
+    auto shape = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? std::optional<Qt::CursorShape>(c->shape()) : std::nullopt;
+    };
+    ui.BeginBusyPointer();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    ui.BeginBusyPointer();
+    ui.EndBusyPointer();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    ui.EndBusyPointer();
+    EXPECT_EQ(shape(), std::nullopt);
+
+    // A command on this seam shows it while it runs, an inner command included, and takes it away
+    // however it ends.
+    auto state = std::make_unique<AppState>();
+    const CommandEnv env{*state, ui, {}};
+    std::optional<Qt::CursorShape> outer, inner;
+    RunCommand(env, UserCommand::ZoomOut, "ZoomOut", [&] {
+        outer = shape();
+        RunCommand(env, UserCommand::ZoomIn, "ZoomIn", [&] { inner = shape(); });
+    });
+    EXPECT_EQ(outer, Qt::WaitCursor);
+    EXPECT_EQ(inner, Qt::WaitCursor);
+    EXPECT_EQ(shape(), std::nullopt);
+    // A failing command's box comes after its hourglass is gone.
+    const PointerSeen seen = PointerWhileOpen([&] {
+        RunCommand(env, UserCommand::ZoomIn, "ZoomIn", [] { throw std::runtime_error("no terrain"); });
+    });
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(seen.shape, std::nullopt);
+    EXPECT_EQ(shape(), std::nullopt);
 }
 
 // Each filter shows its patterns once, whether or not its description names them already.

@@ -9,7 +9,7 @@
 // files the same set and runs both in Draft.
 
 #include "app/AppState.h"
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 #include "core/PixelSurface.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"

@@ -1,4 +1,4 @@
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 
 #include "core/ui/QtInteraction.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "reports/ui/PrinterSelectionWindow.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"

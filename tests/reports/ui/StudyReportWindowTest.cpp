@@ -14,7 +14,7 @@
 #include "measurements/DabMapDrawing.h"
 #include "measurements/FmMeasureMap.h"
 #include "measurements/MeasureCaptions.h"
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 #include "support/SampleProgram.h"
 #include "support/ShellOnTables.h"
 #include "support/Screenshot.h"

@@ -1,2 +1,3 @@
 #pragma once
 #include "stations/ui/W.h"
+#include "app/ui/Shell.h"

@@ -1,12 +1,11 @@
 // The command scope's nesting: a command that a running command opens itself is not checked
-// again, while one that the user starts during the running command's yield is refused.
+// again, while one that the user starts during the running command's yield is refused. The scope
+// holds the seam's busy pointer from the outermost command's start to its end.
 
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include "app/AppState.h"
 #include "core/ScriptedInteraction.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@ struct ScopeFixture {
         EXPECT_FALSE(state->mapView.UiBusy);
         EXPECT_EQ(state->mapView.CommandDepth, 0);
         EXPECT_EQ(state->mapView.CommandYieldDepth, 0);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(ui.busyPointers, 0);
     }
 };
 
@@ -36,9 +35,12 @@ TEST(CommandScope, ACommandOpenedByTheRunningCommandRunsAndOneFromItsYieldIsRefu
         RunCommand(f.env, UserCommand::ZoomIn, "Zoom", [&] { fromYield = true; });
     };
     const CommandDecision outer = RunCommand(f.env, UserCommand::ZoomOut, "Zoom", [&] {
+        EXPECT_EQ(f.ui.busyPointers, 1);
         RunCommand(f.env, UserCommand::ZoomIn, "Zoom", [&] {
             direct = true;
             EXPECT_TRUE(f.state->mapView.UiBusy);
+            // The inner command leaves the pointer to the outermost one.
+            EXPECT_EQ(f.ui.busyPointers, 1);
         });
         f.ui.Yield();
         // After the yield, a command the running one opens is again its own.

@@ -1,4 +1,4 @@
-#include "app/ui/ProjectFlowsOf.h"
+#include "app/ProjectFlowsOf.h"
 
 #include "app/AppState.h"
 #include "core/Interaction.h"

@@ -1,15 +1,19 @@
 #pragma once
 // One user command from its control to its end: the command table's guard, UiBusy and the
-// hourglass for as long as it runs (both put back however it ends), and an exception turned into
-// one message ("<command> error... " and its description) instead of the end of the program.
+// seam's busy pointer for as long as it runs (both put back however it ends), and an exception
+// turned into one message ("<command> error... " and its description) instead of the end of the
+// program.
 //
 // Every handler connected to a control opens one, at its entry point. A scope that a running
 // command opens itself (it calls another command's entry point, or sets a control whose handler
 // is one) does not check the table again: the running command passed it. A command that arrives
 // while a running command yields to the window system is the user's, and is checked like any
-// other: UiBusy is the flag that keeps such commands out. An inner scope leaves the hourglass and
-// the exception to the outermost one, so that a failing inner command ends the whole command with
-// one message.
+// other: UiBusy is the flag that keeps such commands out. An inner scope leaves the busy pointer
+// and the exception to the outermost one, so that a failing inner command ends the whole command
+// with one message.
+//
+// Plain C++: the busy pointer is the seam's (UserInteraction::BeginBusyPointer), the window set
+// the window registry interface (core/ui/WindowOpeners.h).
 
 #include "mapview/CommandPolicy.h"
 
@@ -19,8 +23,8 @@
 namespace nebw {
 
 struct AppState;
-class AppWindows;
 class UserInteraction;
+class WindowOpeners;
 
 // Where commands run: the program state, the seam, and the main window's status strip when it
 // is loaded (the study and multi-project refusals are written there as well as to the seam's
@@ -43,7 +47,7 @@ public:
     CommandScope& operator=(const CommandScope&) = delete;
 
     CommandDecision Decision() const { return decision_; }
-    // Run or Redirect: the scope is entered (UiBusy set, the hourglass shown).
+    // Run or Redirect: the scope is entered (UiBusy set, the busy pointer shown).
     bool Entered() const { return entered_; }
     bool Outermost() const { return outermost_; }
     // UiBusy stays set when the scope ends normally: the pan hands it to the release on the map,
@@ -74,7 +78,7 @@ CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std
 
 // A window's commands: the window set's environment, or without one (a window test that builds the
 // window alone) the program state and the seam with no status strip.
-CommandEnv WindowCommands(AppWindows* windows, AppState& state, UserInteraction& ui);
+CommandEnv WindowCommands(WindowOpeners* windows, AppState& state, UserInteraction& ui);
 
 // A window's way to run its commands when it does not hold the program state (the option
 // dialog, the COFDM window): given by the window set; empty runs the work as it is.

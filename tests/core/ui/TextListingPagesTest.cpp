@@ -1,4 +1,4 @@
-#include "reports/ui/TextListingPages.h"
+#include "core/ui/TextListingPages.h"
 
 #include "reports/PathFinderExports.h"
 

@@ -10,11 +10,11 @@
 
 namespace nebw {
 
-class AppWindows;
+class WindowOpeners;
 
 // The site names as they are, in every list through its window's ListSiteNames.
-void ShowSiteNames(AppWindows& windows);
+void ShowSiteNames(WindowOpeners& windows);
 // The names of a site file just chosen, and shown.
-void ShowSiteNames(AppWindows& windows, std::vector<std::string> names);
+void ShowSiteNames(WindowOpeners& windows, std::vector<std::string> names);
 
 }  // namespace nebw

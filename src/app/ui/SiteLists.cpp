@@ -1,7 +1,7 @@
-#include "stations/ui/SiteLists.h"
+#include "app/ui/SiteLists.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
+#include "core/ui/WindowOpeners.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/ui/SiteManagerWindow.h"
@@ -11,8 +11,8 @@
 
 namespace nebw {
 
-void ShowSiteNames(AppWindows& windows) {
-    const std::vector<std::string>& names = windows.state.siteNames.Names();
+void ShowSiteNames(WindowOpeners& windows) {
+    const std::vector<std::string>& names = windows.State().siteNames.Names();
     // In the order the lists have always been updated in.
     if (Form03* dialog = windows.NewProjectIfLoaded()) dialog->ListSiteNames(names);
     windows.RadioLink().ListSiteNames(names);
@@ -20,8 +20,8 @@ void ShowSiteNames(AppWindows& windows) {
     if (Form10* manager = windows.SiteManagerIfLoaded()) manager->ListSiteNames(names);
 }
 
-void ShowSiteNames(AppWindows& windows, std::vector<std::string> names) {
-    windows.state.siteNames.Assign(std::move(names));
+void ShowSiteNames(WindowOpeners& windows, std::vector<std::string> names) {
+    windows.State().siteNames.Assign(std::move(names));
     ShowSiteNames(windows);
 }
 

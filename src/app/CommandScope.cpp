@@ -1,10 +1,8 @@
-#include "app/ui/CommandScope.h"
+#include "app/CommandScope.h"
 
 #include "app/AppState.h"
-#include "app/ui/AppWindows.h"
 #include "core/Interaction.h"
-
-#include <QApplication>
+#include "core/ui/WindowOpeners.h"
 
 #include <exception>
 #include <optional>
@@ -46,7 +44,7 @@ CommandScope::CommandScope(const CommandEnv& env, UserCommand command)
     yieldDepthBefore_ = view.CommandYieldDepth;
     view.CommandYieldDepth = env_.ui.YieldDepth();
     view.UiBusy = true;
-    if (outermost_ && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (outermost_) env_.ui.BeginBusyPointer();
 }
 
 CommandScope::~CommandScope() {
@@ -55,7 +53,7 @@ CommandScope::~CommandScope() {
     --view.CommandDepth;
     view.CommandYieldDepth = yieldDepthBefore_;
     if (!keepBusy_) view.UiBusy = busyBefore_;
-    if (outermost_ && qApp) QApplication::restoreOverrideCursor();
+    if (outermost_) env_.ui.EndBusyPointer();
 }
 
 CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std::string& name,
@@ -82,7 +80,7 @@ CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std
             failure = "";
         }
     }
-    // After the hourglass is gone: the box is a question of its own.
+    // After the busy pointer is gone: the box is a question of its own.
     if (failure) env.ui.Message(name + " error... " + *failure);
     return decision;
 }
@@ -92,7 +90,7 @@ CommandDecision RunCommand(const CommandEnv& env, UserCommand command, const std
     return RunCommand(env, command, name, [&work](CommandScope&) { work(); });
 }
 
-CommandEnv WindowCommands(AppWindows* windows, AppState& state, UserInteraction& ui) {
+CommandEnv WindowCommands(WindowOpeners* windows, AppState& state, UserInteraction& ui) {
     if (windows) return windows->Commands();
     return {state, ui, {}};
 }

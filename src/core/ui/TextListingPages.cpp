@@ -1,6 +1,6 @@
-#include "reports/ui/TextListingPages.h"
+#include "core/ui/TextListingPages.h"
 
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 // default face (DejaVu Sans), the rules drawn across the block.
 
 #include "core/Interaction.h"
-#include "reports/TextListing.h"
+#include "core/TextListing.h"
 
 #include <vector>
 

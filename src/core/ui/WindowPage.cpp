@@ -1,4 +1,4 @@
-#include "reports/ui/WindowPage.h"
+#include "core/ui/WindowPage.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "startup/ui/StartupPictures.h"
+#include "core/ui/StartupPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

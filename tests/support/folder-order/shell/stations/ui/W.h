@@ -1,0 +1,3 @@
+#pragma once
+#include "core/A.h"
+#include "app/ui/Shell.h"
