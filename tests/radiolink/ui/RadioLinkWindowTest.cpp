@@ -6,6 +6,7 @@
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ui/AboutBox.h"
+#include "support/NamedControl.h"
 #include "support/WindowClicks.h"
 
 #include <QApplication>
@@ -208,15 +209,15 @@ TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {
     Form08& window = windows.LinkResult();
     EXPECT_EQ(window.windowTitle(), "Radio Link");
     EXPECT_TRUE(IsFormLoaded("Form08"));
-    EXPECT_EQ(window.findChild<QLineEdit*>("Text1"), window.Text1);
-    window.Text1->setText("12.5 Km");
+    QLineEdit& readOut = test::Control<QLineEdit>(window, "Text1");
+    readOut.setText("12.5 Km");
     window.show();
     QApplication::processEvents();
-    EXPECT_TRUE(window.Text1->isVisible());
+    EXPECT_TRUE(readOut.isVisible());
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form08.png"));
-    window.Text1->hide();
-    EXPECT_FALSE(window.Text1->isVisible());
+    readOut.hide();
+    EXPECT_FALSE(readOut.isVisible());
     EXPECT_TRUE(window.isVisible());
 }
 
