@@ -148,7 +148,7 @@ TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_FALSE(menu->Menu[6]->isVisible());  // not inside a polygon
+    EXPECT_FALSE(test::Control<QLabel>(*menu, "Menu", 6).isVisible());  // not inside a polygon
     s.state.stations.TxCurrent = 4;
     s.ui.answers.push_back(Answer::No);
     const double lon = s.state.stations.Slot(4).TxLon;
@@ -257,8 +257,8 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
     RightPress(s, 100 * c, 100 * c);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->Menu[6]->isVisible());
-    EXPECT_EQ(menu->Menu[6]->text(), "   Polygon Demograph.");
+    EXPECT_TRUE(test::Control<QLabel>(*menu, "Menu", 6).isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*menu, "Menu", 6).text(), "   Polygon Demograph.");
     menu->Menu_MouseMove(6);
     QApplication::processEvents();
     test::Screenshot(&w, "MapMouse_Polygon_Readout");

@@ -59,7 +59,7 @@ void PopupEntry(test::SampleProgram& s, double lonDeg, double latDeg, MapMenuEnt
     s.Release(at.x(), at.y(), Qt::RightButton);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
-    PressOn(menu->Menu[static_cast<int>(entry)], Qt::LeftButton);
+    PressOn(&test::Control<QLabel>(*menu, "Menu", static_cast<int>(entry)), Qt::LeftButton);
     QApplication::processEvents();
 }
 

@@ -294,7 +294,7 @@ void PopupEntry(Program& p, MapMenuEntry entry) {
     p.s.Release(at.x(), at.y(), Qt::RightButton);
     Form21* menu = p.s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr) << "no pop-up at " << at.x() << "," << at.y();
-    PressOn(menu->Menu[static_cast<int>(entry)], Qt::LeftButton);
+    PressOn(&test::Control<QLabel>(*menu, "Menu", static_cast<int>(entry)), Qt::LeftButton);
     QApplication::processEvents();
 }
 
