@@ -389,7 +389,9 @@ void RunStep(Program& p, Step step) {
             break;
         case Step::MapPoint:
             PopupEntry(p, MapMenuEntry::PointStudy);
-            if (Form26* study = s.windows->MapPointStudyIfLoaded()) study->Image3->click();  // View Echoes Pattern
+            if (Form26* study = s.windows->MapPointStudyIfLoaded()) {
+                test::Control<QToolButton>(*study, "Image3").click();  // View Echoes Pattern
+            }
             break;
         case Step::Link:
             Menu(p, "trasingola");
@@ -790,7 +792,9 @@ void AddEchoes(Capture& c, Form28& echoes) {
 
 Output EchoPatternView(Program& p) {
     Capture c(p);
-    if (Form26* study = p.s.windows->MapPointStudyIfLoaded()) study->Image3->click();  // View Echoes Pattern
+    if (Form26* study = p.s.windows->MapPointStudyIfLoaded()) {
+        test::Control<QToolButton>(*study, "Image3").click();  // View Echoes Pattern
+    }
     else PopupEntry(p, MapMenuEntry::EchoPattern);
     QApplication::processEvents();
     Form28* echoes = p.s.windows->EchoPatternIfLoaded();
