@@ -296,15 +296,16 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     // Page 2: the ticked stations in blocks 0 and 1, the interferer marked.
     ASSERT_TRUE(page.FillStationTablePage());
     Form19& table = *page.StationTablePage();
-    EXPECT_EQ(table.valori[0]->text(), "1");
-    EXPECT_EQ(table.valori[15]->text(), "2");
-    EXPECT_EQ(table.valori[29]->text(), "INTERF");
-    EXPECT_TRUE(table.desc[29]->isHidden());
-    EXPECT_FALSE(table.valori[15]->isHidden());
-    EXPECT_TRUE(table.valori[30]->isHidden());
-    EXPECT_EQ(table.lblNEBW->text(), "NEBW [Ver. 5-04-015]");
-    EXPECT_EQ(table.valori.size(), 21u * 15u);
-    EXPECT_EQ(table.valori[15]->x(), table.valori[0]->x() + 2300 / 15);
+    const std::vector<QLabel*> valori = test::Controls<QLabel>(table, "valori");
+    EXPECT_EQ(valori[0]->text(), "1");
+    EXPECT_EQ(valori[15]->text(), "2");
+    EXPECT_EQ(valori[29]->text(), "INTERF");
+    EXPECT_TRUE(test::Control<QLabel>(table, "desc", 29).isHidden());
+    EXPECT_FALSE(valori[15]->isHidden());
+    EXPECT_TRUE(valori[30]->isHidden());
+    EXPECT_EQ(test::Control<QLabel>(table, "lblNEBW").text(), "NEBW [Ver. 5-04-015]");
+    EXPECT_EQ(valori.size(), 21u * 15u);
+    EXPECT_EQ(valori[15]->x(), valori[0]->x() + 2300 / 15);
     test::Screenshot(&table, "station-table");
 
     r.state.mapView.MapContentKind = MapContentKind::Elevation;
