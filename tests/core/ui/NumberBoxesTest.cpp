@@ -26,6 +26,7 @@
 #include "radiolink/ui/PathFinderWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/ui/SiteManagerWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/CommandSweep.h"
@@ -229,7 +230,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(*dialog, c.box)->setText(c.text);
             s.ui.shown.clear();
-            dialog->goo->click();
+            test::Control<QToolButton>(*dialog, "goo").click();
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_TRUE(dialog->isVisible());

@@ -79,7 +79,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
-    dialog->goo->click();
+    test::Control<QToolButton>(*dialog, "goo").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.state.protection.PdvShown);
     const PixelSurface& picture = s.main->Canvas().picMain->Surface();

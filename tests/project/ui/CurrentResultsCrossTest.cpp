@@ -404,7 +404,9 @@ void RunStep(Program& p, Step step) {
         case Step::Protection:
             if (p.Service() == "DAB VHF") {
                 Menu(p, "mpdv");
-                if (frmPDV* dialog = s.windows->PdvDialogIfLoaded()) dialog->goo->click();
+                if (frmPDV* dialog = s.windows->PdvDialogIfLoaded()) {
+                    test::Control<QToolButton>(*dialog, "goo").click();
+                }
             } else if (p.Service() == "DVBT" || p.Service() == "DVBT-2") {
                 Menu(p, "mpdv");
             }
