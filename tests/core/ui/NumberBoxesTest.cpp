@@ -256,7 +256,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(tender, c.box)->setText(c.text);
             s.ui.shown.clear();
-            tender.Command1->click();
+            test::Control<QPushButton>(tender, "Command1").click();
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_FALSE(s.state.studies.StudyRunning);

@@ -981,10 +981,10 @@ Output ProtectionTender(Program& p) {
     FormPDVB& tender = p.s.windows->Tender();
     const std::string supplied = p.s.app.File("pdv/pdvforniti/");
     p.s.ui.files = {supplied + "pdv_nazionali.csv", supplied + "pdv_esteri.csv", supplied + "pdv_popolazione.csv"};
-    tender.Image3->click();
-    tender.Image1->click();
-    tender.Image2->click();
-    tender.Command1->click();
+    test::Control<QToolButton>(tender, "Image3").click();
+    test::Control<QToolButton>(tender, "Image1").click();
+    test::Control<QToolButton>(tender, "Image2").click();
+    test::Control<QPushButton>(tender, "Command1").click();
     QApplication::processEvents();
     const std::string folder = p.s.app.File("pdv/pdvelaborati");
     bool written = false;
