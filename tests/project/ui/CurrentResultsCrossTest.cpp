@@ -881,7 +881,7 @@ Form16* ShownPathFinder(Program& p) {
 }
 
 void AddPathFinderList(Capture& c, Form16& finder) {
-    c.Add(finder.Label1->text().toStdString());
+    c.Add(test::Control<QLabel>(finder, "Label1").text().toStdString());
     for (const auto& row : finder.ListedRows()) c.Add(Joined(row));
 }
 
@@ -915,9 +915,10 @@ Output PathFinderCopy(Program& p) {
     return PathFinderCommand(p, [&p](Capture& c, Form16& finder) {
         const std::size_t before = p.s.ui.clipboardTexts.size();
         const QPointF at(20, 20);
-        QMouseEvent right(QEvent::MouseButtonPress, at, finder.fg1->viewport()->mapToGlobal(at), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(finder.fg1->viewport(), &right);
+        QWidget* list = test::Control<QTableWidget>(finder, "fg1").viewport();
+        QMouseEvent right(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list, &right);
         if (p.s.ui.clipboardTexts.size() == before) return false;
         c.AddLines(p.s.ui.clipboardTexts.back());
         return true;
@@ -928,7 +929,7 @@ Output PathFinderCopy(Program& p) {
 Output PathFinderPrint(Program& p) {
     Print(p);
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.i_prn->click();
+        test::Control<QToolButton>(finder, "i_prn").click();
         if (!c.Printed()) return false;
         c.Add(std::to_string(c.Printed()->pages.size()) + " pages");
         AddPathFinderList(c, finder);
@@ -938,7 +939,7 @@ Output PathFinderPrint(Program& p) {
 
 Output PathFinderExcel(Program& p) {
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.Image1->click();
+        test::Control<QToolButton>(finder, "Image1").click();
         const std::optional<std::string> book = c.Launched();
         if (book) AddWorkbook(c, *book);
         return book.has_value();
@@ -947,7 +948,7 @@ Output PathFinderExcel(Program& p) {
 
 Output PathFinderEarthView(Program& p) {
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.Image2->click();
+        test::Control<QToolButton>(finder, "Image2").click();
         const std::optional<std::string> kml = c.Launched();
         if (kml) c.AddFile(*kml);
         return kml.has_value();
