@@ -272,22 +272,22 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
         Form24& points = s.windows->PointStudy();
         points.show();
         QApplication::processEvents();
-        points.Command1->click();
+        test::Control<QPushButton>(points, "Command1").click();
         QApplication::processEvents();
-        const QString shown = points.Label2[0]->text();
+        const QString shown = test::Control<QLabel>(points, "Label2", 0).text();
         for (const Case& c : kCases) {
             if (std::string(c.window) != "point") continue;
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(points, "Text2_6")->setText(Qs(FormatCoord(15.5 * 3600, 0)));
             BoxNamed(points, "Text3_6")->setText(Qs(FormatCoord(38.2 * 3600, 1)));
             BoxNamed(points, c.box)->setText(c.text);
-            for (QPushButton* command : {points.Command1, points.Command3}) {
+            for (const char* command : {"Command1", "Command3"}) {
                 s.ui.shown.clear();
-                command->click();
+                test::Control<QPushButton>(points, command).click();
                 QApplication::processEvents();
                 EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
-                EXPECT_EQ(points.Label2[0]->text(), shown);
-                EXPECT_EQ(points.Label2[kPointTableSlots * 6]->text(), "");
+                EXPECT_EQ(test::Control<QLabel>(points, "Label2", 0).text(), shown);
+                EXPECT_EQ(test::Control<QLabel>(points, "Label2", kPointTableSlots * 6).text(), "");
             }
             if (std::string(c.text) == "abc") test::Screenshot(&points, "number-box-point-refused");
         }

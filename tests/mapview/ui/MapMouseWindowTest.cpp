@@ -219,9 +219,9 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     Form24& study = s.windows->PointStudy();
     const std::string lon = FormatCoord(s.state.map.MapCentreLon, 0);
     const std::string lat = FormatCoord(s.state.map.MapCentreLat, 1);
-    study.Text1[2]->setText("monte");
-    study.Text2[2]->setText(QString::fromStdString(lon));
-    study.Text3[2]->setText(QString::fromStdString(lat));
+    test::Control<QLineEdit>(study, "Text1", 2).setText("monte");
+    test::Control<QLineEdit>(study, "Text2", 2).setText(QString::fromStdString(lon));
+    test::Control<QLineEdit>(study, "Text3", 2).setText(QString::fromStdString(lat));
     EXPECT_EQ(s.state.pointStudy.Point(2), (StudyPoint{"monte", lon, lat}));
     EXPECT_EQ(s.state.pointStudy.Point(3), StudyPoint{});
 
@@ -239,7 +239,7 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     EXPECT_EQ(s.state.mapView.Long2, point.lon);
     EXPECT_EQ(s.state.mapView.Lati2, point.lat);
 
-    study.Text1[2]->clear();
+    test::Control<QLineEdit>(study, "Text1", 2).clear();
     EXPECT_EQ(s.state.pointStudy.Point(2).Name, "");
 }
 

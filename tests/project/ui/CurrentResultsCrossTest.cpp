@@ -385,7 +385,7 @@ void RunStep(Program& p, Step step) {
             break;
         case Step::Points:
             Menu(p, "puntuale");
-            s.windows->PointStudy().Command1->click();  // Field
+            test::Control<QPushButton>(s.windows->PointStudy(), "Command1").click();  // Field
             break;
         case Step::MapPoint:
             PopupEntry(p, MapMenuEntry::PointStudy);
@@ -504,11 +504,11 @@ void ZoomAndPan(Program& p) {
 void PointCoordinates(Program& p) {
     Menu(p, "puntuale");
     Form24& points = p.s.windows->PointStudy();
-    points.Text2[0]->setFocus();
+    test::Control<QLineEdit>(points, "Text2", 0).setFocus();
     QApplication::processEvents();
     const std::string before = p.s.state.pointStudy.Point(0).Longitude;
-    test::TypeInto(points.Text2[0], "0152600");
-    test::Leave(points.Text2[0]);
+    test::TypeInto(&test::Control<QLineEdit>(points, "Text2", 0), "0152600");
+    test::Leave(&test::Control<QLineEdit>(points, "Text2", 0));
     QApplication::processEvents();
     ASSERT_NE(p.s.state.pointStudy.Point(0).Longitude, before);
 }
@@ -738,11 +738,12 @@ Form24& PointWindow(Program& p) {
 }
 
 void AddPointGrid(Capture& c, Form24& points) {
-    c.Add(points.Label26->text().toStdString());
+    c.Add(test::Control<QLabel>(points, "Label26").text().toStdString());
     for (int k = 0; k < kStudyPointCount; ++k) {
-        std::string row = points.Text1[k]->text().toStdString() + "|" + points.Text2[k]->text().toStdString() + "|" +
-                          points.Text3[k]->text().toStdString();
-        for (int t = 0; t < kPointTableSlots; ++t) row += "|" + points.Label2[kPointTableSlots * k + t]->text().toStdString();
+        std::string row = test::Control<QLineEdit>(points, "Text1", k).text().toStdString();
+        for (const char* box : {"Text2", "Text3"}) row += "|" + test::Control<QLineEdit>(points, box, k).text().toStdString();
+        for (int t = 0; t < kPointTableSlots; ++t)
+            row += "|" + test::Control<QLabel>(points, "Label2", kPointTableSlots * k + t).text().toStdString();
         c.Add(row);
     }
 }
@@ -750,14 +751,14 @@ void AddPointGrid(Capture& c, Form24& points) {
 Output PointStudyTable(Program& p) {
     Capture c(p);
     Form24& points = PointWindow(p);
-    points.Command1->click();  // Field
+    test::Control<QPushButton>(points, "Command1").click();  // Field
     AddPointGrid(c, points);
     return c.Done(true);
 }
 
 Output PointStudyExcel(Program& p) {
     Capture c(p);
-    PointWindow(p).Image1->click();
+    test::Control<QToolButton>(PointWindow(p), "Image1").click();
     const std::optional<std::string> book = c.Launched();
     if (book) AddWorkbook(c, *book);
     return c.Done(book.has_value());
@@ -765,7 +766,7 @@ Output PointStudyExcel(Program& p) {
 
 Output PointStudyEarthView(Program& p) {
     Capture c(p);
-    PointWindow(p).imgGoo->click();
+    test::Control<QToolButton>(PointWindow(p), "imgGoo").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
