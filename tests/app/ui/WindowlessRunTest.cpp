@@ -25,6 +25,7 @@
 #include "startup/OptionFiles.h"
 #include "stations/StationSettings.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -178,10 +179,10 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     Form09& runWindow = shown.windows->MultiProject();
     runWindow.show();
     QApplication::processEvents();
-    runWindow.PrjDirName->setText(QString::fromStdString(folder));
+    test::Control<QLabel>(runWindow, "PrjDirName").setText(QString::fromStdString(folder));
     runWindow.LoadProjectFolder();
-    runWindow.ckRecalc->setChecked(false);
-    runWindow.ckRes->setChecked(false);
+    test::Control<QCheckBox>(runWindow, "ckRecalc").setChecked(false);
+    test::Control<QCheckBox>(runWindow, "ckRes").setChecked(false);
     const std::string shownTable = projects.File("shown.csv");
     shown.ui.files.push_back(shownTable);
     runWindow.PerformStudy();

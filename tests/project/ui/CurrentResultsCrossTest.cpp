@@ -1058,23 +1058,23 @@ Output MultiProjectRun(Program& p) {
     s.Button("imgMPj")->click();
     QApplication::processEvents();
     Form09& window = s.windows->MultiProject();
-    window.imgOpn->click();
+    test::Control<QToolButton>(window, "imgOpn").click();
     QApplication::processEvents();
-    auto* folders = static_cast<QFileSystemModel*>(window.Dir1->model());
-    window.Dir1->setCurrentIndex(folders->index(QString::fromStdString(p.mp)));
+    auto* folders = static_cast<QFileSystemModel*>(test::Control<QTreeView>(window, "Dir1").model());
+    test::Control<QTreeView>(window, "Dir1").setCurrentIndex(folders->index(QString::fromStdString(p.mp)));
     QApplication::processEvents();
-    if (window.Dir1->isVisible()) window.DirSel->click();
+    if (test::Control<QTreeView>(window, "Dir1").isVisible()) test::Control<QPushButton>(window, "DirSel").click();
     QApplication::processEvents();
     const std::string table = p.Out("towns.csv");
-    if (window.Image6->isVisible()) {
+    if (test::Control<QToolButton>(window, "Image6").isVisible()) {
         s.ui.files.push_back(table);
-        window.Image6->click();  // Perform Study
+        test::Control<QToolButton>(window, "Image6").click();  // Perform Study
         QApplication::processEvents();
     } else {
         c.out.cleared = "no run offered for " + std::to_string(window.RowCount()) + " projects of the service";
     }
     if (fs::exists(table)) c.AddFile(table);
-    window.Image3->click();  // Exit
+    test::Control<QToolButton>(window, "Image3").click();  // Exit
     QApplication::processEvents();
     return c.Done(fs::exists(table));
 }
