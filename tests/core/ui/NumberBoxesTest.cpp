@@ -192,14 +192,14 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             const QString before = box->text();
             box->setText(c.text);
             s.ui.shown.clear();
-            link.Image6->click();  // Run Study
+            test::Control<QToolButton>(link, "Image6").click();  // Run Study
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_FALSE(s.windows->LinkResult().isVisible());
             EXPECT_TRUE(link.isVisible());
             if (!IsCoordinateBox(c)) {  // the path finder reads the numbers, not the far end's position
                 s.ui.shown.clear();
-                link.Command3->click();  // the path finder from the TX end
+                test::Control<QPushButton>(link, "Command3").click();  // the path finder from the TX end
                 QApplication::processEvents();
                 EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
                 EXPECT_FALSE(s.windows->PathFinder().isVisible());
@@ -211,7 +211,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
         // Numbers as the windows write them (a blank between thousands) still run.
         BoxNamed(link, "tr_freq")->setText("10 370.000");
         s.ui.shown.clear();
-        link.Image6->click();
+        test::Control<QToolButton>(link, "Image6").click();
         QApplication::processEvents();
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{});
         EXPECT_TRUE(s.windows->LinkResult().isVisible());

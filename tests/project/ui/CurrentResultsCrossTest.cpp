@@ -395,11 +395,11 @@ void RunStep(Program& p, Step step) {
             break;
         case Step::Link:
             Menu(p, "trasingola");
-            s.windows->RadioLink().Image6->click();  // Run Study
+            test::Control<QToolButton>(s.windows->RadioLink(), "Image6").click();  // Run Study
             break;
         case Step::Scan:
             Menu(p, "trasingola");
-            s.windows->RadioLink().Command3->click();  // PathFinder from the TX side
+            test::Control<QPushButton>(s.windows->RadioLink(), "Command3").click();  // PathFinder from the TX side
             break;
         case Step::Protection:
             if (p.Service() == "DAB VHF") {
@@ -516,9 +516,9 @@ void PointCoordinates(Program& p) {
 void OpenLink(Program& p) {
     Menu(p, "trasingola");
     p.s.ui.files.push_back(p.s.app.File("stretto.trt"));  // the sample link, in the program folder
-    p.s.windows->RadioLink().imgOpn->click();
+    test::Control<QToolButton>(p.s.windows->RadioLink(), "imgOpn").click();
     QApplication::processEvents();
-    ASSERT_EQ(p.s.windows->RadioLink().tr_nometx->text(), "PEAK MESSINA");
+    ASSERT_EQ(test::Control<QLineEdit>(p.s.windows->RadioLink(), "tr_nometx").text(), "PEAK MESSINA");
     ASSERT_TRUE(p.s.ui.Messages().empty()) << p.s.ui.Messages().front();
 }
 

@@ -35,6 +35,9 @@
 namespace nebw::NEBW_UNIT {
 namespace {
 
+// The link window's box of that name.
+QLineEdit* LinkBox(const Form04& link, const char* name) { return &test::Control<QLineEdit>(link, name); }
+
 constexpr double kS = 3600;
 
 std::string Label(QWidget& window, const char* name) {
@@ -68,15 +71,15 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    ASSERT_EQ(link.tr_nometx->text(), "DINNAMMARE");
-    link.tr_altantx->setText("25.0");
-    link.tr_freq->setText("10370");
+    ASSERT_EQ(LinkBox(link, "tr_nometx")->text(), "DINNAMMARE");
+    LinkBox(link, "tr_altantx")->setText("25.0");
+    LinkBox(link, "tr_freq")->setText("10370");
     // A second scan asked for while this one runs (from the RX side) is refused.
     int yields = 0;
     s.ui.onYield = [&] {
-        if (++yields == 3) link.Command1->click();
+        if (++yields == 3) test::Control<QPushButton>(link, "Command1").click();
     };
-    link.Command3->click();  // PathFinder from the TX side
+    test::Control<QPushButton>(link, "Command3").click();  // PathFinder from the TX side
     s.ui.onYield = nullptr;
     Form16& finder = s.windows->PathFinder();
     ASSERT_TRUE(finder.isVisible());
@@ -188,7 +191,7 @@ TEST(PathFinderWindow, ExitOrTheWindowCloseDuringAScanClosesTheWindowAfterTheLin
                 test::Control<QToolButton>(finder, "i_out").click();
             EXPECT_TRUE(finder.RequestToStop);
         };
-        link.Command3->click();
+        test::Control<QPushButton>(link, "Command3").click();
         s.ui.onYield = nullptr;
         ASSERT_GT(linesBegun, 0u);
         EXPECT_EQ(s.ui.progress.size(), linesBegun);  // no line begun after the press
@@ -258,8 +261,8 @@ TEST(PathFinderWindow, TheWindowKeepsPaintingThroughTheScanAndShowsEveryRowAtIts
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    link.tr_altantx->setText("25.0");
-    link.tr_freq->setText("10370");
+    LinkBox(link, "tr_altantx")->setText("25.0");
+    LinkBox(link, "tr_freq")->setText("10370");
     Form16& finder = s.windows->PathFinder();
     // Updates switched off at a yield may never be switched on in time for the last paint: the
     // list then shows only after a resize.
@@ -270,7 +273,7 @@ TEST(PathFinderWindow, TheWindowKeepsPaintingThroughTheScanAndShowsEveryRowAtIts
         ++yields;
         if (!finder.updatesEnabled() || !fg1.viewport()->updatesEnabled()) ++paintingOff;
     };
-    link.Command3->click();  // PathFinder from the TX side
+    test::Control<QPushButton>(link, "Command3").click();  // PathFinder from the TX side
     s.ui.onYield = nullptr;
     ASSERT_TRUE(finder.isVisible());
     ASSERT_GT(yields, 10);

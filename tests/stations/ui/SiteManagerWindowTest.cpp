@@ -10,6 +10,7 @@
 #include "app/ui/AppWindows.h"
 #include "startup/ui/NewProjectDialog.h"
 #include "stations/ui/StationEditor.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -110,8 +111,9 @@ struct Program {
     // The five site lists in their update order.
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
-        return {Items(windows->NewProject().Combo2), Items(link.Combo1), Items(link.combo2),
-                Items(windows->StationEditor().Combo2), Items(windows->SiteManager().Combo2)};
+        return {Items(windows->NewProject().Combo2), Items(&test::Control<SortedComboBox>(link, "Combo1")),
+                Items(&test::Control<SortedComboBox>(link, "combo2")), Items(windows->StationEditor().Combo2),
+                Items(windows->SiteManager().Combo2)};
     }
     void ExpectListsHold(const QStringList& names) {
         const std::vector<QStringList> lists = Lists();

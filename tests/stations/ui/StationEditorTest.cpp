@@ -15,6 +15,7 @@
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/StationsFile.h"
 #include "studies/ui/StudySettingsWindow.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
@@ -460,8 +461,9 @@ TEST(Form05Window, SitePickAndAddSite) {
               "NEW SITE\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
     EXPECT_EQ(e.Combo2->currentText(), "NEW SITE");
     Form04& link = s.windows->RadioLink();
-    for (QComboBox* list : {static_cast<QComboBox*>(e.Combo2), static_cast<QComboBox*>(link.Combo1),
-                            static_cast<QComboBox*>(link.combo2)}) {
+    for (QComboBox* list : {static_cast<QComboBox*>(e.Combo2),
+                            static_cast<QComboBox*>(&test::Control<SortedComboBox>(link, "Combo1")),
+                            static_cast<QComboBox*>(&test::Control<SortedComboBox>(link, "combo2"))}) {
         ASSERT_EQ(list->count(), 2) << list->objectName().toStdString();
         EXPECT_EQ(list->itemText(0), "CESAR\xC3\x92");
         EXPECT_EQ(list->itemText(1), "NEW SITE");
