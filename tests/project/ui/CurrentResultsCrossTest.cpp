@@ -303,18 +303,19 @@ void SaveProjectAs(Program& p, const std::string& path) {
     Menu(p, "salva");
 }
 
-// A viewer on the screen (Measure opens it) with the sample `log` loaded unless it holds one;
-// `loadedNow` says whether it was loaded here.
+// A viewer on the screen (Measure opens it) with the sample `log` loaded unless it holds one (its
+// label `logShown` names the log, its button `load` loads one); `loadedNow` says whether it was
+// loaded here.
 template <class Viewer>
-Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, QLabel* Viewer::*logShown,
-                      QToolButton* Viewer::*load, const char* log, bool& loadedNow) {
+Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, const char* logShown, const char* load,
+                      const char* log, bool& loadedNow) {
     AppWindows& windows = *p.s.windows;
     if (!(windows.*ifLoaded)() || !(windows.*ifLoaded)()->isVisible()) Menu(p, "misure");
     Viewer* viewer = (windows.*ifLoaded)();
-    loadedNow = viewer && (viewer->*logShown)->text().isEmpty();
+    loadedNow = viewer && test::Control<QLabel>(*viewer, logShown).text().isEmpty();
     if (loadedNow) {
         p.s.ui.files.push_back(p.s.app.File(std::string("misure/") + log));
-        (viewer->*load)->click();
+        test::Control<QToolButton>(*viewer, load).click();
         QApplication::processEvents();
     }
     return viewer;
@@ -325,20 +326,18 @@ Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, QLabe
 QWidget* MeasurementViewer(Program& p) {
     bool loadedNow = false;
     if (p.Service() == "DAB VHF")
-        return ViewerWithLog(p, &AppWindows::MeasurementDabIfLoaded, &FormQirx::fileloaded, &FormQirx::btn_load, kDab.log,
-                             loadedNow);
+        return ViewerWithLog(p, &AppWindows::MeasurementDabIfLoaded, "fileloaded", "btn_load", kDab.log, loadedNow);
     if (p.Service() != "RADIO") return nullptr;
-    Form13* viewer =
-        ViewerWithLog(p, &AppWindows::MeasurementFmIfLoaded, &Form13::tx1, &Form13::Image5, kRadio.log, loadedNow);
-    if (loadedNow) test::Pick(viewer->Combo2, "089.60");  // its programme codes listed
+    Form13* viewer = ViewerWithLog(p, &AppWindows::MeasurementFmIfLoaded, "tx1", "Image5", kRadio.log, loadedNow);
+    if (loadedNow) test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");  // its programme codes listed
     return viewer;
 }
 
 // View: the log drawn on the map with the viewer's settings.
 void ViewMeasurements(Program& p) {
     QWidget* viewer = MeasurementViewer(p);
-    if (auto* fm = dynamic_cast<Form13*>(viewer)) fm->Image6->click();
-    if (auto* dab = dynamic_cast<FormQirx*>(viewer)) dab->btn_view->click();
+    if (auto* fm = dynamic_cast<Form13*>(viewer)) test::Control<QToolButton>(*fm, "Image6").click();
+    if (auto* dab = dynamic_cast<FormQirx*>(viewer)) test::Control<QToolButton>(*dab, "btn_view").click();
     QApplication::processEvents();
 }
 
@@ -1005,7 +1004,8 @@ Output ProtectionTender(Program& p) {
 Form13* FmViewer(Program& p) {
     if (p.Service() != "RADIO") return nullptr;
     auto* viewer = static_cast<Form13*>(MeasurementViewer(p));
-    if (viewer && !viewer->Image1->isVisible()) ViewMeasurements(p);  // the exports come with a drawing
+    // The exports come with a drawing.
+    if (viewer && !test::Control<QToolButton>(*viewer, "Image1").isVisible()) ViewMeasurements(p);
     return viewer;
 }
 
@@ -1015,7 +1015,7 @@ Output MeasureExportText(Program& p) {
     Capture c(p);
     const std::string path = p.Out("track.TXT");
     p.s.ui.files.push_back(path);
-    viewer->Image1->click();
+    test::Control<QToolButton>(*viewer, "Image1").click();
     if (fs::exists(path)) c.AddFile(path);
     return c.Done(fs::exists(path));
 }
@@ -1024,7 +1024,7 @@ Output MeasureExportEarth(Program& p) {
     Form13* viewer = FmViewer(p);
     if (!viewer) return NotOffered("the FM viewer's exports: a " + p.Service() + " project has no FM viewer");
     Capture c(p);
-    viewer->Image2->click();
+    test::Control<QToolButton>(*viewer, "Image2").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
@@ -1033,9 +1033,9 @@ Output MeasureExportEarth(Program& p) {
 Output DabExportEarth(Program& p) {
     if (p.Service() != "DAB VHF") return NotOffered("the DAB viewer's export: a " + p.Service() + " project has no DAB viewer");
     auto* viewer = static_cast<FormQirx*>(MeasurementViewer(p));
-    if (viewer && !viewer->btn_expgoo->isVisible()) ViewMeasurements(p);
+    if (viewer && !test::Control<QToolButton>(*viewer, "btn_expgoo").isVisible()) ViewMeasurements(p);
     Capture c(p);
-    if (viewer) viewer->btn_expgoo->click();
+    if (viewer) test::Control<QToolButton>(*viewer, "btn_expgoo").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
