@@ -95,7 +95,7 @@ void BM_MpFolderRecalcWindow(benchmark::State& state) {
     const fs::path plantsFile = p.folder / "plants12.csv";
     ReplaceFileContents(plantsFile.string(), plants);
     window.LoadPlantsTable(plantsFile.string());
-    window.ckRes->setChecked(false);
+    window.findChild<QCheckBox*>("ckRes")->setChecked(false);
     p.ui.files.push_back((p.folder / "stations.csv").string());
     window.PerformStudy();
     QApplication::processEvents();
@@ -114,14 +114,14 @@ void BM_MpFolderRecalcWindow(benchmark::State& state) {
 
     std::string status;
     for (auto _ : state) {
-        window.PrjDirName->setText(QString::fromStdString(projects.string()));
+        window.findChild<QLabel*>("PrjDirName")->setText(QString::fromStdString(projects.string()));
         window.LoadProjectFolder();
-        window.ckRecalc->setChecked(true);
-        window.ckRes->setChecked(false);
+        window.findChild<QCheckBox*>("ckRecalc")->setChecked(true);
+        window.findChild<QCheckBox*>("ckRes")->setChecked(false);
         p.ui.files.push_back((p.folder / "table.csv").string());
         window.PerformStudy();
         QApplication::processEvents();
-        status = window.EvBar->text().toStdString();
+        status = window.findChild<QLineEdit*>("EvBar")->text().toStdString();
     }
     // Completed, perhaps with Monte Contessa's project studied over missing terrain (warned, not
     // failed: its window reaches past the shipped tiles).

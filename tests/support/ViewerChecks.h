@@ -9,6 +9,7 @@
 #include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MainWindow.h"
 #include "measurements/ui/LogMergeWindow.h"
+#include "support/NamedControl.h"
 #include "support/PrintedTexts.h"
 
 #include <QAction>
@@ -99,15 +100,15 @@ inline void ExpectDrawingOutlivesCloseBox(Form01& main, ScriptedInteraction& ui,
 // they held chosen files.
 inline void ExpectMergeShownEmpty(AppWindows& windows, QAction* Joint) {
     Form14& merge = windows.MergeLogFiles();
-    merge.Label1->setText("old File 1");
-    merge.Label2->setText("old File 2");
-    merge.Label3->setText("old merged file");
+    test::Control<QLabel>(merge, "Label1").setText("old File 1");
+    test::Control<QLabel>(merge, "Label2").setText("old File 2");
+    test::Control<QLabel>(merge, "Label3").setText("old merged file");
     merge.hide();
     Joint->trigger();
     EXPECT_TRUE(merge.isVisible());
-    EXPECT_TRUE(merge.Label1->text().isEmpty());
-    EXPECT_TRUE(merge.Label2->text().isEmpty());
-    EXPECT_TRUE(merge.Label3->text().isEmpty());
+    EXPECT_TRUE(test::Control<QLabel>(merge, "Label1").text().isEmpty());
+    EXPECT_TRUE(test::Control<QLabel>(merge, "Label2").text().isEmpty());
+    EXPECT_TRUE(test::Control<QLabel>(merge, "Label3").text().isEmpty());
     merge.hide();
 }
 

@@ -21,9 +21,6 @@ class Form21 : public QFrame {
 public:
     Form21(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWidget* parent = nullptr);
 
-    // Menu(0..6) by element index; Menu(0) is Exit, at the bottom.
-    ControlArray<QLabel*, 7> Menu;
-
     // Polygon Demograph. only while the pointer was inside the polygon.
     void Form_Activate();
     // The entry under the pointer takes the highlight colours, the others the button colours.
@@ -42,6 +39,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Menu(0..6) by element index; Menu(0) is Exit, at the bottom.
+    ControlArray<QLabel*, 7> Menu;
+
     AppState& state_;
     UserInteraction& ui_;
     WindowOpeners& windows_;

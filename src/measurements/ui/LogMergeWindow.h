@@ -39,6 +39,7 @@ public:
     // After a merge that wrote its file: shows the viewer of the merged logs.
     std::function<void(LogMergeKind)> merged;
 
+private:
     QLabel* Label10;
     QLabel* Label4;
     QLabel* Label1;
@@ -51,7 +52,6 @@ public:
     QToolButton* Image2;
     QToolButton* Image4;
 
-private:
     void Run(UserCommand command, const std::string& name, const std::function<void()>& work);
     void Pick(QLabel* path, bool save);
     void Merge();

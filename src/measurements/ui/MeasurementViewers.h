@@ -86,10 +86,12 @@ public:
     std::string MsgS;  // the selected frequency as listed ("098.50")
     FmReferenceLevels MisRefLevel;
 
-    QMenuBar* menu;
     QAction* apri;   // File > "Apri file misure"
     QAction* bl1;    // the File menu's disabled separator line
     QAction* Joint;  // File > "Unisci File Misure": the log merge window
+
+private:
+    QMenuBar* menu;
     QLabel* Label1;  // "Visualizzazione misure"
     QToolButton* Image5;  // open a log
     QToolButton* Image6;  // draw on the map
@@ -114,7 +116,6 @@ public:
     QCheckBox* Check1;  // "Somma", hidden: with Check2, which drawing mode
     QCheckBox* Check2;  // "Differenza", hidden: the difference against the stored reference levels
 
-private:
     enum class TextExport { Txt, Xyz };
     void ExportText(TextExport kind);
     // False, with the refusal naming the box, when "K Aggiuntivo" or "Sens.Pallino" holds no
@@ -176,10 +177,12 @@ public:
     int DabDrawnCount() const { return DabDrawnCount_; }
     const std::string& DabValueLabel() const { return DabValueLabel_; }
 
-    QMenuBar* menu;
     QAction* apri;   // File > "Load LogFile"
     QAction* bl1;    // the File menu's disabled separator line
     QAction* Joint;  // File > "Merge Files": the log merge window
+
+private:
+    QMenuBar* menu;
     QLabel* Label2;  // "DAB Measure Map Viewer"
     QToolButton* btn_load;
     QToolButton* btn_view;
@@ -209,7 +212,6 @@ public:
     ControlArray<QLabel*, 10> Bsn;    // best-server legend: the names
     ControlArray<QLabel*, 10> Bsc;    // best-server legend: the colours
 
-private:
     void ShowStatus(const std::string& text);
     void HideTiiFilter();
     DabViewControls accepted_;  // the boxes as View last accepted them

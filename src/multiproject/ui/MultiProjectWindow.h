@@ -60,8 +60,6 @@ public:
     // The marks the last run gave, by row.
     std::vector<MpRowMark> rowMarks;
 
-    // "Demograph. threshold: <PopThreshold> dBµV/m"
-    QLabel* l_thr;
     // The threshold a saved option set changed, in the label of the run.
     void ShowChangedThreshold(std::int16_t threshold);
 
@@ -117,6 +115,15 @@ public:
     // The list's scroll bar (VScroll1).
     QScrollBar* VScroll1() const;
 
+    // Menu entries, by their names.
+    QAction* import_agcom;  // menu "Import TD"
+    QAction* dabpdv;        // menu "DAB PdV"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Controls, by their names.
     QToolButton* imgOpn;    // "Select Project Directory"
     QToolButton* imgTable;  // "Select Plants Table"
@@ -137,14 +144,9 @@ public:
     QLineEdit* EvBar;       // status line of the window and of the runs
     QLabel* PrjDirName;     // hidden: the folder (or plants table) of the list
     QLabel* lblMPTB;        // hidden: "0" project folder, "1" plants table
-    QAction* import_agcom;  // menu "Import TD"
-    QAction* dabpdv;        // menu "DAB PdV"
+    // "Demograph. threshold: <PopThreshold> dBµV/m"
+    QLabel* l_thr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     CommandEnv Commands();
     void TakeThreshold();
     // The folder model under Dir1.

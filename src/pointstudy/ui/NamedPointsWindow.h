@@ -54,6 +54,10 @@ public:
     void printCP_Click();
     void exitcp_Click();    // Quit, and the exit image
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     ControlArray<QLineEdit*, 20> Text1;  // point names
     ControlArray<QLineEdit*, 20> Text2;  // longitudes, CoordinateText
     ControlArray<QLineEdit*, 20> Text3;  // latitudes
@@ -70,10 +74,6 @@ public:
     QMenuBar* menu;
     QMenu* filecp;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
     // Field or Delay over the rows as they stand, applied to the state, the window and the map.
     void RunTable(bool field);

@@ -45,6 +45,10 @@ public:
     void Image5_Click();  // Copy to ClipBoard
     void Image1_Click();  // Exit
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* Image4;  // logo
     QLabel* Label1;  // title
     QTableWidget* fg1;
@@ -52,10 +56,6 @@ public:
     QToolButton* Image5;
     QToolButton* Image1;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Command(const char* name, const std::function<void()>& work);
     void CopyTable();
     void SetCell(int row, int column, const std::string& text);

@@ -33,6 +33,10 @@ public:
     // The drawing of the chart, as large as the window.
     const QImage& ChartImage() const { return kept_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     QLabel* Label3;   // path, km
     QLabel* Label4;   // azimuth
     QLabel* Label11;  // tilt
@@ -48,10 +52,6 @@ public:
     QLabel* Label20;
     QLabel* Label21;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     QImage kept_;
     bool placed_ = false;
 };

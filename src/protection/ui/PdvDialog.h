@@ -30,6 +30,7 @@ public:
     // What the controls hold now.
     PdvDialogChoice Choice() const;
 
+private:
     QLabel* Label10;
     QLineEdit* rdcpdv;
     QComboBox* cmbModel;
@@ -42,7 +43,6 @@ public:
     QRadioButton* ti10;
     QToolButton* goo;
 
-private:
     AppState& state_;
     WindowOpeners* windows_;
 };

@@ -36,6 +36,7 @@ public:
     // Runs the production as a user command; without it the run starts as it is.
     CommandRunner runCommand;
 
+private:
     QLabel* Label10;       // title: "File per bandi DVBT-2 Italia"
     QLabel* Label1;        // "Max RdC (Km)"
     QLineEdit* pvrdc;      // maximum radius, km
@@ -53,7 +54,6 @@ public:
     QFrame* pg;            // the progress bar
     QLabel* Label7;        // what the run does now
 
-private:
     void Pick(QLabel* path);
     void Run();
     void ShowProgress(const std::string& text, double fraction);

@@ -86,10 +86,6 @@ public:
     // The read-out's own chart width, pixels (set at every press on the chart).
     double LarGraf = 0;
 
-    // The distance read-out of the chart (yellow, centred), shown only while the mouse is pressed
-    // on the chart.
-    QLineEdit* Text1;
-
     // Events.
     void Picture2_MouseDown(double x, double y);
     void Picture2_MouseUp();
@@ -131,6 +127,9 @@ private:
     QAction* espgoo_ = nullptr;
     QAction* Outts_ = nullptr;
 
+    // The distance read-out of the chart (yellow, centred), shown only while the mouse is pressed
+    // on the chart.
+    QLineEdit* Text1;
     QFrame* Picture1;        // figure panel
     LinkChartBox* Picture2;  // chart box
     QLabel* ZezuDU;          // logo

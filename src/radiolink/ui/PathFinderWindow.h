@@ -53,19 +53,6 @@ public:
     void fg1_Click(int row, int column);
     void i_out_Click();  // Exit
 
-    QLabel* Label10;  // title
-    QLabel* Label1;   // status: "Run Study" during a scan, the list caption after it
-    QFrame* pgc;      // progress frame
-    QFrame* pg;       // the bar inside it
-    QTableWidget* fg1;  // row 0 the header, rows 1..Riga the listed sites
-    QToolButton* i_prn;   // Print
-    QToolButton* Image1;  // Export to Excel
-    QToolButton* Image2;  // View in Google Earth
-    QToolButton* i_out;   // Exit
-    QLineEdit* Text1;  // origin longitude, arc-seconds as number text (hidden)
-    QLineEdit* Text2;  // origin latitude (hidden)
-    QLineEdit* Text3;  // origin name (hidden)
-
     int Riga = 0;              // listed rows
     bool RunningCalc = false;  // a scan is running
     bool RequestToStop = false;  // Exit was pressed during a scan
@@ -81,6 +68,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* Label10;  // title
+    QLabel* Label1;   // status: "Run Study" during a scan, the list caption after it
+    QFrame* pgc;      // progress frame
+    QFrame* pg;       // the bar inside it
+    QTableWidget* fg1;  // row 0 the header, rows 1..Riga the listed sites
+    QToolButton* i_prn;   // Print
+    QToolButton* Image1;  // Export to Excel
+    QToolButton* Image2;  // View in Google Earth
+    QToolButton* i_out;   // Exit
+    QLineEdit* Text1;  // origin longitude, arc-seconds as number text (hidden)
+    QLineEdit* Text2;  // origin latitude (hidden)
+    QLineEdit* Text3;  // origin name (hidden)
+
     void Command(UserCommand command, const char* name, const std::function<void()>& work);
     void Scan(double lat, double lon, double height, const std::string& name, double frequencyMHz);
     // During a scan: the rows and the bar reach the window at most once a frame (ShowPending), so

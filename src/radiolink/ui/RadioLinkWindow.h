@@ -59,6 +59,23 @@ public:
     void SaveRadioLink();
     void ExportLinkKml();
 
+    // The commands of the window.
+    void Combo1_Click();
+    void combo2_Click();
+    void Image8_Click();
+    void Image9_Click();
+    void Image2_Click();
+    void Image4_Click();
+    void Command3_Click();
+    void Command1_Click();
+    void Image6_Click();
+    void imgOpn_Click();
+    void Image5_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Transmitter side
     QLineEdit* tr_nometx;    // site name
     QLineEdit* tr_lotx;      // longitude (CoordinateText or any form it is normalised from)
@@ -95,23 +112,6 @@ public:
     QToolButton* Image5;     // "Exit"
     QMenuBar* menuBar;       // File: apritrt "Open Link", escitrt "Quit"
 
-    // The commands of the window.
-    void Combo1_Click();
-    void combo2_Click();
-    void Image8_Click();
-    void Image9_Click();
-    void Image2_Click();
-    void Image4_Click();
-    void Command3_Click();
-    void Command1_Click();
-    void Image6_Click();
-    void imgOpn_Click();
-    void Image5_Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void tr_pol_Click();
     // One command of the window inside the command scope.
     void Command(UserCommand command, const char* name, const std::function<void()>& work);

@@ -57,6 +57,7 @@ public:
     // whichever is smaller; the rest of the page is reached by scrolling.
     void ShowPreview();
 
+private:
     QFrame* Picture1;
     QLabel* imgMain;
     std::vector<QLabel*> lblTx;
@@ -76,7 +77,6 @@ public:
     QLabel* pdvmodprop;
     NotesBox* Text4;  // the project notes, several lines
 
-private:
     void BuildPanels();
     QLabel* Element(std::vector<QLabel*>& set, int i);
     MapLine* Edge(int i);

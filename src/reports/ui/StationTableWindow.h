@@ -24,6 +24,10 @@ public:
     // empty picture leaves the logo empty).
     void Fill(const StationTableTexts& texts, const QPixmap& logo);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     // Label 15 x b + k of each set; only block 0 exists before the first fill.
     std::vector<QLabel*> desc;
     std::vector<QLabel*> valori;
@@ -36,10 +40,6 @@ public:
     QLabel* Label8;
     QLabel* Image1;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     void CreateBlocks();
 };
 

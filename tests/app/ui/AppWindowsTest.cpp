@@ -58,7 +58,7 @@ TEST(AppWindows, SaveSettingInMultiProjectModeKeepsTheRunsOptionsAndItsThreshold
     EXPECT_EQ(w.ui.Messages()[0],
               "Minimum level for demographics study is changed. Please restart MultiProject study..!!");
     EXPECT_EQ(w.state.multiProject.PopThreshold, threshold);
-    EXPECT_EQ(w.windows.MultiProject().l_thr->text(),
+    EXPECT_EQ(test::Control<QLabel>(w.windows.MultiProject(), "l_thr").text(),
               QString("Demograpg. threshold: %1 dB\u00b5V/m").arg(threshold));
     EXPECT_TRUE(std::filesystem::exists(w.app.File("option_mp0.txt")));
     EXPECT_FALSE(w.state.protection.PdvShown);

@@ -205,7 +205,7 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
     Form24& points = p.windows->PointStudy();
     p.state.pointStudy.Point(0) = {"NEAR", FormatCoord(lon, 0), FormatCoord(lat, 1)};
     points.ShowPoints();
-    points.Command1->click();  // Field
+    test::Control<QPushButton>(points, "Command1").click();  // Field
     EXPECT_TRUE(p.ui.Messages().empty());
     EXPECT_TRUE(announced.Heard(ViewChange::PointMarkersPlaced));
     const PointMarkerPlace near = PointMarkerPlaceAt(m, lon, lat);

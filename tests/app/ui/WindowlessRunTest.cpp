@@ -179,10 +179,10 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     Form09& runWindow = shown.windows->MultiProject();
     runWindow.show();
     QApplication::processEvents();
-    runWindow.PrjDirName->setText(QString::fromStdString(folder));
+    test::Control<QLabel>(runWindow, "PrjDirName").setText(QString::fromStdString(folder));
     runWindow.LoadProjectFolder();
-    runWindow.ckRecalc->setChecked(false);
-    runWindow.ckRes->setChecked(false);
+    test::Control<QCheckBox>(runWindow, "ckRecalc").setChecked(false);
+    test::Control<QCheckBox>(runWindow, "ckRes").setChecked(false);
     const std::string shownTable = projects.File("shown.csv");
     shown.ui.files.push_back(shownTable);
     runWindow.PerformStudy();

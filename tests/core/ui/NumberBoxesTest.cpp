@@ -26,6 +26,7 @@
 #include "radiolink/ui/PathFinderWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "stations/ui/SiteManagerWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/CommandSweep.h"
@@ -191,14 +192,14 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             const QString before = box->text();
             box->setText(c.text);
             s.ui.shown.clear();
-            link.Image6->click();  // Run Study
+            test::Control<QToolButton>(link, "Image6").click();  // Run Study
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_FALSE(s.windows->LinkResult().isVisible());
             EXPECT_TRUE(link.isVisible());
             if (!IsCoordinateBox(c)) {  // the path finder reads the numbers, not the far end's position
                 s.ui.shown.clear();
-                link.Command3->click();  // the path finder from the TX end
+                test::Control<QPushButton>(link, "Command3").click();  // the path finder from the TX end
                 QApplication::processEvents();
                 EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
                 EXPECT_FALSE(s.windows->PathFinder().isVisible());
@@ -210,7 +211,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
         // Numbers as the windows write them (a blank between thousands) still run.
         BoxNamed(link, "tr_freq")->setText("10 370.000");
         s.ui.shown.clear();
-        link.Image6->click();
+        test::Control<QToolButton>(link, "Image6").click();
         QApplication::processEvents();
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{});
         EXPECT_TRUE(s.windows->LinkResult().isVisible());
@@ -229,7 +230,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(*dialog, c.box)->setText(c.text);
             s.ui.shown.clear();
-            dialog->goo->click();
+            test::Control<QToolButton>(*dialog, "goo").click();
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_TRUE(dialog->isVisible());
@@ -255,7 +256,7 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(tender, c.box)->setText(c.text);
             s.ui.shown.clear();
-            tender.Command1->click();
+            test::Control<QPushButton>(tender, "Command1").click();
             QApplication::processEvents();
             EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
             EXPECT_FALSE(s.state.studies.StudyRunning);
@@ -271,22 +272,22 @@ TEST(NumberBoxes, TextThatIsNoNumberIsRefusedNamingTheBoxBeforeAnythingRuns) {
         Form24& points = s.windows->PointStudy();
         points.show();
         QApplication::processEvents();
-        points.Command1->click();
+        test::Control<QPushButton>(points, "Command1").click();
         QApplication::processEvents();
-        const QString shown = points.Label2[0]->text();
+        const QString shown = test::Control<QLabel>(points, "Label2", 0).text();
         for (const Case& c : kCases) {
             if (std::string(c.window) != "point") continue;
             SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
             BoxNamed(points, "Text2_6")->setText(Qs(FormatCoord(15.5 * 3600, 0)));
             BoxNamed(points, "Text3_6")->setText(Qs(FormatCoord(38.2 * 3600, 1)));
             BoxNamed(points, c.box)->setText(c.text);
-            for (QPushButton* command : {points.Command1, points.Command3}) {
+            for (const char* command : {"Command1", "Command3"}) {
                 s.ui.shown.clear();
-                command->click();
+                test::Control<QPushButton>(points, command).click();
                 QApplication::processEvents();
                 EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{Refusal(c)});
-                EXPECT_EQ(points.Label2[0]->text(), shown);
-                EXPECT_EQ(points.Label2[kPointTableSlots * 6]->text(), "");
+                EXPECT_EQ(test::Control<QLabel>(points, "Label2", 0).text(), shown);
+                EXPECT_EQ(test::Control<QLabel>(points, "Label2", kPointTableSlots * 6).text(), "");
             }
             if (std::string(c.text) == "abc") test::Screenshot(&points, "number-box-point-refused");
         }

@@ -148,7 +148,7 @@ TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_FALSE(menu->Menu[6]->isVisible());  // not inside a polygon
+    EXPECT_FALSE(test::Control<QLabel>(*menu, "Menu", 6).isVisible());  // not inside a polygon
     s.state.stations.TxCurrent = 4;
     s.ui.answers.push_back(Answer::No);
     const double lon = s.state.stations.Slot(4).TxLon;
@@ -219,9 +219,9 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     Form24& study = s.windows->PointStudy();
     const std::string lon = FormatCoord(s.state.map.MapCentreLon, 0);
     const std::string lat = FormatCoord(s.state.map.MapCentreLat, 1);
-    study.Text1[2]->setText("monte");
-    study.Text2[2]->setText(QString::fromStdString(lon));
-    study.Text3[2]->setText(QString::fromStdString(lat));
+    test::Control<QLineEdit>(study, "Text1", 2).setText("monte");
+    test::Control<QLineEdit>(study, "Text2", 2).setText(QString::fromStdString(lon));
+    test::Control<QLineEdit>(study, "Text3", 2).setText(QString::fromStdString(lat));
     EXPECT_EQ(s.state.pointStudy.Point(2), (StudyPoint{"monte", lon, lat}));
     EXPECT_EQ(s.state.pointStudy.Point(3), StudyPoint{});
 
@@ -239,7 +239,7 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     EXPECT_EQ(s.state.mapView.Long2, point.lon);
     EXPECT_EQ(s.state.mapView.Lati2, point.lat);
 
-    study.Text1[2]->clear();
+    test::Control<QLineEdit>(study, "Text1", 2).clear();
     EXPECT_EQ(s.state.pointStudy.Point(2).Name, "");
 }
 
@@ -257,8 +257,8 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
     RightPress(s, 100 * c, 100 * c);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->Menu[6]->isVisible());
-    EXPECT_EQ(menu->Menu[6]->text(), "   Polygon Demograph.");
+    EXPECT_TRUE(test::Control<QLabel>(*menu, "Menu", 6).isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*menu, "Menu", 6).text(), "   Polygon Demograph.");
     menu->Menu_MouseMove(6);
     QApplication::processEvents();
     test::Screenshot(&w, "MapMouse_Polygon_Readout");

@@ -167,9 +167,9 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
     Form13* viewer = s.windows->MeasurementFmIfLoaded();
     ASSERT_NE(viewer, nullptr);
     s.ui.files.push_back(log);
-    viewer->Image5->click();
+    test::Control<QToolButton>(*viewer, "Image5").click();
     QApplication::processEvents();
-    viewer->Image6->click();
+    test::Control<QToolButton>(*viewer, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(s.state.mainView.captions.picMeasure);
     EXPECT_FALSE(CaptionOf(s.state, "lav", 25).text.empty());

@@ -79,7 +79,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     QApplication::processEvents();
     frmPDV* dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
-    dialog->goo->click();
+    test::Control<QToolButton>(*dialog, "goo").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.state.protection.PdvShown);
     const PixelSurface& picture = s.main->Canvas().picMain->Surface();
@@ -100,10 +100,10 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     FormQirx* viewer = s.windows->MeasurementDabIfLoaded();
     ASSERT_NE(viewer, nullptr);
     s.ui.files.push_back(log);
-    viewer->btn_load->click();
+    test::Control<QToolButton>(*viewer, "btn_load").click();
     QApplication::processEvents();
-    viewer->BsEna->setChecked(false);
-    viewer->btn_view->click();
+    test::Control<QCheckBox>(*viewer, "BsEna").setChecked(false);
+    test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     const std::map<std::int32_t, int> colours = test::Colours(s.main->Canvas().picMain->Surface());
@@ -134,36 +134,36 @@ TEST(DabTrackAfterCheck, TheViewerOpensCentredAndAFailedLoadKeepsTheLogBefore) {
     EXPECT_LE(std::abs(viewer->geometry().center().y() - area.center().y()), 1);
 
     s.ui.files.push_back(good);
-    viewer->btn_load->click();
+    test::Control<QToolButton>(*viewer, "btn_load").click();
     QApplication::processEvents();
-    ASSERT_EQ(viewer->samples->text(), "100");
-    ASSERT_EQ(viewer->cmb_Eid->count(), 1);
-    ASSERT_TRUE(viewer->Bsn[0]->isVisible());
+    ASSERT_EQ(test::Control<QLineEdit>(*viewer, "samples").text(), "100");
+    ASSERT_EQ(test::Control<QComboBox>(*viewer, "cmb_Eid").count(), 1);
+    ASSERT_TRUE(test::Control<QLabel>(*viewer, "Bsn", 0).isVisible());
 
     s.ui.files.push_back(notALog);
-    viewer->btn_load->click();
+    test::Control<QToolButton>(*viewer, "btn_load").click();
     QApplication::processEvents();
     ASSERT_FALSE(s.ui.Messages().empty());
     EXPECT_EQ(s.ui.Messages().back(), "File not correct...\nnotalog.txt");
-    EXPECT_EQ(viewer->samples->text(), "100");
+    EXPECT_EQ(test::Control<QLineEdit>(*viewer, "samples").text(), "100");
     EXPECT_EQ(s.state.measurements.dab.SampleCount, 100);
-    EXPECT_EQ(viewer->cmb_Eid->count(), 1);
-    EXPECT_TRUE(viewer->Bsn[0]->isVisible());
+    EXPECT_EQ(test::Control<QComboBox>(*viewer, "cmb_Eid").count(), 1);
+    EXPECT_TRUE(test::Control<QLabel>(*viewer, "Bsn", 0).isVisible());
 
     // A receiver log whose only line is short of its fields has no ensemble: the log loaded before
     // stays, with its lists, its best-server rows and its draw button.
-    const int tiiBefore = viewer->cmb_Tii->count();
-    const bool viewBefore = viewer->btn_view->isVisible();
+    const int tiiBefore = test::Control<QComboBox>(*viewer, "cmb_Tii").count();
+    const bool viewBefore = test::Control<QToolButton>(*viewer, "btn_view").isVisible();
     s.ui.files.push_back(bad);
-    viewer->btn_load->click();
+    test::Control<QToolButton>(*viewer, "btn_load").click();
     QApplication::processEvents();
     EXPECT_EQ(s.ui.Messages().back(), "Nessun EID trovato.\nbroken.txt");
-    EXPECT_EQ(viewer->samples->text(), "100");
+    EXPECT_EQ(test::Control<QLineEdit>(*viewer, "samples").text(), "100");
     EXPECT_EQ(s.state.measurements.dab.SampleCount, 100);
-    EXPECT_EQ(viewer->cmb_Eid->count(), 1);
-    EXPECT_EQ(viewer->cmb_Tii->count(), tiiBefore);
-    EXPECT_TRUE(viewer->Bsn[0]->isVisible());
-    EXPECT_EQ(viewer->btn_view->isVisible(), viewBefore);
+    EXPECT_EQ(test::Control<QComboBox>(*viewer, "cmb_Eid").count(), 1);
+    EXPECT_EQ(test::Control<QComboBox>(*viewer, "cmb_Tii").count(), tiiBefore);
+    EXPECT_TRUE(test::Control<QLabel>(*viewer, "Bsn", 0).isVisible());
+    EXPECT_EQ(test::Control<QToolButton>(*viewer, "btn_view").isVisible(), viewBefore);
     test::Screenshot(viewer, "dab-viewer-after-a-failed-load");
 }
 

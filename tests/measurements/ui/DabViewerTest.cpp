@@ -98,7 +98,7 @@ struct DabViewerProgram {
     }
     void Load(FormQirx& viewer) {
         s.ui.files.push_back(log);
-        viewer.btn_load->click();
+        test::Control<QToolButton>(viewer, "btn_load").click();
         QApplication::processEvents();
     }
 };
@@ -110,36 +110,36 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     FormQirx& viewer = p.Open();
     EXPECT_EQ(viewer.windowTitle(), "Measure Viewer");
     EXPECT_TRUE(viewer.isVisible());
-    EXPECT_FALSE(viewer.btn_view->isVisible());
-    EXPECT_FALSE(viewer.Frame1->isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(viewer, "btn_view").isVisible());
+    EXPECT_FALSE(test::Control<QGroupBox>(viewer, "Frame1").isVisible());
     EXPECT_EQ(viewer.TcColour(0), 255);  // the saved options
-    EXPECT_EQ(viewer.sens->text(), "30");
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "sens").text(), "30");
 
     p.Load(viewer);
     const int loaded = kSamples - (kGapTo - kGapFrom);
     EXPECT_EQ(s.state.measurements.dab.SampleCount, loaded);
-    EXPECT_EQ(viewer.samples->text().toInt(), loaded);
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "samples").text().toInt(), loaded);
     EXPECT_EQ(viewer.windowTitle().toStdString(), "Misure - " + p.log);
     EXPECT_EQ(s.state.settings.MeasFolder, s.app.File("misure"));
-    EXPECT_EQ(viewer.cmb_Eid->count(), 1);
-    EXPECT_EQ(viewer.cmb_Eid->currentText(), "E001 - DAB SAMPLE MUX");
-    ASSERT_EQ(viewer.cmb_Tii->count(), 2);
-    EXPECT_EQ(viewer.Bsn[1]->text(), "02:03 - CAMARO");
-    EXPECT_TRUE(viewer.Bsn[1]->isVisible());
-    EXPECT_FALSE(viewer.Bsn[2]->isVisible());
-    EXPECT_TRUE(viewer.btn_view->isVisible());
-    EXPECT_TRUE(viewer.Frame1->isVisible());
-    EXPECT_TRUE(viewer.TII->isVisible());
-    EXPECT_TRUE(viewer.kc->isVisible());
-    EXPECT_FALSE(viewer.btn_expgoo->isVisible());
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "cmb_Eid").count(), 1);
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "cmb_Eid").currentText(), "E001 - DAB SAMPLE MUX");
+    ASSERT_EQ(test::Control<QComboBox>(viewer, "cmb_Tii").count(), 2);
+    EXPECT_EQ(test::Control<QLabel>(viewer, "Bsn", 1).text(), "02:03 - CAMARO");
+    EXPECT_TRUE(test::Control<QLabel>(viewer, "Bsn", 1).isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(viewer, "Bsn", 2).isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "btn_view").isVisible());
+    EXPECT_TRUE(test::Control<QGroupBox>(viewer, "Frame1").isVisible());
+    EXPECT_TRUE(test::Control<QRadioButton>(viewer, "TII").isVisible());
+    EXPECT_TRUE(test::Control<QLineEdit>(viewer, "kc").isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(viewer, "btn_expgoo").isVisible());
     // The map is centred on the drive and zoomed to it: about 11 km across with the margin.
     EXPECT_NEAR(s.state.map.MapCentreLat / 3600, 38.225, 0.01);
     EXPECT_GT(s.state.map.MapScale, 40000);
     EXPECT_LT(s.state.map.MapScale, 80000);
 
     // By field: the level classes on the map, the legend and the panel.
-    viewer.BsEna->setChecked(false);
-    viewer.btn_view->click();
+    test::Control<QCheckBox>(viewer, "BsEna").setChecked(false);
+    test::Control<QToolButton>(viewer, "btn_view").click();
     QApplication::processEvents();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Field");
@@ -151,7 +151,7 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     EXPECT_EQ(LabelText(s.main, "lac_41"), "Selected Ensamble ID");
     EXPECT_EQ(LabelText(s.main, "lav_41"), "E001 - DAB SAMPLE MUX");
     EXPECT_FALSE(s.main->findChild<QLabel*>("lac_42")->isVisible());
-    EXPECT_TRUE(viewer.btn_expgoo->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "btn_expgoo").isVisible());
     const std::vector<std::string> access = *ReadTextLines(s.app.File("misureaccess.txt"));
     ASSERT_EQ(access.size(), static_cast<std::size_t>(loaded));
     EXPECT_EQ(access[0].rfind(" 88.3\t", 0), 0u) << access[0];  // -35 dBm + 107 + 16.3
@@ -165,8 +165,8 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     test::Screenshot(s.main, "dab-field");
 
     // By best server: the first transmitter near Messina, the second further on.
-    viewer.BsEna->setChecked(true);
-    viewer.btn_view->click();
+    test::Control<QCheckBox>(viewer, "BsEna").setChecked(true);
+    test::Control<QToolButton>(viewer, "btn_view").click();
     QApplication::processEvents();
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Best Server");
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "01:01 - DINNAMMARE");
@@ -190,36 +190,38 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     p.Load(*viewer);
 
     // Kc takes what is a number; text that is none keeps the correction last typed.
-    viewer->kc->setText("17.5");
+    test::Control<QLineEdit>(*viewer, "kc").setText("17.5");
     EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    viewer->kc->setText("16,3");
+    test::Control<QLineEdit>(*viewer, "kc").setText("16,3");
     EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    viewer->kc->setText("abc");
+    test::Control<QLineEdit>(*viewer, "kc").setText("abc");
     EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    viewer->kc->setText("-0");
+    test::Control<QLineEdit>(*viewer, "kc").setText("-0");
     EXPECT_DOUBLE_EQ(viewer->kc_Ant, 0);
-    viewer->kc->setText("16.3");
+    test::Control<QLineEdit>(*viewer, "kc").setText("16.3");
     // View with a box that holds no number names it: nothing drawn, no option saved.
-    viewer->btn_view->click();
+    test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
     const auto options = ReadFileBytes(s.app.File("option_dabmap.txt"));
     const auto access = ReadFileBytes(s.app.File("misureaccess.txt"));
     ASSERT_TRUE(access);
     const struct {
-        QLineEdit* box;
+        const char* box;
+        int index;  // in its array; -1 for a box of its own
         const char* typed;
         const char* caption;
-    } refused[] = {{viewer->kc, "abc", "Kc Antenna"},    {viewer->kc, "1e39", "Kc Antenna"},
-                   {viewer->kc, "", "Kc Antenna"},       {viewer->sens, "12,5", "Dist.Sensib"},
-                   {viewer->sens, "abc", "Dist.Sensib"}, {viewer->sens, "", "Dist.Sensib"},
-                   {viewer->Tv[0], "abc", "CNR 1"},      {viewer->Tv[3], "12,5", "CNR 4"},
-                   {viewer->TvL[0], "", "Field 1"},      {viewer->TvL[2], "7O", "Field 3"}};
+    } refused[] = {{"kc", -1, "abc", "Kc Antenna"},     {"kc", -1, "1e39", "Kc Antenna"},
+                   {"kc", -1, "", "Kc Antenna"},        {"sens", -1, "12,5", "Dist.Sensib"},
+                   {"sens", -1, "abc", "Dist.Sensib"},  {"sens", -1, "", "Dist.Sensib"},
+                   {"Tv", 0, "abc", "CNR 1"},           {"Tv", 3, "12,5", "CNR 4"},
+                   {"TvL", 0, "", "Field 1"},           {"TvL", 2, "7O", "Field 3"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
-        const QString before = c.box->text();
-        c.box->setText(c.typed);
+        QLineEdit& box = test::Control<QLineEdit>(*viewer, c.box, c.index);
+        const QString before = box.text();
+        box.setText(c.typed);
         s.ui.shown.clear();
-        viewer->btn_view->click();
+        test::Control<QToolButton>(*viewer, "btn_view").click();
         QApplication::processEvents();
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}})});
         EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
@@ -232,17 +234,17 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
         EXPECT_TRUE(s.ui.Messages().empty());
         EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
         EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
-        c.box->setText(before);
+        box.setText(before);
     }
     fs::remove(s.app.File("misureaccess.txt"));
     // The TII filter follows the display option.
-    viewer->TII->click();
-    EXPECT_TRUE(viewer->cmb_Tii->isVisible());
-    viewer->MER->click();
-    EXPECT_FALSE(viewer->cmb_Tii->isVisible());
-    viewer->TII->click();
-    viewer->CNR->click();
-    EXPECT_FALSE(viewer->lbl_Tii->isVisible());
+    test::Control<QRadioButton>(*viewer, "TII").click();
+    EXPECT_TRUE(test::Control<QComboBox>(*viewer, "cmb_Tii").isVisible());
+    test::Control<QRadioButton>(*viewer, "MER").click();
+    EXPECT_FALSE(test::Control<QComboBox>(*viewer, "cmb_Tii").isVisible());
+    test::Control<QRadioButton>(*viewer, "TII").click();
+    test::Control<QRadioButton>(*viewer, "CNR").click();
+    EXPECT_FALSE(test::Control<QLabel>(*viewer, "lbl_Tii").isVisible());
     // A class colour through the colour dialog; a cancel changes nothing.
     s.windows->chooseColour = [](std::int32_t) { return std::optional<std::int32_t>(0x123456); };
     viewer->Tc_Click(2);
@@ -252,7 +254,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     EXPECT_EQ(viewer->TcColour(2), 0x123456);
     // Export to GoogleEarth opens the program folder's dabmap.kml; Merge Files shows the merge
     // dialog with its three path labels emptied.
-    viewer->btn_expgoo->click();
+    test::Control<QToolButton>(*viewer, "btn_expgoo").click();
     ASSERT_FALSE(s.ui.launched.empty());
     EXPECT_EQ(s.ui.launched.back(), s.app.File("dabmap.kml"));
     ASSERT_FALSE(s.ui.statusTexts.empty());
@@ -262,7 +264,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
 
     // A misureaccess.txt that cannot be written is told on the status strip; the drawing goes on.
     fs::create_directories(s.app.File("misureaccess.txt/held"));
-    viewer->btn_view->click();
+    test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
     EXPECT_NE(s.main->StatusText().toStdString().find("misureaccess.txt"), std::string::npos)
         << s.main->StatusText().toStdString();
@@ -271,7 +273,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
 
     // While a study runs neither load nor view starts.
     s.state.studies.StudyRunning = true;
-    viewer->btn_view->click();
+    test::Control<QToolButton>(*viewer, "btn_view").click();
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
     EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
@@ -291,7 +293,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     EXPECT_EQ(viewer->TcColour(2), 0x123456);  // the options of the last drawing
 
     // Exit: the panel goes, the map shows no measurements, the window unloads.
-    viewer->btn_exit->click();
+    test::Control<QToolButton>(*viewer, "btn_exit").click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementDabIfLoaded(), nullptr);
     EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
@@ -300,8 +302,8 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     // Opened again: the defaults and the saved options, the samples still loaded.
     FormQirx& again = p.Open();
-    EXPECT_FALSE(again.btn_view->isVisible());
-    EXPECT_EQ(again.cmb_Eid->count(), 0);
+    EXPECT_FALSE(test::Control<QToolButton>(again, "btn_view").isVisible());
+    EXPECT_EQ(test::Control<QComboBox>(again, "cmb_Eid").count(), 0);
     EXPECT_GT(s.state.measurements.dab.SampleCount, 0);
 }
 
@@ -314,11 +316,11 @@ TEST(DabViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBo
     test::SampleProgram& s = p.s;
     FormQirx* viewer = &p.Open();
     p.Load(*viewer);
-    viewer->BsEna->setChecked(false);
-    viewer->reloadmap->setChecked(true);
-    viewer->TII->click();
-    viewer->cmb_Tii->setCurrentIndex(1);
-    viewer->btn_view->click();
+    test::Control<QCheckBox>(*viewer, "BsEna").setChecked(false);
+    test::Control<QCheckBox>(*viewer, "reloadmap").setChecked(true);
+    test::Control<QRadioButton>(*viewer, "TII").click();
+    test::Control<QComboBox>(*viewer, "cmb_Tii").setCurrentIndex(1);
+    test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
     const test::ShownTexts expected = {
         {"Label18", "TII 02:03 - CAMARO"},     {"Label8", "DAB Map Measure"}, {"lav_25", "tour1"},
@@ -339,8 +341,8 @@ TEST(DabViewer, TheMainWindowShowsTheHeldDrawingWhenItsChangeIsAnnounced) {
     test::SampleProgram& s = p.s;
     FormQirx& viewer = p.Open();
     p.Load(viewer);
-    viewer.BsEna->setChecked(false);
-    viewer.btn_view->click();
+    test::Control<QCheckBox>(viewer, "BsEna").setChecked(false);
+    test::Control<QToolButton>(viewer, "btn_view").click();
     QApplication::processEvents();
     const test::ShownTexts expected = test::MeasureTexts(s.main);
     ASSERT_EQ(expected.front(), (std::pair<std::string, std::string>{"Label18", "Field"}));

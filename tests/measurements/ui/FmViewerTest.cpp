@@ -88,11 +88,11 @@ struct FmViewerProgram {
     }
     void Load(Form13& viewer, const std::optional<std::string>& path) {
         s.ui.files.push_back(path);
-        viewer.Image5->click();
+        test::Control<QToolButton>(viewer, "Image5").click();
         QApplication::processEvents();
     }
     void View(Form13& viewer) {
-        viewer.Image6->click();
+        test::Control<QToolButton>(viewer, "Image6").click();
         QApplication::processEvents();
     }
     std::vector<std::string> Access() { return ReadTextLines(s.app.File("misureaccess.txt")).value_or(std::vector<std::string>{}); }
@@ -138,23 +138,25 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     test::SampleProgram& s = p.s;
     Form13& viewer = p.Open();
     EXPECT_EQ(viewer.windowTitle(), "Measure");
-    EXPECT_EQ(viewer.Label1->text(), "Visualizzazione misure");
+    EXPECT_EQ(test::Control<QLabel>(viewer, "Label1").text(), "Visualizzazione misure");
     EXPECT_TRUE(viewer.isVisible());
-    EXPECT_TRUE(viewer.Image5->isVisible());
-    EXPECT_TRUE(viewer.Image3->isVisible());
-    for (QToolButton* b : {viewer.Image6, viewer.Image1, viewer.Image2, viewer.Image4}) EXPECT_FALSE(b->isVisible());
-    EXPECT_EQ(viewer.posta[1]->text(), "17");
-    EXPECT_EQ(viewer.posta[2]->text(), "400");
-    EXPECT_FALSE(viewer.posta[0]->isEnabled());
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "Image5").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "Image3").isVisible());
+    for (const char* name : {"Image6", "Image1", "Image2", "Image4"})
+        EXPECT_FALSE(test::Control<QToolButton>(viewer, name).isVisible()) << name;
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", 1).text(), "17");
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", 2).text(), "400");
+    EXPECT_FALSE(test::Control<QLineEdit>(viewer, "posta", 0).isEnabled());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(viewer.posta[i]->maxLength(), 6);
-        EXPECT_TRUE(viewer.posta[i]->alignment() & Qt::AlignRight);
+        EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", i).maxLength(), 6);
+        EXPECT_TRUE(test::Control<QLineEdit>(viewer, "posta", i).alignment() & Qt::AlignRight);
     }
-    EXPECT_TRUE(viewer.LIV->isChecked());
-    for (QCheckBox* b : {viewer.Check6, viewer.Check5, viewer.Check3, viewer.Check4}) EXPECT_TRUE(b->isChecked());
-    EXPECT_FALSE(viewer.Check1->isVisibleTo(&viewer));
-    EXPECT_FALSE(viewer.Check2->isVisibleTo(&viewer));
-    EXPECT_EQ(viewer.Frame1->title(), "Visualizza");
+    EXPECT_TRUE(test::Control<QRadioButton>(viewer, "LIV").isChecked());
+    for (const char* name : {"Check6", "Check5", "Check3", "Check4"})
+        EXPECT_TRUE(test::Control<QCheckBox>(viewer, name).isChecked()) << name;
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check1").isVisibleTo(&viewer));
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isVisibleTo(&viewer));
+    EXPECT_EQ(test::Control<QGroupBox>(viewer, "Frame1").title(), "Visualizza");
     test::Screenshot(&viewer, "form13-new");
 
     // Opening: the frequencies listed, the caption and path, the map centred on the route (Messina
@@ -163,10 +165,11 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     p.Load(viewer, p.log);
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(viewer.windowTitle().toStdString(), "Misure - " + p.log);
-    EXPECT_EQ(viewer.tx1->text().toStdString(), p.log);
+    EXPECT_EQ(test::Control<QLabel>(viewer, "tx1").text().toStdString(), p.log);
     EXPECT_EQ(s.state.settings.MeasFolder, p.folder);
-    EXPECT_EQ(Items(viewer.Combo2), (std::vector<std::string>{"089.60", "095.20", "101.40", "104.70", "107.10"}));
-    EXPECT_EQ(viewer.Combo2->currentText(), "089.60");
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo2")),
+              (std::vector<std::string>{"089.60", "095.20", "101.40", "104.70", "107.10"}));
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo2").currentText(), "089.60");
     EXPECT_EQ(viewer.NFreMis, 392);  // the slot of the last accepted line, 107.10 MHz
     EXPECT_EQ(s.state.measurements.fm.MisLastSample, kLogSamples);
     EXPECT_NE(s.state.map.MapScale, scaleBefore);
@@ -179,26 +182,27 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     EXPECT_EQ(test::Control<QLabel>(*s.main, "lblZL").text().toStdString(), ZoomLevelText(s.state.map.MapScale));
     EXPECT_EQ(s.state.mapView.TownDensityLevel, 7);
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Elevation);
-    EXPECT_FALSE(viewer.Image6->isVisible());
-    EXPECT_FALSE(viewer.Check2->isEnabled());
+    EXPECT_FALSE(test::Control<QToolButton>(viewer, "Image6").isVisible());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isEnabled());
 
     // Picking a frequency: its count, the draw button, its codes beginning with "5".
-    test::Pick(viewer.Combo2, "095.20");
+    test::Pick(&test::Control<QComboBox>(viewer, "Combo2"), "095.20");
     EXPECT_EQ(viewer.NFreMis, 154);
     EXPECT_EQ(viewer.MsgS, "095.20");
-    EXPECT_EQ(viewer.posta[0]->text(), "447");
-    EXPECT_TRUE(viewer.Image6->isVisible());
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A12"}));
-    EXPECT_EQ(viewer.Combo1->currentText(), "5A12");
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", 0).text(), "447");
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "Image6").isVisible());
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"5A12"}));
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo1").currentText(), "5A12");
     // All frequencies: every code once, the frequency list off; back to the picked frequency.
-    viewer.Check6->click();
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A11", "5A12", "5A13", "5A14", "5A15"}));
-    EXPECT_FALSE(viewer.Combo2->isEnabled());
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")),
+              (std::vector<std::string>{"5A11", "5A12", "5A13", "5A14", "5A15"}));
+    EXPECT_FALSE(test::Control<QComboBox>(viewer, "Combo2").isEnabled());
     EXPECT_EQ(viewer.NFreMis, 392);
-    viewer.Check6->click();
-    EXPECT_TRUE(viewer.Combo2->isEnabled());
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    EXPECT_TRUE(test::Control<QComboBox>(viewer, "Combo2").isEnabled());
     EXPECT_EQ(viewer.NFreMis, 154);
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5A12"}));
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"5A12"}));
 
     // By level, 95.20 MHz with its code: the track in the level classes over the terrain.
     p.View(viewer);
@@ -222,8 +226,9 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     EXPECT_EQ(LabelText(s.main, "lac_44"), "Offset Field (K Rx Ant) :");
     EXPECT_EQ(LabelText(s.main, "lav_44"), "17.0 dB");
     EXPECT_TRUE(s.main->findChild<QLabel*>("lav_44")->isVisible());
-    for (QToolButton* b : {viewer.Image1, viewer.Image2, viewer.Image4}) EXPECT_TRUE(b->isVisible());
-    EXPECT_TRUE(viewer.Check2->isEnabled());
+    for (const char* name : {"Image1", "Image2", "Image4"})
+        EXPECT_TRUE(test::Control<QToolButton>(viewer, name).isVisible()) << name;
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check2").isEnabled());
     std::vector<std::string> access = p.Access();
     ASSERT_EQ(access.size(), static_cast<std::size_t>(kLogSamples));
     // Sample 1 at 95.20 MHz: 68.9 dBµV/m + K 17, N 38°11'33.0'' E 15°33'16.9'', S/N 40.
@@ -237,7 +242,7 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
     ExpectTrackColours(p, byLevel, "level");
 
     // By quality: the S/N classes, the same samples.
-    viewer.QUA->click();
+    test::Control<QRadioButton>(viewer, "QUA").click();
     p.View(viewer);
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Quality");
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "Excellent");
@@ -250,15 +255,15 @@ TEST(FmViewer, OpensTheShippedLogFiltersAndDrawsByLevelAndQuality) {
 
     // A difference drawing after it: its own legend, no misureaccess.txt lines, "Differenza"
     // cleared and disabled afterwards.
-    viewer.Check2->click();
-    EXPECT_TRUE(viewer.Check2->isChecked());
+    test::Control<QCheckBox>(viewer, "Check2").click();
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check2").isChecked());
     p.View(viewer);
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label18").text(), "Difference (dB)");
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 8).text(), "< -15");
     EXPECT_TRUE(p.Access().empty());
     EXPECT_TRUE(fs::exists(s.app.File("misureaccess.txt")));
-    EXPECT_FALSE(viewer.Check2->isChecked());
-    EXPECT_FALSE(viewer.Check2->isEnabled());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isEnabled());
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
@@ -269,16 +274,16 @@ TEST(FmViewer, CodeListsOfTheFrequencyChoicesAndTheDifferencePair) {
     Form13& viewer = p.Open();
 
     // Before any log: the frequency filter lists nothing and finds no samples.
-    viewer.Check6->click();
-    EXPECT_EQ(viewer.Combo1->count(), 0);
-    EXPECT_FALSE(viewer.Combo2->isEnabled());
-    viewer.Check6->click();
-    EXPECT_EQ(viewer.Combo1->count(), 0);
-    EXPECT_EQ(viewer.Combo1->currentText(), "");
-    EXPECT_EQ(viewer.posta[0]->text(), "0");
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo1").count(), 0);
+    EXPECT_FALSE(test::Control<QComboBox>(viewer, "Combo2").isEnabled());
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo1").count(), 0);
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo1").currentText(), "");
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", 0).text(), "0");
     EXPECT_EQ(viewer.NFreMis, 0);
-    EXPECT_TRUE(viewer.Combo2->isEnabled());
-    EXPECT_FALSE(viewer.Image6->isVisible());
+    EXPECT_TRUE(test::Control<QComboBox>(viewer, "Combo2").isEnabled());
+    EXPECT_FALSE(test::Control<QToolButton>(viewer, "Image6").isVisible());
 
     // Two frequencies near Messina; codes that begin with "5" or not, of 3, 4 and 5 characters.
     test::FmLog log(true);
@@ -293,38 +298,38 @@ TEST(FmViewer, CodeListsOfTheFrequencyChoicesAndTheDifferencePair) {
     log.Add(line("98.5", "5201", 1)).Add(line("98.5", "1234", 2)).Add(line("98.5", "5201", 3));
     log.Add(line("100", "5201", 1)).Add(line("100", "ABC", 2)).Add(line("100", "52011", 3));
     p.Load(viewer, s.app.Write("misure/small.txt", log.Bytes()));
-    ASSERT_EQ(Items(viewer.Combo2), (std::vector<std::string>{"098.50", "100.00"}));
+    ASSERT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo2")), (std::vector<std::string>{"098.50", "100.00"}));
 
     // Ticking the filter lists the chosen slot's codes as stored; picking lists those with "5".
-    viewer.Check6->click();
-    viewer.Check6->click();
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    test::Control<QCheckBox>(viewer, "Check6").click();
     EXPECT_EQ(viewer.NFreMis, 220);
-    EXPECT_EQ(viewer.posta[0]->text(), "3");
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"1234", "5201"}));
-    test::Pick(viewer.Combo2, "098.50");
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5201"}));
-    test::Pick(viewer.Combo2, "100.00");
+    EXPECT_EQ(test::Control<QLineEdit>(viewer, "posta", 0).text(), "3");
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"1234", "5201"}));
+    test::Pick(&test::Control<QComboBox>(viewer, "Combo2"), "098.50");
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"5201"}));
+    test::Pick(&test::Control<QComboBox>(viewer, "Combo2"), "100.00");
     EXPECT_EQ(viewer.NFreMis, 250);
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"5201", "52011"}));
-    EXPECT_TRUE(viewer.Image6->isVisible());
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"5201", "52011"}));
+    EXPECT_TRUE(test::Control<QToolButton>(viewer, "Image6").isVisible());
     // All frequencies: four-character codes, each once.
-    viewer.Check6->click();
-    EXPECT_EQ(Items(viewer.Combo1), (std::vector<std::string>{"1234", "5201"}));
-    EXPECT_EQ(viewer.Combo1->currentText(), "1234");
+    test::Control<QCheckBox>(viewer, "Check6").click();
+    EXPECT_EQ(Items(&test::Control<QComboBox>(viewer, "Combo1")), (std::vector<std::string>{"1234", "5201"}));
+    EXPECT_EQ(test::Control<QComboBox>(viewer, "Combo1").currentText(), "1234");
 
     // "Somma" and "Differenza" clear each other ("Differenza" enabled, as a drawing leaves it).
-    viewer.Check2->setEnabled(true);
-    viewer.Check2->setChecked(true);
-    viewer.Check1->click();
-    EXPECT_TRUE(viewer.Check1->isChecked());
-    EXPECT_FALSE(viewer.Check2->isChecked());
-    viewer.Check2->click();
-    EXPECT_TRUE(viewer.Check2->isChecked());
-    EXPECT_FALSE(viewer.Check1->isChecked());
-    viewer.Check2->click();
-    viewer.Check1->click();
-    EXPECT_TRUE(viewer.Check1->isChecked());
-    EXPECT_FALSE(viewer.Check2->isChecked());
+    test::Control<QCheckBox>(viewer, "Check2").setEnabled(true);
+    test::Control<QCheckBox>(viewer, "Check2").setChecked(true);
+    test::Control<QCheckBox>(viewer, "Check1").click();
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check1").isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isChecked());
+    test::Control<QCheckBox>(viewer, "Check2").click();
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check2").isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check1").isChecked());
+    test::Control<QCheckBox>(viewer, "Check2").click();
+    test::Control<QCheckBox>(viewer, "Check1").click();
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check1").isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(viewer, "Check2").isChecked());
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
@@ -334,30 +339,30 @@ TEST(FmViewer, TextAndKmlExports) {
     test::SampleProgram& s = p.s;
     Form13& viewer = p.Open();
     p.Load(viewer, p.log);
-    test::Pick(viewer.Combo2, "095.20");
+    test::Pick(&test::Control<QComboBox>(viewer, "Combo2"), "095.20");
     p.View(viewer);
-    ASSERT_TRUE(viewer.Image1->isVisible());
+    ASSERT_TRUE(test::Control<QToolButton>(viewer, "Image1").isVisible());
     const std::string out = s.app.File("exports");
     fs::create_directories(out);
 
     // Five fields per sample into the chosen name with the default extension; MeasFolder follows
     // the file into the settings file; "Differenza" enabled afterwards.
-    viewer.Check2->setEnabled(false);
+    test::Control<QCheckBox>(viewer, "Check2").setEnabled(false);
     s.ui.files.push_back(JoinPath(out, "tour"));
-    viewer.Image1->click();
+    test::Control<QToolButton>(viewer, "Image1").click();
     const std::string txt = JoinPath(out, "tour.TXT");
     const std::vector<std::string> rows = ReadTextLines(txt).value_or(std::vector<std::string>{});
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLogSamples));
     EXPECT_EQ(rows[0], "+015.554694;+038.192500;086;040;095.200");
     EXPECT_EQ(s.state.settings.MeasFolder, out);
     EXPECT_NE(ReadFileBytes(s.app.File("neb.ini")).value_or("").find(out), std::string::npos);
-    EXPECT_TRUE(viewer.Check2->isEnabled());
+    EXPECT_TRUE(test::Control<QCheckBox>(viewer, "Check2").isEnabled());
     ASSERT_FALSE(s.ui.statusTexts.empty());
     EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + txt) << "named on the status strip";
 
     // Three fields after the line "4"; then the same name again, No to the question keeps it.
     s.ui.files.push_back(JoinPath(out, "tour.xyz"));
-    viewer.Image4->click();
+    test::Control<QToolButton>(viewer, "Image4").click();
     const std::string xyz = JoinPath(out, "tour.xyz");
     const std::vector<std::string> points = ReadTextLines(xyz).value_or(std::vector<std::string>{});
     ASSERT_EQ(points.size(), static_cast<std::size_t>(kLogSamples) + 1);
@@ -367,17 +372,17 @@ TEST(FmViewer, TextAndKmlExports) {
     const std::string before = *ReadFileBytes(xyz);
     s.ui.files.push_back(xyz);
     s.ui.answers.push_back(Answer::No);
-    viewer.Image4->click();
+    test::Control<QToolButton>(viewer, "Image4").click();
     ASSERT_EQ(s.ui.shown.back().kind, "yesno");
     EXPECT_EQ(s.ui.shown.back().text, "File already existing. Overwrite?");
     EXPECT_EQ(*ReadFileBytes(xyz), before);
     // A cancelled dialog writes nothing.
     s.ui.files.push_back(std::nullopt);
-    viewer.Image1->click();
+    test::Control<QToolButton>(viewer, "Image1").click();
     EXPECT_EQ(s.ui.shown.back().kind, "save");
 
     // misure.kml in the measurement folder, one placemark per sample, opened through the seam.
-    viewer.Image2->click();
+    test::Control<QToolButton>(viewer, "Image2").click();
     const std::string kml = JoinPath(out, "misure.kml");
     ASSERT_FALSE(s.ui.launched.empty());
     EXPECT_EQ(s.ui.launched.back(), kml);
@@ -397,7 +402,7 @@ TEST(FmViewer, TextAndKmlExports) {
     fs::remove(kml);
     fs::create_directories(JoinPath(kml, "held"));
     const std::size_t launches = s.ui.launched.size();
-    viewer.Image2->click();
+    test::Control<QToolButton>(viewer, "Image2").click();
     ASSERT_EQ(s.ui.Messages().size(), 1u);
     EXPECT_EQ(s.ui.Messages()[0].rfind("75: ", 0), 0u) << s.ui.Messages()[0];
     EXPECT_EQ(s.ui.launched.size(), launches);
@@ -406,20 +411,20 @@ TEST(FmViewer, TextAndKmlExports) {
     // After a text export that cannot write its file, the strip says so rather than naming
     // the KML written before it.
     fs::remove_all(kml);
-    viewer.Image2->click();
+    test::Control<QToolButton>(viewer, "Image2").click();
     ASSERT_EQ(s.ui.statusTexts.back(), "File written: " + kml);
     const std::string blocked = JoinPath(out, "held.TXT");
     fs::create_directories(JoinPath(blocked, "inside"));
     s.ui.files.push_back(blocked);  // a folder of that name: no file to ask about, none written
-    viewer.Image1->click();
+    test::Control<QToolButton>(viewer, "Image1").click();
     EXPECT_EQ(s.ui.statusTexts.back(), "Export failed: " + blocked);
     EXPECT_EQ(s.ui.Messages().size(), 2u);
 
     // During a study no export starts.
     s.state.studies.StudyRunning = true;
     const std::size_t shown = s.ui.shown.size();
-    viewer.Image1->click();
-    viewer.Image2->click();
+    test::Control<QToolButton>(viewer, "Image1").click();
+    test::Control<QToolButton>(viewer, "Image2").click();
     EXPECT_EQ(s.ui.shown.size(), shown);
     EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
@@ -434,7 +439,7 @@ TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
     test::SampleProgram& s = p.s;
     Form13& viewer = p.Open();
     p.Load(viewer, p.log);
-    test::Pick(viewer.Combo2, "095.20");
+    test::Pick(&test::Control<QComboBox>(viewer, "Combo2"), "095.20");
     p.View(viewer);
     const std::vector<std::string> drawn = p.Access();
     ASSERT_FALSE(drawn.empty());
@@ -449,31 +454,31 @@ TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
                  {2, "", "Sens.Pallino"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
-        viewer.posta[c.box]->setText(c.typed);
+        test::Control<QLineEdit>(viewer, "posta", c.box).setText(c.typed);
         const std::string refusal = *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
-        for (QToolButton* command : {viewer.Image6, viewer.Image1, viewer.Image4, viewer.Image2}) {
+        for (const char* name : {"Image6", "Image1", "Image4", "Image2"}) {
             s.ui.shown.clear();
             const std::size_t launched = s.ui.launched.size();
-            command->click();
+            test::Control<QToolButton>(viewer, name).click();
             QApplication::processEvents();
-            EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{refusal}) << command->objectName().toStdString();
+            EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{refusal}) << name;
             for (const auto& shown : s.ui.shown) EXPECT_NE(shown.kind, "save") << "no file dialog";
             EXPECT_EQ(s.ui.launched.size(), launched);
         }
         EXPECT_EQ(p.Access(), drawn) << "the track drawn before stays";
         EXPECT_EQ(LabelText(s.main, "lav_44"), "17.0 dB");
         if (std::string(c.typed) == "abc" && c.box == 1) test::Screenshot(&viewer, "fm-viewer-k-refused");
-        viewer.posta[c.box]->setText(c.box == 1 ? "17" : "400");
+        test::Control<QLineEdit>(viewer, "posta", c.box).setText(c.box == 1 ? "17" : "400");
     }
     EXPECT_TRUE(fs::is_empty(out));
     // A repaint while a box holds letters draws with the numbers last accepted, and says nothing.
-    viewer.posta[1]->setText("abc");
+    test::Control<QLineEdit>(viewer, "posta", 1).setText("abc");
     s.ui.shown.clear();
     viewer.ViewMis();
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(p.Access(), drawn);
     // "-0" is 0 dB.
-    viewer.posta[1]->setText("-0");
+    test::Control<QLineEdit>(viewer, "posta", 1).setText("-0");
     p.View(viewer);
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(LabelText(s.main, "lav_44"), "0.0 dB");
@@ -509,12 +514,12 @@ TEST(FmViewer, DamagedLogsKeepTheLogBeforeOrLoseTheirDamagedLine) {
         SCOPED_TRACE(c.name);
         s.ui.shown.clear();
         p.Load(*viewer, p.log);
-        test::Pick(viewer->Combo2, "089.60");
-        ASSERT_TRUE(viewer->Image6->isVisible());
+        test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");
+        ASSERT_TRUE(test::Control<QToolButton>(*viewer, "Image6").isVisible());
         ASSERT_TRUE(s.ui.Messages().empty());
         const std::int64_t slotBefore = viewer->NFreMis;
         const std::vector<int> filledBefore = s.state.measurements.fm.SlotsWithSamples();
-        const int entries = viewer->Combo2->count();
+        const int entries = test::Control<QComboBox>(*viewer, "Combo2").count();
 
         p.Load(*viewer, s.app.Write("misure/" + std::string(c.name), c.bytes));
         ASSERT_EQ(s.ui.Messages().size(), 1u);
@@ -523,13 +528,14 @@ TEST(FmViewer, DamagedLogsKeepTheLogBeforeOrLoseTheirDamagedLine) {
             EXPECT_EQ(message.substr(message.size() - std::string(c.name).size() - 1), "\n" + std::string(c.name));
             EXPECT_EQ(viewer->NFreMis, slotBefore);
             EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
-            EXPECT_EQ(viewer->Combo2->count(), entries);
-            EXPECT_TRUE(viewer->Image6->isVisible());
-            EXPECT_EQ(viewer->tx1->text().toStdString(), p.log);
+            EXPECT_EQ(test::Control<QComboBox>(*viewer, "Combo2").count(), entries);
+            EXPECT_TRUE(test::Control<QToolButton>(*viewer, "Image6").isVisible());
+            EXPECT_EQ(test::Control<QLabel>(*viewer, "tx1").text().toStdString(), p.log);
         } else {
             EXPECT_EQ(message, std::string(c.name) + ": 1 damaged line left out (the first is line " +
                                    std::to_string(c.damagedLine) + ").");
-            EXPECT_EQ(viewer->tx1->text().toStdString(), s.app.File("misure/" + std::string(c.name)));
+            EXPECT_EQ(test::Control<QLabel>(*viewer, "tx1").text().toStdString(),
+                      s.app.File("misure/" + std::string(c.name)));
         }
     }
 }
@@ -557,8 +563,8 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_EQ(s.ui.Messages()[1], "File not correct...\nnone.txt");
     // A plain log whose only line (200 MHz) is refused: the log loaded before stays, with its
     // frequency list, its slot and its draw button; the map unchanged.
-    test::Pick(viewer->Combo2, "089.60");
-    ASSERT_TRUE(viewer->Image6->isVisible());
+    test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");
+    ASSERT_TRUE(test::Control<QToolButton>(*viewer, "Image6").isVisible());
     const std::int64_t slotBefore = viewer->NFreMis;
     const std::vector<int> filledBefore = s.state.measurements.fm.SlotsWithSamples();
     test::FmLogLine far;
@@ -567,28 +573,28 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     ASSERT_EQ(s.ui.Messages().size(), 3u);
     EXPECT_EQ(s.ui.Messages()[2].rfind("Apertura file misure..11: ", 0), 0u) << s.ui.Messages()[2];
     EXPECT_NE(s.ui.Messages()[2].find("\nfar.txt"), std::string::npos) << s.ui.Messages()[2];
-    EXPECT_EQ(viewer->Combo2->count(), 5);
+    EXPECT_EQ(test::Control<QComboBox>(*viewer, "Combo2").count(), 5);
     EXPECT_EQ(viewer->NFreMis, slotBefore);
     EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
-    EXPECT_TRUE(viewer->Image6->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(*viewer, "Image6").isVisible());
     sameMap();
     // A cancelled dialog: silent, the log loaded before kept.
     p.Load(*viewer, std::nullopt);
     EXPECT_EQ(s.ui.Messages().size(), 3u);
     EXPECT_EQ(s.state.measurements.fm.SlotsWithSamples(), filledBefore);
-    EXPECT_TRUE(viewer->Image6->isVisible());
-    EXPECT_EQ(viewer->Combo2->count(), 5);
+    EXPECT_TRUE(test::Control<QToolButton>(*viewer, "Image6").isVisible());
+    EXPECT_EQ(test::Control<QComboBox>(*viewer, "Combo2").count(), 5);
 
     // While a study runs neither open nor view starts.
     p.Load(*viewer, p.log);
-    test::Pick(viewer->Combo2, "089.60");
+    test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");
     s.state.studies.StudyRunning = true;
     const std::size_t dialogs = s.ui.shown.size();
-    viewer->Image5->click();
+    test::Control<QToolButton>(*viewer, "Image5").click();
     viewer->apri->trigger();
     EXPECT_EQ(s.ui.shown.size(), dialogs);
     fs::remove(s.app.File("misureaccess.txt"));
-    viewer->Image6->click();
+    test::Control<QToolButton>(*viewer, "Image6").click();
     EXPECT_FALSE(fs::exists(s.app.File("misureaccess.txt")));
     EXPECT_EQ(s.main->StatusText(), "Command not available while a study is running");
     s.state.studies.StudyRunning = false;
@@ -599,7 +605,7 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_NE(s.main->StatusText().toStdString().find("misureaccess.txt"), std::string::npos)
         << s.main->StatusText().toStdString();
     EXPECT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    EXPECT_TRUE(viewer->Image1->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(*viewer, "Image1").isVisible());
     EXPECT_TRUE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     fs::remove_all(s.app.File("misureaccess.txt"));
 
@@ -621,10 +627,10 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     // Opened again it starts from its initial values.
     viewer = &p.Open();
     EXPECT_EQ(viewer->NFreMis, 0);
-    EXPECT_EQ(viewer->posta[2]->text(), "400");
+    EXPECT_EQ(test::Control<QLineEdit>(*viewer, "posta", 2).text(), "400");
 
     // Exit: the panel hidden, the map out of the measurement view, the window unloaded.
-    viewer->Image3->click();
+    test::Control<QToolButton>(*viewer, "Image3").click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.windows->MeasurementFmIfLoaded(), nullptr);
     EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
@@ -633,8 +639,8 @@ TEST(FmViewer, FailedOpeningsRefusalsMergeAndExit) {
     EXPECT_FALSE(test::Control<QWidget>(*s.main, "picMeasure").isVisible());
     // Opened again: the initial controls, the samples still loaded.
     Form13& again = p.Open();
-    EXPECT_FALSE(again.Image6->isVisible());
-    EXPECT_EQ(again.Combo2->count(), 0);
+    EXPECT_FALSE(test::Control<QToolButton>(again, "Image6").isVisible());
+    EXPECT_EQ(test::Control<QComboBox>(again, "Combo2").count(), 0);
     EXPECT_TRUE(s.state.measurements.fm.HasSamples(42));
     EXPECT_EQ(s.ui.Messages().size(), 3u);
 }
@@ -648,10 +654,10 @@ TEST(FmViewer, TheMapAndThePrintedPageKeepTheDrawingOfAViewerClosedByItsCloseBox
     test::SampleProgram& s = p.s;
     Form13* viewer = &p.Open();
     p.Load(*viewer, p.log);
-    test::Pick(viewer->Combo2, "089.60");
-    viewer->QUA->click();
-    viewer->posta[1]->setText("20");
-    const std::string pi = viewer->Combo1->currentText().toStdString();
+    test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");
+    test::Control<QRadioButton>(*viewer, "QUA").click();
+    test::Control<QLineEdit>(*viewer, "posta", 1).setText("20");
+    const std::string pi = test::Control<QComboBox>(*viewer, "Combo1").currentText().toStdString();
     ASSERT_FALSE(pi.empty());
     p.View(*viewer);
     const test::ShownTexts drawn = test::MeasureTexts(s.main);

@@ -5,6 +5,7 @@
 #include "measurements/ui/LogMergeWindow.h"
 
 #include "core/TextFile.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 
@@ -46,9 +47,9 @@ struct MergeDialog {
     }
     void Choose(const std::string& first, const std::string& second, const std::string& merged) {
         s.ui.files = {first, second, merged};
-        w->Image3->click();
-        w->Image1->click();
-        w->Image2->click();
+        test::Control<QToolButton>(*w, "Image3").click();
+        test::Control<QToolButton>(*w, "Image1").click();
+        test::Control<QToolButton>(*w, "Image2").click();
     }
 };
 
@@ -57,23 +58,23 @@ TEST(LogMergeWindow, MergesTheChosenDabLogs) {
     Form14& w = *d.w;
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "Merge Log Files");
-    EXPECT_EQ(w.Label10->text(), "Merge Log Files");
-    EXPECT_EQ(w.Label4->text(), "File 1");
-    EXPECT_EQ(w.Label5->text(), "File 2");
-    EXPECT_EQ(w.Label6->text(), "Merged File");
-    EXPECT_TRUE(w.Label1->text().isEmpty());
+    EXPECT_EQ(test::Control<QLabel>(w, "Label10").text(), "Merge Log Files");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label4").text(), "File 1");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label5").text(), "File 2");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label6").text(), "Merged File");
+    EXPECT_TRUE(test::Control<QLabel>(w, "Label1").text().isEmpty());
 
     d.Choose(d.a, d.b, d.out);
     test::Screenshot(&w, "Form14");
-    EXPECT_EQ(w.Label1->text().toStdString(), d.a);
-    EXPECT_EQ(w.Label2->text().toStdString(), d.b);
-    EXPECT_EQ(w.Label3->text().toStdString(), d.out);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label1").text().toStdString(), d.a);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label2").text().toStdString(), d.b);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label3").text().toStdString(), d.out);
     EXPECT_EQ(d.s.state.settings.MeasFolder, d.folder);  // the folder of the last file chosen
     ASSERT_EQ(d.s.ui.shown.size(), 3u);
     EXPECT_EQ(d.s.ui.shown[0].kind, "open");
     EXPECT_EQ(d.s.ui.shown[2].kind, "save");
 
-    w.Image4->click();
+    test::Control<QToolButton>(w, "Image4").click();
     EXPECT_EQ(ReadFileBytes(d.out), Qirx("QIRX A", {Heard("t1"), Heard("t2"), Heard("t3")}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(d.s.ui.Messages().empty());
@@ -81,7 +82,7 @@ TEST(LogMergeWindow, MergesTheChosenDabLogs) {
     // Shown again from a viewer: the labels start empty.
     d.s.windows->ShowMergeLogFiles();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.Label1->text().isEmpty() && w.Label2->text().isEmpty() && w.Label3->text().isEmpty());
+    for (const char* path : {"Label1", "Label2", "Label3"}) EXPECT_TRUE(test::Control<QLabel>(w, path).text().isEmpty()) << path;
 }
 
 TEST(LogMergeWindow, FailuresAndRefusals) {
@@ -95,12 +96,12 @@ TEST(LogMergeWindow, FailuresAndRefusals) {
     d.Choose(d.a, d.folder + "/none.txt", d.out);
     EXPECT_EQ(d.s.ui.shown.back().text, "File already existing. Overwrite?");
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.Label3->text().toStdString(), d.out);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label3").text().toStdString(), d.out);
 
     // During a study the merge is refused with the study text; nothing is written.
     w.show();
     d.s.state.studies.StudyRunning = true;
-    w.Image4->click();
+    test::Control<QToolButton>(w, "Image4").click();
     d.s.state.studies.StudyRunning = false;
     EXPECT_TRUE(w.isVisible());
     ASSERT_FALSE(d.s.ui.statusTexts.empty());
@@ -108,16 +109,16 @@ TEST(LogMergeWindow, FailuresAndRefusals) {
     EXPECT_EQ(ReadFileBytes(d.out), "older");
 
     // A missing File 2: the reason told, the dialog hidden, the older output whole.
-    w.Image4->click();
+    test::Control<QToolButton>(w, "Image4").click();
     ASSERT_FALSE(d.s.ui.Messages().empty());
     EXPECT_EQ(d.s.ui.Messages().back(), "Unione File Misure...Unable to read " + d.folder + "/none.txt");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ReadFileBytes(d.out), "older");
 
     // The output chosen as File 1: refused, File 1 whole.
-    w.Label3->setText(QString::fromStdString(d.a));
-    w.Label2->setText(QString::fromStdString(d.b));
-    w.Image4->click();
+    test::Control<QLabel>(w, "Label3").setText(QString::fromStdString(d.a));
+    test::Control<QLabel>(w, "Label2").setText(QString::fromStdString(d.b));
+    test::Control<QToolButton>(w, "Image4").click();
     EXPECT_EQ(d.s.ui.Messages().back(), "Unione File Misure...The merged file is one of the files to merge");
     EXPECT_EQ(ReadFileBytes(d.a), Qirx("QIRX A", {Heard("t1"), Heard("t2")}));
 }
@@ -125,7 +126,7 @@ TEST(LogMergeWindow, FailuresAndRefusals) {
 TEST(LogMergeWindow, OtherServicesWriteAnEmptyFile) {
     MergeDialog d("DVBT");
     d.Choose(d.a, d.b, d.out);
-    d.w->Image4->click();
+    test::Control<QToolButton>(*d.w, "Image4").click();
     EXPECT_EQ(ReadFileBytes(d.out), "");
     EXPECT_FALSE(d.w->isVisible());
     EXPECT_TRUE(d.s.ui.Messages().empty());

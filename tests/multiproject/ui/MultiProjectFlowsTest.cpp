@@ -17,6 +17,7 @@
 #include "multiproject/ProjectFolderRun.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "project/ProjectFlows.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 
@@ -109,7 +110,7 @@ protected:
         for (const auto line : SplitCrLf(*sample))
             if (!line.empty() && k++ < n) text += std::string(line) + "\r\n";
         window->LoadPlantsTable(folder.Write("plants.csv", text));
-        window->ckRes->setChecked(false);
+        test::Control<QCheckBox>(*window, "ckRes").setChecked(false);
         const std::string table = folder.File("stations.csv");
         s->ui.files.push_back(table);
         window->PerformStudy();
@@ -128,10 +129,10 @@ protected:
 
     // The project-folder run over `projects`, Draft: its table.
     ReadTable FolderRun(const std::string& projects, bool recalc, const std::string& tableName) {
-        window->PrjDirName->setText(QString::fromStdString(projects));
+        test::Control<QLabel>(*window, "PrjDirName").setText(QString::fromStdString(projects));
         window->LoadProjectFolder();
-        window->ckRecalc->setChecked(recalc);
-        window->ckRes->setChecked(false);
+        test::Control<QCheckBox>(*window, "ckRecalc").setChecked(recalc);
+        test::Control<QCheckBox>(*window, "ckRes").setChecked(false);
         const std::string table = folder.File(tableName);
         s->ui.files.push_back(table);
         window->PerformStudy();
@@ -139,7 +140,7 @@ protected:
         return ReadRunTable(table);
     }
 
-    std::string Status() const { return window->EvBar->text().toStdString(); }
+    std::string Status() const { return test::Control<QLineEdit>(*window, "EvBar").text().toStdString(); }
 
     test::TempFolder folder;
     std::unique_ptr<test::SampleProgram> s;
@@ -216,12 +217,12 @@ TEST_F(MultiProjectFlows, TheRunsWorkFolderIsNeverListedSoNoRunDeletesWhatItList
     s->ui.shown.clear();
     for (const std::string& folder : {temp.string(), temp.string() + "/", (fs::path(app) / "geo" / ".." / "tempPrj").string()}) {
         SCOPED_TRACE(folder);
-        window->PrjDirName->setText(QString::fromStdString(folder));
+        test::Control<QLabel>(*window, "PrjDirName").setText(QString::fromStdString(folder));
         window->LoadProjectFolder();
         ASSERT_EQ(s->ui.Messages().size(), 1u);
         EXPECT_EQ(s->ui.Messages()[0], kRunWorkFolderMessage);
         EXPECT_TRUE(s->state.multiProject.MpProjectList.empty());
-        EXPECT_FALSE(window->Image6->isVisible());
+        EXPECT_FALSE(test::Control<QToolButton>(*window, "Image6").isVisible());
         // Perform Study over a list that names the folder (as a stale list would) starts nothing.
         window->PerformStudy();
         ASSERT_EQ(s->ui.Messages().size(), 2u);
@@ -251,7 +252,7 @@ TEST_F(MultiProjectFlows, WithoutTheTerrainTilesNeitherRunStartsAndItSaysSo) {
         SCOPED_TRACE(stationTable ? "station table" : "project folder");
         if (stationTable) window->LoadPlantsTable(folder.File("plants.csv"));
         else {
-            window->PrjDirName->setText(QString::fromStdString(projects));
+            test::Control<QLabel>(*window, "PrjDirName").setText(QString::fromStdString(projects));
             window->LoadProjectFolder();
         }
         s->ui.shown.clear();
@@ -275,13 +276,13 @@ TEST_F(MultiProjectFlows, AFirstProjectUnreadableByTheRunIsFailedAndTheOthersRun
     const ReadTable stations = StationRun(3);
     ASSERT_GT(stations.served, 10);
     const std::string projects = KeepProjects("projects");
-    window->PrjDirName->setText(QString::fromStdString(projects));
+    test::Control<QLabel>(*window, "PrjDirName").setText(QString::fromStdString(projects));
     window->LoadProjectFolder();
     const MpProjectRows listed = window->ListedProjects();
     ASSERT_EQ(listed.files.size(), 3u);
     ReplaceFileContents(JoinPath(projects, listed.files[0]), "RADIO\r\nnot a project any more\r\n");
-    window->ckRecalc->setChecked(true);
-    window->ckRes->setChecked(false);
+    test::Control<QCheckBox>(*window, "ckRecalc").setChecked(true);
+    test::Control<QCheckBox>(*window, "ckRes").setChecked(false);
     const std::string table = folder.File("first-unreadable.csv");
     s->ui.files.push_back(table);
     window->PerformStudy();
@@ -290,7 +291,7 @@ TEST_F(MultiProjectFlows, AFirstProjectUnreadableByTheRunIsFailedAndTheOthersRun
     ASSERT_TRUE(s->ui.Messages().empty()) << s->ui.Messages()[0];
     EXPECT_EQ(Status(), "Study completed: 1 of 3 failed (" + listed.files[0] + "), see LogError.txt");
     EXPECT_EQ(window->rowMarks, (std::vector<MpRowMark>{MpRowMark::Failed, MpRowMark::Done, MpRowMark::Done}));
-    EXPECT_TRUE(window->Picture1->topLevelItem(0)->text(0).endsWith(" ....FAILED"));
+    EXPECT_TRUE(test::Control<QTreeWidget>(*window, "Picture1").topLevelItem(0)->text(0).endsWith(" ....FAILED"));
     EXPECT_EQ(JoinedStations(s->state.multiProject.JoinedMap), (std::set<int>{0, 1, 2}));
     const ReadTable after = ReadRunTable(table);
     EXPECT_GT(after.served, 0);
@@ -302,9 +303,9 @@ TEST_F(MultiProjectFlows, AStopAfterTheSecondProjectGivesTheMapAndTableOfTwo) {
     const ReadTable stations = StationRun(3);
     ASSERT_GT(stations.served, 10);
     const std::string projects = KeepProjects("projects");
-    window->PrjDirName->setText(QString::fromStdString(projects));
+    test::Control<QLabel>(*window, "PrjDirName").setText(QString::fromStdString(projects));
     window->LoadProjectFolder();
-    window->ckRecalc->setChecked(false);
+    test::Control<QCheckBox>(*window, "ckRecalc").setChecked(false);
 
     // The user presses Exit while the second project is being finished.
     AppState& state = s->state;

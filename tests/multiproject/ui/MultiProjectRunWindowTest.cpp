@@ -58,6 +58,15 @@ void StudyAndSave(test::SampleProgram& s, const std::vector<bool>& used, const s
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 }
 
+// Whether the window offers any command of a run's start: Perform Study, Select All or a picker.
+bool RunCommandsOffered(const Form09& window) {
+    if (test::Control<QToolButton>(window, "Image6").isVisible()) return true;
+    if (test::Control<QPushButton>(window, "SelAll").isVisible()) return true;
+    for (const char* picker : {"imgOpn", "imgTable", "imgOpt"})
+        if (test::Control<QToolButton>(window, picker).isEnabled()) return true;
+    return false;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (const auto piece : SplitCrLf(text)) lines.emplace_back(piece);
@@ -85,10 +94,10 @@ TEST(MultiProjectRunSample, ThreeFmProjectsGiveTheJoinedMapAndTheMunicipalityTab
     Form09& window = s.windows->MultiProject();
     window.show();
     QApplication::processEvents();
-    window.PrjDirName->setText(QString::fromStdString(projects.Path()));
+    test::Control<QLabel>(window, "PrjDirName").setText(QString::fromStdString(projects.Path()));
     window.LoadProjectFolder();
     ASSERT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"alpha.neb", "beta.NEB", "gamma.neb"}));
-    ASSERT_TRUE(window.Image6->isVisible());
+    ASSERT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());
 
     const std::string table = projects.File("mp-sample.csv");
     s.ui.files.push_back(table);
@@ -217,7 +226,7 @@ TEST(MultiProjectRunSample, QualityDrawingOfThreeDabProjects) {
     window.show();
     QApplication::processEvents();
     // Quality as the user asks for it: the window opens in field-strength mode.
-    window.ckQlt->setChecked(true);
+    test::Control<QCheckBox>(window, "ckQlt").setChecked(true);
     window.ckQlt_Click();
     ASSERT_EQ(mp.MpQualityMode, 1);
     s.main->ShowJoinedMap();
@@ -263,11 +272,11 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     EXPECT_EQ(s.ui.Messages()[0].rfind("Completed!!.", 0), 0u);
 
     s.ui.files.push_back(JoinPath(app, "AgcomImported.csv"));
-    window.imgTable->click();
+    test::Control<QToolButton>(window, "imgTable").click();
     QApplication::processEvents();
     ASSERT_EQ(window.RowCount(), 6);
-    ASSERT_TRUE(window.Image6->isVisible());
-    window.ckRes->setChecked(false);  // Draft
+    ASSERT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());
+    test::Control<QCheckBox>(window, "ckRes").setChecked(false);  // Draft
 
     const std::string table = JoinPath(app, "mp-stations.csv");
     s.ui.files.push_back(table);
@@ -276,11 +285,9 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     s.ui.onYield = [&] {
         stationRunSeen = stationRunSeen || state.multiProject.MpStationRun;
         if (state.multiProject.MpStationRun)
-            commandsOfferedDuringRun = commandsOfferedDuringRun || window.Image6->isVisible() ||
-                                       window.SelAll->isVisible() || window.imgOpn->isEnabled() ||
-                                       window.imgTable->isEnabled() || window.imgOpt->isEnabled();
+            commandsOfferedDuringRun = commandsOfferedDuringRun || RunCommandsOffered(window);
     };
-    window.Image6->click();
+    test::Control<QToolButton>(window, "Image6").click();
     QApplication::processEvents();
     s.ui.onYield = {};
 
@@ -289,11 +296,11 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     EXPECT_TRUE(stationRunSeen);
     // The window's commands waited for the run and are back, Exit among them.
     EXPECT_FALSE(commandsOfferedDuringRun);
-    EXPECT_TRUE(window.Image6->isVisible());
-    EXPECT_TRUE(window.SelAll->isVisible());
-    EXPECT_TRUE(window.imgOpn->isEnabled());
-    EXPECT_TRUE(window.imgTable->isEnabled());
-    EXPECT_TRUE(window.Image3->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(window, "SelAll").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "imgOpn").isEnabled());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "imgTable").isEnabled());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image3").isVisible());
     EXPECT_FALSE(state.multiProject.MpStationRun);
     EXPECT_EQ(state.multiProject.MpRunState, 0);
     EXPECT_EQ(state.mapView.MapContentKind, MapContentKind::MultiProjectMap);
@@ -346,7 +353,7 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     Form09& window = s.windows->MultiProject();
     window.show();
     QApplication::processEvents();
-    window.PrjDirName->setText(QString::fromStdString(projects.Path()));
+    test::Control<QLabel>(window, "PrjDirName").setText(QString::fromStdString(projects.Path()));
     window.LoadProjectFolder();
     ASSERT_EQ(window.RowCount(), 5);
 
@@ -354,15 +361,14 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     // shows, and acts at the run's next turn to the window system.
     bool onlyExitOffered = false;
     int exits = 0;
-    QObject::connect(window.EvBar, &QLineEdit::textChanged, &window, [&](const QString& text) {
+    QLineEdit& status = test::Control<QLineEdit>(window, "EvBar");
+    QObject::connect(&status, &QLineEdit::textChanged, &window, [&](const QString& text) {
         if (text.startsWith("Proj. 1 of 5: "))
-            onlyExitOffered = !window.Image6->isVisible() && !window.SelAll->isVisible() &&
-                              !window.imgOpn->isEnabled() && !window.imgTable->isEnabled() &&
-                              !window.imgOpt->isEnabled() && !window.VScroll1()->isVisible() &&
-                              window.Image3->isVisible();
+            onlyExitOffered = !RunCommandsOffered(window) && !window.VScroll1()->isVisible() &&
+                              test::Control<QToolButton>(window, "Image3").isVisible();
         if (text.startsWith("Proj. 3 of 5: ") && state.multiProject.MpRunState == 1 && exits == 0) {
             ++exits;
-            QTimer::singleShot(0, &window, [&window] { window.Image3->click(); });
+            QTimer::singleShot(0, &window, [&window] { test::Control<QToolButton>(window, "Image3").click(); });
         }
     });
     const std::string table = projects.File("mp-exit.csv");
@@ -394,11 +400,11 @@ TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheComma
     EXPECT_NE(test::Control<NotesBox>(*s.main, "Text4").text().toStdString().find("Nr. of Stations: 6"), std::string::npos)
         << test::Control<NotesBox>(*s.main, "Text4").text().toStdString();
     // Every command back, Exit too.
-    EXPECT_TRUE(window.Image3->isVisible());
-    EXPECT_TRUE(window.Image6->isVisible());
-    EXPECT_TRUE(window.SelAll->isVisible());
-    EXPECT_TRUE(window.imgOpn->isEnabled());
-    EXPECT_TRUE(window.imgOpt->isEnabled());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image3").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(window, "SelAll").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "imgOpn").isEnabled());
+    EXPECT_TRUE(test::Control<QToolButton>(window, "imgOpt").isEnabled());
     EXPECT_TRUE(window.VScroll1()->isVisible() || window.VScroll1()->maximum() == 0);
     window.hide();
 }

@@ -67,13 +67,13 @@ TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
     Form09& window = s.Window();
     EXPECT_EQ(window.windowTitle(), "Multi Project Analyzer");
     EXPECT_TRUE(IsFormLoaded("Form09"));
-    EXPECT_EQ(window.findChild<QLabel*>("l_thr"), window.l_thr);
+    const QLabel& threshold = test::Control<QLabel>(window, "l_thr");
     EXPECT_EQ(state.multiProject.PopThreshold, 0);  // nothing taken before it opens
 
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(state.multiProject.PopThreshold, 66);
-    EXPECT_EQ(window.l_thr->text(), QString::fromUtf8("Demograph. threshold: 66 dB\u00b5V/m"));
+    EXPECT_EQ(threshold.text(), QString::fromUtf8("Demograph. threshold: 66 dB\u00b5V/m"));
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form09.png"));
 
@@ -83,7 +83,7 @@ TEST(Form09, TakesTheDemographicThresholdOfTheOptionSetWhenItOpens) {
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(state.multiProject.PopThreshold, -3);
-    EXPECT_EQ(window.l_thr->text(), QString::fromUtf8("Demograph. threshold: -3 dB\u00b5V/m"));
+    EXPECT_EQ(threshold.text(), QString::fromUtf8("Demograph. threshold: -3 dB\u00b5V/m"));
 }
 
 
@@ -134,15 +134,16 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
     window.imgTable_Click();
     EXPECT_TRUE(ui.Messages().empty());
     ASSERT_EQ(window.RowCount(), 5);
-    EXPECT_EQ(window.lblMPTB->text(), "1");
-    EXPECT_EQ(window.PrjDirName->text().toStdString(), JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
-    EXPECT_EQ(window.Picture1->topLevelItem(0)->text(0), "DINNAMMARE");
-    EXPECT_EQ(window.Picture1->topLevelItem(0)->text(1), "89.600");
-    EXPECT_TRUE(window.Image6->isVisible());
-    EXPECT_TRUE(window.SelAll->isVisible());
-    EXPECT_TRUE(window.ckRes->isVisible());
-    EXPECT_FALSE(window.ckRecalc->isVisible());
-    EXPECT_EQ(window.SelAll->text(), "Unselect All 5 Files");
+    EXPECT_EQ(test::Control<QLabel>(window, "lblMPTB").text(), "1");
+    EXPECT_EQ(test::Control<QLabel>(window, "PrjDirName").text().toStdString(),
+              JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
+    EXPECT_EQ(test::Control<QTreeWidget>(window, "Picture1").topLevelItem(0)->text(0), "DINNAMMARE");
+    EXPECT_EQ(test::Control<QTreeWidget>(window, "Picture1").topLevelItem(0)->text(1), "89.600");
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(window, "SelAll").isVisible());
+    EXPECT_TRUE(test::Control<QCheckBox>(window, "ckRes").isVisible());
+    EXPECT_FALSE(test::Control<QCheckBox>(window, "ckRecalc").isVisible());
+    EXPECT_EQ(test::Control<QPushButton>(window, "SelAll").text(), "Unselect All 5 Files");
 
     // A line without a station keeps its place: row 2 belongs to line 2; the last line, without its
     // line end, is a line too.
@@ -158,10 +159,10 @@ TEST(Form09, ListsAPlantsTableRowByLine) {
     EXPECT_TRUE(window.RowSelected(2));
     EXPECT_FALSE(window.RowSelected(1));
     EXPECT_EQ(state.multiProject.MpProjectList, (std::vector<std::string>{"RADIO", "", "RADIO", "RADIO"}));
-    EXPECT_EQ(window.SelAll->text(), "Unselect All 3 Files");
-    window.SelAll->click();
+    EXPECT_EQ(test::Control<QPushButton>(window, "SelAll").text(), "Unselect All 3 Files");
+    test::Control<QPushButton>(window, "SelAll").click();
     EXPECT_FALSE(window.RowSelected(0));
-    window.SelAll->click();
+    test::Control<QPushButton>(window, "SelAll").click();
     EXPECT_FALSE(window.RowSelected(1));  // the hidden row is never selected
     EXPECT_TRUE(window.RowSelected(2));
     window.Form_Unload();
@@ -191,20 +192,20 @@ TEST(Form09, AnEmptyListingAndAStudyWithNoRowTickedSayWhy) {
                              Listing{&refused, "\n2 project files were refused: unreadable, of an older format, of "
                                                "another service than RADIO or without a wanted transmitter."}}) {
         ui.shown.clear();
-        window.PrjDirName->setText(QString::fromStdString(l.folder->Path()));
+        test::Control<QLabel>(window, "PrjDirName").setText(QString::fromStdString(l.folder->Path()));
         window.LoadProjectFolder();
         const std::string start = l.said.empty() ? "No project file (*.neb) in the folder\n" : "No project to list in the folder\n";
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{start + l.folder->Path() + l.said});
         EXPECT_EQ(window.RowCount(), 0);
-        EXPECT_FALSE(window.Image6->isVisible());
-        EXPECT_TRUE(window.EvBar->text().isEmpty());
+        EXPECT_FALSE(test::Control<QToolButton>(window, "Image6").isVisible());
+        EXPECT_TRUE(test::Control<QLineEdit>(window, "EvBar").text().isEmpty());
     }
 
     // Every station of the shipped plants table unticked.
     ui.files.push_back(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv"));
     window.imgTable_Click();
     ASSERT_EQ(window.RowCount(), 5);
-    window.SelAll->click();
+    test::Control<QPushButton>(window, "SelAll").click();
     ASSERT_FALSE(window.AnyRowTicked());
     const std::string log = app.Write("LogError.txt", "kept");
     const std::string kept = app.Write("tempPrj/kept.neb", "kept");
@@ -214,12 +215,12 @@ TEST(Form09, AnEmptyListingAndAStudyWithNoRowTickedSayWhy) {
     EXPECT_TRUE(std::filesystem::exists(log));
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(s.state.multiProject.MpRunState, 0);
-    EXPECT_TRUE(window.Image6->isVisible());  // the list stays, ready to be ticked
+    EXPECT_TRUE(test::Control<QToolButton>(window, "Image6").isVisible());  // the list stays, ready to be ticked
     window.Prj_Click(2);
     EXPECT_TRUE(window.AnyRowTicked());
 
     // A project-folder list emptied by a folder without projects: nothing to tick either.
-    window.lblMPTB->setText("0");
+    test::Control<QLabel>(window, "lblMPTB").setText("0");
     window.ClearRows();
     ui.shown.clear();
     window.Image6_Click();
@@ -231,26 +232,35 @@ TEST(Form09, AnEmptyListingAndAStudyWithNoRowTickedSayWhy) {
 TEST(Form09, OptionCaptionsShowWholeInsideTheirFrame) {
     Shell s;
     Form09& window = s.Window();
+    QCheckBox* ckRecalc = &test::Control<QCheckBox>(window, "ckRecalc");
+    QLabel* lblRecalc = &test::Control<QLabel>(window, "lblRecalc");
+    QLabel* lblRes = &test::Control<QLabel>(window, "lblRes");
+    QCheckBox* ckRes = &test::Control<QCheckBox>(window, "ckRes");
+    QCheckBox* ckQlt = &test::Control<QCheckBox>(window, "ckQlt");
+    QLabel* lblQlt = &test::Control<QLabel>(window, "lblQlt");
+    QFrame* Shape1 = &test::Control<QFrame>(window, "Shape1");
+    QPushButton* SelAll = &test::Control<QPushButton>(window, "SelAll");
+    QLabel* l_thr = &test::Control<QLabel>(window, "l_thr");
+    QTreeWidget* Picture1 = &test::Control<QTreeWidget>(window, "Picture1");
     window.show();
     QApplication::processEvents();
     // All three options at once, as a folder listing of DAB projects with Recalculate ticked shows them.
-    for (QWidget* option : std::initializer_list<QWidget*>{window.ckRecalc, window.lblRecalc, window.lblRes,
-                                                           window.ckQlt, window.lblQlt})
+    for (QWidget* option : std::initializer_list<QWidget*>{ckRecalc, lblRecalc, lblRes, ckQlt, lblQlt})
         option->show();
-    window.ckRecalc->setChecked(true);
+    ckRecalc->setChecked(true);
     window.ckRecalc_Click();
     QApplication::processEvents();
 
-    const int line = window.Shape1->frameWidth();
-    const QRect inside = window.Shape1->geometry().adjusted(line, line, -line, -line);
+    const int line = Shape1->frameWidth();
+    const QRect inside = Shape1->geometry().adjusted(line, line, -line, -line);
     const struct {
         QLabel* label;
         QCheckBox* box;
         const char* text;
     } options[] = {
-        {window.lblRecalc, window.ckRecalc, "Recalculate"},
-        {window.lblRes, window.ckRes, "Fine Resol."},
-        {window.lblQlt, window.ckQlt, "Quality"},
+        {lblRecalc, ckRecalc, "Recalculate"},
+        {lblRes, ckRes, "Fine Resol."},
+        {lblQlt, ckQlt, "Quality"},
     };
     for (const auto& o : options) {
         SCOPED_TRACE(o.text);
@@ -268,17 +278,17 @@ TEST(Form09, OptionCaptionsShowWholeInsideTheirFrame) {
         EXPECT_TRUE(inside.contains(o.box->geometry()));
     }
     // The list moved right for the wider frame; its button stays clear of the threshold caption.
-    window.SelAll->show();
-    window.SelAll->setText("Unselect All 12 Files");
+    SelAll->show();
+    SelAll->setText("Unselect All 12 Files");
     window.ShowChangedThreshold(99);
     const QFontMetrics metrics(window.font());
-    EXPECT_LE(metrics.horizontalAdvance(window.SelAll->text()) + 8, window.SelAll->width());
+    EXPECT_LE(metrics.horizontalAdvance(SelAll->text()) + 8, SelAll->width());
     const QRect threshold =
-        metrics.boundingRect(window.l_thr->contentsRect(), int(window.l_thr->alignment()), window.l_thr->text())
-            .translated(window.l_thr->pos());
-    EXPECT_LT(window.SelAll->geometry().right(), threshold.left());
-    EXPECT_EQ(window.SelAll->geometry().left(), window.Picture1->geometry().left());
-    EXPECT_GT(window.Picture1->geometry().left(), window.Shape1->geometry().right());
+        metrics.boundingRect(l_thr->contentsRect(), int(l_thr->alignment()), l_thr->text())
+            .translated(l_thr->pos());
+    EXPECT_LT(SelAll->geometry().right(), threshold.left());
+    EXPECT_EQ(SelAll->geometry().left(), Picture1->geometry().left());
+    EXPECT_GT(Picture1->geometry().left(), Shape1->geometry().right());
     test::Screenshot(&window, "mp-option-captions");
     window.Form_Unload();
 }
@@ -307,7 +317,7 @@ TEST(Form09, ARowsMarkStaysWholeAfterALongName) {
     QApplication::processEvents();
     auto* drawn = new DrawnRows;
     drawn->setParent(&window);
-    window.Picture1->setStyle(drawn);
+    test::Control<QTreeWidget>(window, "Picture1").setStyle(drawn);
 
     const std::string longName = "CNF90004-CAPO MILAZZO E ISOLE EOLIE - ALTERNATIVA DI POTENZA 2026";
     const struct {
@@ -328,16 +338,16 @@ TEST(Form09, ARowsMarkStaysWholeAfterALongName) {
     for (const auto& r : rows) window.AddRow(r.name, "2 TX");
     for (int i = 0; i < int(std::size(rows)); ++i) window.MarkRow(i, rows[i].mark);
     QApplication::processEvents();
-    window.Picture1->viewport()->repaint();
+    test::Control<QTreeWidget>(window, "Picture1").viewport()->repaint();
     test::Screenshot(&window, "mp-row-marks");
 
-    const QFontMetrics metrics(window.Picture1->font());
+    const QFontMetrics metrics(test::Control<QTreeWidget>(window, "Picture1").font());
     for (int i = 0; i < int(std::size(rows)); ++i) {
         const auto& r = rows[i];
         SCOPED_TRACE(r.name + r.suffix);
         const QString whole = QString::fromStdString(r.name + r.suffix);
         // The row's own text stays the name and its mark.
-        EXPECT_EQ(window.Picture1->topLevelItem(i)->text(0), whole);
+        EXPECT_EQ(test::Control<QTreeWidget>(window, "Picture1").topLevelItem(i)->text(0), whole);
         ASSERT_TRUE(drawn->texts.count(i));
         const QString painted = drawn->texts[i];
         if (metrics.horizontalAdvance(whole) <= drawn->room[i] || r.suffix[0] == '\0') {
@@ -391,7 +401,7 @@ TEST(Form09, ImportTdWritesTheTableAndThePatternsOrNothing) {
     // The imported table lists as six rows.
     window.LoadPlantsTable(app.File("AgcomImported.csv"));
     EXPECT_EQ(window.RowCount(), 6);
-    EXPECT_EQ(window.Picture1->topLevelItem(3)->text(0), "CNF90004-CAPO MILAZZO");
+    EXPECT_EQ(test::Control<QTreeWidget>(window, "Picture1").topLevelItem(3)->text(0), "CNF90004-CAPO MILAZZO");
 
     // 2000 bytes of no register without a line break, and an empty file: refused, the table kept.
     std::string noise;
@@ -506,7 +516,7 @@ TEST(Form09, DamagedPlantsTablesKeepTheRowsListedBefore) {
         EXPECT_EQ(ui.Messages().back(), f.message);
         if (f.message.rfind("File not correct", 0) == 0) {
             EXPECT_EQ(window.RowCount(), 5);
-            EXPECT_EQ(window.PrjDirName->text().toStdString(), app.File("good.csv"));
+            EXPECT_EQ(test::Control<QLabel>(window, "PrjDirName").text().toStdString(), app.File("good.csv"));
             continue;
         }
         EXPECT_FALSE(window.RowListed(2));
@@ -547,10 +557,10 @@ void SaveThreeFmProjects(Sample& s, const test::TempFolder& folder) {
 }
 
 void ClickRowName(Form09& w, int row) {
-    QTreeWidgetItem* item = w.Picture1->topLevelItem(row);
+    QTreeWidgetItem* item = test::Control<QTreeWidget>(w, "Picture1").topLevelItem(row);
     ASSERT_NE(item, nullptr);
-    const QPoint at = w.Picture1->visualItemRect(item).center();
-    QWidget* v = w.Picture1->viewport();
+    const QPoint at = test::Control<QTreeWidget>(w, "Picture1").visualItemRect(item).center();
+    QWidget* v = test::Control<QTreeWidget>(w, "Picture1").viewport();
     QMouseEvent press(QEvent::MouseButtonPress, at, v->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, v->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -561,8 +571,8 @@ void ClickRowName(Form09& w, int row) {
 
 std::vector<std::string> RowTexts(const Form09& w, int column) {
     std::vector<std::string> texts;
-    for (int i = 0; i < w.Picture1->topLevelItemCount(); ++i)
-        texts.push_back(w.Picture1->topLevelItem(i)->text(column).toStdString());
+    for (int i = 0; i < test::Control<QTreeWidget>(w, "Picture1").topLevelItemCount(); ++i)
+        texts.push_back(test::Control<QTreeWidget>(w, "Picture1").topLevelItem(i)->text(column).toStdString());
     return texts;
 }
 
@@ -598,8 +608,8 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_EQ(keptStation->substr(keptStation->size() - 2), "\r\n");
     const std::optional<std::string> keptOptions = ReadFileBytes(JoinPath(app, "option_mp0.txt"));
     ASSERT_TRUE(keptOptions.has_value());
-    EXPECT_FALSE(w->Image6->isVisible());
-    EXPECT_FALSE(w->SelAll->isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(*w, "Image6").isVisible());
+    EXPECT_FALSE(test::Control<QPushButton>(*w, "SelAll").isVisible());
     EXPECT_TRUE(w->import_agcom->isVisible());
     // The main window's own commands wait while the window is open.
     const double scale = st.map.MapScale;
@@ -609,30 +619,30 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     // The folder pickers open on the projects folder (where the projects were saved); the
     // button lists it.
     EXPECT_EQ(st.settings.PrjFolder, projects.Path());
-    w->imgOpn->click();
+    test::Control<QToolButton>(*w, "imgOpn").click();
     QApplication::processEvents();
-    ASSERT_TRUE(w->Dir1->isVisible());
-    EXPECT_TRUE(w->DirSel->isVisible());
-    auto* folders = static_cast<QFileSystemModel*>(w->Dir1->model());
-    EXPECT_EQ(folders->filePath(w->Dir1->currentIndex()).toStdString(), projects.Path());
+    ASSERT_TRUE(test::Control<QTreeView>(*w, "Dir1").isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(*w, "DirSel").isVisible());
+    auto* folders = static_cast<QFileSystemModel*>(test::Control<QTreeView>(*w, "Dir1").model());
+    EXPECT_EQ(folders->filePath(test::Control<QTreeView>(*w, "Dir1").currentIndex()).toStdString(), projects.Path());
     EXPECT_EQ(w->RowCount(), 0);
-    w->DirSel->click();
+    test::Control<QPushButton>(*w, "DirSel").click();
     QApplication::processEvents();
-    EXPECT_FALSE(w->Dir1->isVisible());
-    EXPECT_EQ(w->PrjDirName->text().toStdString(), projects.Path());
+    EXPECT_FALSE(test::Control<QTreeView>(*w, "Dir1").isVisible());
+    EXPECT_EQ(test::Control<QLabel>(*w, "PrjDirName").text().toStdString(), projects.Path());
     EXPECT_EQ(st.multiProject.MpProjectList, (std::vector<std::string>{"Alpha.neb", "beta.NEB", "gamma.Neb"}));
     EXPECT_EQ(RowTexts(*w, 0), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
     EXPECT_EQ(RowTexts(*w, 1), (std::vector<std::string>{"3 TX", "2 TX", "1 TX"}));
-    EXPECT_EQ(w->lblMPTB->text(), "0");
-    EXPECT_TRUE(w->Image6->isVisible());
-    ASSERT_TRUE(w->SelAll->isVisible());
-    EXPECT_TRUE(w->SelAll->isChecked());
-    EXPECT_EQ(w->SelAll->text(), "Unselect All 3 Files");
-    EXPECT_TRUE(w->ckRecalc->isVisible());
-    EXPECT_FALSE(w->ckRecalc->isChecked());
-    EXPECT_FALSE(w->ckRes->isVisible());
-    EXPECT_FALSE(w->ckQlt->isVisible());  // not offered for radio
-    EXPECT_TRUE(w->EvBar->text().isEmpty());
+    EXPECT_EQ(test::Control<QLabel>(*w, "lblMPTB").text(), "0");
+    EXPECT_TRUE(test::Control<QToolButton>(*w, "Image6").isVisible());
+    ASSERT_TRUE(test::Control<QPushButton>(*w, "SelAll").isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(*w, "SelAll").isChecked());
+    EXPECT_EQ(test::Control<QPushButton>(*w, "SelAll").text(), "Unselect All 3 Files");
+    EXPECT_TRUE(test::Control<QCheckBox>(*w, "ckRecalc").isVisible());
+    EXPECT_FALSE(test::Control<QCheckBox>(*w, "ckRecalc").isChecked());
+    EXPECT_FALSE(test::Control<QCheckBox>(*w, "ckRes").isVisible());
+    EXPECT_FALSE(test::Control<QCheckBox>(*w, "ckQlt").isVisible());  // not offered for radio
+    EXPECT_TRUE(test::Control<QLineEdit>(*w, "EvBar").text().isEmpty());
     // Listing changed no setting.
     EXPECT_EQ(st.options.propagation.PropModelName, propagation.PropModelName);
     EXPECT_EQ(st.stations.TxLast, 2);
@@ -645,38 +655,38 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
     EXPECT_TRUE(w->RowSelected(0));
     ClickRowName(*w, 1);
     EXPECT_TRUE(st.multiProject.MpRows[1].Sel);
-    w->SelAll->click();
-    EXPECT_EQ(w->SelAll->text(), "Select All 3 Files");
+    test::Control<QPushButton>(*w, "SelAll").click();
+    EXPECT_EQ(test::Control<QPushButton>(*w, "SelAll").text(), "Select All 3 Files");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(w->RowSelected(i));
     for (const MpListRow& row : st.multiProject.MpRows) EXPECT_FALSE(row.Sel);
-    w->SelAll->click();
+    test::Control<QPushButton>(*w, "SelAll").click();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(w->RowSelected(i));
-    w->ckRecalc->click();
-    EXPECT_TRUE(w->ckRes->isVisible());
+    test::Control<QCheckBox>(*w, "ckRecalc").click();
+    EXPECT_TRUE(test::Control<QCheckBox>(*w, "ckRes").isVisible());
     test::Screenshot(w, "mp-window");
 
     // Choosing a folder in the tree lists it at once. One fitting project: its row, but no run.
-    w->imgOpn->click();
-    EXPECT_FALSE(w->Image6->isVisible());
-    w->Dir1->setCurrentIndex(folders->index(QString::fromStdString(single.Path())));
+    test::Control<QToolButton>(*w, "imgOpn").click();
+    EXPECT_FALSE(test::Control<QToolButton>(*w, "Image6").isVisible());
+    test::Control<QTreeView>(*w, "Dir1").setCurrentIndex(folders->index(QString::fromStdString(single.Path())));
     QApplication::processEvents();
     EXPECT_EQ(RowTexts(*w, 0), (std::vector<std::string>{"only"}));
-    EXPECT_FALSE(w->Image6->isVisible());
-    EXPECT_FALSE(w->SelAll->isVisible());
+    EXPECT_FALSE(test::Control<QToolButton>(*w, "Image6").isVisible());
+    EXPECT_FALSE(test::Control<QPushButton>(*w, "SelAll").isVisible());
     // And back to the three.
-    w->imgOpn->click();
-    w->Dir1->setCurrentIndex(folders->index(QString::fromStdString(projects.Path())));
+    test::Control<QToolButton>(*w, "imgOpn").click();
+    test::Control<QTreeView>(*w, "Dir1").setCurrentIndex(folders->index(QString::fromStdString(projects.Path())));
     QApplication::processEvents();
     EXPECT_EQ(w->RowCount(), 3);
-    EXPECT_TRUE(w->Image6->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(*w, "Image6").isVisible());
     // A projects folder that was never made opens the tree on the nearest folder above it.
     const std::string savedFolder = st.settings.PrjFolder;
     st.settings.PrjFolder = JoinPath(projects.Path(), "not-made/deeper");
-    w->PrjDirName->setText(QString::fromStdString(st.settings.PrjFolder));
-    w->imgOpn->click();
+    test::Control<QLabel>(*w, "PrjDirName").setText(QString::fromStdString(st.settings.PrjFolder));
+    test::Control<QToolButton>(*w, "imgOpn").click();
     QApplication::processEvents();
-    EXPECT_EQ(folders->filePath(w->Dir1->currentIndex()).toStdString(), projects.Path());
-    w->DirSel->click();
+    EXPECT_EQ(folders->filePath(test::Control<QTreeView>(*w, "Dir1").currentIndex()).toStdString(), projects.Path());
+    test::Control<QPushButton>(*w, "DirSel").click();
     EXPECT_EQ(w->RowCount(), 3);
     st.settings.PrjFolder = savedFolder;
 
@@ -698,19 +708,19 @@ TEST(Form09Sample, ListsAFolderOfFmProjectsAndPutsEverythingBackWhenItCloses) {
 
     // Exit during a run only asks it to stop; the close box too.
     st.multiProject.MpRunState = 1;
-    w->Image3->click();
+    test::Control<QToolButton>(*w, "Image3").click();
     EXPECT_EQ(st.multiProject.MpRunState, 2);
-    EXPECT_EQ(w->EvBar->text(), "ABORTING !!! Please wait...");
-    EXPECT_FALSE(w->Image3->isVisible());
+    EXPECT_EQ(test::Control<QLineEdit>(*w, "EvBar").text(), "ABORTING !!! Please wait...");
+    EXPECT_FALSE(test::Control<QToolButton>(*w, "Image3").isVisible());
     w->close();
     QApplication::processEvents();
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(st.multiProject.MpActive);
     st.multiProject.MpRunState = 0;  // the run ended
-    w->Image3->show();
+    test::Control<QToolButton>(*w, "Image3").show();
 
-    w->Image3->click();
+    test::Control<QToolButton>(*w, "Image3").click();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());  // unloaded

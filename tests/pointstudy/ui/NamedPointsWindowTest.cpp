@@ -15,12 +15,14 @@
 #include "pointstudy/PointListFile.h"
 #include "pointstudy/ui/PointStudyWindow.h"
 #include "project/ProjectFlows.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
 #include "support/WindowClicks.h"
 #include "support/XlsxReader.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -44,13 +46,16 @@ QAction* Entry(QWidget& window, const char* name) {
     return action;
 }
 
+// The name, longitude or latitude box ("Text1", "Text2", "Text3") of point row k.
+QLineEdit* Box(const Form24& points, const char* column, int k) { return &test::Control<QLineEdit>(points, column, k); }
+
 std::string CellText(const Form24& points, int k, int t) {
-    return points.Label2[kPointTableSlots * k + t]->text().toStdString();
+    return test::Control<QLabel>(points, "Label2", kPointTableSlots * k + t).text().toStdString();
 }
 
 std::vector<std::string> GridTexts(const Form24& points) {
     std::vector<std::string> texts;
-    for (int i = 0; i < kPointTableCells; ++i) texts.push_back(points.Label2[i]->text().toStdString());
+    for (int i = 0; i < kPointTableCells; ++i) texts.push_back(CellText(points, 0, i));
     return texts;
 }
 
@@ -77,21 +82,21 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     test::SampleProgram s("1000");  // 200 km across the Strait
     Form24& points = PointStudyOfThreeStations(s);
     ASSERT_TRUE(points.isVisible());
-    EXPECT_EQ(points.Text1[0]->text(), "Punto n. 01");
-    EXPECT_EQ(points.Text2[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
-    EXPECT_EQ(points.Text3[0]->text().toStdString(), FormatCoord(s.state.map.MapCentreLat, 1));
+    EXPECT_EQ(Box(points, "Text1", 0)->text(), "Punto n. 01");
+    EXPECT_EQ(Box(points, "Text2", 0)->text().toStdString(), FormatCoord(s.state.map.MapCentreLon, 0));
+    EXPECT_EQ(Box(points, "Text3", 0)->text().toStdString(), FormatCoord(s.state.map.MapCentreLat, 1));
 
     // Open: the sample list, from the program folder; the grid waits for the next Field.
     s.ui.files.push_back(s.app.File("stretto.pdm"));
     Entry(points, "opencp")->trigger();
-    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
-    EXPECT_EQ(points.Text1[7]->text(), "CATANIA");
+    EXPECT_EQ(Box(points, "Text1", 0)->text(), "MESSINA");
+    EXPECT_EQ(Box(points, "Text1", 7)->text(), "CATANIA");
     EXPECT_EQ(s.state.pointStudy.Point(1).Longitude, FormatCoord(56585.2752, 0));
-    EXPECT_TRUE(points.Text1[8]->text().isEmpty());
+    EXPECT_TRUE(Box(points, "Text1", 8)->text().isEmpty());
 
-    points.Command1->click();  // Field
+    test::Control<QPushButton>(points, "Command1").click();  // Field
     EXPECT_TRUE(s.ui.Messages().empty());
-    EXPECT_EQ(points.Label26->text().toStdString(), kFieldTableTitle);
+    EXPECT_EQ(test::Control<QLabel>(points, "Label26").text().toStdString(), kFieldTableTitle);
     for (int k = 0; k < kStudyPointCount; ++k) {
         for (int t = 0; t < kPointTableSlots; ++t) {
             const bool value = k < 8 && (t == 0 || t == 2);
@@ -114,25 +119,25 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     test::Screenshot(&points, "Form24-sample");
 
     // Delay, then another window and back: Field again.
-    points.Command3->click();
+    test::Control<QPushButton>(points, "Command3").click();
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
-    EXPECT_EQ(points.Label26->text().toStdString(), kDelayTableTitle);
+    EXPECT_EQ(test::Control<QLabel>(points, "Label26").text().toStdString(), kDelayTableTitle);
     double delay = 0;
     EXPECT_TRUE(ParseWholeNumber(CellText(points, 0, 0), delay));
     EXPECT_EQ(CellText(points, 0, 0).find('.'), std::string::npos);
     EXPECT_GT(delay, 10);
     AwayAndBack(s, points);
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Field);
-    EXPECT_EQ(points.Label26->text().toStdString(), kFieldTableTitle);
+    EXPECT_EQ(test::Control<QLabel>(points, "Label26").text().toStdString(), kFieldTableTitle);
     EXPECT_NE(CellText(points, 0, 0).find('.'), std::string::npos);
 
     // While a study runs Field changes nothing, not even the markers.
-    points.Command3->click();
+    test::Control<QPushButton>(points, "Command3").click();
     s.state.pointStudy.Point(0).Longitude = "";
     points.ShowPoints();
     const std::vector<std::string> before = GridTexts(points);
     s.state.studies.StudyRunning = true;
-    points.Command1->click();
+    test::Control<QPushButton>(points, "Command1").click();
     AwayAndBack(s, points);
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
     EXPECT_EQ(GridTexts(points), before);
@@ -140,7 +145,7 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     EXPECT_TRUE(s.main->Canvas().pmpix[0]->isVisible());
     s.state.studies.StudyRunning = false;
     // A row that loses a coordinate loses its values and its marker at the next Field.
-    points.Command1->click();
+    test::Control<QPushButton>(points, "Command1").click();
     EXPECT_TRUE(CellText(points, 0, 0).empty());
     EXPECT_FALSE(s.main->Canvas().pmpix[0]->isVisible());
     EXPECT_TRUE(s.main->Canvas().pmpix[1]->isVisible());
@@ -148,11 +153,11 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     // Open over computed rows: the list's points and no figure of the points before, until Field.
     s.ui.files.push_back(s.app.File("stretto.pdm"));
     Entry(points, "opencp")->trigger();
-    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
+    EXPECT_EQ(Box(points, "Text1", 0)->text(), "MESSINA");
     for (int k = 0; k < kStudyPointCount; ++k)
         for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(CellText(points, k, t).empty()) << k << " " << t;
     test::Screenshot(&points, "Form24-opened-over-figures");
-    points.Command1->click();
+    test::Control<QPushButton>(points, "Command1").click();
     const std::string computed = CellText(points, 0, 0);
     ASSERT_FALSE(computed.empty());
     // An empty file is no point list: it is said, and rows and figures stay.
@@ -161,7 +166,7 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     Entry(points, "opencp")->trigger();
     ASSERT_EQ(s.ui.Messages().size(), told + 1);
     EXPECT_EQ(s.ui.Messages().back(), "File not correct...\nempty.pdm");
-    EXPECT_EQ(points.Text1[0]->text(), "MESSINA");
+    EXPECT_EQ(Box(points, "Text1", 0)->text(), "MESSINA");
     EXPECT_EQ(CellText(points, 0, 0), computed);
 }
 
@@ -180,11 +185,11 @@ TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAway
         test::TypeInto(box, text);
         if (leave) test::Leave(box);
     };
-    type(points.Text2[0], onTx, true);
-    type(points.Text3[0], QString::fromStdString(FormatCoord(tx.TxLat, 1)), true);
-    type(points.Text2[1], "0153000", true);
-    type(points.Text3[1], "0380600", true);
-    points.Command1->click();  // Field
+    type(Box(points, "Text2", 0), onTx, true);
+    type(Box(points, "Text3", 0), QString::fromStdString(FormatCoord(tx.TxLat, 1)), true);
+    type(Box(points, "Text2", 1), "0153000", true);
+    type(Box(points, "Text3", 1), "0380600", true);
+    test::Control<QPushButton>(points, "Command1").click();  // Field
     const std::string before = CellText(points, 0, 0);
     const std::string second = CellText(points, 1, 0);
     ASSERT_FALSE(before.empty());
@@ -192,22 +197,23 @@ TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAway
     // What a fresh program computes for row 1 where it stands now.
     auto fresh = [&s](int slot) {
         const Form24& p = s.windows->PointStudy();
-        return FieldCellText(NamedPointLevel(PointFieldContext(s.state), ParseCoord(p.Text2[0]->text().toStdString()),
-                                             ParseCoord(p.Text3[0]->text().toStdString()), slot));
+        return FieldCellText(NamedPointLevel(PointFieldContext(s.state),
+                                             ParseCoord(Box(p, "Text2", 0)->text().toStdString()),
+                                             ParseCoord(Box(p, "Text3", 0)->text().toStdString()), slot));
     };
 
     // Typing blanks the row at once, and only that row; the value typed back brings it back.
-    type(points.Text2[0], "0152500", false);
+    type(Box(points, "Text2", 0), "0152500", false);
     for (int t = 0; t < kPointTableSlots; ++t) EXPECT_TRUE(CellText(points, 0, t).empty()) << t;
     EXPECT_EQ(CellText(points, 1, 0), second);
-    test::Leave(points.Text2[0]);
+    test::Leave(Box(points, "Text2", 0));
     EXPECT_TRUE(CellText(points, 0, 0).empty()) << "the box left normalises the text, the point is still another";
-    type(points.Text2[0], onTx, true);
+    type(Box(points, "Text2", 0), onTx, true);
     EXPECT_EQ(CellText(points, 0, 0), before);
-    type(points.Text2[0], "0152500", true);
+    type(Box(points, "Text2", 0), "0152500", true);
 
     // The KML view runs Field first: the point's value is the one of its new place.
-    points.imgGoo->click();
+    test::Control<QToolButton>(points, "imgGoo").click();
     ASSERT_EQ(s.ui.launched.size(), 1u);
     const std::string now = fresh(0);
     EXPECT_NE(now, before);
@@ -222,7 +228,7 @@ TEST(NamedPointsWindow, TypedCoordinatesOrAStationEditTakeTheFiguresOfBeforeAway
     s.state.stations.Slot(0).TxPowerW *= 4;
     s.state.bus.Announce(ViewChanges{}.Add(ViewChange::Stations));
     for (int k : {0, 1}) EXPECT_TRUE(CellText(points, k, 0).empty()) << k;
-    points.Image1->click();
+    test::Control<QToolButton>(points, "Image1").click();
     ASSERT_EQ(s.ui.launched.size(), 2u);
     const test::Xlsx book(s.ui.launched.back());
     const std::string stronger = fresh(0);
@@ -252,27 +258,28 @@ TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {
 
     // A coordinate typed in the packed form becomes a CoordinateText as the box is left; a comma is
     // read as the decimal point; Enter moves on.
-    points.Text2[1]->setFocus();
+    Box(points, "Text2", 1)->setFocus();
     QApplication::processEvents();
-    test::TypeInto(points.Text2[1], "0153317,5");
-    test::Leave(points.Text2[1]);
-    EXPECT_EQ(points.Text2[1]->text().toStdString(), "E 15\u00B033'17.5''");
+    test::TypeInto(Box(points, "Text2", 1), "0153317,5");
+    test::Leave(Box(points, "Text2", 1));
+    EXPECT_EQ(Box(points, "Text2", 1)->text().toStdString(), "E 15\u00B033'17.5''");
     EXPECT_EQ(s.state.pointStudy.Point(1).Longitude, "E 15\u00B033'17.5''");
-    test::TypeInto(points.Text3[1], "0381133");
-    test::Leave(points.Text3[1]);
-    points.Text1[1]->setText("  Messina  ");
+    test::TypeInto(Box(points, "Text3", 1), "0381133");
+    test::Leave(Box(points, "Text3", 1));
+    Box(points, "Text1", 1)->setText("  Messina  ");
     EXPECT_TRUE(s.ui.Messages().empty());
-    points.Text3[2]->setFocus();
+    Box(points, "Text3", 2)->setFocus();
     QApplication::processEvents();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(points.Text3[2], &enter);
+    QApplication::sendEvent(Box(points, "Text3", 2), &enter);
     QApplication::processEvents();
-    EXPECT_FALSE(points.Text3[2]->hasFocus());
+    EXPECT_FALSE(Box(points, "Text3", 2)->hasFocus());
 
     // Save: the rows up to the last one with a coordinate, the name trimmed.
     s.ui.files.push_back(s.app.File("two"));
     Entry(points, "savecp")->trigger();
-    const std::string first = "Punto n. 01\r\nS" + NumberText(ParseCoord(points.Text2[0]->text().toStdString()), 15, false);
+    const std::string first =
+        "Punto n. 01\r\nS" + NumberText(ParseCoord(Box(points, "Text2", 0)->text().toStdString()), 15, false);
     const std::optional<std::string> saved = ReadFileBytes(s.app.File("two.pdm"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->rfind(first, 0), 0u);
@@ -280,12 +287,12 @@ TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {
     EXPECT_EQ(SplitLines(*saved).size(), 6u);
 
     // The exports: a workbook and a KML document, opened; the print keeps the chosen printer.
-    points.Image1->click();
-    points.imgGoo->click();
+    test::Control<QToolButton>(points, "Image1").click();
+    test::Control<QToolButton>(points, "imgGoo").click();
     ASSERT_EQ(s.ui.launched.size(), 2u);
     EXPECT_EQ(s.ui.launched[0].substr(s.ui.launched[0].size() - 5), ".xlsx");
     EXPECT_NE(ReadFileBytes(s.ui.launched[1]).value_or("").find("<name>P2:   Messina  </name>"), std::string::npos);
-    EXPECT_TRUE(points.Image1->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(points, "Image1").isVisible());
 
     s.ui.printers = {"Office", "Plotter"};
     s.state.startup.CurrentPrinter = "Office";
@@ -300,15 +307,15 @@ TEST(NamedPointsWindow, BoxesTheFileCommandsTheExportsAndThePrint) {
     EXPECT_EQ(s.ui.printed[0].copies, 0);
     EXPECT_EQ(s.state.startup.CurrentPrinter, "Plotter");
     EXPECT_EQ(s.state.startup.AppSavedPrinter, "Office");
-    for (QWidget* w : std::vector<QWidget*>{points.Command1, points.Command3, points.Image3})
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    for (const char* name : {"Command1", "Command3", "Image3"})
+        EXPECT_TRUE(test::Control<QAbstractButton>(points, name).isVisible()) << name;
     EXPECT_TRUE(s.ui.Messages().empty());
 
     // Open with a file that cannot be read keeps the rows; Quit hides the window and keeps them.
     s.ui.files.push_back(s.app.File("missing.pdm"));
     Entry(points, "opencp")->trigger();
-    EXPECT_EQ(points.Text1[1]->text(), "  Messina  ");
-    points.Image3->click();
+    EXPECT_EQ(Box(points, "Text1", 1)->text(), "  Messina  ");
+    test::Control<QToolButton>(points, "Image3").click();
     EXPECT_FALSE(points.isVisible());
     EXPECT_EQ(s.state.pointStudy.Point(1).Name, "  Messina  ");
 }

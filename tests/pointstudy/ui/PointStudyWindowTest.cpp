@@ -59,7 +59,7 @@ void PopupEntry(test::SampleProgram& s, double lonDeg, double latDeg, MapMenuEnt
     s.Release(at.x(), at.y(), Qt::RightButton);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);
-    PressOn(menu->Menu[static_cast<int>(entry)], Qt::LeftButton);
+    PressOn(&test::Control<QLabel>(*menu, "Menu", static_cast<int>(entry)), Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -77,11 +77,13 @@ TEST(PointStudyWindow, ThePopupsPointStudyAtMessinaCopiesItsTableAndOpensTheEcho
     PopupEntry(s, 15.55, 38.19, MapMenuEntry::PointStudy);
     Form26* study = s.windows->MapPointStudyIfLoaded();
     ASSERT_NE(study, nullptr);
+    QTableWidget& fg1 = test::Control<QTableWidget>(*study, "fg1");
+    QToolButton& exitButton = test::Control<QToolButton>(*study, "Image1");
     EXPECT_TRUE(study->isVisible());
     EXPECT_EQ(s.windows->MapMenuIfLoaded(), nullptr);
     EXPECT_TRUE(s.ui.Messages().empty()) << s.ui.Messages().front();
     EXPECT_EQ(study->windowTitle(), "Point Study");
-    EXPECT_EQ(study->Label1->text(), "Point study for each TX Station");
+    EXPECT_EQ(test::Control<QLabel>(*study, "Label1").text(), "Point study for each TX Station");
 
     const ArcSecondPoint point = s.state.mapView.MapMenuPoint;
     EXPECT_NEAR(point.lon, 15.55 * kS, 60);
@@ -98,40 +100,40 @@ TEST(PointStudyWindow, ThePopupsPointStudyAtMessinaCopiesItsTableAndOpensTheEcho
         const PointStudyRow expected = PointStudyRowAt(ctx, s.state.stations, point.lon, point.lat, slot);
         EXPECT_EQ(rows[static_cast<std::size_t>(k)], expected.cells) << slot;
         EXPECT_GT(LeadingNumber(expected.cells[kPointStudyFieldColumn]), 30) << slot;
-        const QTableWidgetItem* field = study->fg1->item(k, kPointStudyFieldColumn);
+        const QTableWidgetItem* field = fg1.item(k, kPointStudyFieldColumn);
         EXPECT_TRUE(field->font().bold());
         EXPECT_EQ(field->foreground().color(), QColor(255, 0, 0));
     }
-    EXPECT_TRUE(study->fg1->item(0, 0)->font().bold());
-    EXPECT_EQ(study->fg1->item(0, 1)->font().pointSizeF(), 10);
-    EXPECT_TRUE(study->Image1->isVisible());
-    EXPECT_TRUE(study->Image3->isVisible());
-    EXPECT_TRUE(study->Image5->isVisible());
-    EXPECT_GT(study->Image1->y() + study->Image1->height(), study->fg1->y() + study->fg1->height());
+    EXPECT_TRUE(fg1.item(0, 0)->font().bold());
+    EXPECT_EQ(fg1.item(0, 1)->font().pointSizeF(), 10);
+    EXPECT_TRUE(exitButton.isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(*study, "Image3").isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(*study, "Image5").isVisible());
+    EXPECT_GT(exitButton.y() + exitButton.height(), fg1.y() + fg1.height());
     test::Screenshot(study, "Form26-sample");
 
     // A right press on the table copies it: the heading row first, TAB between cells, CR between rows.
-    PressOn(study->fg1->viewport(), Qt::RightButton);
+    PressOn(fg1.viewport(), Qt::RightButton);
     ASSERT_EQ(s.ui.clipboardTexts.size(), 1u);
     const std::string& copy = s.ui.clipboardTexts[0];
     EXPECT_EQ(copy, PointStudyClipboardText(rows));
     EXPECT_EQ(copy.rfind("Point: " + FormatCoord(point.lon, 0) + " - " + FormatCoord(point.lat, 1) + "\tDist (Km)", 0),
               0u);
     EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Copied in Clipboard"});
-    EXPECT_EQ(study->fg1->selectedItems().size(), 30);
+    EXPECT_EQ(fg1.selectedItems().size(), 30);
     {
         std::ofstream out(std::string(NEBW_SCREENSHOT_DIR) + "/point-sample.txt", std::ios::binary);
         out << copy;
     }
-    PressOn(study->fg1->viewport(), Qt::LeftButton);  // other buttons copy nothing
+    PressOn(fg1.viewport(), Qt::LeftButton);  // other buttons copy nothing
     EXPECT_EQ(s.ui.clipboardTexts.size(), 1u);
-    study->Image5->click();
+    test::Control<QToolButton>(*study, "Image5").click();
     EXPECT_EQ(s.ui.clipboardTexts.size(), 2u);
 
     // The echo pattern of the point the pop-up was last used at.
     PopupEntry(s, 15.65, 38.19, MapMenuEntry::Exit);
     ASSERT_NE(s.state.mapView.MapMenuPoint, point);
-    study->Image3->click();
+    test::Control<QToolButton>(*study, "Image3").click();
     Form28* echoes = s.windows->EchoPatternIfLoaded();
     ASSERT_NE(echoes, nullptr);
     EXPECT_EQ(echoes->Point(), s.state.mapView.MapMenuPoint);
@@ -142,7 +144,7 @@ TEST(PointStudyWindow, ThePopupsPointStudyAtMessinaCopiesItsTableAndOpensTheEcho
     EXPECT_FALSE(echoes->Chart().bars[1].shown);
 
     // Exit unloads the window.
-    study->Image1->click();
+    exitButton.click();
     QApplication::processEvents();
     EXPECT_EQ(s.windows->MapPointStudyIfLoaded(), nullptr);
     EXPECT_EQ(s.ui.Messages().size(), 2u);
@@ -338,7 +340,7 @@ TEST(PointStudyWindow, AfterAZoomTheEchoPatternIsStillThatOfThePointItIsCaptione
     ASSERT_NE(study, nullptr);
     const std::string caption = study->ShownRows().at(0)[0];
     ASSERT_EQ(caption, PointStudyCaption(point.lon, point.lat));
-    study->Image3->click();  // View Echoes Pattern
+    test::Control<QToolButton>(*study, "Image3").click();  // View Echoes Pattern
     Form28* echoes = s.windows->EchoPatternIfLoaded();
     ASSERT_NE(echoes, nullptr);
     const EchoPatternChart before = echoes->Chart();
@@ -354,7 +356,7 @@ TEST(PointStudyWindow, AfterAZoomTheEchoPatternIsStillThatOfThePointItIsCaptione
     const ArcSecondPoint cellsNow = PixelToGeo(s.state.map, at.x() / c, s.state.map.MapGridSize - at.y() / c);
     const EchoPatternChart there = FreshEchoes(s, cellsNow, std::nullopt);
     ASSERT_TRUE(there.L != before.L || there.D != before.D) << "the pressed cells show other echoes now";
-    study->Image3->click();
+    test::Control<QToolButton>(*study, "Image3").click();
     ExpectSameEchoes(echoes->Chart(), before, "View Echoes Pattern after the zoom");
     EXPECT_EQ(echoes->Point(), point);
 

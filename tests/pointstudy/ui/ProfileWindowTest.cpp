@@ -6,6 +6,7 @@
 #include "core/Coordinates.h"
 #include "core/NumberText.h"
 #include "pointstudy/ui/PointStudyWindows.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -55,16 +56,18 @@ TEST(ProfileWindow, PressAcrossTheStraitFromPeakMessina) {
     EXPECT_NEAR(s.state.mapView.Lati2, 38.18 * 3600, 30);
 
     // About 17 km, east-south-east, part of it over the Strait.
-    const double km = LeadingNumber(window->Label3->text().toStdString());
+    const double km = LeadingNumber(test::Control<QLabel>(*window, "Label3").text().toStdString());
     EXPECT_GT(km, 14);
     EXPECT_LT(km, 20);
-    const double azimuth = LeadingNumber(window->Label4->text().toStdString());
+    const double azimuth = LeadingNumber(test::Control<QLabel>(*window, "Label4").text().toStdString());
     EXPECT_GT(azimuth, 90);
     EXPECT_LT(azimuth, 130);
-    EXPECT_GT(LeadingNumber(window->Label26->text().toStdString()), 0) << window->Label26->text().toStdString();
-    EXPECT_TRUE(window->Label26->text().endsWith(" %"));
-    EXPECT_FALSE(window->Label5->text().isEmpty());
-    EXPECT_EQ(window->Label23[0]->isVisible(), s.state.options.propagation.PropModelName.find("1546") != std::string::npos);
+    const QString sea = test::Control<QLabel>(*window, "Label26").text();
+    EXPECT_GT(LeadingNumber(sea.toStdString()), 0) << sea.toStdString();
+    EXPECT_TRUE(sea.endsWith(" %"));
+    EXPECT_FALSE(test::Control<QLabel>(*window, "Label5").text().isEmpty());
+    EXPECT_EQ(test::Control<QLabel>(*window, "Label23", 0).isVisible(),
+              s.state.options.propagation.PropModelName.find("1546") != std::string::npos);
 
     // Land, sea, Fresnel lines and the line of sight are painted.
     const QImage& chart = window->ChartImage();

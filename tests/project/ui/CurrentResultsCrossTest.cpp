@@ -294,7 +294,7 @@ void PopupEntry(Program& p, MapMenuEntry entry) {
     p.s.Release(at.x(), at.y(), Qt::RightButton);
     Form21* menu = p.s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr) << "no pop-up at " << at.x() << "," << at.y();
-    PressOn(menu->Menu[static_cast<int>(entry)], Qt::LeftButton);
+    PressOn(&test::Control<QLabel>(*menu, "Menu", static_cast<int>(entry)), Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -303,18 +303,19 @@ void SaveProjectAs(Program& p, const std::string& path) {
     Menu(p, "salva");
 }
 
-// A viewer on the screen (Measure opens it) with the sample `log` loaded unless it holds one;
-// `loadedNow` says whether it was loaded here.
+// A viewer on the screen (Measure opens it) with the sample `log` loaded unless it holds one (its
+// label `logShown` names the log, its button `load` loads one); `loadedNow` says whether it was
+// loaded here.
 template <class Viewer>
-Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, QLabel* Viewer::*logShown,
-                      QToolButton* Viewer::*load, const char* log, bool& loadedNow) {
+Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, const char* logShown, const char* load,
+                      const char* log, bool& loadedNow) {
     AppWindows& windows = *p.s.windows;
     if (!(windows.*ifLoaded)() || !(windows.*ifLoaded)()->isVisible()) Menu(p, "misure");
     Viewer* viewer = (windows.*ifLoaded)();
-    loadedNow = viewer && (viewer->*logShown)->text().isEmpty();
+    loadedNow = viewer && test::Control<QLabel>(*viewer, logShown).text().isEmpty();
     if (loadedNow) {
         p.s.ui.files.push_back(p.s.app.File(std::string("misure/") + log));
-        (viewer->*load)->click();
+        test::Control<QToolButton>(*viewer, load).click();
         QApplication::processEvents();
     }
     return viewer;
@@ -325,20 +326,18 @@ Viewer* ViewerWithLog(Program& p, Viewer* (AppWindows::*ifLoaded)() const, QLabe
 QWidget* MeasurementViewer(Program& p) {
     bool loadedNow = false;
     if (p.Service() == "DAB VHF")
-        return ViewerWithLog(p, &AppWindows::MeasurementDabIfLoaded, &FormQirx::fileloaded, &FormQirx::btn_load, kDab.log,
-                             loadedNow);
+        return ViewerWithLog(p, &AppWindows::MeasurementDabIfLoaded, "fileloaded", "btn_load", kDab.log, loadedNow);
     if (p.Service() != "RADIO") return nullptr;
-    Form13* viewer =
-        ViewerWithLog(p, &AppWindows::MeasurementFmIfLoaded, &Form13::tx1, &Form13::Image5, kRadio.log, loadedNow);
-    if (loadedNow) test::Pick(viewer->Combo2, "089.60");  // its programme codes listed
+    Form13* viewer = ViewerWithLog(p, &AppWindows::MeasurementFmIfLoaded, "tx1", "Image5", kRadio.log, loadedNow);
+    if (loadedNow) test::Pick(&test::Control<QComboBox>(*viewer, "Combo2"), "089.60");  // its programme codes listed
     return viewer;
 }
 
 // View: the log drawn on the map with the viewer's settings.
 void ViewMeasurements(Program& p) {
     QWidget* viewer = MeasurementViewer(p);
-    if (auto* fm = dynamic_cast<Form13*>(viewer)) fm->Image6->click();
-    if (auto* dab = dynamic_cast<FormQirx*>(viewer)) dab->btn_view->click();
+    if (auto* fm = dynamic_cast<Form13*>(viewer)) test::Control<QToolButton>(*fm, "Image6").click();
+    if (auto* dab = dynamic_cast<FormQirx*>(viewer)) test::Control<QToolButton>(*dab, "btn_view").click();
     QApplication::processEvents();
 }
 
@@ -385,24 +384,28 @@ void RunStep(Program& p, Step step) {
             break;
         case Step::Points:
             Menu(p, "puntuale");
-            s.windows->PointStudy().Command1->click();  // Field
+            test::Control<QPushButton>(s.windows->PointStudy(), "Command1").click();  // Field
             break;
         case Step::MapPoint:
             PopupEntry(p, MapMenuEntry::PointStudy);
-            if (Form26* study = s.windows->MapPointStudyIfLoaded()) study->Image3->click();  // View Echoes Pattern
+            if (Form26* study = s.windows->MapPointStudyIfLoaded()) {
+                test::Control<QToolButton>(*study, "Image3").click();  // View Echoes Pattern
+            }
             break;
         case Step::Link:
             Menu(p, "trasingola");
-            s.windows->RadioLink().Image6->click();  // Run Study
+            test::Control<QToolButton>(s.windows->RadioLink(), "Image6").click();  // Run Study
             break;
         case Step::Scan:
             Menu(p, "trasingola");
-            s.windows->RadioLink().Command3->click();  // PathFinder from the TX side
+            test::Control<QPushButton>(s.windows->RadioLink(), "Command3").click();  // PathFinder from the TX side
             break;
         case Step::Protection:
             if (p.Service() == "DAB VHF") {
                 Menu(p, "mpdv");
-                if (frmPDV* dialog = s.windows->PdvDialogIfLoaded()) dialog->goo->click();
+                if (frmPDV* dialog = s.windows->PdvDialogIfLoaded()) {
+                    test::Control<QToolButton>(*dialog, "goo").click();
+                }
             } else if (p.Service() == "DVBT" || p.Service() == "DVBT-2") {
                 Menu(p, "mpdv");
             }
@@ -500,11 +503,11 @@ void ZoomAndPan(Program& p) {
 void PointCoordinates(Program& p) {
     Menu(p, "puntuale");
     Form24& points = p.s.windows->PointStudy();
-    points.Text2[0]->setFocus();
+    test::Control<QLineEdit>(points, "Text2", 0).setFocus();
     QApplication::processEvents();
     const std::string before = p.s.state.pointStudy.Point(0).Longitude;
-    test::TypeInto(points.Text2[0], "0152600");
-    test::Leave(points.Text2[0]);
+    test::TypeInto(&test::Control<QLineEdit>(points, "Text2", 0), "0152600");
+    test::Leave(&test::Control<QLineEdit>(points, "Text2", 0));
     QApplication::processEvents();
     ASSERT_NE(p.s.state.pointStudy.Point(0).Longitude, before);
 }
@@ -512,9 +515,9 @@ void PointCoordinates(Program& p) {
 void OpenLink(Program& p) {
     Menu(p, "trasingola");
     p.s.ui.files.push_back(p.s.app.File("stretto.trt"));  // the sample link, in the program folder
-    p.s.windows->RadioLink().imgOpn->click();
+    test::Control<QToolButton>(p.s.windows->RadioLink(), "imgOpn").click();
     QApplication::processEvents();
-    ASSERT_EQ(p.s.windows->RadioLink().tr_nometx->text(), "PEAK MESSINA");
+    ASSERT_EQ(test::Control<QLineEdit>(p.s.windows->RadioLink(), "tr_nometx").text(), "PEAK MESSINA");
     ASSERT_TRUE(p.s.ui.Messages().empty()) << p.s.ui.Messages().front();
 }
 
@@ -734,11 +737,12 @@ Form24& PointWindow(Program& p) {
 }
 
 void AddPointGrid(Capture& c, Form24& points) {
-    c.Add(points.Label26->text().toStdString());
+    c.Add(test::Control<QLabel>(points, "Label26").text().toStdString());
     for (int k = 0; k < kStudyPointCount; ++k) {
-        std::string row = points.Text1[k]->text().toStdString() + "|" + points.Text2[k]->text().toStdString() + "|" +
-                          points.Text3[k]->text().toStdString();
-        for (int t = 0; t < kPointTableSlots; ++t) row += "|" + points.Label2[kPointTableSlots * k + t]->text().toStdString();
+        std::string row = test::Control<QLineEdit>(points, "Text1", k).text().toStdString();
+        for (const char* box : {"Text2", "Text3"}) row += "|" + test::Control<QLineEdit>(points, box, k).text().toStdString();
+        for (int t = 0; t < kPointTableSlots; ++t)
+            row += "|" + test::Control<QLabel>(points, "Label2", kPointTableSlots * k + t).text().toStdString();
         c.Add(row);
     }
 }
@@ -746,14 +750,14 @@ void AddPointGrid(Capture& c, Form24& points) {
 Output PointStudyTable(Program& p) {
     Capture c(p);
     Form24& points = PointWindow(p);
-    points.Command1->click();  // Field
+    test::Control<QPushButton>(points, "Command1").click();  // Field
     AddPointGrid(c, points);
     return c.Done(true);
 }
 
 Output PointStudyExcel(Program& p) {
     Capture c(p);
-    PointWindow(p).Image1->click();
+    test::Control<QToolButton>(PointWindow(p), "Image1").click();
     const std::optional<std::string> book = c.Launched();
     if (book) AddWorkbook(c, *book);
     return c.Done(book.has_value());
@@ -761,7 +765,7 @@ Output PointStudyExcel(Program& p) {
 
 Output PointStudyEarthView(Program& p) {
     Capture c(p);
-    PointWindow(p).imgGoo->click();
+    test::Control<QToolButton>(PointWindow(p), "imgGoo").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
@@ -790,7 +794,9 @@ void AddEchoes(Capture& c, Form28& echoes) {
 
 Output EchoPatternView(Program& p) {
     Capture c(p);
-    if (Form26* study = p.s.windows->MapPointStudyIfLoaded()) study->Image3->click();  // View Echoes Pattern
+    if (Form26* study = p.s.windows->MapPointStudyIfLoaded()) {
+        test::Control<QToolButton>(*study, "Image3").click();  // View Echoes Pattern
+    }
     else PopupEntry(p, MapMenuEntry::EchoPattern);
     QApplication::processEvents();
     Form28* echoes = p.s.windows->EchoPatternIfLoaded();
@@ -875,7 +881,7 @@ Form16* ShownPathFinder(Program& p) {
 }
 
 void AddPathFinderList(Capture& c, Form16& finder) {
-    c.Add(finder.Label1->text().toStdString());
+    c.Add(test::Control<QLabel>(finder, "Label1").text().toStdString());
     for (const auto& row : finder.ListedRows()) c.Add(Joined(row));
 }
 
@@ -909,9 +915,10 @@ Output PathFinderCopy(Program& p) {
     return PathFinderCommand(p, [&p](Capture& c, Form16& finder) {
         const std::size_t before = p.s.ui.clipboardTexts.size();
         const QPointF at(20, 20);
-        QMouseEvent right(QEvent::MouseButtonPress, at, finder.fg1->viewport()->mapToGlobal(at), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(finder.fg1->viewport(), &right);
+        QWidget* list = test::Control<QTableWidget>(finder, "fg1").viewport();
+        QMouseEvent right(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list, &right);
         if (p.s.ui.clipboardTexts.size() == before) return false;
         c.AddLines(p.s.ui.clipboardTexts.back());
         return true;
@@ -922,7 +929,7 @@ Output PathFinderCopy(Program& p) {
 Output PathFinderPrint(Program& p) {
     Print(p);
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.i_prn->click();
+        test::Control<QToolButton>(finder, "i_prn").click();
         if (!c.Printed()) return false;
         c.Add(std::to_string(c.Printed()->pages.size()) + " pages");
         AddPathFinderList(c, finder);
@@ -932,7 +939,7 @@ Output PathFinderPrint(Program& p) {
 
 Output PathFinderExcel(Program& p) {
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.Image1->click();
+        test::Control<QToolButton>(finder, "Image1").click();
         const std::optional<std::string> book = c.Launched();
         if (book) AddWorkbook(c, *book);
         return book.has_value();
@@ -941,7 +948,7 @@ Output PathFinderExcel(Program& p) {
 
 Output PathFinderEarthView(Program& p) {
     return PathFinderCommand(p, [](Capture& c, Form16& finder) {
-        finder.Image2->click();
+        test::Control<QToolButton>(finder, "Image2").click();
         const std::optional<std::string> kml = c.Launched();
         if (kml) c.AddFile(*kml);
         return kml.has_value();
@@ -975,10 +982,10 @@ Output ProtectionTender(Program& p) {
     FormPDVB& tender = p.s.windows->Tender();
     const std::string supplied = p.s.app.File("pdv/pdvforniti/");
     p.s.ui.files = {supplied + "pdv_nazionali.csv", supplied + "pdv_esteri.csv", supplied + "pdv_popolazione.csv"};
-    tender.Image3->click();
-    tender.Image1->click();
-    tender.Image2->click();
-    tender.Command1->click();
+    test::Control<QToolButton>(tender, "Image3").click();
+    test::Control<QToolButton>(tender, "Image1").click();
+    test::Control<QToolButton>(tender, "Image2").click();
+    test::Control<QPushButton>(tender, "Command1").click();
     QApplication::processEvents();
     const std::string folder = p.s.app.File("pdv/pdvelaborati");
     bool written = false;
@@ -997,7 +1004,8 @@ Output ProtectionTender(Program& p) {
 Form13* FmViewer(Program& p) {
     if (p.Service() != "RADIO") return nullptr;
     auto* viewer = static_cast<Form13*>(MeasurementViewer(p));
-    if (viewer && !viewer->Image1->isVisible()) ViewMeasurements(p);  // the exports come with a drawing
+    // The exports come with a drawing.
+    if (viewer && !test::Control<QToolButton>(*viewer, "Image1").isVisible()) ViewMeasurements(p);
     return viewer;
 }
 
@@ -1007,7 +1015,7 @@ Output MeasureExportText(Program& p) {
     Capture c(p);
     const std::string path = p.Out("track.TXT");
     p.s.ui.files.push_back(path);
-    viewer->Image1->click();
+    test::Control<QToolButton>(*viewer, "Image1").click();
     if (fs::exists(path)) c.AddFile(path);
     return c.Done(fs::exists(path));
 }
@@ -1016,7 +1024,7 @@ Output MeasureExportEarth(Program& p) {
     Form13* viewer = FmViewer(p);
     if (!viewer) return NotOffered("the FM viewer's exports: a " + p.Service() + " project has no FM viewer");
     Capture c(p);
-    viewer->Image2->click();
+    test::Control<QToolButton>(*viewer, "Image2").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
@@ -1025,9 +1033,9 @@ Output MeasureExportEarth(Program& p) {
 Output DabExportEarth(Program& p) {
     if (p.Service() != "DAB VHF") return NotOffered("the DAB viewer's export: a " + p.Service() + " project has no DAB viewer");
     auto* viewer = static_cast<FormQirx*>(MeasurementViewer(p));
-    if (viewer && !viewer->btn_expgoo->isVisible()) ViewMeasurements(p);
+    if (viewer && !test::Control<QToolButton>(*viewer, "btn_expgoo").isVisible()) ViewMeasurements(p);
     Capture c(p);
-    if (viewer) viewer->btn_expgoo->click();
+    if (viewer) test::Control<QToolButton>(*viewer, "btn_expgoo").click();
     const std::optional<std::string> kml = c.Launched();
     if (kml) c.AddFile(*kml);
     return c.Done(kml.has_value());
@@ -1050,23 +1058,23 @@ Output MultiProjectRun(Program& p) {
     s.Button("imgMPj")->click();
     QApplication::processEvents();
     Form09& window = s.windows->MultiProject();
-    window.imgOpn->click();
+    test::Control<QToolButton>(window, "imgOpn").click();
     QApplication::processEvents();
-    auto* folders = static_cast<QFileSystemModel*>(window.Dir1->model());
-    window.Dir1->setCurrentIndex(folders->index(QString::fromStdString(p.mp)));
+    auto* folders = static_cast<QFileSystemModel*>(test::Control<QTreeView>(window, "Dir1").model());
+    test::Control<QTreeView>(window, "Dir1").setCurrentIndex(folders->index(QString::fromStdString(p.mp)));
     QApplication::processEvents();
-    if (window.Dir1->isVisible()) window.DirSel->click();
+    if (test::Control<QTreeView>(window, "Dir1").isVisible()) test::Control<QPushButton>(window, "DirSel").click();
     QApplication::processEvents();
     const std::string table = p.Out("towns.csv");
-    if (window.Image6->isVisible()) {
+    if (test::Control<QToolButton>(window, "Image6").isVisible()) {
         s.ui.files.push_back(table);
-        window.Image6->click();  // Perform Study
+        test::Control<QToolButton>(window, "Image6").click();  // Perform Study
         QApplication::processEvents();
     } else {
         c.out.cleared = "no run offered for " + std::to_string(window.RowCount()) + " projects of the service";
     }
     if (fs::exists(table)) c.AddFile(table);
-    window.Image3->click();  // Exit
+    test::Control<QToolButton>(window, "Image3").click();  // Exit
     QApplication::processEvents();
     return c.Done(fs::exists(table));
 }

@@ -104,16 +104,16 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), "PDV");
-    EXPECT_EQ(dialog->rdcpdv->text(), "500");
-    EXPECT_EQ(dialog->cmbModel->currentText(), "AUTO");
-    EXPECT_EQ(dialog->cmbexlude->currentText(), "Lombardia");
-    EXPECT_TRUE(dialog->opExcNR->isChecked());
-    EXPECT_TRUE(dialog->tn10->isChecked());
-    EXPECT_TRUE(dialog->ti1->isChecked());
+    EXPECT_EQ(test::Control<QLineEdit>(*dialog, "rdcpdv").text(), "500");
+    EXPECT_EQ(test::Control<QComboBox>(*dialog, "cmbModel").currentText(), "AUTO");
+    EXPECT_EQ(test::Control<QComboBox>(*dialog, "cmbexlude").currentText(), "Lombardia");
+    EXPECT_TRUE(test::Control<QRadioButton>(*dialog, "opExcNR").isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(*dialog, "tn10").isChecked());
+    EXPECT_TRUE(test::Control<QRadioButton>(*dialog, "ti1").isChecked());
     test::Screenshot(dialog, "frmPDV");
     EXPECT_FALSE(s.state.studies.StudyRunning);
 
-    dialog->goo->click();
+    test::Control<QToolButton>(*dialog, "goo").click();
     QApplication::processEvents();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(s.state.options.propagation, before);
@@ -166,9 +166,10 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
     QApplication::processEvents();
     dialog = s.windows->PdvDialogIfLoaded();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->cmbModel->currentText(), "AUTO");  // the hidden dialog kept its choices
-    dialog->cmbModel->setCurrentIndex(2);                 // ITU-R1546-6 without its table
-    dialog->goo->click();
+    QComboBox& model = test::Control<QComboBox>(*dialog, "cmbModel");
+    EXPECT_EQ(model.currentText(), "AUTO");  // the hidden dialog kept its choices
+    model.setCurrentIndex(2);                // ITU-R1546-6 without its table
+    test::Control<QToolButton>(*dialog, "goo").click();
     QApplication::processEvents();
     EXPECT_EQ(s.state.options.propagation, before);
     EXPECT_FALSE(s.state.studies.StudyRunning);

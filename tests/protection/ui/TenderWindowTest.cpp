@@ -6,6 +6,7 @@
 
 #include "core/TextFile.h"
 #include "stations/StationSlots.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -72,38 +73,38 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "PDVB");
     EXPECT_FALSE(s.state.studies.StudyRunning);
-    EXPECT_EQ(w.pvrdc->text(), "300");
-    EXPECT_FALSE(w.pg->isVisible());
-    EXPECT_FALSE(w.Label7->isVisible());
+    EXPECT_EQ(test::Control<QLineEdit>(w, "pvrdc").text(), "300");
+    EXPECT_FALSE(test::Control<QFrame>(w, "pg").isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(w, "Label7").isVisible());
     test::Screenshot(&w, "FormPDVB");
 
     // The pickers start in pdv/pdvforniti; a cancel leaves "*.csv".
     const std::string supplied = s.app.Path() + "/pdv/pdvforniti/";
     s.ui.files = {supplied + "pdv_nazionali.csv", supplied + "pdv_esteri.csv", std::nullopt};
-    w.Image3->click();
-    w.Image1->click();
-    w.Image2->click();
-    EXPECT_EQ(w.pdvnaz->text().toStdString(), supplied + "pdv_nazionali.csv");
-    EXPECT_EQ(w.pdvpop->text(), "*.csv");
+    test::Control<QToolButton>(w, "Image3").click();
+    test::Control<QToolButton>(w, "Image1").click();
+    test::Control<QToolButton>(w, "Image2").click();
+    EXPECT_EQ(test::Control<QLabel>(w, "pdvnaz").text().toStdString(), supplied + "pdv_nazionali.csv");
+    EXPECT_EQ(test::Control<QLabel>(w, "pdvpop").text(), "*.csv");
     ASSERT_FALSE(s.ui.shown.empty());
     EXPECT_EQ(s.ui.shown.back().kind, "open");
     s.ui.files = {supplied + "pdv_popolazione.csv"};
-    w.Image2->click();
+    test::Control<QToolButton>(w, "Image2").click();
 
     bool runningSeen = false;
     bool buttonHidden = false;
     s.ui.onYield = [&] {
         runningSeen = runningSeen || s.state.studies.StudyRunning;
-        buttonHidden = buttonHidden || !w.Command1->isVisible();
+        buttonHidden = buttonHidden || !test::Control<QPushButton>(w, "Command1").isVisible();
     };
-    w.Command1->click();
+    test::Control<QPushButton>(w, "Command1").click();
     s.ui.onYield = nullptr;
     EXPECT_TRUE(runningSeen);
     EXPECT_TRUE(buttonHidden);
     EXPECT_FALSE(s.state.studies.StudyRunning);
     EXPECT_EQ(s.state.options.propagation, before);
-    EXPECT_TRUE(w.Command1->isVisible());
-    EXPECT_FALSE(w.pgc->isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(w, "Command1").isVisible());
+    EXPECT_FALSE(test::Control<QFrame>(w, "pgc").isVisible());
 
     const std::string out = s.app.Path() + "/pdv/pdvelaborati/";
     ASSERT_FALSE(s.ui.Messages().empty());
@@ -130,8 +131,8 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     EXPECT_FALSE(fs::exists(out + "pdvNaz-01.csv"));
 
     // A radius of 100 km leaves Gozo out.
-    w.pvrdc->setText("100");
-    w.Command1->click();
+    test::Control<QLineEdit>(w, "pvrdc").setText("100");
+    test::Control<QPushButton>(w, "Command1").click();
     const std::vector<std::string> cut = Lines(out + "pdvEst.csv");
     ASSERT_EQ(cut.size(), 5u);
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(cut[i].substr(cut[i].rfind(';') + 1), "-200.00") << cut[i];
@@ -139,11 +140,11 @@ TEST(TenderWindow, WritesTheMergedFilesOfTheShippedLists) {
     // An empty national list: refused naming it, no merged file changed.
     const auto merged = ReadFileBytes(out + "pdvNaz.csv");
     std::ofstream(supplied + "pdv_nazionali.csv", std::ios::binary | std::ios::trunc);
-    w.Command1->click();
+    test::Control<QPushButton>(w, "Command1").click();
     EXPECT_EQ(s.ui.Messages().back(), "File not correct...\npdv_nazionali.csv");
     EXPECT_EQ(ReadFileBytes(out + "pdvNaz.csv"), merged);
     EXPECT_EQ(Lines(out + "pdvEst.csv"), cut);
-    EXPECT_TRUE(w.Command1->isVisible());
+    EXPECT_TRUE(test::Control<QPushButton>(w, "Command1").isVisible());
 }
 
 TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten) {
@@ -170,11 +171,11 @@ TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten
     for (const auto& [radius, message] : cases) {
         SCOPED_TRACE(radius);
         s.ui.shown.clear();
-        w.pvrdc->setText(radius);
-        w.Command1->click();
+        test::Control<QLineEdit>(w, "pvrdc").setText(radius);
+        test::Control<QPushButton>(w, "Command1").click();
         ASSERT_EQ(s.ui.Messages().size(), 1u);
         EXPECT_EQ(s.ui.Messages()[0], message);
-        EXPECT_TRUE(w.Command1->isVisible());
+        EXPECT_TRUE(test::Control<QPushButton>(w, "Command1").isVisible());
         EXPECT_FALSE(s.state.studies.StudyRunning);
         EXPECT_EQ(ReadFileBytes(out + "pdvNaz.csv"), "EARLIER RUN\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);

@@ -6,6 +6,7 @@
 #include "core/ui/LoadedForms.h"
 #include "radiolink/LinkResult.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "support/NamedControl.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshot.h"
 
@@ -197,10 +198,10 @@ TEST(Form08Window, PreparationKeepsTheChartFrameOfEachInstance) {
     Program p;
     Form08& screen = p.windows.LinkResult();
     Form08& print = p.windows.LinkPrint();
-    screen.Text1->show();
+    test::Control<QLineEdit>(screen, "Text1").show();
     screen.PrepareLinkWindow();
     print.PrepareLinkWindow();
-    EXPECT_TRUE(screen.Text1->isHidden());
+    EXPECT_TRUE(test::Control<QLineEdit>(screen, "Text1").isHidden());
 
     QWidget* box = screen.findChild<QWidget*>("Picture2");
     QWidget* panel = screen.findChild<QWidget*>("Picture1");
@@ -332,19 +333,20 @@ TEST(Form08Window, APressOnTheChartShowsTheDistanceUntilTheButtonIsReleased) {
     ASSERT_NE(box, nullptr);
 
     const double middle = kMargin + (box->width() - 2 * kMargin) / 2;
+    QLineEdit& readOut = test::Control<QLineEdit>(window, "Text1");
     Press(box, {middle, 120}, QEvent::MouseButtonPress);
-    EXPECT_TRUE(window.Text1->isVisible());
-    EXPECT_EQ(window.Text1->text(), "10.0 Km");
-    EXPECT_EQ(window.Text1->pos(), QPoint(std::lround(middle + 1), 120 - window.Text1->height() - 1));
+    EXPECT_TRUE(readOut.isVisible());
+    EXPECT_EQ(readOut.text(), "10.0 Km");
+    EXPECT_EQ(readOut.pos(), QPoint(std::lround(middle + 1), 120 - readOut.height() - 1));
     EXPECT_DOUBLE_EQ(window.LarGraf, box->width() - 2 * kMargin);
     Press(box, {middle, 120}, QEvent::MouseButtonRelease);
-    EXPECT_FALSE(window.Text1->isVisible());
+    EXPECT_FALSE(readOut.isVisible());
 
     // At or left of the margin, on the top edge, at the right margin: nothing.
     for (QPointF at : {QPointF(kMargin, 120), QPointF(5, 120), QPointF(middle, 0),
                        QPointF(box->width() - kMargin, 120)}) {
         Press(box, at, QEvent::MouseButtonPress);
-        EXPECT_FALSE(window.Text1->isVisible()) << at.x() << ", " << at.y();
+        EXPECT_FALSE(readOut.isVisible()) << at.x() << ", " << at.y();
         Press(box, at, QEvent::MouseButtonRelease);
     }
     Screenshot(&window, "Form08-readout");

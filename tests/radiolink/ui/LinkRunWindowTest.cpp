@@ -14,6 +14,7 @@
 #include "radiolink/LinkFile.h"
 #include "radiolink/LinkResult.h"
 #include "startup/SettingsFile.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/Screenshot.h"
 #include "support/SampleStations.h"
@@ -40,6 +41,9 @@
 
 namespace nebw::NEBW_UNIT {
 namespace {
+
+// The link window's box of that name.
+QLineEdit* LinkBox(const Form04& link, const char* name) { return &test::Control<QLineEdit>(link, name); }
 
 std::string Label(Form08& window, const char* name) {
     auto* label = window.findChild<QLabel*>(name);
@@ -84,14 +88,14 @@ QImage PrintedPage(test::SampleProgram& s) {
 // Opens a link file through the link window's Open button.
 void OpenLinkFile(test::SampleProgram& s, const std::string& path) {
     s.ui.files.push_back(path);
-    s.windows->RadioLink().imgOpn->click();
+    test::Control<QToolButton>(s.windows->RadioLink(), "imgOpn").click();
     QApplication::processEvents();
 }
 
 std::string SampleLinkFile() { return (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string(); }
 
 void RunStudy(test::SampleProgram& s) {
-    s.windows->RadioLink().Image6->click();
+    test::Control<QToolButton>(s.windows->RadioLink(), "Image6").click();
     QApplication::processEvents();
 }
 
@@ -101,13 +105,13 @@ TEST(LinkRun, RunStudyShowsTheSampleLinkAndQuitBringsTheLinkWindowBack) {
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    link.Image6->click();  // Run Study
+    test::Control<QToolButton>(link, "Image6").click();  // Run Study
     QApplication::processEvents();
 
     Form08& result = s.windows->LinkResult();
     ASSERT_TRUE(result.isVisible()) << (s.ui.Messages().empty() ? "" : s.ui.Messages().front());
     EXPECT_FALSE(link.isVisible());
-    EXPECT_FALSE(link.Image6->isHidden());  // the button is back for the next time
+    EXPECT_FALSE(test::Control<QToolButton>(link, "Image6").isHidden());  // the button is back for the next time
     EXPECT_TRUE(s.ui.Messages().empty());
 
     // DINNAMMARE and MONTALTO of the site file, east of each other on almost one parallel.
@@ -163,16 +167,16 @@ TEST(LinkRun, ARefusedLinkShowsItsMessageOnlyAndTheSettingsAreWrittenAllTheSame)
         const char* message;
     };
     const Case cases[] = {
-        {link.tr_lorx, "W 0100000", kLinkTooFarMessage},  // 25 degrees away
-        {link.tr_freq, "0", kLinkCheckFrequencyMessage},
-        {link.tr_ptx, "-1", kLinkCheckPowerMessage},
+        {LinkBox(link, "tr_lorx"), "W 0100000", kLinkTooFarMessage},  // 25 degrees away
+        {LinkBox(link, "tr_freq"), "0", kLinkCheckFrequencyMessage},
+        {LinkBox(link, "tr_ptx"), "-1", kLinkCheckPowerMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const LinkParameters before = s.state.settings.Link;
         c.box->setText(c.text);
         s.ui.shown.clear();
-        link.Image6->click();
+        test::Control<QToolButton>(link, "Image6").click();
         QApplication::processEvents();
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{c.message});
         EXPECT_TRUE(link.isVisible());
@@ -183,8 +187,8 @@ TEST(LinkRun, ARefusedLinkShowsItsMessageOnlyAndTheSettingsAreWrittenAllTheSame)
         EXPECT_EQ(lines[27], s.state.settings.Link.FrequencyMHz);
         EXPECT_EQ(lines[28], s.state.settings.Link.TxPowerW);
         EXPECT_EQ(lines[34], Utf8ToCp1252(s.state.settings.Link.RxLongitude));
-        c.box->setText(QString::fromStdString(c.box == link.tr_lorx ? before.RxLongitude
-                                                 : c.box == link.tr_freq ? before.FrequencyMHz
+        c.box->setText(QString::fromStdString(c.box == LinkBox(link, "tr_lorx") ? before.RxLongitude
+                                                 : c.box == LinkBox(link, "tr_freq") ? before.FrequencyMHz
                                                                          : before.TxPowerW));
     }
 }
@@ -197,13 +201,13 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
     QApplication::processEvents();
     // Lecce, outside the sample tiles: the path leaves them east of 17 E, where E017N39 and
     // E018N40 have no file and read as sea.
-    link.tr_lorx->setText("E 18\u00B010'06.0''");
-    link.tr_larx->setText("N 40\u00B021'09.0''");
+    LinkBox(link, "tr_lorx")->setText("E 18\u00B010'06.0''");
+    LinkBox(link, "tr_larx")->setText("N 40\u00B021'09.0''");
     Form08& result = s.windows->LinkResult();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         s.ui.shown.clear();
-        link.Image6->click();  // Run Study
+        test::Control<QToolButton>(link, "Image6").click();  // Run Study
         QApplication::processEvents();
         ASSERT_TRUE(result.isVisible());
         EXPECT_EQ(Label(result, "Label3").rfind("Path Lenght: 33", 0), 0u) << Label(result, "Label3");
@@ -228,10 +232,10 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
     }
     // Naples, in a square of the sample's rectangle whose land the sample's grids miss: no tile
     // ships for it, so the link names it instead of crossing the Campanian coast as sea.
-    link.tr_lorx->setText("E 14\u00B015'00.0''");
-    link.tr_larx->setText("N 40\u00B051'00.0''");
+    LinkBox(link, "tr_lorx")->setText("E 14\u00B015'00.0''");
+    LinkBox(link, "tr_larx")->setText("N 40\u00B051'00.0''");
     s.ui.shown.clear();
-    link.Image6->click();
+    test::Control<QToolButton>(link, "Image6").click();
     QApplication::processEvents();
     ASSERT_TRUE(result.isVisible());
     {
@@ -244,10 +248,10 @@ TEST(LinkRun, ALinkOffTheSampleTerrainNamesItsMissingTilesWithEveryResult) {
     result.findChild<QAction*>("Outts")->trigger();
     QApplication::processEvents();
     // The sample link, on the sample terrain, says nothing of tiles.
-    link.tr_lorx->setText("E 15\u00B055'00.0''");
-    link.tr_larx->setText("N 38\u00B009'36.0''");
+    LinkBox(link, "tr_lorx")->setText("E 15\u00B055'00.0''");
+    LinkBox(link, "tr_larx")->setText("N 38\u00B009'36.0''");
     s.ui.shown.clear();
-    link.Image6->click();
+    test::Control<QToolButton>(link, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(result.isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
@@ -308,24 +312,24 @@ TEST(LinkRun, ABoxHoldingNoNumberOrNoCoordinateIsNamedAndNothingRunsOrIsWritten)
         const char* text;
         const char* message;  // its beginning
     } cases[] = {
-        {link.tr_lorx, "nowhere", "\"RX Longitude\": \"nowhere\" is not a coordinate."},
-        {link.tr_latx, "", "\"TX Latitude\": \"\" is not a coordinate."},
-        {link.tr_larx, "0910000", "\"RX Latitude\": \"0910000\" is out of range."},
-        {link.tr_garx, "41 dBi", "\"RX Antenna Gain\": \"41 dBi\" is not a number."},
-        {link.tr_freq, "10,37", "\"Frequency\": \"10,37\" is not a number."},
+        {LinkBox(link, "tr_lorx"), "nowhere", "\"RX Longitude\": \"nowhere\" is not a coordinate."},
+        {LinkBox(link, "tr_latx"), "", "\"TX Latitude\": \"\" is not a coordinate."},
+        {LinkBox(link, "tr_larx"), "0910000", "\"RX Latitude\": \"0910000\" is out of range."},
+        {LinkBox(link, "tr_garx"), "41 dBi", "\"RX Antenna Gain\": \"41 dBi\" is not a number."},
+        {LinkBox(link, "tr_freq"), "10,37", "\"Frequency\": \"10,37\" is not a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const QString before = c.box->text();
         c.box->setText(c.text);
         s.ui.shown.clear();
-        link.Image6->click();  // Run Study
+        test::Control<QToolButton>(link, "Image6").click();  // Run Study
         QApplication::processEvents();
         const std::vector<std::string> messages = s.ui.Messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
         EXPECT_TRUE(link.isVisible());
-        EXPECT_FALSE(link.Image6->isHidden());
+        EXPECT_FALSE(test::Control<QToolButton>(link, "Image6").isHidden());
         EXPECT_FALSE(s.windows->LinkResult().isVisible());
         EXPECT_EQ(c.box->text().toStdString(), c.text) << "the box keeps what was typed";
         EXPECT_EQ(ReadFileBytes(SettingsFilePath(s.app.Path())), settings) << "nothing written";
@@ -333,7 +337,7 @@ TEST(LinkRun, ABoxHoldingNoNumberOrNoCoordinateIsNamedAndNothingRunsOrIsWritten)
     }
     // The boxes as they were: the link runs.
     s.ui.shown.clear();
-    link.Image6->click();
+    test::Control<QToolButton>(link, "Image6").click();
     QApplication::processEvents();
     EXPECT_TRUE(s.windows->LinkResult().isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
@@ -352,15 +356,15 @@ TEST(LinkRun, ABadCoordinateIsSaidOnceWhenTheRunsRefusalTakesTheFocus) {
     } cases[] = {{Qt::ActiveWindowFocusReason, 0}, {Qt::PopupFocusReason, 0}, {Qt::TabFocusReason, 1}, {Qt::MouseFocusReason, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
-        link.tr_lorx->setText("nowhere");
+        LinkBox(link, "tr_lorx")->setText("nowhere");
         s.ui.shown.clear();
         QFocusEvent out(QEvent::FocusOut, c.reason);
-        QApplication::sendEvent(link.tr_lorx, &out);
+        QApplication::sendEvent(LinkBox(link, "tr_lorx"), &out);
         QApplication::processEvents();
         const std::vector<std::string> messages = s.ui.Messages();
         ASSERT_EQ(messages.size(), c.messages);
         if (c.messages) EXPECT_EQ(messages[0], kInvalidCoordinatesMessage);
-        else EXPECT_EQ(link.tr_lorx->text(), "nowhere") << "left for the Run to judge";
+        else EXPECT_EQ(LinkBox(link, "tr_lorx")->text(), "nowhere") << "left for the Run to judge";
     }
 }
 
@@ -369,7 +373,7 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
     test::SampleProgram s;
     Form04& link = s.windows->RadioLink();
     link.show();
-    link.Image6->click();
+    test::Control<QToolButton>(link, "Image6").click();
     QApplication::processEvents();
     Form08& result = s.windows->LinkResult();
     ASSERT_TRUE(result.isVisible());
@@ -400,7 +404,7 @@ TEST(LinkRun, TheResultWindowSavesAndExportsTheLinkOfTheLinkWindow) {
     // before stays as it was and Open still reads it.
     for (const char* text : {"41 dBi", "5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", ""}) {
         SCOPED_TRACE(text);
-        link.tr_gatx->setText(text);
+        LinkBox(link, "tr_gatx")->setText(text);
         s.ui.shown.clear();
         s.ui.files = {saved};
         s.ui.answers = {Answer::Yes};
@@ -445,7 +449,7 @@ TEST(LinkRun, APrintedPageIsTheLinkOfNowWithItsOwnDate) {
 
     link.show();  // Link Study
     OpenLinkFile(s, SampleLinkFile());
-    ASSERT_EQ(link.tr_nometx->text(), "PEAK MESSINA");
+    ASSERT_EQ(LinkBox(link, "tr_nometx")->text(), "PEAK MESSINA");
     EXPECT_TRUE(result.isVisible());
     EXPECT_EQ(Label(result, "txn"), "") << "the run is no longer the link of now";
     EXPECT_EQ(Label(result, "Label51"), "");
@@ -472,7 +476,7 @@ TEST(LinkRun, AnEditedBoxIsNeverSavedPrintedOrExportedUnderTheOldResult) {
     RunStudy(s);
     ASSERT_EQ(Label(result, "freq"), "Frequency: 10 370.000 MHz");
     link.show();
-    link.tr_freq->setText("7500.000");
+    LinkBox(link, "tr_freq")->setText("7500.000");
     EXPECT_EQ(Label(result, "freq"), "");
 
     std::filesystem::create_directories(s.app.File("links"));

@@ -10,6 +10,7 @@
 #include "mapview/CommandPolicy.h"
 #include "radiolink/LinkResult.h"
 #include "radiolink/ui/PathFinderWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/TempFolder.h"
 #include "support/WindowClicks.h"
@@ -33,6 +34,9 @@
 
 namespace nebw::NEBW_UNIT {
 namespace {
+
+// The link window's box of that name.
+QLineEdit* LinkBox(const Form04& link, const char* name) { return &test::Control<QLineEdit>(link, name); }
 
 QAction* MainMenuEntry(test::SampleProgram& s, const char* name) {
     auto* action = s.main->findChild<QAction*>(name);
@@ -77,11 +81,11 @@ TEST(LinkWindowCommands, LinkStudyShowsTheWindowWithTheSettingsLinkButNotWhileAS
         open();
         QApplication::processEvents();
         EXPECT_TRUE(link.isVisible());
-        EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");
-        EXPECT_EQ(link.tr_nomerx->text(), "MONTALTO");
-        EXPECT_EQ(link.Combo1->currentText(), "DINNAMMARE");
+        EXPECT_EQ(LinkBox(link, "tr_nometx")->text(), "DINNAMMARE");
+        EXPECT_EQ(LinkBox(link, "tr_nomerx")->text(), "MONTALTO");
+        EXPECT_EQ(test::Control<SortedComboBox>(link, "Combo1").currentText(), "DINNAMMARE");
     }
-    link.Image5->click();  // Exit
+    test::Control<QToolButton>(link, "Image5").click();  // Exit
     EXPECT_FALSE(link.isVisible());
 }
 
@@ -98,28 +102,29 @@ TEST(LinkWindowCommands, BoxesLeftTakeTheirFormatAndEnterMovesOnOnlyFromACoordin
         const char* shown;
     };
     const Case cases[] = {
-        {link.tr_freq, "10370", "10370.000"}, {link.tr_freq, "", ""},     {link.tr_freq, "1,5", "1,5"},
-        {link.tr_gatx, "41", "41.00"},        {link.tr_ptx, "2", "2.00"},  {link.tr_altantx, "25", "25.0"},
-        {link.tr_atrx, "1.5", "1.50"},        {link.tr_altanrx, "", ""},
+        {LinkBox(link, "tr_freq"), "10370", "10370.000"}, {LinkBox(link, "tr_freq"), "", ""},
+        {LinkBox(link, "tr_freq"), "1,5", "1,5"}, {LinkBox(link, "tr_gatx"), "41", "41.00"},
+        {LinkBox(link, "tr_ptx"), "2", "2.00"}, {LinkBox(link, "tr_altantx"), "25", "25.0"},
+        {LinkBox(link, "tr_atrx"), "1.5", "1.50"}, {LinkBox(link, "tr_altanrx"), "", ""},
     };
     // A text that is no number stays as typed, so that Run can name its box; it never becomes 0.
     for (const Case& c : cases) {
         Focus(c.box);
         c.box->setText(c.typed);
-        Focus(link.tr_nometx);
+        Focus(LinkBox(link, "tr_nometx"));
         EXPECT_EQ(c.box->text().toStdString(), c.shown) << c.box->objectName().toStdString() << " " << c.typed;
     }
     EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "1,5");  // the record follows
 
-    Focus(link.tr_lotx);
-    link.tr_lotx->setText("0152742,0");
-    KeyEnter(link.tr_lotx);
-    EXPECT_FALSE(link.tr_lotx->hasFocus());  // Enter moved on, and the box was left
-    EXPECT_EQ(link.tr_lotx->text(), "E 15\u00B027'42.0''");
+    Focus(LinkBox(link, "tr_lotx"));
+    LinkBox(link, "tr_lotx")->setText("0152742,0");
+    KeyEnter(LinkBox(link, "tr_lotx"));
+    EXPECT_FALSE(LinkBox(link, "tr_lotx")->hasFocus());  // Enter moved on, and the box was left
+    EXPECT_EQ(LinkBox(link, "tr_lotx")->text(), "E 15\u00B027'42.0''");
 
-    Focus(link.tr_freq);
-    KeyEnter(link.tr_freq);
-    EXPECT_TRUE(link.tr_freq->hasFocus());
+    Focus(LinkBox(link, "tr_freq"));
+    KeyEnter(LinkBox(link, "tr_freq"));
+    EXPECT_TRUE(LinkBox(link, "tr_freq")->hasFocus());
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
@@ -128,15 +133,15 @@ TEST(LinkWindowCommands, ASitePickFillsItsSideAndPathFinderStartsFromTheSideAske
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    test::Pick(link.combo2, "PEAK SCILLA");
-    EXPECT_EQ(link.tr_nomerx->text(), "PEAK SCILLA");
-    EXPECT_EQ(link.tr_lorx->text(), "E 15\u00B043'36.0''");
-    EXPECT_EQ(link.tr_larx->text(), "N 38\u00B014'06.0''");
-    EXPECT_EQ(link.tr_altslmrx->text(), "712.0");
-    EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");  // the other side stays
+    test::Pick(&test::Control<SortedComboBox>(link, "combo2"), "PEAK SCILLA");
+    EXPECT_EQ(LinkBox(link, "tr_nomerx")->text(), "PEAK SCILLA");
+    EXPECT_EQ(LinkBox(link, "tr_lorx")->text(), "E 15\u00B043'36.0''");
+    EXPECT_EQ(LinkBox(link, "tr_larx")->text(), "N 38\u00B014'06.0''");
+    EXPECT_EQ(LinkBox(link, "tr_altslmrx")->text(), "712.0");
+    EXPECT_EQ(LinkBox(link, "tr_nometx")->text(), "DINNAMMARE");  // the other side stays
 
-    link.tr_altanrx->setText("12.5");
-    link.Command1->click();  // PathFinder from the RX side
+    LinkBox(link, "tr_altanrx")->setText("12.5");
+    test::Control<QPushButton>(link, "Command1").click();  // PathFinder from the RX side
     QApplication::processEvents();
     Form16& finder = s.windows->PathFinder();
     EXPECT_DOUBLE_EQ(finder.originLat, 38 * 3600 + 14 * 60 + 6);
@@ -151,35 +156,37 @@ TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks)
     link.activateWindow();
     QApplication::processEvents();
     const auto side = [&] {
-        return std::vector<QString>{link.tr_nomerx->text(), link.tr_lorx->text(), link.tr_larx->text(),
-                                    link.tr_altslmrx->text()};
+        std::vector<QString> texts;
+        for (const char* box : {"tr_nomerx", "tr_lorx", "tr_larx", "tr_altslmrx"})
+            texts.push_back(LinkBox(link, box)->text());
+        return texts;
     };
     const std::vector<QString> typed = side();
-    const int entries = link.combo2->count();
+    const int entries = test::Control<SortedComboBox>(link, "combo2").count();
     // No site's name, a site's beginning, a site's name in other letter case and as it is.
     for (const QString& text : {QString("NOWHERE HILL"), QString("PEAK"), QString("peak scilla"), QString("PEAK SCILLA")}) {
-        link.combo2->setFocus();
+        test::Control<SortedComboBox>(link, "combo2").setFocus();
         QApplication::processEvents();
-        link.combo2->lineEdit()->selectAll();
+        test::Control<SortedComboBox>(link, "combo2").lineEdit()->selectAll();
         for (QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(link.combo2, &press);
+            QApplication::sendEvent(&test::Control<SortedComboBox>(link, "combo2"), &press);
         }
-        KeyEnter(link.combo2);
-        KeyEnter(link.combo2->lineEdit());
-        Focus(link.tr_altanrx);  // and the list left
-        EXPECT_EQ(link.combo2->currentText(), text) << "the typed text stays";
+        KeyEnter(&test::Control<SortedComboBox>(link, "combo2"));
+        KeyEnter(test::Control<SortedComboBox>(link, "combo2").lineEdit());
+        Focus(LinkBox(link, "tr_altanrx"));  // and the list left
+        EXPECT_EQ(test::Control<SortedComboBox>(link, "combo2").currentText(), text) << "the typed text stays";
         EXPECT_EQ(side(), typed) << text.toStdString();
-        EXPECT_EQ(link.combo2->count(), entries) << "no entry made of it";
+        EXPECT_EQ(test::Control<SortedComboBox>(link, "combo2").count(), entries) << "no entry made of it";
     }
 
     // A click on an entry of the open list picks it.
-    const int row = link.combo2->findText("PEAK SCILLA");
+    const int row = test::Control<SortedComboBox>(link, "combo2").findText("PEAK SCILLA");
     ASSERT_GE(row, 0);
-    link.combo2->showPopup();
-    QAbstractItemView* list = link.combo2->view();
+    test::Control<SortedComboBox>(link, "combo2").showPopup();
+    QAbstractItemView* list = test::Control<SortedComboBox>(link, "combo2").view();
     ASSERT_TRUE(list->isVisible());
-    const QModelIndex entry = list->model()->index(row, link.combo2->modelColumn());
+    const QModelIndex entry = list->model()->index(row, test::Control<SortedComboBox>(link, "combo2").modelColumn());
     list->scrollTo(entry);
     const QPoint at = list->visualRect(entry).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -189,8 +196,8 @@ TEST(LinkWindowCommands, EnterInASiteListKeepsWhatWasTypedOnlyAChosenEntryPicks)
     }
     QApplication::processEvents();
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(link.tr_nomerx->text(), "PEAK SCILLA");
-    EXPECT_EQ(link.tr_altslmrx->text(), "712.0");
+    EXPECT_EQ(LinkBox(link, "tr_nomerx")->text(), "PEAK SCILLA");
+    EXPECT_EQ(LinkBox(link, "tr_altslmrx")->text(), "712.0");
 }
 
 TEST(LinkWindowCommands, AddSiteWritesTheSiteFileButNothingWhileAStudyRuns) {
@@ -200,29 +207,30 @@ TEST(LinkWindowCommands, AddSiteWritesTheSiteFileButNothingWhileAStudyRuns) {
     QApplication::processEvents();
     const std::string sites = s.state.settings.DbSitePath;
     const std::string before = *ReadFileBytes(sites);
-    link.tr_nometx->setText("new link site");
-    link.tr_lotx->setText("0153000");
-    link.tr_latx->setText("0381000");
-    link.tr_altslmtx->setText("350");
+    LinkBox(link, "tr_nometx")->setText("new link site");
+    LinkBox(link, "tr_lotx")->setText("0153000");
+    LinkBox(link, "tr_latx")->setText("0381000");
+    LinkBox(link, "tr_altslmtx")->setText("350");
 
     s.state.studies.StudyRunning = true;
-    link.Image8->click();
+    test::Control<QToolButton>(link, "Image8").click();
     QApplication::processEvents();
     EXPECT_EQ(*ReadFileBytes(sites), before);
-    EXPECT_EQ(link.tr_nometx->text(), "new link site");
-    EXPECT_EQ(link.tr_lotx->text(), "0153000");  // not even normalised
+    EXPECT_EQ(LinkBox(link, "tr_nometx")->text(), "new link site");
+    EXPECT_EQ(LinkBox(link, "tr_lotx")->text(), "0153000");  // not even normalised
     EXPECT_EQ(s.ui.statusTexts.back(), std::string(kRefusedDuringStudyText));
-    EXPECT_TRUE(link.Image8->isVisible());
+    EXPECT_TRUE(test::Control<QToolButton>(link, "Image8").isVisible());
     s.state.studies.StudyRunning = false;
 
-    link.Image8->click();
+    test::Control<QToolButton>(link, "Image8").click();
     QApplication::processEvents();
     EXPECT_EQ(*ReadFileBytes(sites), before + "NEW LINK SITE\tE 15\xB0" "30'00.0''\tN 38\xB0" "10'00.0''\t350.0\t0\r\n");
-    EXPECT_EQ(link.tr_nometx->text(), "NEW LINK SITE");
-    EXPECT_EQ(link.Combo1->currentText(), "NEW LINK SITE");
-    EXPECT_EQ(link.combo2->currentText(), "MONTALTO");
-    EXPECT_GE(link.combo2->findText("NEW LINK SITE"), 0);  // every site list was refilled
-    EXPECT_TRUE(link.Image8->isVisible());
+    EXPECT_EQ(LinkBox(link, "tr_nometx")->text(), "NEW LINK SITE");
+    EXPECT_EQ(test::Control<SortedComboBox>(link, "Combo1").currentText(), "NEW LINK SITE");
+    EXPECT_EQ(test::Control<SortedComboBox>(link, "combo2").currentText(), "MONTALTO");
+    // Every site list was refilled.
+    EXPECT_GE(test::Control<SortedComboBox>(link, "combo2").findText("NEW LINK SITE"), 0);
+    EXPECT_TRUE(test::Control<QToolButton>(link, "Image8").isVisible());
     EXPECT_TRUE(s.ui.Messages().empty());
 }
 
@@ -233,8 +241,8 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     QApplication::processEvents();
     const std::string sample = (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string();
     s.ui.files.push_back(std::nullopt);  // the first Open is cancelled: nothing changes
-    link.imgOpn->click();
-    EXPECT_EQ(link.tr_nometx->text(), "DINNAMMARE");
+    test::Control<QToolButton>(link, "imgOpn").click();
+    EXPECT_EQ(LinkBox(link, "tr_nometx")->text(), "DINNAMMARE");
     EXPECT_EQ(OpenedDateOfBoxes(s), std::nullopt);
 
     s.ui.files.push_back(sample);
@@ -243,20 +251,22 @@ TEST(LinkWindowCommands, OpenFillsTheBoxesFromTheSampleLinkFileAndKeepsItsDate) 
     open->trigger();
     QApplication::processEvents();
     const std::pair<QLineEdit*, const char*> expected[] = {
-        {link.tr_nometx, "PEAK MESSINA"}, {link.tr_lotx, "E 15\u00B031'54.0''"}, {link.tr_latx, "N 38\u00B014'18.0''"},
-        {link.tr_freq, "7500.000"},       {link.tr_ptx, "1.00"},                  {link.tr_gatx, "36.0"},
-        {link.tr_altantx, "30.0"},        {link.tr_attx, "1.5"},                  {link.tr_nomerx, "PEAK SCILLA"},
-        {link.tr_garx, "36.0"},           {link.tr_altanrx, "20.0"},              {link.tr_atrx, "1.5"},
-        {link.tr_altslmtx, "567.0"},      {link.tr_altslmrx, "712.0"},
+        {LinkBox(link, "tr_nometx"), "PEAK MESSINA"}, {LinkBox(link, "tr_lotx"), "E 15\u00B031'54.0''"},
+        {LinkBox(link, "tr_latx"), "N 38\u00B014'18.0''"}, {LinkBox(link, "tr_freq"), "7500.000"},
+        {LinkBox(link, "tr_ptx"), "1.00"}, {LinkBox(link, "tr_gatx"), "36.0"},
+        {LinkBox(link, "tr_altantx"), "30.0"}, {LinkBox(link, "tr_attx"), "1.5"},
+        {LinkBox(link, "tr_nomerx"), "PEAK SCILLA"}, {LinkBox(link, "tr_garx"), "36.0"},
+        {LinkBox(link, "tr_altanrx"), "20.0"}, {LinkBox(link, "tr_atrx"), "1.5"},
+        {LinkBox(link, "tr_altslmtx"), "567.0"}, {LinkBox(link, "tr_altslmrx"), "712.0"},
     };
     for (const auto& [box, text] : expected) EXPECT_EQ(box->text(), QString(text)) << box->objectName().toStdString();
-    EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
-    EXPECT_EQ(link.combo2->currentText(), "PEAK SCILLA");
+    EXPECT_EQ(test::Control<SortedComboBox>(link, "Combo1").currentText(), "PEAK MESSINA");
+    EXPECT_EQ(test::Control<SortedComboBox>(link, "combo2").currentText(), "PEAK SCILLA");
     EXPECT_EQ(s.state.settings.Link.TxSiteName, "PEAK MESSINA");
     EXPECT_EQ(OpenedDateOfBoxes(s), kSampleFileDate);
-    link.tr_freq->setText("7000.000");
+    LinkBox(link, "tr_freq")->setText("7000.000");
     EXPECT_EQ(OpenedDateOfBoxes(s), std::nullopt) << "the file's date is not another link's";
-    link.tr_freq->setText("7500.000");
+    LinkBox(link, "tr_freq")->setText("7500.000");
     EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);  // no trailing separator
     EXPECT_TRUE(s.ui.Messages().empty());
 }
@@ -271,8 +281,8 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
     QApplication::processEvents();
     const std::string sample = (std::filesystem::path(NEBW_BUILT_APP_DIR) / "stretto.trt").string();
     s.ui.files.push_back(sample);
-    link.imgOpn->click();
-    ASSERT_EQ(link.tr_freq->text(), "7500.000");
+    test::Control<QToolButton>(link, "imgOpn").click();
+    ASSERT_EQ(LinkBox(link, "tr_freq")->text(), "7500.000");
 
     const std::string good = *ReadFileBytes(sample);
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -301,7 +311,7 @@ TEST(LinkWindowCommands, ADamagedLinkFileChangesNoBox) {
         EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"File not correct...\ndamaged.trt"});
         for (qsizetype i = 0; i < boxes.size(); ++i)
             EXPECT_EQ(boxes[i]->text(), before[static_cast<std::size_t>(i)]) << boxes[i]->objectName().toStdString();
-        EXPECT_EQ(link.Combo1->currentText(), "PEAK MESSINA");
+        EXPECT_EQ(test::Control<SortedComboBox>(link, "Combo1").currentText(), "PEAK MESSINA");
         EXPECT_EQ(s.state.settings.Link.FrequencyMHz, "7500.000");
         EXPECT_EQ(s.state.settings.LinkFolder, NEBW_BUILT_APP_DIR);
         EXPECT_EQ(OpenedDateOfBoxes(s), kSampleFileDate) << "a refused file replaces no date";

@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
+#include "support/NamedControl.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
@@ -34,6 +35,9 @@
 namespace nebw::NEBW_UNIT {
 namespace {
 
+// The link window's box of that name.
+QLineEdit* LinkBox(const Form04& link, const char* name) { return &test::Control<QLineEdit>(link, name); }
+
 constexpr double kS = 3600;
 
 std::string Label(QWidget& window, const char* name) {
@@ -56,8 +60,9 @@ int RowOf(const Form16& finder, const std::string& name) {
 }
 
 bool AllButtonsShown(const Form16& finder) {
-    return finder.i_prn->isVisible() && finder.Image1->isVisible() && finder.Image2->isVisible() &&
-           finder.i_out->isVisible();
+    for (const char* button : {"i_prn", "Image1", "Image2", "i_out"})
+        if (!test::Control<QToolButton>(finder, button).isVisible()) return false;
+    return true;
 }
 
 TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysThroughSortExitAndPrint) {
@@ -66,15 +71,15 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    ASSERT_EQ(link.tr_nometx->text(), "DINNAMMARE");
-    link.tr_altantx->setText("25.0");
-    link.tr_freq->setText("10370");
+    ASSERT_EQ(LinkBox(link, "tr_nometx")->text(), "DINNAMMARE");
+    LinkBox(link, "tr_altantx")->setText("25.0");
+    LinkBox(link, "tr_freq")->setText("10370");
     // A second scan asked for while this one runs (from the RX side) is refused.
     int yields = 0;
     s.ui.onYield = [&] {
-        if (++yields == 3) link.Command1->click();
+        if (++yields == 3) test::Control<QPushButton>(link, "Command1").click();
     };
-    link.Command3->click();  // PathFinder from the TX side
+    test::Control<QPushButton>(link, "Command3").click();  // PathFinder from the TX side
     s.ui.onYield = nullptr;
     Form16& finder = s.windows->PathFinder();
     ASSERT_TRUE(finder.isVisible());
@@ -82,7 +87,7 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     EXPECT_TRUE(s.ui.Messages().empty());
     EXPECT_EQ(Label(finder, "Label1"), "All possible link from DINNAMMARE");
     EXPECT_TRUE(AllButtonsShown(finder));
-    EXPECT_FALSE(finder.pgc->isVisible());
+    EXPECT_FALSE(test::Control<QFrame>(finder, "pgc").isVisible());
 
     EXPECT_EQ(Names(finder), (std::vector<std::string>{"MESSINA", "PEAK MESSINA", "PEAK SCILLA", "MONTALTO", "ETNA",
                                                        "MONTE SORO", "PIZZO CARBONARA"}));
@@ -100,9 +105,10 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     // The four exports of the list: a right press copies it, Print lists it, the two buttons write
     // the workbook and the KML document and open them.
     const QPointF at(20, 20);
-    QMouseEvent right(QEvent::MouseButtonPress, at, finder.fg1->viewport()->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(finder.fg1->viewport(), &right);
+    QWidget* list = test::Control<QTableWidget>(finder, "fg1").viewport();
+    QMouseEvent right(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &right);
     ASSERT_EQ(s.ui.clipboardTexts.size(), 1u);
     EXPECT_NE(s.ui.clipboardTexts[0].find("MONTALTO\t"), std::string::npos);
     {
@@ -114,11 +120,11 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
     PrinterChoice listingPrinter;
     listingPrinter.printer = "Office";
     s.ui.printerChoices.push_back(listingPrinter);
-    finder.i_prn->click();
+    test::Control<QToolButton>(finder, "i_prn").click();
     ASSERT_EQ(s.ui.printed.size(), 1u);
     EXPECT_FALSE(s.ui.printed[0].pages.empty());
-    finder.Image1->click();
-    finder.Image2->click();
+    test::Control<QToolButton>(finder, "Image1").click();
+    test::Control<QToolButton>(finder, "Image2").click();
     ASSERT_EQ(s.ui.launched.size(), 2u);
     ASSERT_FALSE(s.ui.statusTexts.empty());
     EXPECT_EQ(s.ui.statusTexts.back(), "File written: " + s.ui.launched[1]) << "named on the status strip";
@@ -151,7 +157,7 @@ TEST(PathFinderWindow, TheSampleScanListsTheReachableSitesAndAClickedLinkStaysTh
                                                 "PEAK SCILLA", "PIZZO CARBONARA"}));
     finder.fg1_Click(0, 0);
     EXPECT_EQ(Names(finder), byName);
-    finder.i_out->click();
+    test::Control<QToolButton>(finder, "i_out").click();
     EXPECT_FALSE(finder.isVisible());
 
     s.ui.printers = {"Office"};
@@ -182,10 +188,10 @@ TEST(PathFinderWindow, ExitOrTheWindowCloseDuringAScanClosesTheWindowAfterTheLin
             if (windowClose)
                 finder.close();
             else
-                finder.i_out->click();
+                test::Control<QToolButton>(finder, "i_out").click();
             EXPECT_TRUE(finder.RequestToStop);
         };
-        link.Command3->click();
+        test::Control<QPushButton>(link, "Command3").click();
         s.ui.onYield = nullptr;
         ASSERT_GT(linesBegun, 0u);
         EXPECT_EQ(s.ui.progress.size(), linesBegun);  // no line begun after the press
@@ -227,20 +233,21 @@ TEST(PathFinderWindow, WithoutASiteFileTheMapScanShowsTheMessageAnEmptyListAndEv
     EXPECT_EQ(s.ui.Messages(), (std::vector<std::string>{"Unable to find site's dBase"}));
     EXPECT_TRUE(finder.isVisible());
     EXPECT_EQ(Label(finder, "Label1"), "All possible link from E 09\u00B023'45.0'' - N 45\u00B057'36.0''");
-    ASSERT_EQ(finder.fg1->rowCount(), 2);
-    ASSERT_EQ(finder.fg1->columnCount(), 6);
+    const QTableWidget& fg1 = test::Control<QTableWidget>(finder, "fg1");
+    ASSERT_EQ(fg1.rowCount(), 2);
+    ASSERT_EQ(fg1.columnCount(), 6);
     const std::vector<std::string> header = {"Site Name", "Long (\u00B0)", "Latit (\u00B0)",
                                              "Dist.(Km)", "Azm.(\u00B0)", "Znt.(\u00B0)"};
     for (int c = 0; c < 6; ++c) {
-        EXPECT_EQ(finder.fg1->item(0, c)->text().toStdString(), header[static_cast<std::size_t>(c)]);
-        EXPECT_TRUE(!finder.fg1->item(1, c) || finder.fg1->item(1, c)->text().isEmpty());
+        EXPECT_EQ(fg1.item(0, c)->text().toStdString(), header[static_cast<std::size_t>(c)]);
+        EXPECT_TRUE(!fg1.item(1, c) || fg1.item(1, c)->text().isEmpty());
     }
     EXPECT_EQ(finder.Riga, 0);
     EXPECT_TRUE(AllButtonsShown(finder));
     EXPECT_DOUBLE_EQ(s.state.radioLink.PathFinderTxHeight, 20);
 
     // A frequency reading 0: the message and no scan.
-    finder.i_out->click();
+    test::Control<QToolButton>(finder, "i_out").click();
     EXPECT_FALSE(finder.isVisible());
     s.state.settings.Link.FrequencyMHz = "0";
     finder.calcolatratte_pathfinder(lat, lon, 20, "X");
@@ -254,25 +261,26 @@ TEST(PathFinderWindow, TheWindowKeepsPaintingThroughTheScanAndShowsEveryRowAtIts
     Form04& link = s.windows->RadioLink();
     link.show();
     QApplication::processEvents();
-    link.tr_altantx->setText("25.0");
-    link.tr_freq->setText("10370");
+    LinkBox(link, "tr_altantx")->setText("25.0");
+    LinkBox(link, "tr_freq")->setText("10370");
     Form16& finder = s.windows->PathFinder();
     // Updates switched off at a yield may never be switched on in time for the last paint: the
     // list then shows only after a resize.
     int yields = 0;
     int paintingOff = 0;
+    const QTableWidget& fg1 = test::Control<QTableWidget>(finder, "fg1");
     s.ui.onYield = [&] {
         ++yields;
-        if (!finder.updatesEnabled() || !finder.fg1->viewport()->updatesEnabled()) ++paintingOff;
+        if (!finder.updatesEnabled() || !fg1.viewport()->updatesEnabled()) ++paintingOff;
     };
-    link.Command3->click();  // PathFinder from the TX side
+    test::Control<QPushButton>(link, "Command3").click();  // PathFinder from the TX side
     s.ui.onYield = nullptr;
     ASSERT_TRUE(finder.isVisible());
     ASSERT_GT(yields, 10);
     EXPECT_EQ(paintingOff, 0);
     EXPECT_TRUE(finder.updatesEnabled());
     ASSERT_GT(finder.Riga, 0);
-    EXPECT_EQ(finder.fg1->rowCount(), finder.Riga + 1);
+    EXPECT_EQ(fg1.rowCount(), finder.Riga + 1);
     EXPECT_EQ(finder.ListedRows().size(), static_cast<std::size_t>(finder.Riga));
     test::Screenshot(&finder, "path-finder-after-scan");
 }

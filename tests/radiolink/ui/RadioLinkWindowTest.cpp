@@ -1,11 +1,13 @@
 #include "app/AppState.h"
 #include "app/ui/AppWindows.h"
 #include "core/ScriptedInteraction.h"
+#include "core/ui/ClickablePicture.h"
 #include "core/ui/LoadedForms.h"
 #include "core/ui/SortedComboBox.h"
 #include "radiolink/ui/LinkResultWindow.h"
 #include "radiolink/ui/RadioLinkWindow.h"
 #include "startup/ui/AboutBox.h"
+#include "support/NamedControl.h"
 #include "support/WindowClicks.h"
 
 #include <QApplication>
@@ -26,25 +28,24 @@ using test::Click;
 struct LinkBox {
     const char* name;
     std::string LinkParameters::*value;
-    QLineEdit* Form04::*box;
 };
 const LinkBox kLinkBoxes[] = {
-    {"tr_nometx", &LinkParameters::TxSiteName, &Form04::tr_nometx},
-    {"tr_lotx", &LinkParameters::TxLongitude, &Form04::tr_lotx},
-    {"tr_latx", &LinkParameters::TxLatitude, &Form04::tr_latx},
-    {"tr_altslmtx", &LinkParameters::TxSiteElevation, &Form04::tr_altslmtx},
-    {"tr_freq", &LinkParameters::FrequencyMHz, &Form04::tr_freq},
-    {"tr_ptx", &LinkParameters::TxPowerW, &Form04::tr_ptx},
-    {"tr_attx", &LinkParameters::TxMiscLoss, &Form04::tr_attx},
-    {"tr_gatx", &LinkParameters::TxAntennaGain, &Form04::tr_gatx},
-    {"tr_altantx", &LinkParameters::TxAntennaHeight, &Form04::tr_altantx},
-    {"tr_nomerx", &LinkParameters::RxSiteName, &Form04::tr_nomerx},
-    {"tr_lorx", &LinkParameters::RxLongitude, &Form04::tr_lorx},
-    {"tr_larx", &LinkParameters::RxLatitude, &Form04::tr_larx},
-    {"tr_altslmrx", &LinkParameters::RxSiteElevation, &Form04::tr_altslmrx},
-    {"tr_atrx", &LinkParameters::RxMiscLoss, &Form04::tr_atrx},
-    {"tr_garx", &LinkParameters::RxAntennaGain, &Form04::tr_garx},
-    {"tr_altanrx", &LinkParameters::RxAntennaHeight, &Form04::tr_altanrx},
+    {"tr_nometx", &LinkParameters::TxSiteName},
+    {"tr_lotx", &LinkParameters::TxLongitude},
+    {"tr_latx", &LinkParameters::TxLatitude},
+    {"tr_altslmtx", &LinkParameters::TxSiteElevation},
+    {"tr_freq", &LinkParameters::FrequencyMHz},
+    {"tr_ptx", &LinkParameters::TxPowerW},
+    {"tr_attx", &LinkParameters::TxMiscLoss},
+    {"tr_gatx", &LinkParameters::TxAntennaGain},
+    {"tr_altantx", &LinkParameters::TxAntennaHeight},
+    {"tr_nomerx", &LinkParameters::RxSiteName},
+    {"tr_lorx", &LinkParameters::RxLongitude},
+    {"tr_larx", &LinkParameters::RxLatitude},
+    {"tr_altslmrx", &LinkParameters::RxSiteElevation},
+    {"tr_atrx", &LinkParameters::RxMiscLoss},
+    {"tr_garx", &LinkParameters::RxAntennaGain},
+    {"tr_altanrx", &LinkParameters::RxAntennaHeight},
 };
 
 void ExpectSameLink(const LinkParameters& actual, const LinkParameters& expected) {
@@ -60,16 +61,11 @@ TEST(Form04, StartsWithTheDesignLinkInBoxesNamedAsTheSettingsFileKnowsThem) {
     EXPECT_TRUE(IsFormLoaded("Form04"));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);  // left through Exit
     const LinkParameters design;
-    for (const LinkBox& b : kLinkBoxes) {
-        EXPECT_EQ(window.findChild<QLineEdit*>(b.name), window.*b.box) << b.name;
-        EXPECT_EQ((window.*b.box)->text().toStdString(), design.*b.value) << b.name;
-    }
-    EXPECT_EQ(window.findChild<ClickablePicture*>("tr_pol"), window.tr_pol);
-    EXPECT_EQ(window.tr_pol->text(), "Vertical");
-    EXPECT_EQ(window.findChild<SortedComboBox*>("Combo1"), window.Combo1);
-    EXPECT_EQ(window.findChild<SortedComboBox*>("combo2"), window.combo2);
-    EXPECT_TRUE(window.Combo1->isEditable());
-    EXPECT_TRUE(window.combo2->isEditable());
+    for (const LinkBox& b : kLinkBoxes)
+        EXPECT_EQ(test::Control<QLineEdit>(window, b.name).text().toStdString(), design.*b.value) << b.name;
+    EXPECT_EQ(test::Control<ClickablePicture>(window, "tr_pol").text(), "Vertical");
+    EXPECT_TRUE(test::Control<SortedComboBox>(window, "Combo1").isEditable());
+    EXPECT_TRUE(test::Control<SortedComboBox>(window, "combo2").isEditable());
     ExpectSameLink(window.TakeLinkParameters(), design);
 }
 
@@ -106,7 +102,7 @@ TEST(Form04, TheTwoSidesAreMirrorImages) {
         EXPECT_EQ(tx->toolTip(), rx->toolTip());
         EXPECT_EQ(captionOf(tx).replace("TX", "RX"), captionOf(rx));
     }
-    EXPECT_EQ(captionOf(window.tr_nomerx), "RX Site Name");
+    EXPECT_EQ(captionOf(&test::Control<QLineEdit>(window, "tr_nomerx")), "RX Site Name");
     for (const char* txOnly : {"tr_freq", "tr_ptx", "tr_pol"}) EXPECT_FALSE(rxFrame->findChild<QWidget*>(txOnly)) << txOnly;
 }
 
@@ -121,15 +117,16 @@ TEST(Form04, ShowsALinkAndTakesItBackUnchanged) {
     link.TxLongitude = "E 012\xC2\xB0" "26'44.0''";
     link.Polarisation = "H";
     window.ShowLinkParameters(link);
-    for (const LinkBox& b : kLinkBoxes) EXPECT_EQ((window.*b.box)->text().toStdString(), link.*b.value) << b.name;
-    EXPECT_EQ(window.tr_pol->text(), "H");
-    EXPECT_EQ(window.Combo1->currentText().toStdString(), link.TxSiteName);
-    EXPECT_EQ(window.combo2->currentText().toStdString(), link.RxSiteName);
+    for (const LinkBox& b : kLinkBoxes)
+        EXPECT_EQ(test::Control<QLineEdit>(window, b.name).text().toStdString(), link.*b.value) << b.name;
+    EXPECT_EQ(test::Control<ClickablePicture>(window, "tr_pol").text(), "H");
+    EXPECT_EQ(test::Control<SortedComboBox>(window, "Combo1").currentText().toStdString(), link.TxSiteName);
+    EXPECT_EQ(test::Control<SortedComboBox>(window, "combo2").currentText().toStdString(), link.RxSiteName);
     ExpectSameLink(window.TakeLinkParameters(), link);
 
     // What the user typed is what is taken.
-    window.tr_freq->setText("2400.000");
-    window.tr_nomerx->setText("MONTE CAVO");
+    test::Control<QLineEdit>(window, "tr_freq").setText("2400.000");
+    test::Control<QLineEdit>(window, "tr_nomerx").setText("MONTE CAVO");
     link.FrequencyMHz = "2400.000";
     link.RxSiteName = "MONTE CAVO";
     ExpectSameLink(window.TakeLinkParameters(), link);
@@ -154,16 +151,16 @@ TEST(Form04, EachClickOnThePolarisationMovesToTheNextOne) {
         LinkParameters link;
         link.Polarisation = c.shown;
         window.ShowLinkParameters(link);
-        Click(window.tr_pol);
-        EXPECT_EQ(window.tr_pol->text(), c.next) << c.shown;
+        Click(&test::Control<ClickablePicture>(window, "tr_pol"));
+        EXPECT_EQ(test::Control<ClickablePicture>(window, "tr_pol").text(), c.next) << c.shown;
         EXPECT_EQ(window.TakeLinkParameters().Polarisation, c.next) << c.shown;
     }
 
     window.ShowLinkParameters(LinkParameters{});
     const char* const cycle[] = {"Horizontal", "Dual", "Vertical"};
     for (const char* next : cycle) {
-        Click(window.tr_pol);
-        EXPECT_EQ(window.tr_pol->text(), next);
+        Click(&test::Control<ClickablePicture>(window, "tr_pol"));
+        EXPECT_EQ(test::Control<ClickablePicture>(window, "tr_pol").text(), next);
     }
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form04.png"));
@@ -176,8 +173,8 @@ TEST(Form04, LinkRecordFollowsTheBoxes) {
     state.settings.Link.TxSiteName = "LOADED";
     ScriptedInteraction ui;
     Form04 window(state, ui);
-    EXPECT_EQ(window.tr_nometx->text(), "LOADED");
-    EXPECT_EQ(window.Combo1->currentText(), "LOADED");
+    EXPECT_EQ(test::Control<QLineEdit>(window, "tr_nometx").text(), "LOADED");
+    EXPECT_EQ(test::Control<SortedComboBox>(window, "Combo1").currentText(), "LOADED");
     EXPECT_EQ(state.settings.Link.TxSiteName, "LOADED");
 
     LinkParameters link;
@@ -189,13 +186,13 @@ TEST(Form04, LinkRecordFollowsTheBoxes) {
 
     for (const LinkBox& b : kLinkBoxes) {
         SCOPED_TRACE(b.name);
-        (window.*b.box)->setText("typed");
+        test::Control<QLineEdit>(window, b.name).setText("typed");
         link.*b.value = "typed";
         ExpectSameLink(state.settings.Link, link);
     }
     window.show();
     QApplication::processEvents();
-    Click(window.tr_pol);
+    Click(&test::Control<ClickablePicture>(window, "tr_pol"));
     link.Polarisation = "Vertical";
     ExpectSameLink(state.settings.Link, link);
     ExpectSameLink(window.TakeLinkParameters(), state.settings.Link);
@@ -208,15 +205,15 @@ TEST(Form08, HoldsTheChartReadOutTheStartUpHides) {
     Form08& window = windows.LinkResult();
     EXPECT_EQ(window.windowTitle(), "Radio Link");
     EXPECT_TRUE(IsFormLoaded("Form08"));
-    EXPECT_EQ(window.findChild<QLineEdit*>("Text1"), window.Text1);
-    window.Text1->setText("12.5 Km");
+    QLineEdit& readOut = test::Control<QLineEdit>(window, "Text1");
+    readOut.setText("12.5 Km");
     window.show();
     QApplication::processEvents();
-    EXPECT_TRUE(window.Text1->isVisible());
+    EXPECT_TRUE(readOut.isVisible());
     QDir().mkpath(NEBW_SCREENSHOT_DIR);
     EXPECT_TRUE(window.grab().save(QString(NEBW_SCREENSHOT_DIR) + "/Form08.png"));
-    window.Text1->hide();
-    EXPECT_FALSE(window.Text1->isVisible());
+    readOut.hide();
+    EXPECT_FALSE(readOut.isVisible());
     EXPECT_TRUE(window.isVisible());
 }
 

@@ -75,8 +75,8 @@ struct PrintedStudies : test::SampleProgram {
         ui.onYield = [&] {
             PrintA4* report = windows->ReportPageIfLoaded();
             if (page || !report || report->Layout().S == 0) return;
-            page = Page{report->imgMain->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                        Drawn(*main->Canvas().picMain)};
+            const QImage printed = test::Control<QLabel>(*report, "imgMain").pixmap().toImage();
+            page = Page{printed.convertToFormat(QImage::Format_RGB32), Drawn(*main->Canvas().picMain)};
         };
         main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
         ui.onYield = nullptr;

@@ -120,8 +120,8 @@ TEST(StudyReportWalk, FineCoverageOfThreeSampleStationsPrintedToAPdfFile) {
         PrintA4* page = s.windows->ReportPageIfLoaded();
         if (previewTaken || !page || page->Layout().S == 0) return;
         previewTaken = true;
-        EXPECT_EQ(page->lblTx[0]->text(), "1");
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(page->lblTx[static_cast<std::size_t>(i)]->isHidden()) << i;
+        EXPECT_EQ(test::Control<QLabel>(*page, "lblTx", 0).text(), "1");
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(test::Control<QLabel>(*page, "lblTx", i).isHidden()) << i;
         test::Screenshot(page, "print-preview");
     };
     s.main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)

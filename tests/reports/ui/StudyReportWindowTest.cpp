@@ -191,8 +191,9 @@ TEST(StudyReport, ThePreviewFitsTheScreenAndScrollsItsPage) {
 // "name: text"; a caption of several lines is measured line by line.
 std::vector<std::string> CaptionsCut(const PrintA4& page) {
     std::vector<std::string> cut;
+    const QFrame& map = test::Control<QFrame>(page, "Picture1");
     for (const QLabel* label : page.Page()->findChildren<QLabel*>()) {
-        if (page.Picture1->isAncestorOf(label) || label->wordWrap() || label->text().isEmpty()) continue;
+        if (map.isAncestorOf(label) || label->wordWrap() || label->text().isEmpty()) continue;
         if (Qt::mightBeRichText(label->text())) continue;
         const QFontMetricsF metrics(label->font());
         double widest = 0;
@@ -223,17 +224,18 @@ TEST(StudyReport, EveryCaptionOfPageOneFitsItsBox) {
         page.ComposeReportPage(1100 * 15, 760 * 15);
         EXPECT_EQ(CaptionsCut(page), std::vector<std::string>{});
         // Each value keeps its place beside its caption, inside the panel.
+        QFrame& picMeasure = test::Control<QFrame>(page, "picMeasure");
         for (int row = 41; row <= 44; ++row) {
-            auto* caption = page.picMeasure->findChild<QLabel*>(QString("lac_%1").arg(row));
-            auto* value = page.picMeasure->findChild<QLabel*>(QString("lav_%1").arg(row));
+            auto* caption = picMeasure.findChild<QLabel*>(QString("lac_%1").arg(row));
+            auto* value = picMeasure.findChild<QLabel*>(QString("lav_%1").arg(row));
             ASSERT_TRUE(caption && value) << row;
             EXPECT_GT(value->x(), caption->geometry().right()) << row;
-            EXPECT_LE(value->geometry().right(), page.picMeasure->width()) << row;
+            EXPECT_LE(value->geometry().right(), picMeasure.width()) << row;
             EXPECT_GE(value->width(), kMeasureValueMinWidth) << row;
         }
-        page.picMeasure->show();
-        test::Screenshot(page.picMeasure, (&fill == &panels[0] ? "print-measure-panel-fm" : "print-measure-panel-dab"));
-        test::Screenshot(page.picPdv, "print-pdv-panel");
+        picMeasure.show();
+        test::Screenshot(&picMeasure, (&fill == &panels[0] ? "print-measure-panel-fm" : "print-measure-panel-dab"));
+        test::Screenshot(&test::Control<QFrame>(page, "picPdv"), "print-pdv-panel");
     }
 }
 
@@ -252,27 +254,29 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     EXPECT_EQ(page.Page()->size(), QSize(1100, 760));
-    EXPECT_EQ(page.Picture1->geometry(), QRect(31, 19, 722, 722));
-    EXPECT_EQ(page.imgMain->geometry(), QRect(2, 2, 718, 718));
-    EXPECT_EQ(page.picLgnd->geometry(), QRect(753, 455, 316, 286));
-    EXPECT_EQ(page.picLogo->geometry(), QRect(753, 19, 316, 80));
+    EXPECT_EQ(test::Control<QFrame>(page, "Picture1").geometry(), QRect(31, 19, 722, 722));
+    EXPECT_EQ(test::Control<QLabel>(page, "imgMain").geometry(), QRect(2, 2, 718, 718));
+    EXPECT_EQ(test::Control<QFrame>(page, "picLgnd").geometry(), QRect(753, 455, 316, 286));
+    EXPECT_EQ(test::Control<QFrame>(page, "picLogo").geometry(), QRect(753, 19, 316, 80));
     EXPECT_EQ(page.findChild<QLabel*>("Label18")->text(), "Field Strength");
     EXPECT_EQ(page.findChild<QLabel*>("Label1d_0")->text(), "> 60 dBuV/m");
     EXPECT_EQ(page.findChild<QLabel*>("Label1_0")->palette().color(QPalette::Window), QColor(0, 200, 0));
     EXPECT_EQ(page.findChild<QLabel*>("Label61")->text(), test::Control<QLabel>(*r.main, "Label61").text());
-    EXPECT_EQ(page.picMTxPar->isHidden(), test::Control<QWidget>(*r.main, "picMTxPar").isHidden());
-    EXPECT_EQ(page.picTxPar->isHidden(), test::Control<QWidget>(*r.main, "picTxPar").isHidden());
+    for (const char* panel : {"picMTxPar", "picTxPar"}) {
+        EXPECT_EQ(test::Control<QFrame>(page, panel).isHidden(), test::Control<QWidget>(*r.main, panel).isHidden()) << panel;
+    }
     // Markers "1" and "2" on the map, the third off it.
-    ASSERT_EQ(page.lblTx.size(), 20u);
-    EXPECT_EQ(page.lblTx[0]->text(), "1");
-    EXPECT_EQ(page.lblTx[19]->text(), "20");
-    EXPECT_FALSE(page.lblTx[0]->isHidden());
-    EXPECT_FALSE(page.lblTx[1]->isHidden());
-    EXPECT_TRUE(page.lblTx[2]->isHidden());
+    const std::vector<QLabel*> lblTx = test::Controls<QLabel>(page, "lblTx");
+    ASSERT_EQ(lblTx.size(), 20u);
+    EXPECT_EQ(lblTx[0]->text(), "1");
+    EXPECT_EQ(lblTx[19]->text(), "20");
+    EXPECT_FALSE(lblTx[0]->isHidden());
+    EXPECT_FALSE(lblTx[1]->isHidden());
+    EXPECT_TRUE(lblTx[2]->isHidden());
     // The printing-mode towns are on the page by name.
     if (towns > 0) {
-        EXPECT_GE(page.lblTown.size(), towns);
-        EXPECT_EQ(page.lblTown[0]->text(), r.main->Canvas().lblTown[0]->text());
+        EXPECT_GE(test::Controls<QLabel>(page, "lblTown").size(), towns);
+        EXPECT_EQ(test::Control<QLabel>(page, "lblTown", 0).text(), r.main->Canvas().lblTown[0]->text());
     }
     r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
@@ -282,29 +286,30 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     r.state.protection.PdvShown = true;
     PrintA4 pdv(r.state, r.ui, *r.main);
     pdv.ComposeReportPage(1100 * 15, 760 * 15);
-    EXPECT_EQ(pdv.picPdv->geometry(), QRect(758, 547, 309, 115));
-    EXPECT_FALSE(pdv.picPdv->isHidden());
+    EXPECT_EQ(test::Control<QFrame>(pdv, "picPdv").geometry(), QRect(758, 547, 309, 115));
+    EXPECT_FALSE(test::Control<QFrame>(pdv, "picPdv").isHidden());
     r.state.protection.PdvShown = false;
 
     // Multi-project mode: no transmitter marker.
     r.state.multiProject.MpActive = true;
     PrintA4 multi(r.state, r.ui, *r.main);
     multi.ComposeReportPage(1100 * 15, 760 * 15);
-    for (QLabel* marker : multi.lblTx) EXPECT_TRUE(marker->isHidden());
+    for (QLabel* marker : test::Controls<QLabel>(multi, "lblTx")) EXPECT_TRUE(marker->isHidden());
     r.state.multiProject.MpActive = false;
 
     // Page 2: the ticked stations in blocks 0 and 1, the interferer marked.
     ASSERT_TRUE(page.FillStationTablePage());
     Form19& table = *page.StationTablePage();
-    EXPECT_EQ(table.valori[0]->text(), "1");
-    EXPECT_EQ(table.valori[15]->text(), "2");
-    EXPECT_EQ(table.valori[29]->text(), "INTERF");
-    EXPECT_TRUE(table.desc[29]->isHidden());
-    EXPECT_FALSE(table.valori[15]->isHidden());
-    EXPECT_TRUE(table.valori[30]->isHidden());
-    EXPECT_EQ(table.lblNEBW->text(), "NEBW [Ver. 5-04-015]");
-    EXPECT_EQ(table.valori.size(), 21u * 15u);
-    EXPECT_EQ(table.valori[15]->x(), table.valori[0]->x() + 2300 / 15);
+    const std::vector<QLabel*> valori = test::Controls<QLabel>(table, "valori");
+    EXPECT_EQ(valori[0]->text(), "1");
+    EXPECT_EQ(valori[15]->text(), "2");
+    EXPECT_EQ(valori[29]->text(), "INTERF");
+    EXPECT_TRUE(test::Control<QLabel>(table, "desc", 29).isHidden());
+    EXPECT_FALSE(valori[15]->isHidden());
+    EXPECT_TRUE(valori[30]->isHidden());
+    EXPECT_EQ(test::Control<QLabel>(table, "lblNEBW").text(), "NEBW [Ver. 5-04-015]");
+    EXPECT_EQ(valori.size(), 21u * 15u);
+    EXPECT_EQ(valori[15]->x(), valori[0]->x() + 2300 / 15);
     test::Screenshot(&table, "station-table");
 
     r.state.mapView.MapContentKind = MapContentKind::Elevation;
@@ -323,7 +328,7 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
     r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
-    auto label = [&](const char* name) { return page.picTxPar->findChild<QLabel*>(name); };
+    auto label = [&](const char* name) { return test::Control<QFrame>(page, "picTxPar").findChild<QLabel*>(name); };
     auto advance = [](const QLabel* l) { return QFontMetrics(l->font()).horizontalAdvance(l->text()); };
     const QLabel* position = label("lav_2");
     const QLabel* elevation = label("lav_4");
@@ -332,7 +337,7 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
     EXPECT_LE(advance(elevation), elevation->width());
     EXPECT_LE(position->x() + advance(position), elevation->x() + elevation->width() - advance(elevation) - 2);
     // Every caption whole, right of the badge and its rule.
-    const QLabel* badge = page.picTxPar->findChild<QLabel*>("lblTx0");
+    const QLabel* badge = test::Control<QFrame>(page, "picTxPar").findChild<QLabel*>("lblTx0");
     ASSERT_NE(badge, nullptr);
     for (const int k : {8, 9, 23, 10, 22, 13, 11, 12, 14, 21}) {
         const QLabel* caption = label(QString("lac_%1").arg(k).toLatin1().constData());
@@ -341,7 +346,7 @@ TEST(StudyReport, TheStationPanelsTextsFitTheirPlaces) {
         EXPECT_LE(advance(caption), caption->width()) << caption->text().toStdString();
         EXPECT_GT(caption->x(), badge->x() + badge->width() + 2) << k;
     }
-    test::Screenshot(page.picTxPar, "print-station-panel");
+    test::Screenshot(&test::Control<QFrame>(page, "picTxPar"), "print-station-panel");
 }
 
 // A line of the panel as a printer renders it, rows `top` to `bottom` (page pixels): the panel's
@@ -402,11 +407,11 @@ TEST(StudyReport, TheElevationKeepsThePanelsMarginOnScreenAndInPrint) {
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
-        const QLabel* label = page.picTxPar->findChild<QLabel*>("lav_4");
+        const QLabel* label = test::Control<QFrame>(page, "picTxPar").findChild<QLabel*>("lav_4");
         ASSERT_NE(label, nullptr);
         ASSERT_EQ(label->text(), elevation);
         for (const int scale : {1, 12}) {  // the screen's 96 dpi and a printer's 1152
-            const QImage line = PanelLinePrintedAt(*page.picTxPar, scale, 41, 54);
+            const QImage line = PanelLinePrintedAt(test::Control<QFrame>(page, "picTxPar"), scale, 41, 54);
             const InkMargins margins = TextLineMargins(line, scale);
             EXPECT_GE(margins.left, 1.5) << elevation << " x" << scale;
             EXPECT_GE(margins.right, margins.left) << elevation << " x" << scale;
@@ -439,10 +444,11 @@ TEST(StudyReport, ThePageShowsTheMainWindowsOwnCaptionsWhateverOtherWindowsName)
     r.main->PublishShown();
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
-    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
-    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label18")->text(), "Field Strength");
-    EXPECT_EQ(page.picMeasure->findChild<QLabel*>("lav_41")->text(), "98.10 MHz");
-    EXPECT_NE(page.Text4->text(), "viewer notes");
+    const QFrame& legend = test::Control<QFrame>(page, "picLgnd");
+    EXPECT_EQ(legend.findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
+    EXPECT_EQ(legend.findChild<QLabel*>("Label18")->text(), "Field Strength");
+    EXPECT_EQ(test::Control<QFrame>(page, "picMeasure").findChild<QLabel*>("lav_41")->text(), "98.10 MHz");
+    EXPECT_NE(test::Control<NotesBox>(page, "Text4").text(), "viewer notes");
     delete viewer;
 }
 
@@ -463,14 +469,14 @@ TEST(StudyReport, LongNotesShowWholeOnThePage) {
             if (c.name == "Text4") c.text = text.toStdString();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(notes, r.main->MapImage(), 1100 * 15, 760 * 15);
-        ASSERT_NE(page.Text4, nullptr);
-        EXPECT_EQ(page.Text4->text(), text);
-        EXPECT_EQ(page.Text4->geometry(), QRect(2, 2, 310, 86));
+        const NotesBox& notesBox = test::Control<NotesBox>(page, "Text4");
+        EXPECT_EQ(notesBox.text(), text);
+        EXPECT_EQ(notesBox.geometry(), QRect(2, 2, 310, 86));
         // All of it inside the box: wrapped at the box's width, its lines within its height.
-        const int margin = static_cast<int>(std::ceil(page.Text4->document()->documentMargin()));
-        const QRect room = page.Text4->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const int margin = static_cast<int>(std::ceil(notesBox.document()->documentMargin()));
+        const QRect room = notesBox.contentsRect().adjusted(margin, margin, -margin, -margin);
         const QRect needed =
-            QFontMetrics(page.Text4->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+            QFontMetrics(notesBox.font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
         EXPECT_LE(needed.height(), room.height()) << text.toStdString();
         if (text == lines) test::Screenshot(page.Page(), "print-preview-three-line-notes");
     }
@@ -491,11 +497,11 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     const double scale = page.Layout().PageCellScale;
-    ASSERT_GE(page.LinP.size(), 6u);
+    ASSERT_GE(test::Controls<QFrame>(page, "LinP").size(), 6u);
     for (int i = 0; i < 6; ++i) {
-        const MapLine* edge = page.LinP[static_cast<std::size_t>(i)];
+        const MapLine* edge = AsMapLine(&test::Control<QFrame>(page, "LinP", i));
         EXPECT_EQ(edge->objectName(), QString("LinP_%1").arg(i));
-        EXPECT_EQ(edge->parentWidget(), page.Picture1);
+        EXPECT_EQ(edge->parentWidget(), &test::Control<QFrame>(page, "Picture1"));
         if (i == 1) {
             EXPECT_TRUE(edge->isHidden());
             continue;
@@ -507,10 +513,10 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
         EXPECT_NEAR(edge->End().x(), source->End().x() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->End().y(), source->End().y() / cell * scale, 1e-9) << i;
     }
-    EXPECT_LT(page.LinP[0]->End().x(), 0);
+    EXPECT_LT(AsMapLine(&test::Control<QFrame>(page, "LinP", 0))->End().x(), 0);
     // The vertex numbers show as the main window's do.
-    EXPECT_EQ(page.lblP[3]->text(), "4");
-    EXPECT_FALSE(page.lblP[3]->isHidden());
+    EXPECT_EQ(test::Control<QLabel>(page, "lblP", 3).text(), "4");
+    EXPECT_FALSE(test::Control<QLabel>(page, "lblP", 3).isHidden());
 
     // Hidden polygon: no edge and no vertex on the page.
     r.main->Canvas().hidepolig_Click();
@@ -518,8 +524,8 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
     r.main->PublishShown();
     PrintA4 hidden(r.state, r.ui, *r.main);
     hidden.ComposeReportPage(1100 * 15, 760 * 15);
-    for (const MapLine* edge : hidden.LinP) EXPECT_TRUE(edge->isHidden());
-    for (const QLabel* vertex : hidden.lblP) EXPECT_TRUE(vertex->isHidden());
+    for (const QFrame* edge : test::Controls<QFrame>(hidden, "LinP")) EXPECT_TRUE(edge->isHidden());
+    for (const QLabel* vertex : test::Controls<QLabel>(hidden, "lblP")) EXPECT_TRUE(vertex->isHidden());
 }
 
 TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
@@ -544,8 +550,9 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     const double scale = page.Layout().PageCellScale;
-    ASSERT_GT(page.pmpix.size(), 4u);
-    const QLabel* point = page.pmpix[4];
+    const std::vector<QLabel*> pmpix = test::Controls<QLabel>(page, "pmpix");
+    ASSERT_GT(pmpix.size(), 4u);
+    const QLabel* point = pmpix[4];
     EXPECT_FALSE(point->isHidden());
     EXPECT_NEAR(point->x() + point->width() / 2.0, 50 * scale, 1.0);
     EXPECT_NEAR(point->y() + point->height() / 2.0, 120 * scale, 1.0);
@@ -555,17 +562,17 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     EXPECT_TRUE(points[4].visible);
     EXPECT_FALSE(points[5].visible);
     const auto shownOnMain = std::count_if(r.main->Canvas().pmpix.begin(), r.main->Canvas().pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
-    const auto shownOnPage = std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
+    const auto shownOnPage = std::count_if(pmpix.begin(), pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     EXPECT_EQ(shownOnMain, 1);
     EXPECT_EQ(shownOnPage, shownOnMain);
-    for (const QLabel* marker : page.lblTx) EXPECT_EQ(marker->styleSheet(), look);
+    for (const QLabel* marker : test::Controls<QLabel>(page, "lblTx")) EXPECT_EQ(marker->styleSheet(), look);
     // The town names of the printing redraw: each where the main window put its label, in its size.
     const std::size_t towns = r.main->Canvas().lblTown.size();
     ASSERT_EQ(r.state.mapView.markers.printedTowns.size(), towns);
-    ASSERT_GE(page.lblTown.size(), towns);
+    ASSERT_GE(test::Controls<QLabel>(page, "lblTown").size(), towns);
     for (std::size_t i = 0; i < towns; ++i) {
         const QLabel* source = r.main->Canvas().lblTown[i];
-        const QLabel* town = page.lblTown[i];
+        const QLabel* town = &test::Control<QLabel>(page, "lblTown", static_cast<int>(i));
         if (town->isHidden()) continue;  // beyond the page's margin
         EXPECT_EQ(town->text(), source->text()) << i;
         EXPECT_DOUBLE_EQ(town->font().pointSizeF(), source->font().pointSizeF() * 6.75 / 8.0) << i;
@@ -614,13 +621,13 @@ TEST(StudyReport, TheMirrorIsTheMainWindowsRecordsByNameAndIndex) {
         r.main->PublishShown();
         PrintA4 page(r.state, r.ui, *r.main);
         page.ComposeReportPage(1100 * 15, 760 * 15);
-        EXPECT_EQ(page.picMeasure->isHidden(), !measuring);
-        EXPECT_EQ(page.picMTxPar->isHidden(), measuring);
-        QLabel* pageFrequency = page.picMeasure->findChild<QLabel*>("lav_41");
+        EXPECT_EQ(test::Control<QFrame>(page, "picMeasure").isHidden(), !measuring);
+        EXPECT_EQ(test::Control<QFrame>(page, "picMTxPar").isHidden(), measuring);
+        QLabel* pageFrequency = test::Control<QFrame>(page, "picMeasure").findChild<QLabel*>("lav_41");
         ASSERT_NE(pageFrequency, nullptr);
         EXPECT_EQ(pageFrequency->text(), "98.10 MHz");
         EXPECT_FALSE(pageFrequency->isHidden());
-        EXPECT_TRUE(page.picMeasure->findChild<QLabel*>("lav_25")->isHidden());
+        EXPECT_TRUE(test::Control<QFrame>(page, "picMeasure").findChild<QLabel*>("lav_25")->isHidden());
         EXPECT_EQ(page.findChild<QLabel*>("Label1_1")->palette().color(QPalette::Window), QColor(0, 192, 0));
         // Rows of the table: numbers only where the main window shows them.
         EXPECT_FALSE(page.findChild<QLabel*>("Label71_0")->isHidden());
@@ -669,15 +676,17 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     PrintA4 page(state, ui, main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
     const double scale = page.Layout().PageCellScale;
-    ASSERT_GT(page.pmpix.size(), 4u);
-    const QLabel* point = page.pmpix[4];
+    const std::vector<QLabel*> pmpix = test::Controls<QLabel>(page, "pmpix");
+    ASSERT_GT(pmpix.size(), 4u);
+    const QLabel* point = pmpix[4];
     EXPECT_FALSE(point->isHidden());
     EXPECT_EQ(point->text(), "5");
     EXPECT_NEAR(point->x() + point->width() / 2.0, 50 * scale, 1.0);
     EXPECT_NEAR(point->y() + point->height() / 2.0, 120 * scale, 1.0);
-    EXPECT_EQ(std::count_if(page.pmpix.begin(), page.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); }), 1);
-    EXPECT_EQ(page.Text4->text(), notes);
-    EXPECT_EQ(page.picLgnd->findChild<QLabel*>("Label29")->text(), "Population (>= 54 dBuV/m)");
+    EXPECT_EQ(std::count_if(pmpix.begin(), pmpix.end(), [](const QLabel* l) { return !l->isHidden(); }), 1);
+    EXPECT_EQ(test::Control<NotesBox>(page, "Text4").text(), notes);
+    EXPECT_EQ(test::Control<QFrame>(page, "picLgnd").findChild<QLabel*>("Label29")->text(),
+              "Population (>= 54 dBuV/m)");
     // The window itself was not touched by the page.
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.Canvas().pmpix[4]->isHidden());
@@ -692,8 +701,9 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     EXPECT_EQ(state.mapView.shown.Caption("Text4")->text, "After the refresh");
     PrintA4 again(state, ui, main);
     again.ComposeReportPage(1100 * 15, 760 * 15);
-    EXPECT_TRUE(std::none_of(again.pmpix.begin(), again.pmpix.end(), [](const QLabel* l) { return !l->isHidden(); }));
-    EXPECT_EQ(again.Text4->text(), "After the refresh");
+    const std::vector<QLabel*> pointsAgain = test::Controls<QLabel>(again, "pmpix");
+    EXPECT_TRUE(std::none_of(pointsAgain.begin(), pointsAgain.end(), [](const QLabel* l) { return !l->isHidden(); }));
+    EXPECT_EQ(test::Control<NotesBox>(again, "Text4").text(), "After the refresh");
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST(Form18, ASiteFileChoiceIsSavedAndListedInTheFiveLists) {
     Form04& link = p.windows->RadioLink();
     const QStringList names{"BRAVO", "ZULU"};
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->NewProject(), "Combo2")), names);
-    EXPECT_EQ(Items(link.Combo1), names);
-    EXPECT_EQ(Items(link.combo2), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(link, "Combo1")), names);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(link, "combo2")), names);
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), names);
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->SiteManager(), "Combo2")), names);
     EXPECT_FALSE(w.isVisible());
@@ -136,7 +136,7 @@ TEST(Form18, ASiteFileThatCannotBeReadIsReportedAndTheChoiceBeforeStays) {
     EXPECT_EQ(p.state.settings.DbSitePath, before);
     EXPECT_EQ(test::Control<QLineEdit>(w, "Text1").text().toStdString(), p.state.settings.DbSiteSetting);
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), QStringList{"MESSINA"});  // the lists keep their sites
-    EXPECT_EQ(Items(p.windows->RadioLink().Combo1), QStringList{"MESSINA"});
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->RadioLink(), "Combo1")), QStringList{"MESSINA"});
     EXPECT_TRUE(w.isVisible());
 }
 

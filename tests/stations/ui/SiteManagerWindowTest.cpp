@@ -111,8 +111,10 @@ struct Program {
     // The five site lists in their update order.
     std::vector<QStringList> Lists() {
         Form04& link = windows->RadioLink();
-        return {Items(&test::Control<SortedComboBox>(windows->NewProject(), "Combo2")), Items(link.Combo1), Items(link.combo2),
-                Items(&test::Control<SortedComboBox>(windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
+        return {Items(&test::Control<SortedComboBox>(windows->NewProject(), "Combo2")),
+                Items(&test::Control<SortedComboBox>(link, "Combo1")), Items(&test::Control<SortedComboBox>(link, "combo2")),
+                Items(&test::Control<SortedComboBox>(windows->StationEditor(), "Combo2")),
+                Items(&test::Control<SortedComboBox>(windows->SiteManager(), "Combo2"))};
     }
     void ExpectListsHold(const QStringList& names) {
         const std::vector<QStringList> lists = Lists();

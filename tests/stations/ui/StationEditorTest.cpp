@@ -462,8 +462,9 @@ TEST(Form05Window, SitePickAndAddSite) {
               "NEW SITE\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t1150.0\t0\r\n");
     EXPECT_EQ(test::Control<SortedComboBox>(e, "Combo2").currentText(), "NEW SITE");
     Form04& link = s.windows->RadioLink();
-    for (QComboBox* list : {static_cast<QComboBox*>(&test::Control<SortedComboBox>(e, "Combo2")), static_cast<QComboBox*>(link.Combo1),
-                            static_cast<QComboBox*>(link.combo2)}) {
+    for (QComboBox* list : {static_cast<QComboBox*>(&test::Control<SortedComboBox>(e, "Combo2")),
+                            static_cast<QComboBox*>(&test::Control<SortedComboBox>(link, "Combo1")),
+                            static_cast<QComboBox*>(&test::Control<SortedComboBox>(link, "combo2"))}) {
         ASSERT_EQ(list->count(), 2) << list->objectName().toStdString();
         EXPECT_EQ(list->itemText(0), "CESAR\xC3\x92");
         EXPECT_EQ(list->itemText(1), "NEW SITE");
