@@ -58,7 +58,11 @@ void Form09::MarkRow(int row, MpRowMark mark) {
     constexpr std::int32_t kBlack = 0x000000, kGreen = 0x009900, kBlue = 0xFF0000, kRed = 0x0000FF;
     switch (mark) {
         case MpRowMark::Plain: MarkRow(row, "", kBlack, false); break;
-        case MpRowMark::Executing: MarkRow(row, " ...EXECUTING...", kGreen, true); break;
+        case MpRowMark::Executing:
+            MarkRow(row, " ...EXECUTING...", kGreen, true);
+            // The row at work stays in sight: a run over a long list scrolls it down as it goes.
+            ScrollToRow(row);
+            break;
         case MpRowMark::Done: MarkRow(row, " ....DONE", kBlue, false); break;
         case MpRowMark::AntennaError: MarkRow(row, " ....Antenna Error!!", kRed, false); break;
         case MpRowMark::Failed: MarkRow(row, " ....FAILED", kRed, false); break;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -329,6 +330,61 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
     QApplication::processEvents();
     EXPECT_FALSE(state.multiProject.MpActive);
     EXPECT_EQ(state.stations.Slot(0).TxStationName, before.TxStationName);
+}
+
+// A table longer than the list shows: the row at work scrolls into sight when the run marks it.
+TEST(MultiProjectRunSample, TheRowAtWorkOfALongTableIsInSight) {
+    if (!HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    test::SampleProgram s("500", "", "MESSINA", "RADIO");
+    AppState& state = s.state;
+    const std::string app = state.program.AppPath;
+    state.settings.DbDemographicPath = JoinPath(app, "istat16.idd");
+    // Forty lines, the sample plants again and again; only the last is run.
+    const auto sample = ReadFileBytes(JoinPath(app, "plants-sample.csv"));
+    ASSERT_TRUE(sample);
+    const std::vector<std::string> plants = Lines(*sample);
+    std::string text;
+    for (int k = 0; k < 40; ++k) text += plants[static_cast<std::size_t>(k) % plants.size()] + "\r\n";
+    test::TempFolder folder;
+    const std::string tablePath = folder.Write("long.csv", text);
+
+    auto* menu = s.main->findChild<QAction*>("MPrj");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    QApplication::processEvents();
+    Form09& window = s.windows->MultiProject();
+    s.ui.files.push_back(tablePath);
+    test::Control<QToolButton>(window, "imgTable").click();
+    QApplication::processEvents();
+    ASSERT_EQ(window.RowCount(), 40);
+    test::Control<QPushButton>(window, "SelAll").click();  // every row unticked
+    window.Prj_Click(39);
+    test::Control<QCheckBox>(window, "ckRes").setChecked(false);  // Draft
+
+    auto& list = test::Control<QTreeWidget>(window, "Picture1");
+    const auto inSight = [&list](int row) {
+        return list.viewport()->rect().contains(list.visualItemRect(list.topLevelItem(row)));
+    };
+    ASSERT_FALSE(inSight(39));  // the list shows fewer rows than the table holds
+    int markedAtWork = 0, inSightAtWork = 0;
+    s.ui.onYield = [&] {
+        if (window.rowMarks.size() == 40 && window.rowMarks[39] == MpRowMark::Executing) {
+            ++markedAtWork;
+            inSightAtWork += inSight(39) ? 1 : 0;
+        }
+    };
+    s.ui.files.push_back(folder.File("long-table.csv"));
+    test::Control<QToolButton>(window, "Image6").click();
+    QApplication::processEvents();
+    s.ui.onYield = {};
+
+    ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
+    ASSERT_EQ(window.rowMarks.size(), 40u);
+    EXPECT_EQ(window.rowMarks[39], MpRowMark::Done);
+    EXPECT_GT(markedAtWork, 0);
+    EXPECT_EQ(inSightAtWork, markedAtWork);
+    window.close();
+    QApplication::processEvents();
 }
 
 TEST(MultiProjectRunSample, ExitDuringTheThirdOfFiveStopsAfterItAndGivesTheCommandsBack) {
