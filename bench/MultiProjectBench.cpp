@@ -32,8 +32,9 @@
 //   timed; the folder run with Recalculate: as own_ms above; none without Recalculate, which
 //   studies nothing); overhead, the share of the run beyond them; cores_busy, CPU over wall time;
 //   run_peak_MB, the peak resident memory over the run (the kernel's mark reset at its start) and
-//   run_growth_MB, its growth over what the process held when the run started; process_peak_MB
-//   (ru_maxrss).
+//   run_growth_MB, its growth over what the process held when the run started; joined_MB, the
+//   largest joined map of the case's runs as allocated (the growth beyond it is what the run
+//   holds besides the map); process_peak_MB (ru_maxrss).
 //   A case's time (Release, a shared 8-core machine, the own studies included): the station run
 //   about 4 s at 50 plants, 20 s at 200 and 1.5 to 2 min at 1 000; the folder run 1, 5 and 30 s
 //   without Recalculate, 4 s, 15 s and 1.5 min with it; a folder case run alone first spends the
@@ -388,11 +389,14 @@ private:
     double startCpu_ = 0, startRssKb_ = 0, wallMs_ = 0, cpuMs_ = 0, peakKb_ = 0;
 };
 
+double JoinedMb(const BenchFlows& p) { return static_cast<double>(p.mp.JoinedMap.MemoryBytes()) / (1024.0 * 1024.0); }
+
 // The register's per-plant figures: wall ms a plant; own_ms a plant, the plants' own studies and
 // counts timed apart from the run (left out where the run studies nothing); overhead, the share
-// of the run beyond them; cores busy; the run's peak resident memory, its growth over the run and
+// of the run beyond them; cores busy; the run's peak resident memory, its growth over the run,
+// the largest joined map of its runs (what the growth may hold beyond the run's fixed needs) and
 // the process's peak (ru_maxrss).
-void ReportRegisterRun(benchmark::State& state, const ProcessMeter& meter, double ownMs, int plants) {
+void ReportRegisterRun(benchmark::State& state, const ProcessMeter& meter, double ownMs, int plants, double joinedMb) {
     state.counters["ms_per_plant"] = meter.WallMs() / plants;
     if (ownMs > 0) {
         state.counters["own_ms_per_plant"] = ownMs / plants;
@@ -401,6 +405,7 @@ void ReportRegisterRun(benchmark::State& state, const ProcessMeter& meter, doubl
     state.counters["cores_busy"] = meter.CoresBusy();
     state.counters["run_peak_MB"] = meter.PeakMb();
     state.counters["run_growth_MB"] = meter.GrowthMb();
+    state.counters["joined_MB"] = joinedMb;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["process_peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -489,10 +494,11 @@ std::optional<std::vector<bench::RegisterPlant>> RegisterFor(benchmark::State& s
 
 // The station-table run over the register, one run per service, each service's projects kept for
 // the folder runs; `between` does the work between the runs (left out of a timing). The first
-// failure, or nothing.
+// failure, or nothing. `joinedMb`, when given, is raised to the largest joined map of the runs.
 template <typename BetweenRuns>
 std::string RunRegisterStations(BenchFlows& p, ProjectFlowState& flows, int workers,
-                                const std::vector<bench::RegisterPlant>& reg, int plants, BetweenRuns between) {
+                                const std::vector<bench::RegisterPlant>& reg, int plants, BetweenRuns between,
+                                double* joinedMb = nullptr) {
     std::string failure;
     std::map<std::string, MpProjectRows>& kept = SavedRegisterProjects().rows[plants];
     for (const std::string& service : bench::RegisterServices()) {
@@ -504,6 +510,7 @@ std::string RunRegisterStations(BenchFlows& p, ProjectFlowState& flows, int work
         });
         const std::string status = RunStationTable(p, flows, workers, lines, false);
         between([&] {
+            if (joinedMb) *joinedMb = std::max(*joinedMb, JoinedMb(p));
             kept[service] = KeepSavedProjects(p, SavedRegisterFolder(plants, service));
             if (kept[service].files.size() != lines.size()) failure = service + ": not every project saved; ";
             if (status != kMpRunCompletedStatus) failure += service + " " + RunEnd(p, status);
@@ -525,8 +532,9 @@ void BM_MpRegisterRun(benchmark::State& state) {
     std::string failure;
     for (auto _ : state) {
         ProcessMeter meter;
-        failure = RunRegisterStations(p, flows, workers, *reg, plants,
-                                      [&](const auto& work) { Between(state, meter, work); });
+        double joinedMb = 0;
+        failure = RunRegisterStations(
+            p, flows, workers, *reg, plants, [&](const auto& work) { Between(state, meter, work); }, &joinedMb);
         meter.Stop();
         state.PauseTiming();
         double ownMs = 0;
@@ -537,7 +545,7 @@ void BM_MpRegisterRun(benchmark::State& state) {
             if (ms == 0 && !lines.empty()) failure += service + ": a station's own study failed; ";
             ownMs += ms;
         }
-        ReportRegisterRun(state, meter, ownMs, plants);
+        ReportRegisterRun(state, meter, ownMs, plants, joinedMb);
         state.ResumeTiming();
     }
     if (!failure.empty()) state.SkipWithError(failure.c_str());
@@ -570,6 +578,7 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
     std::string failure;
     for (auto _ : state) {
         ProcessMeter meter;
+        double joinedMb = 0;
         for (const std::string& service : bench::RegisterServices()) {
             Between(state, meter, [&] {
                 UseService(p, service);
@@ -585,6 +594,7 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
             h.status = [&status](const std::string& text) { status = text; };
             RunMultiProjectStudy(c, kept[plants][service], h);
             if (status != kMpRunCompletedStatus) failure += service + " " + RunEnd(p, status) + "; ";
+            Between(state, meter, [&] { joinedMb = std::max(joinedMb, JoinedMb(p)); });
         }
         meter.Stop();
         state.PauseTiming();
@@ -596,7 +606,7 @@ void BM_MpRegisterFolderRun(benchmark::State& state) {
                 if (ms == 0) failure += service + ": a project's own study failed; ";
                 ownMs += ms;
             }
-        ReportRegisterRun(state, meter, ownMs, plants);
+        ReportRegisterRun(state, meter, ownMs, plants, joinedMb);
         state.ResumeTiming();
     }
     if (!failure.empty()) state.SkipWithError(failure.c_str());

@@ -143,6 +143,12 @@ void JoinedMap::Append(Row& row, List& list, const JoinedCellEntry& vl) {
     pool[list.first + list.size++] = vl;
 }
 
+std::size_t JoinedMap::MemoryBytes() const {
+    std::size_t bytes = index_.capacity() * sizeof(std::uint32_t) + rows_.capacity() * sizeof(Row);
+    for (const Row& row : rows_) bytes += row.lists.capacity() * sizeof(List) + row.pool.capacity() * sizeof(JoinedCellEntry);
+    return bytes;
+}
+
 void JoinedMap::AddNewInArray(int x, int y, const JoinedCellEntry& vl) {
     if (!Inside(x, y)) throw std::out_of_range("JoinedMap cell");
     Row& row = rows_[static_cast<std::size_t>(y)];

@@ -69,6 +69,8 @@ public:
     std::span<const JoinedCellEntry> Cell(int x, int y) const;
     std::vector<std::string> CellTexts(int x, int y) const;
     std::size_t FilledCells() const;
+    // The memory the grid holds: its index, rows, lists and entry pools, as allocated.
+    std::size_t MemoryBytes() const;
 
     // Merge rule: an empty cell takes the entry alone; an entry of a station the cell knows
     // replaces the first of that station's entries whose field is strictly lower (an equal or
