@@ -1,4 +1,5 @@
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ToolbarState.h"
 
 #include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MapCanvas.h"
@@ -128,8 +129,10 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
     Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);
     state_.mapView.MapCellPixels = layout.MapCellPixels;
-    // The point markers stand where their points are at the map's new cell size.
+    // The point markers stand where their points are at the map's new cell size, a log's drawing
+    // on the map of that size.
     ShowPointMarkersOfNow();
+    ShowMeasureDrawingOfNow();
     // The frame allowance stands for the title bar, the menu bar and the borders; the client area
     // is what the layout fills, the menu bar comes on top of it.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -183,6 +186,19 @@ void Form01::ShowRecordsOfNow() {
                        shown == MapContentKind::Interference || shown == MapContentKind::CofdmQuality ||
                        shown == MapContentKind::FmQuality;
     if (study && !state_.multiProject.MpActive && canvas_->CurrentPicture()) ShowStudyLegendOfNow();
+    ShowMeasureDrawingOfNow();
+}
+
+void Form01::ShowMeasureDrawingOfNow() {
+    const MapContentKind shown = state_.mapView.MapContentKind;
+    if (shown != MapContentKind::Measurements) return;
+    // As the drawing's announcement shows it: the drawing of the service's viewer, its legend and
+    // track under the overlays, its panel.
+    const RefreshAction viewer = RefreshActionFor(false, false, shown, state_.project.PrjService);
+    if (viewer == RefreshAction::ViewMisDab)
+        Refresh(ViewChanges{}.Add(ViewChange::DabMeasureDrawing).Add(ViewChange::Overlays));
+    if (viewer == RefreshAction::ViewMisFm)
+        Refresh(ViewChanges{}.Add(ViewChange::FmMeasureDrawing).Add(ViewChange::Overlays));
 }
 
 void Form01::Form_Activate() {

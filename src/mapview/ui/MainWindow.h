@@ -178,8 +178,11 @@ private:
     // The legend of the study on the map (StudyState::legend) beside it.
     void ShowStudyLegendOfNow();
     // What the model records hold of what this window shows (menus, colour buttons, recent
-    // projects, point markers, the check's panel, the study legend): when it is built and loaded.
+    // projects, point markers, the check's panel, the study legend, a log's drawing): when it is
+    // built and loaded.
     void ShowRecordsOfNow();
+    // The drawing of the service's measurement viewer while the map shows measurements.
+    void ShowMeasureDrawingOfNow();
     void BuildFrame();
     // Opening a project already read and checked: decoding has happened, nothing has changed.
     void OpenCheckedProject(struct LoadedProject& loaded);

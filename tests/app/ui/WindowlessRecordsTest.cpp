@@ -12,6 +12,11 @@
 #include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/SideColumn.h"
+#include "measurements/DabLogFixture.h"
+#include "measurements/DabLogReader.h"
+#include "measurements/MeasureView.h"
+#include "measurements/MeasurementState.h"
+#include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/MultiProjectRunSteps.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "pointstudy/NamedPoints.h"
@@ -29,6 +34,7 @@
 #include "support/ProgramFolder.h"
 #include "support/SampleStations.h"
 #include "support/Screenshot.h"
+#include "support/ViewerChecks.h"
 #include "support/WindowlessProgram.h"
 #include "support/NamedControl.h"
 
@@ -275,6 +281,105 @@ TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) 
     EXPECT_GT(shown, 2) << "the legend's classes";
     test::Screenshot(&main, "windowless-records-study-legend");
 
+}
+
+// A drive heard from two transmitters, north-west from Messina: a sample every 100 m.
+std::string TwoTransmitterDrive() {
+    std::vector<test::QirxLine> lines;
+    for (int i = 0; i < 80; ++i) {
+        const double f = i / 79.0;
+        test::QirxLine a;
+        a.time = "10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60);
+        a.eid = "E001";
+        a.ensemble = "(DAB) SAMPLE MUX";
+        a.level = -35 - 30 * f;
+        a.cnr = 25 - 10 * f;
+        a.lat = 38.19 + 0.07 * f;
+        a.lon = 15.555 - 0.1 * f;
+        a.main = 1;
+        a.sub = 1;
+        a.tx = "DINNAMMARE";
+        a.tiiCnr = 20 - 25 * f;
+        test::QirxLine b = a;
+        b.main = 2;
+        b.sub = 3;
+        b.tx = "CAMARO";
+        b.tiiCnr = -5 + 25 * f;
+        lines.push_back(a);
+        lines.push_back(b);
+    }
+    return test::QirxLog(lines);
+}
+
+// The DAB viewer's View on the program's state: a receiver log loaded and drawn by level and by
+// best server. With no main window built the drawing is held as the viewer's record; a main
+// window built afterwards shows the same legend, panel and map picture as one that was there when
+// the drawing was asked for.
+TEST(WindowlessRecords, ADabLogDrawingShowsOnTheMainWindowBuiltAfterwardsAsOnOneBuiltBefore) {
+    if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
+    for (const bool bestServer : {false, true}) {
+        SCOPED_TRACE(bestServer ? "by best server" : "by level");
+        std::vector<test::ShownTexts> texts;
+        std::vector<QImage> pictures;
+        for (const bool builtBefore : {true, false}) {
+            SCOPED_TRACE(builtBefore ? "built before" : "built after");
+            ProjectOnDinnammare d("DAB VHF");
+            test::WindowlessProgram& p = d.p;
+            AppState& s = p.state;
+            const auto showMain = [&p] {
+                Form01& main = p.windows->Main();
+                main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
+                main.show();
+                QApplication::processEvents();
+                return &main;
+            };
+            Form01* main = builtBefore ? showMain() : nullptr;
+            const QImage before = main ? main->MapImage() : QImage();
+
+            const std::string log = d.app.Write("tour1.txt", TwoTransmitterDrive());
+            MeasurementState& m = s.measurements;
+            const DabLogLoad load = ReadDabLogFile(log, m.dab);
+            ASSERT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;
+            ASSERT_TRUE(load.ensembleEntries && !load.ensembleEntries->empty());
+            m.FileCk = load.FileCk;
+            DabViewControls controls;
+            controls.BsEna = bestServer;
+            controls.Tc = {255, 65535, 65280, 16711680, 0};
+            controls.eidEntries = *load.ensembleEntries;
+            controls.eidIndex = 0;
+            if (load.tiiEntries) controls.tiiEntries = *load.tiiEntries;
+            controls.FileCk = load.FileCk;
+            controls.fileloaded = log;
+            m.dabView.Ask(DabMeasureRequestOf(controls, false, {}, m.dab));
+            const DabDrawing* drawn = ShowDabMeasurements(s);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_GT(drawn->segments.size(), 20u);
+            EXPECT_EQ(s.mapView.MapContentKind, MapContentKind::Measurements);
+            if (!main) {
+                EXPECT_EQ(test::MainWindowsBuilt(), d.windowsBefore) << "no main window was built";
+                main = showMain();
+            } else {
+                QApplication::processEvents();
+                EXPECT_FALSE(main->MapImage() == before) << "the track is drawn";
+            }
+            EXPECT_TRUE(test::Control<QWidget>(*main, "picMeasure").isVisible());
+            texts.push_back(test::MeasureTexts(main));
+            pictures.push_back(main->MapImage());
+            // The panel shows the record's texts.
+            const auto shownText = [&texts](const std::string& name) {
+                for (const auto& [n, t] : texts.back())
+                    if (n == name) return t;
+                return std::string("(not shown)");
+            };
+            EXPECT_EQ(shownText("Label8"), drawn->panel.title);
+            EXPECT_EQ(shownText("lav_41"), drawn->panel.eidText);
+            EXPECT_EQ(shownText("Label18"), drawn->legend.title);
+            if (!builtBefore)
+                test::Screenshot(main, bestServer ? "windowless-records-dab-log-best-server" : "windowless-records-dab-log-level");
+        }
+        EXPECT_EQ(texts[0], texts[1]);
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the same map picture";
+    }
 }
 
 // The start-up loader's steps on the main view, as the new-project dialog announces them.
