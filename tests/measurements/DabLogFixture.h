@@ -48,6 +48,37 @@ inline std::string QirxLog(const std::vector<QirxLine>& lines) {
     return s;
 }
 
+// A drive north-west from Messina heard from two transmitters: `samples` samples 100 m apart
+// (those from gapFrom up to gapTo left out), the level falling from -35 to -65 dBm, the first
+// transmitter fading and the second rising along the road.
+inline std::string TwoTransmitterDrive(int samples, int gapFrom = 0, int gapTo = 0) {
+    std::vector<QirxLine> lines;
+    for (int i = 0; i < samples; ++i) {
+        if (i >= gapFrom && i < gapTo) continue;
+        const double f = static_cast<double>(i) / (samples - 1);
+        QirxLine a;
+        a.time = "10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60);
+        a.eid = "E001";
+        a.ensemble = "(DAB) SAMPLE MUX";
+        a.level = -35 - 30 * f;
+        a.cnr = 25 - 10 * f;
+        a.lat = 38.19 + 0.07 * f;
+        a.lon = 15.555 - 0.1 * f;
+        a.main = 1;
+        a.sub = 1;
+        a.tx = "DINNAMMARE";
+        a.tiiCnr = 20 - 25 * f;
+        QirxLine b = a;
+        b.main = 2;
+        b.sub = 3;
+        b.tx = "CAMARO";
+        b.tiiCnr = -5 + 25 * f;
+        lines.push_back(a);
+        lines.push_back(b);
+    }
+    return QirxLog(lines);
+}
+
 // A plain-layout line: latitude, longitude, level, quality, factor, frequency.
 inline std::string PlainLine(double lat, double lon, double level = 50, double quality = 3, double factor = 1,
                              double mhz = 223.936) {

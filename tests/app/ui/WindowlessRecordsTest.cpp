@@ -283,34 +283,6 @@ TEST(WindowlessRecords, AStudyShowsWithItsLegendOnTheMainWindowBuiltAfterwards) 
 
 }
 
-// A drive heard from two transmitters, north-west from Messina: a sample every 100 m.
-std::string TwoTransmitterDrive() {
-    std::vector<test::QirxLine> lines;
-    for (int i = 0; i < 80; ++i) {
-        const double f = i / 79.0;
-        test::QirxLine a;
-        a.time = "10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60);
-        a.eid = "E001";
-        a.ensemble = "(DAB) SAMPLE MUX";
-        a.level = -35 - 30 * f;
-        a.cnr = 25 - 10 * f;
-        a.lat = 38.19 + 0.07 * f;
-        a.lon = 15.555 - 0.1 * f;
-        a.main = 1;
-        a.sub = 1;
-        a.tx = "DINNAMMARE";
-        a.tiiCnr = 20 - 25 * f;
-        test::QirxLine b = a;
-        b.main = 2;
-        b.sub = 3;
-        b.tx = "CAMARO";
-        b.tiiCnr = -5 + 25 * f;
-        lines.push_back(a);
-        lines.push_back(b);
-    }
-    return test::QirxLog(lines);
-}
-
 // The DAB viewer's View on the program's state: a receiver log loaded and drawn by level and by
 // best server. With no main window built the drawing is held as the viewer's record; a main
 // window built afterwards shows the same legend, panel and map picture as one that was there when
@@ -336,7 +308,7 @@ TEST(WindowlessRecords, ADabLogDrawingShowsOnTheMainWindowBuiltAfterwardsAsOnOne
             Form01* main = builtBefore ? showMain() : nullptr;
             const QImage before = main ? main->MapImage() : QImage();
 
-            const std::string log = d.app.Write("tour1.txt", TwoTransmitterDrive());
+            const std::string log = d.app.Write("tour1.txt", test::TwoTransmitterDrive(80));
             MeasurementState& m = s.measurements;
             const DabLogLoad load = ReadDabLogFile(log, m.dab);
             ASSERT_EQ(load.outcome, DabLoadOutcome::Loaded) << load.message;

@@ -43,33 +43,7 @@ constexpr int kGapFrom = 60, kGapTo = 72;  // samples left out: a 1.3 km hole in
 
 // A drive north-west from Messina: a sample every 100 m, heard from two transmitters, the first
 // fading and the second rising along the road, the level falling from -35 to -65 dBm.
-std::string SyntheticDrive() {
-    std::vector<test::QirxLine> lines;
-    for (int i = 0; i < kSamples; ++i) {
-        if (i >= kGapFrom && i < kGapTo) continue;
-        const double f = static_cast<double>(i) / (kSamples - 1);
-        test::QirxLine a;
-        a.time = "10:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60);
-        a.eid = "E001";
-        a.ensemble = "(DAB) SAMPLE MUX";
-        a.level = -35 - 30 * f;
-        a.cnr = 25 - 10 * f;
-        a.lat = 38.19 + 0.07 * f;
-        a.lon = 15.555 - 0.1 * f;
-        a.main = 1;
-        a.sub = 1;
-        a.tx = "DINNAMMARE";
-        a.tiiCnr = 20 - 25 * f;
-        test::QirxLine b = a;
-        b.main = 2;
-        b.sub = 3;
-        b.tx = "CAMARO";
-        b.tiiCnr = -5 + 25 * f;
-        lines.push_back(a);
-        lines.push_back(b);
-    }
-    return test::QirxLog(lines);
-}
+std::string SyntheticDrive() { return test::TwoTransmitterDrive(kSamples, kGapFrom, kGapTo); }
 
 using test::Colours;
 using test::CountOf;
