@@ -16,7 +16,6 @@
 #include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "maintenance/ui/AdminWindow.h"
 #include "maintenance/ui/UpdatePackageWindow.h"
@@ -80,7 +79,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
               if (form01_) form01_->ShowStatusProgress(fraction);
           },
           [this] {
-              if (form01_) form01_->Canvas().picMain->ShowNow();
+              if (form01_) form01_->Canvas().ShowPictureNow();
           })) {}
 
 AppWindows::~AppWindows() {

@@ -61,17 +61,17 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     MainOnly m;
     Form01& w = *m.window;
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "", 200));
-    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(0, 40, 923, 923));
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").geometry(), QRect(0, 40, 923, 923));
     EXPECT_EQ(w.findChild<QWidget*>("picTask")->geometry().top(), 963);
     EXPECT_EQ(w.width(), 1249);
     EXPECT_TRUE(w.Bar().Toolbar(false)->isVisibleTo(&w));
     EXPECT_FALSE(w.Bar().Toolbar(true)->isVisibleTo(&w));
     EXPECT_EQ(test::Control<QWidget>(w, "picLgnd").geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
     EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
-    EXPECT_EQ(w.Canvas().picMain->Surface().Width(), 923);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().Width(), 923);
 
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "2", 200));
-    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(40, 0, 963, 963));
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").geometry(), QRect(40, 0, 963, 963));
     EXPECT_EQ(w.Bar().Toolbar(true)->height(), 990);
     EXPECT_EQ(w.width(), 1329);
     EXPECT_FALSE(w.Bar().Toolbar(false)->isVisibleTo(&w));
@@ -302,20 +302,20 @@ TEST(Form01, RefreshViewRunsThePainterOfWhatTheMapShows) {
     Form01& w = *m.window;
     w.Form_Load();
     // Measurements of a TV project: nothing is drawn.
-    w.Canvas().picMain->Surface().Fill(0x123456);
+    test::Control<MapPicture>(w, "picMain").Surface().Fill(0x123456);
     m.state.mapView.MapContentKind = MapContentKind::Measurements;
     m.state.project.PrjService = "TV";
     w.RefreshView();
-    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     // While a study runs the refresh does nothing at all.
     m.state.mapView.MapContentKind = MapContentKind::Elevation;
     m.state.studies.StudyRunning = true;
     w.RefreshView();
-    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     m.state.studies.StudyRunning = false;
     // Elevation: the map is painted again (all sea here: no terrain loaded).
     w.RefreshView();
-    EXPECT_NE(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_NE(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     EXPECT_TRUE(m.state.mapView.MapShown);
 }
 
@@ -354,7 +354,7 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         EXPECT_EQ(test::Control<QLabel>(main, "lblZL").text(), "Zoom Lev: 500.0");
         EXPECT_EQ(qobject_cast<ToolImage*>(main.Bar().Control(QString("imgDta") + suffix))->BorderStyle(), 1);
         // The map centre is land; the south-east corner is the Ionian sea.
-        const PixelSurface& map = main.Canvas().picMain->Surface();
+        const PixelSurface& map = test::Control<MapPicture>(main, "picMain").Surface();
         EXPECT_EQ(map.ColourAt(map.Width() - 5, map.Height() - 40), state.options.levels.LevelScaleColour(5));
         EXPECT_NE(map.ColourAt(map.Width() / 2, map.Height() / 2), state.options.levels.LevelScaleColour(5));
         Screenshot(&main, *suffix ? "Form01-sample-vertical" : "Form01-sample");
