@@ -142,8 +142,9 @@ void MapCanvas::BuildReadout(QWidget* picTask) {
         (*r.value)->setFont(valueFont);
         (*r.value)->setAlignment(Qt::AlignCenter);
         (*r.value)->setGeometry(r.left, 1, r.width, 13);
-        QLabel* caption =
-            r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        QLabel* caption = r.caption ? Caption(QString("readoutCaptions_%1").arg(readoutCaptions.size()),
+                                              QString::fromUtf8(r.caption), picTask)
+                                    : Label55;
         if (r.caption) readoutCaptions.push_back(caption);
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
