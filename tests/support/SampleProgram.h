@@ -66,19 +66,19 @@ struct SampleProgram {
     }
     QToolButton* Button(const QString& name) { return static_cast<QToolButton*>(main->Bar().Control(name)); }
     void Press(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)), button,
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), test::Control<MapPicture>(*main, "picMain").mapToGlobal(QPointF(x, y)), button,
                           button, Qt::NoModifier);
-        QApplication::sendEvent(main->Canvas().picMain, &press);
+        QApplication::sendEvent(&test::Control<MapPicture>(*main, "picMain"), &press);
     }
     void Release(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)),
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), test::Control<MapPicture>(*main, "picMain").mapToGlobal(QPointF(x, y)),
                             button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->Canvas().picMain, &release);
+        QApplication::sendEvent(&test::Control<MapPicture>(*main, "picMain"), &release);
     }
     void Move(double x, double y) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), main->Canvas().picMain->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), test::Control<MapPicture>(*main, "picMain").mapToGlobal(QPointF(x, y)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->Canvas().picMain, &move);
+        QApplication::sendEvent(&test::Control<MapPicture>(*main, "picMain"), &move);
     }
     // Pixels of a map position.
     QPointF PixelOf(double lonDeg, double latDeg) {

@@ -16,7 +16,6 @@
 #include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapPopupMenuWindow.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "maintenance/ui/AdminWindow.h"
 #include "maintenance/ui/UpdatePackageWindow.h"
@@ -80,7 +79,7 @@ AppWindows::AppWindows(AppState& appState, UserInteraction& interaction)
               if (form01_) form01_->ShowStatusProgress(fraction);
           },
           [this] {
-              if (form01_) form01_->Canvas().picMain->ShowNow();
+              if (form01_) form01_->Canvas().ShowPictureNow();
           })) {}
 
 AppWindows::~AppWindows() {
@@ -220,13 +219,23 @@ std::optional<std::int32_t> AppWindows::ChooseColour(std::int32_t initial) {
 }
 
 Form01& AppWindows::Main() {
-    if (!form01_) {
-        form01_ = new Form01(state, ui, *this);
-        form01_->programEnd = [this] { EndProgram(); };
-        form01_->Form_Load();
-    }
+    BuildMainWindow();
     return *form01_;
 }
+
+void AppWindows::BuildMainWindow() {
+    if (form01_) return;
+    form01_ = new Form01(state, ui, *this);
+    form01_->programEnd = [this] { EndProgram(); };
+    form01_->Form_Load();
+}
+
+void AppWindows::ShowMainWindow() {
+    BuildMainWindow();
+    form01_->show();
+}
+
+bool AppWindows::MainWindowShown() const { return form01_ && form01_->isVisible(); }
 
 Form03& AppWindows::NewProject() {
     if (!form03_) {
@@ -624,7 +633,6 @@ std::optional<ProjectFlowState> AppWindows::FlowsOn(UserInteraction& seam) {
     return ProjectFlowsOf(state, seam, &state.mainView.MapSurface(state.map, state.mapView.MapCellPixels));
 }
 
-QWidget& AppWindows::MainWidget() { return Main(); }
 bool AppWindows::LoadAntenna(int slot) {
     return nebw::LoadAntenna(state.stations, slot, state.program.AppPath, state.multiProject.MpActive, ui) !=
            AntennaLoadResult::Failed;

@@ -134,7 +134,9 @@ public:
     // What another window changes of what the main window shows is a model change announced on
     // the change bus (AppState::bus), which the main window shows when it hears of it or finds
     // when it is built.
-    QWidget& MainWidget() override;  // the main window as a window: built when it is not, shown, hidden
+    void BuildMainWindow() override;
+    void ShowMainWindow() override;
+    bool MainWindowShown() const override;
     bool LoadAntenna(int slot) override;
     OwnCurvesLoad LoadCurves() override;
     // The transmitter card filled for a slot (the card is shown by its caller).

@@ -87,7 +87,12 @@ public:
     // What another window changes of what the main window shows is a model change announced on
     // the change bus (AppState::bus), which the main window shows when it hears of it or finds
     // when it is built.
-    virtual QWidget& MainWidget() = 0;  // the main window as a window: built when it is not, shown, hidden
+    // The main window built when it is not: its load puts the default system in the first slot.
+    virtual void BuildMainWindow() = 0;
+    // The main window built when it is not, and shown.
+    virtual void ShowMainWindow() = 0;
+    // Whether the main window is on screen; false while it is not built.
+    virtual bool MainWindowShown() const = 0;
     // The antenna pattern of a slot loaded; false when it could not be (already reported).
     virtual bool LoadAntenna(int slot) = 0;
     // The own-curve table the current model needs; when it cannot be loaded, the settings fall

@@ -20,7 +20,6 @@
 #include "measurements/ui/MeasurementViewers.h"
 #include "multiproject/ui/MultiProjectWindow.h"
 #include "pointstudy/ui/NamedPointsWindow.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "core/ui/WindowOpeners.h"
 #include "radiolink/ui/RadioLinkWindow.h"
@@ -606,7 +605,7 @@ void CommandBar::StudySettingMask() {
         return;
     }
     frame_.DropProtectionResult();
-    frame_.Canvas().Label55->setText("Field");
+    frame_.Canvas().SetFieldCaption("Field");
     if (!view.MapDemLoaded) frame_.LoadDEM();
     if (!view.MapShown) frame_.ShowMap();
     OpenStudySettings(*windows_);
@@ -614,7 +613,7 @@ void CommandBar::StudySettingMask() {
 
 void CommandBar::copertfine_Click() {
     RunCommand(Commands(), UserCommand::StudyConfiguration, "Study Configuration", [this] {
-    frame_.Canvas().Label55->setText("Field");
+    frame_.Canvas().SetFieldCaption("Field");
     if (!state_.mapView.MapDemLoaded) frame_.LoadDEM();
     OpenStudySettings(*windows_);
     });

@@ -11,7 +11,6 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "mapview/MainWindowLayout.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
 #include "core/ui/WindowOpeners.h"
 #include "startup/ui/LoadingWindow.h"
@@ -50,8 +49,7 @@ Form01::Form01(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWi
       state_(state), ui_(ui), windows_(&windows),
       canvas_(std::make_unique<MapCanvas>(*this, state, ui, windows)),
       side_(std::make_unique<SideColumn>(*this, state, ui, windows)),
-      bar_(std::make_unique<CommandBar>(*this, state, ui, windows)),
-      picMain(canvas_->picMain) {
+      bar_(std::make_unique<CommandBar>(*this, state, ui, windows)) {
     setObjectName("Form01");
     setWindowTitle(state_.mainView.frame.title.empty() ? QString("NEB World")
                                                         : QString::fromStdString(state_.mainView.frame.title));
@@ -119,8 +117,7 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     picTool2->setVisible(!layout.HorizontalToolbar);
     place(layout.HorizontalToolbar ? picTool : picTool2,
           layout.HorizontalToolbar ? layout.picTool : layout.picTool2);
-    place(picMain, layout.picMain);
-    place(canvas_->pictmp, layout.picMain);
+    canvas_->PlacePicture(layout.picMain);
     place(picTask, layout.picTask);
     side_->PlacePanels(layout);
     // A check's panel of now stays over the legend where the legend now stands.
@@ -271,9 +268,7 @@ void Form01::LoadINI() {
 
 void Form01::PrintProject() {
     // The pointer read-out and the progress bar stay off the printed map.
-    std::vector<QWidget*> readout = {canvas_->Label10, canvas_->Label11, canvas_->Label14, canvas_->Label27, canvas_->Label56, canvas_->Label66, canvas_->Label55};
-    readout.insert(readout.end(), canvas_->readoutCaptions.begin(), canvas_->readoutCaptions.end());
-    for (QWidget* w : readout) w->hide();
+    canvas_->ShowPointerReadout(false);
     pgc->hide();
     pg->hide();
     ui_.Yield();
@@ -281,7 +276,7 @@ void Form01::PrintProject() {
     // refresh included.
     PublishShown();
     windows_->PrintReport();
-    for (QWidget* w : readout) w->show();
+    canvas_->ShowPointerReadout(true);
     ui_.Yield();
 }
 bool Form01::FillForm11(int im) {
@@ -320,10 +315,6 @@ bool Form01::eventFilter(QObject* watched, QEvent* event) {
             bar_->EscapeKey();
             return true;
         }
-    }
-    if (event->type() == QEvent::MouseButtonRelease && watched == canvas_->pictmp) {
-        canvas_->pictmp_Click();
-        return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         const int layer = CommandBar::LayerOfLabel(watched->objectName());

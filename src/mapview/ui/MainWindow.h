@@ -209,8 +209,6 @@ private:
     QLabel* Label3 = nullptr;
     QFrame* pgc = nullptr;
     QFrame* pg = nullptr;
-    // The canvas's picture, for the studies and the refresh the frame runs.
-    MapPicture*& picMain;
 };
 
 }  // namespace nebw

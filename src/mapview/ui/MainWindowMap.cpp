@@ -9,7 +9,6 @@
 #include "app/ProjectFlowsOf.h"
 #include "core/Interaction.h"
 #include "mapview/ToolbarState.h"
-#include "mapview/ui/MapPicture.h"
 #include "core/ui/NotesBox.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "measurements/ui/MeasurementViewers.h"
@@ -54,7 +53,7 @@ public:
 void Form01::LoadDEM() {
     auto status = [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); };
     auto progress = [this](double f) { ShowStatusProgress(f); };
-    auto repaint = [this] { picMain->ShowNow(); };
+    auto repaint = [this] { canvas_->ShowPictureNow(); };
     std::unique_ptr<StatusStripInteraction> shown;
     if (state_.multiProject.MpRunState != 0) shown = std::make_unique<RunStatusStrip>(ui_, status, progress, repaint);
     else shown = std::make_unique<StatusStripInteraction>(ui_, status, progress, repaint);

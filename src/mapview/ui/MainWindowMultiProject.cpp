@@ -10,7 +10,6 @@
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "mapview/OverlayPanels.h"
-#include "mapview/ui/MapPicture.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
 #include "startup/NewProject.h"
@@ -30,7 +29,7 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::Title)) setWindowTitle(QString::fromStdString(state_.mainView.frame.title));
     if (changes.Has(ViewChange::NewProgramMarkers)) {
         canvas_->ResetMarkersForNewProgram();
-        canvas_->Line10->hide();
+        canvas_->HidePanLine();
     }
     if (changes.Has(ViewChange::ProtectionResult)) side_->ShowPdvPanel();
     if (changes.Has(ViewChange::ProtectionCheck)) ShowStopButton(state_.studies.StudyRunning);
@@ -60,7 +59,7 @@ void Form01::Refresh(const ViewChanges& changes) {
     if (changes.Has(ViewChange::SiteMarkersOff)) ClearSiteMarkers();
     if (changes.populationCaption) side_->ShowPopulationCaption(*changes.populationCaption, std::nullopt);
     if (changes.Has(ViewChange::StudyMap)) {
-        picMain->update();
+        canvas_->UpdatePicture();
         side_->ShowTerrainMark(canvas_->CurrentTerrainMark());
     }
     // A measurement drawing's legend and track go under the overlays, its panel over the
@@ -95,14 +94,13 @@ void Form01::Refresh(const ViewChanges& changes) {
 }
 
 PixelSurface& Form01::MapSurface() { return state_.mainView.MapSurface(state_.map, state_.mapView.MapCellPixels); }
-int Form01::MapPictureWidth() const { return picMain->width(); }
+int Form01::MapPictureWidth() const { return canvas_->PictureWidth(); }
 
 void Form01::ShowNotes(const std::string& text) { side_->ShowNotes(text); }
 
 void Form01::HidePanelsForJoinedMap() {
     side_->HidePanelsForJoinedMap();
-    const int left = static_cast<int>(-10 * state_.mapView.MapCellPixels);
-    for (QLabel* label : canvas_->lblTx) label->move(left, label->y());
+    canvas_->MoveTxMarkersTo(static_cast<int>(-10 * state_.mapView.MapCellPixels));
 }
 
 }  // namespace nebw

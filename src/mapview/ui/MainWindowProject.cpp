@@ -13,7 +13,6 @@
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
 #include "project/ProjectIO.h"
@@ -298,7 +297,7 @@ void Form01::OpenCheckedProject(LoadedProject& loaded) {
     }};
     StatusStripInteraction strip(
         ui_, [this](const std::string& text) { Label3->setText(QString::fromStdString(text)); },
-        [this](double f) { ShowStatusProgress(f); }, [this] { picMain->ShowNow(); });
+        [this](double f) { ShowStatusProgress(f); }, [this] { canvas_->ShowPictureNow(); });
     std::optional<ProjectFlowState> flows = ProjectFlowsOf(state_, strip, &MapSurface());
     if (!flows) return;
     StudyState& studies = state_.studies;

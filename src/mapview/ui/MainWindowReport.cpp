@@ -7,7 +7,6 @@
 #include "app/AppState.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindow.h"
-#include "mapview/ui/MapPicture.h"
 #include "core/ui/WindowOpeners.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/MapCanvas.h"
@@ -50,6 +49,6 @@ void Form01::DropLegendOfStalePicture() {
 }
 
 // A copy of its own: one that shared the picture's image would let the next painter detach it.
-QImage Form01::MapImage() { return picMain->Image().copy(); }
+QImage Form01::MapImage() { return canvas_->PictureImage().copy(); }
 
 }  // namespace nebw

@@ -6,7 +6,7 @@
 #include "app/ProjectFlowsOf.h"
 #include "core/FieldStrength.h"
 #include "core/ui/QtColour.h"
-#include "mapview/ui/MapPicture.h"
+#include "mapview/ui/MapCanvas.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/StatusStripInteraction.h"
 #include "project/ProjectFlows.h"
@@ -46,7 +46,7 @@ UserInteraction& Form01::MapInteraction() {
             },
             [this](double f) { ShowStatusProgress(f); },
             [this] {
-                picMain->ShowNow();
+                canvas_->ShowPictureNow();
                 if (state_.studies.legend.Serial() != legendShown_) ShowStudyLegendOfNow();
             },
             [this](bool running, bool stoppable) {

@@ -102,6 +102,28 @@ void MapCanvas::BuildPicture(QWidget* central) {
     pictmp->setVisible(false);
 }
 
+void MapCanvas::PlacePicture(const PixelRect& place) {
+    for (QWidget* w : {static_cast<QWidget*>(picMain), pictmp}) w->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void MapCanvas::ShowPictureNow() { picMain->ShowNow(); }
+void MapCanvas::UpdatePicture() { picMain->update(); }
+int MapCanvas::PictureWidth() const { return picMain->width(); }
+PixelSurface& MapCanvas::PictureSurface() { return picMain->Surface(); }
+QImage& MapCanvas::PictureImage() { return picMain->Image(); }
+
+void MapCanvas::ShowPointerReadout(bool shown) {
+    for (QWidget* w : {Label10, Label11, Label14, Label27, Label56, Label66, Label55}) w->setVisible(shown);
+    for (QWidget* w : readoutCaptions) w->setVisible(shown);
+}
+
+void MapCanvas::SetFieldCaption(const std::string& text) { Label55->setText(QString::fromStdString(text)); }
+void MapCanvas::HidePanLine() { Line10->hide(); }
+
+void MapCanvas::MoveTxMarkersTo(int left) {
+    for (QLabel* label : lblTx) label->move(left, label->y());
+}
+
 void MapCanvas::BuildReadout(QWidget* picTask) {
     // The pointer read-out: each value above its caption; Label55 is the field's caption.
     Label55 = Caption("Label55", "Field", picTask);
@@ -120,8 +142,9 @@ void MapCanvas::BuildReadout(QWidget* picTask) {
         (*r.value)->setFont(valueFont);
         (*r.value)->setAlignment(Qt::AlignCenter);
         (*r.value)->setGeometry(r.left, 1, r.width, 13);
-        QLabel* caption =
-            r.caption ? Caption(QString(r.name) + "Caption", QString::fromUtf8(r.caption), picTask) : Label55;
+        QLabel* caption = r.caption ? Caption(QString("readoutCaptions_%1").arg(readoutCaptions.size()),
+                                              QString::fromUtf8(r.caption), picTask)
+                                    : Label55;
         if (r.caption) readoutCaptions.push_back(caption);
         caption->setFont(captionFont);
         caption->setAlignment(Qt::AlignCenter);
@@ -144,7 +167,6 @@ void MapCanvas::BuildMapControls() {
     QObject::connect(picMain, &MapPicture::moved, &frame_.Window(), [this](QPointF p, Qt::MouseButtons) { picMain_MouseMove(p.x(), p.y()); });
     QObject::connect(picMain, &MapPicture::released, &frame_.Window(),
             [this](QPointF p, Qt::MouseButton button) { picMain_MouseUp(p.x(), p.y(), button); });
-    pictmp->installEventFilter(&frame_.Window());
     Line10 = new MapLine(picMain, 1);
     Line10->setObjectName("Line10");
     Line10->setVisible(false);
@@ -247,6 +269,7 @@ void MapCanvas::DrawTowns(const TownOverlay& towns, bool prt) {
         if (prt) {
             // The printed page takes the names as labels, placed over the map.
             auto* label = new QLabel(caption, picMain);
+            label->setObjectName(QString("lblTown_%1").arg(lblTown.size()));
             label->setFont(font);
             label->setStyleSheet(QString("color: %1; background: transparent;").arg(colour.name()));
             label->adjustSize();

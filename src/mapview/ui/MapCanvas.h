@@ -31,6 +31,8 @@ struct AppState;
 class WindowOpeners;
 class MainFrame;
 class MapPicture;
+class PixelSurface;
+struct PixelRect;
 class UserInteraction;
 struct TownOverlay;
 struct CofdmComboTexts;
@@ -143,6 +145,31 @@ public:
     void lblTown_MouseMove(int i);
     void pictmp_Click();
 
+    // The map picture: placed with the click cover pictmp over it, shown at once (a painter
+    // about to yield), repainted when the event loop next runs, and its width in pixels.
+    void PlacePicture(const PixelRect& place);
+    void ShowPictureNow();
+    void UpdatePicture();
+    int PictureWidth() const;
+    // The picture's pixels: the surface the painters draw into, and the same as an image.
+    PixelSurface& PictureSurface();
+    QImage& PictureImage();
+    // The pointer read-out with its captions shown or hidden (the printed page goes without).
+    void ShowPointerReadout(bool shown);
+    // The caption under the field read-out ("Field" until a study names its quantity).
+    void SetFieldCaption(const std::string& text);
+    // The pan line hidden (a new program starts).
+    void HidePanLine();
+    // The transmitter markers moved to `left` pixels, out of the joined map's sight.
+    void MoveTxMarkersTo(int left);
+
+    // The vertex drag, the pan drag's grab, and the town label hovered before.
+    bool PoligMov = false;
+    int PoligInd = 0;
+    PanGrab pan;
+    int UiHoverTownPrev = 0;
+
+private:
     MapPicture* picMain = nullptr;
     QWidget* pictmp = nullptr;
     // Pointer read-out in the status strip: longitude, latitude, height, distance, field, delay,
@@ -170,13 +197,7 @@ public:
     std::vector<QLabel*> shSite;
     std::vector<SiteMarkerSite> shSiteSite;  // the whole name and position of each site marker
     QLineEdit* sito = nullptr;               // name tip of the marker under the pointer
-    // The vertex drag, the pan drag's grab, and the town label hovered before.
-    bool PoligMov = false;
-    int PoligInd = 0;
-    PanGrab pan;
-    int UiHoverTownPrev = 0;
 
-private:
     CommandEnv Commands();
     void HookMapLabels();
     void HookSiteMarker(QLabel* marker, int k);

@@ -77,6 +77,12 @@ void MapCanvas::HookMapLabels() {
         if (type == QEvent::MouseButtonRelease) lblP_Click(0);
         return true;
     });
+    // The cover over the picture goes at a click's release; its other mouse events pass.
+    Hook(pictmp, [this](QEvent::Type type, QMouseEvent*) {
+        if (type != QEvent::MouseButtonRelease) return false;
+        pictmp_Click();
+        return true;
+    });
 }
 
 void MapCanvas::HookSiteMarker(QLabel* marker, int k) {

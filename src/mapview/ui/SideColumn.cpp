@@ -9,7 +9,6 @@
 #include "core/Interaction.h"
 #include "core/TextFile.h"
 #include "mapview/ui/MapLine.h"
-#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolIcons.h"
 #include "pointstudy/TerrainProfile.h"
 #include "project/ProjectFlows.h"
@@ -464,7 +463,7 @@ void SideColumn::Label29_Click() {
     const MapContentKind kind = state_.mapView.MapContentKind;
     if (kind == MapContentKind::Nothing || kind == MapContentKind::Elevation ||
         kind == MapContentKind::MultiProjectMap || kind == MapContentKind::Measurements) {
-        frame_.Canvas().picMain->unsetCursor();
+        frame_.Canvas().RestoreMapCursor();
         return;
     }
     // The table of a count of other stations or settings is counted again (as Print paints the

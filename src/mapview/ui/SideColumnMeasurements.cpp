@@ -9,7 +9,6 @@
 #include "app/AppState.h"
 #include "measurements/MeasureCaptions.h"
 #include "core/ui/QtColour.h"
-#include "mapview/ui/MapPicture.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -17,7 +17,6 @@
 #include "core/NumberText.h"
 #include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
-#include "mapview/ui/MapPicture.h"
 #include "protection/PdvCheck.h"
 #include "protection/PdvDabFlow.h"
 #include "protection/PdvReport.h"
@@ -75,7 +74,7 @@ PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& che
         frame_.ShowStatusText(text);
     };
     hooks.yield = [this](bool repaint) {
-        if (repaint) frame_.Canvas().picMain->ShowNow();
+        if (repaint) frame_.Canvas().ShowPictureNow();
         ui_.Yield();
     };
     PdvRun run{state_.program.AppPath,
@@ -84,14 +83,14 @@ PdvOutcome SideColumn::RunPdvCheck(const std::function<PdvOutcome(PdvRun&)>& che
                PdvTransmittersOf(state_.stations, state_.studies.columns),
                state_.propagation.RxDiscriminationTable,
                PdvFieldOf(context, modelChoice),
-               &frame_.Canvas().picMain->Surface(),
+               &frame_.Canvas().PictureSurface(),
                state_.mapView.StudyStop,
                hooks};
     frame_.ShowStatusProgress(0);
     const OnExit end([this] {
         frame_.ShowStatusText("");
         frame_.ShowStatusProgress(-1);
-        frame_.Canvas().picMain->update();
+        frame_.Canvas().UpdatePicture();
     });
     const WaitCursor wait;
     const PdvOutcome out = check(run);

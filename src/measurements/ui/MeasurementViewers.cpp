@@ -102,7 +102,7 @@ void ShowRoute(AppState& state, WindowOpeners& windows, double centreLat, double
     SetMapWindow(map, map.MapCentreLon, map.MapCentreLat, map.MapScale, map.MapGridSize, *state.terrain.tiles,
                  state.terrain.refractivity);
     state.bus.Announce(ViewChanges{}.Add(ViewChange::ZoomCaption).Add(ViewChange::Toolbar));
-    windows.MainWidget().show();
+    windows.ShowMainWindow();
     // The terrain of the new window is loaded again, with only the large towns named.
     state.mapView.MapDemLoaded = false;
     state.mapView.TownDensityLevel = 7;

@@ -265,7 +265,7 @@ void Form03::LoadSteps() {
     studySettings.ResetForNewProgram();
     // The main window is built here, before the settings are read: its load puts the default
     // system in the first slot, which the settings and the new site then go over.
-    windows_.MainWidget();
+    windows_.BuildMainWindow();
     state_.bus.Announce(NewProgramMarkers(state_.mainView, state_.mapView));
     windows_.LinkResult().ResetForNewProgram();
     windows_.GeoDetail();  // creating it applies optiongeodet.txt (written with the defaults when missing)
@@ -396,7 +396,7 @@ void Form03::Form_Activate() {
             std::string& line = state_.program.AppCommandLine;
             if (!IsProjectCommandLine(line)) return;
             SetLoadingStatus("Loading Selected File...");
-            windows_.MainWidget().show();
+            windows_.ShowMainWindow();
             state_.bus.Announce(CommandLineProjectToOpen(state_.mainView, line));
             hide();
             line.clear();
@@ -419,7 +419,7 @@ void Form03::closeEvent(QCloseEvent* event) {
     }
     // The program does not run on without a window: with the main window hidden the dialog is
     // the one the user has, and it stays.
-    if (!windows_.MainWidget().isVisible()) {
+    if (!windows_.MainWindowShown()) {
         event->ignore();
         return;
     }
@@ -632,7 +632,7 @@ bool Form03::Image6_Click() {
     editor.PickSlot(0);
     scala->setText(QString::fromStdString(outcome.scala));
 
-    windows_.MainWidget().show();
+    windows_.ShowMainWindow();
     hide();
     state_.bus.Announce(outcome.changes);
     return true;

@@ -13,6 +13,7 @@
 #include "support/ProgramFolder.h"
 #include "support/SampleProgram.h"
 #include "support/NamedControl.h"
+#include "support/WindowlessProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +114,28 @@ TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {
 // Quit answered No goes back to "Initial Map Setting": the start dialog stays on the screen even
 // when the window system gives the main window the focus again once the question has closed (it
 // does so after the main window is already hidden). "Go to Map" then brings the main window back.
+// The main window as the other windows reach it: asking whether it is shown builds none,
+// building it twice builds one, and MainWindowShown follows ShowMainWindow and a hide.
+TEST(AppWindows, TheMainWindowIsBuiltOnceAndShownOnRequest) {
+    Windows w;
+    const int before = test::MainWindowsBuilt();
+    EXPECT_FALSE(w.windows.MainWindowShown());
+    EXPECT_EQ(test::MainWindowsBuilt(), before);
+
+    w.windows.BuildMainWindow();
+    w.windows.BuildMainWindow();
+    EXPECT_EQ(test::MainWindowsBuilt(), before + 1);
+    EXPECT_FALSE(w.windows.MainWindowShown());
+
+    w.windows.ShowMainWindow();
+    EXPECT_EQ(test::MainWindowsBuilt(), before + 1);
+    EXPECT_TRUE(w.windows.Main().isVisible());
+    EXPECT_TRUE(w.windows.MainWindowShown());
+
+    w.windows.Main().hide();
+    EXPECT_FALSE(w.windows.MainWindowShown());
+}
+
 TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
     test::SampleProgram s;
     Form01& main = *s.main;

@@ -181,7 +181,7 @@ TEST(WindowlessRecords, DabCheckAndRunTotalsShowOnTheMainWindowBuiltAfterwards) 
     test::Screenshot(&main, "windowless-records-main-window");
     // The overlay refresh draws the check's markers from the protection state.
     main.Comuni(false, false);
-    const std::map<std::int32_t, int> colours = Colours(main.Canvas().picMain->Surface());
+    const std::map<std::int32_t, int> colours = Colours(test::Control<MapPicture>(main, "picMain").Surface());
     int markerPixels = 0;
     for (const PdvMarker& m : p.state.protection.PdvMarkers)
         markerPixels = std::max(markerPixels, colours.count(m.Colour) ? colours.at(m.Colour) : 0);
@@ -227,14 +227,13 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
     main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
     main.show();
     QApplication::processEvents();
-    MapCanvas& canvas = main.Canvas();
     const double c = p.state.mapView.MapCellPixels;
-    ASSERT_TRUE(canvas.pmpix[0]->isVisible());
-    EXPECT_EQ(canvas.pmpix[0]->text(), "1");
-    const QPoint centre = canvas.pmpix[0]->geometry().center();
+    ASSERT_TRUE(test::Control<QLabel>(main, "pmpix", 0).isVisible());
+    EXPECT_EQ(test::Control<QLabel>(main, "pmpix", 0).text(), "1");
+    const QPoint centre = test::Control<QLabel>(main, "pmpix", 0).geometry().center();
     EXPECT_LE(std::abs(centre.x() - c * near.x), 2.0);
     EXPECT_LE(std::abs(centre.y() - c * near.r), 2.0);
-    for (int k = 1; k < kStudyPointCount; ++k) EXPECT_FALSE(canvas.pmpix[k]->isVisible()) << k;
+    for (int k = 1; k < kStudyPointCount; ++k) EXPECT_FALSE(test::Control<QLabel>(main, "pmpix", k).isVisible()) << k;
     EXPECT_EQ(p.state.mapView.markers.points[0], (MapPointMarker{true, near.x, near.r}));
     EXPECT_TRUE(main.Bar().Entry("mpdvmenu")->isVisible());
     EXPECT_TRUE(main.Bar().Entry("mpdvbandi")->isVisible());
@@ -242,7 +241,7 @@ TEST(WindowlessRecords, PointMarkersAndServiceMenusShowOnTheMainWindowBuiltAfter
 
     // Hidden as a moved map hides them: the record goes with them.
     p.state.bus.Announce(ViewChanges{}.Add(ViewChange::PointMarkers));
-    EXPECT_FALSE(canvas.pmpix[0]->isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(main, "pmpix", 0).isVisible());
     EXPECT_EQ(p.state.mainView.pointMarkers.On(m), PointMarkerPlaces{});
 }
 
@@ -378,12 +377,12 @@ StartShown ShownAtStart(Form01& main, const AppState& s) {
     StartShown shown;
     shown.title = main.windowTitle().toStdString();
     shown.frame = main.geometry();
-    shown.picMain = main.Canvas().picMain->geometry();
+    shown.picMain = test::Control<MapPicture>(main, "picMain").geometry();
     shown.horizontalToolbar = main.Bar().Toolbar(false)->isVisibleTo(&main);
     for (int k = 0; k < kStudyPointCount; ++k) {
-        const QLabel* marker = main.Canvas().pmpix[static_cast<std::size_t>(k)];
+        const QLabel* marker = &test::Control<QLabel>(main, "pmpix", k);
         shown.pointMarkers.emplace_back(marker->isVisibleTo(&main), marker->text().toStdString());
-        const QLabel* tx = main.Canvas().lblTx[static_cast<std::size_t>(k)];
+        const QLabel* tx = &test::Control<QLabel>(main, "lblTx", k);
         shown.txLabels.emplace_back(tx->isVisibleTo(&main), tx->text().toStdString());
     }
     const QLabel& population = test::Control<QLabel>(main, "Label29");
@@ -446,7 +445,7 @@ TEST(WindowlessRecords, StartUpStepsShowTheSameOnAMainWindowBuiltBeforeOrAfterTh
             if (main) {
                 main->show();
                 QApplication::processEvents();
-                ASSERT_TRUE(main->Canvas().pmpix[0]->isVisible()) << "the marker placed before";
+                ASSERT_TRUE(test::Control<QLabel>(*main, "pmpix", 0).isVisible()) << "the marker placed before";
             }
             RunStartUpSteps(s, c.commandLine);
             EXPECT_FALSE(s.mainView.frame.commandLineProject.has_value() && builtBefore) << "opened when heard";

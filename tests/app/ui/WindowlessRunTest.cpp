@@ -15,6 +15,7 @@
 #include "mapview/MainViewModel.h"
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MainWindow.h"
+#include "mapview/ui/MapPicture.h"
 #include "multiproject/JoinedMap.h"
 #include "multiproject/ProjectFolderRun.h"
 #include "multiproject/ui/MultiProjectWindow.h"
@@ -121,7 +122,7 @@ TEST(WindowlessRun, StudyOpenSaveAndFolderRunGiveThePictureTheMainWindowShows) {
     // The window paints the model's picture.
     EXPECT_EQ(&shown.main->MapSurface(), &shown.state.mainView.MapSurface());
     const QImage onScreen = shown.main->MapImage();
-    const QImage painted = shown.main->Canvas().picMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = test::Control<MapPicture>(*shown.main, "picMain").grab().toImage().convertToFormat(QImage::Format_RGB32);
     const std::string savedAgain = projects.File("Again.NEB");
     shown.ui.files.push_back(savedAgain);
     static_cast<QToolButton*>(shown.main->Bar().Control("imgSav"))->click();

@@ -7,6 +7,7 @@
 #include "mapview/ui/MapPicture.h"
 #include "app/ui/AppWindows.h"
 #include "support/ProgramFolder.h"
+#include "support/NamedControl.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -48,14 +49,14 @@ struct StraitMap {
         app.Write("geo/E015N38.cty2", "Valletta\tMT\t15.66\t38.16\r\nReggio Calabria\tIT\t15.65\t38.11\r\n");
         window->show();
         QApplication::processEvents();
-        window->Canvas().picMain->Clear();
+        test::Control<MapPicture>(*window, "picMain").Clear();
     }
     QPoint PixelOf(double lon, double lat) const {
         int x = 0, y = 0;
         EXPECT_TRUE(GeoPixelOf(state.map, state.mapView.MapCellPixels, lon * 3600, lat * 3600, x, y));
         return {x, y};
     }
-    std::int32_t ColourAt(QPoint p) const { return window->Canvas().picMain->Surface().ColourAt(p.x(), p.y()); }
+    std::int32_t ColourAt(QPoint p) const { return test::Control<MapPicture>(*window, "picMain").Surface().ColourAt(p.x(), p.y()); }
 };
 
 TEST(Form01GeoDetail, DrawsCoastBoundaryAndCityOnTheMap) {

@@ -120,10 +120,10 @@ TEST(Form01Zoom, PanStaysArmedAndZoomAreaToggles) {
 
     s.Button("imgZwd")->click();
     EXPECT_TRUE(s.state.mapView.ZoomWindowMode);
-    EXPECT_EQ(s.main->Canvas().picMain->cursor().shape(), Qt::UpArrowCursor);
+    EXPECT_EQ(test::Control<MapPicture>(*s.main, "picMain").cursor().shape(), Qt::UpArrowCursor);
     s.Button("imgZwd")->click();
     EXPECT_FALSE(s.state.mapView.ZoomWindowMode);
-    EXPECT_EQ(s.main->Canvas().picMain->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(test::Control<MapPicture>(*s.main, "picMain").cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
@@ -139,8 +139,8 @@ TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
     s.Button("imgZwd")->click();
     s.Press(a.x(), a.y());
     s.Move(b.x(), b.y());
-    EXPECT_TRUE(s.main->Canvas().sh_zoom->isVisible());
-    EXPECT_NEAR(s.main->Canvas().sh_zoom->width(), b.x() - a.x(), 2);
+    EXPECT_TRUE(test::Control<QFrame>(*s.main, "sh_zoom").isVisible());
+    EXPECT_NEAR(test::Control<QFrame>(*s.main, "sh_zoom").width(), b.x() - a.x(), 2);
     Screenshot(s.main, "Form01-zoom-rectangle");
     s.Press(b.x(), b.y());
     EXPECT_NEAR(s.state.map.MapScale, 10000, 1);
@@ -148,7 +148,7 @@ TEST(Form01Zoom, ZoomAreaCentresTheMapOnTheRectangle) {
     EXPECT_NEAR(s.state.map.MapCentreLon / 3600, 15.30, 0.001);
     EXPECT_NEAR(s.state.map.MapCentreLat / 3600, 37.97, 0.001);
     EXPECT_EQ(s.state.mapView.ZoomLevelIndex, 0);
-    EXPECT_FALSE(s.main->Canvas().sh_zoom->isVisible());
+    EXPECT_FALSE(test::Control<QFrame>(*s.main, "sh_zoom").isVisible());
     EXPECT_FALSE(s.state.mapView.ZoomWindowMode);
 
     // A rectangle under 200 m gives a map 1 km wide.
@@ -200,7 +200,7 @@ TEST(Form01Zoom, FindMaxElevationOffersEtnasSummitAndMovesTheTransmitter) {
             EXPECT_TRUE(test::Control<QLabel>(w, "lav", 2).text().startsWith(QString::fromUtf8("Lon E 14\u00b0")));
             EXPECT_EQ(SettingsLine(s.app.Path(), 2), FormatCoord(after.TxLon, 0));
         }
-        EXPECT_FALSE(w.Canvas().Shape2->isVisible());
+        EXPECT_FALSE(test::Control<QFrame>(w, "Shape2").isVisible());
     }
 }
 
@@ -217,12 +217,12 @@ TEST(Form01Layers, HighwayTwiceRepaintsAndSavesEachTime) {
         QMouseEvent click(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
         for (int i = 1; i <= 2; ++i) {
-            s.main->Canvas().picMain->Surface().Fill(0x00FF00);
+            test::Control<MapPicture>(*s.main, "picMain").Surface().Fill(0x00FF00);
             QApplication::sendEvent(label, &click);
             const bool on = i == 1 ? !was : was;
             EXPECT_EQ(s.state.settings.MapShowHighways, on);
             EXPECT_EQ(SettingsLine(s.app.Path(), 20), on ? "-1 " : " 0 ");
-            EXPECT_NE(s.main->Canvas().picMain->Surface().ColourAt(400, 400), 0x00FF00);  // painted again
+            EXPECT_NE(test::Control<MapPicture>(*s.main, "picMain").Surface().ColourAt(400, 400), 0x00FF00);  // painted again
             EXPECT_EQ(label->styleSheet().contains("#ffff90"), on);
             if (i == 1) Screenshot(&w, *suffix ? "Form01-layer-switch-vertical" : "Form01-layer-switch");
         }

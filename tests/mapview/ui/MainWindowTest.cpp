@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/ui/NotesBox.h"
+#include "mapview/CoveredPopulation.h"
 #include "mapview/MainWindowLayout.h"
 #include "mapview/ui/MapPicture.h"
 #include "mapview/ui/ToolImage.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -61,21 +64,63 @@ TEST(Form01, LayoutFillsTheWorkAreaWithEitherToolbar) {
     MainOnly m;
     Form01& w = *m.window;
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "", 200));
-    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(0, 40, 923, 923));
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").geometry(), QRect(0, 40, 923, 923));
+    EXPECT_EQ(test::Control<QWidget>(w, "pictmp").geometry(), QRect(0, 40, 923, 923));  // the cover over it
     EXPECT_EQ(w.findChild<QWidget*>("picTask")->geometry().top(), 963);
     EXPECT_EQ(w.width(), 1249);
     EXPECT_TRUE(w.Bar().Toolbar(false)->isVisibleTo(&w));
     EXPECT_FALSE(w.Bar().Toolbar(true)->isVisibleTo(&w));
     EXPECT_EQ(test::Control<QWidget>(w, "picLgnd").geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
     EXPECT_DOUBLE_EQ(m.state.mapView.MapCellPixels, 923.0 / 200);
-    EXPECT_EQ(w.Canvas().picMain->Surface().Width(), 923);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().Width(), 923);
 
     w.ApplyLayout(SetForm1Dimension({0, 0, 1920, 1040}, "2", 200));
-    EXPECT_EQ(w.Canvas().picMain->geometry(), QRect(40, 0, 963, 963));
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").geometry(), QRect(40, 0, 963, 963));
+    EXPECT_EQ(test::Control<QWidget>(w, "pictmp").geometry(), QRect(40, 0, 963, 963));
     EXPECT_EQ(w.Bar().Toolbar(true)->height(), 990);
     EXPECT_EQ(w.width(), 1329);
     EXPECT_FALSE(w.Bar().Toolbar(false)->isVisibleTo(&w));
     EXPECT_EQ(test::Control<QWidget>(w, "picLgnd").geometry().bottom(), w.findChild<QWidget*>("picTask")->geometry().bottom());
+}
+
+// The canvas's controls stand once under their names (Control fails on none or several), the
+// arrays as name_index from 0; the town names of a printed map join as lblTown_0, lblTown_1, ...
+// and go with RemoveTownMarkers.
+TEST(Form01, TheCanvasControlsStandOnceUnderTheirNames) {
+    MainOnly m;
+    Form01& w = *m.window;
+    w.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
+    EXPECT_NO_THROW(test::Control<MapPicture>(w, "picMain"));
+    EXPECT_NO_THROW(test::Control<QWidget>(w, "pictmp"));
+    for (const char* name : {"Label10", "Label11", "Label14", "Label27", "Label56", "Label66", "Label55"})
+        EXPECT_NO_THROW(test::Control<QLabel>(w, name)) << name;
+    for (const char* name : {"sh_zoom", "Shape2", "Line10"}) EXPECT_NO_THROW(test::Control<QFrame>(w, name)) << name;
+    EXPECT_NO_THROW(test::Control<QLineEdit>(w, "sito"));
+    const struct {
+        const char* name;
+        std::size_t count;
+    } arrays[] = {{"pmpix", 20}, {"lblTx", 20}, {"readoutCaptions", 5}, {"lblP", 1}, {"shSite", 1}, {"LinP", 1}};
+    for (const auto& a : arrays) {
+        const std::vector<QFrame*> members = test::Controls<QFrame>(w, a.name);
+        ASSERT_EQ(members.size(), a.count) << a.name;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            EXPECT_EQ(members[i]->objectName(), QString("%1_%2").arg(a.name).arg(i)) << a.name;
+    }
+    EXPECT_EQ(test::Control<QLabel>(w, "readoutCaptions", 0).text(), "Longitude");
+    EXPECT_EQ(test::Control<QLabel>(w, "readoutCaptions", 4).text(), QString::fromUtf8("Delay \u00b5S"));
+
+    TownOverlay printed;
+    for (const char* town : {"MESSINA", "CATANIA"})
+        printed.towns.push_back(TownLabel{.name = town, .caption = town, .printFontSize = 8});
+    w.Canvas().DrawTowns(printed, true);
+    const std::vector<QLabel*> towns = test::Controls<QLabel>(w, "lblTown");
+    ASSERT_EQ(towns.size(), 2u);
+    EXPECT_EQ(towns[0]->text(), "MESSINA");
+    EXPECT_EQ(towns[1]->text(), "CATANIA");
+    EXPECT_EQ(m.state.mapView.markers.printedTowns.size(), 2u);
+    w.Canvas().RemoveTownMarkers();
+    EXPECT_TRUE(test::Controls<QLabel>(w, "lblTown").empty());
+    EXPECT_TRUE(m.state.mapView.markers.printedTowns.empty());
 }
 
 TEST(Form01, LoadSetsTheDefaultSystemOfTwentyTransmitters) {
@@ -302,20 +347,20 @@ TEST(Form01, RefreshViewRunsThePainterOfWhatTheMapShows) {
     Form01& w = *m.window;
     w.Form_Load();
     // Measurements of a TV project: nothing is drawn.
-    w.Canvas().picMain->Surface().Fill(0x123456);
+    test::Control<MapPicture>(w, "picMain").Surface().Fill(0x123456);
     m.state.mapView.MapContentKind = MapContentKind::Measurements;
     m.state.project.PrjService = "TV";
     w.RefreshView();
-    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     // While a study runs the refresh does nothing at all.
     m.state.mapView.MapContentKind = MapContentKind::Elevation;
     m.state.studies.StudyRunning = true;
     w.RefreshView();
-    EXPECT_EQ(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_EQ(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     m.state.studies.StudyRunning = false;
     // Elevation: the map is painted again (all sea here: no terrain loaded).
     w.RefreshView();
-    EXPECT_NE(w.Canvas().picMain->Surface().ColourAt(10, 10), 0x123456);
+    EXPECT_NE(test::Control<MapPicture>(w, "picMain").Surface().ColourAt(10, 10), 0x123456);
     EXPECT_TRUE(m.state.mapView.MapShown);
 }
 
@@ -354,7 +399,7 @@ TEST(Form01, SampleAreaShowsEtnaAndTheStrait) {
         EXPECT_EQ(test::Control<QLabel>(main, "lblZL").text(), "Zoom Lev: 500.0");
         EXPECT_EQ(qobject_cast<ToolImage*>(main.Bar().Control(QString("imgDta") + suffix))->BorderStyle(), 1);
         // The map centre is land; the south-east corner is the Ionian sea.
-        const PixelSurface& map = main.Canvas().picMain->Surface();
+        const PixelSurface& map = test::Control<MapPicture>(main, "picMain").Surface();
         EXPECT_EQ(map.ColourAt(map.Width() - 5, map.Height() - 40), state.options.levels.LevelScaleColour(5));
         EXPECT_NE(map.ColourAt(map.Width() / 2, map.Height() / 2), state.options.levels.LevelScaleColour(5));
         Screenshot(&main, *suffix ? "Form01-sample-vertical" : "Form01-sample");

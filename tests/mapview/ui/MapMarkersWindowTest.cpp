@@ -38,7 +38,7 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     QApplication::processEvents();
     const std::vector<std::string>& names = s.state.mapView.MapSiteMarkerName;
     ASSERT_FALSE(names.empty());
-    ASSERT_EQ(w.Canvas().shSite.size(), names.size());
+    ASSERT_EQ(test::Controls<QLabel>(w, "shSite").size(), names.size());
     // The 100 km map around Casalvecchio reaches Messina and Etna; the Madonie are too far west.
     const auto index = [&](const std::string& name) {
         const auto it = std::find(names.begin(), names.end(), name);
@@ -49,7 +49,7 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     EXPECT_EQ(index("PIZZO CARBONARA"), -1);
     const int peak = index("PEAK MESSINA");
     ASSERT_GE(peak, 0);
-    const QLabel* marker = w.Canvas().shSite[static_cast<std::size_t>(peak)];
+    const QLabel* marker = &test::Control<QLabel>(w, "shSite", peak);
     EXPECT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->size(), QSize(20, 20));
     const QPointF at = s.PixelOf(ParseCoord("E 15°31'54.0''") / 3600, ParseCoord("N 38°14'18.0''") / 3600);
@@ -60,8 +60,8 @@ TEST(Form01Markers, SiteMarkersFollowTheSiteLayerAndStayPairedWithTheirNames) {
     w.Bar().LayerBox(5)->setChecked(false);
     QApplication::processEvents();
     EXPECT_TRUE(names.empty());
-    ASSERT_EQ(w.Canvas().shSite.size(), 1u);
-    EXPECT_FALSE(w.Canvas().shSite[0]->isVisible());
+    ASSERT_EQ(test::Controls<QLabel>(w, "shSite").size(), 1u);
+    EXPECT_FALSE(test::Control<QLabel>(w, "shSite", 0).isVisible());
 }
 
 // The markers' site file with a damaged line: each load of the markers tells the planner once,
@@ -110,20 +110,20 @@ TEST(Form01Markers, TxLabelsShowEnabledSlotsAndMarkTheOnesOffTheMap) {
     columns.txInterf = {false, true, false};
     w.Canvas().PlaceTxLabels();
     Form20& settings = s.windows->StudySettings();
-    EXPECT_TRUE(w.Canvas().lblTx[0]->isVisible());
-    EXPECT_TRUE(w.Canvas().lblTx[0]->styleSheet().contains("rgb(255, 0, 0)"));
-    EXPECT_TRUE(w.Canvas().lblTx[1]->styleSheet().contains("rgb(0, 0, 255)"));
-    EXPECT_FALSE(w.Canvas().lblTx[2]->isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblTx", 0).isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblTx", 0).styleSheet().contains("rgb(255, 0, 0)"));
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblTx", 1).styleSheet().contains("rgb(0, 0, 255)"));
+    EXPECT_FALSE(test::Control<QLabel>(w, "lblTx", 2).isVisible());
     EXPECT_FALSE(test::Control<QLabel>(settings, "txOutMap", 0).isVisibleTo(&settings));
     EXPECT_TRUE(test::Control<QLabel>(settings, "txOutMap", 2).isVisibleTo(&settings));
     const QPointF at = s.PixelOf(ParseCoord("E 15°31'54.0''") / 3600, ParseCoord("N 38°14'18.0''") / 3600);
-    EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).x(), at.x(), 1.0);
-    EXPECT_NEAR(CentreOf(w.Canvas().lblTx[0]).y(), at.y(), 1.0);
+    EXPECT_NEAR(CentreOf(&test::Control<QLabel>(w, "lblTx", 0)).x(), at.x(), 1.0);
+    EXPECT_NEAR(CentreOf(&test::Control<QLabel>(w, "lblTx", 0)).y(), at.y(), 1.0);
 
     // Leaving the study: the label goes, the mark stays with the position.
     columns.txEnable[0] = false;
     w.Canvas().PlaceTxLabels();
-    EXPECT_FALSE(w.Canvas().lblTx[0]->isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(w, "lblTx", 0).isVisible());
     EXPECT_FALSE(test::Control<QLabel>(settings, "txOutMap", 0).isVisibleTo(&settings));
 }
 

@@ -41,18 +41,18 @@ TEST(MapMouse, ReadoutFollowsThePointerAndShowsDashesWithoutAMap) {
     Form01& w = *s.main;
     const double c = s.state.mapView.MapCellPixels;
     s.Move(100 * c, 100 * c);
-    EXPECT_FALSE(w.Canvas().Label10->text().isEmpty());
-    EXPECT_FALSE(w.Canvas().Label11->text().isEmpty());
-    EXPECT_EQ(w.Canvas().Label14->text(), "---");
-    EXPECT_EQ(w.Canvas().Label56->text(), "---");
+    EXPECT_FALSE(test::Control<QLabel>(w, "Label10").text().isEmpty());
+    EXPECT_FALSE(test::Control<QLabel>(w, "Label11").text().isEmpty());
+    EXPECT_EQ(test::Control<QLabel>(w, "Label14").text(), "---");
+    EXPECT_EQ(test::Control<QLabel>(w, "Label56").text(), "---");
     // The first column leaves the labels as they are.
-    const QString kept = w.Canvas().Label10->text();
+    const QString kept = test::Control<QLabel>(w, "Label10").text();
     s.Move(0.5 * c, 50 * c);
-    EXPECT_EQ(w.Canvas().Label10->text(), kept);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label10").text(), kept);
     // While a project opens, moves are ignored.
     s.state.project.PrjLoading = true;
     s.Move(150 * c, 150 * c);
-    EXPECT_EQ(w.Canvas().Label10->text(), kept);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label10").text(), kept);
 }
 
 TEST(MapMouse, PanReleaseOnThePressPixelMovesNothingAndEndsTheTool) {
@@ -103,8 +103,8 @@ TEST(MapMouse, PolygonNewSaveOpenAndDrag) {
     EXPECT_NEAR(p.StudyPolygonY[0], 20, 1e-6);
     EXPECT_NEAR(p.StudyPolygonX[3], 180, 1e-6);
     EXPECT_NEAR(p.StudyPolygonY[3], 100, 1e-6);
-    EXPECT_TRUE(w.Canvas().lblP[11]->isVisible());
-    EXPECT_EQ(w.Canvas().lblP[11]->text(), "12");
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblP", 11).isVisible());
+    EXPECT_EQ(test::Control<QLabel>(w, "lblP", 11).text(), "12");
 
     // Drag vertex 0: edge 0's start and edge 11's end follow.
     w.Canvas().lblP_Click(0);
@@ -115,7 +115,7 @@ TEST(MapMouse, PolygonNewSaveOpenAndDrag) {
     EXPECT_NEAR(p.StudyPolygonY[0], 30, 1e-6);
     s.Press(90 * c, 30 * c);
     EXPECT_FALSE(w.Canvas().PoligMov);
-    EXPECT_TRUE(w.Canvas().lblP[0]->isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblP", 0).isVisible());
 
     test::TempFolder folder;
     const std::string path = folder.File("ring.pol");
@@ -123,14 +123,14 @@ TEST(MapMouse, PolygonNewSaveOpenAndDrag) {
     s.ui.files.push_back(path);
     w.Canvas().savepolig_Click();
     EXPECT_FALSE(p.PolygonOn);
-    EXPECT_FALSE(w.Canvas().lblP[0]->isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(w, "lblP", 0).isVisible());
     ASSERT_TRUE(std::filesystem::exists(path));
     s.ui.files.push_back(path);
     w.Canvas().openpolig_Click();
     ASSERT_TRUE(p.PolygonOn);
     ASSERT_EQ(p.PolygonCount, 12);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(p.StudyPolygonLon[i], saved.StudyPolygonLon[i], 0.06) << i;
-    EXPECT_TRUE(w.Canvas().lblP[11]->isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblP", 11).isVisible());
 }
 
 TEST(MapMouse, PopupOpensOnlyInsideAndMovesTheTransmitter) {
@@ -226,10 +226,10 @@ TEST(MapMouse, PointMarkersReadThePointStudyPoints) {
     EXPECT_EQ(s.state.pointStudy.Point(3), StudyPoint{});
 
     w.Canvas().pmpix_MouseMove(2);
-    EXPECT_FALSE(w.Canvas().sito->isHidden());
-    EXPECT_EQ(w.Canvas().sito->text(), "MONTE");
+    EXPECT_FALSE(test::Control<QLineEdit>(w, "sito").isHidden());
+    EXPECT_EQ(test::Control<QLineEdit>(w, "sito").text(), "MONTE");
     w.Canvas().pmpix_MouseMove(3);  // no name: no tip
-    EXPECT_TRUE(w.Canvas().sito->isHidden());
+    EXPECT_TRUE(test::Control<QLineEdit>(w, "sito").isHidden());
 
     w.Canvas().pmpix_MouseDown(2, Qt::LeftButton);
     const PointMarker marker = PointMarkerAt(2, "monte", lon, lat, s.state.map);
@@ -253,7 +253,7 @@ TEST(MapMouse, ScreenshotPolygonPopupAndReadout) {
     const double c = s.state.mapView.MapCellPixels;
     s.Move(100 * c, 100 * c);
     EXPECT_TRUE(s.state.mapView.CursorInPolygon);
-    EXPECT_NE(w.Canvas().Label14->text(), "---");
+    EXPECT_NE(test::Control<QLabel>(w, "Label14").text(), "---");
     RightPress(s, 100 * c, 100 * c);
     Form21* menu = s.windows->MapMenuIfLoaded();
     ASSERT_NE(menu, nullptr);

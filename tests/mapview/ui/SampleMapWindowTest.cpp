@@ -2,6 +2,7 @@
 
 #include "mapview/ui/MainWindow.h"
 #include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
@@ -9,6 +10,7 @@
 #include "core/ui/QtColour.h"
 #include "startup/GeodataSettings.h"
 #include "support/SampleProgram.h"
+#include "support/NamedControl.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -30,7 +32,7 @@ bool HaveSampleGeodata() {
 
 // Pixels of the map picture in this colour.
 int CountColour(Form01& w, std::int32_t colour) {
-    const QImage& image = w.Canvas().picMain->Image();
+    const QImage& image = test::Control<MapPicture>(w, "picMain").Image();
     const QRgb wanted = ToQColor(colour).rgb();
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -59,12 +61,12 @@ TEST(SampleMap, MessinaAtOneToOneHundredThousandShowsCoastBoundariesAndMarkers) 
     ASSERT_EQ(style.ChkCost, 1);  // the shipped settings draw the coast
     EXPECT_GT(CountColour(w, style.geocol[kGeoCoastline]), 500);
     EXPECT_GT(CountColour(w, style.geocol[kGeoAdminBorder1]), 200);
-    EXPECT_TRUE(w.Canvas().lblTx[0]->isVisible());
-    EXPECT_FALSE(w.Canvas().shSite.empty());
-    EXPECT_TRUE(w.Canvas().shSite[0]->isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(w, "lblTx", 0).isVisible());
+    EXPECT_FALSE(test::Controls<QLabel>(w, "shSite").empty());
+    EXPECT_TRUE(test::Control<QLabel>(w, "shSite", 0).isVisible());
     // The transmitter's number stays readable over the site it stands on.
-    const QObjectList& stack = w.Canvas().picMain->children();
-    for (const QLabel* marker : w.Canvas().shSite) EXPECT_LT(stack.indexOf(marker), stack.indexOf(w.Canvas().lblTx[0]));
+    const QObjectList& stack = test::Control<MapPicture>(w, "picMain").children();
+    for (const QLabel* marker : test::Controls<QLabel>(w, "shSite")) EXPECT_LT(stack.indexOf(marker), stack.indexOf(&test::Control<QLabel>(w, "lblTx", 0)));
     test::Screenshot(&w, "SampleMap_Messina_100k");
 }
 
@@ -78,7 +80,7 @@ TEST(SampleMap, TwoMillionShowsTheGraticuleAndTheProvinces) {
     EXPECT_GT(CountColour(w, style.geocol[kGeoAdminBorder2]), 200);
     EXPECT_GT(CountColour(w, style.geocol[kGeoCoastline]), 1000);
     // The dotted graticule crosses the map at every whole degree: 37, 38, 39 N and 14, 15, 16 E.
-    const QImage& image = w.Canvas().picMain->Image();
+    const QImage& image = test::Control<MapPicture>(w, "picMain").Image();
     const QRgb grey = qRgb(204, 204, 204);
     for (const double lat : {37.0, 38.0, 39.0}) {
         const int y = static_cast<int>(std::lround(s.PixelOf(15.5, lat).y()));

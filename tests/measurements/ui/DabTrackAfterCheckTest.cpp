@@ -3,6 +3,7 @@
 
 #include "measurements/ui/MeasurementViewers.h"
 #include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/CommandBar.h"
 #include "protection/ui/PdvDialog.h"
@@ -72,7 +73,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::PickStation(s.windows->StationEditor(), "SAMPLE DAB 12A DINNAMMARE", "100");
     s.windows->StationEditor().hide();
     s.main->ShowMap();
-    const PixelSurface elevation = s.main->Canvas().picMain->Surface();
+    const PixelSurface elevation = test::Control<MapPicture>(*s.main, "picMain").Surface();
 
     // The check: its markers over the elevation map, which stays.
     s.main->Bar().Entry("mpdv")->trigger();
@@ -82,7 +83,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::Control<QToolButton>(*dialog, "goo").click();
     QApplication::processEvents();
     ASSERT_TRUE(s.state.protection.PdvShown);
-    const PixelSurface& picture = s.main->Canvas().picMain->Surface();
+    const PixelSurface& picture = test::Control<MapPicture>(*s.main, "picMain").Surface();
     const int pixels = picture.Width() * picture.Height();
     EXPECT_GT(Unchanged(elevation, picture), pixels / 2) << "the check's end blanked the elevation map";
     EXPECT_GT(test::CountOf(test::Colours(picture), 0x00FF00), 20);  // a green marker at least
@@ -106,7 +107,7 @@ TEST(DabTrackAfterCheck, TheCheckKeepsTheMapAndTheLogsTrackIsDrawnAfterIt) {
     test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Measurements);
-    const std::map<std::int32_t, int> colours = test::Colours(s.main->Canvas().picMain->Surface());
+    const std::map<std::int32_t, int> colours = test::Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(test::CountOf(colours, c), 300) << c;
     EXPECT_FALSE(s.state.protection.PdvShown);  // the result belonged to the map before the log
     EXPECT_TRUE(test::Control<QFrame>(*s.main, "picPdv").isHidden());

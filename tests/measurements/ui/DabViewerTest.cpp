@@ -3,6 +3,7 @@
 
 #include "measurements/ui/LogMergeWindow.h"
 #include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/CommandBar.h"
 #include "measurements/ui/MeasurementViewers.h"
@@ -132,7 +133,7 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     EXPECT_EQ(viewer.DabDrawnCount(), loaded);
     EXPECT_EQ(viewer.DabExportRecords().DabMapRowCount(), loaded);
     EXPECT_EQ(viewer.DabValueLabel(), "PWR");
-    std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
+    std::map<std::int32_t, int> colours = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     for (const std::int32_t c : {65535, 65280, 16711680}) EXPECT_GT(CountOf(colours, c), 500) << c;
     EXPECT_EQ(*ReadFileBytes(s.app.File("option_dabmap.txt")),
               "0;30;16.3;30;20;10;5;5;255;65535;65280;16711680;0;90;80;70;60;60;\r\n");
@@ -146,7 +147,7 @@ TEST(DabViewer, LoadAndDrawByFieldAndByBestServer) {
     EXPECT_EQ(test::Control<QLabel>(*s.main, "Label1d", 0).text(), "01:01 - DINNAMMARE");
     EXPECT_TRUE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 1).isVisible());
     EXPECT_FALSE(test::Control<QLabel>(test::Control<QWidget>(*s.main, "picLgnd"), "Label1", 2).isVisible());
-    colours = Colours(s.main->Canvas().picMain->Surface());
+    colours = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     EXPECT_GT(CountOf(colours, kDabBestServerColours[0]), 500);
     EXPECT_GT(CountOf(colours, kDabBestServerColours[1]), 500);
     EXPECT_EQ(CountOf(colours, 65535), 0);  // the best-server track covers the field track
@@ -321,7 +322,7 @@ TEST(DabViewer, TheMainWindowShowsTheHeldDrawingWhenItsChangeIsAnnounced) {
     const test::ShownTexts expected = test::MeasureTexts(s.main);
     ASSERT_EQ(expected.front(), (std::pair<std::string, std::string>{"Label18", "Field"}));
     const auto trackShown = [&] {
-        const std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
+        const std::map<std::int32_t, int> colours = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
         return CountOf(colours, 65535) > 500 && CountOf(colours, 65280) > 500;
     };
     ASSERT_TRUE(trackShown());

@@ -4,6 +4,7 @@
 
 #include "measurements/ui/MeasurementViewers.h"
 #include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/CommandBar.h"
 
@@ -116,10 +117,10 @@ std::map<int, int> SamplesByClass(const std::vector<std::string>& access, std::s
 // counted against the same map repainted without the track.
 void ExpectTrackColours(FmViewerProgram& p, const std::map<int, int>& byClass, const char* what) {
     test::SampleProgram& s = p.s;
-    const std::map<std::int32_t, int> drawn = Colours(s.main->Canvas().picMain->Surface());
+    const std::map<std::int32_t, int> drawn = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     const std::array<std::int32_t, kLegendColours> legend = s.state.studies.LegendColour;
     s.main->ShowMap();
-    const std::map<std::int32_t, int> plain = Colours(s.main->Canvas().picMain->Surface());
+    const std::map<std::int32_t, int> plain = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     int checked = 0;
     for (const auto& [cls, samples] : byClass) {
         if (cls == kFmZeroClass || samples < 30) continue;

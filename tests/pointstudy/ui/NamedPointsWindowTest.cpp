@@ -102,7 +102,7 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
             const bool value = k < 8 && (t == 0 || t == 2);
             EXPECT_EQ(!CellText(points, k, t).empty(), value) << k << " " << t;
         }
-        EXPECT_EQ(s.main->Canvas().pmpix[k]->isVisible(), k < 8) << k;
+        EXPECT_EQ(test::Control<QLabel>(*s.main, "pmpix", k).isVisible(), k < 8) << k;
     }
     // Messina's cell is the received level of slot 0 there, and its marker stands on it.
     const double lon = ParseCoord(s.state.pointStudy.Point(0).Longitude);
@@ -112,10 +112,10 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
                                tables.P1546CurveTable.get(), tables.OwnCurveLoads > 0 ? &tables.OwnCurveTable : nullptr};
     EXPECT_EQ(CellText(points, 0, 0), FieldCellText(NamedPointLevel(context, lon, lat, 0)));
     const QPointF messina = s.PixelOf(lon / kS, lat / kS);
-    const QRect marker = s.main->Canvas().pmpix[0]->geometry();
+    const QRect marker = test::Control<QLabel>(*s.main, "pmpix", 0).geometry();
     EXPECT_LE(std::abs(marker.center().x() - messina.x()), 2.0);
     EXPECT_LE(std::abs(marker.center().y() - messina.y()), 2.0);
-    EXPECT_EQ(s.main->Canvas().pmpix[0]->text(), "1");
+    EXPECT_EQ(test::Control<QLabel>(*s.main, "pmpix", 0).text(), "1");
     test::Screenshot(&points, "Form24-sample");
 
     // Delay, then another window and back: Field again.
@@ -142,13 +142,13 @@ TEST(NamedPointsWindow, TheSamplePointsGetFieldsDelaysAndMarkers) {
     EXPECT_EQ(s.state.pointStudy.PointTableKind, PointTable::Delay);
     EXPECT_EQ(GridTexts(points), before);
     EXPECT_FALSE(before[20].empty()) << "the other rows keep their delays";
-    EXPECT_TRUE(s.main->Canvas().pmpix[0]->isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "pmpix", 0).isVisible());
     s.state.studies.StudyRunning = false;
     // A row that loses a coordinate loses its values and its marker at the next Field.
     test::Control<QPushButton>(points, "Command1").click();
     EXPECT_TRUE(CellText(points, 0, 0).empty());
-    EXPECT_FALSE(s.main->Canvas().pmpix[0]->isVisible());
-    EXPECT_TRUE(s.main->Canvas().pmpix[1]->isVisible());
+    EXPECT_FALSE(test::Control<QLabel>(*s.main, "pmpix", 0).isVisible());
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "pmpix", 1).isVisible());
 
     // Open over computed rows: the list's points and no figure of the points before, until Field.
     s.ui.files.push_back(s.app.File("stretto.pdm"));

@@ -3,6 +3,7 @@
 
 #include "protection/ui/PdvDialog.h"
 #include "mapview/ui/MapCanvas.h"
+#include "mapview/ui/MapPicture.h"
 #include "mapview/ui/SideColumn.h"
 #include "mapview/ui/CommandBar.h"
 
@@ -71,7 +72,7 @@ TEST(PdvWindow, DvbtCheckOnDinnammareGivesThreeClassesAndItsReport) {
     EXPECT_NE(report.find("PDV ESTERI\r\nCH;PAESE;"), std::string::npos);
     EXPECT_NE(report.find("45.0  ;"), std::string::npos) << report;  // red points near
     EXPECT_NE(report.find("58.5  ;"), std::string::npos) << report;  // yellow ones in between
-    const std::map<std::int32_t, int> colours = Colours(s.main->Canvas().picMain->Surface());
+    const std::map<std::int32_t, int> colours = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
     for (const std::int32_t c : {0x0000FF, 0x00FFFF, 0x00FF00}) EXPECT_GT(colours.count(c) ? colours.at(c) : 0, 20) << c;
     test::Screenshot(s.main, "pdv-dvbt");
 
@@ -144,7 +145,7 @@ TEST(PdvWindow, DabDialogRunsTheCheckAndPutsTheSettingsBack) {
 
     // The markers survive a refresh of the map ...
     const auto countRed = [&s] {
-        const std::map<std::int32_t, int> c = Colours(s.main->Canvas().picMain->Surface());
+        const std::map<std::int32_t, int> c = Colours(test::Control<MapPicture>(*s.main, "picMain").Surface());
         return c.count(0x0000CC) ? c.at(0x0000CC) : 0;
     };
     EXPECT_GT(countRed(), 20);

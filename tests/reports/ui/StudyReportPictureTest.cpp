@@ -76,7 +76,7 @@ struct PrintedStudies : test::SampleProgram {
             PrintA4* report = windows->ReportPageIfLoaded();
             if (page || !report || report->Layout().S == 0) return;
             const QImage printed = test::Control<QLabel>(*report, "imgMain").pixmap().toImage();
-            page = Page{printed.convertToFormat(QImage::Format_RGB32), Drawn(*main->Canvas().picMain)};
+            page = Page{printed.convertToFormat(QImage::Format_RGB32), Drawn(test::Control<MapPicture>(*main, "picMain"))};
         };
         main->Bar().Entry("stacopefin")->trigger();  // Print (Ctrl+P)
         ui.onYield = nullptr;
@@ -89,7 +89,7 @@ TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
     PrintedStudies s;
     s.RunStudy(0b111);
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
-    const QImage coverage = Drawn(*s.main->Canvas().picMain);
+    const QImage coverage = Drawn(test::Control<MapPicture>(*s.main, "picMain"));
     ASSERT_TRUE(s.Print());
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
 
@@ -97,15 +97,15 @@ TEST(StudyReportPicture, AfterAPrintTheMapShowsTheNextStudy) {
     ASSERT_TRUE(s.ui.Messages().empty()) << s.ui.Messages()[0];
     ASSERT_EQ(s.state.mapView.MapContentKind, MapContentKind::Coverage);
     ASSERT_FALSE(s.state.studies.columns.txEnable[0]);
-    const QImage oneStation = Drawn(*s.main->Canvas().picMain);
+    const QImage oneStation = Drawn(test::Control<MapPicture>(*s.main, "picMain"));
     EXPECT_NE(oneStation, coverage);  // the study drew something else
-    const QImage shown = OnScreen(*s.main->Canvas().picMain);
+    const QImage shown = OnScreen(test::Control<MapPicture>(*s.main, "picMain"));
     test::Screenshot(s.main, "map-after-print-then-study");
     EXPECT_EQ(shown, oneStation) << "the screen shows another picture than the one drawn";
 
     // Zoom and the elevation map reach the screen too.
     s.main->ShowMap();
-    EXPECT_EQ(OnScreen(*s.main->Canvas().picMain), Drawn(*s.main->Canvas().picMain));
+    EXPECT_EQ(OnScreen(test::Control<MapPicture>(*s.main, "picMain")), Drawn(test::Control<MapPicture>(*s.main, "picMain")));
 }
 
 TEST(StudyReportPicture, EachPrintedPageCarriesItsOwnStudy) {

@@ -81,11 +81,11 @@ struct Report : test::SampleProgram {
     // Every clean-up of the command has run.
     void ExpectPutBack() const {
         EXPECT_FALSE(state.mapView.MapPrinting);
-        EXPECT_TRUE(main->Canvas().lblTown.empty());
+        EXPECT_TRUE(test::Controls<QLabel>(*main, "lblTown").empty());
         EXPECT_EQ(windows->ReportPageIfLoaded(), nullptr);
         EXPECT_EQ(state.startup.CurrentPrinter, "Plotter");
         EXPECT_EQ(ui.printCommandsEnded, 1);
-        EXPECT_TRUE(main->Canvas().Label10->isVisibleTo(main));
+        EXPECT_TRUE(test::Control<QLabel>(*main, "Label10").isVisibleTo(main));
     }
 };
 
@@ -249,7 +249,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     r.main->ShowTransmitters();
     r.state.mapView.MapPrinting = true;
     r.main->RefreshView();
-    const std::size_t towns = r.main->Canvas().lblTown.size();
+    const std::size_t towns = test::Controls<QLabel>(*r.main, "lblTown").size();
 
     PrintA4 page(r.state, r.ui, *r.main);
     page.ComposeReportPage(1100 * 15, 760 * 15);
@@ -276,7 +276,7 @@ TEST(StudyReport, PageOneMirrorsTheMainWindowOnTheLaidOutPage) {
     // The printing-mode towns are on the page by name.
     if (towns > 0) {
         EXPECT_GE(test::Controls<QLabel>(page, "lblTown").size(), towns);
-        EXPECT_EQ(test::Control<QLabel>(page, "lblTown", 0).text(), r.main->Canvas().lblTown[0]->text());
+        EXPECT_EQ(test::Control<QLabel>(page, "lblTown", 0).text(), test::Control<QLabel>(*r.main, "lblTown", 0).text());
     }
     r.state.mapView.MapPrinting = false;
     r.main->RemoveTownMarkers();
@@ -507,7 +507,7 @@ TEST(StudyReport, PolygonEdgesAreOnThePageWhileThePolygonShows) {
             continue;
         }
         EXPECT_FALSE(edge->isHidden()) << i;
-        const MapLine* source = AsMapLine(r.main->Canvas().LinP[static_cast<std::size_t>(i)]);
+        const MapLine* source = AsMapLine(&test::Control<QFrame>(*r.main, "LinP", i));
         EXPECT_NEAR(edge->Start().x(), source->Start().x() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->Start().y(), source->Start().y() / cell * scale, 1e-9) << i;
         EXPECT_NEAR(edge->End().x(), source->End().x() / cell * scale, 1e-9) << i;
@@ -541,7 +541,7 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     // The first transmitter an interferer: its marker blue.
     r.state.studies.columns.txInterf[0] = true;
     r.main->Canvas().PlaceTxLabels();
-    const QString look = r.main->Canvas().lblTx[0]->styleSheet();
+    const QString look = test::Control<QLabel>(*r.main, "lblTx", 0).styleSheet();
     ASSERT_TRUE(look.contains("rgb(0, 0, 255)"));
     const std::vector<ShownMarker> points = MainWindowShown(r.state).points;
     ASSERT_EQ(points.size(), 20u);
@@ -561,17 +561,18 @@ TEST(StudyReport, PointMarkersTownsAndTransmitterLookComeFromTheMainWindow) {
     // Only the markers the main window shows are on the page.
     EXPECT_TRUE(points[4].visible);
     EXPECT_FALSE(points[5].visible);
-    const auto shownOnMain = std::count_if(r.main->Canvas().pmpix.begin(), r.main->Canvas().pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
+    const std::vector<QLabel*> pointsOnMain = test::Controls<QLabel>(*r.main, "pmpix");
+    const auto shownOnMain = std::count_if(pointsOnMain.begin(), pointsOnMain.end(), [](const QLabel* l) { return !l->isHidden(); });
     const auto shownOnPage = std::count_if(pmpix.begin(), pmpix.end(), [](const QLabel* l) { return !l->isHidden(); });
     EXPECT_EQ(shownOnMain, 1);
     EXPECT_EQ(shownOnPage, shownOnMain);
     for (const QLabel* marker : test::Controls<QLabel>(page, "lblTx")) EXPECT_EQ(marker->styleSheet(), look);
     // The town names of the printing redraw: each where the main window put its label, in its size.
-    const std::size_t towns = r.main->Canvas().lblTown.size();
+    const std::size_t towns = test::Controls<QLabel>(*r.main, "lblTown").size();
     ASSERT_EQ(r.state.mapView.markers.printedTowns.size(), towns);
     ASSERT_GE(test::Controls<QLabel>(page, "lblTown").size(), towns);
     for (std::size_t i = 0; i < towns; ++i) {
-        const QLabel* source = r.main->Canvas().lblTown[i];
+        const QLabel* source = &test::Control<QLabel>(*r.main, "lblTown", static_cast<int>(i));
         const QLabel* town = &test::Control<QLabel>(page, "lblTown", static_cast<int>(i));
         if (town->isHidden()) continue;  // beyond the page's margin
         EXPECT_EQ(town->text(), source->text()) << i;
@@ -661,7 +662,7 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
     state.program.AppLogoPath = shell.app.File("nelog.log");  // as the start-up sets it
     Form01& main = shell.windows->Main();
     ASSERT_FALSE(main.isVisible());
-    ASSERT_TRUE(main.Canvas().pmpix[4]->isHidden());
+    ASSERT_TRUE(test::Control<QLabel>(main, "pmpix", 4).isHidden());
     ASSERT_TRUE(test::Control<NotesBox>(main, "Text4").text().isEmpty());
 
     const double cell = state.mapView.MapCellPixels;
@@ -689,7 +690,7 @@ TEST(StudyReport, ThePageIsComposedFromTheRecordWithTheMainWindowNeverShown) {
               "Population (>= 54 dBuV/m)");
     // The window itself was not touched by the page.
     EXPECT_FALSE(main.isVisible());
-    EXPECT_TRUE(main.Canvas().pmpix[4]->isHidden());
+    EXPECT_TRUE(test::Control<QLabel>(main, "pmpix", 4).isHidden());
     EXPECT_TRUE(test::Control<NotesBox>(main, "Text4").text().isEmpty());
 
     // A refresh of the main window publishes what it shows: no point marker, its own notes.

@@ -38,7 +38,7 @@ Form05& OpenEditor(Sample& s) {
 void ExpectMarkerOn(Sample& s, int slot) {
     const StationRecord& tx = s.state.stations.Slot(slot);
     const QPointF at = s.PixelOf(tx.TxLon / 3600, tx.TxLat / 3600);
-    QLabel* marker = s.main->Canvas().lblTx[static_cast<std::size_t>(slot)];
+    QLabel* marker = &test::Control<QLabel>(*s.main, "lblTx", slot);
     ASSERT_TRUE(marker->isVisible()) << slot;
     const QPointF centre = QRectF(marker->geometry()).center();
     EXPECT_LE(std::fabs(centre.x() - at.x()), 1.5) << slot;

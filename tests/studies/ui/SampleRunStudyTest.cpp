@@ -8,6 +8,7 @@
 #include "mapview/ui/SideColumn.h"
 
 #include "app/AppState.h"
+#include "mapview/CoveredPopulation.h"
 #include "stations/ui/StationEditor.h"
 #include "support/SampleProgram.h"
 #include "support/SampleStations.h"
@@ -61,9 +62,10 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             test::Control<QRadioButton>(settings, "stBestSvr").click();
         }
         // A town name left over the map, as a printed map leaves it.
-        auto* town = new QLabel("MESSINA", s.main->Canvas().picMain);
-        s.main->Canvas().lblTown.push_back(town);
-        town->show();
+        TownOverlay printed;
+        printed.towns.push_back(TownLabel{.name = "MESSINA", .caption = "MESSINA", .printFontSize = 8});
+        s.main->Canvas().DrawTowns(printed, true);
+        ASSERT_EQ(test::Controls<QLabel>(*s.main, "lblTown").size(), 1u);
 
         std::vector<double> progress;   // the bar's values, as the study's yields find them
         s.ui.progress.clear();
@@ -82,7 +84,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
             ++yields;
             QApplication::processEvents();  // as the program's own yield does: layouts are redone
             for (; seen < s.ui.progress.size(); ++seen) progress.push_back(s.ui.progress[seen]);
-            townNamesSeen += static_cast<int>(s.main->Canvas().lblTown.size());
+            townNamesSeen += static_cast<int>(test::Controls<QLabel>(*s.main, "lblTown").size());
             otherLegend += test::Control<QLabel>(*s.main, "Label18").text() != legend;
             progressHidden += !s.main->ProgressShown();
             if (!pictured && !progress.empty() && progress.back() > 0.5) {
@@ -115,7 +117,7 @@ TEST(SampleRunStudy, OneProgressNoTownNamesAndTheStopButtonInTheMaskPlace) {
         EXPECT_EQ(otherLegend, 0);
         EXPECT_EQ(progressHidden, 0);
         EXPECT_FALSE(s.main->ProgressShown());
-        EXPECT_TRUE(s.main->Canvas().lblTown.empty());
+        EXPECT_TRUE(test::Controls<QLabel>(*s.main, "lblTown").empty());
         EXPECT_EQ(stopOverSave, 0);
         EXPECT_EQ(stopAway, 0);
         EXPECT_EQ(moved, 0);
