@@ -1,5 +1,4 @@
 #include "mapview/ui/MainWindow.h"
-#include "mapview/ToolbarState.h"
 
 #include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MapCanvas.h"
@@ -126,10 +125,8 @@ void Form01::ApplyLayout(const MainWindowLayout& layout) {
     pgc->setGeometry(panels.pgcLeft, 6, layout.pgcWidth, 14);
     Label3->setGeometry(panels.pgcLeft, 5, layout.Label3Width, 16);
     state_.mapView.MapCellPixels = layout.MapCellPixels;
-    // The point markers stand where their points are at the map's new cell size, a log's drawing
-    // on the map of that size.
+    // The point markers stand where their points are at the map's new cell size.
     ShowPointMarkersOfNow();
-    ShowMeasureDrawingOfNow();
     // The frame allowance stands for the title bar, the menu bar and the borders; the client area
     // is what the layout fills, the menu bar comes on top of it.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -187,15 +184,10 @@ void Form01::ShowRecordsOfNow() {
 }
 
 void Form01::ShowMeasureDrawingOfNow() {
-    const MapContentKind shown = state_.mapView.MapContentKind;
-    if (shown != MapContentKind::Measurements) return;
-    // As the drawing's announcement shows it: the drawing of the service's viewer, its legend and
-    // track under the overlays, its panel.
-    const RefreshAction viewer = RefreshActionFor(false, false, shown, state_.project.PrjService);
-    if (viewer == RefreshAction::ViewMisDab)
-        Refresh(ViewChanges{}.Add(ViewChange::DabMeasureDrawing).Add(ViewChange::Overlays));
-    if (viewer == RefreshAction::ViewMisFm)
-        Refresh(ViewChanges{}.Add(ViewChange::FmMeasureDrawing).Add(ViewChange::Overlays));
+    // Once the window is loaded (and hears the bus): the refresh draws the service's viewer drawing
+    // as the viewer's View does, the map reloaded first when it asked for that.
+    if (!loaded_ || state_.mapView.MapContentKind != MapContentKind::Measurements) return;
+    RefreshView();
 }
 
 void Form01::Form_Activate() {

@@ -181,7 +181,8 @@ private:
     // projects, point markers, the check's panel, the study legend, a log's drawing): when it is
     // built and loaded.
     void ShowRecordsOfNow();
-    // The drawing of the service's measurement viewer while the map shows measurements.
+    // The drawing of the service's measurement viewer while the map shows measurements, once the
+    // window is loaded.
     void ShowMeasureDrawingOfNow();
     void BuildFrame();
     // Opening a project already read and checked: decoding has happened, nothing has changed.

@@ -91,7 +91,6 @@ public:
     int ExportCells() const;
 
     // Markers.
-    QLabel* NewSiteMarker(int k);
     void ClearSiteMarkers();
     void DrawSiteMarkers();
     // Hides transmitter label i, and says so in the model's marker records.
@@ -170,6 +169,7 @@ public:
     int UiHoverTownPrev = 0;
 
 private:
+    QLabel* NewSiteMarker(int k);
     MapPicture* picMain = nullptr;
     QWidget* pictmp = nullptr;
     // Pointer read-out in the status strip: longitude, latitude, height, distance, field, delay,

@@ -111,9 +111,6 @@ TEST(AppWindows, StoreInTheCofdmWindowBringsBackTheQualityPage) {
     EXPECT_FALSE(cofdm.isVisible());
 }
 
-// Quit answered No goes back to "Initial Map Setting": the start dialog stays on the screen even
-// when the window system gives the main window the focus again once the question has closed (it
-// does so after the main window is already hidden). "Go to Map" then brings the main window back.
 // The main window as the other windows reach it: asking whether it is shown builds none,
 // building it twice builds one, and MainWindowShown follows ShowMainWindow and a hide.
 TEST(AppWindows, TheMainWindowIsBuiltOnceAndShownOnRequest) {
@@ -136,6 +133,9 @@ TEST(AppWindows, TheMainWindowIsBuiltOnceAndShownOnRequest) {
     EXPECT_FALSE(w.windows.MainWindowShown());
 }
 
+// Quit answered No goes back to "Initial Map Setting": the start dialog stays on the screen even
+// when the window system gives the main window the focus again once the question has closed (it
+// does so after the main window is already hidden). "Go to Map" then brings the main window back.
 TEST(AppWindows, QuitAnsweredNoLeavesTheStartDialogOnTheScreen) {
     test::SampleProgram s;
     Form01& main = *s.main;

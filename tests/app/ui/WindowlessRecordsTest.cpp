@@ -297,9 +297,9 @@ TEST(WindowlessRecords, ADabLogDrawingShowsOnTheMainWindowBuiltAfterwardsAsOnOne
             ProjectOnDinnammare d("DAB VHF");
             test::WindowlessProgram& p = d.p;
             AppState& s = p.state;
+            // The window at the layout its load gives, the same for both.
             const auto showMain = [&p] {
                 Form01& main = p.windows->Main();
-                main.ApplyLayout(SetForm1Dimension({0, 0, 1280, 1000}, "", 200));
                 main.show();
                 QApplication::processEvents();
                 return &main;
@@ -334,6 +334,7 @@ TEST(WindowlessRecords, ADabLogDrawingShowsOnTheMainWindowBuiltAfterwardsAsOnOne
                 EXPECT_FALSE(main->MapImage() == before) << "the track is drawn";
             }
             EXPECT_TRUE(test::Control<QWidget>(*main, "picMeasure").isVisible());
+            EXPECT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
             texts.push_back(test::MeasureTexts(main));
             pictures.push_back(main->MapImage());
             // The panel shows the record's texts.
