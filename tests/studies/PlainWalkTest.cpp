@@ -17,7 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -287,14 +291,19 @@ Coverage WhatTheRunMet(const StudyState& s, int N) {
     return m;
 }
 
-TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
-    const struct {
-        const char* name;
-        Kind kind;
-        bool (*study)(StudyRun&);
-        const char* service;
-        MapContentKind shows;
-    } studies[] = {
+// The area studies the walks are compared on: the study, the service it runs under and the map
+// content it leaves.
+struct AreaStudy {
+    const char* name;
+    Kind kind;
+    bool (*study)(StudyRun&);
+    const char* service;
+    MapContentKind shows;
+};
+
+// The studies of the names, in that order; a name no study has fails the test.
+std::vector<AreaStudy> AreaStudiesNamed(std::initializer_list<std::string_view> names) {
+    static const AreaStudy all[] = {
         {"line of sight", Kind::LineOfSight, &Study_LoS, "RADIO", MapContentKind::LineOfSight},
         {"field strength", Kind::FieldStrength, &Study_Coverage, "RADIO", MapContentKind::Coverage},
         {"best server", Kind::BestServer, &Study_Coverage, "RADIO", MapContentKind::Coverage},
@@ -305,6 +314,19 @@ TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
         {"TV interference", Kind::FmInterference, &Study_FM_Interfernce, "TV", MapContentKind::Interference},
         {"COFDM quality", Kind::Cofdm, &Study_COFDM_Quality, "DVBT", MapContentKind::CofdmQuality},
     };
+    std::vector<AreaStudy> out;
+    for (const std::string_view name : names) {
+        const auto* found = std::find_if(std::begin(all), std::end(all), [name](const AreaStudy& a) { return a.name == name; });
+        EXPECT_NE(found, std::end(all)) << name;
+        if (found != std::end(all)) out.push_back(*found);
+    }
+    return out;
+}
+
+TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
+    const std::vector<AreaStudy> studies = AreaStudiesNamed({"line of sight", "field strength", "best server",
+                                                              "field difference", "FM quality", "FM isofrequency",
+                                                              "FM interference", "TV interference", "COFDM quality"});
     const struct {
         const char* name;
         int step;
@@ -350,20 +372,9 @@ TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
 // A study nobody is shown paints into a picture without pixels: on either walk it leaves the
 // colours, codes, classes, fields and corners of a study painted into a picture of the map's size.
 TEST_F(PlainWalk, AStudyOnAPictureWithoutPixelsLeavesWhatAPaintedStudyLeaves) {
-    const struct {
-        const char* name;
-        Kind kind;
-        bool (*study)(StudyRun&);
-        const char* service;
-    } studies[] = {
-        {"line of sight", Kind::LineOfSight, &Study_LoS, "RADIO"},
-        {"field strength", Kind::FieldStrength, &Study_Coverage, "RADIO"},
-        {"best server", Kind::BestServer, &Study_Coverage, "RADIO"},
-        {"field difference", Kind::FieldDifference, &Study_Coverage, "RADIO"},
-        {"FM quality", Kind::FmQuality, &Study_FM_Quality, "RADIO"},
-        {"FM interference", Kind::FmInterference, &Study_FM_Interfernce, "RADIO"},
-        {"COFDM quality", Kind::Cofdm, &Study_COFDM_Quality, "DVBT"},
-    };
+    const std::vector<AreaStudy> studies = AreaStudiesNamed({"line of sight", "field strength", "best server",
+                                                              "field difference", "FM quality", "FM interference",
+                                                              "COFDM quality"});
     const struct {
         const char* name;
         int step;
@@ -405,18 +416,8 @@ TEST_F(PlainWalk, AStudyOnAPictureWithoutPixelsLeavesWhatAPaintedStudyLeaves) {
 // study on the map. The stop comes at the yield of a progress refresh in the middle of a band of
 // block rows, whose points the fast walk has already worked out ahead.
 TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBlock) {
-    const struct {
-        const char* name;
-        Kind kind;
-        bool (*study)(StudyRun&);
-        const char* service;
-    } studies[] = {
-        {"line of sight", Kind::LineOfSight, &Study_LoS, "RADIO"},
-        {"field strength", Kind::FieldStrength, &Study_Coverage, "RADIO"},
-        {"best server", Kind::BestServer, &Study_Coverage, "RADIO"},
-        {"field difference", Kind::FieldDifference, &Study_Coverage, "RADIO"},
-        {"FM interference", Kind::FmInterference, &Study_FM_Interfernce, "RADIO"},
-    };
+    const std::vector<AreaStudy> studies = AreaStudiesNamed(
+        {"line of sight", "field strength", "best server", "field difference", "FM interference"});
     propagation.PropModelName = kModelFreeSpace;
     for (const auto& study : studies) {
         for (const int step : {1, 2}) {
