@@ -58,23 +58,21 @@ public:
     // number boxes' sweep among them) find it.
     std::vector<AppWindowEntry> EveryWindow();
 
+    // The overrides do what WindowOpeners.h says of them; the comments here are of what the shell
+    // adds.
+
     Form01& Main();
     Form03& NewProject() override;  // creating it runs the start-up loader
     Form04& RadioLink() override;
     Form05& StationEditor() override;
     Form06& OptionSettings() override;
-    // The link result window and its print copy (Form08_Prt), which the Print command draws on,
-    // prints and unloads.
     Form08& LinkResult() override;
     Form08& LinkPrint() override;
     Form08* LinkResultIfLoaded() const override;
     Form08* LinkPrintIfLoaded() const override;
     void UnloadLinkPrint() override;
     Form09& MultiProject() override;
-    // The multi-project window in front of the others when it is loaded (a refused command points
-    // the planner to it); nothing otherwise.
     void ShowMultiProjectIfLoaded() override;
-    // The site database manager; its exit button unloads it, and the next use loads it again.
     Form10& SiteManager() override;
     Form15& Cofdm() override;
     Form18& DatabaseChoice() override;
@@ -118,17 +116,9 @@ public:
     // program runs.
     FormPDVB& Tender();
     void ShowTender() override;
-    // Where the windows' commands run: the program state, the seam and, once the main window is
-    // loaded, its status strip.
     CommandEnv Commands() override;
-    // The project flows on the program's state, studies painted on the main map; nullopt before
-    // the terrain is there.
     std::optional<ProjectFlowState> ProjectFlows() override;
-    // The same with their status, progress and yields shown on the main window's status strip and
-    // map picture while that window is there (a check the user watches).
     std::optional<ProjectFlowState> ProjectFlowsOnStrip() override;
-    // The seam a study on the main map runs on: the main window's status, progress, legend and
-    // stop button while that window is there, the program's own otherwise.
     UserInteraction& MapSeam() override;
     // ---- The main window, for the other windows ----
     // What another window changes of what the main window shows is a model change announced on
@@ -139,12 +129,10 @@ public:
     bool MainWindowShown() const override;
     bool LoadAntenna(int slot) override;
     OwnCurvesLoad LoadCurves() override;
-    // The transmitter card filled for a slot (the card is shown by its caller).
     void FillTxCard(int slot) override;
     // The same as a runner, for the windows that do not hold the program state.
     CommandRunner Runner();
     void ShowAntennaPattern(int slot) override;
-    // The transmitter hover card; created hidden on first use.
     Form11& TxCard() override;
     // The windows a map point is handed to: profile, path finder, named-point study, point study
     // at the pop-up's point, echo pattern. The last two unload on Exit.
@@ -177,13 +165,8 @@ public:
     // The viewers' File menu entry: shows the dialog with its three path labels emptied.
     void ShowMergeLogFiles() override;
 
-    // Clears the five site lists and fills them with the names of the site file in use
-    // (DbSitePath) that the rule lists, so that every window shows the same names in the same
-    // order. A file that cannot be read is reported, the lists left empty.
     void RefillSiteLists(SiteListRule rule = SiteListRule::EveryLine) override;
 
-    // The option file of a service into the option set, through the option dialog when it is
-    // loaded so that its controls follow. False when it could not be read (already reported).
     bool LoadFileOption(const std::string& fil, const std::string& srv) override;
 
     // The program end (FinePGM in the program; tests record it). Called after AppQuitting is set.
