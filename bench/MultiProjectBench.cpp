@@ -51,6 +51,7 @@
 #include "core/Refractivity.h"
 #include "core/TerrainTiles.h"
 #include "core/ParallelRows.h"
+#include "core/PixelSurface.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "mapview/MapViewState.h"
@@ -190,6 +191,7 @@ std::string RunEnd(const BenchFlows& p, const std::string& status) {
 // the count) timed.
 double OwnStudiesMs(BenchFlows& p, ProjectFlowState& flows, const MpProjectRows& rows) {
     const KeptRowThreads kept;  // as the run keeps its threads
+    const DeferredFileFlush flushAtEnd;  // as the run writes popol.csv
     double ms = 0;
     for (const std::string& file : rows.files) {
         if (OpenProjectFlow(flows, JoinPath(rows.folder, file)).error != ProjectFlowError::None) return 0;
@@ -428,9 +430,12 @@ void UseService(BenchFlows& p, const std::string& service) {
 }
 
 // The time of the plants' own studies and counts in a station-table run: each line's station put
-// in slot 0 and set up as the run does, then only its study (which ends with the count) timed.
+// in slot 0 and set up as the run does, then only its study (which ends with the count) timed, on
+// the picture without pixels the run's studies paint.
 double OwnStationStudiesMs(BenchFlows& p, ProjectFlowState& flows, const std::vector<std::string>& lines, bool fine) {
-    const KeptRowThreads kept;  // as the run keeps its threads
+    const KeptRowThreads kept;           // as the run keeps its threads
+    const DeferredFileFlush flushAtEnd;  // as the run writes popol.csv
+    PixelSurface unseen;
     p.mp.MpStationRun = true;
     double ms = 0;
     for (const std::string& line : lines) {
@@ -439,9 +444,13 @@ double OwnStationStudiesMs(BenchFlows& p, ProjectFlowState& flows, const std::ve
         p.stations.Slot(0).TxColour = 0;
         p.studies->StudyRunning = false;
         SetUpOneStationFlow(flows, fine, std::nullopt);
+        // Without a picture of the caller's, the run's studies paint one without pixels.
+        PixelSurface* const given = flows.surface;
+        if (!given) flows.surface = &unseen;
         const auto start = std::chrono::steady_clock::now();
         const StudyFlowOutcome outcome = RunAreaStudyFlow(flows, StudyToRun::Coverage);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        flows.surface = given;
         LoadFileOption(p.options, p.app, "option", p.project.PrjService, p.ui);
         if (outcome.error != ProjectFlowError::None) ms = 0;
         if (ms == 0) break;

@@ -492,6 +492,16 @@ struct CoverageOutcome {
     bool setsLevel = false;  // the point sets CalcLevel
 };
 
+// What a block's points leave to the walk after them: the class of its last point that selects one
+// (kCarriedClass: none does), whether its first points take the class of the point before the
+// block, and the level of its last point that sets CalcLevel.
+struct CoverageBlockCarry {
+    std::int8_t lastClass = kCarriedClass;
+    bool leadingCarried = false;
+    bool setsLevel = false;
+    float level = 0;
+};
+
 // What every point's outcome reads.
 struct CoverageInputs {
     StudyState& studies;  // the grids the points read
@@ -626,30 +636,52 @@ bool Study_Coverage(StudyRun& run) {
                                 static_cast<float>(levels.LevelScaleValue(kMinServedEntry)), run.stations};
     const std::unique_ptr<CoveragePrintGrids> print =
         run.MapPrinting ? std::make_unique<CoveragePrintGrids>() : nullptr;
-    int lastClass = 0;  // carried to points that match no class (thresholds out of order)
+    int lastClass = 0;  // carried to points whose value selects no class (a field that is not a number)
     study_frame::FinePointOutcomes<CoverageOutcome> outcomes;
+    // By the block's first point: what its points leave to the walk after it.
+    study_frame::FinePointOutcomes<CoverageBlockCarry> carries;
 
+    // The points' outcomes, with the colour of every point whose class the block itself tells:
+    // its own, or that of a point of the block before it. Only the block's first points that
+    // carry a class wait for the walk's turn.
     const auto compute = [&](int P2, int P3, bool computed) {
+        CoverageBlockCarry carry;
         frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            const CoverageOutcome& o = outcomes.At(c, r) = PointOutcome(inputs, c, r, P2, P3, computed);
+            CoverageOutcome& o = outcomes.At(c, r) = PointOutcome(inputs, c, r, P2, P3, computed);
             if (print) {
                 print->CellCodeGrid.At(c, r) = o.code;
                 print->CellInRadiusGrid.At(c, r) = o.inRadius ? 1 : 0;
             }
-        });
-    };
-    // The class a point carries from the one painted before it, and CalcLevel, in walk order; the
-    // colour is then fixed and the painting may go on any thread.
-    const auto settle = [&](int P2, int P3, bool) {
-        frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
-            CoverageOutcome& o = outcomes.At(c, r);
-            if (o.cls != kFixedColour) {
-                if (o.cls != kCarriedClass) lastClass = o.cls;
-                o.colour = legendColour.at(static_cast<std::size_t>(lastClass));
+            if (o.cls == kCarriedClass && carry.lastClass == kCarriedClass) {
+                carry.leadingCarried = true;
+            } else if (o.cls != kFixedColour) {
+                if (o.cls != kCarriedClass) carry.lastClass = o.cls;
+                o.colour = legendColour.at(static_cast<std::size_t>(carry.lastClass));
                 o.cls = kFixedColour;
             }
-            if (o.setsLevel) studies.CalcLevel = o.level;
+            if (o.setsLevel) {
+                carry.setsLevel = true;
+                carry.level = o.level;
+            }
         });
+        carries.At(2 * P3, 2 * P2) = carry;
+    };
+    // In walk order: the block's leading points take the class of the point painted before the
+    // block, and the class and CalcLevel its points leave go on to the next; the colours are then
+    // fixed and the painting may go on any thread.
+    const auto settle = [&](int P2, int P3, bool) {
+        const CoverageBlockCarry& carry = carries.At(2 * P3, 2 * P2);
+        if (carry.leadingCarried) {
+            const std::int32_t colour = legendColour.at(static_cast<std::size_t>(lastClass));
+            frame.ForBlockPoints(P2, P3, [&](int c, int r, int, int) {
+                CoverageOutcome& o = outcomes.At(c, r);
+                if (o.cls != kCarriedClass) return;
+                o.colour = colour;
+                o.cls = kFixedColour;
+            });
+        }
+        if (carry.lastClass != kCarriedClass) lastClass = carry.lastClass;
+        if (carry.setsLevel) studies.CalcLevel = carry.level;
     };
     const auto paint = [&](int P2, int P3) {
         std::int32_t shown = 0;

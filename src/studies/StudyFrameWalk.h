@@ -121,7 +121,7 @@ public:
                 compute(P2, P3, computed);
                 apply(P2, P3, computed);
             });
-        return WalkBands(compute, apply, [] {});
+        return WalkBands(compute, apply, [](bool) {});
     }
 
     // WalkParallel with the painting spread over the cores as well: settle(P2, P3, computed) runs
@@ -129,7 +129,9 @@ public:
     // paint(P2, P3) then paints the block's points on any thread, writing only the block's own
     // cells and pixels, and returns the colour it painted last. The blocks settled since the last
     // progress refresh are painted before the next refresh, a stop and the end of their band, so
-    // the picture at every yield of a refresh, and where a walk stops, is the sequential walk's.
+    // the picture at every yield of a refresh, and where a walk stops, is the sequential walk's. A
+    // picture without pixels shows nothing at a refresh: its blocks wait for the band's end or a
+    // stop, and are painted in a few large steps instead of many small ones.
     template <class Compute, class Settle, class PaintBlock>
     bool WalkPainted(Compute&& compute, Settle&& settle, PaintBlock&& paint) {
         if (run_.plainWalk || OneWorker())
@@ -139,9 +141,9 @@ public:
                 foreColour_ = paint(P2, P3);
             });
         std::vector<StudyBlock> pending;  // settled and not yet painted, in walk order
-        pending.reserve(static_cast<std::size_t>(lastBlock_ / s_ + 1) * kProgressEveryRows);
-        const auto flush = [&] {
-            if (pending.empty()) return;
+        pending.reserve(static_cast<std::size_t>(lastBlock_ / s_ + 1) * (pixels_ ? kProgressEveryRows : kBlockRowsPerBand));
+        const auto flush = [&](bool beforeRefresh) {
+            if (pending.empty() || (beforeRefresh && !pixels_)) return;
             // Runs of neighbouring blocks of a row: the picture's rows are shared only at their ends.
             constexpr std::size_t kBlocksPerTask = 32;
             const std::size_t count = pending.size();
@@ -197,12 +199,16 @@ public:
 private:
     // The bands of WalkParallel: each band's points worked out on all cores, then apply(P2, P3,
     // computed) for each block on the calling thread in walk order with the progress, yields and
-    // stop request of Walk; flush() before each progress refresh, before a stop and at each band's
-    // end.
+    // stop request of Walk; flush(true) before each progress refresh, flush(false) before a stop
+    // and at each band's end.
     template <class Compute, class Apply, class Flush>
     bool WalkBands(Compute& compute, Apply&& apply, Flush&& flush) {
         const int blocksPerRow = lastBlock_ / s_ + 1;
-        std::vector<std::uint8_t> deferred(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
+        // By block of the band, from its parallel step: kDeferred when it still needs a corner
+        // computed, kComputed as Computed() tells it.
+        constexpr std::uint8_t kDeferred = 1;
+        constexpr std::uint8_t kComputed = 2;
+        std::vector<std::uint8_t> blockState(static_cast<std::size_t>(kBlockRowsPerBand) * blocksPerRow, 0);
         RestartClock();
         for (int bandStart = 0; bandStart <= lastBlock_; bandStart += kBlockRowsPerBand * s_) {
             const int bandRows = std::min(kBlockRowsPerBand, (lastBlock_ - bandStart) / s_ + 1);
@@ -226,7 +232,8 @@ private:
                         // deferred block may still compute.
                         ready = ready && !FirstCornerRetried(P2, P3);
                     }
-                    deferred[static_cast<std::size_t>(index) * blocksPerRow + b] = ready ? 0 : 1;
+                    blockState[static_cast<std::size_t>(index) * blocksPerRow + b] =
+                        static_cast<std::uint8_t>((ready ? 0 : kDeferred) | (computed ? kComputed : 0));
                     if (ready) compute(P2, P3, computed);
                 }
             };
@@ -244,25 +251,26 @@ private:
             for (int index = 0; index < bandRows; ++index) {
                 const int P2 = bandStart + index * s_;
                 if (RowStartDue(P2)) {
-                    flush();
+                    flush(true);
                     RowStart(P2);
                     RestartClock();
                 }
                 for (int b = 0; b < blocksPerRow; ++b) {
                     const int P3 = b * s_;
                     if (StopBeforeBlock()) {
-                        flush();
+                        flush(false);
                         return false;
                     }
-                    const bool computed = Computed(P2, P3);
-                    if (deferred[static_cast<std::size_t>(index) * blocksPerRow + b]) {
+                    const std::uint8_t state = blockState[static_cast<std::size_t>(index) * blocksPerRow + b];
+                    const bool computed = (state & kComputed) != 0;
+                    if (state & kDeferred) {
                         for (const int k : enabledSlots_) Calcolo_fine(P3, P2, k, ctx_, studies_);
                         compute(P2, P3, computed);
                     }
                     apply(P2, P3, computed);
                 }
             }
-            flush();
+            flush(false);
         }
         return true;
     }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,7 @@ protected:
         FieldResult r;
         r.E = static_cast<float>(88 - 45.0 * d / N) + loss;
         if ((slot == 1 && column == kZeroColumn) || (slot == 3 && row == kZeroRow)) r.E = loss;
+        if (unknownSpots && slot == 0 && (column + 2 * row) % 9 == 0) r.E = std::numeric_limits<float>::quiet_NaN();
         r.loss1 = useTerrain ? loss : 0.0f;
         r.delay = static_cast<float>(d * 3.7 + 11 * slot);
         r.reverseAzimuth = static_cast<float>(std::fmod(37.0 * slot + p.x, 360.0));
@@ -194,6 +196,8 @@ protected:
     static inline Side* plain = nullptr;
     static inline Side* fast = nullptr;
     int N = 60;
+    // Slot 0's field is unknown (not a number) on every ninth corner diagonal.
+    bool unknownSpots = false;
     MapWindow map;
     StationSlots stations;
     PropagationSettings propagation;
@@ -255,10 +259,9 @@ std::string Differences(const Side& a, const Side& b, int N) {
     }
     if (x.CalcLevel != y.CalcLevel) note("CalcLevel", 0, 0, 0);
     if (a.content != b.content) note("MapContentKind", 0, 0, 0);
+    const std::size_t pixels = static_cast<std::size_t>(a.surface.Width()) * static_cast<std::size_t>(a.surface.Height());
     if (a.surface.Width() != b.surface.Width() || a.surface.Height() != b.surface.Height() ||
-        std::memcmp(a.surface.Data(), b.surface.Data(),
-                    sizeof(std::uint32_t) * static_cast<std::size_t>(a.surface.Width()) *
-                        static_cast<std::size_t>(a.surface.Height())) != 0)
+        (pixels > 0 && std::memcmp(a.surface.Data(), b.surface.Data(), sizeof(std::uint32_t) * pixels) != 0))
         note("picture", 0, 0, 0);
     if (count > 6) out += std::to_string(count - 6) + " more";
     return out;
@@ -367,6 +370,66 @@ TEST_F(PlainWalk, TheFastWalksLeaveWhatThePlainWalkLeavesBitForBit) {
             EXPECT_TRUE(met.retried);
         }
     }
+}
+
+// A point whose value selects no class (a field difference over a field that is not a number) takes
+// the class of the point painted before it, which may lie in the block before: on either walk, on
+// a picture with pixels or without, the points carry the same classes.
+TEST_F(PlainWalk, PointsThatSelectNoClassCarryTheClassBeforeThemOnEveryWalk) {
+    const std::vector<AreaStudy> studies = AreaStudiesNamed({"field difference"});
+    const struct {
+        const char* name;
+        int step;
+        bool pixels;
+    } modes[] = {{"Draft, shown", 2, true}, {"Fine, shown", 1, true}, {"Draft, unseen", 2, false}, {"Fine, unseen", 1, false}};
+    propagation.PropModelName = kModelFreeSpace;
+    unknownSpots = true;
+    SetStations(60);
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        service = studies[0].service;
+        for (Side* side : {plain, fast}) {
+            Prepare(*side, mode.step, false, studies[0].kind);
+            // Slot 1, the other, serves around slot 0, the wanted.
+            for (int k = 2; k < kSlotsUsed; ++k) side->studies.columns.txEnable[static_cast<std::size_t>(k)] = false;
+            if (!mode.pixels) side->surface = PixelSurface();
+        }
+        StudyRun slow = Run(*plain, true);
+        ASSERT_TRUE(studies[0].study(slow));
+        StudyRun quick = Run(*fast, false);
+        ASSERT_TRUE(studies[0].study(quick));
+        EXPECT_EQ(Differences(*plain, *fast, N), "");
+        // In walk order (block rows from the south, blocks from the west, a block's points row by
+        // row), each served point of an unknown wanted field shows what the land point before it
+        // shows; sea blocks carry nothing.
+        const StudyState& st = plain->studies;
+        const float T4 = static_cast<float>(levels.LevelScaleValue(4));  // the lowest served field
+        const int s = mode.step;
+        std::int32_t before = 0;  // the class 0 colour, stored as 0
+        int carried = 0, wrong = 0;
+        for (int P2 = 0; P2 <= N; P2 += s)
+            for (int P3 = 0; P3 <= N; P3 += s) {
+                bool sea = P2 < N && P3 < N;
+                for (int j = 1; j < 2 * s && sea; ++j)
+                    for (int i = 1; i < 2 * s; ++i)
+                        if (st.FineHeightGrid.At(2 * P3 + i, 2 * P2 + j) != 0) sea = false;
+                if (sea) continue;
+                for (int j = 0; j < 2 * s; ++j)
+                    for (int i = 0; i < 2 * s; ++i) {
+                        const int c = 2 * P3 + i, r = 2 * P2 + j;
+                        const std::int32_t shown = st.StudyImage.PaintedGrid().At(c, r);
+                        if (std::isnan(st.TxFieldGrid.At(0, c, r)) && st.TxFieldGrid.At(1, c, r) >= T4) {
+                            ++carried;
+                            if (shown != before) ++wrong;
+                        } else {
+                            before = shown;
+                        }
+                    }
+            }
+        EXPECT_GT(carried, 0);
+        EXPECT_EQ(wrong, 0);
+    }
+    unknownSpots = false;
 }
 
 // A study nobody is shown paints into a picture without pixels: on either walk it leaves the
