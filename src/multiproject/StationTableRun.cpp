@@ -197,10 +197,11 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     run_.Refresh(study.changes);
     if (study.error == ProjectFlowError::StudyStopped) failure = "Study stopped";
     if (study.population && study.population->count.writeFile) population = study.population->count.csv;
-    // The save's record is taken now; its files are written while the station is stored (nothing
-    // writes popol.csv meanwhile) and the outcome taken before the failures are logged.
+    // The save's record is taken now; its files are written from here while the station is stored
+    // (nothing writes popol.csv meanwhile) and the outcome taken before the failures are logged.
     saving_ = PrepareMultiProjectSave(flows.refs, c_.appPath, c_.stations.Slot(0).TxStationName,
                                       DerivedValuesToSave(flows));
+    const std::uint64_t saved = files_.Start([this] { saving_->Write(); });
     c_.studies.StudyRunning = true;
     LoadFileOption(flows.refs.options, c_.appPath, "option", c_.project.PrjService, c_.ui);
     const CornerFieldFunction field = ProjectCornerField(flows);
@@ -208,7 +209,6 @@ void StationRun::RunStation(std::size_t i, const ListedStations& listed, Municip
     const FieldCellContext cells{c_.map, c_.stations, field, c_.studies.StudyResolution};
     JoinedStoreInput in{cells, c_.studies, {0}, stationNo_, true};
     in.noTerrain = NoTerrainTest(c_.tiles, c_.map, c_.studies.StudyResolution);
-    const std::uint64_t saved = files_.Start([this] { saving_->Write(); });
     StoreProjectInJoinedMap(in, c_.mp.joined, c_.mp.MpGridSize, c_.mp.JoinedMap, c_.workers, [this] { run_.Yield(); });
     files_.Wait(saved);
     FinishMultiProjectSave(flows.refs, *saving_);
