@@ -429,6 +429,22 @@ void UseService(BenchFlows& p, const std::string& service) {
     SaveFileOption(p.options, p.app, "option_mp");
 }
 
+// The flows' picture for one study: the caller's, else `unseen`; the caller's (or none) is back when
+// the object ends, however the study ends.
+class PictureForStudy {
+public:
+    PictureForStudy(ProjectFlowState& flows, PixelSurface& unseen) : flows_(flows), given_(flows.surface) {
+        if (!given_) flows_.surface = &unseen;
+    }
+    ~PictureForStudy() { flows_.surface = given_; }
+    PictureForStudy(const PictureForStudy&) = delete;
+    PictureForStudy& operator=(const PictureForStudy&) = delete;
+
+private:
+    ProjectFlowState& flows_;
+    PixelSurface* const given_;
+};
+
 // The time of the plants' own studies and counts in a station-table run: each line's station put
 // in slot 0 and set up as the run does, then only its study (which ends with the count) timed, on
 // the picture without pixels the run's studies paint.
@@ -445,12 +461,10 @@ double OwnStationStudiesMs(BenchFlows& p, ProjectFlowState& flows, const std::ve
         p.studies->StudyRunning = false;
         SetUpOneStationFlow(flows, fine, std::nullopt);
         // Without a picture of the caller's, the run's studies paint one without pixels.
-        PixelSurface* const given = flows.surface;
-        if (!given) flows.surface = &unseen;
+        const PictureForStudy picture(flows, unseen);
         const auto start = std::chrono::steady_clock::now();
         const StudyFlowOutcome outcome = RunAreaStudyFlow(flows, StudyToRun::Coverage);
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        flows.surface = given;
         LoadFileOption(p.options, p.app, "option", p.project.PrjService, p.ui);
         if (outcome.error != ProjectFlowError::None) ms = 0;
         if (ms == 0) break;

@@ -5,11 +5,13 @@
 #include "studies/StudyFrame.h"
 
 #include "core/MapWindow.h"
+#include "core/NumberText.h"
 #include "core/PixelSurface.h"
 #include "core/PropagationSettings.h"
 #include "core/ScriptedInteraction.h"
 #include "startup/NewProject.h"
 #include "stations/StationSlots.h"
+#include "studies/StudyFrameWalk.h"
 #include "studies/StudyState.h"
 
 #include <gtest/gtest.h>
@@ -475,55 +477,75 @@ TEST_F(PlainWalk, AStudyOnAPictureWithoutPixelsLeavesWhatAPaintedStudyLeaves) {
 }
 
 // A study stopped mid-walk shows what the plain walk shows when stopped before the same block:
-// the picture, the stored image and the cell classes of the blocks walked, nothing beyond, and no
-// study on the map. The stop comes at the yield of a progress refresh in the middle of a band of
-// block rows, whose points the fast walk has already worked out ahead.
+// the picture, the stored image, codes and cell classes of the blocks walked, nothing beyond, and
+// no study on the map. The stop comes at the yield of a progress refresh in the middle of a band of
+// block rows, whose points the fast walk has already worked out ahead. On a picture without pixels
+// the fast walk paints its blocks at the band's end, not at each refresh: there the refresh is told
+// by its status (the fast walk's progress starts where the corners computed ahead left it).
 TEST_F(PlainWalk, AStoppedWalkLeavesWhatThePlainWalkLeavesWhenStoppedAtTheSameBlock) {
     const std::vector<AreaStudy> studies = AreaStudiesNamed(
         {"line of sight", "field strength", "best server", "field difference", "FM interference"});
     propagation.PropModelName = kModelFreeSpace;
-    for (const auto& study : studies) {
-        for (const int step : {1, 2}) {
-            SCOPED_TRACE(std::string(study.name) + (step == 1 ? ", Fine" : ", Draft"));
-            SetStations(60);
-            service = study.service;
-            // The first yield after fine row 79 is painted: the progress refresh of block row 40,
-            // in the third band of 16 block rows of the Fine walk, the second of the Draft walk.
-            const FinePixelRect row79 = FinePointPixels(10, 79, N, 4.0);
-            for (Side* side : {plain, fast}) {
-                Prepare(*side, step, false, study.kind);
-                const std::int32_t blank = side->surface.ColourAt(row79.left, row79.top);
-                side->ui.onYield = [side, row79, blank] {
-                    if (side->surface.ColourAt(row79.left, row79.top) != blank) {  side->stop = true; }
-                };
-            }
-            StudyRun slow = Run(*plain, true);
-            EXPECT_FALSE(study.study(slow));
-            StudyRun quick = Run(*fast, false);
-            EXPECT_FALSE(study.study(quick));
-            for (Side* side : {plain, fast}) side->ui.onYield = nullptr;
+    for (const bool pixels : {true, false}) {
+        for (const auto& study : studies) {
+            for (const int step : {1, 2}) {
+                SCOPED_TRACE(std::string(study.name) + (step == 1 ? ", Fine" : ", Draft") +
+                             (pixels ? "" : ", without pixels"));
+                SetStations(60);
+                service = study.service;
+                // The first yield after fine row 79 is painted: the progress refresh of block row
+                // 40, in the third band of 16 block rows of the Fine walk, the second of the Draft walk.
+                const FinePixelRect row79 = FinePointPixels(10, 79, N, 4.0);
+                for (Side* side : {plain, fast}) {
+                    Prepare(*side, step, !pixels, study.kind);
+                    if (pixels) {
+                        const std::int32_t blank = side->surface.ColourAt(row79.left, row79.top);
+                        side->ui.onYield = [side, row79, blank] {
+                            if (side->surface.ColourAt(row79.left, row79.top) != blank) side->stop = true;
+                        };
+                    } else {
+                        side->surface = PixelSurface();
+                        side->ui.statusTexts.clear();
+                        const double from = side == plain ? 0.0 : study_frame::kCornersAheadShare;
+                        const std::string row40 = "Run Study...: " + FormatNumber(from + (1 - from) * 40.0 / N, "#0 %");
+                        side->ui.onYield = [side, row40] {
+                            if (!side->ui.statusTexts.empty() && side->ui.statusTexts.back() == row40) side->stop = true;
+                        };
+                    }
+                }
+                StudyRun slow = Run(*plain, true);
+                EXPECT_FALSE(study.study(slow));
+                StudyRun quick = Run(*fast, false);
+                EXPECT_FALSE(study.study(quick));
+                for (Side* side : {plain, fast}) side->ui.onYield = nullptr;
 
-            EXPECT_EQ(fast->content, MapContentKind::Nothing);
-            EXPECT_EQ(plain->content, MapContentKind::Nothing);
-            EXPECT_EQ(fast->studies.CalcLevel, plain->studies.CalcLevel);
-            int walked = 0, left = 0, differing = 0;
-            for (int c = 0; c < 2 * N + 2; ++c) {
-                for (int r = 0; r < 2 * N + 2; ++r) {
-                    const std::int32_t image = plain->studies.StudyImage.PaintedGrid().At(c, r);
-                    if (image != fast->studies.StudyImage.PaintedGrid().At(c, r)) ++differing;
-                    (r < 80 ? walked : left) += image != 0;
+                EXPECT_EQ(fast->content, MapContentKind::Nothing);
+                EXPECT_EQ(plain->content, MapContentKind::Nothing);
+                EXPECT_EQ(fast->studies.CalcLevel, plain->studies.CalcLevel);
+                const StudyState& x = plain->studies;
+                const StudyState& y = fast->studies;
+                int walked = 0, left = 0, differing = 0;
+                for (int c = 0; c < 2 * N + 2; ++c) {
+                    for (int r = 0; r < 2 * N + 2; ++r) {
+                        const std::int32_t image = x.StudyImage.PaintedGrid().At(c, r);
+                        if (image != y.StudyImage.PaintedGrid().At(c, r) || x.StudyCodes.At(c, r) != y.StudyCodes.At(c, r))
+                            ++differing;
+                        (r < 80 ? walked : left) += image != 0;
+                    }
+                }
+                for (int r = 0; r < N + 2; ++r)
+                    for (int c = 0; c < N + 2; ++c)
+                        if (x.CellClassGrid.At(r, c) != y.CellClassGrid.At(r, c)) ++differing;
+                EXPECT_EQ(differing, 0);
+                EXPECT_GT(walked, 0);
+                EXPECT_EQ(left, 0);  // fine rows 80 up (block row 40) are not stored
+                if (pixels) {
+                    EXPECT_EQ(std::memcmp(plain->surface.Data(), fast->surface.Data(),
+                                          sizeof(std::uint32_t) * static_cast<std::size_t>(plain->surface.Width()) *
+                                              static_cast<std::size_t>(plain->surface.Height())),
+                              0);
                 }
             }
-            for (int r = 0; r < N + 2; ++r)
-                for (int c = 0; c < N + 2; ++c)
-                    if (plain->studies.CellClassGrid.At(r, c) != fast->studies.CellClassGrid.At(r, c)) ++differing;
-            EXPECT_EQ(differing, 0);
-            EXPECT_GT(walked, 0);
-            EXPECT_EQ(left, 0);  // fine rows 80 up (block row 40) are not stored
-            EXPECT_EQ(std::memcmp(plain->surface.Data(), fast->surface.Data(),
-                                  sizeof(std::uint32_t) * static_cast<std::size_t>(plain->surface.Width()) *
-                                      static_cast<std::size_t>(plain->surface.Height())),
-                      0);
         }
     }
 }
