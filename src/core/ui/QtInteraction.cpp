@@ -162,10 +162,17 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
 std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
                                                          const std::vector<FileFilter>& filters) {
     const NormalPointer pointer;
-    QString s = QFileDialog::getSaveFileName(parent_, Qs(title), Qs(suggested), FileFilterText(filters), nullptr,
-                                             QFileDialog::DontConfirmOverwrite);
-    if (s.isEmpty()) return std::nullopt;
-    return s.toStdString();
+    QString start = Qs(suggested);
+    for (;;) {
+        const QString s = QFileDialog::getSaveFileName(parent_, Qs(title), start, FileFilterText(filters), nullptr,
+                                                       QFileDialog::DontConfirmOverwrite);
+        if (s.isEmpty()) return std::nullopt;
+        // A name with a wildcard (the suggested "*.CSV" saved as it stands) is a pattern, not a
+        // file: the dialog opens again on it for a name.
+        const QString name = QFileInfo(s).fileName();
+        if (!name.contains(u'*') && !name.contains(u'?')) return s.toStdString();
+        start = s;
+    }
 }
 
 bool QtInteraction::OpenWithDefaultProgram(const std::string& pathOrUrl) {

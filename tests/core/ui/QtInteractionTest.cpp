@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 namespace nebw::NEBW_UNIT {
@@ -109,6 +114,53 @@ TEST(QtInteraction, TheBusyPointerIsTheHourglassUntilItsLastEnd) {
     EXPECT_TRUE(seen.open);
     EXPECT_EQ(seen.shape, std::nullopt);
     EXPECT_EQ(shape(), std::nullopt);
+}
+
+// The save dialog's suggestion may be a pattern ("*.CSV"): saved as it stands, or with a pattern
+// typed, the dialog opens again on it instead of handing back a file named "*.CSV"; a real name
+// then ends it, and cancelling the dialog opened again cancels the choice.
+TEST(QtInteraction, ASaveDialogTakesAPatternForNoFileName) {
+    QtInteraction qt;
+    UserInteraction& ui = qt;
+    const QString folder = QDir::tempPath();
+    const struct {
+        std::vector<QString> typed;  // what is typed in each dialog opened, then saved; past them, cancel
+        std::optional<std::string> chosen;
+        int dialogs;
+    } cases[] = {
+        {{"*.CSV", "table.csv"}, (folder + "/table.csv").toStdString(), 2},
+        {{"*.CSV", "run?.csv", "table.csv"}, (folder + "/table.csv").toStdString(), 3},
+        {{"*.CSV"}, std::nullopt, 2},
+        {{"table.csv"}, (folder + "/table.csv").toStdString(), 1},
+    };
+    for (const auto& c : cases) {
+        int dialogs = 0;
+        std::vector<QString> shown;  // the name each dialog opened with
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            const auto n = static_cast<std::size_t>(dialogs++);
+            const QStringList selected = dialog->selectedFiles();
+            shown.push_back(selected.isEmpty() ? QString() : QFileInfo(selected.front()).fileName());
+            QTimer::singleShot(0, answer);  // for the dialog opened again, if any
+            if (n < c.typed.size() && dialogs <= 4) {
+                dialog->selectFile(c.typed[n]);
+                static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+            } else {
+                dialog->reject();
+            }
+        };
+        QTimer::singleShot(0, answer);
+        EXPECT_EQ(ui.ChooseSaveFile("", (folder + "/*.CSV").toStdString(), {{"File CSV", {"*.csv"}}}), c.chosen)
+            << c.typed.front().toStdString();
+        QApplication::processEvents();  // the last answer finds no dialog
+        EXPECT_EQ(dialogs, c.dialogs) << c.typed.front().toStdString();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "*.CSV");
+        if (shown.size() > 1) {
+            EXPECT_EQ(shown[1], c.typed.front());
+        }
+    }
 }
 
 // Each filter shows its patterns once, whether or not its description names them already.
