@@ -19,6 +19,9 @@ namespace {
 constexpr std::size_t kBlocksFilledInTurn = 16;
 // Block fills (a block for one station) that cost less on the calling thread than on the workers.
 constexpr std::size_t kBlocksFilledOnThisThread = 32768;
+// Blocks whose sea tests cost less on the calling thread than a parallel step: a sea test reads a
+// few heights, and a land block's ends at its first height above 0.
+constexpr std::size_t kBlocksSurveyedOnThisThread = 65536;
 
 // What the sea test found for a block: land, sea, or no terrain to tell (left out).
 constexpr std::uint8_t kSea = 1;
@@ -40,7 +43,8 @@ struct WindowBlocks {
 };
 
 // The sea and missing-terrain tests of every block on the workers (each block column reads its
-// own fine columns and writes its own flags), then the blocks listed in order.
+// own fine columns and writes its own flags; a window of few blocks on this thread), then the
+// blocks listed in order.
 WindowBlocks SurveyBlocks(const JoinedStoreInput& in, int workers) {
     WindowBlocks blocks;
     const int s = in.cells.step;
@@ -54,6 +58,7 @@ WindowBlocks SurveyBlocks(const JoinedStoreInput& in, int workers) {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(perRow) + static_cast<std::size_t>(b);
     };
     std::vector<std::uint8_t> seaByColumn(blocks.sea.size(), 0);  // by b * perRow + r
+    if (blocks.sea.size() <= kBlocksSurveyedOnThisThread) workers = 1;
     RunParallelRows(
         perRow,
         [&](int b) {

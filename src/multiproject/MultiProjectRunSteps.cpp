@@ -172,10 +172,27 @@ std::function<bool(int plo, int pla)> NoTerrainTest(const TileCache* tiles, cons
     auto missing = std::make_shared<std::vector<std::uint8_t>>();
     for (int ty = south; ty <= north; ++ty)
         for (int tx = west; tx <= east; ++tx) missing->push_back(TerrainTileMissing(*tiles, tx, ty) ? 1 : 0);
-    return [tiles, &map, step, missing, tileOf, west, east, south, north, columns](int plo, int pla) {
-        const ArcSecondPoint p = PixelToGeo(map, plo + step / 2.0, pla + step / 2.0);
-        const int tx = tileOf(p.lon);
-        const int ty = tileOf(p.lat);
+    // A block centre's longitude follows from its column alone and its latitude from its row
+    // alone: the tile column of every block column and the tile row of every block row of the
+    // window, worked out once here.
+    auto tileColumn = std::make_shared<std::vector<int>>();
+    auto tileRow = std::make_shared<std::vector<int>>();
+    for (int k = 0; k <= N; ++k) {
+        const ArcSecondPoint p = PixelToGeo(map, k + step / 2.0, k + step / 2.0);
+        tileColumn->push_back(tileOf(p.lon));
+        tileRow->push_back(tileOf(p.lat));
+    }
+    return [tiles, &map, step, N, missing, tileColumn, tileRow, tileOf, west, east, south, north,
+            columns](int plo, int pla) {
+        int tx = 0, ty = 0;
+        if (plo >= 0 && plo <= N && pla >= 0 && pla <= N) {
+            tx = (*tileColumn)[static_cast<std::size_t>(plo)];
+            ty = (*tileRow)[static_cast<std::size_t>(pla)];
+        } else {
+            const ArcSecondPoint p = PixelToGeo(map, plo + step / 2.0, pla + step / 2.0);
+            tx = tileOf(p.lon);
+            ty = tileOf(p.lat);
+        }
         if (tx < west || tx > east || ty < south || ty > north) return TerrainTileMissing(*tiles, tx, ty);
         return (*missing)[static_cast<std::size_t>(ty - south) * static_cast<std::size_t>(columns) +
                           static_cast<std::size_t>(tx - west)] != 0;

@@ -6,6 +6,8 @@
 
 #include "multiproject/ProjectFolderRun.h"
 
+#include "core/Coordinates.h"
+#include "core/MapWindow.h"
 #include "core/MissingTerrain.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -391,6 +394,38 @@ TEST(ProjectFolderRun, TheRunsWorkFolderIsToldApart) {
         {"", false},
     };
     for (const auto& k : cases) EXPECT_EQ(InRunWorkFolder(app.Path(), k.path), k.inside) << k.path;
+}
+
+// The storing's missing-terrain test names a block missing exactly when the tile under its
+// centre is: every block of windows whose corners meet four tiles, one of them whole and three
+// missing, at each study step, and points beyond the window.
+TEST(ProjectFolderRun, TheMissingTerrainTestFollowsTheTileUnderEachBlockCentre) {
+    test::TempFolder geo;
+    TileCache tiles(geo.Path());
+    geo.Write(TileName(15, 38) + ".dem", std::string(static_cast<std::size_t>(kTileFileBytes), '\0'));
+    geo.Write(TileName(16, 38) + ".dem", std::string(100, '\0'));  // short: read as sea
+    const auto expected = [&](const MapWindow& map, int step, int plo, int pla) {
+        const ArcSecondPoint p = PixelToGeo(map, plo + step / 2.0, pla + step / 2.0);
+        return TerrainTileMissing(tiles, static_cast<int>(std::floor(p.lon / kS)),
+                                  static_cast<int>(std::floor(p.lat / kS)));
+    };
+    for (const double scale : {200000.0, 1000000.0})
+        for (const int step : {1, 2, 5}) {
+            MapWindow map;
+            SetMapWindowGeometry(map, 15.97 * kS, 38.96 * kS, scale, 200);
+            const auto test = NoTerrainTest(&tiles, map, step);
+            ASSERT_TRUE(test);
+            int missing = 0, found = 0;
+            for (int pla = -step; pla <= map.MapGridSize + step; pla += step)
+                for (int plo = -step; plo <= map.MapGridSize + step; plo += step) {
+                    const bool want = expected(map, step, plo, pla);
+                    ASSERT_EQ(test(plo, pla), want) << "scale " << scale << " step " << step << " at " << plo << ", " << pla;
+                    ++(want ? missing : found);
+                }
+            EXPECT_GT(missing, 0) << scale;
+            EXPECT_GT(found, 0) << scale;
+        }
+    EXPECT_FALSE(NoTerrainTest(nullptr, MapWindow{}, 2));
 }
 
 TEST_F(ProjectFolderRunFlows, ExitInTheThirdOfFiveGivesTheMapAndTableOfTheThree) {
