@@ -4,6 +4,8 @@
 // signed, rounded half to even. Codes of two bytes stop at 32767. The file writer and the checks
 // of what a station may hold share these rules.
 
+#include "core/Numeric.h"
+
 #include <cstdint>
 
 namespace nebw {
@@ -11,15 +13,22 @@ namespace nebw {
 inline constexpr double kNumberFieldSignedOffset = 10000;
 
 // 10^decimals, exact for the decimals the fields use.
-double NumberFieldScale(int decimals);
+inline double NumberFieldScale(int decimals) {
+    double p = 1;
+    for (int i = 0; i < decimals; ++i) p *= 10;
+    return p;
+}
 
 // The code of a value before any range check (NaN stays NaN, infinities stay infinite).
-double NumberFieldCode(float value, int decimals, bool isSigned);
+inline double NumberFieldCode(float value, int decimals, bool isSigned) {
+    return RoundHalfEven(static_cast<double>(value) * NumberFieldScale(decimals) +
+                         (isSigned ? kNumberFieldSignedOffset : 0));
+}
 
 // The value a code stands for, in double precision (the reader rounds it to single precision).
 double NumberFieldValue(std::int64_t code, int decimals, bool isSigned);
 
 // The widest code a field of 1, 2 or 3 bytes holds.
-std::int64_t HighestNumberFieldCode(int bytes);
+inline std::int64_t HighestNumberFieldCode(int bytes) { return bytes == 1 ? 0xFF : bytes == 2 ? 0x7FFF : 0xFFFFFF; }
 
 }  // namespace nebw

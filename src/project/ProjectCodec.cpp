@@ -54,7 +54,7 @@ ProjectCodecError::ProjectCodecError(ProjectErrorKind kind)
 ProjectCodecError::ProjectCodecError(ProjectErrorKind kind, const std::string& text)
     : std::runtime_error(text), kind_(kind) {}
 
-void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG) {
+char* WriteNebN(char* to, float nbr, int nby, int NDC, int NG) {
     CheckWidth(nby);
     const double rounded = NumberFieldCode(nbr, NDC, NG == 1);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
@@ -62,8 +62,13 @@ void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG) {
     const auto code = static_cast<std::int64_t>(rounded);
     if (nby == 2 && code > 32767) Fail(ProjectErrorKind::Overflow);
     if (code < 0 || code > HighestNumberFieldCode(nby)) Fail(ProjectErrorKind::InvalidArgument);
-    for (int shift = 8 * (nby - 1); shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((code >> shift) & 0xFF));
+    for (int shift = 8 * (nby - 1); shift >= 0; shift -= 8) *to++ = static_cast<char>((code >> shift) & 0xFF);
+    return to;
+}
+
+void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG) {
+    char bytes[3];
+    out.append(bytes, WriteNebN(bytes, nbr, nby, NDC, NG));
 }
 
 std::string PutNebN(float nbr, int nby, int NDC, int NG) {

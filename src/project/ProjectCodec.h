@@ -49,6 +49,8 @@ const char* ProjectErrorText(ProjectErrorKind kind);
 // N(nby, NDC, NG) of a single-precision value.
 std::string PutNebN(float nbr, int nby, int NDC, int NG);
 void AppendNebN(std::string& out, float nbr, int nby, int NDC, int NG);
+// The same bytes written at `to`, which has room for nby of them; returns the end of what it wrote.
+char* WriteNebN(char* to, float nbr, int nby, int NDC, int NG);
 // T(nby) of a UTF-8 text: Windows-1252 bytes, cut to nby bytes, padded with blanks.
 std::string PutNebT(std::string_view sga, int nby);
 void AppendNebT(std::string& out, std::string_view sga, int nby);

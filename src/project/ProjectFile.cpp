@@ -181,14 +181,15 @@ bool StartsWith(std::string_view text, std::string_view head) { return text.subs
 
 void AppendGridRows(std::string& out, const ProjectCornerRows& corners, int slot) {
     const int n = corners.GridSize();
-    std::string row;
-    row.reserve(static_cast<std::size_t>(n + 1) * kProjectCornerBytes);
+    // Every corner of a row is coded, the last too (its values must fit as the others'), and the
+    // row then cut to its width.
+    std::string row(static_cast<std::size_t>(n + 1) * kProjectCornerBytes, '\0');
     for (int r = 0; r <= n; ++r) {
-        row.clear();
+        char* at = row.data();
         for (int c = 0; c <= n; ++c) {
-            row.push_back(corners.TxCornerValid(slot, r, c) != 0 ? '\x01' : '\x00');
-            AppendNebN(row, corners.TxCornerLoss1(slot, r, c), 3, 1, 1);
-            AppendNebN(row, corners.TxCornerLoss2(slot, r, c), 3, 1, 1);
+            *at++ = corners.TxCornerValid(slot, r, c) != 0 ? '\x01' : '\x00';
+            at = WriteNebN(at, corners.TxCornerLoss1(slot, r, c), 3, 1, 1);
+            at = WriteNebN(at, corners.TxCornerLoss2(slot, r, c), 3, 1, 1);
         }
         AppendRawText(out, row, kProjectGridRowBytes);
     }
