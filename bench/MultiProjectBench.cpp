@@ -164,6 +164,15 @@ BENCHMARK(BM_MpStoreProject)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Use
 // base (tests/support/SampleFlows.h), the flows without a picture of their own as in a run
 // without a window.
 struct BenchFlows : test::SampleFlows {
+    // The pattern and option files copied into the program folder dated as an installed program's
+    // are: the runs keep what they read of a file unchanged for some seconds, and a file written
+    // just now is read and parsed again at every use, which no planner's run meets.
+    BenchFlows() {
+        namespace fs = std::filesystem;
+        const fs::file_time_type installed = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(appPath))
+            if (entry.is_regular_file()) fs::last_write_time(entry.path(), installed);
+    }
     bool Ready(benchmark::State& state) const {
         const bool ready = test::HaveSampleGeodata();
         if (!ready) state.SkipWithError("no sample terrain in the built program folder");
