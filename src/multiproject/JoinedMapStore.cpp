@@ -19,9 +19,6 @@ namespace {
 constexpr std::size_t kBlocksFilledInTurn = 16;
 // Block fills (a block for one station) that cost less on the calling thread than on the workers.
 constexpr std::size_t kBlocksFilledOnThisThread = 32768;
-// Blocks whose sea tests cost less on the calling thread than a parallel step: a sea test reads a
-// few heights, and a land block's ends at its first height above 0.
-constexpr std::size_t kBlocksSurveyedOnThisThread = 65536;
 
 // What the sea test found for a block: land, sea, or no terrain to tell (left out).
 constexpr std::uint8_t kSea = 1;
@@ -42,10 +39,11 @@ struct WindowBlocks {
     int LandOf(std::size_t at) const { return landIndex[at]; }
 };
 
-// The sea and missing-terrain tests of every block on the workers (each block column reads its
-// own fine columns and writes its own flags; a window of few blocks on this thread), then the
-// blocks listed in order.
-WindowBlocks SurveyBlocks(const JoinedStoreInput& in, int workers) {
+// The sea and missing-terrain tests of every block, the land blocks listed by block columns. On
+// the calling thread: a window holds at most some 40 000 blocks, a sea test reads a few heights
+// and a land block's ends at its first height above 0, so the workers, asleep since the study,
+// would take longer to start than the tests take.
+WindowBlocks SurveyBlocks(const JoinedStoreInput& in) {
     WindowBlocks blocks;
     const int s = in.cells.step;
     blocks.step = s;
@@ -54,25 +52,13 @@ WindowBlocks SurveyBlocks(const JoinedStoreInput& in, int workers) {
     blocks.sea.assign(static_cast<std::size_t>(perRow) * static_cast<std::size_t>(perRow), 0);
     blocks.landIndex.assign(blocks.sea.size(), -1);
     blocks.columnStart.assign(static_cast<std::size_t>(perRow) + 1, 0);
-    const auto atOf = [perRow](int r, int b) {
-        return static_cast<std::size_t>(r) * static_cast<std::size_t>(perRow) + static_cast<std::size_t>(b);
-    };
-    std::vector<std::uint8_t> seaByColumn(blocks.sea.size(), 0);  // by b * perRow + r
-    if (blocks.sea.size() <= kBlocksSurveyedOnThisThread) workers = 1;
-    RunParallelRows(
-        perRow,
-        [&](int b) {
-            for (int r = 0; r < perRow; ++r)
-                if (SeaBlock(in.studies, b * s, r * s, s))
-                    seaByColumn[atOf(b, r)] = in.noTerrain && in.noTerrain(b * s, r * s) ? kNoTerrain : kSea;
-        },
-        {}, {}, workers);
     for (int b = 0; b < perRow; ++b) {
         blocks.columnStart[static_cast<std::size_t>(b)] = static_cast<int>(blocks.land.size());
         for (int r = 0; r < perRow; ++r) {
-            const std::size_t at = atOf(r, b);
-            if (const std::uint8_t sea = seaByColumn[atOf(b, r)]) {
-                blocks.sea[at] = sea;
+            const std::size_t at =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(perRow) + static_cast<std::size_t>(b);
+            if (SeaBlock(in.studies, b * s, r * s, s)) {
+                blocks.sea[at] = in.noTerrain && in.noTerrain(b * s, r * s) ? kNoTerrain : kSea;
             } else {
                 blocks.landIndex[at] = static_cast<int>(blocks.land.size());
                 blocks.land.push_back({b * s, r * s});
@@ -300,7 +286,7 @@ void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& win
                              int workers, const std::function<void()>& rowDone) {
     // The parallel steps below are short: one set of threads serves them all.
     const KeptRowThreads kept;
-    const WindowBlocks blocks = SurveyBlocks(in, workers);
+    const WindowBlocks blocks = SurveyBlocks(in);
     FillLandBlocks(in, blocks, workers);
     // The merge below runs on the workers: they wake while its bands are laid out.
     if (workers != 1) RouseRowThreads();

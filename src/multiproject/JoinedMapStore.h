@@ -28,7 +28,7 @@ struct JoinedStoreInput {
     bool singleTexts = false;
     // Whether the block at (plo, pla) stands on a terrain tile that is missing: its heights read
     // 0, so it would pass for sea. Such a block is left out (no entry), not stored as sea. Asked
-    // on the storing's workers, several at once.
+    // on the calling thread.
     std::function<bool(int plo, int pla)> noTerrain = {};
 };
 

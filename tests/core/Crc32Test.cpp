@@ -26,6 +26,7 @@ TEST(Crc32, GivesTheStandardCrcWholeOrInParts) {
     EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
     EXPECT_EQ(Crc32("56789", Crc32("1234")), 0xCBF43926u);
+    EXPECT_EQ(Crc32(std::string_view(), 0x12345678u), 0x12345678u);  // nothing added, even without a buffer
 
     std::mt19937 random(7);
     std::string bytes(300, '\0');

@@ -419,7 +419,8 @@ TEST(ProjectFolderRun, TheMissingTerrainTestFollowsTheTileUnderEachBlockCentre) 
             for (int pla = -step; pla <= map.MapGridSize + step; pla += step)
                 for (int plo = -step; plo <= map.MapGridSize + step; plo += step) {
                     const bool want = expected(map, step, plo, pla);
-                    ASSERT_EQ(test(plo, pla), want) << "scale " << scale << " step " << step << " at " << plo << ", " << pla;
+                    ASSERT_EQ(test(plo, pla), want)
+                        << "scale " << scale << " step " << step << " at " << plo << ", " << pla;
                     ++(want ? missing : found);
                 }
             EXPECT_GT(missing, 0) << scale;
