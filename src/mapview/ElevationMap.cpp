@@ -141,6 +141,77 @@ int ElevationClass(float height, const ElevationMapInput& input) { return Classi
 
 namespace {
 
+// The squares' pixel columns and rows: fine point i covers pixels first[i]..last[i] (both
+// included), rounded once.
+struct SquareBounds {
+    std::vector<int> left, right, top, bottom;
+};
+
+// By pixel of a picture `size` wide (or high): the last fine point, in increasing order, whose
+// square's pixels [first[i], last[i]] cover it; -1 under none.
+std::vector<int> LastPointOverPixel(const std::vector<int>& first, const std::vector<int>& last, int size) {
+    std::vector<int> point(static_cast<std::size_t>(std::max(size, 0)), -1);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const int from = std::max(std::min(first[i], last[i]), 0);
+        const int to = std::min(std::max(first[i], last[i]), size - 1);
+        for (int p = from; p <= to; ++p) point[static_cast<std::size_t>(p)] = static_cast<int>(i);
+    }
+    return point;
+}
+
+// The pixels of the squares of fine rows [rowBegin, rowEnd) as painting them one by one in walk
+// order leaves them. The walk paints rows from the south, a row's cells from the west and a cell's
+// four points row by row, so of the squares over a pixel the last painted is the one of the highest
+// fine row and the highest fine column among those covering it: each pixel is written once, and
+// the picture's rows go on the workers. The picture's size is read anew for each band (a yield
+// may have resized it).
+void PaintBandPixels(PixelSurface& picture, const FineGrid<std::int32_t>& colours, const SquareBounds& squares,
+                     int rowBegin, int rowEnd, int workers) {
+    const int height = picture.Height();
+    const int width = picture.Width();
+    if (rowBegin >= rowEnd || height <= 0 || width <= 0) return;
+    const std::vector<int>& top = squares.top;
+    const std::vector<int>& bottom = squares.bottom;
+    const std::vector<int> columnPoint = LastPointOverPixel(squares.left, squares.right, width);
+    // The picture's y runs down from the north: the band's highest fine row is at its top.
+    const int firstPixelRow = std::max(std::min(top[static_cast<std::size_t>(rowEnd - 1)],
+                                                bottom[static_cast<std::size_t>(rowEnd - 1)]), 0);
+    const int lastPixelRow = std::min(std::max(top[static_cast<std::size_t>(rowBegin)],
+                                               bottom[static_cast<std::size_t>(rowBegin)]), height - 1);
+    if (firstPixelRow > lastPixelRow) return;
+    std::vector<int> rowPoint(static_cast<std::size_t>(lastPixelRow - firstPixelRow + 1), -1);
+    for (int Y = rowBegin; Y < rowEnd; ++Y) {
+        const auto at = static_cast<std::size_t>(Y);
+        const int from = std::max(std::min(top[at], bottom[at]), firstPixelRow);
+        const int to = std::min(std::max(top[at], bottom[at]), lastPixelRow);
+        for (int p = from; p <= to; ++p) rowPoint[static_cast<std::size_t>(p - firstPixelRow)] = Y;
+    }
+    std::uint32_t* const pixels = picture.Data();
+    const auto paintRow = [&](int k) {
+        const int Y = rowPoint[static_cast<std::size_t>(k)];
+        if (Y < 0) return;
+        std::uint32_t* const row =
+            pixels + static_cast<std::size_t>(firstPixelRow + k) * static_cast<std::size_t>(width);
+        int lastPoint = -1;
+        std::uint32_t pixel = 0;
+        for (int p = 0; p < width; ++p) {
+            const int X = columnPoint[static_cast<std::size_t>(p)];
+            if (X < 0) continue;
+            if (X != lastPoint) {
+                pixel = PixelSurface::PixelOf(colours.At(X, Y));
+                lastPoint = X;
+            }
+            row[p] = pixel;
+        }
+    };
+    const int rows = static_cast<int>(rowPoint.size());
+    if (workers == 1) {
+        for (int k = 0; k < rows; ++k) paintRow(k);
+        return;
+    }
+    RunParallelRows(rows, paintRow, {}, {}, workers);
+}
+
 // column(x) for every map column x of a band of rows: on the calling thread for one worker,
 // otherwise spread over `workers` threads (0: every core).
 template <class Column>
@@ -175,7 +246,12 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
     // Pixel bounds of every fine column and row, rounded once: a point's square is half a cell
     // east and north of it, and the picture's y runs down from the northern edge.
     const int fine = 2 * n;
-    std::vector<int> left(static_cast<std::size_t>(fine)), right(left.size()), top(left.size()), bottom(left.size());
+    SquareBounds squares;
+    std::vector<int>& left = squares.left;
+    std::vector<int>& right = squares.right;
+    std::vector<int>& top = squares.top;
+    std::vector<int>& bottom = squares.bottom;
+    for (std::vector<int>* bounds : {&left, &right, &top, &bottom}) bounds->resize(static_cast<std::size_t>(fine));
     for (int cell = 0; cell < n; ++cell) {
         for (int half = 0; half < 2; ++half) {
             const auto i = static_cast<std::size_t>(2 * cell + half);
@@ -236,9 +312,9 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
             ForEachColumn(n, whiteColumn, workers);
             continue;
         }
-        if (!picture) {
-            // Nothing painted: each point's height and class are its own, and each grid column
-            // belongs to one map column, so the columns go on the workers.
+        if (!picture || workers != 1) {
+            // Each point's height and class are its own, and each grid column belongs to one map
+            // column, so the columns go on the workers.
             ForEachColumn(
                 n,
                 [&](int x) {
@@ -257,6 +333,7 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
                     }
                 },
                 workers);
+            if (picture) PaintBandPixels(*picture, grids.ElevationColourGrid, squares, 2 * y0, 2 * y1, workers);
             continue;
         }
         // Squares painted in walk order: neighbouring squares share their edge pixels.
@@ -289,8 +366,8 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
 }  // namespace
 
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
-                                  UserInteraction& ui) {
-    return ElevationMapInto(input, grids, &picture, ui, 1);
+                                  UserInteraction& ui, int workers) {
+    return ElevationMapInto(input, grids, &picture, ui, workers);
 }
 
 ElevationLegend FillElevationGrids(const ElevationMapInput& input, StudyState& grids, UserInteraction& ui,

@@ -58,8 +58,11 @@ int ElevationClass(float height, const ElevationMapInput& input);
 // Throws std::invalid_argument, before changing anything, without heights or level scale, for N
 // outside 0..203 (the fine grids hold 406 points a side) or a cell size that is not a finite
 // number >= 0.
+// The points of each band of rows between two yields, and then its pixels, are done on `workers`
+// threads (0: every core; 1: this thread alone, square by square), with the same values and pixels
+// whatever their number.
 ElevationLegend PaintElevationMap(const ElevationMapInput& input, StudyState& grids, PixelSurface& picture,
-                                  UserInteraction& ui);
+                                  UserInteraction& ui, int workers = 1);
 // PaintElevationMap for a map that no picture shows: the same grids, StudyImage, legend colours,
 // status texts and legend, with no pixel painted. The points of each band of rows between two
 // yields are filled on `workers` threads (0: every core; 1: this thread alone), with the same

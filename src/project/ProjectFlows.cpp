@@ -348,7 +348,7 @@ void LoadMapTerrain(ProjectFlowState& s) {
     MapViewState& view = s.refs.view;
     const ElevationMapInput input = ElevationInputOf(s);
     if (s.surface)
-        PaintElevationMap(input, s.refs.studies, *s.surface, s.ui);
+        PaintElevationMap(input, s.refs.studies, *s.surface, s.ui, s.workers);
     else
         FillElevationGrids(input, s.refs.studies, s.ui, s.workers);
     view.MapContentKind = MapContentKind::Elevation;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -408,37 +409,94 @@ TEST_F(ElevationMapTest, SquaresOverlapInWalkOrder) {
 
 // The picture is the plain walk's: every square in walk order over the ones before it, at scales
 // where squares share one edge pixel and where they share more, on maps whose rows split
-// unevenly into the refreshes of twenty rows.
+// unevenly into the refreshes of twenty rows, on pictures larger and smaller than the map, on one
+// thread and on several; and at every refresh it is the walk's up to the rows painted so far.
 TEST_F(ElevationMapTest, ThePictureIsTheWalksWhateverTheScale) {
     const struct {
         int n;
         double c;
-    } cases[] = {{200, 4.0}, {45, 2.0}, {45, 2.5}, {33, 3.0}, {61, 5.3}, {30, 1.5}, {25, 1.0}};
+        int extra;  // pixels added to the picture's width (negative: a picture that cuts the map)
+    } cases[] = {{200, 4.0, 0}, {45, 2.0, 0},  {45, 2.5, 3},  {33, 3.0, -20}, {61, 5.3, 0},
+                 {30, 1.5, 7},  {25, 1.0, 0},  {50, 0.7, 0},  {41, 0.3, 2},   {60, 2.2, -70}};
     for (const auto& k : cases) {
-        SCOPED_TRACE("n " + std::to_string(k.n) + ", c " + std::to_string(k.c));
-        // Heights jumping between classes from one corner to the next, so that neighbouring
-        // squares differ in colour almost everywhere.
-        SetHeights(k.n, [](int x, int y) { return static_cast<float>(((x * 7919 + y * 104729) % 23) * 60 - 100); });
-        const int side = static_cast<int>(std::lround(k.n * k.c)) + 1;
-        PixelSurface picture(side, side);
-        picture.Fill(kBlack);
-        PaintElevationMap(Input(k.n, k.c), *grids, picture, ui);
+        for (const int workers : {1, 4}) {
+            SCOPED_TRACE("n " + std::to_string(k.n) + ", c " + std::to_string(k.c) + ", extra " +
+                         std::to_string(k.extra) + ", on " + std::to_string(workers));
+            // Heights jumping between classes from one corner to the next, so that neighbouring
+            // squares differ in colour almost everywhere.
+            SetHeights(k.n,
+                       [](int x, int y) { return static_cast<float>(((x * 7919 + y * 104729) % 23) * 60 - 100); });
+            const int side = static_cast<int>(std::lround(k.n * k.c)) + 1;
+            const int width = std::max(side + k.extra, 1);
+            const int height = std::max(side + k.extra / 2, 1);
+            PixelSurface picture(width, height);
+            picture.Fill(kBlack);
 
-        PixelSurface walked(side, side);
-        walked.Fill(kWhite);
-        const auto px = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-        for (int y = 0; y < k.n; ++y)
-            for (int x = 0; x < k.n; ++x)
-                for (int q = 0; q < 4; ++q) {
-                    const int X = 2 * x + (q & 1);
-                    const int Y = 2 * y + (q >> 1);
-                    walked.FillRect(px(k.c * X / 2.0), px(k.c * (k.n - Y / 2.0 - 0.5)), px(k.c * (X / 2.0 + 0.5)),
-                                    px(k.c * (k.n - Y / 2.0)), grids->ElevationColourGrid.At(X, Y));
-                }
+            // The walk's picture after coarse rows [0, rows), from the colours painted.
+            const auto walkedUpTo = [&](int rows) {
+                PixelSurface walked(width, height);
+                walked.Fill(kWhite);
+                const auto px = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < k.n; ++x)
+                        for (int q = 0; q < 4; ++q) {
+                            const int X = 2 * x + (q & 1);
+                            const int Y = 2 * y + (q >> 1);
+                            walked.FillRect(px(k.c * X / 2.0), px(k.c * (k.n - Y / 2.0 - 0.5)),
+                                            px(k.c * (X / 2.0 + 0.5)), px(k.c * (k.n - Y / 2.0)),
+                                            grids->ElevationColourGrid.At(X, Y));
+                        }
+                return walked;
+            };
+            const auto differing = [&](const PixelSurface& walked) {
+                int count = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) count += picture.ColourAt(x, y) != walked.ColourAt(x, y);
+                return count;
+            };
+            // At the refresh before rows 20 k the rows below them are painted (and their colours there).
+            int refresh = 0;
+            std::vector<int> atRefresh;
+            ui.onYield = [&] {
+                if (refresh > 0) atRefresh.push_back(differing(walkedUpTo(std::min(20 * refresh, k.n))));
+                ++refresh;
+            };
+            PaintElevationMap(Input(k.n, k.c), *grids, picture, ui, workers);
+            ui.onYield = nullptr;
+            EXPECT_EQ(atRefresh, std::vector<int>(atRefresh.size(), 0));
+            EXPECT_EQ(differing(walkedUpTo(k.n)), 0);
+        }
+    }
+}
+
+// A yield may resize the picture (the window resized while the map is painted): the bands after
+// it are painted into the new size, clipped to it, on one thread and on several alike.
+TEST_F(ElevationMapTest, APictureResizedAtAYieldTakesTheLaterBandsClipped) {
+    const int n = 60;
+    SetHeights(n, [](int x, int y) { return static_cast<float>(((x * 31 + y * 17) % 13) * 90 - 50); });
+    std::vector<PixelSurface> pictures;
+    for (const int workers : {1, 4}) {
+        for (const int wider : {40, -70}) {
+            PixelSurface picture(241, 241);
+            int yields = 0;
+            ui.onYield = [&] {
+                if (++yields == 2) picture = PixelSurface(241 + wider, 241 + wider / 2);
+            };
+            PaintElevationMap(Input(n, 4.0), *grids, picture, ui, workers);
+            ui.onYield = nullptr;
+            pictures.push_back(picture);
+        }
+    }
+    ASSERT_EQ(pictures.size(), 4u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const PixelSurface& one = pictures[k];
+        const PixelSurface& several = pictures[k + 2];
+        ASSERT_EQ(one.Width(), several.Width());
+        ASSERT_EQ(one.Height(), several.Height());
         int differing = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) differing += picture.ColourAt(x, y) != walked.ColourAt(x, y);
-        EXPECT_EQ(differing, 0);
+        for (int y = 0; y < one.Height(); ++y)
+            for (int x = 0; x < one.Width(); ++x) differing += one.ColourAt(x, y) != several.ColourAt(x, y);
+        EXPECT_EQ(differing, 0) << k;
     }
 }
 

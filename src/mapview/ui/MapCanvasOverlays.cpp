@@ -157,7 +157,7 @@ void MapCanvas::ShowElevationMap(bool paint) {
                          state_.options.levels, state_.multiProject.MpActive, state_.multiProject.MpStationRun);
 
     const ElevationLegend legend =
-        paint ? PaintElevationMap(input, state_.studies, picMain->Surface(), strip) : ElevationLegendFor(input);
+        paint ? PaintElevationMap(input, state_.studies, picMain->Surface(), strip, 0) : ElevationLegendFor(input);
     frame_.Side().ShowElevationLegend(legend);
     picMain->update();
     state_.mapView.MapContentKind = MapContentKind::Elevation;
