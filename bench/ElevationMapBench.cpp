@@ -1,7 +1,9 @@
 // One full elevation map (ShowMap's painting): 200 x 200 cells, 160,000 fine points classified and
-// painted as 3 x 3 squares into an 800-pixel picture, with the fine grids filled on the way.
+// painted as 3 x 3 squares into an 800-pixel picture, with the fine grids filled on the way, on
+// one worker (square by square) and on eight (the program's threads kept, as the program keeps them).
 
 #include "support/SilentInteraction.h"
+#include "core/ParallelRows.h"
 #include "mapview/ElevationMap.h"
 
 #include <benchmark/benchmark.h>
@@ -53,14 +55,16 @@ void BM_ShowMap(benchmark::State& state) {
     auto grids = std::make_unique<nebw::StudyState>();
     nebw::PixelSurface picture(static_cast<int>(kN * kCellPixels), static_cast<int>(kN * kCellPixels));
     nebw::bench::SilentInteraction ui;
+    const int workers = static_cast<int>(state.range(1));
+    const nebw::KeptRowThreads kept;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(nebw::PaintElevationMap(input, *grids, picture, ui));
+        benchmark::DoNotOptimize(nebw::PaintElevationMap(input, *grids, picture, ui, workers));
         benchmark::DoNotOptimize(picture.Data());
     }
     state.counters["points/s"] =
         benchmark::Counter(4.0 * kN * kN, benchmark::Counter::kIsIterationInvariantRate);
 }
-// 1 = automatic range, 0 = fixed thresholds.
-BENCHMARK(BM_ShowMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Automatic range (1) or fixed thresholds (0); workers.
+BENCHMARK(BM_ShowMap)->ArgsProduct({{1, 0}, {1, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
