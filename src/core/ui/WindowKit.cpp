@@ -15,6 +15,10 @@
 
 namespace nebw {
 
+void ApplyStyleSheet(QWidget* control, const QString& sheet) {
+    if (control->styleSheet() != sheet) control->setStyleSheet(sheet);
+}
+
 QLabel* Caption(const QString& name, const QString& text, QRect where, QWidget* parent) {
     QLabel* label = Caption(name, text, parent);
     label->setGeometry(where);

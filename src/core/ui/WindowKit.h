@@ -23,6 +23,12 @@ class QWidget;
 
 namespace nebw {
 
+// Gives the control this style sheet unless it has it already: setting a sheet restyles the
+// control and its children even when the sheet is the same, which views that restyle at every
+// refresh (the legend, the captions, the layer switches, the map's labels) would pay many times a
+// second while a run goes.
+void ApplyStyleSheet(QWidget* control, const QString& sheet);
+
 // Captions. An empty name leaves the caption unnamed.
 QLabel* Caption(const QString& name, const QString& text, QRect where, QWidget* parent);
 QLabel* Caption(const QString& name, const QString& text, QWidget* parent);  // placed by a layout

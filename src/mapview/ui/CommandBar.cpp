@@ -499,8 +499,8 @@ void CommandBar::BuildHelpMenu() {
 
 void CommandBar::StyleLayerLabel(QWidget* label, bool on) {
     const SwitchLook look = LayerSwitchLook(on);
-    label->setStyleSheet(
-        QString("background-color: %1; color: %2;").arg(ToQColor(look.back).name(), ToQColor(look.text).name()));
+    ApplyStyleSheet(label, QString("background-color: %1; color: %2;")
+                               .arg(ToQColor(look.back).name(), ToQColor(look.text).name()));
 }
 
 void CommandBar::chkLic_Click() { LayerSwitch(0); }
@@ -726,7 +726,7 @@ void CommandBar::Confcom_Click() {
         const int at = style.indexOf("background-color:");
         const int end = at < 0 ? -1 : style.indexOf(';', at);
         if (at >= 0 && end > at) style.replace(at, end - at + 1, "background-color: " + back + ";");
-        label->setStyleSheet(style);
+        ApplyStyleSheet(label, style);
     }
 }
 

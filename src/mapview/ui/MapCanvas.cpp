@@ -271,7 +271,7 @@ void MapCanvas::DrawTowns(const TownOverlay& towns, bool prt) {
             auto* label = new QLabel(caption, picMain);
             label->setObjectName(QString("lblTown_%1").arg(lblTown.size()));
             label->setFont(font);
-            label->setStyleSheet(QString("color: %1; background: transparent;").arg(colour.name()));
+            ApplyStyleSheet(label, QString("color: %1; background: transparent;").arg(colour.name()));
             label->adjustSize();
             label->move(static_cast<int>(at.px), static_cast<int>(at.py));
             label->setAttribute(Qt::WA_TransparentForMouseEvents);

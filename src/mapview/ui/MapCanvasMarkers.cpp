@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "core/Interaction.h"
+#include "core/ui/WindowKit.h"
 #include "project/ProjectFlows.h"
 #include "mapview/MapMarkers.h"
 #include "mapview/ui/MainWindowShown.h"
@@ -121,7 +122,7 @@ void MapCanvas::PlaceTxLabels() {
         }
         label->setText(QString::number(i + 1));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QString::fromStdString(TxMarkerStyleSheet(place.interferer)));
+        ApplyStyleSheet(label, QString::fromStdString(TxMarkerStyleSheet(place.interferer)));
         label->adjustSize();
         label->move(static_cast<int>(std::lround(place.px - label->width() / 2.0)),
                     static_cast<int>(std::lround(place.py - label->height() / 2.0)));

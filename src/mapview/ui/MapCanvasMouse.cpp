@@ -178,8 +178,8 @@ void MapCanvas::picMain_MouseMove(double x, double y) {
     if (polygon.PolygonOn) {
         const bool inside = InsidePolygon(polygon, at.u, at.v);
         const QString colour = inside ? "color: rgb(255, 0, 0);" : "color: rgb(0, 0, 0);";
-        Label10->setStyleSheet(colour);
-        Label11->setStyleSheet(colour);
+        ApplyStyleSheet(Label10, colour);
+        ApplyStyleSheet(Label11, colour);
         view.CursorInPolygon = inside;
     }
     auto span = [&](QFrame* shape) {

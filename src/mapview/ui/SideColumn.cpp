@@ -312,12 +312,12 @@ void SideColumn::ShowOverlayPanels(const OverlayPanels& p) {
     for (std::size_t r = 0; r < Label71.size(); ++r) {
         const TxListRow& row = p.rows[r];
         for (QLabel* cell : {Label48[r], Label51[r], Label49[r], Label50[r], Label52[r]}) {
-            if (row.textColour) cell->setStyleSheet(QString("color: %1;").arg(ToQColor(*row.textColour).name()));
+            if (row.textColour) ApplyStyleSheet(cell, QString("color: %1;").arg(ToQColor(*row.textColour).name()));
             if (row.top) cell->move(cell->x(), *row.top);
         }
         if (row.Label71Back)
-            Label71[r]->setStyleSheet(QString("background-color: %1; color: %2;")
-                                          .arg(ToQColor(*row.Label71Back).name(), black.name()));
+            ApplyStyleSheet(Label71[r], QString("background-color: %1; color: %2;")
+                                            .arg(ToQColor(*row.Label71Back).name(), black.name()));
         if (row.top) Label71[r]->move(Label71[r]->x(), *row.top);
         frame_.Canvas().HideTxLabel(static_cast<int>(r));
     }
@@ -340,8 +340,10 @@ void SideColumn::ShowElevationLegend(const ElevationLegend& legend) {
 }
 
 // A study's swatches and a measurement map's have a black border; the elevation map's keep their box.
+// Each keeps the colour its caption gave it, which the captions below set again only if it changed.
 void SideColumn::PaintLegend(bool border) {
-    for (QLabel* swatch : Label1) swatch->setStyleSheet(border ? "border: 1px solid black;" : "");
+    for (QLabel* swatch : Label1)
+        ApplyStyleSheet(swatch, StyleKeepingBackground(swatch, border ? "border: 1px solid black;" : ""));
     PaintCaptions();
 }
 
@@ -360,7 +362,7 @@ void SideColumn::SaveLegendCopy(const std::string& bmpPath) {
                                                  : lgoo1[i]->palette().color(lgoo1[i]->backgroundRole()).name();
         lgoo1[i]->setText(Qs(swatch.text));
         lgoo1[i]->setVisible(swatch.visible);
-        lgoo1[i]->setStyleSheet(QString("background-color: %1; border: none;").arg(colour));
+        ApplyStyleSheet(lgoo1[i], QString("background-color: %1; border: none;").arg(colour));
         lgoo1d[i]->setText(Qs(caption("Label1d", i).text));
         lgoo1d[i]->setVisible(caption("Label1d", i).visible);
     }
@@ -383,7 +385,7 @@ void SideColumn::RecolourRows() {
     for (int r = 0; r <= state_.stations.TxLast && r < static_cast<int>(Label48.size()); ++r) {
         const std::size_t k = static_cast<std::size_t>(r);
         const QString colour = r == current ? "color: #ff0000;" : "color: #000000;";
-        for (QLabel* cell : {Label48[k], Label49[k], Label50[k], Label51[k], Label52[k]}) cell->setStyleSheet(colour);
+        for (QLabel* cell : {Label48[k], Label49[k], Label50[k], Label51[k], Label52[k]}) ApplyStyleSheet(cell, colour);
     }
 }
 

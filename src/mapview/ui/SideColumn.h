@@ -39,6 +39,9 @@ std::optional<CaptionKey> CaptionKeyOf(const QWidget* w);
 // The background a control paints: its style sheet's, else its palette's when it fills its
 // background; none when it paints none of its own.
 std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w);
+// `style` with the background the control's own style sheet declares, if any: the sheet that
+// changes the control's other declarations and leaves its caption's background as it is.
+QString StyleKeepingBackground(const QWidget* w, const QString& style);
 
 struct AppState;
 class WindowOpeners;

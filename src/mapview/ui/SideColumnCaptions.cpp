@@ -79,6 +79,13 @@ std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w) {
     return std::nullopt;
 }
 
+QString StyleKeepingBackground(const QWidget* w, const QString& style) {
+    const QRegularExpressionMatch m = BackgroundDeclaration().match(w->styleSheet());
+    if (!m.hasMatch()) return style;
+    const std::optional<QColor> colour = StyleColour(m.captured(1).trimmed());
+    return StyleWithBackground(style, colour ? Colour(*colour) : std::nullopt);
+}
+
 std::optional<CaptionKey> CaptionKeyOf(const QWidget* w) {
     if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QPushButton*>(w) && !qobject_cast<const NotesBox*>(w))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "mapview/ui/ToolImage.h"
 
+#include "core/ui/WindowKit.h"
 #include "mapview/ui/ToolIcons.h"
 
 namespace nebw {
@@ -17,7 +18,7 @@ ToolImage::ToolImage(const QString& name, const QString& pictureName, const QStr
 
 void ToolImage::SetBorderStyle(int style) {
     borderStyle_ = style;
-    setStyleSheet(style == 1 ? "QToolButton { border: 1px solid black; }" : "");
+    ApplyStyleSheet(this, style == 1 ? "QToolButton { border: 1px solid black; }" : "");
 }
 
 }  // namespace nebw

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,15 @@ const ShownCaption& CaptionOf(const AppState& state, const char* name, std::opti
     return test::CaptionOf(state.mainView.captions, name, index);
 }
 
+// Counts the style changes of the controls it watches.
+struct StyleChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
 // A coverage of the three sample FM stations, run from the study settings.
 void RunCoverageOfThreeStations(test::SampleProgram& s) {
     Form05& editor = test::PickThreeSampleFmStations(s);
@@ -142,6 +152,18 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
         EXPECT_EQ(legend.pixelColor(centre), ToQColor(swatch.background->rgb)) << i;
     }
     EXPECT_GE(swatches, 4);
+
+    // The legend shown again for the same study (a run shows it at every station): no swatch is
+    // restyled, and each keeps its border and its colour.
+    StyleChanges restyled;
+    for (QLabel* swatch : s.main->findChildren<QLabel*>(QRegularExpression("^Label1_\\d+$")))
+        swatch->installEventFilter(&restyled);
+    const StudyLegend* legendNow = s.state.studies.legend.Current(s.state.options.levels);
+    ASSERT_NE(legendNow, nullptr);
+    s.main->Side().ShowStudyLegend(*legendNow);
+    EXPECT_EQ(restyled.count, 0);
+    EXPECT_TRUE(test::Control<QLabel>(*s.main, "Label1_0").styleSheet().contains("border: 1px solid black"));
+    ExpectLabelsShowTheCaptions(*s.main, s.state, "the coverage's legend shown again");
 
     // Zoomed in: the zoom caption follows the scale.
     const std::string before = CaptionOf(s.state, "lblZL").text;
