@@ -57,10 +57,12 @@ struct PaintedKey {
 class PaintedMap {
 public:
     // The grid a painter writes into, taken on the calling thread before any work spreads to
-    // other threads. What it held no longer belongs to any inputs.
+    // other threads. What it held no longer belongs to any inputs. It has the fine grids' side
+    // again after the joined map gave it its own.
     StudyImageGrid& Repaint() {
         key_.reset();
         missingTerrain_.clear();
+        if (image_.Side() != StudyImageGrid::kSize) image_.Resize(StudyImageGrid::kSize);
         return image_;
     }
     // The picture is complete and was painted from `key`, over the missing terrain tiles

@@ -417,7 +417,8 @@ TEST_F(ElevationMapTest, ThePictureIsTheWalksWhateverTheScale) {
         double c;
         int extra;  // pixels added to the picture's width (negative: a picture that cuts the map)
     } cases[] = {{200, 4.0, 0}, {45, 2.0, 0},  {45, 2.5, 3},  {33, 3.0, -20}, {61, 5.3, 0},
-                 {30, 1.5, 7},  {25, 1.0, 0},  {50, 0.7, 0},  {41, 0.3, 2},   {60, 2.2, -70}};
+                 {30, 1.5, 7},  {25, 1.0, 0},  {50, 0.7, 0},  {41, 0.3, 2},   {60, 2.2, -70},
+                 {1, 3.0, 0},   {7, 0.0, 0},   {0, 2.0, 0}};
     for (const auto& k : cases) {
         for (const int workers : {1, 4}) {
             SCOPED_TRACE("n " + std::to_string(k.n) + ", c " + std::to_string(k.c) + ", extra " +

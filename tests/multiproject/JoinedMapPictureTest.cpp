@@ -4,6 +4,8 @@
 #include "multiproject/JoinedMapPicture.h"
 
 #include "core/PixelSurface.h"
+#include "core/ScriptedInteraction.h"
+#include "mapview/ElevationMap.h"
 #include "multiproject/JoinedMapDrawing.h"
 #include "support/SampleFlows.h"
 
@@ -41,6 +43,35 @@ struct Fixture : test::SampleFlows {
         view.MapCellPixels = 3;
     }
 };
+
+// The joined map gives the study image its own side (here one smaller than the fine grids'); the
+// elevation map and the studies painted after it (the multi-project window closed, the map shown
+// again) have the whole fine grid to paint into.
+TEST(JoinedMapPicture, APainterAfterASmallJoinedMapHasTheWholeFineGrid) {
+    Fixture f;
+    f.mp.MpGridSize = 60;
+    f.mp.JoinedMap.Create(60);
+    f.mp.JoinedMap.AddNewInArray(30, 30, JoinedCellEntry::Station(1, 70.0f, 10, 98.5, 0));
+    PixelSurface picture(600, 600);
+    MakeMpMap(f.mp, *f.flows, picture);
+    ASSERT_EQ(f.studies->StudyImage.PaintedGrid().Side(), 66);
+
+    const auto heights = std::make_unique<CornerHeightGrid>();
+    for (int x = 0; x <= 200; ++x)
+        for (int y = 0; y <= 200; ++y) heights->AtXY(x, y) = static_cast<float>(x + y);
+    ElevationMapInput input;
+    input.MapHeightGrid = heights.get();
+    input.MapGridSize = 200;
+    input.MapCellPixels = 3;
+    input.levels = &f.options.levels;
+    ScriptedInteraction ui;
+    for (const int workers : {1, 4}) {
+        ASSERT_NO_THROW(PaintElevationMap(input, *f.studies, picture, ui, workers)) << workers;
+        const StudyImageGrid& image = f.studies->StudyImage.PaintedGrid();
+        EXPECT_EQ(image.Side(), StudyImageGrid::kSize);
+        EXPECT_EQ(image.At(399, 399), f.studies->ElevationColourGrid.At(399, 399));
+    }
+}
 
 TEST(JoinedMapPicture, PaintsTheClassifiedCellsAndSaysWhatChanged) {
     for (const int quality : {0, 1}) {
