@@ -157,6 +157,9 @@ Form09::Form09(AppState& state, UserInteraction& ui, WindowOpeners& windows, QWi
     Picture1->setColumnCount(2);
     Picture1->setHeaderHidden(true);
     Picture1->setRootIsDecorated(false);
+    // Every row is one line (a box, a name, a number): the list takes their height from the first
+    // instead of measuring each row's text at every mark and repaint of a run.
+    Picture1->setUniformRowHeights(true);
     Picture1->setSelectionMode(QAbstractItemView::NoSelection);
     Picture1->setFocusPolicy(Qt::NoFocus);
     Picture1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
