@@ -7,6 +7,7 @@
 #include "core/TextFile.h"
 #include "core/ui/NotesBox.h"
 #include "core/ui/QtColour.h"
+#include "mapview/ElevationMap.h"
 #include "mapview/MainViewCaptions.h"
 #include "mapview/ui/CommandBar.h"
 #include "mapview/ui/MainWindow.h"
@@ -95,8 +96,12 @@ const ShownCaption& CaptionOf(const AppState& state, const char* name, std::opti
     return test::CaptionOf(state.mainView.captions, name, index);
 }
 
-// Counts the style changes of the controls it watches.
-struct StyleChanges : QObject {
+// Counts the style changes of the legend's swatches while it lives.
+struct SwatchRestyles : QObject {
+    explicit SwatchRestyles(Form01& main) {
+        for (QLabel* swatch : main.findChildren<QLabel*>(QRegularExpression("^Label1_\\d+$")))
+            swatch->installEventFilter(this);
+    }
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::StyleChange) ++count;
@@ -125,6 +130,18 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
     if (!test::HaveSampleTerrain()) GTEST_SKIP() << "no sample terrain in the built program folder";
     test::SampleProgram s("200", "", "MESSINA", "RADIO");
     ExpectLabelsShowTheCaptions(*s.main, s.state, "the map");
+
+    // The elevation map's legend shown a second time restyles no swatch either.
+    const ElevationLegend elevation = ElevationLegendFor(
+        ElevationInputOf(s.state.map, s.state.terrain.dem, s.state.mapView.MapCellPixels, s.state.settings.MapDtmAuto,
+                         s.state.options.levels, false, false));
+    s.main->Side().ShowElevationLegend(elevation);
+    {
+        SwatchRestyles restyled(*s.main);
+        s.main->Side().ShowElevationLegend(elevation);
+        EXPECT_EQ(restyled.count, 0);
+    }
+    ExpectLabelsShowTheCaptions(*s.main, s.state, "the elevation legend");
 
     // A coverage of three stations: the list, the legend, the population.
     RunCoverageOfThreeStations(s);
@@ -155,9 +172,7 @@ TEST(SideCaptions, EveryLabelShowsTheCaptionsAlongTheMainRoad) {
 
     // The legend shown again for the same study (a run shows it at every station): no swatch is
     // restyled, and each keeps its border and its colour.
-    StyleChanges restyled;
-    for (QLabel* swatch : s.main->findChildren<QLabel*>(QRegularExpression("^Label1_\\d+$")))
-        swatch->installEventFilter(&restyled);
+    SwatchRestyles restyled(*s.main);
     const StudyLegend* legendNow = s.state.studies.legend.Current(s.state.options.levels);
     ASSERT_NE(legendNow, nullptr);
     s.main->Side().ShowStudyLegend(*legendNow);
