@@ -147,16 +147,18 @@ struct SquareBounds {
     std::vector<int> left, right, top, bottom;
 };
 
-// By pixel of a picture `size` wide (or high): the last fine point, in increasing order, whose
-// square's pixels [first[i], last[i]] cover it; -1 under none.
-std::vector<int> LastPointOverPixel(const std::vector<int>& first, const std::vector<int>& last, int size) {
-    std::vector<int> point(static_cast<std::size_t>(std::max(size, 0)), -1);
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        const int from = std::max(std::min(first[i], last[i]), 0);
-        const int to = std::min(std::max(first[i], last[i]), size - 1);
-        for (int p = from; p <= to; ++p) point[static_cast<std::size_t>(p)] = static_cast<int>(i);
+// By pixel p of [pixelBegin, pixelEnd): the last square i of [begin, end), in increasing order,
+// whose pixels [first[i], last[i]] cover it; -1 under none.
+std::vector<int> LastSquareOverPixels(const std::vector<int>& first, const std::vector<int>& last, int begin, int end,
+                                      int pixelBegin, int pixelEnd) {
+    std::vector<int> square(static_cast<std::size_t>(std::max(pixelEnd - pixelBegin, 0)), -1);
+    for (int i = begin; i < end; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const int from = std::max(std::min(first[at], last[at]), pixelBegin);
+        const int to = std::min(std::max(first[at], last[at]), pixelEnd - 1);
+        for (int p = from; p <= to; ++p) square[static_cast<std::size_t>(p - pixelBegin)] = i;
     }
-    return point;
+    return square;
 }
 
 // The pixels of the squares of fine rows [rowBegin, rowEnd) as painting them one by one in walk
@@ -172,20 +174,15 @@ void PaintBandPixels(PixelSurface& picture, const FineGrid<std::int32_t>& colour
     if (rowBegin >= rowEnd || height <= 0 || width <= 0) return;
     const std::vector<int>& top = squares.top;
     const std::vector<int>& bottom = squares.bottom;
-    const std::vector<int> columnPoint = LastPointOverPixel(squares.left, squares.right, width);
+    const std::vector<int> columnPoint =
+        LastSquareOverPixels(squares.left, squares.right, 0, static_cast<int>(squares.left.size()), 0, width);
     // The picture's y runs down from the north: the band's highest fine row is at its top.
     const int firstPixelRow = std::max(std::min(top[static_cast<std::size_t>(rowEnd - 1)],
                                                 bottom[static_cast<std::size_t>(rowEnd - 1)]), 0);
     const int lastPixelRow = std::min(std::max(top[static_cast<std::size_t>(rowBegin)],
                                                bottom[static_cast<std::size_t>(rowBegin)]), height - 1);
     if (firstPixelRow > lastPixelRow) return;
-    std::vector<int> rowPoint(static_cast<std::size_t>(lastPixelRow - firstPixelRow + 1), -1);
-    for (int Y = rowBegin; Y < rowEnd; ++Y) {
-        const auto at = static_cast<std::size_t>(Y);
-        const int from = std::max(std::min(top[at], bottom[at]), firstPixelRow);
-        const int to = std::min(std::max(top[at], bottom[at]), lastPixelRow);
-        for (int p = from; p <= to; ++p) rowPoint[static_cast<std::size_t>(p - firstPixelRow)] = Y;
-    }
+    const std::vector<int> rowPoint = LastSquareOverPixels(top, bottom, rowBegin, rowEnd, firstPixelRow, lastPixelRow + 1);
     std::uint32_t* const pixels = picture.Data();
     const auto paintRow = [&](int k) {
         const int Y = rowPoint[static_cast<std::size_t>(k)];

@@ -80,10 +80,9 @@ std::optional<ShownCaption::Colour> OwnBackground(const QWidget* w) {
 }
 
 QString StyleKeepingBackground(const QWidget* w, const QString& style) {
-    const QRegularExpressionMatch m = BackgroundDeclaration().match(w->styleSheet());
-    if (!m.hasMatch()) return style;
-    const std::optional<QColor> colour = StyleColour(m.captured(1).trimmed());
-    return StyleWithBackground(style, colour ? Colour(*colour) : std::nullopt);
+    // With a declaration in its sheet, the control's own background is the declared one.
+    if (!BackgroundDeclaration().match(w->styleSheet()).hasMatch()) return style;
+    return StyleWithBackground(style, OwnBackground(w));
 }
 
 std::optional<CaptionKey> CaptionKeyOf(const QWidget* w) {

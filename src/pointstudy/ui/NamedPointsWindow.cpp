@@ -226,7 +226,7 @@ void Form24::ShowFigures() {
             cell->setText(Qs(figures[static_cast<std::size_t>(t)]));
             const std::string mark = MissingTerrainMark(missing[static_cast<std::size_t>(t)]);
             const QString style = mark.empty() ? kCellStyle : kCellOverMissingTerrainStyle;
-            if (cell->styleSheet() != style) cell->setStyleSheet(style);
+            ApplyStyleSheet(cell, style);
             cell->setToolTip(Qs(mark));
         }
     }
