@@ -269,19 +269,6 @@ void MergeBand(const BandMerge& m, std::size_t k, std::vector<const WantedStatio
 
 }  // namespace
 
-bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
-    if (step < 1) return true;
-    if (pla < 0 || 2 * pla + 2 * step - 1 >= studies.FineHeightGrid.Side())
-        throw std::out_of_range("sea test outside the fine grid");
-    const auto first = static_cast<std::size_t>(2 * pla + 1);
-    const auto count = static_cast<std::size_t>(2 * step - 1);
-    for (int a = 1; a <= 2 * step - 1; ++a) {
-        const std::span<const float> column = studies.FineHeightGrid.Column(2 * plo + a).subspan(first, count);
-        if (std::any_of(column.begin(), column.end(), [](float h) { return h != 0; })) return false;
-    }
-    return true;
-}
-
 void StoreProjectInJoinedMap(const JoinedStoreInput& in, const JoinedWindow& window, int gridSize, JoinedMap& map,
                              int workers, const std::function<void()>& rowDone) {
     // The parallel steps below are short: one set of threads serves them all.

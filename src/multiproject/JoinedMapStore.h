@@ -32,9 +32,6 @@ struct JoinedStoreInput {
     std::function<bool(int plo, int pla)> noTerrain = {};
 };
 
-// True when every interior fine point of the block at (plo, pla) has terrain height exactly 0.
-bool SeaBlock(const StudyState& studies, int plo, int pla, int step);
-
 // Stores the project; rowDone() is called on the calling thread after each block row has been
 // merged (the run yields there), while later rows may still be merging on other threads: it must
 // leave the joined map alone. workers 0: every core.

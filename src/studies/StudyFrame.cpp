@@ -296,10 +296,7 @@ bool Frame::IsSea(int P2, int P3) const {
     // FineHeightGrid holds no heights beyond the map's last cell, so the coverage walk's extra row
     // and column would read as sea and spoil the north and east edges.
     if (P2 >= N_ || P3 >= N_) return false;
-    for (int j = 1; j <= 2 * s_ - 1; ++j)
-        for (int i = 1; i <= 2 * s_ - 1; ++i)
-            if (studies_.FineHeightGrid.At(2 * P3 + i, 2 * P2 + j) != 0) return false;
-    return true;
+    return SeaBlock(studies_, P3, P2, s_);
 }
 
 }  // namespace study_frame
