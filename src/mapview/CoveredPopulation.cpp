@@ -284,48 +284,59 @@ bool DetailedFieldDue(const PopulationCountInput& in, int t, const MunicipalityP
 }
 
 // The "Detailed" fields the count's walk computes on the lines before `end`, from its next record
-// on, computed ahead on the workers and taken by the walk in its own order. The walk yields only
-// between such stretches, so a stop request, which a yield brings, never falls inside one.
+// on, worked out ahead on the workers and taken by the walk in its own order: for each point in
+// the map and each counted transmitter, whether the transmitter reaches it and, when it does, its
+// field. The walk yields only between such stretches, so a stop request, which a yield brings,
+// never falls inside one.
 class DetailedFieldsAhead {
 public:
-    struct Due {
-        int line;
-        int t;
-        ArcSecondCoordinate lon;
-        ArcSecondCoordinate lat;
+    struct Field {
+        bool due = false;  // DetailedFieldDue
+        FieldResult result;
     };
     void Compute(std::vector<TableRecord>::const_iterator next, std::vector<TableRecord>::const_iterator last,
                  long end, const PopulationCountInput& in, int lastTx, const CornerFieldFunction& field) {
-        due_.clear();
+        asked_.clear();
         taken_ = 0;
         for (; next != last && next->line < end; ++next) {
             const std::optional<CountedPoint> p = CountedPointOf(*next, in.map);
             if (!p) continue;
-            for (int t = 0; t <= lastTx; ++t)
-                if (DetailedFieldDue(in, t, p->m)) due_.push_back({next->line, t, p->m.lon, p->m.lat});
+            for (int t = 0; t <= lastTx; ++t) {
+                const auto column = static_cast<std::size_t>(t);
+                if (in.columns.txEnable[column] && !in.columns.txInterf[column]) asked_.push_back({next->line, t, p->m});
+            }
         }
-        results_.resize(due_.size());
+        results_.resize(asked_.size());
         constexpr std::size_t kPerTask = 4;
-        const int tasks = static_cast<int>((due_.size() + kPerTask - 1) / kPerTask);
+        const int tasks = static_cast<int>((asked_.size() + kPerTask - 1) / kPerTask);
         RunParallelRows(
             tasks,
             [&](int task) {
                 const std::size_t first = static_cast<std::size_t>(task) * kPerTask;
-                for (std::size_t k = first; k < std::min(due_.size(), first + kPerTask); ++k)
-                    results_[k] = field(due_[k].lon, due_[k].lat, due_[k].t, 1);
+                for (std::size_t k = first; k < std::min(asked_.size(), first + kPerTask); ++k) {
+                    const Asked& a = asked_[k];
+                    Field& out = results_[k];
+                    out.due = DetailedFieldDue(in, a.t, a.m);
+                    if (out.due) out.result = field(a.m.lon, a.m.lat, a.t, 1);
+                }
             },
             {}, {}, in.workers);
     }
-    // The field of slot t at the municipality of `line`, computed ahead when it was.
-    std::optional<FieldResult> Take(int line, int t) {
-        if (taken_ < due_.size() && due_[taken_].line == line && due_[taken_].t == t) return results_[taken_++];
+    // Slot t at the municipality of `line` as worked out ahead; nothing when it was not.
+    std::optional<Field> Take(int line, int t) {
+        if (taken_ < asked_.size() && asked_[taken_].line == line && asked_[taken_].t == t) return results_[taken_++];
         return std::nullopt;
     }
-    void Drop() { due_.clear(); }
+    void Drop() { asked_.clear(); }
 
 private:
-    std::vector<Due> due_;
-    std::vector<FieldResult> results_;
+    struct Asked {
+        int line;
+        int t;
+        MunicipalityPoint m;
+    };
+    std::vector<Asked> asked_;
+    std::vector<Field> results_;
     std::size_t taken_ = 0;
 };
 
@@ -396,9 +407,9 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
                     flags.PopStale = true;
                     count.stopped = true;
                 }
-                if (!DetailedFieldDue(in, t, m)) continue;
-                const std::optional<FieldResult> computed = ahead.Take(record.line, t);
-                const FieldResult r = computed ? *computed : field(m.lon, m.lat, t, 1);
+                const std::optional<DetailedFieldsAhead::Field> computed = ahead.Take(record.line, t);
+                if (computed ? !computed->due : !DetailedFieldDue(in, t, m)) continue;
+                const FieldResult r = computed ? computed->result : field(m.lon, m.lat, t, 1);
                 const float level = r.E - r.loss1 - r.loss2;
                 if (level > detailedThreshold && level > best) {
                     best = level;
