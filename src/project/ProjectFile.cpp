@@ -381,13 +381,17 @@ std::size_t ProjectCornerRows::Index(int slot, int row, int column) const {
 
 ProjectCornerRows ProjectCornerRowsFrom(const TxCornerGrids& grids, int txLast, int gridSize) {
     ProjectCornerRows rows(txLast + 1, gridSize);
+    if (gridSize >= CornerGrid<float>::kSize) throw std::out_of_range("CornerGrid index");
+    const auto side = static_cast<std::size_t>(gridSize) + 1;
+    // Row by row; a row of a slot never computed stays 0, as its corners read.
+    const auto copyRow = [side](auto from, auto to) {
+        if (!from.empty()) std::copy_n(from.begin(), side, to.begin());
+    };
     for (int t = 0; t <= txLast; ++t) {
         for (int r = 0; r <= gridSize; ++r) {
-            for (int c = 0; c <= gridSize; ++c) {
-                rows.TxCornerValid(t, r, c) = grids.TxCornerValid.At(t, r, c);
-                rows.TxCornerLoss1(t, r, c) = grids.TxCornerLoss1.At(t, r, c);
-                rows.TxCornerLoss2(t, r, c) = grids.TxCornerLoss2.At(t, r, c);
-            }
+            copyRow(grids.TxCornerValid.Row(t, r), rows.ValidRow(t, r));
+            copyRow(grids.TxCornerLoss1.Row(t, r), rows.Loss1Row(t, r));
+            copyRow(grids.TxCornerLoss2.Row(t, r), rows.Loss2Row(t, r));
         }
     }
     return rows;

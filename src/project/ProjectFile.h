@@ -31,6 +31,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,10 +167,21 @@ public:
     float& TxCornerLoss2(int slot, int row, int column) { return loss2_.at(Index(slot, row, column)); }
     float TxCornerLoss2(int slot, int row, int column) const { return loss2_.at(Index(slot, row, column)); }
 
+    // A row's corners, column 0 first (GridSize() + 1 of them); std::out_of_range outside.
+    std::span<std::uint8_t> ValidRow(int slot, int row) { return RowOf(valid_, slot, row); }
+    std::span<float> Loss1Row(int slot, int row) { return RowOf(loss1_, slot, row); }
+    std::span<float> Loss2Row(int slot, int row) { return RowOf(loss2_, slot, row); }
+
     bool operator==(const ProjectCornerRows&) const = default;
 
 private:
     std::size_t Index(int slot, int row, int column) const;
+    template <class T>
+    std::span<T> RowOf(std::vector<T>& cells, int slot, int row) const {
+        const std::size_t first = Index(slot, row, 0);
+        if (first >= cells.size()) throw std::out_of_range("ProjectCornerRows index");
+        return std::span<T>(cells).subspan(first, static_cast<std::size_t>(gridSize_) + 1);
+    }
     int slots_ = 0;
     int gridSize_ = kProjectGridSize;
     std::vector<std::uint8_t> valid_;

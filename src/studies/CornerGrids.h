@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,12 @@ public:
     T& At(int slot, int row, int column) { return cells_.Write(Checked(slot, row, column), Cell(row, column)); }
     T At(int slot, int row, int column) const { return cells_.Read(Checked(slot, row, column), Cell(row, column)); }
     void Clear() { cells_.Clear(); }
+    // A row's corners, column 0 first; empty while the slot's layer is not allocated (every corner
+    // 0). Throws std::out_of_range as At does.
+    std::span<const T> Row(int slot, int row) const {
+        const std::span<const T> layer = cells_.Layer(Checked(slot, row, 0));
+        return layer.empty() ? layer : layer.subspan(Cell(row, 0), static_cast<std::size_t>(kSize));
+    }
     // Every corner 0..n in both directions of one slot back to zero; n is cut to the grid (205),
     // below 0 clears nothing. A slot outside 0..20 throws std::out_of_range.
     void ClearSlot(int slot, int n);

@@ -68,6 +68,10 @@ public:
         T* layer = layers_[slot].get();
         return layer ? std::span<T>(layer, Cells) : std::span<T>();
     }
+    std::span<const T> Layer(std::size_t slot) const {
+        const T* layer = layers_[slot].get();
+        return layer ? std::span<const T>(layer, Cells) : std::span<const T>();
+    }
     // Every allocated layer back to T{}; the layers stay allocated.
     void Clear() {
         for (auto& layer : layers_)

@@ -465,8 +465,14 @@ TEST(ProjectFileFromState, StudySettingsAndCornersTakeTheWindowRecords) {
     grids.TxCornerValid.At(1, 5, 7) = 1;   // row 5 from the south, column 7 from the west
     grids.TxCornerLoss1.At(1, 5, 7) = 12.5f;
     grids.TxCornerLoss2.At(1, 7, 5) = 3.5f;
+    grids.TxCornerLoss1.At(1, 200, 200) = 7.25f;  // the last corner the file keeps
+    grids.TxCornerLoss1.At(1, 200, 201) = 9.0f;   // beyond it, in the caches only
+    grids.TxCornerLoss1.At(1, 201, 0) = 9.0f;
     const ProjectCornerRows rows = ProjectCornerRowsFrom(grids, 1);
     EXPECT_EQ(rows.Slots(), 2);
+    EXPECT_EQ(rows.TxCornerLoss1(1, 200, 200), 7.25f);
+    EXPECT_EQ(rows.TxCornerLoss1(1, 200, 0), 0.0f);
+    EXPECT_EQ(rows.TxCornerLoss1(0, 5, 7), 0.0f);  // a slot never computed reads 0
     EXPECT_EQ(rows.TxCornerValid(1, 5, 7), 1);
     EXPECT_EQ(rows.TxCornerValid(1, 7, 5), 0);
     EXPECT_EQ(rows.TxCornerLoss1(1, 5, 7), 12.5f);
