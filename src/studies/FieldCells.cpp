@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace nebw {
@@ -421,19 +419,6 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
     if (withinRadius) *withinRadius = std::move(inside);
     const bool complete = ComputePendingCorners(byRow, ctx, corners, workers, progress, stop);
     return complete && !stopSeen;
-}
-
-bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
-    if (step < 1) return true;
-    if (pla < 0 || 2 * pla + 2 * step - 1 >= studies.FineHeightGrid.Side())
-        throw std::out_of_range("sea test outside the fine grid");
-    const auto first = static_cast<std::size_t>(2 * pla + 1);
-    const auto count = static_cast<std::size_t>(2 * step - 1);
-    for (int a = 1; a <= 2 * step - 1; ++a) {
-        const std::span<const float> column = studies.FineHeightGrid.Column(2 * plo + a).subspan(first, count);
-        if (std::any_of(column.begin(), column.end(), [](float h) { return h != 0; })) return false;
-    }
-    return true;
 }
 
 CornerFieldFunction CornerFieldOf(const FieldContext& ctx) {

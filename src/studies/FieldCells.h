@@ -86,10 +86,6 @@ bool PrecomputeCorners(const std::vector<StudyBlock>& blocks, const std::vector<
                        const std::function<bool()>& stopRequested = {},
                        std::vector<std::uint8_t>* withinRadius = nullptr);
 
-// True when every interior fine point of the block at (plo, pla) has terrain height exactly 0;
-// std::out_of_range for a block beyond the fine grid.
-bool SeaBlock(const StudyState& studies, int plo, int pla, int step);
-
 // The core's field computation as Calcolo_fine calls it: FieldStrengthAt with the current model.
 // Keeps a copy of ctx, marked resultOnly; what ctx refers to must outlive the function returned.
 CornerFieldFunction CornerFieldOf(const FieldContext& ctx);

@@ -204,18 +204,11 @@ bool Frame::Precompute() {
     if (enabledSlots_.empty() || run_.plainWalk) return true;
     std::vector<StudyBlock> blocks;
     const auto side = static_cast<std::size_t>(lastBlock_ / s_ + 1);
-    const auto at = [&](int P2, int P3) {
-        return static_cast<std::size_t>(P2 / s_) * side + static_cast<std::size_t>(P3 / s_);
-    };
-    // The sea test block column by block column: the fine heights lie by columns.
-    std::vector<std::uint8_t> computed(side * side);
-    for (int P3 = 0; P3 <= lastBlock_; P3 += s_)
-        for (int P2 = 0; P2 <= lastBlock_; P2 += s_) computed[at(P2, P3)] = Computed(P2, P3) ? 1 : 0;
     blockIndex_.assign(side * side, -1);
     for (int P2 = 0; P2 <= lastBlock_; P2 += s_) {
         for (int P3 = 0; P3 <= lastBlock_; P3 += s_) {
-            if (!computed[at(P2, P3)]) continue;
-            blockIndex_[at(P2, P3)] = static_cast<int>(blocks.size());
+            if (!Computed(P2, P3)) continue;
+            blockIndex_[BlockSlot(P2, P3)] = static_cast<int>(blocks.size());
             blocks.push_back({P3, P2});
         }
     }

@@ -303,9 +303,13 @@ private:
     }
     // Index of a computed block in the radius tests of Precompute, -1 when it has none.
     int BlockIndex(int P2, int P3) const {
-        const std::size_t at = static_cast<std::size_t>(P2 / s_) * static_cast<std::size_t>(lastBlock_ / s_ + 1) +
-                               static_cast<std::size_t>(P3 / s_);
+        const std::size_t at = BlockSlot(P2, P3);
         return at < blockIndex_.size() ? blockIndex_[at] : -1;
+    }
+    // Where block (P2, P3) sits in blockIndex_: block rows from the south, each from the west.
+    std::size_t BlockSlot(int P2, int P3) const {
+        return static_cast<std::size_t>(P2 / s_) * static_cast<std::size_t>(lastBlock_ / s_ + 1) +
+               static_cast<std::size_t>(P3 / s_);
     }
     // Whether walk row P2 has a progress refresh.
     bool RowStartDue(int P2) const { return P2 % kProgressEveryRows == 0 || P2 == N_ - 1; }

@@ -122,4 +122,18 @@ struct StudyState {
     }
 };
 
+// True when every interior fine point of the block at (plo, pla) has terrain height exactly 0;
+// std::out_of_range for a block beyond the fine grid. Inline: the walks ask it of every block.
+inline bool SeaBlock(const StudyState& studies, int plo, int pla, int step) {
+    if (step < 1) return true;
+    if (pla < 0 || 2 * pla + 2 * step - 1 >= studies.FineHeightGrid.Side())
+        throw std::out_of_range("sea test outside the fine grid");
+    const auto first = static_cast<std::size_t>(2 * pla + 1);
+    const auto count = static_cast<std::size_t>(2 * step - 1);
+    for (int a = 1; a <= 2 * step - 1; ++a)
+        for (const float h : studies.FineHeightGrid.Column(2 * plo + a).subspan(first, count))
+            if (h != 0) return false;
+    return true;
+}
+
 }  // namespace nebw

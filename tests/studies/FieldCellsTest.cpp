@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -665,6 +666,31 @@ TEST(PrecomputeRadiusTest, EveryBlockIsInsideExactlyWhenTheGeodesicSaysSo) {
         if (c.radiusKm == 0) {
             EXPECT_EQ(inside, 1);  // the corner under the station
         }
+    }
+}
+
+// A block is sea when every fine point inside it (not on its edges, which the neighbours share)
+// stands at exactly 0 m: one raised point anywhere in the square around the block decides.
+TEST(SeaBlockTest, OnlyTheBlocksInteriorPointsDecide) {
+    for (const int step : {1, 2}) {
+        const int plo = 37;  // a block away from the grid's edges, columns and rows apart
+        const int pla = 52;
+        for (int a = -1; a <= 2 * step + 1; ++a)
+            for (int b = -1; b <= 2 * step + 1; ++b) {
+                auto studies = std::make_unique<StudyState>();
+                studies->FineHeightGrid.Fill(0);
+                studies->FineHeightGrid.At(2 * plo + a, 2 * pla + b) = 12;
+                const bool interior = a >= 1 && a <= 2 * step - 1 && b >= 1 && b <= 2 * step - 1;
+                EXPECT_EQ(SeaBlock(*studies, plo, pla, step), !interior) << "step " << step << ", " << a << ", " << b;
+            }
+        auto studies = std::make_unique<StudyState>();
+        studies->FineHeightGrid.Fill(0);
+        studies->FineHeightGrid.At(2 * plo + 1, 2 * pla + 1) = -0.0f;
+        EXPECT_TRUE(SeaBlock(*studies, plo, pla, step));
+        studies->FineHeightGrid.At(2 * plo + 1, 2 * pla + 1) = std::nanf("");
+        EXPECT_FALSE(SeaBlock(*studies, plo, pla, step));
+        EXPECT_THROW(static_cast<void>(SeaBlock(*studies, plo, 203, step)), std::out_of_range);
+        EXPECT_THROW(static_cast<void>(SeaBlock(*studies, 203, pla, step)), std::out_of_range);
     }
 }
 
