@@ -275,18 +275,23 @@ std::optional<CountedPoint> CountedPointOf(const TableRecord& record, const MapW
     return CountedPoint{m, at};
 }
 
+// Whether slot t counts: enabled and no interferer.
+bool CountedTransmitter(const PopulationCountInput& in, int t) {
+    const auto column = static_cast<std::size_t>(t);
+    return in.columns.txEnable[column] && !in.columns.txInterf[column];
+}
+
 // Whether slot t is counted and reaches the point: the transmitters a "Detailed" count computes.
 bool DetailedFieldDue(const PopulationCountInput& in, int t, const MunicipalityPoint& m) {
-    const auto column = static_cast<std::size_t>(t);
-    if (!in.columns.txEnable[column] || in.columns.txInterf[column]) return false;
+    if (!CountedTransmitter(in, t)) return false;
     const StationRecord& tx = in.stations.Slot(t);
     return GeodesicDistance(tx.TxLat, m.lat, tx.TxLon, m.lon) / 1000 < tx.TxRadiusKm;
 }
 
 // The "Detailed" fields the count's walk computes on the lines before `end`, from its next record
-// on, worked out ahead on the workers and taken by the walk in its own order: for each point in
-// the map and each counted transmitter, whether the transmitter reaches it and, when it does, its
-// field. The walk yields only between such stretches, so a stop request, which a yield brings,
+// on, worked out ahead on the workers and taken by the walk in its own order: for each
+// municipality the count reads and each counted transmitter, whether the transmitter reaches it
+// and, when it does, its field. The walk yields only between such stretches, so a stop request, which a yield brings,
 // never falls inside one.
 class DetailedFieldsAhead {
 public:
@@ -301,12 +306,10 @@ public:
         for (; next != last && next->line < end; ++next) {
             const std::optional<CountedPoint> p = CountedPointOf(*next, in.map);
             if (!p) continue;
-            for (int t = 0; t <= lastTx; ++t) {
-                const auto column = static_cast<std::size_t>(t);
-                if (in.columns.txEnable[column] && !in.columns.txInterf[column]) asked_.push_back({next->line, t, p->m});
-            }
+            for (int t = 0; t <= lastTx; ++t)
+                if (CountedTransmitter(in, t)) asked_.push_back({next->line, t, p->m});
         }
-        results_.resize(asked_.size());
+        results_.assign(asked_.size(), Field{});
         constexpr std::size_t kPerTask = 4;
         const int tasks = static_cast<int>((asked_.size() + kPerTask - 1) / kPerTask);
         RunParallelRows(
@@ -397,8 +400,7 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
         float best = 0;
         int bestServer = -1;
         for (int t = 0; t <= lastTx; ++t) {
-            const std::size_t column = static_cast<std::size_t>(t);
-            if (!in.columns.txEnable[column] || in.columns.txInterf[column]) continue;
+            if (!CountedTransmitter(in, t)) continue;
             if (flags.options.stPopResolutDetailed && field) {  // no field computation: what the study stored
                 if (flags.PopStop) {
                     // The transmitter in hand is still computed on the spot; the rest go "Draft".

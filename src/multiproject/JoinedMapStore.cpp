@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <span>
-#include <stdexcept>
 
 namespace nebw {
 

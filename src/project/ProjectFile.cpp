@@ -7,6 +7,7 @@
 #include "studies/CornerGrids.h"
 #include "studies/StudyState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 

@@ -399,14 +399,18 @@ struct FieldCall {
 
 TEST_F(PopulationCountTest, DetailedComputesEachTransmitterInRangeAtTheMunicipality) {
     options.stPopResolutDetailed = true;
-    stations.TxLast = 2;
-    columns.txEnable = {true, true, true};
-    stations.Slot(2).TxLon = 15.5 * kS;
-    stations.Slot(2).TxLat = 38.2 * kS;
+    // Slot 2 out of range, 3 an interferer, 4 disabled, 5 counted again after them.
+    stations.TxLast = 5;
+    columns.txEnable = {true, true, true, true, false, true};
+    columns.txInterf[3] = true;
+    for (int t = 2; t <= 5; ++t) {
+        stations.Slot(t).TxLon = 15.5 * kS;
+        stations.Slot(t).TxLat = 38.2 * kS;
+    }
     stations.Slot(2).TxRadiusKm = 1;  // the municipality is some 2.7 km away
     Stored(0, 50.5, 60.5, 90);        // the stored fields are not looked at
     std::vector<FieldCall> calls;
-    std::vector<float> netLevels = {41, 40.5f, 99};
+    std::vector<float> netLevels = {41, 40.5f, 99, 99, 99, 30};
     field = [&](ArcSecondCoordinate lon, ArcSecondCoordinate lat, int slot, int useTerrain) {
         calls.push_back({lon, lat, slot, useTerrain});
         FieldResult r;
@@ -418,22 +422,22 @@ TEST_F(PopulationCountTest, DetailedComputesEachTransmitterInRangeAtTheMunicipal
     const Town town{.x = 90.5, .y = 90.5};
     const PopulationCount count = Count(Base(map, {town}), 3);
     const ArcSecondPoint at = PixelToGeo(map, town.x, town.y);
-    ASSERT_EQ(calls.size(), 2u);
-    for (int t = 0; t < 2; ++t) {
-        EXPECT_EQ(calls[t].slot, t);
-        EXPECT_EQ(calls[t].useTerrain, 1);
-        EXPECT_NEAR(calls[t].lon, at.lon, 1e-3);
-        EXPECT_NEAR(calls[t].lat, at.lat, 1e-3);
+    ASSERT_EQ(calls.size(), 3u);
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        EXPECT_EQ(calls[k].slot, std::vector<int>({0, 1, 5})[k]);
+        EXPECT_EQ(calls[k].useTerrain, 1);
+        EXPECT_NEAR(calls[k].lon, at.lon, 1e-3);
+        EXPECT_NEAR(calls[k].lat, at.lat, 1e-3);
     }
     ASSERT_EQ(count.rows, 1);
     EXPECT_NE(count.csv.find(";MONTE SORO;"), std::string::npos);
     EXPECT_NE(count.csv.find(";41.0;"), std::string::npos);
 
     // Each level must exceed L25 on its own: 40 is not above it.
-    netLevels = {40, 40, 99};
+    netLevels = {40, 40, 99, 99, 99, 40};
     calls.clear();
     EXPECT_EQ(Count(Base(map, {town}), 3).rows, 0);
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.size(), 3u);
     EXPECT_TRUE(options.stPopResolutDetailed);
 }
 
