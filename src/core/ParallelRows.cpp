@@ -321,7 +321,12 @@ ProgramRowThreads::~ProgramRowThreads() {
     gProgramPool.compare_exchange_strong(mine, nullptr);
 }
 
-int RowThreadCount() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
+// Read once: the library reads the count from the system's files at every call, and the runs
+// ask for it at each parallel step.
+int RowThreadCount() {
+    static const int count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    return count;
+}
 
 namespace {
 std::atomic<std::uint64_t> gWorkHandedToThreads{0};

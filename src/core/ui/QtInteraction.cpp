@@ -228,8 +228,10 @@ void QtInteraction::EndBusyPointer() {
 }
 
 void QtInteraction::Yield() {
+    if (lastTurn_ && clock() - *lastTurn_ < kTurnGap) return;
     YieldMark mark(*this);
     QApplication::processEvents();
+    lastTurn_ = clock();
 }
 
 std::vector<std::string> QtInteraction::InstalledPrinters() {

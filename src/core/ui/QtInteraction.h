@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,7 +44,15 @@ public:
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;
+    // The window system's turn: its events handled and what changed repainted, at most once every
+    // kTurnGap. A study yields some thousand times a second, and each turn repaints whatever changed
+    // since the last (the status line, the progress bar, the map), which takes longer than the work
+    // between two yields; a yield within the gap returns at once, and what it would have shown shows
+    // at the next turn.
     void Yield() override;
+    static constexpr std::chrono::milliseconds kTurnGap{10};
+    // Where Yield reads the time (tests set their own).
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
     // The pointer is busy from BeginProgress to EndProgress; the progress goes to progressSink.
     void BeginProgress(bool stoppable) override;
     void EndProgress() override;
@@ -72,6 +81,7 @@ private:
     std::unique_ptr<QPainter> pdfPainter_;
     bool pdfRefused_ = false;  // the command's file choice was cancelled: its pages print nowhere
     std::string pdfPath_;      // the file of pdf_
+    std::optional<std::chrono::steady_clock::time_point> lastTurn_;  // the end of Yield's last turn
 };
 
 // Print's work once the printer is chosen (tests hand it a PDF file printer): the job's

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +115,37 @@ TEST(QtInteraction, TheBusyPointerIsTheHourglassUntilItsLastEnd) {
     EXPECT_TRUE(seen.open);
     EXPECT_EQ(seen.shape, std::nullopt);
     EXPECT_EQ(shape(), std::nullopt);
+}
+
+// A yield gives the window system a turn (here: a posted call runs) unless its last turn ended
+// less than the gap before; what was held back runs at the next turn.
+TEST(QtInteraction, YieldGivesTheWindowSystemATurnAtMostOncePerGap) {
+    using namespace std::chrono_literals;
+    QtInteraction qt;
+    std::chrono::steady_clock::time_point now{1h};
+    qt.clock = [&now] { return now; };
+    UserInteraction& ui = qt;
+    int runs = 0;
+    const auto post = [&](std::chrono::milliseconds turnTakes) {
+        QTimer::singleShot(0, [&runs, &now, turnTakes] {
+            ++runs;
+            now += turnTakes;
+        });
+    };
+    const auto yieldAfter = [&](std::chrono::milliseconds wait) {
+        now += wait;
+        ui.Yield();
+        return runs;
+    };
+
+    post(0ms);
+    EXPECT_EQ(yieldAfter(0ms), 1);  // the first yield has its turn
+    post(20ms);                     // the next turn takes 20 ms
+    EXPECT_EQ(yieldAfter(QtInteraction::kTurnGap - 1ms), 1);
+    EXPECT_EQ(yieldAfter(1ms), 2);
+    post(0ms);  // the gap counts from that turn's end
+    EXPECT_EQ(yieldAfter(QtInteraction::kTurnGap - 1ms), 2);
+    EXPECT_EQ(yieldAfter(1ms), 3);
 }
 
 // The save dialog's suggestion may be a pattern ("*.CSV"): saved as it stands, or with a pattern
