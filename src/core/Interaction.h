@@ -106,6 +106,14 @@ public:
     virtual void HideProgress() = 0;
     // Lets the window system repaint and deliver input (the Stop button, Esc) during long loops.
     virtual void Yield() = 0;
+    // Yield from a loop that yields many times a second (a study's rows and blocks, the terrain's
+    // and the elevation map's rows, the count's towns): the window system's turn only when one is
+    // due. A yield before a long step that does not yield is a plain Yield, which always has it.
+    void YieldInLoop() {
+        if (TurnDue()) Yield();
+    }
+    // Whether a loop's yield has its turn now: always, unless the seam keeps a loop's turns apart.
+    virtual bool TurnDue() const { return true; }
     // A long operation with a progress of its own: the progress shown at 0, the pointer busy and,
     // when `stoppable`, the stop control offered in place of what it stands for (its press sets the
     // operation's stop flag during a Yield). EndProgress puts all of it back; the operation calls it

@@ -111,7 +111,7 @@ DemLoadResult LoadDEM(MapWindow& map, TileCache& tiles, const RefractivityMaps& 
         const double fraction = static_cast<double>(y0) / n;
         ui.SetProgress(fraction);
         ui.SetStatus("DTM Grid Loading: " + FormatNumber(fraction, "#0.0 %"));
-        ui.Yield();
+        ui.YieldInLoop();
         // Up to the next row that reports: every 20th and the last.
         const int y1 = y0 == n ? n + 1 : std::min(n, y0 - y0 % 20 + 20);
         // Rows go to the workers only while every tile they read is loaded (asked after each yield,

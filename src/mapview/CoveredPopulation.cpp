@@ -257,7 +257,7 @@ namespace {
 void ShowProgress(double percent, UserInteraction& ui) {
     ui.SetProgress(percent / 100);
     ui.SetStatus(PopulationProgressText(percent));
-    ui.Yield();
+    ui.YieldInLoop();
 }
 
 // A municipality's point as the count reads it: inside the map's edges and its interior cells.

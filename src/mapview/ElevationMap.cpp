@@ -278,7 +278,7 @@ ElevationLegend ElevationMapInto(const ElevationMapInput& input, StudyState& gri
         const double percentage = 100.0 * counter / cells;
         ui.SetProgress(counter / cells);
         ui.SetStatus("Paint Elevation:" + std::to_string(static_cast<long long>(Int(percentage))) + " %");
-        ui.Yield();
+        ui.YieldInLoop();
         const int y1 = std::min(n, y0 + kRowsPerYield);
         if (multiProject) {
             // Nothing painted, so the order is free: column by column, along the grids' columns,

@@ -223,7 +223,7 @@ bool Frame::Precompute() {
             run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
         },
         [this] {
-            run_.ui.Yield();
+            run_.ui.YieldInLoop();
             return run_.StudyStop;
         },
         &withinRadius_);
@@ -238,7 +238,7 @@ bool Frame::RowStart(int P2) {
     run_.ui.SetProgress(fraction);
     run_.ui.SetStatus("Run Study...: " + FormatNumber(fraction, "#0 %"));
     CornerLine();
-    run_.ui.Yield();
+    run_.ui.YieldInLoop();
     return true;
 }
 
@@ -250,7 +250,7 @@ bool Frame::StopBeforeBlock() {
     // Not renewed here: once two seconds have passed, every block yields until the next progress
     // refresh. The clock is read every few blocks until then.
     if (!late_ && blocksSinceClock_++ % kBlocksPerClockReading == 0) late_ = clock_() > t0_ + kYieldAfterSeconds;
-    if (late_) run_.ui.Yield();
+    if (late_) run_.ui.YieldInLoop();
     return false;
 }
 

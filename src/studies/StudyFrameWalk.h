@@ -240,7 +240,7 @@ private:
             bool stopSeen = false;
             RunParallelRows(blocksPerRow, computeColumn, {},
                             [&] {
-                                run_.ui.Yield();
+                                run_.ui.YieldInLoop();
                                 return stopSeen = stopSeen || run_.StudyStop;
                             },
                             run_.workers);

@@ -227,8 +227,9 @@ void QtInteraction::EndBusyPointer() {
     if (qApp) QApplication::restoreOverrideCursor();
 }
 
+bool QtInteraction::TurnDue() const { return !lastTurn_ || clock() - *lastTurn_ >= kTurnGap; }
+
 void QtInteraction::Yield() {
-    if (lastTurn_ && clock() - *lastTurn_ < kTurnGap) return;
     YieldMark mark(*this);
     QApplication::processEvents();
     lastTurn_ = clock();

@@ -44,12 +44,13 @@ public:
     void SetStatus(const std::string& text) override;
     void SetProgress(double fraction) override;
     void HideProgress() override;
-    // The window system's turn: its events handled and what changed repainted, at most once every
-    // kTurnGap. A study yields some thousand times a second, and each turn repaints whatever changed
-    // since the last (the status line, the progress bar, the map), which takes longer than the work
-    // between two yields; a yield within the gap returns at once, and what it would have shown shows
-    // at the next turn.
+    // The window system's turn: its events handled and what changed repainted.
     void Yield() override;
+    // A loop's yield has its turn once kTurnGap has passed since the last turn ended. A study yields
+    // some thousand times a second, and each turn repaints whatever changed since the last (the
+    // status line, the progress bar, the map), which takes longer than the work between two yields;
+    // what a yield without its turn would have shown shows at the next turn.
+    bool TurnDue() const override;
     static constexpr std::chrono::milliseconds kTurnGap{10};
     // Where Yield reads the time (tests set their own).
     std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };

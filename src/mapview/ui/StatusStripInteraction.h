@@ -56,6 +56,7 @@ public:
         beforeYield_();
         inner_.Yield();
     }
+    bool TurnDue() const override { return inner_.TurnDue(); }
     void BeginProgress(bool stoppable) override {
         if (frame_) frame_(true, stoppable);
         else progress_(0);

@@ -2,6 +2,7 @@
 #include "app/AppState.h"
 #include "app/CommandScope.h"
 #include "core/ui/ColourDialog.h"
+#include "mapview/ui/StatusStripInteraction.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -117,14 +118,17 @@ TEST(QtInteraction, TheBusyPointerIsTheHourglassUntilItsLastEnd) {
     EXPECT_EQ(shape(), std::nullopt);
 }
 
-// A yield gives the window system a turn (here: a posted call runs) unless its last turn ended
-// less than the gap before; what was held back runs at the next turn.
-TEST(QtInteraction, YieldGivesTheWindowSystemATurnAtMostOncePerGap) {
+// A loop's yield gives the window system a turn (here: a posted call runs) unless the last turn
+// ended less than the gap before; what was held back runs at the next turn. A plain yield always
+// has its turn. Over the main window's seam, the picture shown at a yield follows the turns.
+TEST(QtInteraction, ALoopsYieldHasItsTurnAtMostOncePerGap) {
     using namespace std::chrono_literals;
     QtInteraction qt;
     std::chrono::steady_clock::time_point now{1h};
     qt.clock = [&now] { return now; };
-    UserInteraction& ui = qt;
+    int pictures = 0;
+    StatusStripInteraction strip(qt, [](const std::string&) {}, [](double) {}, [&pictures] { ++pictures; });
+    UserInteraction& ui = strip;
     int runs = 0;
     const auto post = [&](std::chrono::milliseconds turnTakes) {
         QTimer::singleShot(0, [&runs, &now, turnTakes] {
@@ -134,7 +138,7 @@ TEST(QtInteraction, YieldGivesTheWindowSystemATurnAtMostOncePerGap) {
     };
     const auto yieldAfter = [&](std::chrono::milliseconds wait) {
         now += wait;
-        ui.Yield();
+        ui.YieldInLoop();
         return runs;
     };
 
@@ -145,7 +149,14 @@ TEST(QtInteraction, YieldGivesTheWindowSystemATurnAtMostOncePerGap) {
     EXPECT_EQ(yieldAfter(1ms), 2);
     post(0ms);  // the gap counts from that turn's end
     EXPECT_EQ(yieldAfter(QtInteraction::kTurnGap - 1ms), 2);
-    EXPECT_EQ(yieldAfter(1ms), 3);
+    EXPECT_EQ(pictures, 2);
+    ui.Yield();
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(pictures, 3);
+    post(0ms);
+    EXPECT_EQ(yieldAfter(QtInteraction::kTurnGap - 1ms), 3);
+    EXPECT_EQ(yieldAfter(1ms), 4);
+    EXPECT_EQ(pictures, 4);
 }
 
 // The save dialog's suggestion may be a pattern ("*.CSV"): saved as it stands, or with a pattern
