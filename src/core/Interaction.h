@@ -145,8 +145,8 @@ public:
     // one is came from the user during another command's yield, not from that command itself.
     int YieldDepth() const { return yieldDepth_; }
 
-protected:
-    // An implementation holds one while it gives the window system its turn.
+    // Held on the seam by whatever gives the window system its turn (an implementation's Yield, a
+    // window's own turn during a run), so that a command the user starts then is checked as one.
     class YieldMark {
     public:
         explicit YieldMark(UserInteraction& ui) : ui_(ui) { ++ui_.yieldDepth_; }

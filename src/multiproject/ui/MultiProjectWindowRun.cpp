@@ -32,7 +32,12 @@ namespace nebw {
 
 namespace {
 
-void Yield() { QApplication::processEvents(); }
+// The run's turn to the window system, marked on the program's seam: a command the user starts
+// meanwhile is checked against the run like any other, not taken for one the run started itself.
+void Yield(UserInteraction& ui) {
+    const UserInteraction::YieldMark turn(ui);
+    QApplication::processEvents();
+}
 
 }  // namespace
 
@@ -166,7 +171,7 @@ MpRunHooks MainViewRunHooks(AppState& state) {
 MpRunHooks Form09::SharedRunHooks() {
     MpRunHooks h = MainViewRunHooks(state_);
     h.status = [this](const std::string& text) { EvBar->setText(QString::fromStdString(text)); };
-    h.yield = [] { Yield(); };
+    h.yield = [this] { Yield(windows_.Ui()); };
     h.markRow = [this](int row, MpRowMark mark) { MarkRow(row, mark); };
     h.listEnabled = [this](bool enabled) { Picture1->setEnabled(enabled); };
     return h;

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace nebw::NEBW_UNIT {
@@ -288,9 +289,23 @@ TEST(MultiProjectRunSample, ImportedRegisterRunsAsAStationTable) {
         if (state.multiProject.MpStationRun)
             commandsOfferedDuringRun = commandsOfferedDuringRun || RunCommandsOffered(window);
     };
+    // Zoom In on the main window, clicked while the second station is at work, acts at the run's
+    // next turn to the window system: refused, the map window the run reads as it was.
+    std::optional<double> scaleBeforeZoom, scaleAfterZoom;
+    QLineEdit& status = test::Control<QLineEdit>(window, "EvBar");
+    QObject::connect(&status, &QLineEdit::textChanged, &window, [&](const QString& text) {
+        if (!text.startsWith("Analysing 2 of 6") || scaleBeforeZoom) return;
+        scaleBeforeZoom = state.map.MapScale;
+        QTimer::singleShot(0, &window, [&] {
+            s.Button("imgZin")->click();
+            scaleAfterZoom = state.map.MapScale;
+        });
+    });
     test::Control<QToolButton>(window, "Image6").click();
     QApplication::processEvents();
     s.ui.onYield = {};
+    ASSERT_TRUE(scaleAfterZoom);
+    EXPECT_EQ(scaleAfterZoom, scaleBeforeZoom);
 
     ASSERT_EQ(s.ui.Messages().size(), 1u) << s.ui.Messages().back();
     EXPECT_EQ(window.rowMarks, std::vector<MpRowMark>(6, MpRowMark::Done));
