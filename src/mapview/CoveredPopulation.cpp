@@ -254,10 +254,10 @@ std::string PopulationProgressText(double percent) {
 
 namespace {
 
+// The count's progress on the bar and the status line; the caller yields.
 void ShowProgress(double percent, UserInteraction& ui) {
     ui.SetProgress(percent / 100);
     ui.SetStatus(PopulationProgressText(percent));
-    ui.YieldInLoop();
 }
 
 // A municipality's point as the count reads it: inside the map's edges and its interior cells.
@@ -346,7 +346,9 @@ private:
 }  // namespace
 
 void PopulationProgressStart(bool CalcPop, bool detailed, UserInteraction& ui) {
-    if (CalcPop && detailed) ShowProgress(0, ui);
+    if (!CalcPop || !detailed) return;
+    ShowProgress(0, ui);
+    ui.Yield();
 }
 
 PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const PopulationCountInput& in,
@@ -375,7 +377,10 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
     DetailedFieldsAhead ahead;
     auto next = base.records.begin();
     for (long n = 1; n <= U; ++n) {
-        if (progressLine(n)) ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
+        if (progressLine(n)) {
+            ShowProgress(static_cast<double>(n) / static_cast<double>(U) * 100, ui);
+            ui.YieldInLoop();
+        }
         // At the start and after each yield: the fields of the lines up to the next yield.
         if ((n == 1 || progressLine(n)) && flags.options.stPopResolutDetailed && field && !flags.PopStop &&
             in.CalcPop && (flags.PopStale || in.MpActive)) {
