@@ -115,80 +115,146 @@ double ParsePackedCoord(std::string_view text) {
 
 namespace {
 
-// Steps 1 to 8 of the normalisation: the cleaned text, and the CoordinateText when it reads.
+// What a typed coordinate text reads as: the CoordinateText when it reads, else why not.
 struct CoordReading {
-    std::string cleaned;
     std::optional<std::string> text;
     bool offTheGlobe = false;
+    bool otherAxis = false;  // a hemisphere letter of the other axis ("N" in a longitude box)
 };
 
-CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
-    // 1. Clean: decimal comma, capitals, no blanks, S/W as "-", letters and marks dropped.
-    std::string cleaned;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == ',') c = '.';
-        c = AsciiUpper(c);
-        if (c == ' ' || c == 'E' || c == 'N' || c == '\'' || c == '"') continue;
-        if (text.substr(i, kDegreeSign.size()) == kDegreeSign) {
-            ++i;
-            continue;
-        }
-        if (c == 'S' || c == 'W') c = '-';
-        cleaned += c;
-    }
-    auto invalid = [&]() { return CoordReading{cleaned, std::nullopt}; };
+// One number of a typed coordinate and the mark written after it: 0 degrees, 1 minutes,
+// 2 seconds, -1 none.
+struct TypedNumber {
+    std::string digits;    // the whole part
+    std::string decimals;  // after the decimal point (empty: none)
+    bool point = false;
+    int mark = -1;
+};
 
-    // 2./3. Sign and the digit part before any decimal point.
-    const bool negative = cleaned.find('-') != std::string::npos;
-    const std::size_t dot = cleaned.find('.');
-    const bool hasPoint = dot != std::string::npos;
-    std::string digitPart;
-    if (!hasPoint) {
-        digitPart = negative ? std::string(Mid(cleaned, 2)) : cleaned;
-    } else if (!negative) {
-        digitPart = cleaned.substr(0, dot);
-    } else {
-        if (dot < 1) return invalid();  // "-" missing before the point: no digit part at all
-        digitPart = std::string(Mid(cleaned, 2, dot - 1));
-    }
-
-    // 4. Fixed columns DDDMMSS. Every column and decimal is a digit: "2x" minutes are no 2.
-    const auto digits = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The mark that starts at text[i] and its length in bytes: 0 degrees, 1 minutes, 2 seconds; -1
+// when none does. Besides the CoordinateText's own marks: the masculine ordinal and the ring (the
+// degree key of many keyboards), primes, an acute accent and a double quote.
+int MarkAt(std::string_view text, std::size_t i, std::size_t& length) {
+    struct Mark {
+        std::string_view text;
+        int unit;
     };
-    if (!digits(digitPart) || (hasPoint && !digits(std::string_view(cleaned).substr(dot + 1)))) return invalid();
-    if (digitPart.size() < 5) return invalid();
-    digitPart = PadDegreeColumns(std::move(digitPart));
-    if (latitudeFlag != 0 && digitPart.size() > 7) return invalid();
+    static constexpr Mark kMarks[] = {{"''", 2},           {"\xC2\xB0", 0},     {"\xC2\xBA", 0},
+                                      {"\xCB\x9A", 0},     {"\xE2\x80\xB2", 1}, {"\xE2\x80\xB3", 2},
+                                      {"\xC2\xB4", 1},     {"'", 1},            {"\"", 2}};
+    for (const Mark& m : kMarks)
+        if (text.substr(i, m.text.size()) == m.text) {
+            length = m.text.size();
+            return m.unit;
+        }
+    return -1;
+}
 
-    // 5./6. Degrees, minutes, seconds.
-    double degrees = LeadingNumber(Mid(digitPart, 1, 3));
-    double minutes = RoundHalfEven(LeadingNumber(Mid(digitPart, 4, 2)));
-    double seconds = LeadingNumber(Mid(digitPart, 6, 2));
-    if (minutes > 59) return invalid();
+bool AllDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
-    // 7. Decimals of the seconds, with the carry of a rounded 60.0''.
-    if (hasPoint) {
-        seconds += LeadingNumber("0." + cleaned.substr(dot + 1));
-        if (RoundHalfEven(seconds * 10) == 600) {
-            seconds = 0;
-            minutes += 1;
-            if (minutes == 60) {
-                minutes = 0;
-                degrees += 1;
+double DigitsValue(const TypedNumber& n) { return LeadingNumber(n.digits + "." + n.decimals + "0"); }
+
+// A text typed into a coordinate box: degrees, minutes and seconds told apart by their marks or by
+// blanks ("15°20'5''", "E 15 20 5", "15°20.5'"), or, when the text has neither, the packed
+// [-]DDDMMSS[.fraction] form of 5 to 7 digits. One hemisphere letter of the box's axis may stand
+// before or after the numbers; S and W, or a leading "-", make it negative. A decimal comma is a
+// point. Minutes of 60 or more and seconds above 60 are refused; seconds that round to 60.0 (as
+// FormatCoord writes them just below a minute) carry into the minute.
+CoordReading ReadCoordText(std::string_view text, int latitudeFlag) {
+    const CoordReading invalid{};
+    std::vector<TypedNumber> numbers;
+    char letter = 0;
+    bool minus = false, blankAfterNumber = false, blankBetweenNumbers = false, letterAfterNumbers = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = AsciiUpper(text[i]);
+        std::size_t length = 1;
+        if (c == ' ' || c == '\t') {
+            if (!numbers.empty()) blankAfterNumber = true;
+        } else if (c >= '0' && c <= '9') {
+            if (letterAfterNumbers) return invalid;  // a letter between numbers
+            TypedNumber* last = numbers.empty() ? nullptr : &numbers.back();
+            if (last && last->mark < 0 && !blankAfterNumber) {
+                (last->point ? last->decimals : last->digits) += c;
+            } else {
+                if (last && last->mark < 0) blankBetweenNumbers = true;
+                numbers.push_back({std::string(1, c), {}, false, -1});
             }
+            blankAfterNumber = false;
+        } else if (c == '.' || c == ',') {
+            TypedNumber* last = numbers.empty() ? nullptr : &numbers.back();
+            if (!last || last->point || last->mark >= 0 || blankAfterNumber) return invalid;
+            last->point = true;
+        } else if (c == 'N' || c == 'S' || c == 'E' || c == 'W') {
+            if (letter != 0 || minus) return invalid;
+            letter = c;
+            letterAfterNumbers = !numbers.empty();
+        } else if (c == '-' || c == '+') {
+            if (!numbers.empty() || letter != 0 || minus) return invalid;
+            minus = c == '-';
+        } else if (const int mark = MarkAt(text, i, length); mark >= 0) {
+            if (numbers.empty() || numbers.back().mark >= 0 || letterAfterNumbers) return invalid;
+            numbers.back().mark = mark;
+            blankAfterNumber = false;
+        } else {
+            return invalid;
+        }
+        i += length;
+    }
+    if (numbers.empty()) return invalid;
+    for (const TypedNumber& n : numbers)
+        if (n.point && n.decimals.empty()) return invalid;  // "45." is cut
+    if (letter != 0 && (latitudeFlag == 0) != (letter == 'E' || letter == 'W')) return CoordReading{std::nullopt, false, true};
+    const bool negative = minus || letter == 'S' || letter == 'W';
+
+    double degrees = 0, minutes = 0, seconds = 0;
+    const bool marked = numbers.size() > 1 || numbers.front().mark >= 0 || blankBetweenNumbers;
+    if (marked) {
+        // Each number is the unit its mark names, or the one after the number before it.
+        double parts[3] = {0, 0, 0};
+        int next = 0;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const TypedNumber& n = numbers[k];
+            const int unit = n.mark >= 0 ? n.mark : next;
+            if (unit < next || unit > 2) return invalid;
+            if (n.point && k + 1 != numbers.size()) return invalid;  // only the last part has decimals
+            parts[unit] = DigitsValue(n);
+            next = unit + 1;
+        }
+        // Decimals of degrees or minutes go down into the smaller units.
+        degrees = std::floor(parts[0]);
+        minutes = parts[1] + 60 * (parts[0] - degrees);
+        const double wholeMinutes = std::floor(minutes);
+        seconds = parts[2] + 60 * (minutes - wholeMinutes);
+        if (!(parts[1] < 60) || !(parts[2] <= 60)) return invalid;
+        minutes = wholeMinutes;
+    } else {
+        // Packed DDDMMSS: one to three digits of degrees, two of minutes, two of seconds.
+        const TypedNumber& n = numbers.front();
+        if (n.digits.size() < 5 || n.digits.size() > 7 || !AllDigits(n.digits) || !AllDigits(n.decimals)) return invalid;
+        const std::size_t d = n.digits.size() - 4;
+        degrees = LeadingNumber(n.digits.substr(0, d));
+        minutes = LeadingNumber(n.digits.substr(d, 2));
+        seconds = LeadingNumber(n.digits.substr(d + 2, 2) + "." + n.decimals + "0");
+        if (minutes > 59 || seconds > 60) return invalid;
+    }
+    // Seconds that round to 60.0 are the next minute, as the text the box then shows says.
+    if (RoundHalfEven(seconds * 10) == 600) {
+        seconds = 0;
+        minutes += 1;
+        if (minutes == 60) {
+            minutes = 0;
+            degrees += 1;
         }
     }
-
-    // 8. Minutes and seconds below 60 and a position on the globe (the carry above included).
-    if (!(degrees >= 0) || seconds > 59.99) return invalid();
-    const char* letter = latitudeFlag == 0 ? (negative ? "W" : "E") : (negative ? "S" : "N");
-    std::string coordinate = Dms(letter, degrees, minutes, seconds);
+    if (!std::isfinite(degrees) || degrees > 1000) return invalid;
+    const char* shown = latitudeFlag == 0 ? (negative ? "W" : "E") : (negative ? "S" : "N");
+    std::string coordinate = Dms(shown, degrees, minutes, seconds);
     // The value is that of the text the box shows, so a box read before and after it is
     // normalised gives the same position.
-    if (!CoordinateInRange(ParseCoord(coordinate), latitudeFlag)) return CoordReading{cleaned, std::nullopt, true};
-    return CoordReading{cleaned, std::move(coordinate)};
+    if (!CoordinateInRange(ParseCoord(coordinate), latitudeFlag)) return CoordReading{std::nullopt, true};
+    return CoordReading{std::move(coordinate)};
 }
 
 // The CoordinateText a file stores: letter of the kind, degrees, minutes, seconds, each a whole
@@ -231,7 +297,7 @@ bool CoordinateInRange(double seconds, int latitudeFlag) {
 CoordinateReading ReadCoordinate(std::string_view text, int latitudeFlag, CoordinateForm form) {
     if (form == CoordinateForm::Stored) return ReadStoredText(text, latitudeFlag);
     CoordReading typed = ReadCoordText(text, latitudeFlag);
-    if (!typed.text) return CoordinateReading{std::nullopt, {}, typed.offTheGlobe};
+    if (!typed.text) return CoordinateReading{std::nullopt, {}, typed.offTheGlobe, typed.otherAxis};
     const double value = ParseCoord(*typed.text);
     return CoordinateReading{value, std::move(*typed.text)};
 }
@@ -242,6 +308,9 @@ CoordinateBoxReading ReadCoordinateBox(const std::string& caption, std::string_v
     if (reading.seconds) {
         box.seconds = *reading.seconds;
         box.text = std::move(reading.text);
+    } else if (reading.otherAxis) {
+        box.refusal = "\"" + caption + "\": \"" + std::string(text) + "\" is " +
+                      (latitudeFlag == 0 ? "a latitude. Type a longitude, E or W." : "a longitude. Type a latitude, N or S.");
     } else if (reading.offTheGlobe) {
         box.refusal = "\"" + caption + "\": \"" + std::string(text) + "\" is out of range. Type a " +
                       (latitudeFlag == 0 ? "longitude from W 180\xC2\xB0 to E 180\xC2\xB0." : "latitude from S 90\xC2\xB0 to N 90\xC2\xB0.");

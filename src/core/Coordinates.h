@@ -41,8 +41,10 @@ enum class CoordinateForm {
     // allowed around the field and each number, whole minutes below 60, seconds below 60 (seconds
     // that round to 60.0, as FormatCoord writes them just below a minute, are the next minute).
     Stored,
-    // A box: every form NormaliseCoordText cleans (packed digits "0092300", "E 12 26 44", the
-    // CoordinateText, a decimal comma); the value is that of the CoordinateText the box then shows.
+    // A box: degrees, minutes and seconds told apart by their marks or blanks ("E 15°20'5''",
+    // "15 20 5", "15°20.5'", the CoordinateText), or the packed digits "0092300" when the text has
+    // neither; a decimal comma; a hemisphere letter of the box's own axis only. The value is that
+    // of the CoordinateText the box then shows.
     Typed,
 };
 
@@ -51,6 +53,7 @@ struct CoordinateReading {
     std::optional<double> seconds;  // nullopt when the text is refused
     std::string text;               // the CoordinateText of the value; empty when refused
     bool offTheGlobe = false;       // the text reads, but beyond kLatitudeLimit / kLongitudeLimit
+    bool otherAxis = false;         // a typed hemisphere letter of the other axis
 };
 CoordinateReading ReadCoordinate(std::string_view text, int latitudeFlag, CoordinateForm form);
 

@@ -12,12 +12,11 @@ namespace {
 // The largest value a box of the type holds.
 double TypeLimit(BoxType type) { return type == BoxType::Single ? FLT_MAX : DBL_MAX; }
 
-std::string RangeText(const NumberBoxText& box) {
-    const bool low = std::isfinite(box.lowest), high = std::isfinite(box.highest);
-    if (!low && !high) return "from " + NumberText(-TypeLimit(box.type), 7) + " to " + NumberText(TypeLimit(box.type), 7);
-    if (!low) return "of " + NumberText(box.highest, 15, true) + " or less";
-    if (!high) return "of " + NumberText(box.lowest, 15, true) + " or more";
-    return "from " + NumberText(box.lowest, 15, true) + " to " + NumberText(box.highest, 15, true);
+// The range a refusal names: the quantity's, or what the box's type holds.
+std::string BoxRangeText(const NumberBoxText& box) {
+    const QuantityRange& range = RangeOf(box.quantity);
+    if (std::isfinite(range.lowest) || std::isfinite(range.highest)) return RangeText(range);
+    return "from " + NumberText(-TypeLimit(box.type), 7) + " to " + NumberText(TypeLimit(box.type), 7);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -78,8 +77,7 @@ bool BoxIsEmpty(std::string_view text) { return text.find_first_not_of(" \t\r\n"
 
 std::optional<double> BoxValue(const NumberBoxText& box) {
     const std::optional<double> value = BoxNumber(box.text);
-    if (!value || std::fabs(*value) > TypeLimit(box.type) || *value < box.lowest || *value > box.highest)
-        return std::nullopt;
+    if (!value || std::fabs(*value) > TypeLimit(box.type) || !InRange(box.quantity, *value)) return std::nullopt;
     return value;
 }
 
@@ -91,7 +89,7 @@ std::optional<std::string> BoxRefusal(const NumberBoxText& box) {
     }
     if (BoxValue(box)) return std::nullopt;
     // A number beyond what the box's type holds ("1e39" in a float box, "1e-400") is out of range.
-    return "\"" + box.caption + "\": " + Quoted(box.text) + " is out of range. Type a number " + RangeText(box) + ".";
+    return "\"" + box.caption + "\": " + Quoted(box.text) + " is out of range. Type a number " + BoxRangeText(box) + ".";
 }
 
 std::optional<std::string> NotANumberMessage(const std::vector<NumberBoxText>& boxes) {

@@ -2,7 +2,8 @@
 // Number boxes that feed a computation: a text that is no number is refused naming the box, never
 // read as 0, as its leading digits or as infinity.
 
-#include <limits>
+#include "core/Quantities.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,24 +19,14 @@ std::optional<double> BoxNumber(std::string_view text);
 // The type a box's value is stored in: a Single box refuses a number no float holds ("1e39").
 enum class BoxType { Double, Single };
 
-// Ranges of boxes that size a computation where nothing else bounds them: a ground elevation
-// (m asl) from the lowest dry land to above the highest summit, an antenna up to 1 000 m above
-// ground.
-inline constexpr double kLowestGroundElevation = -500;
-inline constexpr double kHighestGroundElevation = 9000;
-inline constexpr double kHighestAntennaHeight = 1000;
-// A study radius in km: no point of the earth is farther than half its circumference.
-inline constexpr double kWidestRadiusKm = 20000;
-
-// A box whose text feeds a computation, as a refusal names it.
+// A box whose text feeds a computation, as a refusal names it. Its range is its quantity's
+// (core/Quantities.h).
 struct NumberBoxText {
-    std::string caption;        // the box's caption as the window shows it
+    std::string caption;  // the box's caption as the window shows it
     std::string text;
+    Quantity quantity = Quantity::Unbounded;
     bool emptyAllowed = false;  // an empty box means "not given" to its computation
     BoxType type = BoxType::Double;
-    // The values the box takes, both ends included; a number outside is refused with the range.
-    double lowest = -std::numeric_limits<double>::infinity();
-    double highest = std::numeric_limits<double>::infinity();
 };
 
 // True when the box's text is empty (blanks only).

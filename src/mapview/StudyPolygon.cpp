@@ -75,8 +75,7 @@ void DragVertex(StudyPolygon& polygon, int i, double u, double v, const MapWindo
 
 NewPolygonAnswer NewPolygonCount(std::optional<std::string> answer) {
     if (!answer) return {};
-    const NumberBoxText box{"Number of Poligonal Point", *answer, false, BoxType::Double, kNewPolygonMinPoints,
-                            kNewPolygonMaxPoints};
+    const NumberBoxText box{"Number of Poligonal Point", *answer, Quantity::PolygonPoints};
     const std::optional<double> value = BoxNumber(*answer);
     const double n = value ? RoundHalfEven(*value) : 0;
     if (!value || n < kNewPolygonMinPoints || n > kNewPolygonMaxPoints)

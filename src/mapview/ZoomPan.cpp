@@ -115,10 +115,9 @@ std::string MaxElevationQuestion(const MaxElevation& found, int TxCurrent) {
 
 UserElevationReading UserElevationRangeFor(std::string_view topAnswer, std::string_view stepAnswer) {
     UserElevationReading reading;
-    const NumberBoxText topBox{"Max Elevation", std::string(topAnswer), false, BoxType::Double,
-                               kLowestGroundElevation, kHighestGroundElevation};
-    const NumberBoxText stepBox{"Step", std::string(stepAnswer), false, BoxType::Double, -kWidestUserElevationStep,
-                                kWidestUserElevationStep};
+    const NumberBoxText topBox{"Max Elevation", std::string(topAnswer), Quantity::GroundElevation};
+    // A step of 0 paints one colour; a negative one puts the bottom of the scale above its top.
+    const NumberBoxText stepBox{"Step", std::string(stepAnswer), Quantity::ElevationStep};
     reading.refusal = NotANumberMessage({topBox, stepBox});
     if (reading.refusal) return reading;
     const double top = *BoxValue(topBox);

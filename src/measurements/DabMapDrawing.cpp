@@ -92,12 +92,12 @@ std::string MisureAccessNumber(double value) {
 }
 
 std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c, std::string_view kcText) {
-    std::vector<NumberBoxText> boxes = {{"Kc Antenna", std::string(kcText), false, BoxType::Single},
-                                        {"Dist.Sensib", c.sens, false, BoxType::Single}};
+    std::vector<NumberBoxText> boxes = {{"Kc Antenna", std::string(kcText), Quantity::FieldCorrection, false, BoxType::Single},
+                                        {"Dist.Sensib", c.sens, Quantity::TrackGap, false, BoxType::Single}};
     for (std::size_t i = 0; i < c.Tv.size(); ++i)
-        boxes.push_back({"CNR " + std::to_string(i + 1), c.Tv[i], false, BoxType::Single});
+        boxes.push_back({"CNR " + std::to_string(i + 1), c.Tv[i], Quantity::CofdmCn, false, BoxType::Single});
     for (std::size_t i = 0; i < c.TvL.size(); ++i)
-        boxes.push_back({"Field " + std::to_string(i + 1), c.TvL[i], false, BoxType::Single});
+        boxes.push_back({"Field " + std::to_string(i + 1), c.TvL[i], Quantity::FieldStrength, false, BoxType::Single});
     return NotANumberMessage(boxes);
 }
 

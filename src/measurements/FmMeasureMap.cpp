@@ -79,8 +79,8 @@ BestOfSlots BestOverSlots(const std::vector<FmSlotMatch>& slots, int last, float
 }  // namespace
 
 namespace {
-NumberBoxText KBox(const std::string& text) { return {"K Aggiuntivo", text, false, BoxType::Single}; }
-NumberBoxText SensitivityBox(const std::string& text) { return {"Sens.Pallino", text, false, BoxType::Single}; }
+NumberBoxText KBox(const std::string& text) { return {"K Aggiuntivo", text, Quantity::FieldCorrection, false, BoxType::Single}; }
+NumberBoxText SensitivityBox(const std::string& text) { return {"Sens.Pallino", text, Quantity::FieldStrength, false, BoxType::Single}; }
 }  // namespace
 
 float FmViewSettings::K() const { return static_cast<float>(BoxValue(KBox(posta1)).value_or(0)); }

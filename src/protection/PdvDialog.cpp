@@ -5,7 +5,7 @@
 namespace nebw {
 
 NumberBoxText PdvRadiusBox(const std::string& text) {
-    return {kPdvRadiusCaption, text, false, BoxType::Double, 0, kWidestRadiusKm};
+    return {kPdvRadiusCaption, text, Quantity::CheckRadius};
 }
 
 PdvDabArgs PdvDabArgsOf(const PdvDialogChoice& choice) {

@@ -28,7 +28,7 @@ struct PdvDialogChoice {
     bool ti1 = true;             // foreign 1 %
 };
 
-// The radius box's caption as its refusal names it; the box takes 0 to kWidestRadiusKm km.
+// The radius box's caption as its refusal names it; the box takes a Quantity::CheckRadius.
 inline constexpr const char* kPdvRadiusCaption = "Raggio di Calcolo PDV (Km)";
 NumberBoxText PdvRadiusBox(const std::string& text);
 

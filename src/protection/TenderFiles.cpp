@@ -218,7 +218,7 @@ void MergeFiles(const std::string& folder, TenderList list, int slot, bool first
 }
 
 NumberBoxText TenderRadiusBox(const std::string& text) {
-    return {kTenderRadiusCaption, text, false, BoxType::Double, 1, kWidestRadiusKm};
+    return {kTenderRadiusCaption, text, Quantity::CheckRadius};
 }
 
 TenderRunResult RunTender(const TenderRunInput& input) {

@@ -112,7 +112,7 @@ struct TenderRunInput {
     std::function<void(const TenderProgress&)> progress;
 };
 
-// The radius box's caption, as its refusal names it; it takes 1 to kWidestRadiusKm km.
+// The radius box's caption, as its refusal names it; it takes a Quantity::CheckRadius.
 inline constexpr const char* kTenderRadiusCaption = "Max RdC (Km)";
 // The radius box as a run reads it.
 NumberBoxText TenderRadiusBox(const std::string& text);

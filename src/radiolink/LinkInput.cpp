@@ -17,16 +17,16 @@ std::optional<double> Number(const std::string& text) { return BoxNumber(text); 
 
 std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link) {
     return {
-        {"Frequency", link.FrequencyMHz, false, BoxType::Single},
-        {"TX Power", link.TxPowerW, false, BoxType::Single},
-        {"TX Elevation", link.TxSiteElevation, true, BoxType::Single, kLowestGroundElevation, kHighestGroundElevation},
-        {"TX Antenna Height", link.TxAntennaHeight, false, BoxType::Single, 0, kHighestAntennaHeight},
-        {"TX Antenna Gain", link.TxAntennaGain, false, BoxType::Single},
-        {"TX Misc Loss", link.TxMiscLoss, false, BoxType::Single},
-        {"RX Elevation", link.RxSiteElevation, true, BoxType::Single, kLowestGroundElevation, kHighestGroundElevation},
-        {"RX Antenna Height", link.RxAntennaHeight, false, BoxType::Single, 0, kHighestAntennaHeight},
-        {"RX Antenna Gain", link.RxAntennaGain, false, BoxType::Single},
-        {"RX Misc Loss", link.RxMiscLoss, false, BoxType::Single}};
+        {"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single},
+        {"TX Power", link.TxPowerW, Quantity::LinkPower, false, BoxType::Single},
+        {"TX Elevation", link.TxSiteElevation, Quantity::GroundElevation, true, BoxType::Single},
+        {"TX Antenna Height", link.TxAntennaHeight, Quantity::AntennaHeight, false, BoxType::Single},
+        {"TX Antenna Gain", link.TxAntennaGain, Quantity::AntennaGain, false, BoxType::Single},
+        {"TX Misc Loss", link.TxMiscLoss, Quantity::Loss, false, BoxType::Single},
+        {"RX Elevation", link.RxSiteElevation, Quantity::GroundElevation, true, BoxType::Single},
+        {"RX Antenna Height", link.RxAntennaHeight, Quantity::AntennaHeight, false, BoxType::Single},
+        {"RX Antenna Gain", link.RxAntennaGain, Quantity::AntennaGain, false, BoxType::Single},
+        {"RX Misc Loss", link.RxMiscLoss, Quantity::Loss, false, BoxType::Single}};
 }
 
 LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
@@ -71,7 +71,7 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
 
 LinkFrequencyReading ReadLinkFrequency(const LinkParameters& link) {
     LinkFrequencyReading reading;
-    if (std::optional<std::string> refusal = NotANumberMessage({{"Frequency", link.FrequencyMHz}}))
+    if (std::optional<std::string> refusal = NotANumberMessage({{"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single}}))
         reading.Refusal = std::move(*refusal);
     else
         reading.FrequencyMHz = BoxNumber(link.FrequencyMHz);

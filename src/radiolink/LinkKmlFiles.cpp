@@ -12,8 +12,8 @@ namespace {
 
 NumberBoxText HeightBox(const LinkParameters& link, LinkSide side) {
     const bool tx = side == LinkSide::Tx;
-    return {tx ? "TX Antenna Height" : "RX Antenna Height", tx ? link.TxAntennaHeight : link.RxAntennaHeight, false,
-            BoxType::Single, 0, kHighestAntennaHeight};
+    return {tx ? "TX Antenna Height" : "RX Antenna Height", tx ? link.TxAntennaHeight : link.RxAntennaHeight,
+            Quantity::AntennaHeight, false, BoxType::Single};
 }
 
 // The end's position: a box that holds no coordinate is refused by name, never placed at 0,0.

@@ -14,7 +14,7 @@
 namespace nebw {
 
 // The refusal of an end's boxes, naming the first that holds no coordinate (or one off the globe)
-// or no antenna height (no number, or outside 0..kHighestAntennaHeight m); nullopt when all read.
+// or no antenna height (no number, or no Quantity::AntennaHeight); nullopt when all read.
 std::optional<std::string> LinkKmlRefusal(const LinkParameters& link, LinkSide side);
 
 // One end as the KML documents place it: the name box as it stands, the coordinate boxes as

@@ -41,7 +41,7 @@ void Call(const std::function<void()>& hook) {
 
 std::string FormatLinkNumber(std::string_view text, const char* format) {
     // Every link box holds a float: a number beyond it stays as typed too, for the run to refuse.
-    const std::optional<double> value = BoxValue({"", std::string(text), false, BoxType::Single});
+    const std::optional<double> value = BoxValue({"", std::string(text), Quantity::Unbounded, false, BoxType::Single});
     return value ? FormatNumber(*value, format) : std::string(text);
 }
 

@@ -17,7 +17,7 @@ int CurrentPrinterPosition(const std::vector<std::string>& printers, const std::
 }
 
 std::optional<int> CopiesCount(const std::string& text) {
-    const std::optional<double> value = BoxValue({kCopiesCaption, text, false, BoxType::Double, 1, kMostCopies});
+    const std::optional<double> value = BoxValue({kCopiesCaption, text, Quantity::PrintCopies});
     if (!value) return std::nullopt;
     const double copies = RoundHalfEven(*value);
     if (copies < 1) return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<int> CopiesCount(const std::string& text) {
 }
 
 std::string CopiesRefusal(const std::string& text) {
-    return BoxRefusal({kCopiesCaption, text, false, BoxType::Double, 1, kMostCopies})
+    return BoxRefusal({kCopiesCaption, text, Quantity::PrintCopies})
         .value_or("\"" + std::string(kCopiesCaption) + "\": \"" + text + "\" is out of range. Type a number from 1 to " +
                   std::to_string(static_cast<int>(kMostCopies)) + ".");
 }

@@ -382,9 +382,9 @@ CofdmComputation ComputeCofdmParameters(const CofdmTable& table, const CofdmChoi
 namespace {
 
 NumberBoxText CnBox(std::string_view text) {
-    return {"C/N Ricean", std::string(text), false, BoxType::Single, -kWidestCofdmCn, kWidestCofdmCn};
+    return {"C/N Ricean", std::string(text), Quantity::CofdmCn, false, BoxType::Single};
 }
-NumberBoxText GiBox(std::string_view text) { return {"GI Time", std::string(text), false, BoxType::Double, -32768, 32767}; }
+NumberBoxText GiBox(std::string_view text) { return {"GI Time", std::string(text), Quantity::GuardInterval}; }
 
 }  // namespace
 

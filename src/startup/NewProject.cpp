@@ -78,7 +78,7 @@ std::string ScalaText(std::string_view zoomText) {
 }
 
 std::optional<std::string> MapWidthRefusal(std::string_view zoomText) {
-    return BoxRefusal({kZoomBoxCaption, std::string(zoomText), false, BoxType::Double, kNarrowestMapKm, kWidestMapKm});
+    return BoxRefusal({kZoomBoxCaption, std::string(zoomText), Quantity::MapWidth});
 }
 
 bool IsMapWidthText(std::string_view zoomText) { return !MapWidthRefusal(zoomText); }

@@ -32,7 +32,7 @@ int ThresholdBoxPage(int row) {
 namespace {
 
 NumberBoxText RxHeightBox(std::string_view text) {
-    return {"RX Antenna Height", std::string(text), false, BoxType::Single, kLowestRxHeight, kHighestRxHeight};
+    return {"RX Antenna Height", std::string(text), Quantity::RxAntennaHeight, false, BoxType::Single};
 }
 
 }  // namespace
@@ -70,10 +70,9 @@ std::optional<std::string> RxHeightLeftText(std::string_view text) {
     return FormatNumber(*height, "#0.0");
 }
 
-PercentReading ReadPercentBox(std::string_view caption, std::string_view text) {
+PercentReading ReadPercentBox(std::string_view caption, std::string_view text, Quantity quantity) {
     PercentReading reading;
-    const NumberBoxText box{std::string(caption), std::string(text), false, BoxType::Double, kLowestPercent,
-                            kHighestPercent};
+    const NumberBoxText box{std::string(caption), std::string(text), quantity};
     reading.refusal = BoxRefusal(box);
     if (!reading.refusal) {
         reading.percent = static_cast<int>(RoundToInteger(*BoxValue(box)));

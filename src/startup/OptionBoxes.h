@@ -15,12 +15,6 @@
 
 namespace nebw {
 
-// The receiving antenna height the window takes, m above ground.
-inline constexpr double kLowestRxHeight = 0;
-inline constexpr double kHighestRxHeight = kHighestAntennaHeight;
-// The time and location percentages the window takes.
-inline constexpr double kLowestPercent = 1;
-inline constexpr double kHighestPercent = 99;
 inline constexpr const char* kPercentRangeMessage = "Valid value range 1..99";
 
 // The caption a refusal names threshold box `row` (0..41) by: its page and its place there
@@ -48,7 +42,7 @@ struct OptionBoxReading {
 
 // Reads the boxes in row order, then the height. A threshold that is no number is refused by its
 // caption; a number that does not fit the file's 16-bit field gives "Overflow". The height is a
-// float from kLowestRxHeight to kHighestRxHeight. "-0" is 0.
+// float of Quantity::RxAntennaHeight. "-0" is 0.
 OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts);
 
 // The height box's text once the box is left: a height the box takes, as "#0.0"; nullopt for a
@@ -56,13 +50,13 @@ OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts);
 std::optional<std::string> RxHeightLeftText(std::string_view text);
 
 // A percentage typed into "Time %" or "Loc %": its whole number, or the refusal naming the box
-// for text that is no number (an empty box too) or a number outside kLowestPercent..kHighestPercent
+// for text that is no number (an empty box too) or a number outside the quantity (TimePercent, LocationPercent)
 // (then outOfRange is set: the boxes' own change handlers answer it with kPercentRangeMessage).
 struct PercentReading {
     std::optional<int> percent;
     std::optional<std::string> refusal;
     bool outOfRange = false;
 };
-PercentReading ReadPercentBox(std::string_view caption, std::string_view text);
+PercentReading ReadPercentBox(std::string_view caption, std::string_view text, Quantity quantity);
 
 }  // namespace nebw

@@ -148,8 +148,7 @@ std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rul
 
 SiteElevationField SiteElevationFromBox(std::string_view caption, std::string_view box) {
     SiteElevationField field;
-    const NumberBoxText checked{std::string(caption), std::string(box), true, BoxType::Single, kLowestGroundElevation,
-                                kHighestGroundElevation};
+    const NumberBoxText checked{std::string(caption), std::string(box), Quantity::GroundElevation, true, BoxType::Single};
     field.Refusal = BoxRefusal(checked);
     if (!field.Refusal) field.Text = FormatNumber(BoxValue(checked).value_or(0), "#0.0 ");
     return field;

@@ -82,7 +82,7 @@ void AppendSiteLine(const std::string& path, const std::string& line);
 
 // The elevation field of a record from an elevation box: its number formatted "#0.0 " ("123.0 "),
 // an empty box as 0.0; or, for text that is no number or an elevation outside
-// kLowestGroundElevation..kHighestGroundElevation, the refusal naming the box by its caption.
+// a Quantity::GroundElevation, the refusal naming the box by its caption.
 struct SiteElevationField {
     std::string Text;
     std::optional<std::string> Refusal;

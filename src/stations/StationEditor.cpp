@@ -320,18 +320,19 @@ std::int16_t StationEditor::CheckChange() {
     return level;
 }
 
-std::vector<NumberBoxText> StationEditor::NumberBoxes() const {
+std::vector<NumberBoxText> StationEditor::NumberBoxes(bool ranged) const {
     const StationEditorControls& c = controls;
-    return {{"TX Power", c.Text1[kPowerBox], false, BoxType::Single},
-            {"Frequency", c.Text1[kFrequencyBox]},
-            {"Elevation", c.posta[2], true, BoxType::Single},
-            {"Study Radius", c.rdc, false, BoxType::Single},
-            {"MiscLoss", c.Text1[kMiscLossBox], false, BoxType::Single},
-            {"Local Delay", c.Text1[kDelayBox], false, BoxType::Single},
-            {"Gain", c.Text1[kGainBox], false, BoxType::Single},
-            {"Rotation", c.Text1[kRotationBox], false, BoxType::Single},
-            {"Tilt", c.Text1[kTiltBox], false, BoxType::Single},
-            {"Height", c.Text1[kHeightBox], false, BoxType::Single}};
+    const auto q = [ranged](Quantity quantity) { return ranged ? quantity : Quantity::Unbounded; };
+    return {{"TX Power", c.Text1[kPowerBox], q(Quantity::TxPower), false, BoxType::Single},
+            {"Frequency", c.Text1[kFrequencyBox], q(FrequencyQuantityOf(ctx_.PrjService))},
+            {"Elevation", c.posta[2], q(Quantity::GroundElevation), true, BoxType::Single},
+            {"Study Radius", c.rdc, q(Quantity::StudyRadius), false, BoxType::Single},
+            {"MiscLoss", c.Text1[kMiscLossBox], q(Quantity::Loss), false, BoxType::Single},
+            {"Local Delay", c.Text1[kDelayBox], q(Quantity::LocalDelay), false, BoxType::Single},
+            {"Gain", c.Text1[kGainBox], q(Quantity::AntennaGain), false, BoxType::Single},
+            {"Rotation", c.Text1[kRotationBox], q(Quantity::Rotation), false, BoxType::Single},
+            {"Tilt", c.Text1[kTiltBox], q(Quantity::Tilt), false, BoxType::Single},
+            {"Height", c.Text1[kHeightBox], q(Quantity::AntennaHeight), false, BoxType::Single}};
 }
 
 std::optional<std::string> StationEditor::PositionRefusal() const {
@@ -347,7 +348,7 @@ bool StationEditor::TempToArray(int im) {
     UserInteraction& ui = ctx_.ui;
     // A box that holds no number is named before anything is checked or stored: the working
     // record read it leniently, and nothing of it may reach the slot.
-    if (const std::optional<std::string> refusal = NotANumberMessage(NumberBoxes())) {
+    if (const std::optional<std::string> refusal = NotANumberMessage(NumberBoxes(false))) {
         ui.Message(*refusal);
         return false;
     }
@@ -361,6 +362,11 @@ bool StationEditor::TempToArray(int im) {
     }
     if (Val(c.Text1[kFrequencyBox]) == 0) {
         ui.Message("Check Frequency value");
+        return false;
+    }
+    // Each value is one a real station of the project's service can have.
+    if (const std::optional<std::string> refusal = NotANumberMessage(NumberBoxes(true))) {
+        ui.Message(*refusal);
         return false;
     }
     // What a project file cannot hold, or a study cannot use, is refused with its range.
@@ -755,7 +761,7 @@ void StationEditor::Image1_Click() {
     }
     const double lon = lonBox.seconds / 3600;
     const double lat = latBox.seconds / 3600;
-    const NumberBoxText heightBox{"Height", controls.Text1[kHeightBox], false, BoxType::Single};
+    const NumberBoxText heightBox{"Height", controls.Text1[kHeightBox], Quantity::AntennaHeight, false, BoxType::Single};
     if (const std::optional<std::string> refusal = BoxRefusal(heightBox)) {
         ctx_.ui.Message(*refusal);
         controls.Image1 = true;

@@ -226,8 +226,8 @@ public:
     // field but not the path losses, 2 values that invalidate the path losses.
     std::int16_t CheckChange();
     // The number boxes a commit checks, by the captions the window shows (an empty elevation is
-    // "not given").
-    std::vector<NumberBoxText> NumberBoxes() const;
+    // "not given"); with their quantities' ranges, or only as numbers.
+    std::vector<NumberBoxText> NumberBoxes(bool ranged) const;
     // The refusal of the first position box that holds no coordinate, naming it; nullopt when
     // both hold one.
     std::optional<std::string> PositionRefusal() const;

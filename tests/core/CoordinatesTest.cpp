@@ -65,7 +65,8 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         {"0092300", 0, "E 09" + kDeg + "23'00.0''", true},
         {"S 12,5", 1, "S 12,5", false},  // refused: kept as typed
         {"", 1, "", false},
-        {"S 009\xC2\xB0" "23'00''", 0, "W 09" + kDeg + "23'00.0''", true},  // the flag gives the letter
+        {"S 009\xC2\xB0" "23'00''", 0, "S 009\xC2\xB0" "23'00''", false},  // a latitude's letter
+        {"W 009\xC2\xB0" "23'00''", 0, "W 09" + kDeg + "23'00.0''", true},
         {"452759.97", 1, "N 45" + kDeg + "28'00.0''", true},
         {"1805959.97", 0, "1805959.97", false},
         {"1800000", 0, "E 180" + kDeg + "00'00.0''", true},  // the globe's edge, whatever the form
@@ -74,9 +75,9 @@ TEST(NormaliseCoordText, CleansValidatesAndCarries) {
         {"-1790000.5", 0, "W 179" + kDeg + "00'00.5''", true},
         {"-1800000.5", 0, "-1800000.5", false},
         {"01012301", 1, "01012301", false},
-        {"01012301", 0, "E 10" + kDeg + "12'30.0''", true},
+        {"01012301", 0, "01012301", false},  // eight digits are no DDDMMSS
         {"N 45" "\xC2\xB0" "27'34.5''", 1, "N 45" + kDeg + "27'34.5''", true},
-        {"45" "\xC2\xB0" "5'3''", 1, "45" "\xC2\xB0" "5'3''", false},
+        {"45" "\xC2\xB0" "5'3''", 1, "N 45" + kDeg + "05'03.0''", true},  // marks tell the parts apart
         {"4560000", 1, "4560000", false},        // minutes above 59
         {"0810000", 1, "N 81" + kDeg + "00'00.0''", true},  // a latitude reaches the pole
         {"0900000", 1, "N 90" + kDeg + "00'00.0''", true},
@@ -134,7 +135,7 @@ TEST(ReadCoordinate, ReadsTheFormsOfItsSourceOnTheGlobe) {
         {"E 180" + kDeg + "00'00.1''", 0, F::Stored, kNo, true},
         {"N 91" + kDeg + "00'00.0''", 1, F::Typed, kNo, true},
         {"N 91" + kDeg + "00'00.0''", 1, F::Stored, kNo, true},
-        {"N 91" + kDeg, 1, F::Typed, kNo},
+        {"N 91" + kDeg, 1, F::Typed, kNo, true},  // a box reads the degrees alone
         {"N 91" + kDeg, 1, F::Stored, kNo},
         {"N 38" + kDeg + "60'00.0''", 1, F::Typed, kNo},
         {"N 38" + kDeg + "60'00.0''", 1, F::Stored, kNo},
@@ -160,6 +161,70 @@ TEST(ReadCoordinate, ReadsTheFormsOfItsSourceOnTheGlobe) {
         }
         EXPECT_EQ(r.offTheGlobe, c.offTheGlobe) << what;
     }
+}
+
+// What a planner types into a coordinate box is read by its marks or blanks, never as packed
+// digits once the marks are dropped: "E 15°20'5''" is 15°20'05'', not 1°52'05''.
+TEST(ReadCoordinate, ATypedTextIsReadByItsMarksOrBlanks) {
+    constexpr std::optional<double> kNo = std::nullopt;
+    const auto dms = [](double d, double m, double s) { return d * 3600 + m * 60 + s; };
+    struct Case {
+        std::string text;
+        int flag;
+        std::optional<double> seconds;
+    } const cases[] = {
+        {"E 15" + kDeg + "20'5''", 0, dms(15, 20, 5)},
+        {"E 15" + kDeg + "3'25''", 0, dms(15, 3, 25)},
+        {"E 15 30 5", 0, dms(15, 30, 5)},
+        {"E 12" + kDeg + "6'44''", 0, dms(12, 6, 44)},
+        {"N 38" + kDeg + "5'30''", 1, dms(38, 5, 30)},
+        {"15" + kDeg + "20.5'", 0, dms(15, 20, 30)},
+        {"38.5" + kDeg, 1, dms(38, 30, 0)},
+        {"15 20", 0, dms(15, 20, 0)},
+        {"15" + kDeg + " 20' 5\" E", 0, dms(15, 20, 5)},
+        {"15\xC2\xBA" "20'5''", 0, dms(15, 20, 5)},                    // the masculine ordinal as degree sign
+        {"15" + kDeg + "20\xE2\x80\xB2" "5\xE2\x80\xB3", 0, dms(15, 20, 5)},  // primes
+        {"-15 20 5", 0, -dms(15, 20, 5)},
+        {"W 15" + kDeg + "20'5''", 0, -dms(15, 20, 5)},
+        {"s 38" + kDeg + "5'30''", 1, -dms(38, 5, 30)},
+        {"38" + kDeg + "5'30'' S", 1, -dms(38, 5, 30)},
+        {"N 38 5 30,5", 1, dms(38, 5, 30.5)},
+        // The packed form: no marks and no blank between digits.
+        {"152742.0", 0, dms(15, 27, 42)},
+        {"-0740530.25", 0, -dms(74, 5, 30.3)},  // the value of the text the box shows
+        {"0092300", 0, dms(9, 23, 0)},
+        // 60.0 seconds, as FormatCoord writes them, carry; beyond is refused, as are 60 minutes.
+        {"N 45" + kDeg + "27'60.0''", 1, dms(45, 28, 0)},
+        {"N 45" + kDeg + "27'60.1''", 1, kNo},
+        {"N 45" + kDeg + "60'00''", 1, kNo},
+        {"N 45 60 0", 1, kNo},
+        // A hemisphere letter of the other axis, two letters, a letter between the numbers.
+        {"N 37" + kDeg + "58'12''", 0, kNo},
+        {"E 15" + kDeg + "18'00''", 1, kNo},
+        {"-N 38 5 30", 1, kNo},
+        {"N 38 5 30 S", 1, kNo},
+        {"38 N 5 30", 1, kNo},
+        // Marks out of order, decimals before the last part, a fourth part, a mark with no number.
+        {"15'20" + kDeg, 0, kNo},
+        {"15.5 20", 0, kNo},
+        {"15 20 5 3", 0, kNo},
+        {kDeg + "15", 0, kNo},
+        {"15" + kDeg + kDeg, 0, kNo},
+        {"15 20 5.", 0, kNo},
+        {"1e39", 0, kNo},
+        {"5d3", 0, kNo},
+    };
+    for (const Case& c : cases) {
+        const CoordinateReading r = ReadCoordinate(c.text, c.flag, CoordinateForm::Typed);
+        ASSERT_EQ(r.seconds.has_value(), c.seconds.has_value()) << c.text;
+        if (c.seconds) {
+            EXPECT_NEAR(*r.seconds, *c.seconds, 1e-9) << c.text;
+        }
+    }
+    EXPECT_EQ(ReadCoordinateBox("Longitude", "N 37" + kDeg + "58'12''", 0).refusal,
+              "\"Longitude\": \"N 37" + kDeg + "58'12''\" is a latitude. Type a longitude, E or W.");
+    EXPECT_EQ(ReadCoordinateBox("Latitude", "E 15 18 0", 1).refusal,
+              "\"Latitude\": \"E 15 18 0\" is a longitude. Type a latitude, N or S.");
 }
 
 TEST(ReadCoordinate, ABoxIsRefusedByItsCaption) {

@@ -24,7 +24,7 @@ TEST(NumberBox, BlanksSeparateThousandsOnlyBetweenGroupsOfThreeDigits) {
 
 TEST(NumberBox, ARefusalSaysWhetherTheTextIsNoNumberOrANumberOutOfRange) {
     const auto refusal = [](const char* text, BoxType type = BoxType::Double) {
-        return BoxRefusal({"Power", text, false, type}).value_or("");
+        return BoxRefusal({"Power", text, Quantity::Unbounded, false, type}).value_or("");
     };
     const std::string notANumber = " is not a number. Type a number (\".\" as the decimal point).";
     EXPECT_EQ(refusal("5 6"), "\"Power\": \"5 6\"" + notANumber);
@@ -35,9 +35,12 @@ TEST(NumberBox, ARefusalSaysWhetherTheTextIsNoNumberOrANumberOutOfRange) {
     const std::string digits(400, '9');
     const std::string cut = refusal(digits.c_str());
     EXPECT_EQ(cut, "\"Power\": \"" + std::string(37, '9') + "\u2026\" is out of range. Type a number from -1.797693E+308 to 1.797693E+308.");
-    EXPECT_EQ(BoxRefusal({"Height", "1e300", false, BoxType::Double, 0, 1000}).value_or(""),
-              "\"Height\": \"1e300\" is out of range. Type a number from 0 to 1000.");
-    EXPECT_EQ(BoxRefusal({"Power", "1 452.5", false}), std::nullopt);
+    EXPECT_EQ(BoxRefusal({"Height", "1e300", Quantity::AntennaHeight}).value_or(""),
+              "\"Height\": \"1e300\" is out of range. Type a number from 0 to 1000 m.");
+    EXPECT_EQ(BoxRefusal({"Tilt", "-40.5", Quantity::Tilt}).value_or(""),
+              "\"Tilt\": \"-40.5\" is out of range. Type a number from -40 to 10 \u00B0.");
+    EXPECT_EQ(BoxRefusal({"Tilt", "-40", Quantity::Tilt}), std::nullopt);
+    EXPECT_EQ(BoxRefusal({"Power", "1 452.5"}), std::nullopt);
 }
 
 }  // namespace

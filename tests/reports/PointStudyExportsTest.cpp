@@ -188,7 +188,7 @@ TEST(PointsKml, NoPlacemarkAtZeroForARowWithoutAReadableCoordinate) {
         {{"Half", "E 15\u00B043'00.0''", ""}, ""},
         {{"Other half", "", "N 38\u00B015'00.0''"}, ""},
         {{"Letters", "abc", "N 38\u00B015'00.0''"}, "Long. of point 2"},
-        {{"Cut", "E 15\u00B043'00.0''", "N 38\u00B0"}, "Latit. of point 2"},
+        {{"Cut", "E 15\u00B043'00.0''", "N 38\u00B015'00."}, "Latit. of point 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row.Name);

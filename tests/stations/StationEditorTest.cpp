@@ -429,7 +429,7 @@ TEST(StationEditorCommit, TextThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsSto
         f.ui.shown.clear();
         EXPECT_FALSE(f.Store());
         EXPECT_EQ(f.ui.Messages(),
-                  std::vector<std::string>{*NotANumberMessage({{c.caption, c.text, false, BoxType::Single}})});
+                  std::vector<std::string>{*NotANumberMessage({{c.caption, c.text, Quantity::Unbounded, false, BoxType::Single}})});
         ExpectSameNumbers(f.stations.Slot(1), before);
         EXPECT_EQ(f.studies->TxCornerGrids.TxCornerDone.At(1, 5, 5), 1);
         EXPECT_EQ(f.settingsSaves, 0);

@@ -11,7 +11,7 @@ namespace nebw::dav {
 
 NumberBoxText DavBox(int campi, int i, const std::string& text) {
     const int step = campi == kLast30Degrees ? 30 : 10;
-    return {std::to_string(step * i) + "\u00B0", text, true, BoxType::Double, kLowestDav, kHighestDav};
+    return {std::to_string(step * i) + "\u00B0", text, Quantity::PatternAttenuation, true, BoxType::Double};
 }
 
 DavPattern ComputeDavPattern(const std::vector<double>& values) {

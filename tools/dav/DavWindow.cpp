@@ -98,7 +98,7 @@ DavWriteResult Form1::Command3_Click() {
     for (int i = 0; i <= campi_ && campi_ >= 10; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const NumberBoxText box = DavBox(campi_, i, Std(dav[n]->text()));
-        shown.push_back({dav[n], box.caption, box.emptyAllowed, box.type, box.lowest, box.highest});
+        shown.push_back({dav[n], box.caption, box.quantity, box.emptyAllowed, box.type});
     }
     if (!BoxesHoldNumbers(ui_, shown, "dAv")) return DavWriteResult::NotNumbers;
     std::vector<std::string> texts;

@@ -10,7 +10,7 @@ namespace nebw {
 
 bool BoxesHoldNumbers(UserInteraction& ui, const std::vector<NumberBox>& boxes, const std::string& title) {
     std::vector<NumberBoxText> texts;
-    for (const NumberBox& b : boxes) texts.push_back({b.caption, Text(b.box), b.emptyAllowed, b.type, b.lowest, b.highest});
+    for (const NumberBox& b : boxes) texts.push_back({b.caption, Text(b.box), b.quantity, b.emptyAllowed, b.type});
     const std::optional<std::string> refusal = NotANumberMessage(texts);
     if (refusal) ui.Message(*refusal, title);
     return !refusal;

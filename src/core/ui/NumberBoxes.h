@@ -4,7 +4,6 @@
 
 #include "core/NumberBox.h"
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,10 @@ class UserInteraction;
 
 struct NumberBox {
     const QLineEdit* box;
-    std::string caption;        // as the window shows it beside the box
+    std::string caption;  // as the window shows it beside the box
+    Quantity quantity = Quantity::Unbounded;  // the values it takes
     bool emptyAllowed = false;  // an empty box means "not given" to the computation
     BoxType type = BoxType::Double;
-    double lowest = -std::numeric_limits<double>::infinity();  // the values it takes, ends included
-    double highest = std::numeric_limits<double>::infinity();
 };
 
 // True when every box holds a number its type holds, inside its range (BoxRefusal); otherwise the refusal naming the first that does

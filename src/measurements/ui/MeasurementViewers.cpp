@@ -356,7 +356,7 @@ void FormQirx::LoadDabMapOptions() {
 
 void FormQirx::kc_Change() {
     // A text that is no number keeps the correction last typed; View refuses it naming the box.
-    if (const std::optional<double> k = BoxValue({"Kc Antenna", Text(kc), false, BoxType::Single})) kc_Ant = *k;
+    if (const std::optional<double> k = BoxValue({"Kc Antenna", Text(kc), Quantity::FieldCorrection, false, BoxType::Single})) kc_Ant = *k;
 }
 
 void FormQirx::HideTiiFilter() {

@@ -112,7 +112,7 @@ void frmPDV::goo_Click() {
     const CommandEnv env = windows_->Commands();
     RunCommand(env, UserCommand::ProtectionPoints, "PDV", [this, &env] {
         // Letters in the radius would run the check over no point at all and report nothing violated.
-        if (!BoxesHoldNumbers(env.ui, {{rdcpdv, kPdvRadiusCaption, false, BoxType::Double, 0, kWidestRadiusKm}},
+        if (!BoxesHoldNumbers(env.ui, {{rdcpdv, kPdvRadiusCaption, Quantity::CheckRadius}},
                               "PDV"))
             return;
         std::optional<ProjectFlowState> flows = windows_->ProjectFlowsOnStrip();

@@ -41,16 +41,10 @@ private:
     bool before_;
 };
 
-// The radius box holds a number (the shared refusal names the box otherwise) of at least 1 and at
-// most kWidestRadiusKm: its
-// whole km are the radius, and under 1 km every point would be out of reach and -200.00 written
-// throughout.
+// The radius box holds a check radius (the shared refusal names the box otherwise): its whole km
+// are the radius, and under 1 km every point would be out of reach and -200.00 written throughout.
 bool RadiusBoxValid(const QLineEdit& box, UserInteraction& ui) {
-    if (!BoxesHoldNumbers(ui, {{&box, kTenderRadiusCaption, false, BoxType::Double, -HUGE_VAL, kWidestRadiusKm}}))
-        return false;
-    if (BoxNumber(Std(box.text())).value_or(0) >= 1) return true;
-    ui.Message(std::string(kTenderRadiusCaption) + ": a number of 1 or more is needed");
-    return false;
+    return BoxesHoldNumbers(ui, {{&box, kTenderRadiusCaption, Quantity::CheckRadius}});
 }
 
 }  // namespace

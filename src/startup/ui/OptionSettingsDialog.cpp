@@ -325,15 +325,15 @@ void Form06::ShowModelControls() {
     // A zero leaves the box as it was: models without percentages keep what the user last chose.
     // A box that already reads the value in force keeps its text: the boxes are read at every
     // key, and rewriting "5 " to "5" would take the blank away and make "5 6" read as 56.
-    const auto shows = [](const char* caption, const QString& text, int value) {
-        return ReadPercentBox(caption, text.toStdString()).percent == value;
+    const auto shows = [](const char* caption, const QString& text, int value, Quantity quantity) {
+        return ReadPercentBox(caption, text.toStdString(), quantity).percent == value;
     };
-    if (p.PropTimePercent > 0 && !shows("Time %", itu_tim->currentText(), p.PropTimePercent)) {
+    if (p.PropTimePercent > 0 && !shows("Time %", itu_tim->currentText(), p.PropTimePercent, Quantity::TimePercent)) {
         const int t = itu_tim->findText(QString::number(p.PropTimePercent));
         if (t >= 0) itu_tim->setCurrentIndex(t);
         itu_tim->setEditText(QString::number(p.PropTimePercent));
     }
-    if (p.PropLocationPercent > 0 && !shows("Loc %", itu_loc->text(), p.PropLocationPercent))
+    if (p.PropLocationPercent > 0 && !shows("Loc %", itu_loc->text(), p.PropLocationPercent, Quantity::LocationPercent))
         itu_loc->setText(QString::number(p.PropLocationPercent));
     if (p.PropClutter > 0 && p.PropClutter <= itu_clut->count()) itu_clut->setCurrentIndex(p.PropClutter - 1);
     const bool itu = PropModelShowsItuBoxes(p.PropModelName);
@@ -449,7 +449,7 @@ void Form06::Combo1_Click(const QString& text) {
 
 void Form06::itu_tim_Click(const QString& text) {
     // Text that is no percentage is refused naming the box; the time in force shows again.
-    const PercentReading time = ReadPercentBox("Time %", text.toStdString());
+    const PercentReading time = ReadPercentBox("Time %", text.toStdString(), Quantity::TimePercent);
     if (!time.percent) {
         ui_.Message(time.outOfRange ? std::string(kPercentRangeMessage) : *time.refusal);
         // The list keeps its own entries only: a refused text the box added to it goes again.
@@ -464,7 +464,7 @@ void Form06::itu_tim_Click(const QString& text) {
 
 void Form06::itu_loc_Change() {
     const std::string text = itu_loc->text().toStdString();
-    const PercentReading location = ReadPercentBox("Loc %", text);
+    const PercentReading location = ReadPercentBox("Loc %", text, Quantity::LocationPercent);
     if (location.percent) {
         options_.propagation.PropLocationPercent = *location.percent;
     } else {
@@ -571,8 +571,8 @@ void Form06::Command46_Click() {
     }
     // Taken from the boxes even when they are hidden: the own curves and free space keep them. So
     // they are checked, with the rows and the height, before anything is taken.
-    const PercentReading time = ReadPercentBox("Time %", itu_tim->currentText().toStdString());
-    const PercentReading location = ReadPercentBox("Loc %", itu_loc->text().toStdString());
+    const PercentReading time = ReadPercentBox("Time %", itu_tim->currentText().toStdString(), Quantity::TimePercent);
+    const PercentReading location = ReadPercentBox("Loc %", itu_loc->text().toStdString(), Quantity::LocationPercent);
     for (const PercentReading* box : {&time, &location}) {
         if (box->percent) continue;
         ui_.Message(*box->refusal);

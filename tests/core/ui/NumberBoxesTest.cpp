@@ -124,7 +124,7 @@ std::string Refusal(const Case& c) {
     if (IsCoordinateBox(c)) return NotACoordinateMessage(c.named, c.text);
     if (c.range)
         return "\"" + std::string(c.named) + "\": \"" + c.text + "\" is out of range. Type a number " + c.range + ".";
-    return *NotANumberMessage({{c.named, c.text, false, BoxType::Single}});
+    return *NotANumberMessage({{c.named, c.text, Quantity::Unbounded, false, BoxType::Single}});
 }
 
 // The shell's object name of each window the table names.

@@ -198,7 +198,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
         s.ui.shown.clear();
         test::Control<QToolButton>(*viewer, "btn_view").click();
         QApplication::processEvents();
-        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}})});
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Single}})});
         EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
         EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
         if (std::string(c.caption) == "Dist.Sensib" && std::string(c.typed) == "12,5")

@@ -276,7 +276,7 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
         // "1e39" is a number beyond the box's range; the rest are no number.
         const std::string expected = std::string(c.typed) == "1e39"
                                          ? "\"C/N Ricean\": \"1e39\" is out of range. Type a number from -100 to 100."
-                                         : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Single}});
+                                         : *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Single}});
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{expected});
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(options.cofdm, (CofdmParameterSet{21.7f, 224, 0, 3, 3, 1, 5, 6, 7}));

@@ -460,7 +460,7 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
             const std::string expected =
                 c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
                               "\" is out of range. Type a number from 0 to 1000."
-                        : *NotANumberMessage({{c.caption, c.typed, false, BoxType::Double}});
+                        : *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Double}});
             EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{expected});
             EXPECT_EQ(f.options, Typical());
             EXPECT_EQ(f.Option(), option);
