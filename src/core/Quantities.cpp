@@ -14,8 +14,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const std::vector<QuantityRange>& Table() {
     static const std::vector<QuantityRange> table = {
-        {Quantity::TxPower, "transmitter power", "W", 0.1, 2000000,
-         "the project file keeps 0.1 W steps; above the strongest broadcast transmitters (2 MW)"},
+        {Quantity::TxPower, "transmitter power", "W", 0.1, 1000000,
+         "the project file keeps 0.1 W steps; no broadcast transmitter passes 1 MW"},
         {Quantity::FrequencyFm, "FM frequency", "MHz", 65.8, 108, "VHF band II with the OIRT band (65.8-74 MHz)"},
         {Quantity::FrequencyTv, "TV frequency", "MHz", 47, 870, "bands I to V; channel 70's vision carrier is 863.25 MHz"},
         {Quantity::FrequencyDabVhf, "DAB frequency", "MHz", 174, 240, "band III, blocks 5A to 13F"},

@@ -31,7 +31,13 @@ std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link) {
 
 LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
     LinkInputReading reading;
-    if (std::optional<std::string> refusal = NotANumberMessage(LinkNumberBoxes(link))) {
+    for (const NumberBoxText& box : LinkNumberBoxes(link)) {
+        std::optional<std::string> refusal = BoxRefusal(box);
+        if (!refusal) continue;
+        // A frequency or power of 0 or less gets the computation's own words ("Check Frequency
+        // value"); any other value outside its quantity is refused here.
+        const bool own = box.quantity == Quantity::LinkFrequency || box.quantity == Quantity::LinkPower;
+        if (const std::optional<double> value = BoxNumber(box.text); own && value && *value <= 0) continue;
         reading.Refusal = std::move(*refusal);
         return reading;
     }

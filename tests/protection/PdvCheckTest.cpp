@@ -640,13 +640,13 @@ TEST(PdvReport, AReportInUseIsNeitherWrittenNorOpened) {
 
 // The check's radius is the radius box's number; a box that holds none is refused naming it.
 TEST(PdvDialogArgs, TheRadiusBoxIsReadWhole) {
-    const std::pair<const char*, double> read[] = {{"500", 500}, {" 1 500.5 ", 1500.5}, {"0", 0}, {"-0", 0}};
+    const std::pair<const char*, double> read[] = {{"500", 500}, {" 1 000.0 ", 1000}, {"1", 1}};
     for (const auto& [text, km] : read) {
         PdvDialogChoice choice;
         choice.rdcpdv = text;
         EXPECT_EQ(PdvDabArgsOf(choice).pdvray, km) << text;
     }
-    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "", "500 km", "-1"}) {
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e-400", "abc", "5d3", "", "500 km", "-1", "0", "-0", "0.9", "1000.5"}) {
         PdvDialogChoice choice;
         choice.rdcpdv = text;
         try {

@@ -234,7 +234,7 @@ TEST_F(TenderRunFixture, ARadiusThatIsNoNumberRunsNothing) {
     }
     // The whole km of a radius as typed with its thousands blank.
     TenderRunInput in = Input({Tx(5)});
-    in.radiusText = " 1 000.9 ";
+    in.radiusText = " 1 000.0 ";
     EXPECT_NO_THROW(RunTender(in));
     EXPECT_NE(Read(out + "pdvEst.csv").find("GOZO-1"), std::string::npos);
 }

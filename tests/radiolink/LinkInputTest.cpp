@@ -153,8 +153,8 @@ TEST(LinkInput, EachBoxThatHoldsNoNumberOrNoCoordinateIsRefusedByItsName) {
     EXPECT_EQ(ReadLinkInput(link).Refusal.rfind("\"TX Power\"", 0), 0u);
 }
 
-// Every number box holds a float, so "1e39" is out of its range; heights and elevations, which size
-// the chart and the knife-edge search, keep to what a planner types. "-0" is 0.
+// Every number box holds its quantity: a frequency, a power, a gain, a loss, a height or an
+// elevation a real link can have. "-0" is 0.
 TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
     struct Case {
         std::string LinkParameters::*box;
@@ -162,18 +162,22 @@ TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
         const char* text;
         const char* range;  // nullptr: "is not a number"; "": accepted
     } cases[] = {
-        {&LinkParameters::FrequencyMHz, "Frequency", "1e39", "from -3.402823E+38 to 3.402823E+38"},
-        {&LinkParameters::TxPowerW, "TX Power", "1e39", "from -3.402823E+38 to 3.402823E+38"},
-        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", "from -3.402823E+38 to 3.402823E+38"},
-        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "1e39", "from -3.402823E+38 to 3.402823E+38"},
+        {&LinkParameters::FrequencyMHz, "Frequency", "1e39", "from 30 to 100000 MHz"},
+        {&LinkParameters::FrequencyMHz, "Frequency", "1000000", "from 30 to 100000 MHz"},
+        {&LinkParameters::FrequencyMHz, "Frequency", "100000", ""},
+        {&LinkParameters::TxPowerW, "TX Power", "1e39", "from 0.001 to 100000 W"},
+        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", "from -50 to 60 dB"},
+        {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "1e30", "from -50 to 60 dB"},
+        {&LinkParameters::RxAntennaGain, "RX Antenna Gain", "60", ""},
+        {&LinkParameters::RxMiscLoss, "RX Misc Loss", "1e39", "from 0 to 100 dB"},
         {&LinkParameters::RxMiscLoss, "RX Misc Loss", "5 6", nullptr},
-        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "1e39", "from 0 to 1000"},
-        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "-10", "from 0 to 1000"},
-        {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "100000", "from 0 to 1000"},
+        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "1e39", "from 0 to 1000 m"},
+        {&LinkParameters::TxAntennaHeight, "TX Antenna Height", "-10", "from 0 to 1000 m"},
+        {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "100000", "from 0 to 1000 m"},
         {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "1000", ""},
         {&LinkParameters::RxAntennaHeight, "RX Antenna Height", "-0", ""},
-        {&LinkParameters::TxSiteElevation, "TX Elevation", "1e30", "from -500 to 9000"},
-        {&LinkParameters::RxSiteElevation, "RX Elevation", "-501", "from -500 to 9000"},
+        {&LinkParameters::TxSiteElevation, "TX Elevation", "1e30", "from -500 to 9000 m"},
+        {&LinkParameters::RxSiteElevation, "RX Elevation", "-501", "from -500 to 9000 m"},
         {&LinkParameters::RxSiteElevation, "RX Elevation", "9000", ""},
         {&LinkParameters::TxSiteElevation, "TX Elevation", "-500", ""},
     };

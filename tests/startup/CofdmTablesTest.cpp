@@ -353,7 +353,7 @@ TEST(CofdmTables, BoxesNormaliseTheirTextWhenLeft) {
     }
     EXPECT_EQ(CofdmGiTextOnLeave("224.9"), "224");
     EXPECT_EQ(CofdmGiTextOnLeave("letters"), "letters");
-    EXPECT_EQ(CofdmGiTextOnLeave("-0.4"), "-1");  // rounded down
+    EXPECT_EQ(CofdmGiTextOnLeave("-0.4"), "-0.4");  // no guard interval: kept for Store to refuse
     EXPECT_EQ(CofdmGiTextOnLeave("-0"), "0");
 }
 
@@ -402,8 +402,9 @@ TEST(CofdmTables, StoreRefusesBoxesThatHoldNoNumber) {
         const char* why;      // "not a number" or "out of range"
     } cases[] = {
         {"21.7", "224", nullptr, ""},           {"-0", "-0", nullptr, ""},
-        {"100", "32767", nullptr, ""},          {"-100", "-32768", nullptr, ""},
-        {"21.7", "32768", "GI Time", "out of range"},
+        {"100", "1000", nullptr, ""},           {"-100", "0", nullptr, ""},
+        {"21.7", "1001", "GI Time", "out of range"}, {"21.7", "-1", "GI Time", "out of range"},
+        {"21.7", "32767", "GI Time", "out of range"},
         {"1e39", "224", "C/N Ricean", "out of range"}, {"abc", "224", "C/N Ricean", "not a number"},
         {"12,5", "224", "C/N Ricean", "not a number"}, {"", "224", "C/N Ricean", "not a number"},
         {"100.1", "224", "C/N Ricean", "out of range"}, {"-3e38", "224", "C/N Ricean", "out of range"},

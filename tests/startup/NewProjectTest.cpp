@@ -112,7 +112,7 @@ TEST(NewProjectZoom, OnlyAWidthAMapCanHaveGivesAMap) {
                              "1 500 km", "1,500.0", "20001"})
         EXPECT_FALSE(IsMapWidthText(zoom)) << zoom;
     EXPECT_EQ(MapWidthRefusal("12abc"), "\"Zoom Lev.\": \"12abc\" is not a number. Type a number (\".\" as the decimal point).");
-    EXPECT_EQ(MapWidthRefusal("1e39"), "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000.");
+    EXPECT_EQ(MapWidthRefusal("1e39"), "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000 km.");
 }
 
 TEST(NewProjectZoom, CaptionsOfTheMainWindow) {

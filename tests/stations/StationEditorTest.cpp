@@ -318,18 +318,22 @@ TEST(StationEditorCommit, ZeroPowerWithZeroFrequencyIsOnlyThePowerMessage) {
     EXPECT_EQ(f.stations.Slot(1).TxPowerW, before.TxPowerW);
     EXPECT_EQ(f.stations.Slot(1).TxFreqMHz, before.TxFreqMHz);
     EXPECT_EQ(f.demLoads, 0);
-    // A negative power cannot be saved in a project: refused with its range.
+    // A negative power is no transmitter's: refused with its range.
     f.Box(kPowerBox) = "-5";
     f.Box(kFrequencyBox) = "98";
     f.editor.FormToTemp();
     EXPECT_FALSE(f.editor.TempToArray(1));
-    EXPECT_EQ(f.ui.Messages().back(), "Check TX Power value: valid range 0.1 to 1677721.5 W");
+    EXPECT_EQ(f.ui.Messages().back(), "\"TX Power\": \"-5\" is out of range. Type a number from 0.1 to 1000000 W.");
     EXPECT_EQ(f.stations.Slot(1).TxPowerW, before.TxPowerW);
 }
 
-// A value the project file cannot hold, or a study cannot use, is refused when it is stored: one
-// message with the range, nothing of the slot, its caches or the terrain touched. The ends of
-// each range are taken.
+// A value no real station of the project's service has, or the project file cannot hold, is refused
+// when it is stored: one message naming the box with the range, nothing of the slot, its caches or
+// the terrain touched. The ends of each range are taken.
+std::string Range(const char* caption, const char* typed, const char* range) {
+    return "\"" + std::string(caption) + "\": \"" + typed + "\" is out of range. Type a number " + range + ".";
+}
+
 TEST(StationEditorCommit, ValuesAProjectCannotHoldAreRefusedWithTheirRange) {
     struct Case {
         const char* what;
@@ -337,26 +341,42 @@ TEST(StationEditorCommit, ValuesAProjectCannotHoldAreRefusedWithTheirRange) {
         std::string message;  // empty: stored
     } cases[] = {
         {"power far too high", [](EditorFixture& f) { f.Box(kPowerBox) = "99999999999"; },
-         "Check TX Power value: valid range 0.1 to 1677721.5 W"},
+         Range("TX Power", "99999999999", "from 0.1 to 1000000 W")},
         {"power that saves as 0", [](EditorFixture& f) { f.Box(kPowerBox) = "0.04"; },
-         "Check TX Power value: valid range 0.1 to 1677721.5 W"},
-        {"highest power", [](EditorFixture& f) { f.Box(kPowerBox) = "1677721.5"; }, ""},
+         Range("TX Power", "0.04", "from 0.1 to 1000000 W")},
+        {"highest power", [](EditorFixture& f) { f.Box(kPowerBox) = "1000000"; }, ""},
+        {"lowest power", [](EditorFixture& f) { f.Box(kPowerBox) = "0.1"; }, ""},
         {"negative frequency", [](EditorFixture& f) { f.Box(kFrequencyBox) = "-98"; },
-         "Check Frequency value: valid range 0.001 to 16777.215 MHz"},
-        {"frequency beyond the field", [](EditorFixture& f) { f.Box(kFrequencyBox) = "20000"; },
-         "Check Frequency value: valid range 0.001 to 16777.215 MHz"},
-        {"highest frequency", [](EditorFixture& f) { f.Box(kFrequencyBox) = "16777.215"; }, ""},
+         Range("Frequency", "-98", "from 65.8 to 108 MHz")},
+        {"an FM station at 1 kHz", [](EditorFixture& f) { f.Box(kFrequencyBox) = "0.001"; },
+         Range("Frequency", "0.001", "from 65.8 to 108 MHz")},
+        {"frequency beyond band II", [](EditorFixture& f) { f.Box(kFrequencyBox) = "108.001"; },
+         Range("Frequency", "108.001", "from 65.8 to 108 MHz")},
+        {"highest frequency", [](EditorFixture& f) { f.Box(kFrequencyBox) = "108"; }, ""},
         {"antenna below ground", [](EditorFixture& f) { f.Box(kHeightBox) = "-1"; },
-         "Check Height value: valid range 0 to 1677721.5 m agl"},
+         Range("Height", "-1", "from 0 to 1000 m")},
+        {"antenna 100 km high", [](EditorFixture& f) { f.Box(kHeightBox) = "100 000"; },
+         Range("Height", "100 000", "from 0 to 1000 m")},
+        {"highest antenna", [](EditorFixture& f) { f.Box(kHeightBox) = "1000"; }, ""},
         {"site below sea level", [](EditorFixture& f) { f.editor.controls.posta[2] = "-10"; },
          "Check Elevation value: valid range 0 to 1677721.5 m asl"},
-        {"rotation beyond two bytes", [](EditorFixture& f) { f.Box(kRotationBox) = "22768"; },
-         "Check Rotation value: valid range -10000 to 22767\u00b0"},
-        {"lowest rotation", [](EditorFixture& f) { f.Box(kRotationBox) = "-10000"; }, ""},
-        {"delay beyond three bytes", [](EditorFixture& f) { f.Box(kDelayBox) = "16767216"; },
-         "Check Local Delay value: valid range -10000 to 16767215 \u00b5S"},
-        {"gain below the field", [](EditorFixture& f) { f.Box(kGainBox) = "-1003"; },
-         "Check Gain value: valid range -1000 to 1676721.5 dB"},
+        {"tilt beyond the editor's range", [](EditorFixture& f) { f.Box(kTiltBox) = "500"; },
+         Range("Tilt", "500", "from -40 to 10 \u00b0")},
+        {"tilt just below", [](EditorFixture& f) { f.Box(kTiltBox) = "-40.1"; },
+         Range("Tilt", "-40.1", "from -40 to 10 \u00b0")},
+        {"lowest tilt", [](EditorFixture& f) { f.Box(kTiltBox) = "-40"; }, ""},
+        {"rotation beyond a turn", [](EditorFixture& f) { f.Box(kRotationBox) = "1000"; },
+         Range("Rotation", "1000", "from -360 to 360 \u00b0")},
+        {"lowest rotation", [](EditorFixture& f) { f.Box(kRotationBox) = "-360"; }, ""},
+        {"delay beyond any network", [](EditorFixture& f) { f.Box(kDelayBox) = "16767216"; },
+         Range("Local Delay", "16767216", "from -10000 to 10000 \u00b5s")},
+        {"gain of no antenna", [](EditorFixture& f) { f.Box(kGainBox) = "-1003"; },
+         Range("Gain", "-1003", "from -50 to 60 dB")},
+        {"negative loss", [](EditorFixture& f) { f.Box(kMiscLossBox) = "-1"; },
+         Range("MiscLoss", "-1", "from 0 to 100 dB")},
+        {"no study radius", [](EditorFixture& f) { f.editor.controls.rdc = "0"; },
+         Range("Study Radius", "0", "from 1 to 1000 km")},
+        {"widest study radius", [](EditorFixture& f) { f.editor.controls.rdc = "1000"; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,7 +462,7 @@ TEST(StationEditorCommit, TextThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsSto
 }
 
 // A number its field cannot keep is not tidied when the box is left (no 31-digit rewrite of
-// "1e30"): the text stays as typed and the commit refuses it with the field's range.
+// "1e30"): the text stays as typed and the commit refuses it with the box's range.
 TEST(StationEditorCommit, ANumberItsFieldCannotKeepStaysAsTyped) {
     struct Case {
         int box;  // a Text1 box; -2 the elevation
@@ -471,7 +491,7 @@ TEST(StationEditorCommit, ANumberItsFieldCannotKeepStaysAsTyped) {
         f.ui.shown.clear();
         EXPECT_FALSE(f.Store());
         ASSERT_EQ(f.ui.Messages().size(), 1u);
-        EXPECT_EQ(f.ui.Messages()[0].rfind("Check " + std::string(c.caption) + " value: valid range", 0), 0u)
+        EXPECT_EQ(f.ui.Messages()[0].rfind("\"" + std::string(c.caption) + "\": \"" + c.text + "\" is out of range. Type a number from ", 0), 0u)
             << f.ui.Messages()[0];
         ExpectSameNumbers(f.stations.Slot(1), before);
     }

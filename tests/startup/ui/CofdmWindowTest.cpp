@@ -275,7 +275,7 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
         test::Control<QToolButton>(window, "Image2").click();
         // "1e39" is a number beyond the box's range; the rest are no number.
         const std::string expected = std::string(c.typed) == "1e39"
-                                         ? "\"C/N Ricean\": \"1e39\" is out of range. Type a number from -100 to 100."
+                                         ? "\"C/N Ricean\": \"1e39\" is out of range. Type a number from -100 to 100 dB."
                                          : *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Single}});
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{expected});
         EXPECT_TRUE(window.isVisible());

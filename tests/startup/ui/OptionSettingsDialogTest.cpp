@@ -419,7 +419,7 @@ TEST(Form06, TimeThatIsNoNumberIsRefusedByName) {
 }
 
 // "Save Setting" and "Save as Default" with a box that holds no number, or a height outside
-// 0..1000 m, name the box and change nothing: the option set, both files and the window stay.
+// 1..1000 m, name the box and change nothing: the option set, both files and the window stay.
 TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
     struct Case {
         const char* box;  // "Text3" or a threshold row "Text1_<i>"
@@ -431,6 +431,7 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
         {"Text3", "5 6", "RX Antenna Height"},
         {"Text3", "12,5", "RX Antenna Height"}, {"Text3", "", "RX Antenna Height"},
         {"Text3", "-1", "RX Antenna Height", true}, {"Text3", "1000.5", "RX Antenna Height", true},
+        {"Text3", "0", "RX Antenna Height", true},
         {"Text1_0", "abc", "Field class 1"},    {"Text1_0", "12,5", "Field class 1"},
         {"Text1_0", "", "Field class 1"},       {"Text1_9", "1e999", "Terrain class 6"},
         {"Text1_22", "x", "Interference class 7"}, {"Text1_24", "6O", "Demographic threshold (Field)"},
@@ -459,7 +460,7 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
             }
             const std::string expected =
                 c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
-                              "\" is out of range. Type a number from 0 to 1000."
+                              "\" is out of range. Type a number from 1 to 1000 m."
                         : *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Double}});
             EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{expected});
             EXPECT_EQ(f.options, Typical());

@@ -37,7 +37,7 @@ TEST(StartDialogInput, AnUnreadablePositionOrWidthIsSaidOnceAndChangesNothing) {
         {"zoom empty", lon, lat, "", *MapWidthRefusal("")},
         {"zoom 0", lon, lat, "0", *MapWidthRefusal("0")},
         {"zoom negative", lon, lat, "-50", *MapWidthRefusal("-50")},
-        {"zoom beyond any map", lon, lat, "1e39", "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000."},
+        {"zoom beyond any map", lon, lat, "1e39", "\"Zoom Lev.\": \"1e39\" is out of range. Type a number from 0.001 to 20000 km."},
         {"zoom with letters", lon, lat, "12abc", *MapWidthRefusal("12abc")},
         {"zoom of two numbers", lon, lat, "5 6", *MapWidthRefusal("5 6")},
         {"zoom with a decimal comma", lon, lat, "12,5", *MapWidthRefusal("12,5")},

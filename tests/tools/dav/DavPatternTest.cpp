@@ -101,7 +101,7 @@ TEST(DavPattern, TenDegreeTableClosesTheCircleAtTheMean) {
 }
 
 TEST(DavPattern, BoxesAreReadWhole) {
-    const std::pair<const char*, double> cases[] = {{" 4.5 ", 4.5}, {"-3", -3}, {"1e1", 10}, {"1 000", 1000}};
+    const std::pair<const char*, double> cases[] = {{" 4.5 ", 4.5}, {"-3", -3}, {"1e1", 10}, {"-1e1", -10}};
     for (const auto& [text, value] : cases) EXPECT_EQ(BoxValue(DavBox(11, 0, text)), value) << text;
     EXPECT_EQ(DavBox(11, 3, "").caption, "90\u00B0");
     EXPECT_EQ(DavBox(35, 3, "").caption, "30\u00B0");
