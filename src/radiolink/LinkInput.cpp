@@ -77,7 +77,11 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
 
 LinkFrequencyReading ReadLinkFrequency(const LinkParameters& link) {
     LinkFrequencyReading reading;
-    if (std::optional<std::string> refusal = NotANumberMessage({{"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single}}))
+    const NumberBoxText box{"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single};
+    std::optional<std::string> refusal = BoxRefusal(box);
+    // 0 or less gets the path finder's own words ("Check Frequency value").
+    if (const std::optional<double> value = BoxNumber(box.text); refusal && value && *value <= 0) refusal.reset();
+    if (refusal)
         reading.Refusal = std::move(*refusal);
     else
         reading.FrequencyMHz = BoxNumber(link.FrequencyMHz);

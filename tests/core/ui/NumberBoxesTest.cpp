@@ -81,7 +81,7 @@ const Case kCases[] = {
     {"link", "tr_freq", "", "Frequency"},
     {"link", "tr_ptx", "1,5", "TX Power"},
     {"link", "tr_altantx", "25m", "TX Antenna Height"},
-    {"link", "tr_gatx", "1e999", "TX Antenna Gain"},
+    {"link", "tr_gatx", "1e999", "TX Antenna Gain", "from -50 to 60 dB"},
     {"link", "tr_attx", "x", "TX Misc Loss"},
     {"link", "tr_altslmtx", "high", "TX Elevation"},
     {"link", "tr_altanrx", "-", "RX Antenna Height"},
@@ -90,7 +90,8 @@ const Case kCases[] = {
     {"link", "tr_altslmrx", "1e", "RX Elevation"},
     {"PDV", "rdcpdv", "abc", "Raggio di Calcolo PDV (Km)"},
     {"PDV", "rdcpdv", "", "Raggio di Calcolo PDV (Km)"},
-    {"PDV", "rdcpdv", "1e999", "Raggio di Calcolo PDV (Km)", "from 0 to 20000"},
+    {"PDV", "rdcpdv", "1e999", "Raggio di Calcolo PDV (Km)", "from 1 to 1000 km"},
+    {"PDV", "rdcpdv", "0", "Raggio di Calcolo PDV (Km)", "from 1 to 1000 km"},
     {"PDV", "rdcpdv", "500 km", "Raggio di Calcolo PDV (Km)"},
     {"link", "tr_lotx", "abc", "TX Longitude"},
     {"link", "tr_latx", "nowhere", "TX Latitude"},
@@ -99,20 +100,22 @@ const Case kCases[] = {
     {"point", "Text2_6", "abc", "Long. of point 7"},
     {"point", "Text3_6", "1e999", "Latit. of point 7"},
     {"tender", "pvrdc", "abc", "Max RdC (Km)"},
-    {"tender", "pvrdc", "1e999", "Max RdC (Km)", "of 20000 or less"},
-    {"dAv", "dav_0", "1e999", "0\u00B0", "from -1000 to 1000"},
+    {"tender", "pvrdc", "1e999", "Max RdC (Km)", "from 1 to 1000 km"},
+    {"dAv", "dav_0", "1e999", "0\u00B0", "from -100 to 100 dB"},
     {"dAv", "dav_3", "abc", "90\u00B0"},
     {"dAv", "dav_11", "12,5", "330\u00B0"},
-    // Numbers no float holds, and heights and radii outside what a planner types.
-    {"link", "tr_freq", "1e39", "Frequency"},
-    {"link", "tr_altantx", "1e39", "TX Antenna Height", "from 0 to 1000"},
-    {"link", "tr_altanrx", "-10", "RX Antenna Height", "from 0 to 1000"},
-    {"link", "tr_altanrx", "100000", "RX Antenna Height", "from 0 to 1000"},
-    {"link", "tr_altslmtx", "1e39", "TX Elevation", "from -500 to 9000"},
-    {"link", "tr_altslmrx", "9001", "RX Elevation", "from -500 to 9000"},
-    {"PDV", "rdcpdv", "1e39", "Raggio di Calcolo PDV (Km)", "from 0 to 20000"},
-    {"tender", "pvrdc", "1e39", "Max RdC (Km)", "of 20000 or less"},
-    {"dAv", "dav_5", "1e39", "150\u00B0", "from -1000 to 1000"},
+    // Numbers no float holds, and frequencies, gains, heights and radii no real station has.
+    {"link", "tr_freq", "1e39", "Frequency", "from 30 to 100000 MHz"},
+    {"link", "tr_freq", "1000000", "Frequency", "from 30 to 100000 MHz"},
+    {"link", "tr_gatx", "1e30", "TX Antenna Gain", "from -50 to 60 dB"},
+    {"link", "tr_altantx", "1e39", "TX Antenna Height", "from 0 to 1000 m"},
+    {"link", "tr_altanrx", "-10", "RX Antenna Height", "from 0 to 1000 m"},
+    {"link", "tr_altanrx", "100000", "RX Antenna Height", "from 0 to 1000 m"},
+    {"link", "tr_altslmtx", "1e39", "TX Elevation", "from -500 to 9000 m"},
+    {"link", "tr_altslmrx", "9001", "RX Elevation", "from -500 to 9000 m"},
+    {"PDV", "rdcpdv", "1e39", "Raggio di Calcolo PDV (Km)", "from 1 to 1000 km"},
+    {"tender", "pvrdc", "1e39", "Max RdC (Km)", "from 1 to 1000 km"},
+    {"dAv", "dav_5", "1e39", "150\u00B0", "from -100 to 100 dB"},
 };
 
 bool IsCoordinateBox(const Case& c) {
@@ -608,46 +611,69 @@ void FindWindowsAndPrompts(std::vector<FoundWindow>& windows, std::vector<FoundP
 // are numbers: a box takes them or refuses them with its range.
 std::vector<std::string> SweepTexts() {
     return {"5 6", "5\t6", "1e39", "12,5",  "12abc", "abc", "1.2.3", "1e4",  "1e300", "-1e300",
-            "1e-400", std::string(400, '9'), "3.5e38", "5d3", "41 dBi", ""};
+            "1e-400", std::string(400, '9'), "3.5e38", "5d3", "41 dBi", "1e9", "-1e9",
+            // Places as a planner types them, and a latitude's letter where a longitude stands.
+            "E 15\u00B020'5''", "E 15 30 5", "N 38\u00B05'30''", "N 37\u00B058'12''", ""};
 }
 
-enum class BoxKind { Number, Coordinate };
+// A coordinate box's axis, told by the hemisphere letter of the text it opens with.
+enum class BoxKind { Number, Longitude, Latitude };
+bool IsCoordinate(BoxKind kind) { return kind != BoxKind::Number; }
 
 // Whether a text is a number a box must take, judged apart from the program's own reader (so that a
 // fault in that reader cannot hide itself): decimal digits with an optional sign, point and
 // exponent, or thousands separated by single blanks ("1 452.960"), blanks around, within the range
 // of a double (no overflow or underflow to 0).
-bool IsNumberText(const std::string& text) {
+std::optional<double> NumberOfText(const std::string& text) {
     static const std::regex number(R"(^[ \t]*[+-]?(\d+(\.\d*)?|\.\d+|\d{1,3}( \d{3})+(\.\d*)?)([eE][+-]?\d+)?[ \t]*$)");
-    if (!std::regex_match(text, number)) return false;
+    if (!std::regex_match(text, number)) return std::nullopt;
     std::string packed;
     for (const char c : text)
         if (c != ' ' && c != '\t') packed += c;
     errno = 0;
     const double value = std::strtod(packed.c_str(), nullptr);
-    return errno != ERANGE && std::isfinite(value);
+    if (errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+bool IsNumberText(const std::string& text) { return NumberOfText(text).has_value(); }
+
+// A number no quantity of the program takes: no height, power, frequency, radius, count or
+// percentage reaches a hundred million of its unit.
+bool IsImpossibleNumber(const std::string& text) {
+    const std::optional<double> value = NumberOfText(text);
+    return value && std::fabs(*value) >= 1e8;
 }
 
-// Whether a text is a coordinate a coordinate box must take, judged apart from the program's reader:
-// "N 45°27'34.5''" (a hemisphere letter, degrees, minutes, seconds) or packed [-]DDDMMSS[.fraction]
-// with a hemisphere letter or not; minutes and seconds below 60, degrees within 180 (a latitude box
-// refuses beyond 90 by its range, which is no matter of the text's form).
-bool IsCoordText(const std::string& text) {
+// The place a coordinate text names, in seconds of arc, judged apart from the program's reader:
+// degrees, minutes and seconds by their marks ("E 15°20'5''") or by blanks ("15 20 5"), or packed
+// [-]DDDMMSS[.fraction]; one hemisphere letter of the box's axis before or after; minutes below 60,
+// seconds up to 60; on the globe. nullopt for any other text, and for a letter of the other axis.
+std::optional<double> PlaceOfText(const std::string& text, BoxKind axis) {
     static const std::regex marked(
-        R"(^[ \t]*[NSEWnsew]?[ \t]*(\d{1,3})°[ \t]*(\d{1,2})'[ \t]*(\d{1,2}(\.\d+)?)('')?[ \t]*[NSEWnsew]?[ \t]*$)");
-    static const std::regex packed(R"(^[ \t]*([NSEWnsew]|-)?[ \t]*(\d{1,3})(\d{2})(\d{2}(\.\d+)?)[ \t]*[NSEWnsew]?[ \t]*$)");
+        R"(^[ \t]*([NSEWnsew]?)[ \t]*(\d{1,3})°[ \t]*(\d{1,2})'[ \t]*(\d{1,2}(?:\.\d+)?)(?:'')?[ \t]*([NSEWnsew]?)[ \t]*$)");
+    static const std::regex blanks(
+        R"(^[ \t]*([NSEWnsew]?)[ \t]*(\d{1,3})[ \t]+(\d{1,2})(?:[ \t]+(\d{1,2}(?:\.\d+)?))?[ \t]*([NSEWnsew]?)[ \t]*$)");
+    static const std::regex packed(R"(^[ \t]*([NSEWnsew]?|-)[ \t]*(\d{1,3})(\d{2})(\d{2}(?:\.\d+)?)[ \t]*([NSEWnsew]?)[ \t]*$)");
     std::smatch m;
-    int first = 0;
-    if (std::regex_match(text, m, marked)) first = 1;
-    else if (std::regex_match(text, m, packed)) first = 2;
-    else return false;
-    return std::stoi(m[first].str()) <= 180 && std::stoi(m[first + 1].str()) < 60 && std::stod(m[first + 2].str()) < 60;
+    if (!std::regex_match(text, m, marked) && !std::regex_match(text, m, blanks) && !std::regex_match(text, m, packed))
+        return std::nullopt;
+    const std::string first = m[1], last = m[5];
+    if (!first.empty() && !last.empty()) return std::nullopt;  // two letters, or a sign and a letter
+    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>((first + last + " ")[0])));
+    const bool latitude = axis == BoxKind::Latitude;
+    if ((l == 'N' || l == 'S') && !latitude) return std::nullopt;
+    if ((l == 'E' || l == 'W') && latitude) return std::nullopt;
+    const double d = std::stod(m[2].str()), min = std::stod(m[3].str()), sec = m[4].matched ? std::stod(m[4].str()) : 0;
+    if (min >= 60 || sec > 60) return std::nullopt;
+    const double value = (l == 'S' || l == 'W' || l == '-' ? -1 : 1) * (d * 3600 + min * 60 + sec);
+    if (std::fabs(value) > (latitude ? 90 : 180) * 3600.0 + 0.05) return std::nullopt;
+    return value;
 }
 
 // Texts a box takes that differ from its own: a number a little above and below it, or the
 // coordinate with its last digit changed.
 std::vector<std::string> ValidChanges(BoxKind kind, const std::string& own) {
-    if (kind == BoxKind::Coordinate && !own.empty()) {
+    if (IsCoordinate(kind) && !own.empty()) {
         std::string changed = own;
         const std::size_t last = changed.find_last_of("0123456789");
         if (last != std::string::npos) changed[last] = changed[last] == '0' ? '1' : static_cast<char>(changed[last] - 1);
@@ -665,9 +691,18 @@ std::vector<std::string> ValidChanges(BoxKind kind, const std::string& own) {
 }
 
 bool MustRefuse(BoxKind kind, const std::string& text) {
-    if (IsNumberText(text)) return false;
-    if (kind == BoxKind::Coordinate && IsCoordText(text)) return false;
-    return true;
+    if (IsCoordinate(kind)) return !PlaceOfText(text, kind);
+    return !IsNumberText(text) || IsImpossibleNumber(text);
+}
+
+// The ends of the range a refusal gives ("from -40 to 10 °"), to type each end and a step beyond.
+std::optional<std::pair<double, double>> RangeEnds(const std::string& range) {
+    static const std::regex ends(R"(^from (\S+) to (\S+)( .*)?$)");
+    std::smatch m;
+    if (!std::regex_match(range, m, ends)) return std::nullopt;
+    const std::optional<double> lo = NumberOfText(m[1].str()), hi = NumberOfText(m[2].str());
+    if (!lo || !hi || std::fabs(*lo) >= 1e30 || std::fabs(*hi) >= 1e30) return std::nullopt;
+    return std::make_pair(*lo, *hi);
 }
 
 // A refusal naming the box that holds `typed`: the shared ones ("<caption>": "<typed>" is ...),
@@ -679,6 +714,15 @@ bool RefusesTyped(const std::string& message, const std::string& typed) {
     if (typed.empty() && message.size() > 10 && message.compare(message.size() - 10, 10, " not valid") == 0) return true;
     const std::string quoted = "\": \"" + typed.substr(0, std::min<std::size_t>(typed.size(), 30));
     return message.size() > 1 && message[0] == '"' && message.find(quoted) != std::string::npos;
+}
+
+// What the sweep typed: texts typed into boxes and prompts, and how many of them were refused or taken.
+struct Counts {
+    std::size_t boxes = 0, typed = 0, refused = 0, taken = 0;
+};
+Counts& SweepCounts() {
+    static Counts counts;
+    return counts;
 }
 
 // What the sweep learnt of one box or prompt, for its table.
@@ -830,6 +874,9 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
                     }
             return out;
         };
+        const std::size_t typedPairs = typed.size();
+        std::size_t refusedPairs = 0;
+        SweepCounts().typed += typedPairs;
         for (std::size_t guard = 0; !typed.empty() && guard <= boxes.size() + 1; ++guard) {
             p.ClearOutputs();
             std::optional<test::ProgramSnapshot> typedIn;
@@ -844,6 +891,14 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             // "56.0") without a word took it.
             bool cut = false;
             for (auto it = held.begin(); it != held.end();) {
+                // A coordinate box that shows another place than the one typed read it wrong.
+                if (IsCoordinate(kinds[it->first]) && it->second != typed[it->first]) {
+                    const std::optional<double> was = PlaceOfText(typed[it->first], kinds[it->first]);
+                    const std::optional<double> now = PlaceOfText(it->second, kinds[it->first]);
+                    if (was && now && std::fabs(*was - *now) > 0.06)
+                        failures.push_back(window + " / " + it->first + ": \"" + typed[it->first] + "\" shown as \"" +
+                                           it->second + "\", another place");
+                }
                 if (it->second != typed[it->first] && MustRefuse(kinds[it->first], it->second) != MustRefuse(kinds[it->first], typed[it->first])) {
                     // A box that refused the text as it was left, naming it, and put its number
                     // back has refused it there.
@@ -895,6 +950,7 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
                     refused = {candidates.begin()->first};
                 }
                 const std::string& box = refused.front();
+                ++refusedPairs;
                 if (!changed.empty()) failures.push_back(where + box + " refused, yet changed " + changed);
                 BoxRow& row = rows[box];
                 Learn(row, messages.front(), held[box], command);
@@ -977,6 +1033,42 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             else failures.push_back(what);
             break;
         }
+        SweepCounts().refused += refusedPairs;
+        SweepCounts().taken += typedPairs - refusedPairs;
+    }
+
+    // The ends of each range this command refused a box with: each end is taken, a step beyond it
+    // is refused naming the box and the range.
+    for (const SweptBox& b : boxes) {
+        BoxRow& row = rows[b.name];
+        if (IsCoordinate(b.kind) || (!b.everyText && !b.name.empty()) || row.commands.find(command) == std::string::npos) continue;
+        const std::optional<std::pair<double, double>> ends = RangeEnds(row.range);
+        if (!ends) continue;
+        // A step beyond that no rounding to a whole number brings back inside.
+        const auto step = [](double end) { return std::max(std::fabs(end) * 1e-3, 0.5); };
+        const std::pair<double, bool> tries[] = {{ends->first, true},
+                                                 {ends->second, true},
+                                                 {ends->first - step(ends->first), false},
+                                                 {ends->second + step(ends->second), false}};
+        for (const auto& [value, inside] : tries) {
+            std::ostringstream out;
+            out.precision(12);
+            out << value;
+            const std::string text = out.str();
+            p.ClearOutputs();
+            Texts held = run({{b.name, text}}, {});
+            if (held.count(b.name) && held[b.name] != text) continue;  // the box keeps fewer characters
+            bool refused = false;
+            for (const std::string& m : p.s.ui.Messages())
+                refused = refused || (RefusesTyped(m, text) && m.find(" is out of range.") != std::string::npos);
+            ++SweepCounts().typed;
+            if (refused) ++SweepCounts().refused;
+            else ++SweepCounts().taken;
+            if (inside == refused)
+                failures.push_back(window + " / " + (b.name.empty() ? std::string("the answer") : b.name) + " / " + command +
+                                   ": \"" + text + "\" " + (inside ? "refused, though the range " : "taken, though beyond the range ") +
+                                   row.range + " holds it" + (inside ? "" : " not"));
+        }
     }
 }
 
@@ -1041,7 +1133,10 @@ void SweepEveryBoxAndPrompt() {
                 const std::string shown = typed.box->text().toStdString();
                 // A box that opens holding a coordinate is a coordinate box (the oracle's judgement,
                 // not the program's reader, so a fault there cannot class the box).
-                kinds[typed.name] = !IsNumberText(shown) && IsCoordText(shown) ? BoxKind::Coordinate : BoxKind::Number;
+                kinds[typed.name] = IsNumberText(shown)                       ? BoxKind::Number
+                                    : PlaceOfText(shown, BoxKind::Longitude) ? BoxKind::Longitude
+                                    : PlaceOfText(shown, BoxKind::Latitude)  ? BoxKind::Latitude
+                                                                             : BoxKind::Number;
                 owns[typed.name] = shown;
             }
             // Commands that close the window are judged too: the window is opened again by its path.
@@ -1095,6 +1190,7 @@ void SweepEveryBoxAndPrompt() {
             continue;
         }
         const std::vector<SweptBox> swept = SweptBoxes(boxes, kinds, owns);
+        SweepCounts().boxes += boxes.size();
         std::map<std::string, BoxRow> boxRows;
         for (const std::string& box : boxes) boxRows[box] = BoxRow{found.name, box, "none", "-", ""};
         std::map<std::string, std::string> captions;  // a refusal's caption -> the box it names
@@ -1241,6 +1337,7 @@ void SweepEveryBoxAndPrompt() {
                 return typed;
             };
             std::map<std::string, BoxRow> promptRow{{"", row}};
+            ++SweepCounts().boxes;
             std::map<std::string, std::string> captions;
             JudgeCommand(p, row.window, {{"", BoxKind::Number, true, ""}}, promptRow, captions, prompt.path.back().command, run, {}, failures);
             row = promptRow[""];
@@ -1264,6 +1361,9 @@ void SweepEveryBoxAndPrompt() {
     for (const FoundWindow& w : windows)
         list += " " + w.name + (w.modal ? "(modal)" : "") + (w.state.empty() ? "" : "(after " + w.state + ")");
     for (const std::string& w : transient) list += " " + w + "(gone when its command ended)";
+    const Counts& counts = SweepCounts();
+    std::cout << "[ sweep    ] counts: " << counts.boxes << " boxes and prompts, " << counts.typed << " texts typed, "
+              << counts.refused << " refused, " << counts.taken << " taken as typed\n";
     std::cout << "[ sweep    ] windows:" << list << "\n[ sweep    ] prompts: " << prompts.size()
               << "\n[ sweep    ] windows the shell builds that no command showed:" << unreached << "\n";
 }

@@ -156,17 +156,18 @@ TEST(TenderWindow, ARadiusThatIsNoNumberIsRefusedNamingTheBoxAndNothingIsWritten
     s.app.Write("pdv/pdvelaborati/pdvNaz.csv", "EARLIER RUN\r\n");
     FormPDVB& w = s.windows->Tender();
     s.windows->ShowTender();
-    // Text that is no number gets the refusal every number box gives; a number under 1 km the
-    // radius's own.
-    const std::string tooSmall = "Max RdC (Km): a number of 1 or more is needed";
+    // Text that is no number gets the refusal every number box gives; a radius outside 1..1000 km
+    // its range.
+    const auto outside = [](const std::string& text) {
+        return "\"Max RdC (Km)\": \"" + text + "\" is out of range. Type a number from 1 to 1000 km.";
+    };
     const auto notANumber = [](const std::string& text) {
         return "\"Max RdC (Km)\": \"" + text + "\" is not a number. Type a number (\".\" as the decimal point).";
     };
     const std::pair<const char*, std::string> cases[] = {
         {"abc", notANumber("abc")},     {"", notANumber("")},   {"  ", notANumber("  ")},
         {"100 km", notANumber("100 km")}, {"5 6", notANumber("5 6")},
-        {"1e999", "\"Max RdC (Km)\": \"1e999\" is out of range. Type a number of 20000 or less."}, {"0.5", tooSmall},
-        {"-300", tooSmall},
+        {"1e999", outside("1e999")}, {"0.5", outside("0.5")}, {"-300", outside("-300")}, {"1000.5", outside("1000.5")},
     };
     for (const auto& [radius, message] : cases) {
         SCOPED_TRACE(radius);

@@ -289,7 +289,7 @@ TEST(Form15, StoreRefusesABoxThatHoldsNoNumber) {
 
 // The widest C/N and GI time Store takes go through the option file and back unchanged.
 TEST(Form15, TheWidestValuesOfBothBoxesGoThroughTheOptionFile) {
-    for (const auto& [cn, gi] : {std::pair{"100", "32767"}, std::pair{"-100", "-32768"}, std::pair{"-0", "-0"}}) {
+    for (const auto& [cn, gi] : {std::pair{"100", "1000"}, std::pair{"-100", "0"}, std::pair{"-0", "-0"}}) {
         SCOPED_TRACE(std::string(cn) + " / " + gi);
         TempFolder app;
         CopyShippedTable(app, "t2tab.txt");

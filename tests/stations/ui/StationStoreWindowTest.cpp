@@ -55,16 +55,16 @@ TEST(StationStoreWindow, APowerTheProjectCannotHoldIsRefusedWithItsRange) {
     test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
     test::Control<QToolButton>(editor, "Image2").click();
     QApplication::processEvents();
-    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"Check TX Power value: valid range 0.1 to 1677721.5 W"});
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{"\"TX Power\": \"99999999999\" is out of range. Type a number from 0.1 to 1000000 W."});
     EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, before);
     EXPECT_TRUE(test::Control<QToolButton>(editor, "Image2").isVisible());  // still to be stored once put right
 
-    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "1677721.5");
+    test::TypeInto(&test::Control<QLineEdit>(editor, "Text1", kPowerBox), "1000000");
     test::Leave(&test::Control<QLineEdit>(editor, "Text1", kPowerBox));
     test::Control<QToolButton>(editor, "Image2").click();
     QApplication::processEvents();
     EXPECT_EQ(s.ui.Messages().size(), 1U);
-    EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, 1677721.5);
+    EXPECT_EQ(s.state.stations.Slot(0).TxPowerW, 1000000);
 }
 
 // No study runs here: the side panel, the transmitter list and the markers follow each store.
