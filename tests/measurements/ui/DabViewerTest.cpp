@@ -198,7 +198,8 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
         s.ui.shown.clear();
         test::Control<QToolButton>(*viewer, "btn_view").click();
         QApplication::processEvents();
-        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Single}})});
+        const Quantity quantity = std::string(c.box) == "kc" ? Quantity::FieldCorrection : Quantity::Unbounded;
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, quantity, false, BoxType::Single}})});
         EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
         EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
         if (std::string(c.caption) == "Dist.Sensib" && std::string(c.typed) == "12,5")

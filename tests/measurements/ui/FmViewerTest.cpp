@@ -456,7 +456,8 @@ TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
         test::Control<QLineEdit>(viewer, "posta", c.box).setText(c.typed);
-        const std::string refusal = *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Single}});
+        const Quantity quantity = c.box == 1 ? Quantity::FieldCorrection : Quantity::TrackGap;
+        const std::string refusal = *NotANumberMessage({{c.caption, c.typed, quantity, false, BoxType::Single}});
         for (const char* name : {"Image6", "Image1", "Image4", "Image2"}) {
             s.ui.shown.clear();
             const std::size_t launched = s.ui.launched.size();
