@@ -159,8 +159,8 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
     return s.toStdString();
 }
 
-std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                                         const std::vector<FileFilter>& filters) {
+std::optional<std::string> QtInteraction::AskSaveFile(const std::string& title, const std::string& suggested,
+                                                      const std::vector<FileFilter>& filters) {
     const NormalPointer pointer;
     QString start = Qs(suggested);
     for (;;) {
