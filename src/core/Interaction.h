@@ -90,8 +90,15 @@ public:
     // File dialogs; nullopt when cancelled.
     virtual std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
                                                       const std::vector<FileFilter>& filters) = 0;
-    virtual std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                                      const std::vector<FileFilter>& filters) = 0;
+    // The save dialog: the path chosen, nullopt when cancelled. A name no file can be saved under
+    // (SaveNameRefusal: empty, blanks only, too long) is refused with a message and the dialog
+    // asks again from it, so that no save starts with one.
+    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
+                                              const std::vector<FileFilter>& filters);
+    // The window system's save dialog itself, the path as the user closed it on; commands call
+    // ChooseSaveFile.
+    virtual std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                                   const std::vector<FileFilter>& filters) = 0;
     // Opens a file or address with the program the desktop associates with it.
     virtual bool OpenWithDefaultProgram(const std::string& pathOrUrl) = 0;
     // Puts the picture of an image file (PNG, BMP) on the clipboard as a bitmap; false when the

@@ -50,15 +50,6 @@ std::optional<std::string> WithoutThousandsBlanks(std::string_view text) {
     return out;
 }
 
-// The text as a refusal quotes it: cut to a length a message box shows on one line.
-std::string Quoted(const std::string& text) {
-    constexpr std::size_t kLongest = 40;
-    if (text.size() <= kLongest) return "\"" + text + "\"";
-    std::size_t cut = kLongest - 3;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    return "\"" + text.substr(0, cut) + "\u2026\"";
-}
-
 NumberTextKind BoxNumberKind(std::string_view text, double& value) {
     const std::optional<std::string> packed = WithoutThousandsBlanks(text);
     if (!packed) return NumberTextKind::NotANumber;
@@ -66,6 +57,14 @@ NumberTextKind BoxNumberKind(std::string_view text, double& value) {
 }
 
 }  // namespace
+
+std::string QuotedTyped(const std::string& text) {
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest) return "\"" + text + "\"";
+    std::size_t cut = kLongest - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return "\"" + text.substr(0, cut) + "\u2026\"";
+}
 
 std::optional<double> BoxNumber(std::string_view text) {
     double value = 0;
@@ -85,11 +84,11 @@ std::optional<std::string> BoxRefusal(const NumberBoxText& box) {
     if (box.emptyAllowed && BoxIsEmpty(box.text)) return std::nullopt;
     double value = 0;
     if (BoxNumberKind(box.text, value) == NumberTextKind::NotANumber) {
-        return "\"" + box.caption + "\": " + Quoted(box.text) + " is not a number. Type a number (\".\" as the decimal point).";
+        return "\"" + box.caption + "\": " + QuotedTyped(box.text) + " is not a number. Type a number (\".\" as the decimal point).";
     }
     if (BoxValue(box)) return std::nullopt;
     // A number beyond what the box's type holds ("1e39" in a float box, "1e-400") is out of range.
-    return "\"" + box.caption + "\": " + Quoted(box.text) + " is out of range. Type a number " + BoxRangeText(box) + ".";
+    return "\"" + box.caption + "\": " + QuotedTyped(box.text) + " is out of range. Type a number " + BoxRangeText(box) + ".";
 }
 
 std::optional<std::string> NotANumberMessage(const std::vector<NumberBoxText>& boxes) {

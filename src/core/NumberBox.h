@@ -29,6 +29,10 @@ struct NumberBoxText {
     BoxType type = BoxType::Double;
 };
 
+// A typed text as a refusal quotes it: in double quotes, cut to a length a message box shows on
+// one line.
+std::string QuotedTyped(const std::string& text);
+
 // True when the box's text is empty (blanks only).
 bool BoxIsEmpty(std::string_view text);
 

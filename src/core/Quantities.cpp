@@ -45,6 +45,7 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::FieldStrength, "field strength", "dB\xC2\xB5V/m", -50, 200, "from below the noise to beside a transmitter"},
         {Quantity::TrackGap, "track gap", "\"", 0, 3600, "up to a degree between two samples"},
         {Quantity::PatternAttenuation, "pattern attenuation", "dB", -100, 100, "a pattern sample against its peak"},
+        {Quantity::ScaleThreshold, "scale threshold", "", -32768, 32767, "the option file's 16-bit field"},
         {Quantity::PrintCopies, "copies", "", 1, 999, "the printer window's own range"},
         {Quantity::PolygonPoints, "polygon points", "", 3, 99, "the prompt's own range (3 - 99)"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},

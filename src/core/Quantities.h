@@ -45,6 +45,7 @@ enum class Quantity {
     FieldStrength,        // dBuV/m
     TrackGap,             // the gap that breaks a drive-test track, seconds of arc
     PatternAttenuation,   // an antenna pattern sample below its peak, dB
+    ScaleThreshold,       // a bound of the option set's level scale (dBuV/m, m or dB by its row)
     PrintCopies,          // copies
     PolygonPoints,        // points
     Unbounded,            // no range of its own (what the box's type holds)

@@ -48,8 +48,8 @@ std::optional<std::string> ScriptedInteraction::ChooseOpenFile(const std::string
     return Next(files, std::optional<std::string>{});
 }
 
-std::optional<std::string> ScriptedInteraction::ChooseSaveFile(const std::string& title, const std::string&,
-                                                               const std::vector<FileFilter>&) {
+std::optional<std::string> ScriptedInteraction::AskSaveFile(const std::string& title, const std::string&,
+                                                            const std::vector<FileFilter>&) {
     shown.push_back({"save", "", title});
     return Next(files, std::optional<std::string>{});
 }

@@ -27,8 +27,8 @@ public:
                                          const std::string& initial) override;
     std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
                                               const std::vector<FileFilter>& filters) override;
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                           const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
     bool CopyImageToClipboard(const std::string& imagePath) override;
     void CopyTextToClipboard(const std::string& text) override;
@@ -70,7 +70,7 @@ public:
 
     std::deque<Answer> answers;                          // for AskYesNo / AskOkCancel
     std::deque<std::optional<std::string>> inputs;       // for InputText
-    std::deque<std::optional<std::string>> files;        // for ChooseOpenFile / ChooseSaveFile
+    std::deque<std::optional<std::string>> files;        // for ChooseOpenFile / AskSaveFile
     // When set, answers ChooseOpenFile in place of `files` (a file of the kind the dialog asks).
     std::function<std::optional<std::string>(const std::string& folder, const std::vector<FileFilter>& filters)> openAnswer;
 

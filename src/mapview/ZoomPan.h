@@ -72,13 +72,13 @@ std::string MaxElevationQuestion(const MaxElevation& found, int TxCurrent);
 inline constexpr const char* kNoTerrainAboveSeaMessage = "No terrain above 0 m in the selected area";
 
 // DTM User: the typed top and step. Top and bottom (top - 12 x step) rounded to whole metres. An
-// answer whose whole text is no number ("abc", "12abc"), or a top or step outside its range, gives
-// the refusal naming its box ("Max Elevation", "Step") and no range.
+// answer whose whole text is no number ("abc", "12abc"), a top outside Quantity::GroundElevation or
+// a step outside Quantity::ElevationStep (0 and below too), gives the refusal naming its box
+// ("Max Elevation", "Step") and no range.
 struct UserElevationRange {
     double MapElevTop = 0;
     double MapElevBottom = 0;
 };
-inline constexpr double kWidestUserElevationStep = 1000;  // m, either way
 struct UserElevationReading {
     std::optional<UserElevationRange> range;
     std::optional<std::string> refusal;

@@ -91,8 +91,12 @@ std::string MisureAccessNumber(double value) {
     return value < 0 ? text : " " + text;
 }
 
-std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c, std::string_view kcText) {
-    std::vector<NumberBoxText> boxes = {{"Kc Antenna", std::string(kcText), Quantity::FieldCorrection, false, BoxType::Single},
+namespace {
+NumberBoxText KcBox(const std::string& text) { return {"Kc Antenna", text, Quantity::FieldCorrection, false, BoxType::Single}; }
+}  // namespace
+
+std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c) {
+    std::vector<NumberBoxText> boxes = {KcBox(c.kc),
                                         {"Dist.Sensib", c.sens, Quantity::TrackGap, false, BoxType::Single}};
     for (std::size_t i = 0; i < c.Tv.size(); ++i)
         boxes.push_back({"CNR " + std::to_string(i + 1), c.Tv[i], Quantity::CofdmCn, false, BoxType::Single});
@@ -129,6 +133,7 @@ DabDrawing DrawDabMeasurements(const DabSampleSet& store, const DabViewControls&
 
     // The boxes have passed DabViewBoxesRefusal.
     const double gapLimit = BoxNumber(c.sens).value_or(0);
+    const double kc_Ant = BoxValue(KcBox(c.kc)).value_or(0);
     const std::array<double, 4> T = Thresholds(c.display == DabDisplay::PWR ? c.TvL : c.Tv);
     // The best-server C/N floor.
     const double floor = BoxNumber(c.Tv[3]).value_or(0);
@@ -188,7 +193,7 @@ DabDrawing DrawDabMeasurements(const DabSampleSet& store, const DabViewControls&
         if (c.BsEna) {
             s.colour = c.Bsc[static_cast<std::size_t>(server)];
         } else {
-            if (c.display == DabDisplay::PWR) value = value + 107 + c.kc_Ant;
+            if (c.display == DabDisplay::PWR) value = value + 107 + kc_Ant;
             lastClass = DabLevelClass(value, T, lastClass);
             s.cls = value == 0 ? 5 : lastClass;
             s.colour = d.DabClassColours[static_cast<std::size_t>(s.cls)];

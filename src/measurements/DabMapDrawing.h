@@ -47,17 +47,17 @@ struct DabViewControls {
     std::vector<std::string> tiiEntries;     // cmb_Tii, the TII list
     int tiiIndex = -1;
     std::string sens = "10";                 // track gap limit, arc-seconds
-    double kc_Ant = 16.3;                    // dB
+    std::string kc = "16.3";                 // "Kc Antenna", dB added to every field
     std::string FileCk = "0";                // non-zero: the receiver program's layout
     std::string fileloaded;                  // path of the loaded log
 
     bool operator==(const DabViewControls&) const = default;
 };
 
-// The refusal naming the first box of the viewer that holds no number a float holds: "Kc Antenna"
-// (its text kcText), "Dist.Sensib", then the thresholds "CNR 1".."CNR 4" and "Field 1".."Field 4";
-// nullopt when all hold numbers. Nothing is drawn, saved or exported before it is nullopt.
-std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c, std::string_view kcText);
+// The refusal naming the first box of the viewer that holds no number of its quantity: "Kc Antenna",
+// "Dist.Sensib", then the thresholds "CNR 1".."CNR 4" and "Field 1".."Field 4"; nullopt when all
+// hold numbers. Nothing is drawn, saved or exported before it is nullopt.
+std::optional<std::string> DabViewBoxesRefusal(const DabViewControls& c);
 
 // A legend as the main window shows it: title Label18, rows Label1 (colour) and Label1d (text).
 struct DabLegend {

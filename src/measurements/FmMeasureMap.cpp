@@ -80,6 +80,7 @@ BestOfSlots BestOverSlots(const std::vector<FmSlotMatch>& slots, int last, float
 
 namespace {
 NumberBoxText KBox(const std::string& text) { return {"K Aggiuntivo", text, Quantity::FieldCorrection, false, BoxType::Single}; }
+// "Sens.Pallino" is the largest step, in seconds of arc, that still joins two samples into a track.
 NumberBoxText SensitivityBox(const std::string& text) { return {"Sens.Pallino", text, Quantity::TrackGap, false, BoxType::Single}; }
 }  // namespace
 

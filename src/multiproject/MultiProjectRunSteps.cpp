@@ -2,6 +2,7 @@
 
 #include "core/ExportedFile.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/MapWindow.h"
@@ -277,18 +278,18 @@ void ShowRunTotals(MpRunContext& c, const MpRunHooks& h, const MunicipalityTable
 }
 
 void SaveRunTable(MpRunContext& c, const std::string& folder, const std::string& tableText, const MpErrorLog& log) {
-    const auto picked = c.ui.ChooseSaveFile("", JoinPath(folder, "*.CSV"), {{"File CSV", {"*.csv"}}});
-    if (!picked || picked->empty()) return;
     // A name typed without ".csv" gets it: the table is opened with the program for that type.
-    const std::string chosen = WithExtension(*picked, ".csv");
+    const std::optional<std::string> chosen =
+        ChooseSaveFileWithExtension(c.ui, "", JoinPath(folder, "*.CSV"), {{"File CSV", {"*.csv"}}}, ".csv");
+    if (!chosen) return;
     try {
-        ReplaceFileContents(chosen, tableText);
+        ReplaceFileContents(*chosen, tableText);
     } catch (const std::exception& e) {
         // The old file, if any, is whole: the replacement renames a complete file into place.
         c.ui.Message(std::string(kSaveRunTableErrorPrefix) + e.what());
         return;
     }
-    OpenExportedFile(c.ui, chosen);
+    OpenExportedFile(c.ui, *chosen);
     if (log.Written()) c.ui.OpenWithDefaultProgram(log.Path());
 }
 

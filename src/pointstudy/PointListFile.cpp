@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -139,16 +140,16 @@ std::optional<StudyPointRows> DecodePointList(std::string_view bytes) {
     return RowsOf(ReadTableBytes(bytes, PointListLayout(), {}));
 }
 
-std::string WithPointListExtension(const std::string& chosen) { return WithExtension(chosen, ".pdm"); }
-
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
     if (const std::optional<std::string> refusal = PointListRefusal(points)) {
         ui.Message(*refusal);
         return false;
     }
-    const std::optional<std::string> chosen = ui.ChooseSaveFile(kSavePointListTitle, appPath, PointListFilters());
-    if (!chosen || chosen->empty()) return false;
-    const std::string path = WithPointListExtension(*chosen);
+    // A name typed without ".pdm" (in any letter case) gets it.
+    const std::optional<std::string> chosen =
+        ChooseSaveFileWithExtension(ui, kSavePointListTitle, appPath, PointListFilters(), ".pdm");
+    if (!chosen) return false;
+    const std::string& path = *chosen;
     if (FileExists(path) && ui.AskYesNo(kPointListOverwriteQuestion) != Answer::Yes) return false;
     const std::optional<std::string> text = EncodePointList(points);
     if (!text) return false;

@@ -48,9 +48,6 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points);
 // only).
 std::optional<StudyPointRows> DecodePointList(std::string_view bytes);
 
-// The name Save writes: the chosen name as typed when it ends in ".pdm" in any letter case, else
-// with ".pdm" appended.
-std::string WithPointListExtension(const std::string& chosen);
 
 // The Save command: a box that holds no coordinate refused naming it (PointListRefusal) before
 // anything else; the save dialog in the program folder; the overwrite question for an existing

@@ -10,6 +10,7 @@
 #include "core/OwnCurves.h"
 #include "core/PixelSurface.h"
 #include "core/ProtectionState.h"
+#include "core/SaveNames.h"
 #include "core/TerrainTiles.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
@@ -31,8 +32,6 @@
 #include <filesystem>
 
 namespace nebw {
-
-std::string WithProjectExtension(const std::string& path) { return WithExtension(path, ".NEB"); }
 
 bool SaveMissesPopulationFile(::nebw::MapContentKind MapContentKind, const std::string& appPath) {
     return SavesPopulationFile(MapContentKind) && !FileExists(JoinPath(appPath, kPopulationFileName));
@@ -215,11 +214,11 @@ ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave&
 }
 
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested) {
-    const auto chosen = ui.ChooseSaveFile("Save Project", suggested, {{kProjectFileFilter, {kProjectFilePattern}}});
-    if (!chosen || chosen->empty()) return std::nullopt;
-    std::string path = WithProjectExtension(*chosen);
+    const std::optional<std::string> path = ChooseSaveFileWithExtension(
+        ui, "Save Project", suggested, {{kProjectFileFilter, {kProjectFilePattern}}}, kProjectExtension);
+    if (!path) return std::nullopt;
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return std::nullopt;
+    if (std::filesystem::exists(*path, ec) && ui.AskYesNo(kOverwriteQuestion) != Answer::Yes) return std::nullopt;
     return path;
 }
 

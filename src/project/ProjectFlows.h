@@ -44,9 +44,6 @@ inline constexpr const char* kSaveWithoutPopulationQuestion =
 
 // ---- Saving ----
 
-// The save dialog's default extension: a name that does not end in ".NEB" (in any letter case)
-// takes it, so that every saved project is one the open dialog and the folder listing find.
-std::string WithProjectExtension(const std::string& path);
 
 // How a save is to be done: the answers a window gets from its questions, or a batch run decides.
 struct ProjectSaveRequest {
@@ -133,8 +130,10 @@ MultiProjectSave PrepareMultiProjectSave(ProjectStateRefs& s, const std::string&
                                          const SavedDerivedValues& derived);
 ProjectSaveOutcome FinishMultiProjectSave(ProjectStateRefs& s, MultiProjectSave& save);
 
-// The window's questions, through the seam. The file to save to (the ".NEB" extension added),
-// with the overwrite question when it is there: nullopt when cancelled or not to be replaced.
+// The window's questions, through the seam. The file to save to: a name that does not end in
+// ".NEB" (in any letter case) takes it, so that every saved project is one the open dialog and the
+// folder listing find; a name no file can take is refused and asked again. Then the overwrite
+// question when the file is there: nullopt when cancelled or not to be replaced.
 std::optional<std::string> AskProjectSavePath(UserInteraction& ui, const std::string& suggested);
 // True when saving goes on: popol.csv is there, or the study carries none, or the user pressed OK.
 bool AskSaveWithoutPopulation(UserInteraction& ui, ::nebw::MapContentKind MapContentKind, const std::string& appPath);

@@ -26,6 +26,7 @@ struct StudyState;
 
 inline constexpr const char* kProjectFileFilter = "File NEB (*.NEB)";
 inline constexpr const char* kProjectFilePattern = "*.NEB";
+inline constexpr const char* kProjectExtension = ".NEB";
 inline constexpr const char* kProjectCaptionPrefix = "NEB World - ";
 inline constexpr const char* kMultiProjectFolder = "tempPrj";
 

@@ -2,6 +2,7 @@
 
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
@@ -274,10 +275,11 @@ std::optional<std::string> SaveRadioLinkFile(const LinkParameters& link, const s
         ui.Message(*refusal);
         return std::nullopt;
     }
-    const auto chosen = ui.ChooseSaveFile(kSaveLinkDialogTitle, LinkDialogFolder(linkFolder, appPath),
-                                          {{kSaveLinkFilterText, {"*.TRT", "*.trt"}}});
-    if (!chosen || chosen->empty()) return std::nullopt;
-    const std::string path = WithLinkFileExtension(*chosen);
+    const std::optional<std::string> chosen =
+        ChooseSaveFileWithExtension(ui, kSaveLinkDialogTitle, LinkDialogFolder(linkFolder, appPath),
+                                    {{kSaveLinkFilterText, {"*.TRT", "*.trt"}}}, kLinkFileExtension);
+    if (!chosen) return std::nullopt;
+    const std::string& path = *chosen;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && ui.AskYesNo(kLinkOverwriteQuestion) != Answer::Yes) return std::nullopt;
     try {

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "core/Numeric.h"
+#include "core/TextFile.h"
 
 #include <cmath>
 
@@ -42,17 +43,14 @@ OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts) {
     OptionBoxValues values;
     for (int row = 0; row < kLevelScaleEntries; ++row) {
         const std::string& text = texts.thresholds[static_cast<std::size_t>(row)];
-        if (std::optional<std::string> refusal = BoxRefusal({ThresholdBoxCaption(row), text})) {
+        const NumberBoxText box{ThresholdBoxCaption(row), text, Quantity::ScaleThreshold};
+        if (std::optional<std::string> refusal = BoxRefusal(box)) {
             reading.refusal = std::move(*refusal);
             reading.refusedRow = row;
             return reading;
         }
-        if (!RoundToInt16(*BoxNumber(text), values.thresholds[static_cast<std::size_t>(row)])) {
-            // A threshold that does not fit the file's 16-bit field.
-            reading.refusal = "Overflow";
-            reading.refusedRow = row;
-            return reading;
-        }
+        // Inside the file's 16-bit range every value rounds into it.
+        values.thresholds[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(RoundToInteger(*BoxValue(box)));
     }
     const NumberBoxText height = RxHeightBox(texts.rxHeight);
     if (std::optional<std::string> refusal = BoxRefusal(height)) {
@@ -78,6 +76,38 @@ PercentReading ReadPercentBox(std::string_view caption, std::string_view text, Q
         reading.percent = static_cast<int>(RoundToInteger(*BoxValue(box)));
     } else {
         reading.outOfRange = BoxNumber(text).has_value();
+    }
+    return reading;
+}
+
+ModelBoxReading ReadModelBoxes(const ModelBoxTexts& texts, bool hiddenToo) {
+    ModelBoxReading reading;
+    reading.model = std::string(TrimBlanks(texts.model));
+    if (reading.model.empty() || !IsKnownModelName(reading.model)) {
+        reading.refusedBox = "Combo1";
+        if (texts.model.empty()) {
+            reading.refusal = kNoModelMessage;
+            return reading;
+        }
+        std::string entries;
+        for (std::size_t i = 0; i < kPropagationModelList.size(); ++i)
+            entries += (i == 0 ? "" : i + 1 == kPropagationModelList.size() ? " or " : ", ") +
+                       std::string(kPropagationModelList[i]);
+        reading.refusal = "\"Propagation Model\": " + QuotedTyped(texts.model) + " is no model of the list. Choose " +
+                          entries + ".";
+        return reading;
+    }
+    if (!hiddenToo && !PropModelShowsItuBoxes(reading.model)) return reading;
+    const PercentReading time = ReadPercentBox("Time %", texts.time, Quantity::TimePercent);
+    const PercentReading location = ReadPercentBox("Loc %", texts.location, Quantity::LocationPercent);
+    reading.time = time.percent;
+    reading.location = location.percent;
+    if (time.refusal) {
+        reading.refusal = time.refusal;
+        reading.refusedBox = "itu_tim";
+    } else if (location.refusal) {
+        reading.refusal = location.refusal;
+        reading.refusedBox = "itu_loc";
     }
     return reading;
 }

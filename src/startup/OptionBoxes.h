@@ -40,9 +40,9 @@ struct OptionBoxReading {
     int refusedRow = -1;  // the threshold row refused; -1 for the height box (or none)
 };
 
-// Reads the boxes in row order, then the height. A threshold that is no number is refused by its
-// caption; a number that does not fit the file's 16-bit field gives "Overflow". The height is a
-// float of Quantity::RxAntennaHeight. "-0" is 0.
+// Reads the boxes in row order, then the height. A threshold that is no number, or a number
+// outside the file's 16-bit field (Quantity::ScaleThreshold), is refused by its caption. The
+// height is a float of Quantity::RxAntennaHeight. "-0" is 0.
 OptionBoxReading ReadOptionBoxes(const OptionBoxTexts& texts);
 
 // The height box's text once the box is left: a height the box takes, as "#0.0"; nullopt for a
@@ -51,12 +51,33 @@ std::optional<std::string> RxHeightLeftText(std::string_view text);
 
 // A percentage typed into "Time %" or "Loc %": its whole number, or the refusal naming the box
 // for text that is no number (an empty box too) or a number outside the quantity (TimePercent, LocationPercent)
-// (then outOfRange is set: the boxes' own change handlers answer it with kPercentRangeMessage).
+// (then outOfRange is set: the location box's own change handler answers it with kPercentRangeMessage).
 struct PercentReading {
     std::optional<int> percent;
     std::optional<std::string> refusal;
     bool outOfRange = false;
 };
 PercentReading ReadPercentBox(std::string_view caption, std::string_view text, Quantity quantity);
+
+inline constexpr const char* kNoModelMessage = "Please select a valid Predication Model";
+
+// The model box ("Propagation Model") and the percentage boxes ("Time %", "Loc %") as a save
+// reads them, whether or not Enter was pressed in them.
+struct ModelBoxTexts {
+    std::string model;
+    std::string time;
+    std::string location;
+};
+struct ModelBoxReading {
+    std::string model;  // without the blanks around it
+    std::optional<int> time, location;  // when read
+    std::optional<std::string> refusal;
+    const char* refusedBox = nullptr;  // "Combo1", "itu_tim" or "itu_loc"
+};
+// An empty model box gets kNoModelMessage; a name PropModelSetup does not know (IsKnownModelName)
+// is refused naming the box and the list's entries. The percentages are read when the model shows
+// their boxes, or always when `hiddenToo` (Save as Default takes them from hidden boxes too): time
+// of Quantity::TimePercent, location of Quantity::LocationPercent, each refused naming its box.
+ModelBoxReading ReadModelBoxes(const ModelBoxTexts& texts, bool hiddenToo);
 
 }  // namespace nebw

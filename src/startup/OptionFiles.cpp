@@ -206,6 +206,31 @@ std::string OptionFilePath(const std::string& appPath, const std::string& fil,
     return JoinPath(appPath, fil + digit + ".txt");
 }
 
+namespace {
+
+// The model labels of older files and lists, with the model and percentages each stands for.
+struct OldModelLabel {
+    const char* label;
+    const char* model;
+    int time;
+    int location;
+};
+constexpr OldModelLabel kOldModelLabels[] = {
+    {"NEB Curves", kOwnCurvesModelName, 0, 0},   {"ITU 1546 50%", kModelP1546Vkq, 50, 50},
+    {"ITU 1546 10%", kModelP1546Vkq, 10, 50},    {"ITU 1546 1%", kModelP1546Vkq, 1, 50},
+    {"Free Space", kModelFreeSpace, 0, 0},
+};
+
+}  // namespace
+
+bool IsKnownModelName(const std::string& name) {
+    for (const char* entry : kPropagationModelList)
+        if (name == entry) return true;
+    for (const OldModelLabel& old : kOldModelLabels)
+        if (name == old.label) return true;
+    return name == kModelP1546Vkq;
+}
+
 void PropModelSetup(PropagationSettings& settings) {
     const std::string prmo = settings.PropModelName;
     auto become = [&](const std::string& name, int time, int location) {
@@ -215,12 +240,12 @@ void PropModelSetup(PropagationSettings& settings) {
         settings.PropClutter = 2;
     };
     // Labels of older files and lists first, then today's names.
-    if (prmo == "NEB Curves") become("NEB Curves VKQ", 0, 0);
-    else if (prmo == "ITU 1546 50%") become("ITU-R1546 VKQ", 50, 50);
-    else if (prmo == "ITU 1546 10%") become("ITU-R1546 VKQ", 10, 50);
-    else if (prmo == "ITU 1546 1%") become("ITU-R1546 VKQ", 1, 50);
-    else if (prmo == "Free Space") become(kModelFreeSpace, 0, 0);
-    else if (prmo == "NEB Curves VKQ" || prmo == kModelFreeSpace) become(prmo, 0, 0);
+    for (const OldModelLabel& old : kOldModelLabels) {
+        if (prmo != old.label) continue;
+        become(old.model, old.time, old.location);
+        return;
+    }
+    if (prmo == kOwnCurvesModelName || prmo == kModelFreeSpace) become(prmo, 0, 0);
     else if (prmo == kModelP1546 || prmo == kModelP1812) {
         if (settings.PropTimePercent == 0) settings.PropTimePercent = 50;
         if (settings.PropLocationPercent == 0) settings.PropLocationPercent = 50;

@@ -109,6 +109,16 @@ std::string OptionFileDigit(const std::string& service);
 std::string OptionFilePath(const std::string& appPath, const std::string& fil,
                            const std::optional<std::string>& srv);
 
+// The models the option window's list offers, in its order.
+inline constexpr std::array<const char*, 4> kPropagationModelList = {"NEB Curves VKQ", kModelP1546, kModelP1812,
+                                                                     kModelFreeSpace};
+// The model that the labels of older files for P.1546 become; it computes as P.1546.
+inline constexpr const char* kModelP1546Vkq = "ITU-R1546 VKQ";
+
+// Whether a model name is one PropModelSetup knows: an entry of kPropagationModelList,
+// kModelP1546Vkq or a label of older files and lists that it brings to one of them.
+bool IsKnownModelName(const std::string& name);
+
 // Brings a model name into the settings: the labels of older files and lists become today's
 // names with their percentages ("ITU 1546 10%" -> "ITU-R1546 VKQ", 10 %, 50 %, clutter 2); the
 // own curves and free space have no percentages (0, 0, clutter 2); the ITU-R models fill a 0 with

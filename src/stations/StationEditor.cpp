@@ -335,6 +335,12 @@ std::vector<NumberBoxText> StationEditor::NumberBoxes(bool ranged) const {
             {"Height", c.Text1[kHeightBox], q(Quantity::AntennaHeight), false, BoxType::Single}};
 }
 
+bool StationEditor::TakesNumber(std::string_view caption) const {
+    for (const NumberBoxText& box : NumberBoxes(true))
+        if (box.caption == caption) return !BoxRefusal(box);
+    return true;
+}
+
 std::optional<std::string> StationEditor::PositionRefusal() const {
     for (int i = 0; i < 2; ++i) {
         const CoordinateBoxReading box = ReadCoordinateBox(kPositionCaptions[i], controls.posta[static_cast<std::size_t>(i)], i);
@@ -565,7 +571,7 @@ void StationEditor::Text1_LostFocus(int index) {
     switch (index) {
         case kFrequencyBox: pattern = "#0.000"; field = "Frequency"; break;
         case kPowerBox: pattern = "#0.0"; field = "TX Power"; break;
-        case kMiscLossBox: pattern = "#0.0"; break;
+        case kMiscLossBox: pattern = "#0.0"; field = "MiscLoss"; break;
         case kTiltBox: pattern = "#0.0"; field = "Tilt"; break;
         case kHeightBox: pattern = "#0.0"; field = "Height"; break;
         case kDelayBox: pattern = "#0"; field = "Local Delay"; break;
@@ -574,10 +580,11 @@ void StationEditor::Text1_LostFocus(int index) {
         default: return;  // names, antenna and folder keep their text
     }
     std::string& text = controls.Text1.at(static_cast<std::size_t>(index));
-    // Text the commit refuses (no number a box holds, or one its field cannot keep) stays as typed,
-    // for the commit to refuse naming the box.
+    // Text the commit refuses (no number a box holds, one outside its quantity, or one its field
+    // cannot keep) stays as typed, for the commit to refuse naming the box: a tidied text could be
+    // cut by the box's length into a number the planner never typed.
     const std::optional<double> value = Number(text);
-    if (!value || std::fabs(*value) > FLT_MAX || !FitsStationField(field, *value)) return;
+    if (!value || std::fabs(*value) > FLT_MAX || !FitsStationField(field, *value) || !TakesNumber(field)) return;
     const std::string tidy = FormatNumber(*value, pattern);
     if (tidy == text) return;
     text = tidy;
@@ -593,7 +600,7 @@ void StationEditor::posta_LostFocus(int index) {
     std::string& text = controls.posta.at(static_cast<std::size_t>(index));
     if (index == 2) {
         const std::optional<double> metres = Number(text);
-        if (metres && std::fabs(*metres) <= FLT_MAX && FitsStationField("Elevation", *metres))
+        if (metres && std::fabs(*metres) <= FLT_MAX && FitsStationField("Elevation", *metres) && TakesNumber("Elevation"))
             text = FormatNumber(*metres, "#0.0");
     } else {
         text = NormaliseCoordText(text, index, ctx_.ui);

@@ -228,6 +228,8 @@ public:
     // The number boxes a commit checks, by the captions the window shows (an empty elevation is
     // "not given"); with their quantities' ranges, or only as numbers.
     std::vector<NumberBoxText> NumberBoxes(bool ranged) const;
+    // True when the number box of this caption holds a value of its quantity (a commit takes it).
+    bool TakesNumber(std::string_view caption) const;
     // The refusal of the first position box that holds no coordinate, naming it; nullopt when
     // both hold one.
     std::optional<std::string> PositionRefusal() const;

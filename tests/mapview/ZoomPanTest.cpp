@@ -301,14 +301,11 @@ TEST(UserElevationRangeFor, TopAndTwelveStepsBelowInWholeMetres) {
         {"1500", "100", nullptr, 1500, 300},
         {"1500", "50", nullptr, 1500, 900},
         {"1 500", "50", nullptr, 1500, 900},  // a blank between thousands, as the windows write them
-        {"100.5", "1", nullptr, 100, 88},     // halves to the even metre
+        {"100.5", "1", nullptr, 100, 88},     // halves to the even metre: 88.5 -> 88
         {"101.5", "1", nullptr, 102, 90},
         {"100", "1.125", nullptr, 100, 86},   // 86.5 -> 86
+        {"0", "1", nullptr, 0, -12},
         {"-0", "50", nullptr, 0, -600},
-        // A step of 0 paints one colour; a negative one turns the scale upside down.
-        {"100", "0", "Step", 0, 0},
-        {"0", "-.5", "Step", 0, 0},
-        {"0", "0.5", "Step", 0, 0},
         {"9000", "1000", nullptr, 9000, -3000},
         {"abc", "50", "Max Elevation", 0, 0},  // no number is read as 0 or as its leading digits
         {"12abc", "50", "Max Elevation", 0, 0},
@@ -320,6 +317,11 @@ TEST(UserElevationRangeFor, TopAndTwelveStepsBelowInWholeMetres) {
         {"1e39", "50", "Max Elevation", 0, 0},  // beyond the range a whole metre can take
         {"9001", "50", "Max Elevation", 0, 0},
         {"1500", "1001", "Step", 0, 0},
+        // A step of 0 paints one colour, a negative one turns the scale upside down.
+        {"100", "0", "Step", 0, 0},
+        {"0", "-.5", "Step", 0, 0},
+        {"1500", "-50", "Step", 0, 0},
+        {"1500", "0.5", "Step", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.top << "\" \"" << c.step << '"');

@@ -81,6 +81,22 @@ TEST(DabMapDrawing, FieldIsLevelPlus107PlusKcAndWritesItsLine) {
     EXPECT_EQ(r.rows.Rows[0].Colour, "#0000FF");
 }
 
+// "Kc Antenna" travels as its text and is read where the drawing uses it: a text that is no
+// correction is refused by name, whatever number it starts with.
+TEST(DabMapDrawing, KcIsReadAsTheBoxShowsIt) {
+    Drawing d;
+    d.Sample(1, 0, -60);
+    d.c.kc = "-10.5";
+    EXPECT_EQ(DabViewBoxesRefusal(d.c), std::nullopt);
+    EXPECT_DOUBLE_EQ(d.Draw().samples.at(0).value, 36.5);
+    for (const char* typed : {"12,5", "12abc", "", "101", "1e39"}) {
+        d.c.kc = typed;
+        const std::optional<std::string> refusal = DabViewBoxesRefusal(d.c);
+        ASSERT_TRUE(refusal.has_value()) << typed;
+        EXPECT_EQ(refusal->rfind(std::string("\"Kc Antenna\": \"") + typed + "\"", 0), 0u) << *refusal;
+    }
+}
+
 TEST(DabMapDrawing, ClassesOnTheirBounds) {
     const std::array<double, 4> T{90, 80, 70, 60};
     struct Case {
@@ -100,7 +116,7 @@ TEST(DabMapDrawing, ZeroIsClassFiveInBlack) {
     EXPECT_EQ(r.DabValueLabel, "C/N");
     // In the field display the corrected value decides.
     d.c.display = DabDisplay::PWR;
-    d.c.kc_Ant = 0;
+    d.c.kc = "0";
     d.Sample(1, 0, -107);
     r = d.Draw();
     EXPECT_EQ(r.samples.at(0).cls, 5);

@@ -128,13 +128,18 @@ TEST(ProjectSaveFlowInteractive, AnswersDecideWhetherTheSaveGoesOn) {
         Answer answer;
         bool expectPath;
         std::size_t questions;
+        bool refused = false;  // the name is refused and the dialog asked again (then cancelled)
     };
     const Case cases[] = {
         {"dialog cancelled", std::nullopt, Answer::Yes, false, 0},
-        {"empty name", std::string(), Answer::Yes, false, 0},
         {"existing, not replaced", existing, Answer::No, false, 1},
         {"existing, replaced", existing, Answer::Yes, true, 1},
         {"new file, nothing asked", f.app.File("New.neb"), Answer::No, true, 0},
+        {"empty name", std::string(), Answer::Yes, false, 0, true},
+        {"no name after the folder", f.app.File(""), Answer::Yes, false, 0, true},
+        {"three blanks", f.app.File("   "), Answer::Yes, false, 0, true},
+        {"three blanks and the extension", f.app.File("   .NEB"), Answer::Yes, false, 0, true},
+        {"too long once the extension is on", f.app.File(std::string(252, 'p')), Answer::Yes, false, 0, true},
     };
     for (const Case& c : cases) {
         ScriptedInteraction ui;
@@ -142,7 +147,8 @@ TEST(ProjectSaveFlowInteractive, AnswersDecideWhetherTheSaveGoesOn) {
         ui.answers.push_back(c.answer);
         const auto path = AskProjectSavePath(ui, "x");
         EXPECT_EQ(path.has_value(), c.expectPath) << c.what;
-        EXPECT_EQ(ui.shown.size(), 1 + c.questions) << c.what;
+        EXPECT_EQ(ui.shown.size(), 1 + c.questions + (c.refused ? 2 : 0)) << c.what;
+        EXPECT_EQ(ui.Messages().size(), c.refused ? 1u : 0u) << c.what;
         if (c.questions) {
             EXPECT_EQ(ui.shown.back().kind, "yesno") << c.what;
             EXPECT_EQ(ui.shown.back().text, kOverwriteQuestion) << c.what;

@@ -25,11 +25,11 @@ public:
         this->filters = filters;
         return ScriptedInteraction::ChooseOpenFile(title, folder, filters);
     }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override {
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                           const std::vector<FileFilter>& filters) override {
         folders.push_back(suggested);
         this->filters = filters;
-        return ScriptedInteraction::ChooseSaveFile(title, suggested, filters);
+        return ScriptedInteraction::AskSaveFile(title, suggested, filters);
     }
     std::vector<std::string> folders;
     std::vector<FileFilter> filters;

@@ -194,6 +194,7 @@ TEST(StationEditorCheckChange, ColoursTheChangedBoxesAndMarksZeroRed) {
 
 TEST(StationEditorShow, GroupedFrequencyReadsBackUnchanged) {
     EditorFixture f;
+    f.service = "DAB L";
     f.stations.Slot(1).TxFreqMHz = 1452.96;
     f.Show(2);
     EXPECT_EQ(f.Box(kFrequencyBox), "1 452.960");

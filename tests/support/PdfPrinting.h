@@ -14,9 +14,9 @@ namespace nebw::test {
 class PdfPrinting : public QtInteraction {
 public:
     explicit PdfPrinting(ScriptedInteraction& scripted) : scripted_(scripted) {}
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override {
-        return scripted_.ChooseSaveFile(title, suggested, filters);
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                           const std::vector<FileFilter>& filters) override {
+        return scripted_.AskSaveFile(title, suggested, filters);
     }
 
 private:

@@ -1,11 +1,11 @@
 #include "dav/DavPattern.h"
 
 #include "core/NumberText.h"
+#include "core/SaveNames.h"
 #include "core/TextFile.h"
 #include "stations/PatternFileText.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace nebw::dav {
 
@@ -48,16 +48,6 @@ std::string DavPatternText(const DavPattern& pattern) {
     return WritePatternFileText(lines);
 }
 
-namespace {
-
-// The chosen name with ".pat" when the user typed no extension.
-std::string WithDefaultExtension(const std::string& path) {
-    const std::filesystem::path p(path);
-    return p.has_extension() ? path : path + ".pat";
-}
-
-}  // namespace
-
 DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,
                                    const std::string& antennaFolder, UserInteraction& ui) {
     if (campi < 10) return DavWriteResult::NoTable;
@@ -68,17 +58,18 @@ DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& bo
         ui.Message(*refusal, "dAv");
         return DavWriteResult::NotNumbers;
     }
-    const auto chosen =
-        ui.ChooseSaveFile("Crea file PAT", antennaFolder + "/", {FileFilter{"File pat", {"*.pat"}}});
-    if (!chosen || chosen->empty()) return DavWriteResult::Cancelled;
-    const std::string path = WithDefaultExtension(*chosen);
-    if (FileExists(path) && ui.AskYesNo("File già esistente. Vuoi sovrascrivere?", "dAv") != Answer::Yes)
+    // The program finds a pattern by its antenna name and ".pat": a name typed with another
+    // extension keeps it in the antenna name ("ant 2.5dB" is ant 2.5dB.pat).
+    const std::optional<std::string> path = ChooseSaveFileWithExtension(
+        ui, "Crea file PAT", antennaFolder + "/", {FileFilter{"File pat", {"*.pat"}}}, ".pat");
+    if (!path) return DavWriteResult::Cancelled;
+    if (FileExists(*path) && ui.AskYesNo("File già esistente. Vuoi sovrascrivere?", "dAv") != Answer::Yes)
         return DavWriteResult::KeptOldFile;
     try {
         std::vector<double> values;
         for (const NumberBoxText& box : boxes) values.push_back(BoxValue(box).value_or(0));  // empty is 0
         // The old file goes only when the new one is complete.
-        ReplaceFileContents(path, DavPatternText(ComputeDavPattern(values)));
+        ReplaceFileContents(*path, DavPatternText(ComputeDavPattern(values)));
     } catch (const std::exception& e) {
         ui.Message(std::string("Errore su creazione file PAT...") + e.what(), "dAv");
         return DavWriteResult::Failed;

@@ -19,13 +19,8 @@ inline constexpr int kBoxes = 36;          // input boxes 0..35
 inline constexpr int kLast30Degrees = 11;  // campi after "Ogni 30°"
 inline constexpr int kLast10Degrees = 35;  // campi after "Ogni 10°"
 
-// The values a box takes, dAv: far beyond any antenna system, and well inside what the relative
-// field of the pattern can carry (10^(v / 20) overflows above about 6 000).
-inline constexpr double kLowestDav = -1000;
-inline constexpr double kHighestDav = 1000;
-
 // Box i of the table whose last box is `campi`, as a refusal names it: its azimuth ("30°").
-// An empty box is 0; any other text must be a number from kLowestDav to kHighestDav.
+// An empty box is 0; any other text must be a number of Quantity::PatternAttenuation, dAv.
 NumberBoxText DavBox(int campi, int i, const std::string& text);
 
 // Values that cannot give a pattern (a power so large that its field overflows).
@@ -57,8 +52,9 @@ enum class DavWriteResult {
 
 // "Crea file PAT": boxes 0..campi of boxTexts are read (a box that holds no number is refused
 // naming it, NotNumbers, before any question); the file is chosen through the seam's save
-// dialog in antennaFolder (".pat" added when the name has no extension), an existing file is
-// replaced only after Yes and only by a complete new one.
+// dialog in antennaFolder (".pat" added to a name that does not end in it, a name no file can
+// take refused before the dialog closes); an existing file is replaced only after Yes and only
+// by a complete new one.
 DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,
                                    const std::string& antennaFolder, UserInteraction& ui);
 

@@ -1,6 +1,7 @@
 #include "core/ui/QtInteraction.h"
 #include "core/ExportedFile.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/ui/WaitCursor.h"
 #include "core/ui/WindowKit.h"
 
@@ -159,8 +160,8 @@ std::optional<std::string> QtInteraction::ChooseOpenFile(const std::string& titl
     return s.toStdString();
 }
 
-std::optional<std::string> QtInteraction::ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                                         const std::vector<FileFilter>& filters) {
+std::optional<std::string> QtInteraction::AskSaveFile(const std::string& title, const std::string& suggested,
+                                                      const std::vector<FileFilter>& filters) {
     const NormalPointer pointer;
     QString start = Qs(suggested);
     for (;;) {
@@ -284,14 +285,14 @@ PrintResult QtInteraction::PrintToPdfFile(const PrintJob& job) {
     if (pdfRefused_) return PrintResult::Cancelled;
     const int copies = job.copies > 1 ? job.copies : 1;
     if (!pdf_) {
-        const std::optional<std::string> file =
-            ChooseSaveFile("Print to PDF file", job.title + ".pdf", {{"PDF files", {"*.pdf"}}});
+        // A name typed without ".pdf" gets it, as the dialog's filter promises.
+        const std::optional<std::string> file = ChooseSaveFileWithExtension(
+            *this, "Print to PDF file", job.title + ".pdf", {{"PDF files", {"*.pdf"}}}, ".pdf");
         if (!file) {
             pdfRefused_ = true;
             return PrintResult::Cancelled;
         }
-        // A name typed without ".pdf" gets it, as the dialog's filter promises.
-        pdfPath_ = WithExtension(*file, ".pdf");
+        pdfPath_ = *file;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(Qs(pdfPath_));

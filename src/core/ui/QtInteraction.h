@@ -36,8 +36,8 @@ public:
                                          const std::string& initial) override;
     std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& folder,
                                               const std::vector<FileFilter>& filters) override;
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                           const std::vector<FileFilter>& filters) override;
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override;
     bool CopyImageToClipboard(const std::string& imagePath) override;
     void CopyTextToClipboard(const std::string& text) override;

@@ -13,6 +13,7 @@
 #include "core/ui/WindowOpeners.h"
 #include "core/ExportedFile.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/KmlFile.h"
 #include "core/TextFile.h"
 #include "core/ui/ClickablePicture.h"
@@ -113,11 +114,11 @@ void MapCanvas::ExportKmz(int n) {
     const StudyImageGrid* picture = PictureToExport("Export to Google");
     if (!picture) return;
     const std::string& appPath = state_.program.AppPath;
-    const std::optional<std::string> chosen = ui_.ChooseSaveFile(
-        "Export to Google", JoinPath(appPath, state_.project.PrjName + ".KMZ"), {{"File KMZ", {"*.KMZ"}}});
-    if (!chosen) return;
     // A name typed without ".kmz" gets it: the inner document is named from the whole base name.
-    const std::string F = WithExtension(*chosen, ".kmz");
+    const std::optional<std::string> chosen = ChooseSaveFileWithExtension(
+        ui_, "Export to Google", JoinPath(appPath, state_.project.PrjName + ".KMZ"), {{"File KMZ", {"*.KMZ"}}}, ".kmz");
+    if (!chosen) return;
+    const std::string F = *chosen;
     const std::string Fn = FileNameOf(F);
     const std::string B = KmzArchiveBase(Fn);
     // The archive is the file the user chose: the question below is about it, and it is where the

@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
+#include "core/SaveNames.h"
 #include "core/FieldStrength.h"
 #include "core/Interaction.h"
 #include "core/TerrainTiles.h"
@@ -357,9 +358,10 @@ void MapCanvas::SavePolygonCommand() {
     StudyPolygon& polygon = state_.mapView.polygon;
     if (!polygon.PolygonOn) return;
     const std::filesystem::path suggested = std::filesystem::path(state_.settings.PolygonFolder) / "Polig.pol";
-    std::optional<std::string> path = ui_.ChooseSaveFile("Save Polygon", suggested.string(), {{"File pol", {"*.pol"}}});
-    if (!path || path->empty()) return;
-    *path = WithExtension(*path, ".pol");  // the open dialog lists .pol files only
+    // The open dialog lists .pol files only.
+    const std::optional<std::string> path =
+        ChooseSaveFileWithExtension(ui_, "Save Polygon", suggested.string(), {{"File pol", {"*.pol"}}}, ".pol");
+    if (!path) return;
     const bool written = SavePolygonFile(*path, polygon, ui_);
     if (written) {
         state_.settings.PolygonFolder = std::filesystem::path(*path).parent_path().string();

@@ -33,9 +33,9 @@ public:
                                               const std::vector<FileFilter>& filters) override {
         return inner_.ChooseOpenFile(title, folder, filters);
     }
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& suggested,
-                                              const std::vector<FileFilter>& filters) override {
-        return inner_.ChooseSaveFile(title, suggested, filters);
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string& suggested,
+                                           const std::vector<FileFilter>& filters) override {
+        return inner_.AskSaveFile(title, suggested, filters);
     }
     bool OpenWithDefaultProgram(const std::string& pathOrUrl) override { return inner_.OpenWithDefaultProgram(pathOrUrl); }
     bool CopyImageToClipboard(const std::string& imagePath) override { return inner_.CopyImageToClipboard(imagePath); }

@@ -276,14 +276,12 @@ FormQirx::FormQirx(AppState& state, WindowOpeners* windows, QWidget* parent)
     connect(CNR, &QRadioButton::clicked, this, [this] { CNR_Click(); });
     connect(MER, &QRadioButton::clicked, this, [this] { MER_Click(); });
     connect(TII, &QRadioButton::clicked, this, [this] { TII_Click(); });
-    connect(kc, &QLineEdit::textChanged, this, [this] { kc_Change(); });
 }
 
 void FormQirx::Form_Load() {
     const DabMapOptions defaults;
     sens->setText("10");
-    kc_Ant = 16.3;
-    kc->setText(Qs(NumberText(kc_Ant)));
+    kc->setText(Qs(DabViewControls{}.kc));
     kc_lbl->hide();
     kc->hide();
     reloadmap->setCheckState(Qt::Unchecked);
@@ -354,11 +352,6 @@ void FormQirx::LoadDabMapOptions() {
 
 // ---- Settings handlers ----
 
-void FormQirx::kc_Change() {
-    // A text that is no number keeps the correction last typed; View refuses it naming the box.
-    if (const std::optional<double> k = BoxValue({"Kc Antenna", Text(kc), Quantity::FieldCorrection, false, BoxType::Single})) kc_Ant = *k;
-}
-
 void FormQirx::HideTiiFilter() {
     lbl_Tii->hide();
     cmb_Tii->hide();
@@ -396,7 +389,7 @@ void FormQirx::btn_view_Click() {
     if (!windows_) return;
     RunCommand(windows_->Commands(), UserCommand::MeasureView, "View", [this] {
         // Nothing is drawn, and no option saved, with a box that holds no number.
-        if (const std::optional<std::string> refusal = DabViewBoxesRefusal(Controls(), Text(kc))) {
+        if (const std::optional<std::string> refusal = DabViewBoxesRefusal(Controls())) {
             windows_->Ui().Message(*refusal);
             return;
         }
@@ -531,7 +524,7 @@ DabViewControls FormQirx::Controls() const {
     for (int i = 0; i < cmb_Tii->count(); ++i) c.tiiEntries.push_back(Std(cmb_Tii->itemText(i)));
     c.tiiIndex = cmb_Tii->currentIndex();
     c.sens = Text(sens);
-    c.kc_Ant = kc_Ant;
+    c.kc = Text(kc);
     c.FileCk = state_.measurements.FileCk;
     c.fileloaded = Std(fileloaded->text());
     return c;
@@ -541,8 +534,9 @@ void FormQirx::ViewMis() {
     if (!windows_) return;
     // A box that holds no number draws with the boxes View last accepted and saves nothing.
     DabViewControls controls = Controls();
-    const bool boxesHoldNumbers = !DabViewBoxesRefusal(controls, Text(kc));
+    const bool boxesHoldNumbers = !DabViewBoxesRefusal(controls);
     if (!boxesHoldNumbers) {
+        controls.kc = accepted_.kc;
         controls.sens = accepted_.sens;
         controls.Tv = accepted_.Tv;
         controls.TvL = accepted_.TvL;

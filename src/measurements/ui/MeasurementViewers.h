@@ -161,7 +161,6 @@ public:
     void CNR_Click();
     void MER_Click();
     void TII_Click();
-    void kc_Change();
     void Tc_Click(int index);
 
     // What the drawing reads of the controls now.
@@ -169,8 +168,6 @@ public:
     // The class colour box Tc(i)'s colour, and setting it.
     std::int32_t TcColour(int i) const { return TcColours_[static_cast<std::size_t>(i)]; }
     void SetTcColour(int i, std::int32_t colour);
-
-    double kc_Ant = 16.3;  // dB, the number in kc
 
     // The last drawing's export rows, their label and class colours.
     const DabMapRows& DabExportRecords() const { return DabExportRecords_; }

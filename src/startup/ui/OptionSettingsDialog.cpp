@@ -28,6 +28,7 @@
 #include <exception>
 #include <initializer_list>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace nebw {
@@ -44,11 +45,9 @@ constexpr int kStripHeight = 18;
 constexpr int kMenuLong = 60;
 constexpr int kMenuShort = 16;
 
-const char* const kModelList[] = {"NEB Curves VKQ", "ITU-R1546-6", "ITU-R1812-6", "FreeSpace"};
 const char* const kTimeList[] = {"1", "10", "50"};
 const char* const kClutterList[] = {"Sea/Uncluttered", "Open/Rural", "Suburban", "Urban", "Dense Urban"};
 const char* const kQualityClasses[] = {"5. Excellent", "4. Good", "3. Fair", "2. Poor", "1. Bad"};
-const char* const kNoModelMessage = "Please select a valid Predication Model";
 
 QPixmap StripPicture() {
     QPixmap strip(kStripWidth, kStripHeight);
@@ -428,7 +427,7 @@ void Form06::Form_Activate() {
     {
         const QSignalBlocker b1(Combo1), b2(itu_tim);
         Combo1->clear();
-        for (const char* model : kModelList) Combo1->addItem(model);
+        for (const char* model : kPropagationModelList) Combo1->addItem(model);
         itu_tim->clear();
         for (const char* time : kTimeList) itu_tim->addItem(time);
     }
@@ -443,18 +442,30 @@ void Form06::Form_Activate() {
 }
 
 void Form06::Combo1_Click(const QString& text) {
-    options_.propagation.PropModelName = Trimmed(text);
+    // A name that is no model is refused naming the box; the model in force shows again.
+    const ModelBoxReading model = nebw::ReadModelBoxes({text.toStdString(), {}, {}}, false);
+    if (model.refusal && std::string_view(model.refusedBox) == "Combo1") {
+        ui_.Message(*model.refusal);
+        ForgetTypedEntry(Combo1, text, static_cast<int>(kPropagationModelList.size()));
+        ShowModelControls();
+        return;
+    }
+    options_.propagation.PropModelName = model.model;
     PropModelSetup();
+}
+
+void Form06::ForgetTypedEntry(QComboBox* list, const QString& text, int entries) {
+    // The list keeps its own entries only: a refused text the box added to it goes again.
+    const int added = list->findText(text);
+    if (added >= entries) list->removeItem(added);
 }
 
 void Form06::itu_tim_Click(const QString& text) {
     // Text that is no percentage is refused naming the box; the time in force shows again.
     const PercentReading time = ReadPercentBox("Time %", text.toStdString(), Quantity::TimePercent);
     if (!time.percent) {
-        ui_.Message(time.outOfRange ? std::string(kPercentRangeMessage) : *time.refusal);
-        // The list keeps its own entries only: a refused text the box added to it goes again.
-        const int added = itu_tim->findText(text);
-        if (added >= static_cast<int>(std::size(kTimeList))) itu_tim->removeItem(added);
+        ui_.Message(*time.refusal);
+        ForgetTypedEntry(itu_tim, text, static_cast<int>(std::size(kTimeList)));
         itu_tim->setEditText(QString::number(options_.propagation.PropTimePercent));
         return;
     }
@@ -508,6 +519,29 @@ void Form06::optMenu_Click() {
     ui_.Yield();
 }
 
+std::optional<ModelBoxReading> Form06::ReadModelBoxes(bool hiddenToo) {
+    // Read whether or not Enter was pressed in them: a save takes what the boxes show.
+    ModelBoxReading reading = nebw::ReadModelBoxes(
+        {Combo1->currentText().toStdString(), itu_tim->currentText().toStdString(), itu_loc->text().toStdString()},
+        hiddenToo);
+    if (!reading.refusal) return reading;
+    ui_.Message(*reading.refusal);
+    ShowPage(kField);
+    if (QWidget* box = findChild<QWidget*>(reading.refusedBox)) box->setFocus();
+    return std::nullopt;
+}
+
+void Form06::TakeModelBoxes(const ModelBoxReading& reading) {
+    // A model typed over the one in force comes in as a click on the list brings it; the one in
+    // force keeps its percentages for the boxes to replace.
+    if (reading.model != options_.propagation.PropModelName) {
+        options_.propagation.PropModelName = reading.model;
+        nebw::PropModelSetup(options_.propagation);
+    }
+    if (reading.time) options_.propagation.PropTimePercent = *reading.time;
+    if (reading.location) options_.propagation.PropLocationPercent = *reading.location;
+}
+
 bool Form06::TakeRowsAndHeight() {
     // Every box is read before anything changes: a refused box leaves the whole set as it was.
     OptionBoxTexts texts;
@@ -536,11 +570,10 @@ bool Form06::TakeRowsAndHeight() {
 }
 
 void Form06::Command3_Click() {
-    if (Combo1->currentText().isEmpty()) {
-        ui_.Message(kNoModelMessage);
-        return;
-    }
-    if (!TakeRowsAndHeight()) return;
+    const std::optional<ModelBoxReading> model = ReadModelBoxes(false);
+    if (!model || !TakeRowsAndHeight()) return;
+    TakeModelBoxes(*model);
+    ShowModelControls();
     options_.MapTransparency = static_cast<std::int16_t>(MarkerTransparency());
 
     try {
@@ -565,24 +598,12 @@ void Form06::LoadCurvesInForce() {
 void Form06::Command46_Click() {
     if (ui_.AskYesNo("All prameters will be saved as default setting. Are you sure?", "Warning") != Answer::Yes)
         return;
-    if (Combo1->currentText().isEmpty()) {
-        ui_.Message(kNoModelMessage);
-        return;
-    }
-    // Taken from the boxes even when they are hidden: the own curves and free space keep them. So
-    // they are checked, with the rows and the height, before anything is taken.
-    const PercentReading time = ReadPercentBox("Time %", itu_tim->currentText().toStdString(), Quantity::TimePercent);
-    const PercentReading location = ReadPercentBox("Loc %", itu_loc->text().toStdString(), Quantity::LocationPercent);
-    for (const PercentReading* box : {&time, &location}) {
-        if (box->percent) continue;
-        ui_.Message(*box->refusal);
-        return;
-    }
-    if (!TakeRowsAndHeight()) return;
-    options_.propagation.PropModelName = Trimmed(Combo1->currentText());
-    PropModelSetup();
-    options_.propagation.PropTimePercent = *time.percent;
-    options_.propagation.PropLocationPercent = *location.percent;
+    // The percentages are taken from their boxes even when they are hidden: the own curves and free
+    // space keep them. Every box is checked, with the rows and the height, before anything is taken.
+    const std::optional<ModelBoxReading> model = ReadModelBoxes(true);
+    if (!model || !TakeRowsAndHeight()) return;
+    TakeModelBoxes(*model);
+    ShowModelControls();
     options_.propagation.PropClutter = itu_clut->currentIndex() + 1;
     options_.MapTransparency = static_cast<std::int16_t>(MarkerTransparency());
 

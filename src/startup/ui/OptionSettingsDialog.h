@@ -6,6 +6,7 @@
 #include "app/CommandScope.h"
 #include "core/ui/ClickablePicture.h"
 #include "core/OwnCurves.h"
+#include "startup/OptionBoxes.h"
 #include "startup/OptionFiles.h"
 #include "core/ui/ControlArray.h"
 
@@ -144,6 +145,12 @@ private:
     void SetColourBox(int row, std::int32_t colour);
     std::int32_t ColourOfBox(int row) const;
     bool TakeRowsAndHeight();  // steps shared by both saves; false when a threshold is out of range
+    // The model and percentage boxes as both saves read them (ReadModelBoxes); nullopt, the refusal
+    // shown and the box in view, when one is refused. Nothing changes until TakeModelBoxes.
+    std::optional<ModelBoxReading> ReadModelBoxes(bool hiddenToo);
+    void TakeModelBoxes(const ModelBoxReading& reading);
+    // Takes back the item an editable list added for a text it refused.
+    static void ForgetTypedEntry(QComboBox* list, const QString& text, int entries);
     // The own-curve table for the model in force, with its fall-back to free space.
     void LoadCurvesInForce();
     void Unload();

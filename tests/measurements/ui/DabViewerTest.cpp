@@ -164,16 +164,30 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
     FormQirx* viewer = &p.Open();
     p.Load(*viewer);
 
-    // Kc takes what is a number; text that is none keeps the correction last typed.
-    test::Control<QLineEdit>(*viewer, "kc").setText("17.5");
-    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    test::Control<QLineEdit>(*viewer, "kc").setText("16,3");
-    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    test::Control<QLineEdit>(*viewer, "kc").setText("abc");
-    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 17.5);
-    test::Control<QLineEdit>(*viewer, "kc").setText("-0");
-    EXPECT_DOUBLE_EQ(viewer->kc_Ant, 0);
+    // "Kc Antenna" is read when a command uses it, never kept key by key: "-40" on the way to
+    // "-40,5" draws nothing, and a repaint after View refused it draws as View last accepted.
+    test::Control<QRadioButton>(*viewer, "PWR").click();
+    test::Control<QCheckBox>(*viewer, "BsEna").setChecked(false);
     test::Control<QLineEdit>(*viewer, "kc").setText("16.3");
+    test::Control<QToolButton>(*viewer, "btn_view").click();
+    QApplication::processEvents();
+    // misureaccess.txt holds every drawn sample's field, the correction added.
+    const auto accepted = ReadFileBytes(s.app.File("misureaccess.txt"));
+    ASSERT_TRUE(accepted);
+    for (const char* typed : {"-4", "-40", "-40,", "-40,5"}) test::Control<QLineEdit>(*viewer, "kc").setText(typed);
+    s.ui.shown.clear();
+    test::Control<QToolButton>(*viewer, "btn_view").click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{"Kc Antenna", "-40,5"}})});
+    viewer->ViewMis();
+    QApplication::processEvents();
+    EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), accepted);
+    test::Control<QLineEdit>(*viewer, "kc").setText("-40");
+    test::Control<QToolButton>(*viewer, "btn_view").click();
+    QApplication::processEvents();
+    EXPECT_NE(ReadFileBytes(s.app.File("misureaccess.txt")), accepted) << "the correction counts";
+    test::Control<QLineEdit>(*viewer, "kc").setText("16.3");
+    s.ui.shown.clear();
     // View with a box that holds no number names it: nothing drawn, no option saved.
     test::Control<QToolButton>(*viewer, "btn_view").click();
     QApplication::processEvents();
@@ -185,7 +199,9 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
         int index;  // in its array; -1 for a box of its own
         const char* typed;
         const char* caption;
-    } refused[] = {{"kc", -1, "abc", "Kc Antenna"},     {"kc", -1, "1e39", "Kc Antenna"},
+        Quantity quantity = Quantity::Unbounded;
+    } refused[] = {{"kc", -1, "abc", "Kc Antenna"},     {"kc", -1, "1e39", "Kc Antenna", Quantity::FieldCorrection},
+                   {"kc", -1, "-101", "Kc Antenna", Quantity::FieldCorrection},
                    {"kc", -1, "", "Kc Antenna"},        {"sens", -1, "12,5", "Dist.Sensib"},
                    {"sens", -1, "abc", "Dist.Sensib"},  {"sens", -1, "", "Dist.Sensib"},
                    {"Tv", 0, "abc", "CNR 1"},           {"Tv", 3, "12,5", "CNR 4"},
@@ -198,8 +214,7 @@ TEST(DabViewer, SettingsClosingAndRefusals) {
         s.ui.shown.clear();
         test::Control<QToolButton>(*viewer, "btn_view").click();
         QApplication::processEvents();
-        const Quantity quantity = std::string(c.box) == "kc" ? Quantity::FieldCorrection : Quantity::Unbounded;
-        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, quantity, false, BoxType::Single}})});
+        EXPECT_EQ(s.ui.Messages(), std::vector<std::string>{*NotANumberMessage({{c.caption, c.typed, c.quantity, false, BoxType::Single}})});
         EXPECT_EQ(ReadFileBytes(s.app.File("option_dabmap.txt")), options);
         EXPECT_EQ(ReadFileBytes(s.app.File("misureaccess.txt")), access);
         if (std::string(c.caption) == "Dist.Sensib" && std::string(c.typed) == "12,5")

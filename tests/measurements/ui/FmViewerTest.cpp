@@ -450,14 +450,15 @@ TEST(FmViewer, BoxesThatHoldNoNumberAreRefusedByNameBeforeATrack) {
         int box;
         const char* typed;
         const char* caption;
+        Quantity quantity = Quantity::Unbounded;  // the range an out-of-range number is refused with
     } cases[] = {{1, "abc", "K Aggiuntivo"}, {1, "12,5", "K Aggiuntivo"}, {1, "", "K Aggiuntivo"},
-                 {1, "1e39", "K Aggiuntivo"}, {2, "12,5", "Sens.Pallino"}, {2, "abc", "Sens.Pallino"},
-                 {2, "", "Sens.Pallino"}};
+                 {1, "1e39", "K Aggiuntivo", Quantity::FieldCorrection}, {1, "101", "K Aggiuntivo", Quantity::FieldCorrection},
+                 {2, "12,5", "Sens.Pallino"}, {2, "abc", "Sens.Pallino"}, {2, "", "Sens.Pallino"},
+                 {2, "-1", "Sens.Pallino", Quantity::TrackGap}, {2, "3601", "Sens.Pallino", Quantity::TrackGap}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " = \"" + c.typed + "\"");
         test::Control<QLineEdit>(viewer, "posta", c.box).setText(c.typed);
-        const Quantity quantity = c.box == 1 ? Quantity::FieldCorrection : Quantity::TrackGap;
-        const std::string refusal = *NotANumberMessage({{c.caption, c.typed, quantity, false, BoxType::Single}});
+        const std::string refusal = *NotANumberMessage({{c.caption, c.typed, c.quantity, false, BoxType::Single}});
         for (const char* name : {"Image6", "Image1", "Image4", "Image2"}) {
             s.ui.shown.clear();
             const std::size_t launched = s.ui.launched.size();

@@ -23,8 +23,8 @@ namespace {
 // The Qt seam with its file question answered from a list, as a user answers the save dialog.
 class AnsweredQtInteraction : public QtInteraction {
 public:
-    std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string&,
-                                              const std::vector<FileFilter>&) override {
+    std::optional<std::string> AskSaveFile(const std::string& title, const std::string&,
+                                           const std::vector<FileFilter>&) override {
         asked.push_back(title);
         if (files.empty()) return std::nullopt;
         std::optional<std::string> file = files.front();

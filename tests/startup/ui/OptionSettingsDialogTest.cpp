@@ -400,9 +400,10 @@ TEST(Form06, LocationOutsideItsRangeFallsBackTo50) {
     }
 }
 
-// A time typed into the time list that is no percentage is named; the time in force stays.
+// A time typed into the time list that is no percentage, or one outside 1..50 %, is named; the
+// time in force stays.
 TEST(Form06, TimeThatIsNoNumberIsRefusedByName) {
-    for (const char* typed : {"abc", "12,5", "1e39", "0"}) {
+    for (const char* typed : {"abc", "12,5", "1e39", "0", "60"}) {
         SCOPED_TRACE(typed);
         Fixture f;
         Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
@@ -411,29 +412,134 @@ TEST(Form06, TimeThatIsNoNumberIsRefusedByName) {
         Key(test::Control<QComboBox>(w, "itu_tim").lineEdit(), Qt::Key_Return);
         EXPECT_EQ(f.options.propagation.PropTimePercent, 50);
         EXPECT_EQ(test::Control<QComboBox>(w, "itu_tim").currentText(), "50");
-        const std::string message = std::string(typed) == "0" || std::string(typed) == "1e39"
-                                        ? std::string("Valid value range 1..99")
+        const std::string message = BoxNumber(typed)
+                                        ? "\"Time %\": \"" + std::string(typed) + "\" is out of range. Type a number from 1 to 50 %."
                                         : *NotANumberMessage({{"Time %", typed}});
         EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{message});
     }
 }
 
+// Both saves read the model and time boxes as they show them, Enter pressed or not: a model or
+// time typed and saved at once is taken, one the boxes refuse is named and nothing is saved.
+TEST(Form06, SavesReadTheModelAndTimeBoxesWithoutEnter) {
+    const std::string entries = "Choose NEB Curves VKQ, ITU-R1546-6, ITU-R1812-6 or FreeSpace.";
+    const struct {
+        const char* model;
+        const char* time;
+        bool asDefault;
+        std::optional<PropagationSettings> saved;  // nullopt: refused with `refusal`
+        std::string refusal;
+    } cases[] = {
+        {"ITU-R1546-6", "20", false, PropagationSettings{"ITU-R1546-6", 20, 50, 2, 10}, ""},
+        {"ITU-R1812-6", "1", false, PropagationSettings{"ITU-R1812-6", 1, 50, 2, 10}, ""},
+        {"ITU-R1812-6", "10", true, PropagationSettings{"ITU-R1812-6", 10, 50, 2, 10}, ""},
+        {"FreeSpace", "abc", false, PropagationSettings{"FreeSpace", 0, 0, 2, 10}, ""},  // the time box is hidden
+        {"ITU-R1546-6", "abc", false, std::nullopt,
+         "\"Time %\": \"abc\" is not a number. Type a number (\".\" as the decimal point)."},
+        {"ITU-R1546-6", "60", true, std::nullopt, "\"Time %\": \"60\" is out of range. Type a number from 1 to 50 %."},
+        {"FreeSpace", "0", true, std::nullopt, "\"Time %\": \"0\" is out of range. Type a number from 1 to 50 %."},
+        {"XYZ", "50", false, std::nullopt, "\"Propagation Model\": \"XYZ\" is no model of the list. " + entries},
+        {"XYZ", "50", true, std::nullopt, "\"Propagation Model\": \"XYZ\" is no model of the list. " + entries},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + ", " + c.time + (c.asDefault ? ", Save as Default" : ", Save Setting"));
+        Fixture f;
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        Show(w);
+        test::Control<QComboBox>(w, "Combo1").setEditText(c.model);
+        test::Control<QComboBox>(w, "itu_tim").setEditText(c.time);
+        f.ui.answers = {Answer::Yes};
+        test::Control<QPushButton>(w, c.asDefault ? "Command46" : "Command3").click();
+        if (!c.saved) {
+            EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(f.options, Typical());
+            EXPECT_EQ(f.Option(), "");
+            EXPECT_EQ(f.Default(), "");
+            EXPECT_TRUE(w.isVisible());
+            continue;
+        }
+        EXPECT_TRUE(f.ui.Messages().empty()) << testing::PrintToString(f.ui.Messages());
+        OptionSet expected = Typical();
+        expected.propagation = *c.saved;
+        EXPECT_EQ(f.options, expected);
+        EXPECT_EQ(f.Option(), FileOf(expected, "option"));
+        EXPECT_EQ(f.Default(), c.asDefault ? FileOf(expected, "default") : "");
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// A name typed into the model list and entered is refused naming the box; the model in force
+// stays and the list keeps its own entries only.
+TEST(Form06, ModelTypedIntoTheListIsRefusedUnlessTheProgramKnowsIt) {
+    Fixture f;
+    Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+    Show(w);
+    QComboBox& Combo1 = test::Control<QComboBox>(w, "Combo1");
+    Combo1.setEditText("XYZ");
+    Key(Combo1.lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(f.ui.Messages().size(), 1u);
+    EXPECT_EQ(f.ui.Messages()[0].rfind("\"Propagation Model\": \"XYZ\"", 0), 0u) << f.ui.Messages()[0];
+    EXPECT_EQ(f.options, Typical());
+    EXPECT_EQ(Combo1.currentText(), "ITU-R1546-6");
+    EXPECT_EQ(Combo1.count(), 4);
+    // A label of older lists is still known, and comes in as the model it stands for.
+    Combo1.setEditText("Free Space");
+    Key(Combo1.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.ui.Messages().size(), 1u);
+    EXPECT_EQ(f.options.propagation.PropModelName, "FreeSpace");
+    EXPECT_EQ(Combo1.currentText(), "FreeSpace");
+}
+
+// An option file of an older program holds a model label: it is taken, shown as the model it
+// stands for and saved again without a word.
+TEST(Form06, OlderModelLabelsFromFilesAreShownAndSavedAgain) {
+    const struct {
+        const char* label;
+        PropagationSettings taken;
+    } cases[] = {
+        {"ITU 1546 10%", {"ITU-R1546 VKQ", 10, 50, 2, 10}},
+        {"NEB Curves", {"NEB Curves VKQ", 0, 0, 2, 10}},
+        {"Free Space", {"FreeSpace", 0, 0, 2, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Fixture f;
+        std::string bytes = FileOf(Typical(), "option");
+        const std::string line = "ITU-R1546-6|50|50|2";
+        bytes.replace(bytes.find(line), line.size(), c.label);
+        ReplaceFileContents(OptionFilePath(f.app.Path(), "option", std::string(kService)), bytes);
+        ASSERT_TRUE(LoadFileOption(f.options, f.app.Path(), "option", std::string(kService), f.ui));
+        Form06 w(f.options, f.curves, f.app.Path(), kService, f.ui);
+        w.loadCurves = [] { return OwnCurvesLoad::Loaded; };
+        Show(w);
+        EXPECT_EQ(test::Control<QComboBox>(w, "Combo1").currentText().toStdString(), c.taken.PropModelName);
+        test::Control<QPushButton>(w, "Command3").click();
+        EXPECT_TRUE(f.ui.Messages().empty()) << testing::PrintToString(f.ui.Messages());
+        OptionSet expected = Typical();
+        expected.propagation = c.taken;
+        EXPECT_EQ(f.Option(), FileOf(expected, "option"));
+    }
+}
+
 // "Save Setting" and "Save as Default" with a box that holds no number, or a height outside
-// 1..1000 m, name the box and change nothing: the option set, both files and the window stay.
+// 0..1000 m, name the box and change nothing: the option set, both files and the window stay.
 TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
+    const char* const kHeights = "from 1 to 1000 m";
+    const char* const kThresholds = "from -32768 to 32767";
     struct Case {
         const char* box;  // "Text3" or a threshold row "Text1_<i>"
         const char* typed;
         const char* caption;
-        bool range = false;  // the range message instead of "is not a number"
+        const char* range = nullptr;  // the range a refusal names instead of "is not a number"
     } cases[] = {
-        {"Text3", "1e39", "RX Antenna Height", true}, {"Text3", "abc", "RX Antenna Height"},
+        {"Text3", "1e39", "RX Antenna Height", kHeights}, {"Text3", "abc", "RX Antenna Height"},
         {"Text3", "5 6", "RX Antenna Height"},
         {"Text3", "12,5", "RX Antenna Height"}, {"Text3", "", "RX Antenna Height"},
-        {"Text3", "-1", "RX Antenna Height", true}, {"Text3", "1000.5", "RX Antenna Height", true},
-        {"Text3", "0", "RX Antenna Height", true},
+        {"Text3", "-1", "RX Antenna Height", kHeights}, {"Text3", "1000.5", "RX Antenna Height", kHeights},
+        {"Text3", "0.5", "RX Antenna Height", kHeights},
+        {"Text1_0", "40000", "Field class 1", kThresholds}, {"Text1_38", "-32769", "Difference class 5", kThresholds},
         {"Text1_0", "abc", "Field class 1"},    {"Text1_0", "12,5", "Field class 1"},
-        {"Text1_0", "", "Field class 1"},       {"Text1_9", "1e999", "Terrain class 6"},
+        {"Text1_0", "", "Field class 1"},       {"Text1_9", "1e999", "Terrain class 6", kThresholds},
         {"Text1_22", "x", "Interference class 7"}, {"Text1_24", "6O", "Demographic threshold (Field)"},
         {"Text1_31", "?", "Demographic threshold (Quality)"},
         {"Text1_32", "3 dB", "On same network, consider less interference"},
@@ -459,8 +565,8 @@ TEST(Form06, SaveRefusesABoxThatHoldsNoNumberAndChangesNothing) {
                 test::Control<QPushButton>(w, "Command3").click();
             }
             const std::string expected =
-                c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed +
-                              "\" is out of range. Type a number from 1 to 1000 m."
+                c.range ? "\"" + std::string(c.caption) + "\": \"" + c.typed + "\" is out of range. Type a number " +
+                              c.range + "."
                         : *NotANumberMessage({{c.caption, c.typed, Quantity::Unbounded, false, BoxType::Double}});
             EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{expected});
             EXPECT_EQ(f.options, Typical());
@@ -481,7 +587,7 @@ TEST(Form06, LeavingTheHeightBoxNeverRewritesATextItRefuses) {
         std::string typed;
         std::string shown;  // after the box is left
     } cases[] = {
-        {"12.54", "12.5"}, {"1 000", "1000.0"}, {"-0", "0.0"},
+        {"12.54", "12.5"}, {"1 000", "1000.0"}, {"1", "1.0"}, {"-0", "-0"}, {"0.5", "0.5"},
         {"1e300", "1e300"}, {"5 6", "5 6"}, {"12abc", "12abc"}, {"12,5", "12,5"}, {"1e39", "1e39"},
         {"1e-400", "1e-400"}, {"abc", "abc"}, {"5d3", "5d3"}, {"", ""}, {"1000.5", "1000.5"},
         {longDigits, longDigits},
@@ -507,8 +613,7 @@ TEST(Form06, LeavingTheHeightBoxNeverRewritesATextItRefuses) {
     }
 }
 
-// The largest and smallest value each box takes goes through the option file and back unchanged,
-// and "-0" is taken as 0.
+// The largest and smallest value each box takes goes through the option file and back unchanged.
 TEST(Form06, TheWidestValuesOfEveryBoxGoThroughTheOptionFile) {
     for (const bool widest : {true, false}) {
         SCOPED_TRACE(widest ? "largest" : "smallest");
@@ -517,14 +622,13 @@ TEST(Form06, TheWidestValuesOfEveryBoxGoThroughTheOptionFile) {
         Show(w);
         for (int i = 0; i < kLevelScaleEntries; ++i)
             if (i != 30) test::Control<QLineEdit>(w, "Text1", i).setText(widest ? "32767" : "-32768");  // 30 is the sea switch
-        test::Control<QLineEdit>(w, "Text3").setText(widest ? "1000" : "-0");
+        test::Control<QLineEdit>(w, "Text3").setText(widest ? "1000" : "1");
         Type(&test::Control<QLineEdit>(w, "itu_loc"), widest ? "99" : "1");
         test::Control<QPushButton>(w, "Command3").click();
         EXPECT_TRUE(f.ui.Messages().empty()) << testing::PrintToString(f.ui.Messages());
         const OptionSet saved = f.options;
         EXPECT_EQ(saved.levels.LevelScaleValue(1), widest ? 32767 : -32768);
-        EXPECT_EQ(saved.propagation.PropRxHeight, widest ? 1000.0f : 0.0f);
-        EXPECT_FALSE(std::signbit(saved.propagation.PropRxHeight));
+        EXPECT_EQ(saved.propagation.PropRxHeight, widest ? 1000.0f : 1.0f);
         EXPECT_EQ(saved.propagation.PropLocationPercent, widest ? 99 : 1);
         OptionSet read = Typical();
         ScriptedInteraction ui;

@@ -1,5 +1,7 @@
 #include "dav/DavPattern.h"
 
+#include "core/FileHelpers.h"
+#include "core/SaveNames.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "stations/StationSlots.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace nebw::dav {
 namespace {
@@ -101,7 +104,7 @@ TEST(DavPattern, TenDegreeTableClosesTheCircleAtTheMean) {
 }
 
 TEST(DavPattern, BoxesAreReadWhole) {
-    const std::pair<const char*, double> cases[] = {{" 4.5 ", 4.5}, {"-3", -3}, {"1e1", 10}, {"-1e1", -10}};
+    const std::pair<const char*, double> cases[] = {{" 4.5 ", 4.5}, {"-3", -3}, {"1e1", 10}, {"-100", -100}, {"1e2", 100}};
     for (const auto& [text, value] : cases) EXPECT_EQ(BoxValue(DavBox(11, 0, text)), value) << text;
     EXPECT_EQ(DavBox(11, 3, "").caption, "90\u00B0");
     EXPECT_EQ(DavBox(35, 3, "").caption, "30\u00B0");
@@ -171,10 +174,42 @@ TEST_F(DavWrite, OverwriteQuestionAndFailures) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// The program reads a pattern as its antenna name and ".pat": a name that does not end in ".pat"
+// (in any letter case) takes it, an extension typed staying part of the antenna name.
+TEST_F(DavWrite, EveryNameEndsInPat) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"example", "example.pat"}, {"Yagi.PAT", "Yagi.PAT"}, {"mypattern.txt", "mypattern.txt.pat"},
+        {"ant 2.5dB", "ant 2.5dB.pat"}};
+    app.Write("antenne/keep.txt", "");
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed);
+        ui.files = {Folder() + "/" + typed};
+        EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), DavWriteResult::Written);
+        EXPECT_TRUE(ReadFileBytes(Folder() + "/" + written)) << written;
+    }
+    EXPECT_FALSE(FileExists(Folder() + "/mypattern.txt"));
+}
+
+// A name no file can take (empty, blanks only, too long once ".pat" is on) is refused naming it
+// while the dialog is still asking: nothing is written under it.
+TEST_F(DavWrite, ANameNoFileCanTakeIsRefusedBeforeTheDialogCloses) {
+    const std::string folder = Folder() + "/";
+    for (const std::string& name : {std::string(), std::string("   "), std::string("   .pat"), std::string(252, 'n')}) {
+        SCOPED_TRACE("\"" + name.substr(0, 10) + "\"");
+        ui.shown.clear();
+        ui.files = {folder + name};  // then cancelled
+        EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), DavWriteResult::Cancelled);
+        const std::string refused = name.size() == 252 ? folder + name + ".pat" : folder + name;
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{*SaveNameRefusal(refused)});
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_empty(Folder(), ec) || !std::filesystem::exists(Folder(), ec));
+    }
+}
+
 // A box that holds no number, or one outside the boxes' range, is refused naming its azimuth before
 // any question: no file is chosen and the old one stays. Typed numbers go through the file and back.
 TEST_F(DavWrite, ABoxThatHoldsNoNumberWritesNothing) {
-    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e308", "1e-400", "abc", "5d3", "-1001"}) {
+    for (const char* text : {"5 6", "12abc", "12,5", "1e39", "1e300", "1e308", "1e-400", "abc", "5d3", "-1001", "999", "-101"}) {
         SCOPED_TRACE(text);
         const std::string path = app.Write("antenne/old.pat", "old");
         ui.shown.clear();

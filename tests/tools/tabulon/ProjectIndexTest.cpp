@@ -1,11 +1,13 @@
 #include "tabulon/ProjectIndex.h"
 
+#include "core/SaveNames.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace nebw::tabulon {
@@ -216,6 +218,30 @@ TEST_F(IndexRunTest, CancelWritesNoFile) {
     EXPECT_FALSE(run.written);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..32755Cancel was selected."});
     EXPECT_FALSE(FileExists(out.File("index.NED")));
+}
+
+// An index name no file can take is refused naming it before anything is written, and the dialog
+// asks again: a good name then gets the index, a cancel the run's cancel message.
+TEST_F(IndexRunTest, AnIndexNameNoFileCanTakeIsRefusedBeforeWriting) {
+    scan.Write("A.NEB", Project("0", "0", "98", "X", "Y"));
+    for (const std::string& name : {std::string("   "), std::string("   .NED"), std::string(256, 'i')}) {
+        SCOPED_TRACE("\"" + name.substr(0, 10) + "\"");
+        ui.shown.clear();
+        ui.files = {out.File(name), out.File("index.NED")};
+        const IndexRun run = BuildProjectIndex(scan.Path(), out.Path(), '.', ui);
+        EXPECT_TRUE(run.written);
+        EXPECT_EQ(ui.Messages(), (std::vector<std::string>{*SaveNameRefusal(out.File(name)),
+                                                           "Creazione Database " + out.File("index.NED") + " completata"}));
+        EXPECT_EQ(ui.Messages()[0].rfind("\"" + name.substr(0, 7), 0), 0u) << "names the name typed";
+        EXPECT_EQ(Lines().size(), 3u);
+        ui.shown.clear();
+        ui.files = {out.File(name)};
+        EXPECT_FALSE(BuildProjectIndex(scan.Path(), out.Path(), '.', ui).written);
+        EXPECT_EQ(ui.Messages().back(), "Creazione dbase progetti..32755Cancel was selected.");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.Path())) ++files;
+        EXPECT_EQ(files, 1u) << "only the index";
+    }
 }
 
 }  // namespace
