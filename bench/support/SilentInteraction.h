@@ -24,8 +24,8 @@ public:
                                               const std::vector<FileFilter>&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&,
-                                              const std::vector<FileFilter>&) override {
+    std::optional<std::string> AskSaveFile(const std::string&, const std::string&,
+                                           const std::vector<FileFilter>&) override {
         return std::nullopt;
     }
     bool OpenWithDefaultProgram(const std::string&) override { return false; }

@@ -34,10 +34,10 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
     for (const NumberBoxText& box : LinkNumberBoxes(link)) {
         std::optional<std::string> refusal = BoxRefusal(box);
         if (!refusal) continue;
-        // A frequency or power of 0 or less gets the computation's own words ("Check Frequency
-        // value"); any other value outside its quantity is refused here.
+        // A frequency or power left at 0 gets the computation's own words ("Check Frequency
+        // value"); any other value outside its quantity is refused here, before anything is written.
         const bool own = box.quantity == Quantity::LinkFrequency || box.quantity == Quantity::LinkPower;
-        if (const std::optional<double> value = BoxNumber(box.text); own && value && *value <= 0) continue;
+        if (const std::optional<double> value = BoxNumber(box.text); own && value && *value == 0) continue;
         reading.Refusal = std::move(*refusal);
         return reading;
     }
@@ -79,8 +79,8 @@ LinkFrequencyReading ReadLinkFrequency(const LinkParameters& link) {
     LinkFrequencyReading reading;
     const NumberBoxText box{"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single};
     std::optional<std::string> refusal = BoxRefusal(box);
-    // 0 or less gets the path finder's own words ("Check Frequency value").
-    if (const std::optional<double> value = BoxNumber(box.text); refusal && value && *value <= 0) refusal.reset();
+    // 0 gets the path finder's own words ("Check Frequency value").
+    if (const std::optional<double> value = BoxNumber(box.text); refusal && value && *value == 0) refusal.reset();
     if (refusal)
         reading.Refusal = std::move(*refusal);
     else

@@ -318,9 +318,7 @@ TEST_F(ComputeLinkTest, RefusalsComeBeforeAnyTerrainIsRead) {
         const char* message;
     } cases[] = {
         {"0", "0", 647.5, kLinkCheckFrequencyMessage},  // the frequency is checked first
-        {"-10370", "1", 647.5, kLinkCheckFrequencyMessage},
         {"10370", "0", 647.5, kLinkCheckPowerMessage},
-        {"10370", "-1.5", 647.5, kLinkCheckPowerMessage},
         {"10370", "1", 7 * kS, kLinkTooFarMessage},  // about 778 km
         {"0", "1", 7 * kS, kLinkCheckFrequencyMessage},
     };

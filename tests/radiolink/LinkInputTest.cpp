@@ -165,6 +165,9 @@ TEST(LinkInput, NumbersBeyondAFloatOrOutsideTheHeightRangesAreRefusedByName) {
         {&LinkParameters::FrequencyMHz, "Frequency", "1e39", "from 30 to 100000 MHz"},
         {&LinkParameters::FrequencyMHz, "Frequency", "1000000", "from 30 to 100000 MHz"},
         {&LinkParameters::FrequencyMHz, "Frequency", "100000", ""},
+        {&LinkParameters::FrequencyMHz, "Frequency", "0", ""},  // left to the computation's own words
+        {&LinkParameters::FrequencyMHz, "Frequency", "-10370", "from 30 to 100000 MHz"},
+        {&LinkParameters::TxPowerW, "TX Power", "-1.5", "from 0.001 to 100000 W"},
         {&LinkParameters::TxPowerW, "TX Power", "1e39", "from 0.001 to 100000 W"},
         {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "-1e39", "from -50 to 60 dB"},
         {&LinkParameters::TxAntennaGain, "TX Antenna Gain", "1e30", "from -50 to 60 dB"},

@@ -80,10 +80,13 @@ TEST(OptionBoxes, ModelBoxTakesOnlyModelsTheProgramKnows) {
         SCOPED_TRACE(std::string("\"") + c.model + "\", time \"" + c.time + "\"");
         const ModelBoxReading reading = ReadModelBoxes({c.model, c.time, "70"}, c.hiddenToo);
         EXPECT_EQ(reading.refusal.value_or(""), c.refusal);
-        if (c.taken) EXPECT_EQ(reading.model, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(reading.model, c.taken);
+        }
         EXPECT_EQ(reading.time, c.time_);
-        if (!c.refusal.empty())
+        if (!c.refusal.empty()) {
             EXPECT_STREQ(reading.refusedBox, c.taken ? "itu_tim" : "Combo1");
+        }
     }
     // The location box is read and refused the same way.
     const ModelBoxReading location = ReadModelBoxes({"ITU-R1812-6", "50", "100"}, false);

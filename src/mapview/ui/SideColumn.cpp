@@ -453,7 +453,8 @@ void SideColumn::Label23_Click(int i) {
     if (i != 1) return;
     std::string& name = state_.project.PrjName;
     const std::optional<std::string> typed = ui_.InputText("Modify Project Name", "Project Name", name);
-    const std::string answer = UpperCaseName(std::string(TrimBlanks(typed.value_or(""), " ")));
+    if (!typed) return;  // Cancel keeps the name
+    const std::string answer = UpperCaseName(std::string(TrimBlanks(*typed, " ")));
     if (answer == UpperCaseName(name)) return;
     name = answer;
     state_.bus.Announce(ViewChanges{}.Add(ViewChange::ProjectName));

@@ -397,6 +397,7 @@ const char* SweptService = nullptr;
 
 struct SweepProgram {
     test::SampleProgram s{"200", "", nullptr, SweptService};
+    bool lastRan = true;  // whether the command of the last typed run was there to run
     PrinterWindowSeam printer;
     test::WindowWatch watch;
     test::FolderHashes hashes;
@@ -616,8 +617,9 @@ std::vector<std::string> SweepTexts() {
             "E 15\u00B020'5''", "E 15 30 5", "N 38\u00B05'30''", "N 37\u00B058'12''", ""};
 }
 
-// A coordinate box's axis, told by the hemisphere letter of the text it opens with.
-enum class BoxKind { Number, Longitude, Latitude };
+// A coordinate box's axis, told by the hemisphere letter of the text it opens with; a box that
+// opens empty and refuses a text as no coordinate is a coordinate box of either axis.
+enum class BoxKind { Number, Longitude, Latitude, AnyAxis };
 bool IsCoordinate(BoxKind kind) { return kind != BoxKind::Number; }
 
 // Whether a text is a number a box must take, judged apart from the program's own reader (so that a
@@ -660,7 +662,7 @@ std::optional<double> PlaceOfText(const std::string& text, BoxKind axis) {
     const std::string first = m[1], last = m[5];
     if (!first.empty() && !last.empty()) return std::nullopt;  // two letters, or a sign and a letter
     const char l = static_cast<char>(std::toupper(static_cast<unsigned char>((first + last + " ")[0])));
-    const bool latitude = axis == BoxKind::Latitude;
+    const bool latitude = axis == BoxKind::Latitude || (axis == BoxKind::AnyAxis && (l == 'N' || l == 'S'));
     if ((l == 'N' || l == 'S') && !latitude) return std::nullopt;
     if ((l == 'E' || l == 'W') && latitude) return std::nullopt;
     const double d = std::stod(m[2].str()), min = std::stod(m[3].str()), sec = m[4].matched ? std::stod(m[4].str()) : 0;
@@ -739,6 +741,7 @@ void Learn(BoxRow& row, const std::string& message, const std::string& /*typed*/
     if (message.find(" is not a coordinate.") != std::string::npos) row.reader = "coordinate";
     else if (message.find(" is not a number.") != std::string::npos) row.reader = "number";
     else if (type == std::string::npos && row.reader == "none") row.reader = "own: " + message.substr(0, 50);
+    else if (row.reader == "none") row.reader = "number";  // refused only for its range so far
     // Any text refused as out of range tells the box's range (the typed texts are variants of
     // the table's, so not only "1e300" itself).
     if (type != std::string::npos && message.find(" is out of range.") != std::string::npos)
@@ -835,14 +838,17 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
     std::map<std::string, BoxKind> kinds;
     std::map<std::string, std::string> owns;
     for (const SweptBox& b : boxes) {
-        kinds[b.name] = b.kind;
+        // A box an earlier command refused as no coordinate is one, of an axis its text never told.
+        kinds[b.name] = b.kind == BoxKind::Number && rows[b.name].reader == "coordinate" ? BoxKind::AnyAxis : b.kind;
         owns[b.name] = b.own;
     }
     auto BoxOwnText = [&](const std::string& box) { return owns[box]; };
     // The first texts are those every number box must refuse, so that the captions their refusals
     // name are known when a text has no variant (the empty one last).
     std::vector<std::string> texts = SweepTexts();
-    std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty() && MustRefuse(BoxKind::Number, t); });
+    std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) {
+        return !t.empty() && MustRefuse(BoxKind::Number, t) && MustRefuse(BoxKind::AnyAxis, t);
+    });
     std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
 
     for (const std::string& text : texts) {
@@ -912,6 +918,9 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
                         failures.push_back(window + " / \"" + text.substr(0, 20) + "\" / " + it->first + ": rewrote \"" +
                                            typed[it->first].substr(0, 40) + "\" into \"" + it->second.substr(0, 40) +
                                            "\" on leaving, without a refusal");
+                    if (std::getenv("NEBW_SWEEP_LOG"))
+                        std::cout << "[ sweep    ] " << window << " / " << it->first << ": typed \"" << typed[it->first]
+                                  << "\", holds \"" << it->second << "\"" << std::endl;
                     typed.erase(it->first);
                     it = held.erase(it);
                     cut = true;
@@ -954,6 +963,7 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
                 if (!changed.empty()) failures.push_back(where + box + " refused, yet changed " + changed);
                 BoxRow& row = rows[box];
                 Learn(row, messages.front(), held[box], command);
+                if (row.reader == "coordinate" && kinds[box] == BoxKind::Number) kinds[box] = BoxKind::AnyAxis;
                 if (messages.front().size() > 1 && messages.front()[0] == '"')
                     captions[messages.front().substr(1, messages.front().find("\": \"") - 1)] = box;
                 typed.erase(box);
@@ -1041,7 +1051,7 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
     // is refused naming the box and the range.
     for (const SweptBox& b : boxes) {
         BoxRow& row = rows[b.name];
-        if (IsCoordinate(b.kind) || (!b.everyText && !b.name.empty()) || row.commands.find(command) == std::string::npos) continue;
+        if (IsCoordinate(kinds[b.name]) || (!b.everyText && !b.name.empty()) || row.commands.find(command) == std::string::npos) continue;
         const std::optional<std::pair<double, double>> ends = RangeEnds(row.range);
         if (!ends) continue;
         // A step beyond that no rounding to a whole number brings back inside.
@@ -1056,7 +1066,9 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
             out << value;
             const std::string text = out.str();
             p.ClearOutputs();
+            p.lastRan = true;
             Texts held = run({{b.name, text}}, {});
+            if (!p.lastRan) continue;                                   // the command is not shown with it
             if (held.count(b.name) && held[b.name] != text) continue;  // the box keeps fewer characters
             bool refused = false;
             for (const std::string& m : p.s.ui.Messages())
@@ -1235,7 +1247,9 @@ void SweepEveryBoxAndPrompt() {
                             }
                         if (typedIn) typedIn();
                         const std::vector<test::CommandRef> cs = test::CommandsOf(d);
-                        if (const test::CommandRef* c = test::CommandLabelled(cs, step.command)) c->Run();
+                        const test::CommandRef* c = test::CommandLabelled(cs, step.command);
+                        p.lastRan = c != nullptr;
+                        if (c) c->Run();
                     };
                     p.Replay(found.path);
                     p.watch.onModal = nullptr;
@@ -1263,6 +1277,13 @@ void SweepEveryBoxAndPrompt() {
                             const auto o = own.find(box);
                             if (t == typed.end() && o == own.end()) continue;
                             const QString want = Qs(t != typed.end() ? t->second : o->second);
+                            // A coordinate box that shows the place typed in its own form holds it.
+                            const auto kind = kinds.find(box);
+                            const BoxKind k = kind == kinds.end() ? BoxKind::Number : kind->second;
+                            const std::optional<double> shownPlace =
+                                IsCoordinate(k) ? PlaceOfText(into->text().toStdString(), k) : std::nullopt;
+                            const std::optional<double> wantedPlace = shownPlace ? PlaceOfText(want.toStdString(), k) : std::nullopt;
+                            if (wantedPlace && std::fabs(*shownPlace - *wantedPlace) <= 0.06) continue;
                             if (into->text() != want) {
                                 into->setText(want);
                                 LeaveBox(*into);
@@ -1291,7 +1312,8 @@ void SweepEveryBoxAndPrompt() {
                     }
                     if (!fill(typed, &held)) return held;
                     if (typedIn) typedIn();
-                    if (!p.Replay({step}) && std::getenv("NEBW_SWEEP_LOG"))
+                    p.lastRan = p.Replay({step});
+                    if (!p.lastRan && std::getenv("NEBW_SWEEP_LOG"))
                         std::cout << "[ sweep    ] " << step.window << "." << step.command << " not there to run" << std::endl;
                     return held;
                 };

@@ -174,7 +174,11 @@ TEST(MapMouse, RenameAndPopulationCaption) {
     s.ui.inputs.push_back(std::string("  abc "));
     w.Side().Label23_Click(1);
     EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ABC");
-    s.ui.inputs.push_back(std::nullopt);
+    s.ui.inputs.push_back(std::nullopt);  // Cancel keeps the name
+    w.Side().Label23_Click(1);
+    EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ABC");
+    EXPECT_EQ(s.state.project.PrjName, "ABC");
+    s.ui.inputs.push_back(std::string("   "));
     w.Side().Label23_Click(1);
     EXPECT_EQ(test::Control<QLabel>(w, "Label23", 1).text(), "Project:  ");
     for (int kind : {0, 1, 7, 8}) {

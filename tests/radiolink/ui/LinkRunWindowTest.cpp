@@ -169,7 +169,7 @@ TEST(LinkRun, ARefusedLinkShowsItsMessageOnlyAndTheSettingsAreWrittenAllTheSame)
     const Case cases[] = {
         {LinkBox(link, "tr_lorx"), "W 0100000", kLinkTooFarMessage},  // 25 degrees away
         {LinkBox(link, "tr_freq"), "0", kLinkCheckFrequencyMessage},
-        {LinkBox(link, "tr_ptx"), "-1", kLinkCheckPowerMessage},
+        {LinkBox(link, "tr_ptx"), "0", kLinkCheckPowerMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
