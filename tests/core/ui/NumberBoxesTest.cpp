@@ -720,7 +720,7 @@ bool RefusesTyped(const std::string& message, const std::string& typed) {
 
 // What the sweep typed: texts typed into boxes and prompts, and how many of them were refused or taken.
 struct Counts {
-    std::size_t boxes = 0, typed = 0, refused = 0, taken = 0;
+    std::size_t boxes = 0, typed = 0, refused = 0, taken = 0, saveDialogs = 0;
 };
 Counts& SweepCounts() {
     static Counts counts;
@@ -826,6 +826,36 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
     p.ClearOutputs();
     run({}, {});
     const test::ProgramSnapshot once = p.Snap(skip);
+    // A command whose first file dialog is a save is answered with a name of blanks: the dialog
+    // refuses it naming it and asks again, and no file of that name is written.
+    const auto firstDialog = std::find_if(p.s.ui.shown.begin(), p.s.ui.shown.end(), [](const ScriptedInteraction::Shown& x) {
+        return x.kind == "save" || x.kind == "open";
+    });
+    if (firstDialog != p.s.ui.shown.end() && firstDialog->kind == "save") {
+        ++SweepCounts().saveDialogs;
+        const std::string blank = p.s.app.File("sweep") + "/   ";
+        p.ClearOutputs();
+        p.s.ui.files.push_front(blank);
+        run({}, {});
+        const auto asked = std::count_if(p.s.ui.shown.begin(), p.s.ui.shown.end(),
+                                         [](const ScriptedInteraction::Shown& x) { return x.kind == "save"; });
+        bool named = false;
+        for (const std::string& m : p.s.ui.Messages()) named = named || m.find("\"   ") != std::string::npos;
+        bool written = false;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(p.s.app.File("sweep"), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().stem().string();
+            written = written || (!name.empty() && name.find_first_not_of(' ') == std::string::npos) ||
+                      it->path().filename().string().find_first_not_of(' ') == std::string::npos;
+        }
+        if (asked < 2 || !named || written)
+            failures.push_back(window + " / " + command + ": a save dialog answered with a name of blanks " +
+                               (written ? "wrote it" : named ? "was not asked again" : "was not refused naming it"));
+        for (std::filesystem::directory_iterator it(p.s.app.File("sweep"), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().find_first_not_of(' ') == std::string::npos ||
+                it->path().stem().string().find_first_not_of(' ') == std::string::npos)
+                std::filesystem::remove_all(it->path(), ec);
+    }
     p.ClearOutputs();
     run({}, {});
     const bool repeatable = test::Differences(once, p.Snap(skip)).empty();
@@ -846,9 +876,12 @@ void JudgeCommand(SweepProgram& p, const std::string& window, const std::vector<
     // The first texts are those every number box must refuse, so that the captions their refusals
     // name are known when a text has no variant (the empty one last).
     std::vector<std::string> texts = SweepTexts();
-    std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) {
+    const auto everyBoxRefuses = std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) {
         return !t.empty() && MustRefuse(BoxKind::Number, t) && MustRefuse(BoxKind::AnyAxis, t);
     });
+    // The shortest first: the boxes of a long row get the first text only, and a short box
+    // (three characters for a rotation) must hold it whole.
+    std::stable_sort(texts.begin(), everyBoxRefuses, [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     std::stable_partition(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
 
     for (const std::string& text : texts) {
@@ -1385,7 +1418,8 @@ void SweepEveryBoxAndPrompt() {
     for (const std::string& w : transient) list += " " + w + "(gone when its command ended)";
     const Counts& counts = SweepCounts();
     std::cout << "[ sweep    ] counts: " << counts.boxes << " boxes and prompts, " << counts.typed << " texts typed, "
-              << counts.refused << " refused, " << counts.taken << " taken as typed\n";
+              << counts.refused << " refused, " << counts.taken << " taken as typed; " << counts.saveDialogs
+              << " save dialogs answered with a name of blanks\n";
     std::cout << "[ sweep    ] windows:" << list << "\n[ sweep    ] prompts: " << prompts.size()
               << "\n[ sweep    ] windows the shell builds that no command showed:" << unreached << "\n";
 }
