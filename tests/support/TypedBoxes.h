@@ -61,7 +61,6 @@ inline const std::vector<std::pair<std::string, std::string>>& FreeTextBoxes() {
         {"Form05", "Text1_8"},
         {"Form05", "Text1_7"},
         {"Form05", "Text1_2"},
-        {"Form06", "Combo1"},        // the propagation model's name
         {"Form09", "PrjDirName"},    // the projects folder
         {"Form10", "Combo2"},        // the site list's edit line
         {"Form10", "txtSite_0"},     // site name

@@ -714,6 +714,8 @@ bool RefusesTyped(const std::string& message, const std::string& typed) {
     if (message == "Overflow" || message.rfind("Check ", 0) == 0) return true;
     // An empty box refused by its field's name ("Longitude field not valid").
     if (typed.empty() && message.size() > 10 && message.compare(message.size() - 10, 10, " not valid") == 0) return true;
+    // An empty list box refused by its window's own words ("Please select a valid Predication Model").
+    if (typed.empty() && message.rfind("Please select a valid ", 0) == 0) return true;
     const std::string quoted = "\": \"" + typed.substr(0, std::min<std::size_t>(typed.size(), 30));
     return message.size() > 1 && message[0] == '"' && message.find(quoted) != std::string::npos;
 }
