@@ -130,7 +130,7 @@ void AppendStation(std::string& out, const StationRecord& s) {
 double StoredFrequency(float v) { return RoundHalfEven((static_cast<double>(v) + 0.000000001) * 1000) / 1000; }
 
 StationRecord ReadStation(ProjectFieldReader& rd, const ProjectLayout& layout, std::string& lonText,
-                          std::string& latText) {
+                          std::string& latText, std::string& lossText) {
     StationRecord s;
     s.TxStationName.clear();
     s.TxSiteName = rd.getnebT(50);
@@ -147,7 +147,8 @@ StationRecord ReadStation(ProjectFieldReader& rd, const ProjectLayout& layout, s
     s.TxFreqMHz = StoredFrequency(rd.GetnebN(3, 3, 0));
     s.TxChannel = rd.getnebT(6);
     s.TxAntennaName = rd.getnebT(95);
-    s.TxMiscLoss = static_cast<float>(LeadingNumber(rd.getnebT(5)));
+    lossText = rd.getnebT(5);
+    s.TxMiscLoss = static_cast<float>(LeadingNumber(lossText));
     s.TxAntennaDir = rd.getnebT(100);
     // The code is a whole number of tenths: hold exactly that tenth, not its single-precision image.
     s.TxGain = RoundHalfEven(static_cast<double>(rd.GetnebN(3, 1, 1)) * 10) / 10;
@@ -235,8 +236,9 @@ ProjectHeader ReadHeader(ProjectFieldReader& rd) {
     h.stations.reserve(count);
     h.stationLonTexts.resize(count);
     h.stationLatTexts.resize(count);
+    h.stationLossTexts.resize(count);
     for (std::size_t t = 0; t < count; ++t)
-        h.stations.push_back(ReadStation(rd, layout, h.stationLonTexts[t], h.stationLatTexts[t]));
+        h.stations.push_back(ReadStation(rd, layout, h.stationLonTexts[t], h.stationLatTexts[t], h.stationLossTexts[t]));
 
     ProjectMapWindow& m = h.map;
     m.MapScale = LeadingNumber(rd.getnebT(10));
@@ -515,6 +517,25 @@ ProjectServicePeek PeekProjectService(std::string_view bytes) {
 double OldLLVersion(std::string_view crd) {
     const std::string_view text = TrimBlanks(crd, " ");
     if (!text.empty() && text[0] == 'S') return LeadingNumber(text.substr(1));
+    return ParsePackedCoord(text);
+}
+
+std::optional<double> ReadProjectCoordText(std::string_view crd) {
+    const std::string_view text = TrimBlanks(crd, " ");
+    double value = 0;
+    if (!text.empty() && text[0] == 'S') {
+        if (ReadDecimalNumber(text.substr(1), value) != NumberTextKind::Number) return std::nullopt;
+        return value + 0.0;
+    }
+    // The packed form: an optional "-", five to seven digits, optional decimals.
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t dot = text.find('.');
+    const std::string_view digits = text.substr(sign, dot == std::string_view::npos ? std::string_view::npos : dot - sign);
+    const std::string_view decimals = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    const auto allDigits = [](std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    if (digits.size() < 5 || digits.size() > 7 || !allDigits(digits) || !allDigits(decimals) ||
+        (dot != std::string_view::npos && decimals.empty()))
+        return std::nullopt;
     return ParsePackedCoord(text);
 }
 

@@ -135,6 +135,7 @@ struct ProjectHeader {
     std::vector<StationRecord> stations;
     std::vector<std::string> stationLonTexts;  // as stored, per slot; filled by the decoder only
     std::vector<std::string> stationLatTexts;
+    std::vector<std::string> stationLossTexts;
     ProjectMapWindow map;
     std::string PrjName;
     std::string PrjMunicipality;  // the new-project dialog's municipality box
@@ -230,6 +231,10 @@ ProjectServicePeek PeekProjectService(std::string_view bytes);
 // A stored coordinate text in arc-seconds: "S" followed by the number of arc-seconds, or the older
 // packed degree-minute-second form (lower-case "s" included). Never fails: unreadable text is 0.
 double OldLLVersion(std::string_view crd);
+// A stored coordinate text read only when it is one: "S" and one whole decimal number of
+// arc-seconds, or the packed form ([-]DDDMMSS[.f], 5 to 7 digits); nullopt for anything else
+// ("S12abc", "Sxyz", a blank field), where OldLLVersion gives a part's leading digits or 0.
+std::optional<double> ReadProjectCoordText(std::string_view crd);
 // The stored form of a coordinate: "S" and the arc-seconds in the short decimal form, cut (not
 // rounded) to 10 characters.
 std::string ProjectCoordinateText(double seconds);

@@ -1,10 +1,12 @@
 #include "project/ProjectIO.h"
 
+#include "core/Coordinates.h"
 #include "core/FileFields.h"
 
 #include "core/FileHelpers.h"
 #include "core/FileReplacement.h"
 #include "core/MapWindow.h"
+#include "core/NumberBox.h"
 #include "core/NumberText.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
@@ -247,6 +249,31 @@ std::string DamagedPopulationMessage(const std::string& csvPath) {
 void CheckProjectStations(const ProjectHeader& h) {
     for (int t = 0; t <= h.TxLast && t < static_cast<int>(h.stations.size()); ++t) {
         const StationRecord& stored = h.stations[static_cast<std::size_t>(t)];
+        const std::string named = "TX n. " + std::to_string(t + 1) + " [" + stored.TxSiteName + "]: ";
+        // The texts the program writes for a station's place and loss are read only when they are
+        // one: "S12abc" is no longitude of 12 seconds east, "1x5" no loss of 1 dB.
+        const auto text = [&](const std::vector<std::string>& texts) {
+            return static_cast<std::size_t>(t) < texts.size() ? texts[static_cast<std::size_t>(t)] : std::string();
+        };
+        for (int latitude = 0; latitude < 2; ++latitude) {
+            const std::vector<std::string>& texts = latitude ? h.stationLatTexts : h.stationLonTexts;
+            if (texts.empty()) continue;  // a header made in memory, not read from a file
+            const std::string storedText = text(texts);
+            const std::optional<double> seconds = ReadProjectCoordText(storedText);
+            const char* field = latitude ? "Latitude" : "Longitude";
+            if (!seconds)
+                throw ProjectCodecError(ProjectErrorKind::StationValue,
+                                        named + field + " \"" + storedText + "\" is no coordinate");
+            if (!CoordinateInRange(*seconds, latitude))
+                throw ProjectCodecError(ProjectErrorKind::StationValue,
+                                        named + field + " out of range (" +
+                                            (latitude ? "S 90\xC2\xB0 to N 90\xC2\xB0" : "W 180\xC2\xB0 to E 180\xC2\xB0") + ")");
+        }
+        if (const std::string loss = text(h.stationLossTexts); !h.stationLossTexts.empty() && !BoxIsEmpty(loss)) {
+            double value = 0;
+            if (ReadDecimalNumber(TrimBlanks(loss, " "), value) != NumberTextKind::Number)
+                throw ProjectCodecError(ProjectErrorKind::StationValue, named + "MiscLoss \"" + loss + "\" is no number");
+        }
         StationNumbers numbers = StationNumbersOf(stored);
         if (h.PrjService != "RADIO") numbers.TxFreqMHz = Ch2Freq(stored.TxChannel, h.PrjService);
         if (const std::optional<StationValueFault> fault = FindStationValueFault(numbers))

@@ -589,6 +589,68 @@ TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
     }
 }
 
+// A station's place and loss are texts in the file: one that is no coordinate or number, or a place
+// off the globe, is refused naming the transmitter and the field, never opened as a leading
+// part of it ("S12abc" as 12 seconds east) or as 0.
+TEST(ProjectOpen, AStationTextThatIsNoCoordinateOrNumberIsRefusedNamingIt) {
+    test::TempFolder app;
+    Pieces saved;
+    FillProject(saved, app.Path());
+    const std::string good = EncodeProject(ProjectRecordFromState(saved.Refs()));
+    // The second transmitter's record: its site name (50 bytes), stereo (1), longitude and latitude
+    // (10 each) ... the loss text (5) after the antenna name.
+    const std::size_t site = good.find("PEAK 1");
+    ASSERT_NE(site, std::string::npos);
+    const std::size_t lon = site + 51, lat = lon + 10;
+    const auto field = [](const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string bytes;
+        std::string message;  // empty: the file opens
+    } const cases[] = {
+        {"as saved", lon, good.substr(lon, 10), ""},
+        {"packed longitude", lon, field("0152742", 10), ""},
+        {"letters after the seconds", lon, field("S12abc", 10), "TX n. 2 [PEAK 1]: Longitude \"S12abc\" is no coordinate"},
+        {"no number", lon, field("Sxyz", 10), "TX n. 2 [PEAK 1]: Longitude \"Sxyz\" is no coordinate"},
+        {"blank", lat, field("", 10), "TX n. 2 [PEAK 1]: Latitude \"\" is no coordinate"},
+        {"beyond the pole", lat, field("S327600", 10), "TX n. 2 [PEAK 1]: Latitude out of range (S 90\u00B0 to N 90\u00B0)"},
+        {"beyond the date line", lon, field("S648001", 10), "TX n. 2 [PEAK 1]: Longitude out of range (W 180\u00B0 to E 180\u00B0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        const std::string path = app.Write("check.neb", bytes);
+        const ProjectOpenOutcome read = ReadChosenProject(path, "Open error... ");
+        if (c.message.empty()) {
+            EXPECT_EQ(read.status, ProjectOpenStatus::Read) << read.message;
+            continue;
+        }
+        EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
+        EXPECT_EQ(read.message, "OpenProject... " + c.message);
+    }
+    // The loss text, read the same way; a blank one is the 0 the Part reads.
+    for (const auto& [loss, refused] : {std::pair<const char*, bool>{"1x5", true}, {"abc", true}, {"1.5", false}, {"", false}}) {
+        ProjectHeader header = DecodeProject(good).header;
+        header.stationLossTexts.at(1) = loss;
+        if (!refused) {
+            EXPECT_NO_THROW(CheckProjectStations(header)) << loss;
+            continue;
+        }
+        try {
+            CheckProjectStations(header);
+            ADD_FAILURE() << loss << " was read";
+        } catch (const ProjectCodecError& e) {
+            EXPECT_EQ(std::string(e.what()), "TX n. 2 [PEAK 1]: MiscLoss \"" + std::string(loss) + "\" is no number");
+        }
+    }
+    EXPECT_EQ(ReadProjectCoordText("S-33780"), -33780);
+    EXPECT_EQ(ReadProjectCoordText(" S137370.5 "), 137370.5);
+    EXPECT_EQ(ReadProjectCoordText("-0740530.25"), -266730.25);
+    for (const char* text : {"S12abc", "S", "", "4512", "0152742.", "12.5", "S1e999"}) EXPECT_EQ(ReadProjectCoordText(text), std::nullopt) << text;
+}
+
 TEST(ProjectOpen, PopulationFileIsCheckedBeforeAnythingChanges) {
     const auto total = [](const std::string& text) { return ParseProjectPopulation(text).value().total; };
     const std::string header = PopulationHeader(MapContentKind::Coverage) + "\r\n";
