@@ -13,6 +13,15 @@ constexpr double kPathFinderRxAntenna = 10;  // m above ground at the picked sit
 // A box the checks passed: its number, or none for an allowed empty box.
 std::optional<double> Number(const std::string& text) { return BoxNumber(text); }
 
+// A link box's refusal. A frequency or power left at 0 gets the computation's own words ("Check
+// Frequency value") instead; any other value outside its quantity is refused here, before
+// anything is written.
+std::optional<std::string> LinkBoxRefusal(const NumberBoxText& box) {
+    const bool own = box.quantity == Quantity::LinkFrequency || box.quantity == Quantity::LinkPower;
+    if (const std::optional<double> value = BoxNumber(box.text); own && value && *value == 0) return std::nullopt;
+    return BoxRefusal(box);
+}
+
 }  // namespace
 
 std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link) {
@@ -32,12 +41,8 @@ std::vector<NumberBoxText> LinkNumberBoxes(const LinkParameters& link) {
 LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool rxPosition) {
     LinkInputReading reading;
     for (const NumberBoxText& box : LinkNumberBoxes(link)) {
-        std::optional<std::string> refusal = BoxRefusal(box);
+        std::optional<std::string> refusal = LinkBoxRefusal(box);
         if (!refusal) continue;
-        // A frequency or power left at 0 gets the computation's own words ("Check Frequency
-        // value"); any other value outside its quantity is refused here, before anything is written.
-        const bool own = box.quantity == Quantity::LinkFrequency || box.quantity == Quantity::LinkPower;
-        if (const std::optional<double> value = BoxNumber(box.text); own && value && *value == 0) continue;
         reading.Refusal = std::move(*refusal);
         return reading;
     }
@@ -78,9 +83,7 @@ LinkInputReading ReadLinkInput(const LinkParameters& link, bool txPosition, bool
 LinkFrequencyReading ReadLinkFrequency(const LinkParameters& link) {
     LinkFrequencyReading reading;
     const NumberBoxText box{"Frequency", link.FrequencyMHz, Quantity::LinkFrequency, false, BoxType::Single};
-    std::optional<std::string> refusal = BoxRefusal(box);
-    // 0 gets the path finder's own words ("Check Frequency value").
-    if (const std::optional<double> value = BoxNumber(box.text); refusal && value && *value == 0) refusal.reset();
+    std::optional<std::string> refusal = LinkBoxRefusal(box);
     if (refusal)
         reading.Refusal = std::move(*refusal);
     else
