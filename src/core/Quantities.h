@@ -48,6 +48,21 @@ enum class Quantity {
     ScaleThreshold,       // a bound of the option set's level scale (dBuV/m, m or dB by its row)
     PrintCopies,          // copies
     PolygonPoints,        // points
+    // Quantities the files hold beside those a box takes.
+    Longitude,            // seconds of arc, east positive
+    Latitude,             // seconds of arc, north positive
+    LongitudeDegrees,     // decimal degrees, east positive
+    LatitudeDegrees,      // decimal degrees, north positive
+    Azimuth,              // degrees from north
+    ElevationAngle,       // degrees above the horizon
+    RelativeField,        // a pattern sample as a fraction of its peak field
+    Population,           // inhabitants
+    Count,                // a number of things (records, samples, points)
+    Distance,             // km along the ground
+    ProtectionRatio,      // dB
+    ReceivedLevel,        // dBm at a receiver's input
+    ChannelNumber,        // a TV, DAB or FM channel's number
+    Seconds,              // a time of day or a duration, s
     Unbounded,            // no range of its own (what the box's type holds)
 };
 

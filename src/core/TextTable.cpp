@@ -98,6 +98,7 @@ std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindI
         record.fields.emplace_back(text);
         if (field.type == TableField::Text) {
             if (!field.mayBeBlank && IsBlank(text)) return std::nullopt;
+            if (!IsBlank(text) && !TableFieldCodeHeld(text, field)) return std::nullopt;
             record.numbers.push_back(std::nan(""));
             continue;
         }
@@ -106,7 +107,7 @@ std::optional<TableRecord> RecordOf(std::string_view line, int number, int kindI
             record.numbers.push_back(field.blank);
             continue;
         }
-        const std::optional<double> value = TableFieldValue(text, field.type);
+        const std::optional<double> value = TableFieldValue(text, field);
         if (!value) return std::nullopt;
         record.numbers.push_back(*value);
     }
@@ -176,6 +177,32 @@ std::optional<double> TableFieldValue(std::string_view text, TableField type) {
     return std::nullopt;
 }
 
+std::optional<double> TableFieldValue(std::string_view text, const TableFieldSpec& field) {
+    const std::optional<double> value = TableFieldValue(text, field.type);
+    if (!value) return std::nullopt;
+    std::optional<Quantity> quantity = field.quantity;
+    if (!quantity && field.type == TableField::Longitude) quantity = Quantity::Longitude;
+    if (!quantity && field.type == TableField::Latitude) quantity = Quantity::Latitude;
+    if (quantity && !InRange(*quantity, *value)) return std::nullopt;
+    return value;
+}
+
+bool TableFieldCodeHeld(std::string_view text, const TableFieldSpec& field) {
+    if (field.codes.empty()) return true;
+    const std::string_view held = TrimBlanks(text, " \t");
+    return std::find(field.codes.begin(), field.codes.end(), held) != field.codes.end();
+}
+
+TableFieldSpec QuantityField(std::string_view name, Quantity quantity, bool mayBeBlank, double blank, TableField type) {
+    return TableFieldSpec(name, type, mayBeBlank, blank, quantity);
+}
+
+TableFieldSpec CodeField(std::string_view name, std::vector<std::string_view> codes, bool mayBeBlank) {
+    TableFieldSpec field(name, TableField::Text, mayBeBlank);
+    field.codes = std::move(codes);
+    return field;
+}
+
 std::vector<std::string_view> TextLinesOf(std::string_view text, bool* lastLineUnended) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::vector<std::string_view> lines;
@@ -213,7 +240,9 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
             out.headers.emplace_back(line);
             continue;
         }
-        if (line.size() > layout.longestLine) {
+        // A file the program writes that was cut inside its last line.
+        const bool cut = layout.programWrites && out.lastLineUnended && i + 1 == lines.size();
+        if (line.size() > layout.longestLine || cut) {
             out.damaged.Add(number);
             continue;
         }

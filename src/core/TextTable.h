@@ -12,6 +12,7 @@
 // changes nothing loaded or written.
 
 #include "core/FileFields.h"
+#include "core/Quantities.h"
 
 #include <cstddef>
 #include <functional>
@@ -33,11 +34,30 @@ enum class TableField {
 };
 
 struct TableFieldSpec {
+    TableFieldSpec() = default;
+    TableFieldSpec(std::string_view name_, TableField type_ = TableField::Text, bool mayBeBlank_ = false, double blank_ = 0,
+                   std::optional<Quantity> quantity_ = std::nullopt)
+        : name(name_), type(type_), mayBeBlank(mayBeBlank_), blank(blank_), quantity(quantity_) {}
+
     std::string_view name;
     TableField type = TableField::Text;
     bool mayBeBlank = false;  // a blank field reads as `blank` (numbers) or "" (texts)
     double blank = 0;
+    // What a number field holds: a value outside the quantity's range damages the line. A
+    // Longitude or Latitude field is always held to its globe; a PackedCoord field names which
+    // of the two it is. A number field that names none is a count or code the layout's own check
+    // reads.
+    std::optional<Quantity> quantity;
+    // What a text field may hold, when it is a code ("RADIO", "TV"): anything else (blanks at
+    // either end aside) damages the line; a blank field is left to `mayBeBlank`.
+    std::vector<std::string_view> codes;
 };
+
+// A number field of a quantity; blank only where `mayBeBlank`, then read as `blank`.
+TableFieldSpec QuantityField(std::string_view name, Quantity quantity, bool mayBeBlank = false, double blank = 0,
+                             TableField type = TableField::Number);
+// A text field that holds one of `codes`.
+TableFieldSpec CodeField(std::string_view name, std::vector<std::string_view> codes, bool mayBeBlank = false);
 
 // One kind of line: delimited by `separator`, or cut at fixed `columns` (start, width, counted in
 // characters) when the separator is '\0' and columns are given, or one Text field holding the
@@ -103,6 +123,9 @@ struct TableLayout {
     // A file with no record is refused; some formats (an empty list the program itself keeps)
     // allow it.
     bool mayBeEmpty = false;
+    // A format the program itself writes ends its last line: an unended last line is a file cut
+    // inside that line, and the line is damaged. In a file a user makes it reads as any other.
+    bool programWrites = false;
     std::size_t longestLine = 64 * 1024;
 };
 
@@ -152,5 +175,10 @@ std::string TableTextOf(std::string_view bytes, bool utf8);
 // The value of one field of the given type; nullopt when it is no such value. A blank field is
 // nullopt too.
 std::optional<double> TableFieldValue(std::string_view text, TableField type);
+// The value of one field as its spec reads it: of its type, and inside its quantity's range (a
+// Longitude or Latitude field on the globe); nullopt otherwise. A blank field is nullopt too.
+std::optional<double> TableFieldValue(std::string_view text, const TableFieldSpec& field);
+// Whether a text field holds one of its codes (any text when it names none).
+bool TableFieldCodeHeld(std::string_view text, const TableFieldSpec& field);
 
 }  // namespace nebw
