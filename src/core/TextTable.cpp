@@ -26,6 +26,8 @@ bool IsUtf8(std::string_view text) {
 
 bool IsBlank(std::string_view text) { return TrimBlanks(text, " \t").empty(); }
 
+thread_local TableLayoutWatch layoutWatch;
+
 // The byte where the character `chars` of a UTF-8 line starts (the line's end when it is shorter):
 // the columns of a fixed-column line count characters, as the file's 8-bit text does.
 std::size_t ByteOfChar(std::string_view line, std::size_t chars) {
@@ -226,7 +228,10 @@ std::string TableTextOf(std::string_view bytes, bool utf8) {
     return utf8 || (marked && IsUtf8(bytes)) ? std::string(bytes) : Cp1252ToUtf8(bytes);
 }
 
+void WatchTableLayouts(TableLayoutWatch watch) { layoutWatch = std::move(watch); }
+
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path) {
+    if (layoutWatch) layoutWatch(layout, path);
     TableRead out;
     out.path = path;
     const std::string text = TableTextOf(bytes, layout.utf8);

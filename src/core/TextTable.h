@@ -158,6 +158,11 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
+// Shows each layout a read uses, with the file's path, to whoever watches on this thread (the
+// damage sweep learns a reader's fields so); an empty function stops watching.
+using TableLayoutWatch = std::function<void(const TableLayout&, const std::string& path)>;
+void WatchTableLayouts(TableLayoutWatch watch);
+
 // Reads the file's bytes (Windows-1252 or UTF-8, as TableTextOf takes them).
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path);
 // Reads the file; a missing or unreadable file, a folder and an empty file are refused naming it.

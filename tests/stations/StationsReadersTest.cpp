@@ -43,6 +43,7 @@ ReaderOutcome ChooseDatabaseFile(const std::string& goodPath, const std::string&
 ReaderEntry StationsFileEntry() {
     // Damaged at the frequency of the second station.
     ReaderEntry e = ShippedEntry("stations file", "stations.sta", "stations.sta", 2, ';', 8);
+    e.nameField = 1;  // the station editor picks a station by its name
     // The loader reads fields 0 to 21: a line that ends before the clock is a whole station.
     e.readAsWritten = {"the last field missing"};
     e.read = [](const std::string& goodPath, const std::string& path) {
@@ -63,6 +64,7 @@ ReaderEntry StationsFileEntry() {
 ReaderEntry SiteFileEntry() {
     // Damaged at the elevation of the second site.
     ReaderEntry e = ShippedEntry("site file", "site.sit", "site.sit", 2, '\t', 3);
+    e.nameField = 0;  // a site is picked by its name
     e.read = [](const std::string& goodPath, const std::string& path) {
         return ChooseDatabaseFile(goodPath, path, SiteFileRefusal, Image1_Choice,
                                   [](const std::string& p, ReaderOutcome& out) {
@@ -95,6 +97,7 @@ ReaderEntry AntennaPatternEntry() {
     // Damaged at the azimuth of the 5-degree sample: the field is the last of its line, so a field cut with the rest of its line
     // ("0.999" to "0.") is still a number no reader can tell from a written one.
     ReaderEntry e = ShippedEntry("antenna pattern", "antenne/1-KATH-DIPOLE-FM.pat", "sample.pat", 3, ',', 0);
+    e.keyedField = 0;  // a sample's azimuth names its place in the block
     e.read = [](const std::string& goodPath, const std::string& path) {
         StationSlots slots;
         slots.SetStartValues("/nowhere");
