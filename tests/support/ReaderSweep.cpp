@@ -37,6 +37,7 @@ struct Target {
 };
 
 Target TargetOf(const ReaderEntry& entry, const std::string& good) {
+    if (entry.binary) return {{}, good, {}};
     const std::vector<Line> lines = LinesOf(good);
     const Line& l = lines.at(static_cast<std::size_t>(entry.line - 1));
     return {good.substr(0, l.start), good.substr(l.start, l.end - l.start), good.substr(l.end)};
@@ -156,7 +157,7 @@ std::optional<std::string> OutsideText(const SweepField& f, const std::string& o
 std::optional<std::string> WithField(const ReaderEntry& entry, const std::string& line, const SweepField& f,
                                      const std::string& text) {
     std::string put = text;
-    if (entry.table && entry.table->fixedColumns) {
+    if (entry.binary || (entry.table && entry.table->fixedColumns)) {
         if (put.size() > f.width) return std::nullopt;
         const bool right = f.width > 0 && line[f.start] == ' ';
         const std::string pad(f.width - put.size(), ' ');
@@ -445,7 +446,8 @@ std::vector<std::string> SweepReader(const ReaderEntry& given) {
     };
     for (const Damage& damage : Damages()) {
         SCOPED_TRACE(entry.layout + ", " + damage.name);
-        if (damage.appliesTo && !damage.appliesTo(entry)) {
+        const bool needsNoLine = damage.folder || std::string_view(damage.name) == "0 bytes";
+        if ((damage.appliesTo && !damage.appliesTo(entry)) || (entry.binary && !needsNoLine)) {
             row.push_back("-");
             continue;
         }

@@ -78,6 +78,9 @@ struct ReaderEntry {
     // The fields of a format that is no table (a binary file), given by hand: (name, place,
     // quantity) on the damaged line.
     std::vector<SweepField> fields;
+    // A file of fixed byte places and no lines: only the damages that need no line apply, and a
+    // field's place counts bytes from the file's start.
+    bool binary = false;
     // The format is the program's own (a file cut inside its last number is a cut file), where
     // no table says so.
     bool programWrites = false;
