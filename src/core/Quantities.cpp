@@ -62,6 +62,7 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::ReceivedLevel, "received level", "dBm", -200, 100, "from below any receiver's noise to beside a transmitter"},
         {Quantity::ChannelNumber, "channel", "", 0, 999, "the channel tables' numbers"},
         {Quantity::Seconds, "time", "s", 0, 1e10, "a time of day or a duration, never negative"},
+        {Quantity::Area, "area", "km\xC2\xB2", 0, 20000000, "more than any country holds"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},
     };
     return table;

@@ -65,16 +65,26 @@ std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view
 }
 
 int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,
-                            const std::function<void(int)>& progress, int* droppedPoints) {
+                            const std::function<void(int)>& progress, int* droppedPoints, int* cutLines) {
     std::vector<std::string_view> blocks;
+    int cut = 0;
     const std::string_view text(sourceText);
     for (std::size_t start = text.find(kBlockStart); start != std::string_view::npos;) {
         start += kBlockStart.size();
         const std::size_t next = text.find(kBlockStart, start);
         std::string_view piece = text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
-        blocks.push_back(piece.substr(0, piece.find(kBlockEnd)));
+        // The last block without its end is a text cut inside it (its last number perhaps cut
+        // too: "38.1" read as "3"): none of its points is taken. A block another one follows
+        // ends where that one starts.
+        const std::size_t end = piece.find(kBlockEnd);
+        if (end == std::string_view::npos && next == std::string_view::npos) {
+            ++cut;
+            break;
+        }
+        blocks.push_back(piece.substr(0, end));
         start = next;
     }
+    if (cutLines) *cutLines = cut;
 
     // New lines per tile, in the order the segments come; appending each tile's lines at the end
     // gives the same bytes as appending segment by segment.

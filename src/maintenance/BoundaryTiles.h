@@ -28,9 +28,11 @@ std::string BoundaryTileName(std::string_view writtenLongitude, std::string_view
 // called after every block with the number of blocks still to do. A point whose longitude or
 // latitude is no number ("abc,def", a lone ",", "1e999") or off the globe (beyond +-180 or +-90
 // degrees) is left out like a point without latitude, its neighbours joining; `droppedPoints`, when
-// given, receives how many were left out. Returns the
-// number of segments written. Throws FileError when a tile cannot be written.
+// given, receives how many were left out. A last block without its "</coordinates>" is a boundary
+// line the text was cut inside: it is left out whole and counted in `cutLines`. Returns the number of
+// segments written. Throws FileError when a tile cannot be written.
 int ConvertKmlBoundaryTiles(const std::string& sourceText, const std::string& folder, const std::string& extension,
-                            const std::function<void(int)>& progress = {}, int* droppedPoints = nullptr);
+                            const std::function<void(int)>& progress = {}, int* droppedPoints = nullptr,
+                            int* cutLines = nullptr);
 
 }  // namespace nebw

@@ -27,6 +27,8 @@ public:
 
 std::string Trim(std::string_view s) { return std::string(TrimBlanks(s, " ")); }
 
+constexpr const char* kCoverageTitle = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I";
+
 std::string ReadInput(const std::string& path) {
     const std::string found = FindFileAnyCase(path);
     if (found.empty()) throw ConvertError(path + ": file not found");
@@ -241,7 +243,7 @@ std::string CoverageTableName(const std::string& nepName) {
 
 CoverageTable ReadCoverageTable(const std::string& nepBytes) {
     CoverageTable table;
-    std::string text = "Freq. MHz;Town;Reg.;Prov.;Resident;Area. Kmq;Field Strenght;Quality-S/I\r\n";
+    std::string text = std::string(kCoverageTitle) + "\r\n";
     const TableRead read = ReadNepPopulationTable(nepBytes, {});
     table.damaged = read.damaged;
     for (const TableRecord& r : read.records) {
@@ -317,25 +319,36 @@ const TableLayout& OverlapListLayout() {
 }
 
 // A coverage table as "Convert NEP to CSV" writes it: the title, then eight ";" fields a
-// municipality, the field strength in field 6.
+// municipality, the field strength in field 6, every line ended.
 const TableLayout& CoverageTableLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "coverage table";
         layout.headerLines = 1;
         layout.mayBeEmpty = true;  // a table of no municipality, from a population file of its title alone
+        layout.programWrites = true;
         layout.kinds = {DelimitedLine("municipality", ';',
-                                 {{"frequency", TableField::Number},
+                                 {QuantityField("frequency", Quantity::FrequencyAnyService),
                                   {"town"},
                                   {"region", TableField::Text, true},
                                   {"province", TableField::Text, true},
-                                  {"residents", TableField::Number, true},
-                                  {"area", TableField::Number},
-                                  {"field strength", TableField::Number},
+                                  QuantityField("residents", Quantity::Population, true),
+                                  QuantityField("area", Quantity::Area),
+                                  QuantityField("field strength", Quantity::FieldStrength),
                                   {"quality", TableField::Text, true}})};
         return layout;
     }();
     return made;
+}
+
+// A coverage table read whole: refused ("File not correct...") when its first line is not the
+// title, or when it has lines and none of them could be read, so that no summary is written from a
+// table that is not one.
+TableRead ReadCoverageTableFile(const std::string& path) {
+    TableRead read = ReadConverterInput(path, CoverageTableLayout());
+    if ((!read.headers.empty() && read.headers[0] != kCoverageTitle) || (read.records.empty() && read.damaged.Any()))
+        throw ConvertError(FileNotCorrectMessage(read.path));
+    return read;
 }
 
 }  // namespace
@@ -364,7 +377,7 @@ bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, 
         // Every table is read whole before any is applied: a refused one changes nothing.
         std::vector<std::pair<std::string, TableRead>> tables;
         for (const std::string& tableName : FolderFiles(folder, "ro", ".csv", true)) {
-            tables.emplace_back(tableName, ReadConverterInput(JoinPath(folder, tableName), CoverageTableLayout()));
+            tables.emplace_back(tableName, ReadCoverageTableFile(JoinPath(folder, tableName)));
             if (tables.back().second.damaged.Any()) leftOut += "\n" + tables.back().second.DamagedMessage();
         }
         for (const auto& [tableName, table] : tables) {
@@ -411,36 +424,48 @@ const TableLayout& CustomerStationLayout() {
         TableLayout layout;
         layout.name = "customer station list";
         layout.headerLines = 1;  // the title
-        // Twelve fields at least; what follows them is not read.
+        // Twelve fields at least; what follows them is not read. The power is in kW, which no
+        // quantity holds as written: the check holds the watts the table gets to a transmitter's
+        // power. The polarisation is a code the check reads (0 vertical, 1 horizontal, 2 both).
         layout.kinds = {DelimitedLine("station", ';',
                                  {{"station"},
                                   {"site", TableField::Text, true},
-                                  {"longitude", TableField::Number},
-                                  {"latitude", TableField::Number},
+                                  QuantityField("longitude", Quantity::Longitude),
+                                  QuantityField("latitude", Quantity::Latitude),
                                   {"not read", TableField::Text, true},
-                                  {"frequency", TableField::Number},
+                                  QuantityField("frequency", Quantity::FrequencyFm),
                                   {"power kW", TableField::Number},
                                   {"pattern", TableField::Text, true},
                                   {"polarisation", TableField::Number},
-                                  {"rotation", TableField::Number},
-                                  {"tilt", TableField::Number},
-                                  {"height", TableField::Number}},
+                                  QuantityField("rotation", Quantity::Rotation),
+                                  QuantityField("tilt", Quantity::Tilt),
+                                  QuantityField("height", Quantity::AntennaHeight)},
                                  std::nullopt, true)};
-        // The table writes the coordinates as whole seconds followed by ".0".
         layout.check = [](const TableRecord& r) {
-            return r.Number(2) == std::trunc(r.Number(2)) && r.Number(3) == std::trunc(r.Number(3));
+            // The table writes the coordinates as whole seconds followed by ".0".
+            if (r.Number(2) != std::trunc(r.Number(2)) || r.Number(3) != std::trunc(r.Number(3))) return false;
+            const double polarisation = r.Number(8);
+            if (polarisation != 0 && polarisation != 1 && polarisation != 2) return false;
+            // The rotation is a whole number of degrees in the plants table's reader.
+            if (r.Number(9) != std::trunc(r.Number(9))) return false;
+            return InRange(Quantity::TxPower, CustomerStationWatts(r));
         };
         return layout;
     }();
     return made;
 }
 
-std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder) {
+double CustomerStationWatts(const TableRecord& station) {
+    return std::nearbyint(station.Number(6) * 1000);  // halves to the even neighbour
+}
+
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder, int place) {
     auto text = [&station](std::size_t i) { return station.Text(i); };
     auto number = [&station](std::size_t i) { return NumberText(station.Number(i), 15, true); };
-    const double watts = std::nearbyint(station.Number(6) * 1000);  // halves to the even neighbour
-    // The title is line 1, so the first station is number 1.
-    const std::string fields[] = {std::to_string(station.line - 1), text(0), text(1), number(2) + ".0", number(3) + ".0",
+    const double watts = CustomerStationWatts(station);
+    // Without a number of the caller's, the station's line after the title (line 2 is number 1).
+    const int sequence = place > 0 ? place : station.line - 1;
+    const std::string fields[] = {std::to_string(sequence), text(0), text(1), number(2) + ".0", number(3) + ".0",
                                   "0", "200", "VELMORA", number(5), "FM", "0", NumberText(watts, 15, true), "0", "1", "0",
                                   antennaFolder, text(7), "0", number(8), number(9), number(10), number(11)};
     std::string line;
@@ -456,12 +481,23 @@ bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, Us
         const std::string listPath = JoinPath(folder, "velmora.txt");
         const std::string found = FindFileAnyCase(listPath);
         // The whole list is read before the old table goes: a refused list leaves it as it was.
-        const TableRead list = ReadTableFile(found.empty() ? listPath : found, CustomerStationLayout());
+        const std::string path = found.empty() ? listPath : found;
+        const std::optional<std::string> bytes = FolderExists(path) ? std::nullopt : ReadFileBytes(path);
+        if (!bytes || bytes->empty()) throw ConvertError(FileNotCorrectMessage(path));
+        const TableRead list = ReadTableBytes(*bytes, CustomerStationLayout(), path);
         if (list.Refused()) throw ConvertError(list.refusal);
         const std::string antennaFolder = Utf8ToCp1252(JoinPath(appPath, "antenne/velmora"));
+        // A station is numbered by its place among the list's station lines: the title and blank
+        // lines count for nothing, a damaged line left out keeps its number.
+        const std::string listText = TableTextOf(*bytes, false);
+        const std::vector<std::string_view> listLines = TextLinesOf(listText);
+        std::vector<int> places(listLines.size() + 1, 0);
+        for (std::size_t i = 1, place = 0; i < listLines.size(); ++i)
+            if (!TrimBlanks(listLines[i], " \t").empty()) places[i + 1] = static_cast<int>(++place);
         std::string out;
         for (const TableRecord& station : list.records)
-            out += Utf8ToCp1252(VelmoraPlantLine(station, antennaFolder)) + "\r\n";
+            out += Utf8ToCp1252(VelmoraPlantLine(station, antennaFolder, places.at(static_cast<std::size_t>(station.line)))) +
+                   "\r\n";
         for (const std::string& old : {table, JoinPath(appPath, "velmora.sta")}) {
             std::error_code ec;
             fs::remove(old, ec);
@@ -479,6 +515,7 @@ bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, Us
 
 bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui) {
     int dropped = 0;
+    int cut = 0;
     int segments = 0;
     const std::string folder = JoinPath(appPath, "swiss");
     const std::string sourcePath = JoinPath(folder, "francelimcom.csv");
@@ -490,19 +527,23 @@ bool ConvertKmlBoundaryFile(const std::string& appPath, const AdminProgress& pro
                 progress(1, std::to_string(remaining));
                 ui.Yield();
             },
-            &dropped);
+            &dropped, &cut);
     });
     // A file of no boundary line (empty, or no block of coordinates) is no boundary file.
     if (ok && segments == 0) {
         ui.Message(FileNotCorrectMessage(sourcePath), "KML Limiti Comunali");
         return false;
     }
-    if (ok)
-        ui.Message(dropped ? "FINITO\n" + std::to_string(dropped) +
-                                 (dropped == 1 ? " point left out" : " points left out") +
-                                 " (no longitude,latitude pair of numbers, or off the globe)"
-                           : "FINITO",
-                   "KML Limiti Comunali");
+    if (ok) {
+        std::string told = "FINITO";
+        if (dropped)
+            told += "\n" + std::to_string(dropped) + (dropped == 1 ? " point left out" : " points left out") +
+                    " (no longitude,latitude pair of numbers, or off the globe)";
+        if (cut)
+            told += "\n" + FileNameOf(sourcePath) + ": " + std::to_string(cut) +
+                    (cut == 1 ? " boundary line" : " boundary lines") + " left out (cut: no </coordinates> after it)";
+        ui.Message(told, "KML Limiti Comunali");
+    }
     return ok;
 }
 

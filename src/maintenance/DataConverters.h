@@ -55,19 +55,29 @@ bool ConvertNepFolder(const std::string& projectsFolder, const AdminProgress& pr
 // projects/totaleostrana_OTV.csv; strengths ranked as numbers, ties keep the earlier table. A
 // customer that is not a folder name inside projects/ is refused. Every input is read whole before
 // anything is written: a refused one ("File not correct...") writes nothing; a damaged list or
-// table line is left out, and then the lines written and those left out are said. Box 3 the table,
-// box 2 the last town matched by no municipality.
+// table line is left out, and then the lines written and those left out are said. A table is the
+// program's own file: its first line must be the title, every line must end (an unended last line
+// is a cut), its numbers hold their quantities (frequency, residents, area, field strength), and a
+// table with lines of which none reads is refused rather than taken as reaching no municipality.
+// Box 3 the table, box 2 the last town matched by no municipality.
 bool DeOverlapCoverage(const std::string& appPath, const std::string& customer, const AdminProgress& progress,
                        UserInteraction& ui);
 
 // The customer's station list (velmora/velmora.txt): a title line, then ";" lines of at least 12
-// fields; the coordinates whole seconds of arc, every other number field a number.
+// fields; the coordinates whole seconds of arc on the globe, the frequency in the FM band, the
+// power (kW) one a transmitter has once written in whole watts, polarisation 0, 1 or 2, a whole
+// rotation, tilt and height in their ranges. Anything else damages the line.
 const TableLayout& CustomerStationLayout();
-// One plants-table line of a station of that list.
-std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder);
+// The power of a station of that list in whole watts, as the table gets it.
+double CustomerStationWatts(const TableRecord& station);
+// One plants-table line of a station of that list, numbered `place` (field 0); without one, by its
+// line after the title.
+std::string VelmoraPlantLine(const TableRecord& station, const std::string& antennaFolder, int place = 0);
 // "IMPORTA VELMORA": velmora/velmora.txt into velmora/velmora.csv (velmora.sta removed); a damaged
 // station line is left out, counted and named after "FINITO...!!" and the count of lines written.
-// A refused list ("File not correct...") removes and writes nothing.
+// A refused list ("File not correct...") removes and writes nothing. Each station is numbered by
+// its place among the list's station lines: the title and blank lines count for nothing, a damaged
+// line left out keeps its number.
 bool ImportVelmora(const std::string& appPath, const AdminProgress& progress, UserInteraction& ui);
 
 // "KML Limiti Comunali": swiss/francelimcom.csv into .ad4 tiles of swiss/; box 1 the boundary lines

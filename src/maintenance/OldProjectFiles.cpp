@@ -1,6 +1,7 @@
 #include "maintenance/OldProjectFiles.h"
 
 #include "core/FileFields.h"
+#include "core/Quantities.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace nebw {
@@ -96,6 +98,9 @@ OldProjectSummary ReadOldProjectFile(const std::string& path) {
     if (bytes.empty() || bytes.size() % kOldRecordSize != 0) throw OldProjectNotCorrect();
     readRecord(0);
     const OldProjectLayout layout = OldProjectLayoutOf(std::string_view(records[0]).substr(0, 3));
+    // Every project of a generation holds its header and its ten blocks: a file cut at a record
+    // boundary would read its missing records as blanks.
+    if (bytes.size() < static_cast<std::size_t>(layout.lastRecord + 1) * kOldRecordSize) throw OldProjectNotCorrect();
     for (int k = 0; k <= layout.lastRecord && k < kOldRecords; ++k) readRecord(k);
     // A number record holds one number (a blank one reads 0); letters or a cut number mean the
     // file is no project.
@@ -115,7 +120,10 @@ OldProjectSummary ReadOldProjectFile(const std::string& path) {
         const int s = layout.lastHeaderRecord + i * layout.blockSize;
         if (s + layout.blockSize >= kOldRecords) OutOfRange();
         const auto t = static_cast<std::size_t>(i);
+        // A frequency is blank (0) where a block holds none, else one a station has.
         summary.frequency[t] = number(s + 4);
+        if (summary.frequency[t] != 0 && !InRange(Quantity::FrequencyAnyService, summary.frequency[t]))
+            throw OldProjectNotCorrect();
         summary.broadcaster[t] = Cp1252ToUtf8(records[static_cast<std::size_t>(s + 7)]);
         summary.site[t] = Cp1252ToUtf8(records[static_cast<std::size_t>(s + 8)]);
     }
@@ -143,6 +151,8 @@ std::pair<std::size_t, std::size_t> Columns(NepColumn c) {
 
 // The fields of a municipality record, in column order.
 constexpr std::size_t kNepNameField = 1;
+constexpr std::size_t kNepRegionField = 2;
+constexpr std::size_t kNepProvinceField = 3;
 constexpr std::size_t kNepResidentsField = 4;
 
 }  // namespace
@@ -151,17 +161,19 @@ const TableLayout& NepPopulationLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "NEP population file";
+        // The area is in hundredths of a square kilometre, which no quantity holds as written: the
+        // check holds it in km² to an area's range.
         layout.kinds = {FixedColumnLine("municipality",
                                         {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion),
                                          Columns(kNepProvince), Columns(kNepPopulation), Columns(kNepArea),
                                          Columns(kNepFieldStrength), Columns(kNepQuality)},
-                                        {{"frequency", TableField::Number},
+                                        {QuantityField("frequency", Quantity::FrequencyAnyService),
                                          {"name", TableField::Text, true},
                                          {"region", TableField::Text, true},
                                          {"province", TableField::Text, true},
-                                         {"residents", TableField::Number, true},
+                                         QuantityField("residents", Quantity::Population, true),
                                          {"area", TableField::Number, true},
-                                         {"field strength", TableField::Number, true},
+                                         QuantityField("field strength", Quantity::FieldStrength, true),
                                          {"quality", TableField::Text, true}},
                                         7)};
         // A line of blanks carries nothing; one with blank frequency columns but text after them is
@@ -170,11 +182,11 @@ const TableLayout& NepPopulationLayout() {
             if (TrimBlanks(line).empty()) return kTableSkip;
             return TrimBlanks(NepField(line, kNepFrequency), " ") == "Freq." ? kTableSkip : 0;
         };
-        // Columns are padded with blanks: a tab moves every later column.
         layout.check = [](const TableRecord& r) {
+            // Columns are padded with blanks: a tab moves every later column.
             for (const std::string& f : r.fields)
                 if (f.find('\t') != std::string::npos) return false;
-            return true;
+            return InRange(Quantity::Area, r.Number(5) / 100);
         };
         // A file of its title alone is the population file of a project that serves no one.
         layout.mayBeEmpty = true;
@@ -202,7 +214,14 @@ PopulationSummary ReadOldPopulationFile(const std::string& path) {
     PopulationSummary summary;
     summary.damagedMessage = read.DamagedMessage();
     double largest = 0;
+    std::set<std::string> seen;
+    DamagedLines repeated;
     for (const TableRecord& municipality : read.records) {
+        // A municipality is served once, however often its line is written.
+        if (!seen.insert(MunicipalityKey(municipality)).second) {
+            repeated.Add(municipality.line);
+            continue;
+        }
         const double population = municipality.Number(kNepResidentsField);
         summary.servedPopulation += population;
         if (population > largest) {
@@ -210,7 +229,21 @@ PopulationSummary ReadOldPopulationFile(const std::string& path) {
             summary.mainMunicipality = municipality.Text(kNepNameField);
         }
     }
+    summary.repeatedMessage = RepeatedMunicipalitiesMessage(file.path, repeated);
     return summary;
+}
+
+std::string MunicipalityKey(const TableRecord& municipality) {
+    return municipality.Text(kNepNameField) + '\t' + municipality.Text(kNepRegionField) + '\t' +
+           municipality.Text(kNepProvinceField);
+}
+
+std::string RepeatedMunicipalitiesMessage(const std::string& path, const DamagedLines& repeated) {
+    if (!repeated.Any()) return {};
+    const std::string lines =
+        repeated.count == 1 ? "1 line repeats" : std::to_string(repeated.count) + " lines repeat";
+    return FileNameOf(path) + ": " + lines + " a municipality written before, counted once (the first is line " +
+           std::to_string(repeated.first) + ").";
 }
 
 std::string FindFileAnyCase(const std::string& path) {

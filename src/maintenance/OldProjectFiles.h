@@ -14,8 +14,10 @@
 
 namespace nebw {
 
+struct DamagedLines;
 struct TableLayout;
 struct TableRead;
+struct TableRecord;
 
 // Error numbers of the old files' readers and of the index builder.
 inline constexpr int kOldErrInvalidArgument = 5;
@@ -60,14 +62,15 @@ struct OldProjectSummary {
 };
 
 // A file that is no project: empty, cut inside a record (a size that is no whole number of
-// records), or a number record (the population flag, the last transmitter, a frequency) holding
-// letters or a cut number.
+// records), shorter than its generation's records (cut at a record boundary), or a number record
+// (the population flag, the last transmitter, a frequency) holding letters or a cut number, or a
+// frequency other than blank that no station has.
 class OldProjectNotCorrect : public std::runtime_error {
 public:
     OldProjectNotCorrect() : std::runtime_error("File not correct...") {}
 };
 
-// Reads a project file. Records past the end of a short file read as blanks. Throws OldFileError:
+// Reads a project file. Records past those of its generation read as blanks. Throws OldFileError:
 // 53 when the file is missing, 75 when it cannot be read, 9 when the last transmitter index is
 // 11 or more or a block leaves records 0..220; OldProjectNotCorrect for a file that is no project.
 OldProjectSummary ReadOldProjectFile(const std::string& path);
@@ -96,7 +99,9 @@ std::string_view NepField(std::string_view line, NepColumn column);
 // The population file as every reader takes it: the title line ("Freq." in the frequency
 // columns) and blank lines carry no municipality; a municipality line holds a frequency, a name,
 // region and province, the residents, the area and the field strength (numbers, blank ones read
-// 0), the quality last and maybe missing. A line that does not fit is left out and counted.
+// 0), the quality last and maybe missing. Each number holds its quantity: a frequency any service
+// has, residents a population, the area (hundredths of km²) an area, a field strength. A line that
+// does not fit is left out and counted.
 const TableLayout& NepPopulationLayout();
 // A population file's bytes read through that layout; refused ("File not correct...", naming
 // `path`) when the file holds nothing but blanks or every municipality line is damaged. A file of
@@ -108,11 +113,23 @@ struct PopulationSummary {
     std::string mainMunicipality;  // the first line with the largest population above 0
     // The municipality lines left out, the file and the first of them named; empty when none was.
     std::string damagedMessage;
+    // The lines repeating a municipality counted before, the file and the first of them named;
+    // empty when none did.
+    std::string repeatedMessage;
 };
+
+// A municipality's key in a population file: its name, region and province, trimmed. Two lines of
+// one name in other provinces are two municipalities.
+std::string MunicipalityKey(const TableRecord& municipality);
+// "<name>: 2 lines repeat a municipality written before, counted once (the first is line 7).";
+// empty when none did.
+std::string RepeatedMunicipalitiesMessage(const std::string& path, const DamagedLines& repeated);
 
 // Reads a population file, found under any letter case of its name, through NepPopulationLayout:
 // the residents of every municipality line added up, the name of the first line with the largest
-// population the main municipality. A damaged line is left out and counted in damagedMessage.
+// population the main municipality. A damaged line is left out and counted in damagedMessage. A
+// municipality is counted once: a later line of the same key is left out of the sum and counted
+// in repeatedMessage.
 // Throws OldFileError 53 when the file is missing, 75 when it cannot be read (a folder of its
 // name), 62 when it is refused (no item, or no usable line); the descriptions of 75 and 62 name the
 // file on a line of their own.

@@ -6,9 +6,12 @@
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "multiproject/LineRecords.h"
+#include "stations/StationRanges.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +57,10 @@ T Whole(const std::vector<std::string>& f, std::size_t i) {
     return static_cast<T>(value);
 }
 
+bool OneOf(double value, std::initializer_list<double> codes) {
+    return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
 double Number(const std::vector<std::string>& f, std::size_t i) {
     const double value = FieldValue(f, i);
     if (!std::isfinite(value)) OutOfRange(i);
@@ -71,29 +78,83 @@ float Single(const std::vector<std::string>& f, std::size_t i) {
 const TableLayout& PlantsTableLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
-        // Elevation, radius, stereo and polarisation have their defaults when blank; the other numbers
-        // must stand (a blank height or gain would be studied as 0).
-        const auto optional = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, true, 0}; };
-        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
-        const auto coord = [](std::string_view name) { return TableFieldSpec{name, TableField::PackedCoord, true, 0}; };
+        // A quantity that must stand, or that has its default when blank (elevation 0 m, radius
+        // 200 km); a blank frequency or position leaves the line unlisted.
+        const auto number = [](std::string_view name, Quantity q) { return QuantityField(name, q); };
+        const auto blankAs = [](std::string_view name, Quantity q, double blank) { return QuantityField(name, q, true, blank); };
+        // Codes the check reads: offset class, stereo flag, polarisation.
+        const auto code = [](std::string_view name, bool mayBeBlank, double blank) {
+            return TableFieldSpec{name, TableField::Number, mayBeBlank, blank};
+        };
         TableLayout layout;
         layout.name = "plants table";
-        layout.kinds = {DelimitedLine("station", ';',
-                                 {text("service"), text("name"), text("site"), coord("longitude"), coord("latitude"),
-                                  optional("elevation"), optional("radius"), text("broadcaster"),
-                                  optional("frequency"), text("channel"), number("offset class"), number("power"),
-                                  number("extra loss"), optional("stereo"), number("delay"), text("antenna folder"),
-                                  text("antenna name"), number("gain"), optional("polarisation"), number("rotation"),
-                                  number("tilt"), number("height")})};
+        layout.kinds = {DelimitedLine(
+            "station", ';',
+            {text("service"), text("name"), text("site"),
+             QuantityField("longitude", Quantity::Longitude, true, 0, TableField::PackedCoord),
+             QuantityField("latitude", Quantity::Latitude, true, 0, TableField::PackedCoord),
+             blankAs("elevation", Quantity::GroundElevation, 0), blankAs("radius", Quantity::StudyRadius, 200),
+             text("broadcaster"),
+             // Held to every service's band here; the check holds it to the line's own service.
+             blankAs("frequency", Quantity::FrequencyAnyService, 0), text("channel"), code("offset class", false, 0),
+             number("power", Quantity::TxPower), number("extra loss", Quantity::Loss), code("stereo", true, 1),
+             number("delay", Quantity::LocalDelay), text("antenna folder"), text("antenna name"),
+             number("gain", Quantity::AntennaGain), code("polarisation", true, 1), number("rotation", Quantity::Rotation),
+             number("tilt", Quantity::Tilt), number("height", Quantity::AntennaHeight)})};
         // A spreadsheet's empty row (blanks and separators only) is no station.
         layout.kindOf = [](std::string_view line, int) {
             return line.find_first_not_of(" \t;") == std::string_view::npos ? kTableSkip : 0;
         };
-        // A number its station field cannot hold damages the line too.
-        layout.check = ConvertsWithoutError([](const TableRecord& r) { return PlantStation(r, "", StationRecord{}); });
+        layout.check = [](const TableRecord& r) { return PlantRecordFault(r).empty(); };
         return layout;
     }();
     return made;
+}
+
+std::string PlantRecordFault(const TableRecord& r) {
+    const std::optional<std::string_view> service = PlantService(r.fields[0]);
+    if (!service) return "service";
+    for (const std::size_t i : {3u, 4u})
+        if (!r.Blank(i) && !PackedMinutesAndSecondsHold(r.fields[i])) return i == 3 ? "longitude" : "latitude";
+    if (!r.Blank(8) && !InRange(FrequencyQuantityOf(*service), r.Number(8))) return "frequency";
+    if (!OneOf(r.Number(10), {0, 1, 2})) return "offset class";
+    if (!OneOf(r.Number(13), {0, 1, -1})) return "stereo";
+    if (!OneOf(r.Number(18), {0, 1, 2})) return "polarisation";
+    StationRecord station;
+    try {
+        station = PlantStation(r, "", StationRecord{});
+    } catch (const std::invalid_argument&) {
+        return "number";
+    }
+    // A listed station is saved as a project of its own by the run: every number must be one a
+    // project holds, or the project would be written and then refused when opened.
+    if (PlantRecordListed(r))
+        if (const std::optional<StationValueFault> fault = FindStationValueFault(StationNumbersOf(station)))
+            return fault->field;
+    return {};
+}
+
+std::optional<std::string_view> PlantService(std::string_view field) {
+    static constexpr std::string_view kServices[] = {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"};
+    const std::string_view held = TrimBlanks(field, " \t");
+    for (const std::string_view s : kServices)
+        if (held == s) return s;
+    // The imports write a sequence number in its place: the station's number among the lines. A
+    // blank field names no service either.
+    if (held.empty()) return std::string_view{};
+    double number = 0;
+    if (ParseWholeNumber(held, number) && number == std::floor(number) && InRange(Quantity::Count, number))
+        return std::string_view{};
+    return std::nullopt;
+}
+
+bool PackedMinutesAndSecondsHold(std::string_view packed) {
+    std::string_view t = TrimBlanks(packed, " \t\r");
+    if (!t.empty() && t[0] == '-') t.remove_prefix(1);
+    t = t.substr(0, t.find('.'));
+    if (t.size() < 4 || t.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    const auto two = [&](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    return two(t.size() - 4) <= 59 && two(t.size() - 2) <= 59;
 }
 
 bool PlantRecordListed(const TableRecord& record) {

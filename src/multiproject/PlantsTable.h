@@ -14,6 +14,7 @@
 #include "core/TextTable.h"
 #include "stations/StationSlots.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,24 @@ namespace nebw {
 // field 1, 3, 4, 7 or 8 leaves the line unlisted; a blank elevation, radius, stereo or
 // polarisation reads as its default; the other numbers must stand. A line of empty fields only is
 // no station.
+//
+// Every number holds its quantity: positions on the globe with minutes and seconds below 60,
+// elevation, radius, frequency by the line's service (field 0), power, loss, delay, gain,
+// rotation, tilt and height in their ranges; offset class 0..2, stereo 0, 1 or -1, polarisation
+// 0..2. Field 0 is a service ("RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"), the sequence
+// number the imports write there (a whole number) or blank; a line that names no service has its
+// frequency held to every service's band.
+// A listed line must also hold a station a project file can keep, since the station-table run
+// saves each one as a project. Anything else damages the line: it is left out and counted.
 const TableLayout& PlantsTableLayout();
+
+// What damages a record that its fields passed: "" when nothing does, else the field at fault.
+std::string PlantRecordFault(const TableRecord& record);
+// The service a plants-table line's field 0 names: the service, "" for a sequence number or a
+// blank, nullopt for anything else (a quoted "RADIO" among them: the table has no quoting).
+std::optional<std::string_view> PlantService(std::string_view field);
+// Whether a packed [-]DDDMMSS[.f] text holds minutes and seconds below 60.
+bool PackedMinutesAndSecondsHold(std::string_view packed);
 
 // One listed line.
 struct ListedPlant {

@@ -6,6 +6,7 @@
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "multiproject/LineRecords.h"
+#include "multiproject/PlantsTable.h"
 #include "stations/AntennaPatterns.h"
 #include "stations/PatternFileText.h"
 #include "stations/StationSlots.h"
@@ -83,22 +84,25 @@ bool RegisterLineValid(std::string_view line) {
 const TableLayout& RegisterLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name, bool blank) { return TableFieldSpec{name, TableField::Text, blank, 0}; };
-        const auto number = [](std::string_view name, bool blank, double value) {
-            return TableFieldSpec{name, TableField::CommaNumber, blank, value};
-        };
         // 1-based columns as the register's documentation counts them.
         const auto at = [](std::size_t from, std::size_t to) { return std::pair<std::size_t, std::size_t>{from - 1, to - from + 1}; };
         std::vector<std::pair<std::size_t, std::size_t>> columns = {
             at(1, 2),     at(20, 28),   at(29, 48),   at(83, 102),  at(235, 240), at(241, 246),
             at(254, 260), at(261, 270), at(417, 420), at(460, 460), at(461, 463), at(464, 464)};
+        // The power is in kW, the gain factor a ratio and the sectors dB relative to 1 kW: no
+        // quantity holds them as written, so the check holds what they give (the power in W, the
+        // antenna gain) to their quantities.
         std::vector<TableFieldSpec> fields = {
             text("FM", false), text("code", false), text("name", true), text("site", true),
-            {"longitude", TableField::PackedCoord, false, 0}, {"latitude", TableField::PackedCoord, false, 0},
-            number("frequency", false, 0), number("power", false, 0), number("height", true, 0),
-            text("directional", true), number("gain factor", true, 1), text("polarisation", true)};
+            QuantityField("longitude", Quantity::Longitude, false, 0, TableField::PackedCoord),
+            QuantityField("latitude", Quantity::Latitude, false, 0, TableField::PackedCoord),
+            QuantityField("frequency", Quantity::FrequencyFm, false, 0, TableField::CommaNumber),
+            {"power", TableField::CommaNumber, false, 0},
+            QuantityField("height", Quantity::AntennaHeight, true, 0, TableField::CommaNumber),
+            text("directional", true), {"gain factor", TableField::CommaNumber, true, 1}, text("polarisation", true)};
         for (std::size_t k = 0; k < kSectors; ++k) {
             columns.push_back(at(478 + 3 * k, 480 + 3 * k));
-            fields.push_back(number("sector", true, 0));
+            fields.push_back({"sector", TableField::CommaNumber, true, 0});
         }
         columns.push_back(at(598, 598));
         fields.push_back(text("mono", true));
@@ -144,13 +148,14 @@ RegisterAntenna RegisterLineAntenna(const TableRecord& r, double powerW) {
             M = std::max(M, sector[k]);
         }
         a.gain = 10 * std::log10(M * 1000 / powerW);
-        if (!std::isfinite(a.gain)) throw RegisterNotValid();
+        if (!InRange(Quantity::AntennaGain, a.gain)) throw RegisterNotValid();
         for (int z = 0; z < kPatternSamples; ++z) a.field.push_back(sector[static_cast<std::size_t>(z * 5 / 30)] / M);
     } else {
         double g = r.Number(kGainFactor);
         if (!(g > 0)) g = 1;
         // The gain is kept as its text with two decimals.
         a.gain = FieldNumber(FormatNumber(10 * std::log10(g), "#.00")).value_or(0);
+        if (!InRange(Quantity::AntennaGain, a.gain)) throw RegisterNotValid();
         a.field.assign(kPatternSamples, 1.0);
     }
     return a;
@@ -171,12 +176,20 @@ std::string TablePackedCoord(std::string_view column) {
 }  // namespace
 
 ImportedStation ImportRegisterLine(const TableRecord& r, int number, const std::string& antennaFolder) {
+    // Minutes and seconds of a packed position stop at 59.
+    if (!PackedMinutesAndSecondsHold(r.fields[kLongitude]) || !PackedMinutesAndSecondsHold(r.fields[kLatitude]))
+        throw RegisterNotValid();
+    // A directional antenna's sector columns must all stand: a line cut inside them would give
+    // its missing sectors 0 dB.
+    if (Upper(r.fields[kDirectional]) == "D")
+        for (std::size_t k = 0; k < kSectors; ++k)
+            if (r.fields[kFirstSector + k].size() != 3) throw RegisterNotValid();
     const std::string code = r.Text(kCode);
     std::string site = code + "-" + r.Text(kSite);
     site.erase(std::remove_if(site.begin(), site.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }),
                site.end());
     const double powerW = PowerKw(r) * 1000;
-    if (!std::isfinite(powerW)) throw RegisterNotValid();
+    if (!InRange(Quantity::TxPower, powerW)) throw RegisterNotValid();
     const RegisterAntenna antenna = RegisterLineAntenna(r, powerW);
     const std::string name = RegisterPatternName(code);
     const std::string polarisation = Upper(r.fields[kPolarisation]);
@@ -233,6 +246,23 @@ ImportedStation ImportRegisterLine(std::string_view line, int number, const std:
     return ImportRegisterLine(*record, number, antennaFolder);
 }
 
+namespace {
+
+// The number of each line (by its 1-based number) among the register's station lines: blank lines
+// count for nothing, so that a blank line moves no station's number; a damaged line keeps its
+// number, so the others do not depend on it.
+std::vector<int> StationPlaces(std::string_view bytes) {
+    const std::string text = TableTextOf(bytes, true);
+    const std::vector<std::string_view> lines = TextLinesOf(text);
+    std::vector<int> places(lines.size() + 1, 0);
+    int place = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!TrimBlanks(lines[i], " \t").empty()) places[i + 1] = ++place;
+    return places;
+}
+
+}  // namespace
+
 ImportedRegister ImportRegister(std::string_view bytes, const std::string& antennaFolder, const std::string& path) {
     const TableRead read = ReadTableBytes(bytes, RegisterLayout(), path);
     // A text with no good line would write an empty table over the old one.
@@ -241,8 +271,9 @@ ImportedRegister ImportRegister(std::string_view bytes, const std::string& anten
         if (r.kind != 0) throw RegisterNotValid(path);
     ImportedRegister out;
     out.damaged = read.damaged;
+    const std::vector<int> places = StationPlaces(bytes);
     for (const TableRecord& r : read.records) {
-        ImportedStation station = ImportRegisterLine(r, r.line, antennaFolder);
+        ImportedStation station = ImportRegisterLine(r, places.at(static_cast<std::size_t>(r.line)), antennaFolder);
         ++out.written;
         out.table += station.record + "\r\n";
         // Two lines of one code share a pattern file: the later line's text is written.

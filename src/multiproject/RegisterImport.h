@@ -9,7 +9,14 @@
 // 461-463 gain factor of a non-directional one, 464 polarisation "V"/"H", 478-513 twelve 3-column
 // sector ERPs (dB relative to 1 kW, 30-degree sectors from north clockwise), 598 "1" for mono.
 // Numbers may use "," as decimal point. A number column holding letters or a cut number damages
-// its line (blank gain factor and sector columns read as the format says: 1 and 0 dB).
+// its line (blank gain factor and sector columns read as the format says: 1 and 0 dB), and so does
+// a value outside its quantity: a position off the globe or with minutes or seconds above 59, a
+// frequency outside the FM band, a power outside a transmitter's (0 kW among them), a height, or
+// an antenna gain the factor or the sectors give. A directional line must hold every sector
+// column: one cut inside them is damaged.
+//
+// Each station of the table is numbered by its place among the register's station lines (field
+// 0): blank lines count for nothing, a damaged line left out keeps its number.
 
 #include "core/FileFields.h"
 #include "core/TextTable.h"
@@ -68,13 +75,14 @@ bool RegisterLineValid(std::string_view line);
 const TableLayout& RegisterLayout();
 
 // The antenna of a register record with its power in W. Throws RegisterNotValid for a directional
-// antenna of power 0.
+// antenna of power 0, and for a gain outside an antenna's.
 RegisterAntenna RegisterLineAntenna(const TableRecord& record, double powerW);
 
 // The table record and pattern file of a valid line numbered `number` (from 1); patterns go to
 // `antennaFolder`, written as field 15. Throws RegisterNotValid when the line is damaged: the power
-// or the frequency is no number (or the power 0 for a directional antenna), another number column
-// holds letters or a cut number, or the position columns hold no packed coordinate.
+// or the frequency is no number or outside its quantity, another number column holds letters or a
+// cut number, the position columns hold no packed coordinate on the globe, or a directional
+// line's sector columns are cut.
 ImportedStation ImportRegisterLine(const TableRecord& record, int number, const std::string& antennaFolder);
 // The same of one register line read through the layout; a damaged line throws RegisterNotValid.
 ImportedStation ImportRegisterLine(std::string_view line, int number, const std::string& antennaFolder);

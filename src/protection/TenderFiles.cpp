@@ -9,6 +9,7 @@
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -139,9 +140,15 @@ TenderListRead ReadTenderList(std::string_view bytes, TenderList list, const std
         return kTableSkip;
     };
     std::vector<TableFieldSpec> fields(columns.lat + 1, TableFieldSpec{"", TableField::Text, true, 0});
-    fields[columns.lon] = {"longitude", TableField::Number, false, 0};
-    fields[columns.lat] = {"latitude", TableField::Number, false, 0};
+    fields[columns.lon] = QuantityField("longitude", Quantity::LongitudeDegrees);
+    fields[columns.lat] = QuantityField("latitude", Quantity::LatitudeDegrees);
     layout.kinds = {DelimitedLine("point", ';', fields, std::nullopt, true)};
+    // The lists are read without quoting: a quoted field that held the separator was cut by it and
+    // every field after it moved. Such a line is damaged, never read with its columns shifted.
+    layout.check = [](const TableRecord& r) {
+        const auto cutQuote = [](const std::string& f) { return std::count(f.begin(), f.end(), '"') % 2 != 0; };
+        return std::none_of(r.fields.begin(), r.fields.end(), cutQuote) && std::none_of(r.extra.begin(), r.extra.end(), cutQuote);
+    };
     const TableRead table = ReadTableBytes(bytes, layout, path);
     read.damaged = table.damaged;
     read.skipped = table.damaged.count;

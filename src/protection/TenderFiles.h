@@ -49,8 +49,10 @@ struct TenderPoint {
 // A supplied list read whole through the table reader (any line end, a last line without its end
 // read), empty lines skipped; the first non-empty line is the header. Point id, longitude and latitude are fields 1, 2, 3 of the
 // protection-point lists and 0, 3, 4 of the population list; coordinates are decimal degrees with
-// "." as decimal point. A damaged line (too few fields, a coordinate holding letters or a cut
-// number) is left out and counted.
+// "." as decimal point, on the globe. A damaged line (too few fields, a coordinate holding letters
+// or a cut number or off the globe, a quoted field cut by a ";" it held) is left out and counted.
+// The lists are the supplier's files: a last line cut inside its last number reads as the shorter
+// number when that still lies on the globe (38.154496 cut to 38).
 struct TenderListRead {
     bool hasHeader = false;
     std::vector<TenderPoint> points;

@@ -3,6 +3,7 @@
 #include "core/Coordinates.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/Quantities.h"
 #include "core/FileHelpers.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
@@ -20,14 +21,53 @@ namespace {
 // seconds, elevation, colour, and what follows the colour, which is not read.
 enum PosField { kName, kLonDeg, kLonMin, kLonSec, kLatDeg, kLatMin, kLatSec, kElevation, kColour, kRest };
 
-// A number field: blanks anywhere in it are read past, and a blank field (a short line's missing
-// columns among them) reads 0. Anything else than a number is no number.
+// A number field: blanks anywhere in it are read past, and a blank field reads 0. Anything else
+// than a number is no number.
 std::optional<double> PosNumber(std::string_view text) {
     std::string digits;
     for (char c : text)
         if (c != ' ') digits += c;
     if (digits.empty()) return 0.0;
     return TableFieldValue(digits, TableField::Number);
+}
+
+bool PosBlank(std::string_view text) { return TrimBlanks(text, " ").empty(); }
+
+// Characters of a UTF-8 text: the list's 8-bit characters, one each.
+std::size_t Utf8Characters(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); i += Utf8Length(text[i])) ++n;
+    return n;
+}
+
+// The last column a line is read to (the colour's): every column up to it must stand, so that a
+// line cut anywhere after its name is damaged, never a site at 0° E 0° N.
+constexpr std::size_t kLastColumn = 60;
+
+// The numbers of a line are texts read by PosNumber (blanks inside a number are read past), so the
+// check holds each to its quantity: longitude and latitude degrees, minutes and seconds below 60
+// (the coordinates written, never blank), the place on the globe, the elevation, and the colour
+// within the 24-bit RGB values.
+bool PosRecordHolds(const TableRecord& r) {
+    // Characters of the line: the last field's text stands whole only when the line reaches it.
+    if (Utf8Characters(r.fields[kColour]) != 8) return false;
+    for (int f = kLonDeg; f <= kColour; ++f)
+        if (!PosNumber(r.fields[static_cast<std::size_t>(f)])) return false;
+    const auto number = [&](PosField f) { return *PosNumber(r.fields[static_cast<std::size_t>(f)]); };
+    for (const PosField degrees : {kLonDeg, kLatDeg}) {
+        for (int f = degrees; f < degrees + 3; ++f)
+            if (PosBlank(r.fields[static_cast<std::size_t>(f)])) return false;
+        if (!InRange(degrees == kLonDeg ? Quantity::LongitudeDegrees : Quantity::LatitudeDegrees, number(degrees)))
+            return false;
+        for (const PosField part : {static_cast<PosField>(degrees + 1), static_cast<PosField>(degrees + 2)})
+            if (!(number(part) >= 0 && number(part) < 60)) return false;
+    }
+    if (!InRange(Quantity::Longitude, number(kLonDeg) * 3600 + number(kLonMin) * 60 + number(kLonSec)) ||
+        !InRange(Quantity::Latitude, number(kLatDeg) * 3600 + number(kLatMin) * 60 + number(kLatSec)))
+        return false;
+    if (!InRange(Quantity::GroundElevation, number(kElevation))) return false;
+    const double colour = number(kColour);
+    return colour >= 0 && colour <= 0xFFFFFF;
 }
 
 const TableLayout& PosListLayout() {
@@ -37,23 +77,19 @@ const TableLayout& PosListLayout() {
         layout.name = "old site list";
         layout.kinds = {FixedColumnLine("site",
                                         {{0, 20}, {26, 3}, {29, 3}, {32, 3}, {35, 3}, {38, 3}, {41, 3}, {44, 5},
-                                         {52, 8}, {60, layout.longestLine}},
+                                         {52, kLastColumn - 52}, {kLastColumn, layout.longestLine}},
                                         {{"name", TableField::Text, true}, number("longitude degrees"),
                                          number("longitude minutes"), number("longitude seconds"),
                                          number("latitude degrees"), number("latitude minutes"),
                                          number("latitude seconds"), number("elevation"), number("colour"),
                                          {"not read", TableField::Text, true}},
-                                        1)};
+                                        kColour + 1)};
         // A TAB has no width of its own: the columns after it are not where the list put them.
         layout.kindOf = [](std::string_view line, int) {
             if (TrimBlanks(line, " \t").empty()) return kTableSkip;
             return line.find('\t') == std::string_view::npos ? 0 : kTableDamaged;
         };
-        layout.check = [](const TableRecord& r) {
-            for (int f = kLonDeg; f <= kColour; ++f)
-                if (!PosNumber(r.fields[static_cast<std::size_t>(f)])) return false;
-            return true;
-        };
+        layout.check = PosRecordHolds;
         return layout;
     }();
     return made;

@@ -18,9 +18,11 @@ inline constexpr const char* kPostcomOutputName = "site_conv.sit";
 // One line of an old list (Windows-1252 bytes, without its line end) as a site record line in
 // the same code page, without its line end: name from columns 1-20, longitude from the degrees,
 // minutes and seconds of columns 27-35, latitude from 36-44, elevation from 45-49, colour from
-// 53-60. Blanks inside a number are read past; columns past the end of the line read as blanks,
-// a blank number as 0. nullopt for a damaged line: a number field holding anything but a number
-// (letters, a decimal comma), or a TAB anywhere.
+// 53-60. Blanks inside a number are read past; a blank elevation or colour reads 0. nullopt for a
+// damaged line: one that ends before column 60 (cut after its name), a coordinate number left
+// blank, a number field holding anything but a number (letters, a decimal comma), degrees,
+// minutes or seconds outside their range (minutes and seconds below 60, the place on the globe),
+// an elevation outside the ground's, a colour beyond the 24-bit RGB values, or a TAB anywhere.
 std::optional<std::string> ConvertPosLine(std::string_view bytes);
 
 // When the settings name an old ".pos" site list (any case) that exists, converts it into

@@ -107,6 +107,29 @@ TEST(ConvertKmlBoundaryTiles, LooseBlocksAndBadPoints) {
     }
 }
 
+// A text that ends inside its last block was cut there, perhaps inside a number ("38.2" read as
+// "3"): that boundary line is left out whole and counted, the lines before it are written.
+TEST(ConvertKmlBoundaryTiles, ATextCutInsideItsLastBlockLeavesThatLineOut) {
+    const struct {
+        const char* source;
+        int segments;
+        int cut;
+    } cases[] = {
+        {"<coordinates>15.1,38.1 15.2,38.2</coordinates><coordinates>15.3,38.3 15.4,3", 1, 1},
+        {"<coordinates>15.1,38.1 15.2,38.2</coordinates><coordinates>15.3,38.3 15.4,38.4 ", 1, 1},
+        {"<coordinates>15.1,38.1 15.2,38.2</coordinates><coordinates>15.3,38.3 15.4,38.4</coordinates>", 2, 0},
+        {"<coordinates>15.1,38.1 15.2,3", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        test::TempFolder folder;
+        int cut = -1;
+        EXPECT_EQ(ConvertKmlBoundaryTiles(c.source, folder.Path(), ".ad4", {}, nullptr, &cut), c.segments);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_FALSE(FileExists(folder.File("E015N03.ad4")));
+    }
+}
+
 // A point off the globe has no tile anything reads, and beyond 2^31 degrees no tile index at all:
 // it is left out like a point without latitude, and counted; so is one whose values are no numbers.
 // Points on the edges stay.

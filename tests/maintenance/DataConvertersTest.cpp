@@ -322,7 +322,7 @@ TEST(DeOverlap, DamagedLinesAreLeftOutAndCounted) {
                                  Fields({"Laz", "x", "TIVOLI", "RM", "2"}));
     app.Write("projects/ostrana/ro_A.csv", title + "98.5;ROMA;Laz;RM;1;1;9;20\r" + "98.5;TIVOLI;Laz;RM;1;1;6O;20\r");
     app.Write("projects/ostrana/ro_B.csv", "\xEF\xBB\xBF" + title + "98.5;ROMA;Laz;RM;1;1;8;20\r\n" +
-                                               "98.5;TIVOLI;Laz;RM;1;1;50,5;20\r\n98.5;TIVOLI;Laz;RM;1;1;40;20");
+                                               "98.5;TIVOLI;Laz;RM;1;1;50,5;20\n98.5;TIVOLI;Laz;RM;1;1;40;20\n");
     ASSERT_TRUE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
     EXPECT_EQ(FileLines(app.File("projects/totaleostrana_OTV.csv")),
               (std::vector<std::string>{"Laz;x;ROMA;RM;1;9;A", "Laz;x;TIVOLI;RM;2;40;B", "", ""}));
@@ -331,14 +331,40 @@ TEST(DeOverlap, DamagedLinesAreLeftOutAndCounted) {
                                                       "ro_A.csv: 1 damaged line left out (the first is line 3).\n"
                                                       "ro_B.csv: 1 damaged line left out (the first is line 3)."});
 
-    // A table with no line to read refuses the run: the summary written before stays.
+    // A table that is none, or of which no line reads, refuses the run: the summary written
+    // before stays, never overwritten by one that no table reached.
     const std::string before = *ReadFileBytes(app.File("projects/totaleostrana_OTV.csv"));
-    app.Write("projects/ostrana/ro_C.csv", "");
+    const struct {
+        const char* what;
+        std::string table;
+    } refused[] = {
+        {"empty", ""},
+        {"no line reads", title + "98.5;ROMA;Laz;RM;1;1;9x;20\r\n98.5;TIVOLI;Laz;RM;1;1;;20\r\n"},
+        {"its only line cut", title + "98.5;ROMA;Laz;RM;1;1;9"},
+        {"another file's title", "Comune;Popolazione\r\n98.5;ROMA;Laz;RM;1;1;9;20\r\n"},
+        {"numbers outside their quantities", title + "0;ROMA;Laz;RM;1;1;9;20\r\n98.5;TIVOLI;Laz;RM;-1;1;9;20\r\n" +
+                                                 "98.5;ROMA;Laz;RM;1;-2;9;20\r\n98.5;ROMA;Laz;RM;1;1;1e30;20\r\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        app.Write("projects/ostrana/ro_C.csv", c.table);
+        ui.shown.clear();
+        EXPECT_FALSE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0], "File not correct...\nro_C.csv");
+        EXPECT_EQ(*ReadFileBytes(app.File("projects/totaleostrana_OTV.csv")), before);
+    }
+
+    // The program writes every line of a table whole: a last line without its end was cut (its
+    // field strength 40 perhaps 40.5 or 401), and is left out and counted.
+    app.Write("projects/ostrana/ro_C.csv", title + "98.5;TIVOLI;Laz;RM;1;1;30;20\r\n98.5;TIVOLI;Laz;RM;1;1;41");
     ui.shown.clear();
-    EXPECT_FALSE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    ASSERT_TRUE(DeOverlapCoverage(app.Path(), "ostrana", boxes.Progress(), ui));
+    EXPECT_EQ(FileLines(app.File("projects/totaleostrana_OTV.csv")),
+              (std::vector<std::string>{"Laz;x;ROMA;RM;1;9;A", "Laz;x;TIVOLI;RM;2;40;B", "", ""}));
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0], "File not correct...\nro_C.csv");
-    EXPECT_EQ(*ReadFileBytes(app.File("projects/totaleostrana_OTV.csv")), before);
+    EXPECT_NE(ui.Messages()[0].find("ro_C.csv: 1 damaged line left out (the first is line 3)."), std::string::npos)
+        << ui.Messages()[0];
 }
 
 // The plants-table line of the first station of a list holding only that line.
@@ -378,8 +404,53 @@ TEST(Velmora, StationLinesThatAreNoNumbersAreLeftOutNotWrittenAsOthers) {
         {"a blank tilt", "A;B;1;2;x;98.5;2.5;P;0;0;;10"},
         {"eleven fields", "A;B;1;2;x;98.5;2.5;P;0;0;0"},
         {"no station name", " ;B;1;2;x;98.5;2.5;P;0;0;0;10"},
+        // Numbers outside their quantities: the plants table would list them without a word, and
+        // the run would study them.
+        {"a longitude beyond 180 degrees", "A;B;648001;2;x;98.5;2.5;P;0;0;0;10"},
+        {"a latitude beyond the pole", "A;B;1;-324001;x;98.5;2.5;P;0;0;0;10"},
+        {"a frequency of 0", "A;B;1;2;x;0;2.5;P;0;0;0;10"},
+        {"a frequency outside the FM band", "A;B;1;2;x;150;2.5;P;0;0;0;10"},
+        {"a power of 0", "A;B;1;2;x;98.5;0;P;0;0;0;10"},
+        {"a power below 0", "A;B;1;2;x;98.5;-1;P;0;0;0;10"},
+        {"a power beyond any transmitter", "A;B;1;2;x;98.5;1e30;P;0;0;0;10"},
+        {"a polarisation code of 3", "A;B;1;2;x;98.5;2.5;P;3;0;0;10"},
+        {"a rotation of more than a turn", "A;B;1;2;x;98.5;2.5;P;0;400;0;10"},
+        {"a rotation of a fraction of a degree", "A;B;1;2;x;98.5;2.5;P;0;1.5;0;10"},
+        {"a tilt beyond the editor's", "A;B;1;2;x;98.5;2.5;P;0;0;45;10"},
+        {"a height below the ground", "A;B;1;2;x;98.5;2.5;P;0;0;0;-35"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlantLineOf(c.line, folder), "left out") << c.what;
+}
+
+// A station is numbered by its place among the list's station lines: the title and blank lines
+// count for nothing, a damaged line keeps its number so that the others keep theirs.
+TEST(Velmora, StationsAreNumberedByRecordNotByLine) {
+    TempFolder app;
+    Boxes boxes;
+    ScriptedInteraction ui;
+    const std::string nord = "NORD;COLLE;45000;150000;x;98.5;2.5;DIP;1;120;0;30";
+    const std::string sud = "SUD;MARE;1;2;x;100;1;OMNI;0;0;0;20";
+    const std::string est = "EST;MONTE;3;4;x;101;1;OMNI;0;0;0;20";
+    const struct {
+        const char* what;
+        std::string list;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"plain", "title\r\n" + nord + "\r\n" + sud + "\r\n" + est + "\r\n", {"1;NORD", "2;SUD", "3;EST"}},
+        {"blank lines", "title\r\n\r\n" + nord + "\r\n  \r\n\r\n" + sud + "\n\n" + est + "\r\n", {"1;NORD", "2;SUD", "3;EST"}},
+        {"a damaged line", "title\r\n" + nord + "\r\n\r\nSUD;MARE;1;2;x;0;1;OMNI;0;0;0;20\r\n" + est + "\r\n",
+         {"1;NORD", "3;EST"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.Write("velmora/velmora.txt", c.list);
+        ASSERT_TRUE(ImportVelmora(app.Path(), boxes.Progress(), ui));
+        std::vector<std::string> numbers;
+        const std::string table = *ReadFileBytes(app.File("velmora/velmora.csv"));
+        for (const std::string_view line : SplitCrLf(table))
+            if (!line.empty()) numbers.emplace_back(line.substr(0, line.find(';', line.find(';') + 1)));
+        EXPECT_EQ(numbers, c.numbers);
+    }
 }
 
 TEST(Velmora, ImportCountsLinesWrittenAndLeftOutAndARefusedListChangesNothing) {
@@ -457,6 +528,18 @@ TEST(KmlBoundaries, TilesInSwiss) {
                                                       "numbers, or off the globe)"});
     EXPECT_FALSE(FileExists(bad.File("swiss/E000N00.ad4")));
     EXPECT_EQ(*ReadFileBytes(bad.File("swiss/E015N38.ad4")), "15.1000000\t38.1000000\t15.2000000\t38.2000000\r\n");
+
+    // A file cut inside its last boundary line (its last latitude 38.2 read as 3) writes nothing of
+    // that line, and says so: no segment at latitude 3.
+    TempFolder cut;
+    cut.Write("swiss/francelimcom.csv", "<coordinates>6.5,45.5 6.6,45.6</coordinates>\r\n<coordinates>15.1,38.1 15.2,3");
+    ui.shown.clear();
+    ASSERT_TRUE(ConvertKmlBoundaryFile(cut.Path(), boxes.Progress(), ui));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"FINITO\nfrancelimcom.csv: 1 boundary line left out (cut: no "
+                                                      "</coordinates> after it)"});
+    EXPECT_FALSE(FileExists(cut.File("swiss/E015N38.ad4")));
+    EXPECT_FALSE(FileExists(cut.File("swiss/E015N03.ad4")));
+    EXPECT_TRUE(FileExists(cut.File("swiss/E006N45.ad4")));
 
     // A file of no boundary line (empty, random bytes, letters only) is refused naming it.
     std::string noise;

@@ -97,41 +97,59 @@ TEST(OldProjectFile, TransmitterIndexLimits) {
         const int h = OldProjectLayoutOf(c.mark).lastHeaderRecord, s = OldProjectLayoutOf(c.mark).blockSize;
         std::map<int, std::string> r{{g0 ? 5 : 6, c.last}};
         for (int i = 0; i <= 10; ++i) r[h + i * s + 7] = "TX" + std::to_string(i);
-        const std::string path = dir.Write("P.NEB", ProjectBytes(c.mark, r, 140));  // a short file
+        const int last = OldProjectLayoutOf(c.mark).lastRecord;
+        const std::string path = dir.Write("P.NEB", ProjectBytes(c.mark, r, last + 1));  // the generation's records
         OldProjectSummary summary;
         EXPECT_EQ(OldError([&] { summary = ReadOldProjectFile(path); }), c.error) << c.what;
         if (c.error) continue;
         for (int i = 0; i < kOldTransmitters; ++i) {
             const bool read = i < c.blocksRead;
             const auto n = static_cast<std::size_t>(i);
-            // Blocks past the records that the file holds (or its generation reads) read blank.
+            // Blocks past the records that its generation reads read blank.
             const int record = h + i * s + 7;
             std::string expected;
-            if (read) expected = record <= std::min(139, OldProjectLayoutOf(c.mark).lastRecord) ? "TX" + std::to_string(i) : "";
+            if (read) expected = record <= last ? "TX" + std::to_string(i) : "";
             EXPECT_EQ(std::string(TrimBlanks(summary.broadcaster[n], " ")), expected) << c.what << " " << i;
         }
     }
 }
 
 TEST(OldProjectFile, NumberRecords) {
-    const std::pair<const char*, double> cases[] = {{"  98.50", 98.5}, {"3.0", 3}, {" 3", 3}, {"2", 2}, {"", 0}};
-    for (const auto& [text, value] : cases) {
+    const std::pair<const char*, double> flags[] = {{"  98.50", 98.5}, {"3.0", 3}, {" 3", 3}, {"2", 2}, {"", 0}};
+    for (const auto& [text, value] : flags) {
         TempFolder dir;
-        const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, text}, {5, "0"}, {9, text}}));
-        const OldProjectSummary s = ReadOldProjectFile(path);
-        EXPECT_EQ(s.frequency[0], value) << text;
-        EXPECT_EQ(s.populationFlag, value) << text;
+        const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, text}, {5, "0"}, {9, "98.5"}}));
+        EXPECT_EQ(ReadOldProjectFile(path).populationFlag, value) << text;
     }
-    // Letters or a cut number in a number record, an empty file or one cut inside a record: no project.
-    for (const char* text : {"98,5", "1 234", "abc", "3x", "1e"}) {
+    // A frequency any station has, or blank where the block holds none.
+    const std::pair<const char*, double> frequencies[] = {{"  98.50", 98.5}, {"30", 30}, {"4000", 4000}, {"", 0}};
+    for (const auto& [text, value] : frequencies) {
+        TempFolder dir;
+        const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, "3"}, {5, "0"}, {9, text}}));
+        EXPECT_EQ(ReadOldProjectFile(path).frequency[0], value) << text;
+    }
+    // Letters or a cut number in a number record, a frequency no station has: no project.
+    for (const char* text : {"98,5", "1 234", "abc", "3x", "1e", "-98.5", "1e30", "2", "4001"}) {
         TempFolder dir;
         const std::string path = dir.Write("P.NEB", ProjectBytes("   ", {{4, "0"}, {5, "0"}, {9, text}}));
         EXPECT_THROW(ReadOldProjectFile(path), OldProjectNotCorrect) << text;
     }
+    // An empty file, one cut inside a record, or one cut at a record boundary before its
+    // generation's last record (whose missing records would read as blanks): no project.
     TempFolder dir;
     EXPECT_THROW(ReadOldProjectFile(dir.Write("E.NEB", "")), OldProjectNotCorrect);
-    EXPECT_THROW(ReadOldProjectFile(dir.Write("C.NEB", ProjectBytes("   ", {{4, "0"}}).substr(0, 95))),
-                 OldProjectNotCorrect);
+    const std::string whole = ProjectBytes("   ", {{4, "0"}, {5, "0"}, {9, "98.5"}}, 136);
+    EXPECT_NO_THROW(ReadOldProjectFile(dir.Write("W.NEB", whole)));
+    for (const std::size_t records : {1u, 5u, 13u, 135u}) {
+        EXPECT_THROW(ReadOldProjectFile(dir.Write("C.NEB", whole.substr(0, records * kOldRecordSize))), OldProjectNotCorrect)
+            << records << " records";
+        EXPECT_THROW(ReadOldProjectFile(dir.Write("C.NEB", whole.substr(0, records * kOldRecordSize + 7))),
+                     OldProjectNotCorrect)
+            << records << " records and 7 bytes";
+    }
+    const std::string s8 = ProjectBytes("**s", {{5, "0"}, {6, "0"}, {16, "98.5"}}, 213);
+    EXPECT_NO_THROW(ReadOldProjectFile(dir.Write("S.NEB", s8)));
+    EXPECT_THROW(ReadOldProjectFile(dir.Write("S.NEB", s8.substr(0, 212 * kOldRecordSize))), OldProjectNotCorrect);
     EXPECT_EQ(OldError([] { ReadOldProjectFile("/nonexistent/P.NEB"); }), kOldErrFileNotFound);
 }
 
@@ -214,7 +232,10 @@ TEST(OldPopulationFile, ResidentsThatAreNoNumberAreLeftOutAndNamed) {
          "x.nep: 2 damaged lines left out (the first is line 2)."},
         {"a decimal comma", {" 12,5", " 300"}, 300, "T2", "x.nep: 1 damaged line left out (the first is line 2)."},
         {"a blank inside", {" 400", " 1 234"}, 400, "T1", "x.nep: 1 damaged line left out (the first is line 3)."},
-        {"good numbers", {" 1e3", " 250.5", " -4"}, 1246.5, "T1", ""},
+        {"good numbers", {" 1e3", " 250.5"}, 1250.5, "T1", ""},
+        {"residents below none", {" 400", " -4"}, 400, "T1", "x.nep: 1 damaged line left out (the first is line 3)."},
+        {"more residents than the world", {" 400", " 9e12"}, 400, "T1",
+         "x.nep: 1 damaged line left out (the first is line 3)."},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -226,6 +247,43 @@ TEST(OldPopulationFile, ResidentsThatAreNoNumberAreLeftOutAndNamed) {
         EXPECT_EQ(s.servedPopulation, c.served) << c.what;
         EXPECT_EQ(s.mainMunicipality, c.main) << c.what;
         EXPECT_EQ(s.damagedMessage, c.damaged) << c.what;
+    }
+}
+
+// A municipality is served once, however often its line is written: a later line of the same
+// name, region and province is left out of the sum and told; one name in two provinces is two
+// municipalities.
+TEST(OldPopulationFile, AMunicipalityWrittenTwiceCountsOnce) {
+    const auto inProvince = [](const std::string& name, const std::string& population, const std::string& province) {
+        std::string line = NepLine(name, population);
+        line.replace(56, 14, province + std::string(14 - province.size(), ' '));
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        double served;
+        const char* main;
+        const char* repeated;
+    };
+    const Case cases[] = {
+        {"a line written twice", {NepLine("ROMA", " 2500"), NepLine("TIVOLI", " 900"), NepLine("ROMA", " 2500")}, 3400,
+         "ROMA", "x.nep: 1 line repeats a municipality written before, counted once (the first is line 4)."},
+        {"written twice with other numbers: the first counts",
+         {NepLine("ROMA", " 2500"), NepLine(" ROMA ", " 90000"), NepLine("ROMA", " 7")}, 2500, "ROMA",
+         "x.nep: 2 lines repeat a municipality written before, counted once (the first is line 3)."},
+        {"one name in two provinces", {inProvince("SAMONE", " 1600", "Torino"), inProvince("SAMONE", " 550", "Trento")},
+         2150, "SAMONE", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::string bytes = "Freq.\r\n";
+        for (const std::string& line : c.lines) bytes += line + "\r\n";
+        const PopulationSummary s = ReadOldPopulationFile(dir.Write("x.nep", bytes));
+        EXPECT_EQ(s.servedPopulation, c.served) << c.what;
+        EXPECT_EQ(s.mainMunicipality, c.main) << c.what;
+        EXPECT_EQ(s.repeatedMessage, c.repeated) << c.what;
+        EXPECT_EQ(s.damagedMessage, "") << c.what;
     }
 }
 

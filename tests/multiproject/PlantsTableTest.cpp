@@ -86,6 +86,74 @@ TEST(PlantsTable, ALineCutShortIsDamagedNotPadded) {
     EXPECT_EQ(s.TxMiscLoss, 1.5f);
 }
 
+// A value outside its quantity is damage: the line is left out and counted, the file and the line
+// named, never listed and studied (a plant at 0 MHz ran to "Coverd Population: 0" and left a
+// project Open refused; one at 91 degrees to "Map too big").
+TEST(PlantsTable, ValuesOutsideTheirQuantitiesAreDamage) {
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<std::size_t, std::string>> changes;
+    } damaged[] = {
+        {"power -1 W", {{11, "-1"}}},
+        {"power 0 W", {{11, "0"}}},
+        {"power 1e30 W", {{11, "1e30"}}},
+        {"frequency 0", {{8, "0"}}},
+        {"an FM station at 150 MHz", {{8, "150"}}},
+        {"a DAB station at 98.5 MHz", {{0, "DAB VHF"}, {8, "98.5"}}},
+        {"a frequency no service has", {{0, "7"}, {8, "5000"}}},
+        {"height -35 m", {{21, "-35"}}},
+        {"gain 1e30 dB", {{17, "1e30"}}},
+        {"latitude 91 degrees", {{4, "910000.0"}}},
+        {"longitude 181 degrees", {{3, "1810000.0"}}},
+        {"69 minutes", {{3, "156900.0"}}},
+        {"60 seconds", {{4, "381160.0"}}},
+        {"elevation above any summit", {{5, "12000"}}},
+        {"elevation below sea level, which a project cannot hold", {{5, "-10"}}},
+        {"radius 0 km", {{6, "0"}}},
+        {"radius 5000 km", {{6, "5000"}}},
+        {"loss -1 dB", {{12, "-1"}}},
+        {"delay 1e6 us", {{14, "1e6"}}},
+        {"rotation 400 degrees", {{19, "400"}}},
+        {"tilt 45 degrees", {{20, "45"}}},
+        {"offset class 3", {{10, "3"}}},
+        {"stereo 2", {{13, "2"}}},
+        {"polarisation 3", {{18, "3"}}},
+        {"a quoted service", {{0, "\"RADIO\""}}},
+        {"a service no project has", {{0, "FM"}}},
+        {"a negative sequence number", {{0, "-3"}}},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        const std::string text = LineWith(1, "FIRST") + "\r\n" + LineWith(c.changes) + "\r\n" + LineWith(1, "THIRD") + "\r\n";
+        const PlantsTableListing listing = ReadPlantsTable(text, "/tables/plants.csv");
+        ASSERT_EQ(listing.rows.size(), 2u);
+        EXPECT_EQ(listing.rows[1].line, 2) << "row i stays line i";
+        EXPECT_EQ(DamagedLinesMessage("/tables/plants.csv", listing.damaged),
+                  "plants.csv: 1 damaged line left out (the first is line 2).");
+    }
+    // The edges of each quantity, the line's own service and the imports' sequence numbers read.
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<std::size_t, std::string>> changes;
+    } good[] = {
+        {"the pole and the antimeridian", {{3, "-1800000.0"}, {4, "900000"}}},
+        {"59 minutes and seconds", {{3, "155959.9"}}},
+        {"a TV station at 600 MHz", {{0, "TV"}, {8, "600"}}},
+        {"DAB in band III", {{0, " DAB VHF "}, {8, "223.936"}}},
+        {"a sequence number, any band", {{0, "12"}, {8, "1470"}}},
+        {"no service at all", {{0, " "}, {8, "36"}}},
+        {"stereo as the old files wrote true", {{13, "-1"}}},
+        {"power 0.1 W, height 0 m, radius 1 km", {{11, "0.1"}, {21, "0"}, {6, "1"}}},
+        {"an unlisted line's blank frequency and position", {{8, ""}, {3, ""}}},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.what);
+        const PlantsTableListing listing = ReadPlantsTable(LineWith(c.changes) + "\r\n");
+        EXPECT_FALSE(listing.damaged.Any());
+        EXPECT_EQ(listing.records.size(), 1u);
+    }
+}
+
 // The shipped five-station sample.
 std::string Sample() { return ReadFileBytes(JoinPath(NEBW_BUILT_APP_DIR, "plants-sample.csv")).value(); }
 

@@ -97,8 +97,8 @@ TEST(RegisterImport, PositionsAreWrittenAsTheyRead) {
         const char* latField;
     } const cases[] = {
         {"153300", "381100", "153300.0", "381100.0"},
-        {" 15330", "38110 ", "15330.0", "38110.0"},
-        {"15314.", " 38143", "15314.0", "38143.0"},
+        {" 15330", "35110 ", "15330.0", "35110.0"},
+        {"15314.", " 35143", "15314.0", "35143.0"},
     };
     for (const Case& c : cases) {
         Line l = Station();
@@ -182,10 +182,10 @@ TEST(RegisterImport, ValidatesEveryLineBeforeFormingAny) {
         EXPECT_STREQ(e.what(), "Selected file is not valid");
     }
 
-    // A power that is no number, or 0 for a directional antenna.
-    for (const char* power : {"", "abc", "1,0x"}) EXPECT_THROW(ImportRegisterLine(Station(power).text, 1, "a"), RegisterNotValid) << power;
+    // A power that is no number, or none a transmitter has (0 among them, whatever the antenna).
+    for (const char* power : {"", "abc", "1,0x", "0", "-1", "9999999"})
+        EXPECT_THROW(ImportRegisterLine(Station(power).text, 1, "a"), RegisterNotValid) << power;
     Line zero = Station("0");
-    EXPECT_NO_THROW(ImportRegisterLine(zero.text, 1, "a"));
     zero.At(460, "D");
     EXPECT_THROW(ImportRegisterLine(zero.text, 1, "a"), RegisterNotValid);
 }
@@ -201,6 +201,10 @@ TEST(RegisterImport, DamagedLinesAreLeftOutAndCounted) {
         {254, "AB,CD  ", true}, {254, "       ", true}, {254, "  98,5x", true}, {261, "1,0e      ", true},
         {417, "3x  ", true},    {417, "    ", false},   {461, "abc", true},     {461, "   ", false},
         {237, "3A00", true},    {241, "38 100", true},  {254, " 102.50", false},
+        // Values outside their quantity: minutes or seconds above 59, a latitude off the globe, a
+        // frequency outside the FM band, a power of none, a height above any mast.
+        {237, "69", true},      {239, "60", true},      {241, "911100", true}, {254, "  150  ", true},
+        {254, "    0  ", true}, {261, "0         ", true}, {417, "2000", true},
     };
     for (const Case& c : cases) {
         Line bad = Station();
@@ -217,8 +221,39 @@ TEST(RegisterImport, DamagedLinesAreLeftOutAndCounted) {
     Line directional = Station();
     directional.At(460, "D").At(478, "1x");
     EXPECT_THROW(ImportRegister(directional.text + "\r\n", "a"), RegisterNotValid);
-    directional.At(478, "  ");  // a missing sector reads 0 dB
+    directional.At(478, "  ");  // a blank sector reads 0 dB
     EXPECT_EQ(ImportRegister(directional.text + "\r\n", "a").written, 1);
+    // A directional line cut inside its sectors is damaged: its missing sectors are not 0 dB.
+    for (const std::size_t length : {464u, 478u, 500u, 512u}) {
+        const ImportedRegister cut = ImportRegister(Station().text + "\r\n" + directional.text.substr(0, length) + "\r\n", "a");
+        EXPECT_EQ(cut.written, 1) << length;
+        EXPECT_EQ(cut.damaged.first, 2) << length;
+    }
+    EXPECT_EQ(ImportRegister(directional.text.substr(0, 513) + "\r\n", "a").written, 1);
+}
+
+// Field 0 numbers a station by its place among the register's station lines: a blank line moves
+// no number, a damaged line left out keeps its own so that the others do not move either.
+TEST(RegisterImport, StationsAreNumberedByRecordNotByLine) {
+    const auto coded = [](const std::string& code, const std::string& power = "1,0") {
+        Line l = Station(power);
+        l.At(20, code);
+        return l.text;
+    };
+    const auto numbers = [](const ImportedRegister& r) {
+        std::vector<std::string> out;
+        for (const std::string& line : PatternLines(r.table))
+            if (!line.empty()) out.push_back(Fields(line)[0] + " " + Fields(line)[1]);
+        return out;
+    };
+    const std::string a = coded("CNF00001"), b = coded("CNF00002"), c = coded("CNF00003");
+    const std::vector<std::string> plain = {"1 CNF00001", "2 CNF00002", "3 CNF00003"};
+    EXPECT_EQ(numbers(ImportRegister(a + "\r\n" + b + "\r\n" + c + "\r\n", "x")), plain);
+    EXPECT_EQ(numbers(ImportRegister("\r\n" + a + "\r\n\r\n   \r\n" + b + "\n\n" + c + "\r\n", "x")), plain)
+        << "blank lines";
+    const ImportedRegister damaged = ImportRegister(a + "\r\n\r\n" + coded("CNF00009", "x") + "\r\n" + b + "\r\n", "x");
+    EXPECT_EQ(numbers(damaged), (std::vector<std::string>{"1 CNF00001", "3 CNF00002"}));
+    EXPECT_EQ(damaged.damaged.first, 3) << "the message names the file line";
 }
 
 TEST(RegisterImport, ATextWithNoLineIsRefused) {

@@ -70,6 +70,19 @@ TEST(TenderList, ReadsPointsAsTheListLayoutSays) {
         {"a byte-order mark", TenderList::Population, "\xEF\xBB\xBFid;pop;cell;lon;lat\r\npx1;1;c;15;38\r\n", {"px1"},
          {"15"}, {"38"}, 0},
         {"a coordinate of letters", TenderList::National, "h\n;A;1x;38\n;B;15;38\n", {"B"}, {"15"}, {"38"}, 1},
+        // Coordinates off the globe are damage, the edges of the globe are not.
+        {"a latitude beyond the pole", TenderList::National, "h\n;A;15;91\n;B;15;38\n", {"B"}, {"15"}, {"38"}, 1},
+        {"a longitude beyond 180", TenderList::Foreign, "h\nMT;A;-180.5;38\nMT;B;15;38\n", {"B"}, {"15"}, {"38"}, 1},
+        {"the edges", TenderList::Population, "h\nE;1;c;180;-90\nW;1;c;-180;90\n", {"E", "W"}, {"180", "-180"},
+         {"-90", "90"}, 0},
+        // The lists are not quoted: a quoted id that held a ";" was cut by it, and every column
+        // after it moved (here the point's own field 2 would be read as its longitude).
+        {"a quoted id holding the separator", TenderList::Population,
+         "h\n\"px;1\";9;9;15;38\npx2;1;c;15.5;38.5\n", {"px2"}, {"15.5"}, {"38.5"}, 1},
+        {"a quoted field after the coordinates", TenderList::National, "h\n19;A;15;38;\"Reggio; Calabria\"\n",
+         {}, {}, {}, 1},
+        {"a quoted id without a separator is kept as written", TenderList::National, "h\n19;\"A 1\";15;38\n",
+         {"\"A 1\""}, {"15"}, {"38"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,24 +39,47 @@ TEST(SiteListConversion, LinesByColumn) {
     };
     const Case cases[] = {
         {kDinnammare, "DINNAMMARE\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t1061\t255", "the example site"},
-        {PosLine("  San Marco  Vecchio", " 15 27 42", " 38  9 30", " 1061", "     255").substr(0, 44),
-         "San Marco  Vecchio\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t0\t0", "short line, blanks inside the name"},
-        {PosLine("NOWHERE", "         ", "         ", "     ", "        "),
-         "NOWHERE\tE 00\xB0" "00'00.0''\tN 00\xB0" "00'00.0''\t0\t0", "blank numbers"},
+        {PosLine("  San Marco  Vecchio", " 15 27 42", " 38  9 30", "     ", "        "),
+         "San Marco  Vecchio\tE 15\xB0" "27'42.0''\tN 38\xB0" "09'30.0''\t0\t0",
+         "blanks inside the name, blank elevation and colour"},
         {PosLine("CESAR\xD2", " 14  0  0", " 37 50  0", "  1 5", "     0.5"),
          "CESAR\xD2\tE 14\xB0" "00'00.0''\tN 37\xB0" "50'00.0''\t15\t.5", "blanks inside a number, code page kept"},
+        {PosLine("WEST", " -3  0  0", "-33  0  0", "   -4", "       0"),
+         "WEST\tW 03\xB0" "00'00.0''\tS 33\xB0" "00'00.0''\t-4\t0", "signed degrees"},
+        {PosLine("EDGES", " 15 59 59", " 90  0  0", " 1061", "16777215"),
+         "EDGES\tE 15\xB0" "59'59.0''\tN 90\xB0" "00'00.0''\t1061\t16777215", "59 minutes and seconds, the pole"},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvertPosLine(c.line), c.record) << c.why;
 
-    // A number field holding anything but a number, or a TAB that moves the columns after it,
-    // makes the line damaged: no site is made of it.
-    const std::string damaged[] = {
-        PosLine("LETTERS", " 1x 27 42", " 38  9 30", " 1061", "     255"),
-        PosLine("COMMA", " 15 27 42", " 38  9 30", "10,61", "     255"),
-        PosLine("WORD", " 15 27 42", " 38  9 30", " 1061", "    n.d."),
-        "\t" + kDinnammare,
+    // A number field holding anything but a number or outside its quantity, a coordinate left
+    // blank, or a TAB that moves the columns after it, makes the line damaged: no site is made of
+    // it, least of all one at 0 E 0 N.
+    const struct {
+        std::string line;
+        const char* why;
+    } damaged[] = {
+        {PosLine("LETTERS", " 1x 27 42", " 38  9 30", " 1061", "     255"), "letters in the degrees"},
+        {PosLine("COMMA", " 15 27 42", " 38  9 30", "10,61", "     255"), "a decimal comma"},
+        {PosLine("WORD", " 15 27 42", " 38  9 30", " 1061", "    n.d."), "a word for the colour"},
+        {"\t" + kDinnammare, "a TAB"},
+        {PosLine("NOWHERE", "         ", "         ", "     ", "        "), "blank coordinates"},
+        {PosLine("NOMINUTE", " 15    42", " 38  9 30", " 1061", "     255"), "blank minutes"},
+        {PosLine("MINUTES", " 15 69 42", " 38  9 30", " 1061", "     255"), "69 minutes"},
+        {PosLine("SECONDS", " 15 27 42", " 38  9 60", " 1061", "     255"), "60 seconds"},
+        {PosLine("EAST", "181  0  0", " 38  9 30", " 1061", "     255"), "181 degrees of longitude"},
+        {PosLine("NORTH", " 15 27 42", " 91  0  0", " 1061", "     255"), "91 degrees of latitude"},
+        {PosLine("EDGE", "180  0  1", " 38  9 30", " 1061", "     255"), "beyond 180 degrees by a second"},
+        {PosLine("HIGH", " 15 27 42", " 38  9 30", "99999", "     255"), "an elevation above any summit"},
+        {PosLine("COLOUR", " 15 27 42", " 38  9 30", " 1061", "16777216"), "a colour beyond 24 bits"},
+        {PosLine("NEGATIVE", " 15 27 42", " 38  9 30", " 1061", "      -1"), "a negative colour"},
     };
-    for (const std::string& line : damaged) EXPECT_EQ(ConvertPosLine(line), std::nullopt) << line;
+    for (const auto& d : damaged) EXPECT_EQ(ConvertPosLine(d.line), std::nullopt) << d.why;
+
+    // A line cut anywhere after its name, however much of it is left, is damaged: its missing
+    // columns are never read as blanks (a site at 0 E 0 N, elevation 0).
+    for (std::size_t length = 20; length < kDinnammare.size(); ++length)
+        EXPECT_EQ(ConvertPosLine(kDinnammare.substr(0, length)), std::nullopt) << length << " characters";
+    EXPECT_NE(ConvertPosLine(kDinnammare + "   more"), std::nullopt) << "what follows the colour is not read";
 }
 
 // The list reads alike with any line ends, a byte-order mark or no final line end; a damaged line

@@ -37,6 +37,19 @@ private:
 
 const char kTitle[] = "Tabulon";
 
+// The project files that got no row, each kind counted with its first named; empty when none.
+std::string LeftOutText(const IndexRun& run) {
+    std::string text;
+    if (run.leftOut > 0)
+        text += "\n" + std::to_string(run.leftOut) + (run.leftOut == 1 ? " file" : " files") +
+                " not correct left out (the first is " + run.firstLeftOut + ").";
+    if (run.tooManyTransmitters > 0)
+        text += "\n" + std::to_string(run.tooManyTransmitters) +
+                (run.tooManyTransmitters == 1 ? " project" : " projects") + " of more than " +
+                std::to_string(kOldTransmitters) + " transmitters left out (the first is " + run.firstTooMany + ").";
+    return text;
+}
+
 }  // namespace
 
 std::string IndexNumber(double value, char decimalSeparator) {
@@ -111,12 +124,19 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
                 // A file that is no project gets no row: a row of it would index made-up values.
                 if (run.leftOut++ == 0) run.firstLeftOut = name;
                 continue;
+            } catch (const OldFileError& e) {
+                // A project of more transmitters than the reader holds is one project the index
+                // cannot read: it gets no row, is named, and the others are indexed.
+                if (e.Number() != kOldErrSubscript) throw;
+                if (run.tooManyTransmitters++ == 0) run.firstTooMany = name;
+                continue;
             }
             PopulationSummary population;
             if (project.populationFlag == 3) {
                 try {
                     population = ReadOldPopulationFile(PopulationFilePath(scanFolder, name));
                     if (!population.damagedMessage.empty()) damaged += "\n" + population.damagedMessage;
+                    if (!population.repeatedMessage.empty()) damaged += "\n" + population.repeatedMessage;
                 } catch (const OldFileError& e) {
                     if (e.Number() != kOldErrFileNotFound) throw;
                 }
@@ -126,10 +146,7 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
         WriteTextLines(run.indexPath, lines);
         run.written = true;
         std::string done = "Creazione Database " + run.indexPath + " completata";
-        if (run.leftOut > 0)
-            done += "\n" + std::to_string(run.leftOut) + (run.leftOut == 1 ? " file" : " files") +
-                    " not correct left out (the first is " + run.firstLeftOut + ").";
-        ui.Message(done + damaged, kTitle);
+        ui.Message(done + LeftOutText(run) + damaged, kTitle);
     } catch (const std::exception& e) {
         // The rows before the error stay in the index, as far as it can be written.
         if (!run.indexPath.empty() && !lines.empty()) {
@@ -141,7 +158,7 @@ IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& ini
         }
         const auto* old = dynamic_cast<const OldFileError*>(&e);
         const int number = old ? old->Number() : kOldErrPathAccess;
-        ui.Message("Creazione dbase progetti.." + std::to_string(number) + e.what() + damaged, kTitle);
+        ui.Message("Creazione dbase progetti.." + std::to_string(number) + e.what() + LeftOutText(run) + damaged, kTitle);
     }
     return run;
 }

@@ -33,15 +33,20 @@ struct IndexRun {
     int rows = 0;                // project files read, those left out included
     int leftOut = 0;             // files that are no project (OldProjectNotCorrect): no row
     std::string firstLeftOut;    // the first of them by name
+    int tooManyTransmitters = 0; // projects whose transmitters leave the reader's tables: no row
+    std::string firstTooMany;    // the first of them by name
 };
 
 // "Crea DBase": asks through the seam for the index file's path (dialog in initialFolder, filter
 // *.NED, the name taken as typed), lists scanFolder's project files, reads at most 501 of them with
 // their population files (flag 3; a missing one gives population 0) and writes the index through a
-// complete temporary file; a file that is no project gets no row and is counted in the end message,
-// naming the first; ends with "Creazione Database <path> completata" or, on any other error,
-// "Creazione dbase progetti.." + number + description, the rows before the error written. Either
-// message then names each population file whose damaged lines were left out, and its first such line.
+// complete temporary file; a file that is no project (cut at a record boundary among them), and a
+// project of more transmitters than the reader holds, gets no row and is counted in the end
+// message, naming the first of each kind, and the index goes on with the others; ends with
+// "Creazione Database <path> completata" or, on any other error, "Creazione dbase progetti.." +
+// number + description, the rows before the error written. Either message then names each
+// population file whose damaged lines were left out, or whose repeated municipalities were counted
+// once, and its first such line.
 IndexRun BuildProjectIndex(const std::string& scanFolder, const std::string& initialFolder, char decimalSeparator,
                            UserInteraction& ui);
 

@@ -56,7 +56,7 @@ TEST(ProjectIndex, RowsKeepTheHeaderColumns) {
     p.frequency[0] = 98.5;
     p.broadcaster[0] = "  RAI   ";
     p.site[0] = "Monte";
-    PopulationSummary pop{1234, "ROMA", ""};
+    PopulationSummary pop{1234, "ROMA", "", ""};
     struct Case {
         std::string name;
         std::size_t broadcasterColumn;
@@ -141,17 +141,59 @@ TEST_F(IndexRunTest, AtMost501Projects) {
 
 TEST_F(IndexRunTest, AnErrorStopsTheRunKeepingTheRowsBefore) {
     scan.Write("A.NEB", Project("0", "0", "98", "X", "Y"));
-    scan.Write("B.NEB", Project("0", "11", "98", "X", "Y"));
+    scan.Write("B.NEB", Project("3", "0", "98", "X", "Y"));
+    std::filesystem::create_directories(scan.File("B.NEP"));  // its population file cannot be read
     scan.Write("C.NEB", Project("0", "0", "98", "X", "Y"));
     Run();
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..9Subscript out of range"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione dbase progetti..75Path/File access error\nB.NEP"});
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].substr(0, 5), "A.NEB");
 }
 
-// The damaged project files (empty, 2000 random bytes, a good file cut inside its header, a
-// frequency of letters) get no row; the end message counts them and names the first.
+// A project of more transmitters than the reader holds (a last index of 11 or more, or 10 in the
+// generation whose blocks then leave its records) is one project the index cannot read: it gets no
+// row and is named, and every other project is indexed.
+TEST_F(IndexRunTest, AProjectOfTooManyTransmittersIsNamedAndTheIndexGoesOn) {
+    scan.Write("A.NEB", Project("0", "0", "98", "RADIO A", "Y"));
+    scan.Write("B.NEB", Project("0", "11", "98", "X", "Y"));
+    scan.Write("C.NEB", Project("0", "19", "98", "X", "Y"));
+    std::string s8(213 * kOldRecordSize, ' ');
+    s8.replace(0, 3, "**s");
+    s8.replace(6 * kOldRecordSize, 2, "10");
+    s8.replace(16 * kOldRecordSize, 4, "98.5");
+    scan.Write("D.NEB", s8);
+    scan.Write("E.NEB", Project("0", "10", "101.5", "RADIO E", "Y"));  // ten is a last index this generation reads
+    const IndexRun run = Run();
+    EXPECT_TRUE(run.written);
+    EXPECT_EQ(run.tooManyTransmitters, 3);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione Database " + out.File("index.NED") +
+                                                      " completata\n3 projects of more than 11 transmitters left out "
+                                                      "(the first is B.NEB)."});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2].substr(0, 5), "A.NEB");
+    EXPECT_EQ(lines[3].substr(0, 5), "E.NEB");
+    EXPECT_EQ(lines[3].substr(70, 7), "RADIO E");
+}
+
+// A municipality written twice in a population file counts once in the served population, and the
+// end message names the file and the first repeated line.
+TEST_F(IndexRunTest, AMunicipalityWrittenTwiceCountsOnce) {
+    scan.Write("A.NEB", Project("3", "0", "98", "X", "Y"));
+    scan.Write("A.NEP", Population({{"LIPARI", " 12800"}, {"MILAZZO", " 31000"}, {"LIPARI", " 12800"}}));
+    Run();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Creazione Database " + out.File("index.NED") +
+                                                      " completata\nA.NEP: 1 line repeats a municipality written "
+                                                      "before, counted once (the first is line 4)."});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(168), " 43800        MILAZZO");
+}
+
+// The damaged project files (empty, 2000 random bytes, a good file cut inside its header or at a
+// record boundary, a frequency of letters or of none a station has) get no row; the end message
+// counts them and names the first.
 TEST_F(IndexRunTest, ProjectsThatAreNoProjectGetNoRow) {
     const std::string good = Project("0", "0", "98.5", "RADIO A", "Erice");
     std::string noise;
@@ -163,10 +205,12 @@ TEST_F(IndexRunTest, ProjectsThatAreNoProjectGetNoRow) {
     scan.Write("D.NEB", good.substr(0, 13 * kOldRecordSize + 2));  // cut inside the frequency record
     scan.Write("E.NEB", letters);
     scan.Write("F.NEB", good);
+    scan.Write("G.NEB", good.substr(0, 100 * kOldRecordSize));  // cut at a record boundary: blank blocks
+    scan.Write("H.NEB", Project("0", "0", "1e30", "RADIO A", "Erice"));  // no frequency a station has
     Run();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "Creazione Database " + out.File("index.NED") +
-                                    " completata\n4 files not correct left out (the first is B.NEB).");
+                                    " completata\n6 files not correct left out (the first is B.NEB).");
     const auto lines = Lines();
     std::vector<std::string> names;
     for (std::size_t i = 2; i < lines.size(); ++i) names.push_back(lines[i].substr(0, 5));
