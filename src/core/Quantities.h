@@ -62,7 +62,6 @@ enum class Quantity {
     ProtectionRatio,      // dB
     ReceivedLevel,        // dBm at a receiver's input
     ChannelNumber,        // a TV, DAB or FM channel's number
-    Seconds,              // a time of day or a duration, s
     Area,                 // km² of ground (a municipality's area)
     Unbounded,            // no range of its own (what the box's type holds)
 };

@@ -452,8 +452,14 @@ std::vector<std::string> SweepReader(const ReaderEntry& given) {
             continue;
         }
         const auto [r, path] = readDamaged(damage, damage.folder ? std::string() : damage.apply(entry, entry.sample));
-        const int lineHit = damage.lineHit ? damage.lineHit(entry, entry.sample) : entry.line;
-        row.push_back(CheckOutcome(entry, damage, r, good, path, lineHit));
+        int lineHit = damage.lineHit ? damage.lineHit(entry, entry.sample) : entry.line;
+        // In a format the program writes, a last line without its line end is a cut.
+        Damage judged = damage;
+        if (std::string_view(damage.name) == "no final line end" && ProgramWrites(entry)) {
+            judged.harm = Harm::Damaging;
+            lineHit = LastLineOf(entry.sample);
+        }
+        row.push_back(CheckOutcome(entry, judged, r, good, path, lineHit));
     }
     // Each field of the damaged line set to a value just outside its quantity's range, and to one
     // no such field can hold: the line is damaged.
