@@ -231,7 +231,6 @@ std::string TableTextOf(std::string_view bytes, bool utf8) {
 void WatchTableLayouts(TableLayoutWatch watch) { layoutWatch = std::move(watch); }
 
 TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, const std::string& path) {
-    if (layoutWatch) layoutWatch(layout, path);
     TableRead out;
     out.path = path;
     const std::string text = TableTextOf(bytes, layout.utf8);
@@ -277,6 +276,7 @@ TableRead ReadTableBytes(std::string_view bytes, const TableLayout& layout, cons
         out.refusal = FileNotCorrectMessage(path);
         out.records.clear();  // nothing of a refused file may be applied
     }
+    if (layoutWatch) layoutWatch(layout, path, out);
     return out;
 }
 

@@ -158,9 +158,9 @@ struct TableRead {
     std::string DamagedMessage() const { return DamagedLinesMessage(path, damaged); }
 };
 
-// Shows each layout a read uses, with the file's path, to whoever watches on this thread (the
-// damage sweep learns a reader's fields so); an empty function stops watching.
-using TableLayoutWatch = std::function<void(const TableLayout&, const std::string& path)>;
+// Shows each read, with the layout it used and the file's path, to whoever watches on this thread
+// (the damage sweep learns a reader's fields so); an empty function stops watching.
+using TableLayoutWatch = std::function<void(const TableLayout&, const std::string& path, const TableRead&)>;
 void WatchTableLayouts(TableLayoutWatch watch);
 
 // Reads the file's bytes (Windows-1252 or UTF-8, as TableTextOf takes them).

@@ -182,17 +182,18 @@ std::pair<std::size_t, std::size_t> FieldSpan(const ReaderEntry& e, const std::s
 std::optional<ReaderEntry::Layout> LayoutOfReader(const ReaderEntry& entry, const std::string& goodPath) {
     std::optional<ReaderEntry::Layout> found;
     const std::string line = TargetOf(entry, entry.sample).line;
-    WatchTableLayouts([&](const TableLayout& layout, const std::string& path) {
+    WatchTableLayouts([&](const TableLayout& layout, const std::string& path, const TableRead& read) {
         // The first layout the good file is read with, or the one of the entry's name.
         if (path != goodPath || (found && found->name == entry.layout)) return;
         ReaderEntry::Layout facts;
         facts.name = std::string(layout.name);
         facts.headerLines = layout.headerLines;
         facts.programWrites = layout.programWrites;
-        int k = 0;
-        if (layout.kindOf) k = layout.kindOf(line, entry.line);
-        if (k >= 0 && k < static_cast<int>(layout.kinds.size())) {
-            const TableLineKind& kind = layout.kinds[static_cast<std::size_t>(k)];
+        // The kind the reader took the damaged line for.
+        const auto record = std::find_if(read.records.begin(), read.records.end(),
+                                         [&](const TableRecord& r) { return r.line == entry.line; });
+        if (record != read.records.end() && record->kind >= 0 && record->kind < static_cast<int>(layout.kinds.size())) {
+            const TableLineKind& kind = layout.kinds[static_cast<std::size_t>(record->kind)];
             facts.fixedColumns = kind.separator == '\0' && !kind.blankRuns && !kind.columns.empty();
             const auto spans = FieldSpans(kind, line);
             for (std::size_t i = 0; i < kind.fields.size() && i < spans.size(); ++i) {
