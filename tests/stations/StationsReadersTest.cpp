@@ -139,6 +139,10 @@ ReaderEntry OldSiteListEntry() {
     e.separator = '\0';
     e.numberStart = 26;  // the longitude degrees, columns 27-29
     e.numberWidth = 3;
+    // Its numbers are texts that may hold blanks, so the layout names no quantity; their places:
+    e.fields = {{"longitude degrees", 26, 3, TableField::Number, Quantity::LongitudeDegrees},
+                {"latitude degrees", 35, 3, TableField::Number, Quantity::LatitudeDegrees},
+                {"elevation", 44, 5, TableField::Number, Quantity::GroundElevation}};
     e.readAsWritten = {"a number cut, the rest of its line lost", "a field shifted by a column", "the last field missing"};
     e.read = [](const std::string& /*goodPath*/, const std::string& path) {
         const std::string folder = std::filesystem::path(path).parent_path().string();

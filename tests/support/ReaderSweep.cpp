@@ -124,32 +124,41 @@ std::string Formatted(double value) {
     return text;
 }
 
-// A text the field cannot hold: just outside its range, or a value no such field can have;
-// nullopt when the field has no such value.
-std::optional<std::string> OutsideText(const SweepField& f, const std::string& original, bool impossible) {
-    if (f.code) return impossible ? std::nullopt : std::optional<std::string>("ZZZ");
+// Texts the field cannot hold, the first that fits its place to be taken: just outside its
+// range, or a value no such field can have; none when the field has no such value.
+std::vector<std::string> OutsideTexts(const SweepField& f, const std::string& original, bool impossible) {
+    if (f.code) return impossible ? std::vector<std::string>{} : std::vector<std::string>{"ZZZ"};
     if (f.type == TableField::Longitude || f.type == TableField::Latitude) {
         const std::size_t digits = original.find_first_of("0123456789");
-        if (digits == std::string::npos) return std::nullopt;
+        if (digits == std::string::npos) return {};
         const std::size_t end = original.find_first_not_of("0123456789", digits);
         const std::string degrees = impossible ? "999" : f.type == TableField::Longitude ? "181" : "91";
-        return original.substr(0, digits) + degrees + (end == std::string::npos ? "" : original.substr(end));
+        return {original.substr(0, digits) + degrees + (end == std::string::npos ? "" : original.substr(end))};
     }
-    if (!f.quantity) return std::nullopt;
+    if (!f.quantity) return {};
     if (f.type == TableField::PackedCoord) {
-        if (impossible) return std::string("9999999");
-        return std::string(*f.quantity == Quantity::Latitude ? "0900001" : "1800001");
+        if (impossible) return {"9999999"};
+        return {*f.quantity == Quantity::Latitude ? "0900001" : "1800001"};
     }
     const QuantityRange& range = RangeOf(*f.quantity);
+    std::vector<std::string> texts;
     if (impossible) {
-        if (range.highest < 1e30) return std::string("1e30");
-        if (range.lowest > -1e30) return std::string("-1e30");
-        return std::nullopt;
+        if (range.highest < 1e30) texts.push_back("1e30");
+        else if (range.lowest > -1e30) texts.push_back("-1e30");
+        // A field too narrow for that: all nines, where that is outside.
+        const std::string nines(std::max<std::size_t>(f.width, 1), '9');
+        if (std::stod(nines) > range.highest) texts.push_back(nines);
+        return texts;
     }
     const auto step = [](double end) { return std::max(std::fabs(end) * 1e-3, 0.01); };
-    if (std::isfinite(range.highest)) return Formatted(range.highest + step(range.highest));
-    if (std::isfinite(range.lowest)) return Formatted(range.lowest - step(range.lowest));
-    return std::nullopt;
+    if (std::isfinite(range.highest)) {
+        if (range.highest == std::floor(range.highest)) texts.push_back(Formatted(range.highest + 1));
+        texts.push_back(Formatted(range.highest + step(range.highest)));
+    } else if (std::isfinite(range.lowest)) {
+        if (range.lowest == std::floor(range.lowest)) texts.push_back(Formatted(range.lowest - 1));
+        texts.push_back(Formatted(range.lowest - step(range.lowest)));
+    }
+    return texts;
 }
 
 // The line with the field's text replaced; a fixed-column field keeps its width (nullopt when the
@@ -471,9 +480,12 @@ std::vector<std::string> SweepReader(const ReaderEntry& given) {
         std::set<std::string> cells;
         for (const SweepField& f : fields) {
             const std::string original = t.line.substr(f.start, f.width);
-            const std::optional<std::string> text = OutsideText(f, original, impossible);
-            if (!text) continue;
-            const std::optional<std::string> line = WithField(entry, t.line, f, *text);
+            std::optional<std::string> line, text;
+            for (const std::string& candidate : OutsideTexts(f, original, impossible))
+                if ((line = WithField(entry, t.line, f, candidate))) {
+                    text = candidate;
+                    break;
+                }
             if (!line) continue;
             const Damage damage{impossible ? "an impossible value" : "a value just outside its range", Harm::Damaging, {}};
             SCOPED_TRACE(entry.layout + ", field \"" + f.name + "\" set to " + *text);
