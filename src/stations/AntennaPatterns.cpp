@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
+#include "core/Quantities.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
 #include "stations/PatternFileText.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -26,14 +26,20 @@ constexpr double kZeroFieldPower = 1E-8;
 
 // The pattern file as the table reader takes it. Line 1 is the header (a name, the gain, the
 // type; more fields may follow), lines 2 to 73 the horizontal samples (azimuth, relative field).
-// A type-1 file goes on with a skipped line, the sizes R,C and R blocks of a skipped line and C
-// samples. Every sample line holds its azimuth and its field and nothing more: a field shifted by
-// a separator would otherwise be read from the wrong column. After the last line of the pattern
-// only empty lines may follow: a line written twice would otherwise move every sample after it
-// by 5 degrees without a word. A left-out sample would change the pattern, so a damaged line
-// refuses the whole file.
-enum PatternLineKind { kHeaderLine, kSampleLine, kSizesLine };
-constexpr int kFirstVerticalLine = kPatternSamples + 4;  // after the header, the samples, the skip and the sizes
+// A type-1 file goes on with a skipped line, the sizes R,C and R blocks, each of a line naming
+// the block's azimuth ("AZ,10") and C samples (the angle below the horizontal, relative field).
+// Every sample line holds its two fields and nothing more: a field shifted by a separator would
+// otherwise be read from the wrong column. After the last line of the pattern only empty lines
+// may follow: a line written twice would otherwise move every sample after it without a word.
+// A line says where it stands: a sample's azimuth or angle, and a block's azimuth, must be the
+// one of its place, so that two lines swapped or a line too many or too few is no other pattern.
+// A left-out sample would change the pattern, so a damaged line refuses the whole file. Every
+// writer ends the last line too, so a last line without its line end is a file cut inside it
+// ("0.695" cut to "0.6" still reads as a number).
+enum PatternLineKind { kHeaderLine, kHorizontalLine, kSizesLine, kBlockLine, kVerticalLine };
+constexpr int kSkippedLine = kPatternSamples + 2;        // "VERTICAL": not read
+constexpr int kSizesLineNumber = kPatternSamples + 3;    // R,C
+constexpr int kFirstVerticalLine = kPatternSamples + 4;  // the first block's azimuth line
 
 // What is known of the pattern when its lines are read: the type decides whether a vertical
 // table follows, its sizes which lines it takes. The lines after those not yet known are passed
@@ -45,52 +51,102 @@ struct PatternShape {
     int samples = -1;
 };
 
+// Where a line of the vertical table stands: its block and, for a sample line, its row (-1 on
+// the block's azimuth line).
+struct VerticalPlace {
+    int block;
+    int row;
+};
+VerticalPlace VerticalPlaceOf(int line, const PatternShape& shape) {
+    const int at = line - kFirstVerticalLine;
+    const int blockLines = shape.samples + 1;
+    return {at / blockLines, at % blockLines - 1};
+}
+
+bool WholeWithin(double v, int most) { return v >= 1 && v <= most && v == std::floor(v); }
+
+// Whether a line's fields that name its place name the place it stands at.
+bool HoldsItsPlace(const TableRecord& r, const PatternShape& shape) {
+    switch (r.kind) {
+        case kHorizontalLine: return r.Number(0) == 5.0 * (r.line - 2);
+        case kSizesLine:
+            return WholeWithin(r.Number(0), VerticalFieldMatrix::kAzimuths) && WholeWithin(r.Number(1), VerticalFieldMatrix::kRows);
+        case kBlockLine: return r.Number(1) == 10.0 * VerticalPlaceOf(r.line, shape).block;
+        case kVerticalLine: return r.Number(0) == VerticalRowDepression(VerticalPlaceOf(r.line, shape).row);
+        default: return true;
+    }
+}
+
 TableLayout PatternLayout(PatternShape shape) {
     TableLayout layout;
     layout.name = "antenna pattern";
     layout.utf8 = true;  // the pattern text is held as UTF-8
     layout.onDamaged = OnDamagedLine::Refuse;
     layout.skipBlankLines = false;
+    layout.programWrites = true;
+    // The type is a code the reading reads itself: 1 means a vertical table follows, anything else
+    // none. A type of the wrong kind is caught by the lines that follow (a vertical table after a
+    // type 2, none after a type 1). The sizes are counts HoldsItsPlace holds to the table's; the
+    // vertical samples' angle is below the horizontal, held to the range of an elevation angle,
+    // which is the same both ways.
     layout.kinds = {
-        DelimitedLine("header", ',', {{"name", TableField::Text, true}, {"gain", TableField::Number}, {"type", TableField::Text, true}},
+        DelimitedLine("header", ',',
+                      {{"name", TableField::Text, true}, QuantityField("gain", Quantity::AntennaGain), {"type", TableField::Text, true}},
                       std::nullopt, true),
-        DelimitedLine("sample", ',', {{"azimuth", TableField::Number}, {"field", TableField::Number}}),
-        DelimitedLine("sizes", ',', {{"blocks", TableField::Number}, {"samples", TableField::Number}}),
+        DelimitedLine("horizontal sample", ',',
+                      {QuantityField("azimuth", Quantity::Azimuth), QuantityField("field", Quantity::RelativeField)}),
+        DelimitedLine("sizes", ',', {QuantityField("blocks", Quantity::Count), QuantityField("samples", Quantity::Count)}),
+        DelimitedLine("block", ',', {{"label", TableField::Text, true}, QuantityField("azimuth", Quantity::Azimuth)}),
+        DelimitedLine("vertical sample", ',',
+                      {QuantityField("angle", Quantity::ElevationAngle), QuantityField("field", Quantity::RelativeField)}),
     };
     layout.kindOf = [shape](std::string_view text, int line) {
         if (line == 1) return static_cast<int>(kHeaderLine);
-        if (line <= 1 + kPatternSamples) return static_cast<int>(kSampleLine);
+        if (line <= 1 + kPatternSamples) return static_cast<int>(kHorizontalLine);
         if (shape.vertical) {
-            if (line == kFirstVerticalLine - 2) return kTableSkip;
-            if (line == kFirstVerticalLine - 1) return static_cast<int>(kSizesLine);
-            const int at = line - kFirstVerticalLine;  // 0 = the first block's skipped line
-            const int blockLines = shape.samples + 1;
-            if (shape.known && at < shape.blocks * blockLines)
-                return at % blockLines == 0 ? kTableSkip : static_cast<int>(kSampleLine);
+            if (line == kSkippedLine) return kTableSkip;
+            if (line == kSizesLineNumber) return static_cast<int>(kSizesLine);
+            if (shape.known && line - kFirstVerticalLine < shape.blocks * (shape.samples + 1))
+                return static_cast<int>(VerticalPlaceOf(line, shape).row < 0 ? kBlockLine : kVerticalLine);
         }
         if (!shape.known) return kTableSkip;
         return TrimBlanks(text, " \t").empty() ? kTableSkip : kTableDamaged;
     };
+    layout.check = [shape](const TableRecord& r) { return HoldsItsPlace(r, shape); };
     return layout;
 }
 
+// What belongs at a line, as a refusal says it.
+std::string ExpectedAt(int line, const PatternShape& shape) {
+    const auto range = [](Quantity q) { return RangeText(RangeOf(q)); };
+    const std::string field = "a relative field " + range(Quantity::RelativeField);
+    if (line == 1) return "a name, a gain " + range(Quantity::AntennaGain) + " and the type expected";
+    if (line <= 1 + kPatternSamples) return "azimuth " + std::to_string(5 * (line - 2)) + " and " + field + " expected";
+    if (shape.vertical && line == kSizesLineNumber)
+        return "the number of azimuth blocks, 1 to " + std::to_string(VerticalFieldMatrix::kAzimuths) +
+               ", and of samples per block, 1 to " + std::to_string(VerticalFieldMatrix::kRows) + ", expected";
+    if (shape.vertical && shape.known && line - kFirstVerticalLine < shape.blocks * (shape.samples + 1)) {
+        const VerticalPlace at = VerticalPlaceOf(line, shape);
+        if (at.row < 0) return "the line of the block at azimuth " + std::to_string(10 * at.block) + " expected";
+        return "angle " + NumberText(VerticalRowDepression(at.row), 15, true) + " and " + field + " expected";
+    }
+    return "the pattern ended on an earlier line";
+}
+
 // The records of the text read with the shape, or the error naming the first damaged or
-// missing line.
+// missing line and what belongs there.
 std::vector<TableRecord> PatternRecords(std::string_view text, const PatternShape& shape, int wanted) {
     TableRead read = ReadTableBytes(text, PatternLayout(shape), "pattern");
-    if (read.damaged.Any()) throw AntennaPatternError("line " + std::to_string(read.damaged.first) + " not correct");
+    if (read.damaged.Any()) {
+        const int line = read.damaged.first;
+        if (read.lastLineUnended && line == read.lines)
+            throw AntennaPatternError("line " + std::to_string(line) + " has no line end: the file is cut");
+        throw AntennaPatternError("line " + std::to_string(line) + " not correct (" + ExpectedAt(line, shape) + ")");
+    }
     if (static_cast<int>(read.records.size()) < wanted)
         throw AntennaPatternError("line " + std::to_string(read.records.empty() ? 1 : read.records.back().line + 1) +
                                   " missing");
     return std::move(read.records);
-}
-
-int CountOf(const TableRecord& r, std::size_t field, int most) {
-    const double v = r.Number(field);
-    if (v < 0 || v > most || v != std::floor(v))
-        throw AntennaPatternError("line " + std::to_string(r.line) + " field " + std::to_string(field + 1) +
-                                  " not a count of 0.." + std::to_string(most));
-    return static_cast<int>(v);
 }
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -135,28 +191,21 @@ AntennaPatternData ParseAntennaPattern(std::string_view text) {
     if (data.hasVerticalTable) {
         // The sizes say which lines hold the vertical samples.
         const TableRecord sizes = PatternRecords(text, shape, 2 + kPatternSamples).at(1 + kPatternSamples);
-        data.azimuthBlocks = CountOf(sizes, 0, VerticalFieldMatrix::kAzimuths);
-        data.rowSamples = CountOf(sizes, 1, VerticalFieldMatrix::kRows);
+        data.azimuthBlocks = static_cast<int>(sizes.Number(0));
+        data.rowSamples = static_cast<int>(sizes.Number(1));
         shape.blocks = data.azimuthBlocks;
         shape.samples = data.rowSamples;
     }
-    // Read again knowing every line's kind.
+    // Read again knowing every line's kind and place.
     shape.known = true;
-    const int vertical = data.azimuthBlocks * data.rowSamples;
-    records = PatternRecords(text, shape, 1 + kPatternSamples + (data.hasVerticalTable ? 1 + vertical : 0));
+    records = PatternRecords(text, shape,
+                             1 + kPatternSamples + (data.hasVerticalTable ? 1 + data.azimuthBlocks * (1 + data.rowSamples) : 0));
 
-    // A field whose square overflows would turn the table into infinities.
-    const double largestField = std::sqrt(std::numeric_limits<double>::max());
-    for (int i = 0; i < kPatternSamples; ++i) {
-        const TableRecord& r = records[static_cast<std::size_t>(i) + 1];
-        const double v = r.Number(1);
-        if (v < 0 || v > largestField)
-            throw AntennaPatternError("line " + std::to_string(r.line) + " relative field out of range");
-        data.horizontalField[static_cast<std::size_t>(i)] = v;
-    }
-    data.verticalField.reserve(static_cast<std::size_t>(vertical));
-    for (int k = 0; k < vertical; ++k)
-        data.verticalField.push_back(records[static_cast<std::size_t>(2 + kPatternSamples + k)].Number(1));
+    std::size_t k = 1;
+    for (double& field : data.horizontalField) field = records.at(k++).Number(1);
+    if (data.hasVerticalTable) ++k;  // the sizes
+    for (; k < records.size(); ++k)
+        if (records[k].kind == kVerticalLine) data.verticalField.push_back(records[k].Number(1));
     return data;
 }
 
@@ -183,16 +232,15 @@ void ExpandHorizontalPattern(const std::array<double, kPatternSamples>& field, H
 void ApplyAntennaPattern(const AntennaPatternData& data, StationRecord& station, AntennaPattern& tables) {
     station.TxGain = data.gain;
     auto& matrix = tables.AntennaMatrix;
+    // The whole table is written: no cell keeps what an earlier pattern put there.
+    for (int a = 0; a < VerticalFieldMatrix::kAzimuths; ++a)
+        for (int e = 0; e < VerticalFieldMatrix::kRows; ++e) matrix.AtAzimuthRow(a, e) = kVerticalFieldNotGiven;
     if (data.hasVerticalTable) {
         std::size_t k = 0;
         for (int b = 0; b < data.azimuthBlocks; ++b)
             for (int s = 0; s < data.rowSamples; ++s) matrix.AtAzimuthRow(b, s) = data.verticalField.at(k++);
-        station.TxGainIsDbi = 1;
-    } else {
-        for (int a = 0; a < VerticalFieldMatrix::kAzimuths; ++a)
-            for (int e = 0; e < VerticalFieldMatrix::kRows - 1; ++e) matrix.AtAzimuthRow(a, e) = 1.0;
-        station.TxGainIsDbi = 0;
     }
+    station.TxGainIsDbi = data.hasVerticalTable ? 1 : 0;
     ExpandHorizontalPattern(data.horizontalField, tables.HorizontalPatternTable);
 }
 

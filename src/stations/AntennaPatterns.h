@@ -4,13 +4,16 @@
 // A pattern text has CR LF lines of ","-separated fields, "." as decimal point:
 //   line 1        name (not read), gain in dB, type (1: a vertical table follows, gain in dBi;
 //                 anything else: horizontal pattern only, gain in dBd);
-//   lines 2..73   azimuth (not read: the line's position gives 0, 5, ..., 355 degrees) and the
-//                 relative field in that direction;
-//   type 1 only   line 74 not read; line 75 the number of azimuth blocks R (at most 36) and of
-//                 samples per block C (at most 51); then per block one line not read and C lines
-//                 whose second field is the relative field at azimuth 10 x block and vertical row
-//                 0..C-1 (see VerticalFieldMatrix).
-// Lines after the last one needed and fields after the last one read are ignored.
+//   lines 2..73   the azimuth 0, 5, ..., 355 of the line's place and the relative field in that
+//                 direction;
+//   type 1 only   line 74 not read; line 75 the number of azimuth blocks R (1 to 36) and of
+//                 samples per block C (1 to 51); then per block a line naming its azimuth
+//                 ("AZ,10": 10 x block) and C lines, each the angle below the horizontal of its
+//                 row 0..C-1 (see VerticalRowDepression) and the relative field there.
+// A line naming an azimuth or angle other than its place's is damage, so is a relative field
+// outside 0..1, a gain outside the antenna gain's range and a last line without its line end (a
+// file cut inside it): any damage refuses the whole text. Only empty lines may follow the last
+// line needed; fields after the header's third are ignored.
 
 #include "core/FileStamp.h"
 #include "stations/StationSlots.h"
@@ -30,14 +33,14 @@ class UserInteraction;
 
 inline constexpr int kPatternSamples = 72;  // one relative field every 5 degrees
 
-// What a pattern text holds, checked: every number finite, horizontal fields not negative and
-// their squares finite, R and C whole numbers within the tables.
+// What a pattern text holds, checked: the gain within the antenna gain's range, every relative
+// field within 0..1, R and C whole numbers within the tables.
 struct AntennaPatternData {
     double gain = 0;                // dB; dBi when hasVerticalTable
     bool hasVerticalTable = false;  // pattern type 1
     std::array<double, kPatternSamples> horizontalField{};  // at 0, 5, ..., 355 degrees
-    int azimuthBlocks = 0;          // R, 0..36
-    int rowSamples = 0;             // C, 0..51
+    int azimuthBlocks = 0;          // R, 1..36 (0 without a vertical table)
+    int rowSamples = 0;             // C, 1..51 (0 without a vertical table)
     std::vector<double> verticalField;  // R x C relative fields, block by block
 };
 
@@ -47,8 +50,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a pattern text; throws AntennaPatternError when lines or fields are missing, a number
-// field is not a number, R or C is outside the tables, or a horizontal field is negative.
+// Reads a pattern text; throws AntennaPatternError, naming the first line at fault and what
+// belongs there, when lines or fields are missing or too many, a number field is not a number
+// or outside its range, a line names another place than its own, R or C is outside the tables,
+// or the last line has no line end.
 AntennaPatternData ParseAntennaPattern(std::string_view text);
 
 // The pattern given to a station whose file is missing: gain 0, no vertical table, relative
@@ -60,9 +65,14 @@ std::string IsotropicPatternText();
 // becomes 1E-8 so that no direction is without power.
 void ExpandHorizontalPattern(const std::array<double, kPatternSamples>& field, HorizontalPowerTable& table);
 
-// Puts a checked pattern into a slot: gain, unit flag, vertical table and horizontal table.
-// Without a vertical table rows 0..49 of every azimuth become 1 (row 50 is never read by the
-// gain lookup and keeps its value); with one, only its R x C entries are written.
+// The relative field of a vertical table's cell the pattern does not give: that of a pattern
+// without a vertical table, no discrimination. A cell never keeps an earlier pattern's value, and
+// a missing cell never takes a null that would hide a station's interference.
+inline constexpr double kVerticalFieldNotGiven = 1.0;
+
+// Puts a checked pattern into a slot: gain, unit flag, vertical table and horizontal table. The
+// whole vertical table is written: its R x C cells from the pattern, every other cell (all of
+// them without a vertical table) kVerticalFieldNotGiven.
 void ApplyAntennaPattern(const AntennaPatternData& data, StationRecord& station, AntennaPattern& tables);
 
 // Path of a station's pattern file: folder + "/" + name + ".pat".

@@ -1,5 +1,6 @@
 #include "stations/AntennaPatterns.h"
 
+#include "core/NumberText.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "support/TempFolder.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,8 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The angle below the horizontal that a vertical row stands for, as a file writes it.
+std::string Angle(int row) {
+    return NumberText(row < VerticalFieldMatrix::kRows ? VerticalRowDepression(row) : 2.0 * (row - 30), 15, true);
+}
+
 // A pattern text in the file layout, every line ended by CR LF: the header, the 72 horizontal
-// lines (field 1 the azimuth) and whatever lines follow.
+// lines (field 1 the azimuth) and whatever lines follow; a vertical table's lines name their
+// block's azimuth and their row's angle below the horizontal.
 struct PatternText {
     std::string header = "TEST,2.5,2";
     std::array<std::string, kPatternSamples> field;
@@ -38,7 +46,7 @@ struct PatternText {
         after.push_back(std::to_string(R) + "," + std::to_string(C));
         for (int b = 0; b < R; ++b) {
             after.push_back("AZ," + std::to_string(10 * b));
-            for (int s = 0; s < C; ++s) after.push_back(std::to_string(s) + "," + value(b, s));
+            for (int s = 0; s < C; ++s) after.push_back(Angle(s) + "," + value(b, s));
         }
         return *this;
     }
@@ -94,10 +102,10 @@ TEST(HorizontalPattern, LastStretchRunsBackToZeroDegrees) {
 }
 
 TEST(HorizontalPattern, FieldsAreTakenAsTheyStand) {
-    const PatternText p = PatternText().At(0, "1.5").At(5, " 0.25 ").At(10, "1E-200").At(15, "5E-1");
+    const PatternText p = PatternText().At(0, "1.0").At(5, " 0.25 ").At(10, "1E-200").At(15, "5E-1");
     HorizontalPowerTable t;
     ExpandHorizontalPattern(ParseAntennaPattern(p.Text()).horizontalField, t);
-    EXPECT_DOUBLE_EQ(t.AtDegree(0), 2.25);  // above 1: no normalisation
+    EXPECT_DOUBLE_EQ(t.AtDegree(0), 1.0);
     EXPECT_DOUBLE_EQ(t.AtDegree(5), 0.0625);
     EXPECT_EQ(t.AtDegree(10), 1E-8);        // a square that underflows is a null too
     EXPECT_DOUBLE_EQ(t.AtDegree(15), 0.25);
@@ -122,13 +130,13 @@ TEST(PatternText, LayoutQuirksThatStillLoad) {
             if (t.compare(i, 2, "\r\n") == 0 && n++ % 2 == 0) { out += '\n'; ++i; } else out += t[i];
         return out;
     };
-    std::string wrongAngles = "H,2.5,2\r\n";  // the azimuth field is never read
-    for (int i = 0; i < kPatternSamples; ++i) wrongAngles += std::to_string(355 - 5 * i) + (i == 1 ? ",0" : ",1") + "\r\n";
+    std::string writtenAngles = "H,2.5,2\r\n";  // an azimuth written otherwise is the same number
+    for (int i = 0; i < kPatternSamples; ++i)
+        writtenAngles += (i == 1 ? std::string(" 5.0") : std::to_string(5 * i)) + (i == 1 ? ",0" : ",1") + "\r\n";
     const Case cases[] = {
         {"73 lines exactly", plain, 2.5, false, 1},
         {"empty lines after the last line", plain + "\r\n \r\n", 2.5, false, 1},
-        {"no CR LF after the last line", plain.substr(0, plain.size() - 2), 2.5, false, 1},
-        {"angles in reverse order", wrongAngles, 2.5, false, 0},
+        {"an azimuth written 5.0", writtenAngles, 2.5, false, 0},
         {"blanks around numbers", PatternText().At(5, " 0.5 ").Text(), 2.5, false, 0.5},
         {"LF line ends", lf(plain), 2.5, false, 1},
         {"CR line ends", cr(plain), 2.5, false, 1},
@@ -136,7 +144,8 @@ TEST(PatternText, LayoutQuirksThatStillLoad) {
         {"a byte-order mark", "\xEF\xBB\xBF" + plain, 2.5, false, 1},
         {"a type-1 file with LF line ends", lf([] { PatternText q; q.header = "X,8,1"; q.Vertical(2, 3, [](int, int) { return "0.5"; }); return q.Text(); }()), 8, true, 1},
         {"type that is not a number", [] { PatternText q; q.header = "X, -3.5 ,V"; return q.Text(); }(), -3.5, false, 1},
-        {"type 1.0 with an empty table", [] { PatternText q; q.header = "X,8,1.0"; q.after = {"", "0,0"}; return q.Text(); }(), 8, true, 1},
+        {"type 1.0 with a one-cell table", [] { PatternText q; q.header = "X,8,1.0"; q.Vertical(1, 1, [](int, int) { return "0.5"; }); q.after[0] = ""; return q.Text(); }(), 8, true, 1},
+        {"a block line with no label", [] { PatternText q; q.header = "X,8,1"; q.Vertical(2, 2, [](int, int) { return "1"; }); q.after[2] = ",0"; return q.Text(); }(), 8, true, 1},
         {"header with four fields", [] { PatternText q; q.header = "X,1e1,2,extra"; return q.Text(); }(), 10, false, 1},
     };
     for (const auto& c : cases) {
@@ -235,7 +244,7 @@ TEST_F(AntennaLoading, ReadsTheFileUnderAnyLetterCase) {
     EXPECT_EQ(s.TxAntennaName, "PANEL-FM");  // the name as the station gives it
     EXPECT_EQ(Horizontal(3).AtDegree(180), 0.25);
     EXPECT_EQ(Matrix(3).AtAzimuthRow(35, 49), 1.0);
-    EXPECT_EQ(Matrix(3).AtAzimuthRow(35, 50), 0.0);  // row 50 is not part of the flat table
+    EXPECT_EQ(Matrix(3).AtAzimuthRow(35, 50), 1.0);  // the whole table is written
     EXPECT_EQ(slots.AntLoadError, "");
     EXPECT_EQ(slots.Pattern(2).HorizontalPatternTable.AtDegree(180), 0.0);  // only slot 3 loaded
 }
@@ -303,8 +312,7 @@ TEST_F(AntennaLoading, MissingFileGivesTheIsotropicPattern) {
         EXPECT_EQ(r.TxGainIsDbi, 0);
         for (int d = 0; d < 360; ++d) ASSERT_EQ(s.Pattern(5).HorizontalPatternTable.AtDegree(d), 1.0) << d;
         for (int a = 0; a < 36; ++a)
-            for (int e = 0; e < 50; ++e) ASSERT_EQ(s.Pattern(5).AntennaMatrix.AtAzimuthRow(a, e), 1.0);
-        EXPECT_EQ(s.Pattern(5).AntennaMatrix.AtAzimuthRow(0, 50), 0.3);
+            for (int e = 0; e < 51; ++e) ASSERT_EQ(s.Pattern(5).AntennaMatrix.AtAzimuthRow(a, e), 1.0);
     }
 }
 
@@ -340,23 +348,26 @@ TEST_F(AntennaLoading, VerticalTableFillsWhatTheFileDeclares) {
     for (int a = 0; a < 36; ++a)
         for (int e = 0; e < 51; ++e) ASSERT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(a, e), a / 100.0 + e / 10000.0);
 
-    // A smaller table writes only its own cells.
+    // A smaller table writes its own cells; every other cell is one stated value, never the
+    // previous pattern's.
     PatternText part;
     part.header = "V,3,1";
     part.Vertical(2, 3, [](int, int) { return "0.125"; });
     slots.Slot(4).TxPatternText = part.Text();
     ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
     EXPECT_EQ(Matrix(4).AtAzimuthRow(1, 2), 0.125);
-    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(1, 3), 0.01 + 0.0003);
-    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(2, 0), 0.02);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(1, 3), kVerticalFieldNotGiven);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(2, 0), kVerticalFieldNotGiven);
+    EXPECT_EQ(Matrix(4).AtAzimuthRow(35, 50), kVerticalFieldNotGiven);
 
-    // A pattern without a vertical table flattens rows 0..49; row 50 keeps the previous value.
+    // A pattern without a vertical table writes every cell too, row 50 included.
+    slots.Slot(4).TxPatternText = full.Text();
+    ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
     slots.Slot(4).TxPatternText = PatternText().Text();
     ASSERT_EQ(Load(4), AntennaLoadResult::Loaded);
     EXPECT_EQ(slots.Slot(4).TxGainIsDbi, 0);
-    EXPECT_EQ(Matrix(4).AtAzimuthRow(1, 2), 1.0);
-    EXPECT_EQ(Matrix(4).AtAzimuthRow(35, 49), 1.0);
-    EXPECT_DOUBLE_EQ(Matrix(4).AtAzimuthRow(35, 50), 0.35 + 0.0050);
+    for (int a = 0; a < 36; ++a)
+        for (int e = 0; e < 51; ++e) ASSERT_EQ(Matrix(4).AtAzimuthRow(a, e), 1.0) << a << "," << e;
 }
 
 TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
@@ -407,6 +418,167 @@ TEST_F(AntennaLoading, UnusableTextIsReportedAndChangesNoTable) {
     EXPECT_EQ(ui.Messages()[0].rfind("Antenna file not correct...\n[" + Antenne() + "/BAD.pat]\n", 0), 0u)
         << ui.Messages()[0];
     EXPECT_EQ(slots.Slot(kAntennaScratchSlot).TxPatternText, "NOPATLOAD");
+}
+
+// The shipped panel: a type-1 pattern of 36 blocks of 51 samples, with a vertical beam.
+std::string ShippedPanelFolder() { return std::string(NEBW_SOURCE_DIR) + "/data/app/antenne"; }
+
+// A text's lines, and lines joined with CR LF after each.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::string_view l : SplitCrLf(text)) lines.emplace_back(l);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const auto& l : lines) t += l + "\r\n";
+    return t;
+}
+
+// A full pattern of 36 x 51, every cell its own value, its last sample 0.695; line 1 the header,
+// line 2 + k the k-th 5 degrees, line 75 the sizes, line 76 + 52 b block b's line and
+// 77 + 52 b + s its row s.
+std::string FullPattern() {
+    PatternText p;
+    p.header = "FULL,9.5,1";
+    p.At(90, "0.5");
+    p.Vertical(36, 51, [](int b, int s) { return b == 35 && s == 50 ? std::string("0.695") : Fmt(0.3 + b / 100.0 + s / 10000.0); });
+    return p.Text();
+}
+int BlockLine(int b) { return 76 + 52 * b; }
+int RowLine(int b, int s) { return BlockLine(b) + 1 + s; }
+
+// Every damage of a pattern file refuses it whole, naming the line at fault, and the slot keeps
+// the pattern it had: text, gain, unit and every table cell.
+TEST_F(AntennaLoading, DamagedPatternFilesLeaveTheSlotAsItWas) {
+    using Lines = std::vector<std::string>;
+    const auto set = [](int line, std::string text) { return [=](Lines& l) { l.at(static_cast<std::size_t>(line - 1)) = text; }; };
+    const auto swap = [](int a, int b) {
+        return [=](Lines& l) { std::swap(l.at(static_cast<std::size_t>(a - 1)), l.at(static_cast<std::size_t>(b - 1))); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Lines&)> damage;
+        const char* said;  // what the message says of the line at fault
+    };
+    const Case cases[] = {
+        // Sizes that do not match the blocks and samples the file holds.
+        {"sizes 35,51 over 36 blocks", set(75, "35,51"), "line 1896 not correct"},
+        {"sizes 36,51 over 35 blocks", [](Lines& l) { l.resize(static_cast<std::size_t>(BlockLine(35) - 1)); }, "line 1896 missing"},
+        {"sizes 36,50 over 51 samples", set(75, "36,50"), "line 127 not correct"},
+        {"sizes 36,51 over blocks of 50 samples",
+         [](Lines& l) {
+             for (int b = 35; b >= 0; --b) l.erase(l.begin() + RowLine(b, 50) - 1);
+         },
+         "line 127 not correct"},
+        {"sizes 0,0", set(75, "0,0"), "line 75 not correct"},
+        {"sizes 0,51", set(75, "0,51"), "line 75 not correct"},
+        {"sizes 36,0", set(75, "36,0"), "line 75 not correct"},
+        {"sizes -1,51", set(75, "-1,51"), "line 75 not correct"},
+        {"sizes 37,51", set(75, "37,51"), "line 75 not correct"},
+        {"sizes 36,52", set(75, "36,52"), "line 75 not correct"},
+        {"sizes 35.5,51", set(75, "35.5,51"), "line 75 not correct"},
+        {"sizes with one field", set(75, "36"), "line 75 not correct"},
+        // Keyed fields: a line names its place.
+        {"the 10 and 15 degree lines swapped", swap(4, 5), "line 4 not correct (azimuth 10 and"},
+        {"999 on the 10 degree line", set(4, "999,1"), "line 4 not correct"},
+        {"355 on the 0 degree line", set(2, "355,1"), "line 2 not correct"},
+        {"two vertical rows swapped", swap(RowLine(3, 5), RowLine(3, 6)), "line 238 not correct (angle -5 and"},
+        {"an angle changed", set(RowLine(0, 11), "0.7,0.3"), "line 88 not correct (angle 0.5 and"},
+        {"two blocks swapped",
+         [](Lines& l) {
+             std::swap_ranges(l.begin() + BlockLine(1) - 1, l.begin() + BlockLine(2) - 1, l.begin() + BlockLine(2) - 1);
+         },
+         "line 128 not correct (the line of the block at azimuth 10"},
+        {"a block's azimuth changed", set(BlockLine(1), "AZ,15"), "line 128 not correct"},
+        {"a block's line without its azimuth", set(BlockLine(1), "AZ"), "line 128 not correct"},
+        // Ranges.
+        {"relative field 7.5", set(10, "40,7.5"), "line 10 not correct (azimuth 40 and a relative field from 0 to 1"},
+        {"relative field 1e30", set(10, "40,1e30"), "line 10 not correct"},
+        {"relative field 1.001", set(10, "40,1.001"), "line 10 not correct"},
+        {"relative field -0.1", set(10, "40,-0.1"), "line 10 not correct"},
+        {"vertical relative field 7.5", set(RowLine(2, 4), "-6,7.5"), "line 185 not correct"},
+        {"gain 1e30", set(1, "FULL,1e30,1"), "line 1 not correct (a name, a gain from -50 to 60 dB"},
+        {"gain 61", set(1, "FULL,61,1"), "line 1 not correct"},
+        {"gain -51", set(1, "FULL,-51,1"), "line 1 not correct"},
+        // Cuts.
+        {"cut inside the last number (0.695 to 0.6)", nullptr, "line 1947 has no line end: the file is cut"},
+        {"cut after a whole line", [](Lines& l) { l.resize(1000); }, "line 1001 missing"},
+        {"a line written twice", [](Lines& l) { l.insert(l.begin() + 500, l[500]); }, "line 502 not correct"},
+    };
+
+    AskForFile(6, "UHF-TV-2X8-PANEL");
+    slots.Slot(6).TxAntennaDir = ShippedPanelFolder();
+    ASSERT_EQ(Load(6), AntennaLoadResult::Loaded);
+    const StationRecord panel = slots.Slot(6);
+    const AntennaPattern panelTables = slots.Pattern(6);
+    ASSERT_EQ(panel.TxGainIsDbi, 1);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines lines = LinesOf(FullPattern());
+        std::string text;
+        if (c.damage) {
+            c.damage(lines);
+            text = Joined(lines);
+        } else {
+            text = FullPattern();
+            ASSERT_EQ(text.substr(text.size() - 7), "0.695\r\n");
+            text.resize(text.size() - 4);  // "0.695\r\n" cut to "0.6"
+        }
+        app.Write("antenne/DAMAGED.pat", text);
+        slots.Slot(6).TxAntennaDir = Antenne();
+        slots.Slot(6).TxAntennaName = "DAMAGED";
+        slots.Slot(6).TxPatternText = "NOPATLOAD";
+        ui.shown.clear();
+        EXPECT_EQ(Load(6), AntennaLoadResult::Failed);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_NE(ui.Messages()[0].find(std::string("\n") + c.said), std::string::npos) << ui.Messages()[0];
+        EXPECT_EQ(slots.Slot(6).TxGain, panel.TxGain);
+        EXPECT_EQ(slots.Slot(6).TxGainIsDbi, 1);
+        EXPECT_EQ(slots.Slot(6).TxPatternText, "NOPATLOAD");
+        EXPECT_TRUE(slots.Pattern(6) == panelTables) << "a table cell changed";
+    }
+    // The same file undamaged loads.
+    app.Write("antenne/DAMAGED.pat", FullPattern());
+    EXPECT_EQ(Load(6), AntennaLoadResult::Loaded);
+    EXPECT_EQ(Matrix(6).AtAzimuthRow(35, 50), 0.695);
+}
+
+// A pattern that gives fewer blocks or samples than the table holds, applied after a full one:
+// its cells are its own, every other cell the one value kVerticalFieldNotGiven, so no direction
+// keeps the earlier pattern's beam; so does a pattern without a vertical table.
+TEST_F(AntennaLoading, AShortPatternAfterAFullOneLeavesNoCellOfIt) {
+    AskForFile(2, "UHF-TV-2X8-PANEL");
+    slots.Slot(2).TxAntennaDir = ShippedPanelFolder();
+    ASSERT_EQ(Load(2), AntennaLoadResult::Loaded);
+    int beamCells = 0;  // cells of the panel's vertical pattern that differ from the value not given
+    for (int a = 0; a < 36; ++a)
+        for (int e = 0; e < 51; ++e) beamCells += Matrix(2).AtAzimuthRow(a, e) != kVerticalFieldNotGiven;
+    ASSERT_GT(beamCells, 36 * 45);
+
+    PatternText shortOne;
+    shortOne.header = "SHORT,6,1";
+    shortOne.Vertical(35, 41, [](int, int) { return "0.25"; });
+    app.Write("antenne/SHORT.pat", shortOne.Text());
+    AskForFile(2, "SHORT");
+    ASSERT_EQ(Load(2), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(2).TxGainIsDbi, 1);
+    for (int a = 0; a < 36; ++a)
+        for (int e = 0; e < 51; ++e)
+            ASSERT_EQ(Matrix(2).AtAzimuthRow(a, e), a < 35 && e < 41 ? 0.25 : kVerticalFieldNotGiven) << a << "," << e;
+
+    // Loaded again over the panel, then a pattern with no vertical table over it.
+    AskForFile(2, "UHF-TV-2X8-PANEL");
+    slots.Slot(2).TxAntennaDir = ShippedPanelFolder();
+    ASSERT_EQ(Load(2), AntennaLoadResult::Loaded);
+    app.Write("antenne/ZEROV.pat", PatternText().Text());
+    AskForFile(2, "ZEROV");
+    ASSERT_EQ(Load(2), AntennaLoadResult::Loaded);
+    EXPECT_EQ(slots.Slot(2).TxGainIsDbi, 0);
+    for (int a = 0; a < 36; ++a)
+        for (int e = 0; e < 51; ++e) ASSERT_EQ(Matrix(2).AtAzimuthRow(a, e), kVerticalFieldNotGiven) << a << "," << e;
 }
 
 TEST_F(AntennaLoading, NameWithWildcardsFindsNoSingleFile) {

@@ -805,14 +805,14 @@ TEST(StationEditorCommands, AddingIntoAReusedSlotTakesTheSourcesWholeAntennaTabl
     for (int a = 0; a < VerticalFieldMatrix::kAzimuths; ++a)
         for (int e = 0; e < VerticalFieldMatrix::kRows; ++e) reused.AntennaMatrix.AtAzimuthRow(a, e) = 0.25;
     for (int d = 0; d < HorizontalPowerTable::kDegrees; ++d) reused.HorizontalPatternTable.AtDegree(d) = 0.5;
-    // The source: a pattern with a vertical table of 2 azimuths by 3 rows, over entries an earlier
-    // pattern of its own left beyond them.
+    // The source: a pattern with a vertical table of 2 azimuths by 3 rows, loaded over entries an
+    // earlier pattern of its own had put beyond them.
     std::string text = "SMALL,2.0,1\r\n";
     for (int a = 0; a < 360; a += 5) text += std::to_string(a) + ",0.9\r\n";
     text += "VERTICAL\r\n2,3\r\n";
     for (int b = 0; b < 2; ++b) {
-        text += "AZ\r\n";
-        for (int r = 0; r < 3; ++r) text += std::to_string(r) + "," + std::to_string(0.1 * (b * 3 + r + 1)) + "\r\n";
+        text += "AZ," + std::to_string(10 * b) + "\r\n";
+        for (int r = 0; r < 3; ++r) text += std::to_string(r - 10) + "," + std::to_string(0.1 * (b * 3 + r + 1)) + "\r\n";
     }
     StationRecord& source = f.stations.Slot(0);
     f.stations.Pattern(0).AntennaMatrix.AtAzimuthRow(20, 40) = 0.75;
@@ -833,7 +833,7 @@ TEST(StationEditorCommands, AddingIntoAReusedSlotTakesTheSourcesWholeAntennaTabl
         differing += copy.HorizontalPatternTable.AtDegree(d) != from.HorizontalPatternTable.AtDegree(d);
     EXPECT_EQ(differing, 0);
     EXPECT_DOUBLE_EQ(copy.AntennaMatrix.AtAzimuthRow(1, 2), 0.6);
-    EXPECT_DOUBLE_EQ(copy.AntennaMatrix.AtAzimuthRow(20, 40), 0.75);
+    EXPECT_EQ(copy.AntennaMatrix.AtAzimuthRow(20, 40), kVerticalFieldNotGiven);
     EXPECT_EQ(f.stations.Slot(2).TxAntennaName, "SMALL");
 }
 

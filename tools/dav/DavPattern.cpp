@@ -48,6 +48,21 @@ std::string DavPatternText(const DavPattern& pattern) {
     return WritePatternFileText(lines);
 }
 
+std::optional<std::string> GainRefusal(const std::vector<NumberBoxText>& boxes) {
+    const NumberBoxText* largest = nullptr;
+    double maximum = -9999;
+    for (const NumberBoxText& box : boxes) {
+        const double v = BoxValue(box).value_or(0);  // empty is 0
+        if (v > maximum) {
+            maximum = v;
+            largest = &box;
+        }
+    }
+    if (!largest || InRange(Quantity::AntennaGain, maximum)) return std::nullopt;
+    return "\"" + largest->caption + "\": " + QuotedTyped(largest->text.empty() ? "0" : largest->text) +
+           " is the largest value, the pattern's gain, which must run " + RangeText(RangeOf(Quantity::AntennaGain)) + ".";
+}
+
 DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& boxTexts,
                                    const std::string& antennaFolder, UserInteraction& ui) {
     if (campi < 10) return DavWriteResult::NoTable;
@@ -57,6 +72,10 @@ DavWriteResult WriteDavPatternFile(int campi, const std::vector<std::string>& bo
     if (std::optional<std::string> refusal = NotANumberMessage(boxes)) {
         ui.Message(*refusal, "dAv");
         return DavWriteResult::NotNumbers;
+    }
+    if (std::optional<std::string> refusal = GainRefusal(boxes)) {
+        ui.Message(*refusal, "dAv");
+        return DavWriteResult::GainOutOfRange;
     }
     // The program finds a pattern by its antenna name and ".pat": a name typed with another
     // extension keeps it in the antenna name ("ant 2.5dB" is ant 2.5dB.pat).

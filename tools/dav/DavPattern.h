@@ -8,6 +8,7 @@
 #include "stations/AntennaPatterns.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,10 +49,16 @@ enum class DavWriteResult {
     Written,
     Failed,      // shown as "Errore su creazione file PAT..." and the description
     NotNumbers,  // a box holds text that is no number: named, nothing asked or written
+    GainOutOfRange,  // the largest value, the file's gain, is no antenna gain the program reads
 };
 
+// The refusal of boxes whose largest value (the header's gain) lies outside the antenna gain's
+// range, naming the box that holds it; nullopt when the gain can be read back. The boxes hold
+// numbers (NotANumberMessage passed).
+std::optional<std::string> GainRefusal(const std::vector<NumberBoxText>& boxes);
+
 // "Crea file PAT": boxes 0..campi of boxTexts are read (a box that holds no number is refused
-// naming it, NotNumbers, before any question); the file is chosen through the seam's save
+// naming it, NotNumbers, and a largest value no gain can be, GainOutOfRange, before any question); the file is chosen through the seam's save
 // dialog in antennaFolder (".pat" added to a name that does not end in it, a name no file can
 // take refused before the dialog closes); an existing file is replaced only after Yes and only
 // by a complete new one.

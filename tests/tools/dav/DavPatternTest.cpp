@@ -234,5 +234,55 @@ TEST_F(DavWrite, ABoxThatHoldsNoNumberWritesNothing) {
     EXPECT_EQ(*ReadFileBytes(Folder() + "/typed.pat"), DavPatternText(ComputeDavPattern(values)));
 }
 
+// The largest value becomes the file's gain: one the loader would refuse is refused here, naming
+// the box that holds it, before any question; every file written loads back through the station
+// loader with the gain and fields written.
+TEST_F(DavWrite, TheGainWrittenIsOneTheLoaderReads) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> values;  // boxes 0..11, "" for an empty one
+        DavWriteResult result;
+        const char* named;  // the box named by the refusal
+    };
+    const std::vector<std::string> empty(12, "");
+    const auto with = [](std::vector<std::string> v, std::size_t i, const char* text) { v[i] = text; return v; };
+    const Case cases[] = {
+        {"largest 61", with(std::vector<std::string>(12, "10"), 4, "61"), DavWriteResult::GainOutOfRange, "120\u00B0"},
+        {"largest 100, the boxes' highest", with(empty, 2, "100"), DavWriteResult::GainOutOfRange, "60\u00B0"},
+        {"every box -51", std::vector<std::string>(12, "-51"), DavWriteResult::GainOutOfRange, "0\u00B0"},
+        {"largest 60 beside -100", with(std::vector<std::string>(12, "-100"), 7, "60"), DavWriteResult::Written, nullptr},
+        {"every box -50", std::vector<std::string>(12, "-50"), DavWriteResult::Written, nullptr},
+        {"empty boxes", empty, DavWriteResult::Written, nullptr},
+    };
+    app.Write("antenne/keep.txt", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes = std::vector<std::string>(36, "");
+        std::copy(c.values.begin(), c.values.end(), boxes.begin());
+        const std::string path = Folder() + "/gain.pat";
+        std::filesystem::remove(path);
+        ui.shown.clear();
+        ui.files = {path};
+        EXPECT_EQ(WriteDavPatternFile(11, boxes, Folder(), ui), c.result);
+        if (c.named) {
+            ASSERT_EQ(ui.shown.size(), 1u) << "one message, no save dialog";
+            EXPECT_EQ(ui.Messages()[0].rfind(std::string("\"") + c.named + "\": ", 0), 0u) << ui.Messages()[0];
+            EXPECT_NE(ui.Messages()[0].find("from -50 to 60 dB"), std::string::npos) << ui.Messages()[0];
+            EXPECT_FALSE(FileExists(path));
+            continue;
+        }
+        auto slots = std::make_unique<StationSlots>();
+        slots->Slot(0).TxAntennaDir = Folder();
+        slots->Slot(0).TxAntennaName = "gain";
+        slots->Slot(0).TxPatternText = "NOPATLOAD";
+        ScriptedInteraction loader;
+        ASSERT_EQ(LoadAntenna(*slots, 0, app.Path(), false, loader), AntennaLoadResult::Loaded);
+        EXPECT_TRUE(loader.shown.empty());
+        std::vector<double> values;
+        for (const std::string& v : c.values) values.push_back(v.empty() ? 0 : std::stod(v));
+        EXPECT_EQ(slots->Slot(0).TxGain, *std::max_element(values.begin(), values.end()));
+    }
+}
+
 }  // namespace
 }  // namespace nebw::dav
