@@ -7,6 +7,7 @@
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "startup/CofdmTables.h"
 
 #include <cmath>
 #include <limits>
@@ -108,6 +109,24 @@ std::optional<float> ToSingle(std::optional<double> v) {
     return static_cast<float>(*v);
 }
 
+// A value of its quantity; nullopt for none or one outside the range.
+std::optional<double> Of(Quantity quantity, std::optional<double> v) {
+    if (!v || !InRange(quantity, *v)) return std::nullopt;
+    return v;
+}
+
+// A one-based position in a COFDM table's list, 0 for none chosen.
+std::optional<double> ListPosition(std::optional<double> v) {
+    if (!v || !(*v >= 0 && *v <= kCofdmMaxListItems)) return std::nullopt;
+    return v;
+}
+
+// A check box's value: 0 or 1.
+std::optional<double> Flag(std::optional<double> v) {
+    if (!v || !(*v == 0 || *v == 1)) return std::nullopt;
+    return v;
+}
+
 std::optional<std::int16_t> WholeText(std::string_view text) {
     double v = 0;
     if (!ParseWholeNumber(text, v)) return std::nullopt;
@@ -130,6 +149,10 @@ bool ReadModelLine(std::string_view line, PropagationSettings& prop) {
     const auto location = WholeText(parts[2]);
     const auto clutter = parts.size() < 4 ? std::optional<std::int16_t>(2) : WholeText(parts[3]);
     if (!time || !location || !clutter || *clutter < 0 || *clutter > kMaxClutter) return false;
+    // The own curves and free space keep no percentage (0).
+    if ((*time != 0 && !InRange(Quantity::TimePercent, *time)) ||
+        (*location != 0 && !InRange(Quantity::LocationPercent, *location)))
+        return false;
     prop.PropTimePercent = *time;
     prop.PropLocationPercent = *location;
     prop.PropClutter = *clutter;
@@ -292,8 +315,8 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     OptionSet set = current;
     for (int i = 1; i <= kLevelScaleEntries; ++i) {
         LineValues values(lines[static_cast<std::size_t>(i - 1)]);
-        const auto threshold = ToInt16(values.Number());
-        const auto colour = ToInt32(values.Number());
+        const auto threshold = ToInt16(Of(Quantity::ScaleThreshold, values.Number()));
+        const auto colour = ToInt32(Of(Quantity::Colour, values.Number()));
         if (!threshold || !colour || !values.AtEnd()) return bad(static_cast<std::size_t>(i));
         set.levels.LevelScaleValue(i) = *threshold;
         set.levels.LevelScaleColour(i) = *colour;
@@ -303,12 +326,12 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return bad(kModelLine);
 
     auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).OnlyNumber(); };
-    const auto cn = ToSingle(number(44));
-    const auto toBestServer = ToInt16(number(45));
-    const auto giTime = ToInt16(number(46));
-    const auto rxHeight = ToSingle(number(47));
-    const auto modulation = ToInt16(number(48));
-    const auto fec = ToInt16(number(49));
+    const auto cn = ToSingle(Of(Quantity::CofdmCn, number(44)));
+    const auto toBestServer = ToInt16(Flag(number(45)));
+    const auto giTime = ToInt16(Of(Quantity::GuardInterval, number(46)));
+    const auto rxHeight = ToSingle(Of(Quantity::RxAntennaHeight, number(47)));
+    const auto modulation = ToInt16(ListPosition(number(48)));
+    const auto fec = ToInt16(ListPosition(number(49)));
     const std::pair<bool, std::size_t> read[] = {{cn.has_value(), 44},         {toBestServer.has_value(), 45},
                                                  {giTime.has_value(), 46},     {rxHeight.has_value(), 47},
                                                  {modulation.has_value(), 48}, {fec.has_value(), 49}};
@@ -335,6 +358,9 @@ TableLayout OptionFileLayout() {
     layout.kinds = {WholeLine("line", true)};
     layout.skipBlankLines = false;
     layout.mayBeEmpty = true;  // ReadOptionSet names the line that is missing
+    // The program writes the file: a last line without its line end is a file cut inside a value.
+    layout.programWrites = true;
+    layout.onDamaged = OnDamagedLine::Refuse;
     return layout;
 }
 
