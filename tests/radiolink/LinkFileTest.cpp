@@ -205,11 +205,13 @@ TEST(LinkFile, TextVersionIsReadLineByLine) {
     EXPECT_EQ(c->StudyDate, "14/12/2026");
     EXPECT_EQ(c->StudyTime, "08:00:00");
 
-    // Twenty lines without the closing empty line, the last one without its line end, still read.
-    std::string unterminated = TextFile(TextLines("H"));
-    unterminated.resize(unterminated.size() - 2);
-    ASSERT_TRUE(DecodeLinkFile(unterminated).has_value());
-    EXPECT_EQ(DecodeLinkFile(unterminated)->Link.Polarisation, "Horizontal");
+    // Twenty lines without the closing empty line still read.
+    const std::string twenty = TextFile(TextLines("H"));
+    ASSERT_TRUE(DecodeLinkFile(twenty).has_value());
+    EXPECT_EQ(DecodeLinkFile(twenty)->Link.Polarisation, "Horizontal");
+    // The program ends every line it writes: a last line without its end is a file cut inside it
+    // (a "Horizontal" would read as "H").
+    EXPECT_FALSE(DecodeLinkFile(twenty.substr(0, twenty.size() - 2)).has_value());
 }
 
 TEST(LinkFile, PolarisationTokensOfEachVersion) {
@@ -432,7 +434,7 @@ TEST(LinkFile, LineEndsAndAByteOrderMarkReadAsTheGoodFile) {
         {"a frequency line that lost its CR", replaced("10370.000\r\n", "10370.000\n"), good},
         {"a TX name line that lost its LF", replaced("CITT\xC0\r\n", "CITT\xC0\r"), good},
         {"a byte-order mark", "\xEF\xBB\xBF" + good, good},
-        {"no closing lines", good.substr(0, good.size() - 4), good},
+        {"no closing empty line", good.substr(0, good.size() - 2), good},
         {"a record file with a byte-order mark", "\xEF\xBB\xBF" + legacy, legacy},
     };
     for (const Case& c : cases) {
