@@ -118,36 +118,38 @@ bool SameLetters(const std::string& a, const std::string& b) {
 PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string& path) {
     PdvList list;
     TableLayout layout = ListLayout(kind);
-    // Non-empty lines counted up to each line, for the progress steps; the lists other than the
-    // national mux list take their first non-empty line as their header.
-    std::vector<int> countAt{0};
+    const bool national = kind == PdvListKind::National;
+    // The lines as the reader cuts them, looked at before the read, so that what a line is follows
+    // from the line and its number alone: non-empty lines counted up to each line, for the progress
+    // steps; the lists other than the national mux list take their first non-empty line as their
+    // header.
+    const std::string text = TableTextOf(bytes, layout.utf8);
+    const std::vector<std::string_view> all = TextLinesOf(text);
+    std::vector<int> countAt(all.size() + 1, 0);
     int count = 0;
-    std::optional<std::string> header;
-    if (kind == PdvListKind::National) {
-        layout.kindOf = [&](std::string_view line, int number) {
-            countAt.resize(static_cast<std::size_t>(number) + 1, count);
-            if (TrimBlanks(line, " \t").empty()) return kTableSkip;
-            countAt[static_cast<std::size_t>(number)] = ++count;
-            return 0;
-        };
-    } else {
-        layout.kindOf = [&](std::string_view line, int number) {
-            countAt.resize(static_cast<std::size_t>(number) + 1, count);
-            if (line.empty()) return kTableSkip;
-            countAt[static_cast<std::size_t>(number)] = ++count;
-            if (header) return TrimBlanks(line, " \t").empty() ? kTableSkip : 0;
-            header = std::string(line);
-            return kTableSkip;
-        };
+    int headerLine = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view line = all[i];
+        const bool counted = number > layout.headerLines && line.size() <= layout.longestLine &&
+                             (national ? !TrimBlanks(line, " \t").empty() : !line.empty());
+        if (counted) ++count;
+        countAt[static_cast<std::size_t>(number)] = count;
+        if (!national && counted && headerLine == 0) headerLine = number;
     }
+    std::optional<std::string> header;
+    if (headerLine > 0) header = std::string(all[static_cast<std::size_t>(headerLine - 1)]);
+    layout.kindOf = [headerLine](std::string_view line, int number) {
+        return number == headerLine || TrimBlanks(line, " \t").empty() ? kTableSkip : 0;
+    };
     TableRead read = ReadTableBytes(bytes, layout, path);
-    if (kind == PdvListKind::National && !read.headers.empty()) {
+    if (national && !read.headers.empty()) {
         header = read.headers.front();
     }
     list.damaged = read.damaged;
     list.refusal = read.refusal;
     if (read.Refused()) return list;
-    const int lines = static_cast<int>(std::max(read.headers.size(), countAt.size() - 1));
+    const int lines = static_cast<int>(all.size());
     list.lastIndex = read.lastLineUnended ? lines - 1 : lines;
     if (header) {
         PdvLine line;
