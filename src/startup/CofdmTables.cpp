@@ -63,16 +63,38 @@ std::optional<double> Fraction(std::string_view text) {
 double ValueOf(std::string_view text) { return FieldNumber(text).value_or(0); }
 
 // A table file: a title line, then lines of a label, a caption and the values (list items, GI
-// times, C/N terms). Which values a line must hold follows from the lists, so the values are
-// checked by the reader of the table; a left-out line would shift every line after it, so a
+// times, C/N terms). The lines of GI times and C/N terms hold numbers of their quantities, as many as
+// their lists have items (a list holds nine at most); how many each must hold follows from the lists,
+// so the reader of the table counts them. A left-out line would shift every line after it, so a
 // damaged line refuses the file.
-TableLayout CofdmTableLayout(bool utf8) {
+TableLayout CofdmTableLayout(CofdmTableKind kind, bool utf8) {
     TableLayout layout;
     layout.name = "COFDM table";
     layout.utf8 = utf8;
     layout.onDamaged = OnDamagedLine::Refuse;
+    const auto valuesLine = [](std::string_view name, Quantity quantity) {
+        std::vector<TableFieldSpec> fields = {{"label", TableField::Text, true}, {"caption", TableField::Text, true}};
+        for (int i = 0; i < kCofdmMaxListItems; ++i) fields.push_back(QuantityField(name, quantity, true));
+        return DelimitedLine(name, ',', std::move(fields), 1, true);
+    };
+    enum Kind { kText, kGiTimes, kCn };
     layout.kinds = {DelimitedLine("line", ',', {{"label", TableField::Text, true}, {"caption", TableField::Text, true}}, 1,
-                                  true)};
+                                  true),
+                    valuesLine("GI time", Quantity::GuardInterval), valuesLine("C/N", Quantity::CofdmCn)};
+    // Lines counted from 1 here, from 0 by the reader of the table.
+    layout.kindOf = [kind](std::string_view line, int number) {
+        if (TrimBlanks(line, " \t").empty()) return kTableSkip;
+        const int at = number - 1;
+        if (kind == CofdmTableKind::DvbT2) {
+            const bool term = (at >= kT2Term1Line && at < kT2Term1Line + kCofdmMaxDvbT2Modulations) ||
+                              (at >= kT2PilotTermLines.front() && at <= kT2PilotTermLines.back()) ||
+                              (at >= kT2Term5Line && at < kT2Term5Line + kCofdmMaxDvbT2Modulations);
+            return term ? static_cast<int>(kCn) : static_cast<int>(kText);
+        }
+        if (at == kDabGiTimeLine) return static_cast<int>(kGiTimes);
+        if (at >= kDabCnLine && at < kDabCnLine + kCofdmMaxListItems) return static_cast<int>(kCn);
+        return static_cast<int>(kText);
+    };
     return layout;
 }
 
@@ -315,7 +337,7 @@ std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector
                                           std::string* problem) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return ParseCofdmRead(kind, ReadTableBytes(text, CofdmTableLayout(true), "table"), problem);
+    return ParseCofdmRead(kind, ReadTableBytes(text, CofdmTableLayout(kind, true), "table"), problem);
 }
 
 CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjService, CofdmTableUse use) {
@@ -329,7 +351,7 @@ CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjSe
         load.message = CofdmMissingTableMessage(kind, use);
         return load;
     }
-    load.table = ParseCofdmRead(kind, ReadTableFile(path, CofdmTableLayout(false)), &load.problem);
+    load.table = ParseCofdmRead(kind, ReadTableFile(path, CofdmTableLayout(kind, false)), &load.problem);
     if (!load.table) {
         load.status = CofdmTableStatus::Invalid;
         load.message = "Error while loading " + name;

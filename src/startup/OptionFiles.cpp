@@ -355,8 +355,44 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
 TableLayout OptionFileLayout() {
     TableLayout layout;
     layout.name = "option file";
-    layout.kinds = {WholeLine("line", true)};
+    const TableFieldSpec threshold = QuantityField("threshold", Quantity::ScaleThreshold);
+    const TableFieldSpec colour = QuantityField("colour", Quantity::Colour);
+    std::vector<std::string_view> positions;
+    for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) positions.push_back(digit);
+    enum Kind { kLine, kScaleBlanks, kScaleComma, kCn, kBestServer, kGiTime, kRxHeight, kListPosition };
+    layout.kinds = {WholeLine("line", true),
+                    BlankSeparatedLine("scale entry", {threshold, colour}),
+                    DelimitedLine("scale entry", ',', {threshold, colour}),
+                    OneFieldLine("C/N", TableField::Number),
+                    TableLineKind{},
+                    OneFieldLine("GI time", TableField::Number),
+                    OneFieldLine("RX antenna height", TableField::Number),
+                    TableLineKind{}};
+    layout.kinds[kCn].fields[0].quantity = Quantity::CofdmCn;
+    layout.kinds[kGiTime].fields[0].quantity = Quantity::GuardInterval;
+    layout.kinds[kRxHeight].fields[0].quantity = Quantity::RxAntennaHeight;
+    layout.kinds[kBestServer] = OneFieldLine("best server", TableField::Text);
+    layout.kinds[kBestServer].fields[0] = CodeField("best server", {"0", "1"});
+    layout.kinds[kListPosition] = OneFieldLine("list position", TableField::Text);
+    layout.kinds[kListPosition].fields[0] = CodeField("list position", positions);
+    // Each line by its place: the scale entries (a threshold and a colour, parted by blanks or a
+    // comma), the numbers of lines 44 to 49; the model line, the COFDM digits and the tail are read
+    // by ReadOptionSet from the line's text.
+    layout.kindOf = [](std::string_view line, int number) {
+        if (number >= 1 && number <= kLevelScaleEntries)
+            return line.find(',') == std::string_view::npos ? static_cast<int>(kScaleBlanks) : static_cast<int>(kScaleComma);
+        switch (number) {
+            case 44: return static_cast<int>(kCn);
+            case 45: return static_cast<int>(kBestServer);
+            case 46: return static_cast<int>(kGiTime);
+            case 47: return static_cast<int>(kRxHeight);
+            case 48:
+            case 49: return static_cast<int>(kListPosition);
+            default: return static_cast<int>(kLine);
+        }
+    };
     layout.skipBlankLines = false;
+    layout.keepLineText = true;
     layout.mayBeEmpty = true;  // ReadOptionSet names the line that is missing
     // The program writes the file: a last line without its line end is a file cut inside a value.
     layout.programWrites = true;
@@ -366,7 +402,7 @@ TableLayout OptionFileLayout() {
 
 std::vector<std::string> OptionFileLinesOf(const TableRead& read) {
     std::vector<std::string> lines;
-    for (const TableRecord& r : read.records) lines.push_back(r.fields[0]);
+    for (const TableRecord& r : read.records) lines.push_back(r.text);
     return lines;
 }
 
@@ -389,7 +425,8 @@ bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::strin
     std::optional<OptionSet> read = file.Refused() ? std::nullopt : ReadOptionSet(OptionFileLinesOf(file), set, &badLine);
     if (!read) {
         std::string where = path;
-        if (!file.Refused()) where += ", line " + std::to_string(badLine);
+        if (file.Refused() && file.damaged.Any()) badLine = static_cast<std::size_t>(file.damaged.first);
+        if (badLine > 0) where += ", line " + std::to_string(badLine);
         ui.Message("Error while loading " + fil + " file (" + where + ")");
         return false;
     }

@@ -315,22 +315,24 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
     EXPECT_FALSE(load.table);
 }
 
-// A C/N term far beyond any real table (a damaged or hostile file) is refused, with a reason that
-// names the value and its range, before any sum becomes a field position: "1e300" and terms whose
-// sum would be no finite number; a "D" exponent ("21.d22") is no number at all.
+// A C/N term far beyond any real table (a damaged or hostile file) is refused, naming its line (or
+// the value and its range on the extra line), before any sum becomes a field position: "1e300" and
+// terms whose sum would be no finite number; a "D" exponent ("21.d22") is no number at all.
 TEST(CofdmTables, T2TermsBeyondTheExtraLineOrNotFiniteAreRefusedBeforeAnyConversion) {
     struct Case {
         std::vector<std::pair<std::size_t, const char*>> lines;  // replaced lines
         const char* problemHolds;
     };
     const Case cases[] = {
-        {{{8, "t1,A,1e300,10.0"}}, "line 8 (C/N term 1) holds 1e300, not a C/N from -100 to 100 dB"},
-        {{{8, "t1,A,21.d22,10.0"}}, "no number: 21.d22"},
-        {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "line 12 (C/N pilot-pattern term) holds 1e300, not a C/N"},
-        {{{15, "t5,A,0.7,21.D22"}}, "no number: 21.D22"},
-        {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "holds 1.7e308, not a C/N"},
-        {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "holds -1.7e308, not a C/N"},
-        {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "holds 1e308, not a C/N"},
+        {{{8, "t1,A,1e300,10.0"}}, "line 8 is damaged"},
+        {{{8, "t1,A,21.d22,10.0"}}, "line 8 is damaged"},
+        {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "line 12 is damaged"},
+        {{{15, "t5,A,0.7,21.D22"}}, "line 15 is damaged"},
+        {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "line 8 is damaged"},
+        {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "line 8 is damaged"},
+        {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "line 12 is damaged"},
+        // The extra line holds as many terms as the sums need: each is still a C/N.
+        {{{19, "X,,0.5,0.7,0.9,1e30"}}, "line 19 (extra term) holds 1e30, not a C/N from -100 to 100 dB"},
         // Inside the range, a sum past the extra line is still named.
         {{{8, "t1,A,99,10.0"}}, "stops before the largest C/N sum, 102.1 dB"},
     };

@@ -250,7 +250,7 @@ TEST(OptionFileLoad, LineEndsAndAByteOrderMarkReadAsTheFileTheProgramWrites) {
     }
     // The program ends every line it writes: a file without its last line end was cut there, and
     // the value cut short (the transparency 80 read as 8) is no value to take.
-    for (const std::size_t cut : {std::size_t{2}, std::size_t{5}, std::size_t{7}}) {
+    for (const auto& [cut, line] : {std::pair{std::size_t{2}, 52}, std::pair{std::size_t{5}, 51}, std::pair{std::size_t{7}, 51}}) {
         SCOPED_TRACE("cut " + std::to_string(cut) + " bytes before the end");
         TempFolder app;
         app.Write("option3.txt", crlf.substr(0, crlf.size() - cut));
@@ -260,7 +260,8 @@ TEST(OptionFileLoad, LineEndsAndAByteOrderMarkReadAsTheFileTheProgramWrites) {
         const OptionSet before = set;
         EXPECT_FALSE(LoadFileOption(set, app.Path(), "option", std::string("TV"), ui));
         EXPECT_EQ(set, before);
-        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Error while loading option file (" + app.File("option3.txt") + ")"});
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Error while loading option file (" + app.File("option3.txt") +
+                                                          ", line " + std::to_string(line) + ")"});
     }
 }
 
