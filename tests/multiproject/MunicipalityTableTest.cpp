@@ -104,6 +104,16 @@ TEST(MunicipalityTable, DemographicLinesAreReadWholeAndCounted) {
         {"the last field missing", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + cut + "\r\n" + Town(3, "C", 3000, "40") + "\r\n", 4000, 1, 3},
         {"letters in the area", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "4x0") + "\r\n", 1000, 1, 3},
         {"a number no row can hold", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(-3, "C", 3000, "40") + "\r\n", 1000, 1, 3},
+        // A value outside its quantity: an area, a place, a population, the capital flag.
+        {"a negative area", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "-1") + "\r\n", 1000, 1, 3},
+        {"an area of 1e30", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "1e30") + "\r\n", 1000, 1, 3},
+        {"negative residents", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", -1, "40") + "\r\n", 1000, 1, 3},
+        {"a longitude of 181", header + Town(1, "ALI", 1000, "10.5") + "\r\n" +
+                                   Town(3, "C", 3000, "40").replace(Town(3, "C", 3000, "40").rfind("\t15.5\t"), 6, "\t181.0") + "\r\n",
+         1000, 1, 3},
+        {"a capital flag of 2", header + Town(1, "ALI", 1000, "10.5") + "\r\n" +
+                                    Town(3, "C", 3000, "40").replace(Town(3, "C", 3000, "40").find("\tME\t0\t"), 6, "\tME\t2\t") + "\r\n",
+         1000, 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
