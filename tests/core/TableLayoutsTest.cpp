@@ -8,8 +8,19 @@
 // name (`layout.name = "<kind>";`, the line cmake/CheckTableReaders.cmake finds them by) must be
 // among those seen, but for the ones cmake/TableReaderCallers.txt keeps out of the sweep.
 
+#include "core/OwnCurves.h"
+#include "core/Refractivity.h"
+#include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "measurements/DabLogReader.h"
+#include "measurements/DabMapOptions.h"
+#include "measurements/FmDriveTestLog.h"
+#include "multiproject/MunicipalityTable.h"
+#include "protection/PdvLists.h"
+#include "radiolink/LinkFile.h"
+#include "startup/CofdmTables.h"
+#include "startup/LocationTable.h"
 #include "support/ReaderSweep.h"
 #include "support/TempFolder.h"
 
@@ -168,6 +179,70 @@ TEST(TableLayouts, EveryNumberFieldNamesItsQuantityOrIsACodeItsLayoutHolds) {
         }
         for (const std::string& fault : faults) ADD_FAILURE() << "layout \"" << name << "\": " << fault;
     }
+}
+
+// The ranges are no narrower than what the program folder ships: every shipped table, list, log,
+// options and link file of these formats reads whole, no line left out.
+TEST(TableLayouts, TheShippedFilesReadWhole) {
+    const std::string app = NEBW_BUILT_APP_DIR;
+    for (const char* service : {"DAB VHF", "DVBT", "DVBT-2"}) {
+        const CofdmTableLoad cofdm = LoadCofdmTable(app, service, CofdmTableUse::Compute);
+        EXPECT_EQ(cofdm.status, CofdmTableStatus::Loaded) << service << ": " << cofdm.problem;
+    }
+    LocationProbabilityTable location;
+    EXPECT_EQ(LoadLocationTable(app, location).status, LocationTableStatus::Loaded);
+    ScriptedInteraction ui;
+    OwnCurveTable curves;
+    EXPECT_EQ(LoadCurves(app, kOwnCurvesModelName, curves, ui), OwnCurvesLoad::Loaded);
+    const RefractivityMaps maps = RefractivityMaps::Load(app, ui);
+    EXPECT_TRUE(maps.HasDeltaN() && maps.HasN0());
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+
+    const std::pair<const char*, PdvListKind> prefixes[] = {
+        {"PDVNazionaliMux_", PdvListKind::National}, {"PDVEsteri19_", PdvListKind::T2Foreign},
+        {"PDVEsteri_", PdvListKind::Foreign},        {"PDVNazionali_", PdvListKind::T2National},
+        {"PDVnazionali_", PdvListKind::Dab},         {"PDVesteri_", PdvListKind::Dab},
+    };
+    int lists = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(app) / "pdv")) {
+        const std::string name = entry.path().filename().string();
+        for (const auto& [prefix, kind] : prefixes) {
+            if (name.rfind(prefix, 0) != 0) continue;
+            const std::optional<PdvList> list = ReadPdvList(kind, entry.path().string());
+            ASSERT_TRUE(list) << name;
+            EXPECT_EQ(list->refusal, "") << name;
+            EXPECT_EQ(list->damaged.count, 0) << name << ": line " << list->damaged.first;
+            ++lists;
+            break;
+        }
+    }
+    EXPECT_GE(lists, 8);
+
+    int logs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(app) / "misure")) {
+        const std::string name = entry.path().filename().string();
+        ++logs;
+        if (name.rfind("stc-", 0) == 0) {
+            FmSampleStore store;
+            const DriveTestLogRead read = ReadDriveTestLogFile(entry.path().string(), store);
+            EXPECT_EQ(read.refusal, "") << name;
+            EXPECT_EQ(read.damaged.count, 0) << name << ": line " << read.damaged.first;
+        } else {
+            DabSampleSet store;
+            const DabLogLoad load = ReadDabLogFile(entry.path().string(), store);
+            EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded) << name << ": " << load.message;
+            EXPECT_EQ(load.damaged.count, 0) << name << ": line " << load.damaged.first;
+        }
+    }
+    EXPECT_GE(logs, 4);
+
+    EXPECT_TRUE(ReadDabMapOptionsFile(app + "/" + kDabMapOptionsFile).options);
+    EXPECT_TRUE(ReadLinkFile(app + "/stretto.trt"));
+    const std::optional<std::string> base = ReadFileBytes(app + "/istat16.idd");
+    ASSERT_TRUE(base);
+    const MunicipalityTable towns = MunicipalityTable::FromDemographicText(*base, "istat16.idd");
+    EXPECT_EQ(towns.Refusal(), "");
+    EXPECT_EQ(towns.DamagedMessage(), "");
 }
 
 // The check itself: a layout with a bare number field, a place of no globe or codes on a number is
