@@ -56,12 +56,13 @@ DabMapOptionsRead OptionsOf(const TableRead& read) {
     const TableRecord& r = read.records.front();
     DabMapOptions o;
     o.reloadmap = r.Text(0) == "1" ? 1 : r.Text(0) == "2" ? 2 : 0;
-    o.sens = r.fields[1];
-    o.kc = r.fields[2];
+    // The numbers as the boxes show them: without the blanks about them.
+    o.sens = r.Text(1);
+    o.kc = r.Text(2);
     for (std::size_t j = 0; j < 5; ++j) {
-        o.Tv[j] = r.fields[3 + j];
+        o.Tv[j] = r.Text(3 + j);
         o.Tc[j] = static_cast<std::int32_t>(r.Number(8 + j));
-        o.TvL[j] = r.fields[13 + j];
+        o.TvL[j] = r.Text(13 + j);
     }
     out.options = o;
     return out;
