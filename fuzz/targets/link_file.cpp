@@ -76,9 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saved as "**b" and read back: the reader's formats are reached after one round and kept. Save
     // writes the coordinates as the boxes show them normalised (an older file's packed forms
-    // become coordinate texts) and refuses a box that holds none.
+    // become coordinate texts) and refuses a box that holds none, or a number outside its
+    // quantity (a blank line of an older file read as a power of 0).
     LinkParameters stored = first->Link;
-    if (NormaliseLinkCoordinates(stored)) return 0;
+    if (NormaliseLinkCoordinates(stored) || LinkFileRefusal(stored)) return 0;
     const std::string saved = EncodeLinkFile(stored, first->StudyDate, first->StudyTime);
     fuzz::Check(saved.size() >= 4 && saved.compare(saved.size() - 4, 4, "\r\n\r\n") == 0, "a saved file ends with CR LF CR LF");
     const auto second = DecodeLinkFile(saved);

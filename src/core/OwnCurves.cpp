@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -97,7 +96,7 @@ float NEBCurve(const OwnCurveTable& table, const OwnCurveStation& station, doubl
 
 namespace {
 
-// Twelve lines of 30 losses. Every line fills cells of the table, so a damaged one refuses the
+// Twelve lines of 30 losses below free space. Every line fills cells of the table, so a damaged one refuses the
 // file; so does a 31st field (a decimal comma parts a number in two and moves every later one) and
 // a line after the twelfth that is not blank (a line written twice moves every later class).
 const TableLayout& OwnCurveLayout() {
@@ -106,17 +105,11 @@ const TableLayout& OwnCurveLayout() {
         layout.name = "own-curve table";
         layout.onDamaged = OnDamagedLine::Refuse;
         std::vector<TableFieldSpec> losses(static_cast<std::size_t>(kOwnCurveFileColumns),
-                                           TableFieldSpec{"loss", TableField::Number});
+                                           QuantityField("loss", Quantity::PathLoss));
         layout.kinds = {DelimitedLine("curve", ',', std::move(losses))};
         layout.kindOf = [](std::string_view line, int number) {
             if (number <= kFileLines) return 0;
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
-        };
-        // The table holds singles.
-        layout.check = [](const TableRecord& r) {
-            for (const double value : r.numbers)
-                if (std::fabs(value) > std::numeric_limits<float>::max()) return false;
-            return true;
         };
         return layout;
     }();

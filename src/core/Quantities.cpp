@@ -61,7 +61,14 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::ProtectionRatio, "protection ratio", "dB", -100, 100, "ITU-R protection ratios lie well inside"},
         {Quantity::ReceivedLevel, "received level", "dBm", -200, 100, "from below any receiver's noise to beside a transmitter"},
         {Quantity::ChannelNumber, "channel", "", 0, 999, "the channel tables' numbers"},
-        {Quantity::Area, "area", "km\xC2\xB2", 0, 20000000, "more than any country holds"},
+        {Quantity::Colour, "colour", "", 0, 16777215, "three bytes of red, green and blue"},
+        {Quantity::Refractivity, "refractivity", "N", 0, 1000,
+         "ITU-R P.453 maps: sea-level N0 about 250 to 450, the gradient \xCE\x94N about 20 to 90 N-units/km"},
+        {Quantity::PathLoss, "path loss", "dB", -50, 300,
+         "ducting lifts a field above free space by a few dB, never by 50; past 300 dB no field is left"},
+        {Quantity::LocationDeviate, "location deviate", "", -1000, 1000,
+         "hundredths of a standard deviation; 1 % to 99 % of locations lie within 2.33 of them"},
+        {Quantity::Area, "area", "km\xC2\xB2", 0, 20000000, "more than the largest country"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},
     };
     return table;

@@ -62,7 +62,11 @@ enum class Quantity {
     ProtectionRatio,      // dB
     ReceivedLevel,        // dBm at a receiver's input
     ChannelNumber,        // a TV, DAB or FM channel's number
-    Area,                 // km² of ground (a municipality's area)
+    Colour,               // red + 256 green + 65536 blue
+    Refractivity,         // N-units: a sea-level refractivity N0 or its gradient over the first km
+    PathLoss,             // a path's loss below the free-space field, dB
+    LocationDeviate,      // a standard normal deviate, in hundredths
+    Area,                 // km²
     Unbounded,            // no range of its own (what the box's type holds)
 };
 

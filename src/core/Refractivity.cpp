@@ -23,7 +23,7 @@ const TableLayout& RefractivityLayout() {
         layout.name = "refractivity map";
         layout.onDamaged = OnDamagedLine::Refuse;
         layout.kinds = {BlankSeparatedLine("latitude", std::vector<TableFieldSpec>(static_cast<std::size_t>(kRefractivityColumns),
-                                                                                TableFieldSpec{"value", TableField::Number}))};
+                                                                                QuantityField("value", Quantity::Refractivity)))};
         layout.kindOf = [](std::string_view line, int number) {
             if (number <= kRefractivityRows) return 0;
             return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;

@@ -194,24 +194,38 @@ std::string PopulationHeader(MapContentKind kind) {
     return header + ";ADM_Capital";
 }
 
+// The municipality number indexes the multi-project table: a whole number below a million.
+bool TownNumberHeld(const TableRecord& r) {
+    const double id = r.Number(kIdTown);
+    return id >= 0 && id <= 999999 && id == std::floor(id);
+}
+
+// The capital flag: 1 an administrative capital, 0 any other municipality.
+const std::vector<std::string_view> kCapitalFlags = {"0", "1"};
+
 const TableLayout& DemographicBaseLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
-        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
-        std::vector<TableFieldSpec> fields = {number("IdTown"), text("region"), text("province"), number("capital"),
-                                              text("4"),        text("5"),      text("6"),        text("7"),
+        std::vector<TableFieldSpec> fields = {QuantityField("IdTown", Quantity::Unbounded),
+                                              text("region"),
+                                              text("province"),
+                                              CodeField("capital", kCapitalFlags),
+                                              text("4"),
+                                              text("5"),
+                                              text("6"),
+                                              text("7"),
                                               text("name")};
-        for (const char* title : kAgeBandTitles) fields.push_back(text(title));
-        for (const char* name : {"residents", "area", "longitude", "latitude"}) fields.push_back(number(name));
+        // The age bands are copied into the population file as they stand; a base may leave them empty.
+        for (const char* title : kAgeBandTitles) fields.push_back(QuantityField(title, Quantity::Population, true));
+        fields.push_back(QuantityField("residents", Quantity::Population));
+        fields.push_back(QuantityField("area", Quantity::Area));
+        fields.push_back(QuantityField("longitude", Quantity::LongitudeDegrees));
+        fields.push_back(QuantityField("latitude", Quantity::LatitudeDegrees));
         TableLayout layout;
         layout.name = "demographic base";
         layout.headerLines = 1;
         layout.kinds = {DelimitedLine("municipality", '\t', std::move(fields))};
-        // The municipality number indexes the multi-project table.
-        layout.check = [](const TableRecord& r) {
-            const double id = r.Number(kIdTown);
-            return id >= 0 && id <= 999999 && id == std::floor(id);
-        };
+        layout.check = TownNumberHeld;
         return layout;
     }();
     return made;
@@ -222,27 +236,35 @@ MunicipalityPoint MunicipalityPointOf(const TableRecord& town) {
     m.lon = town.Number(kLongitude) * kArcSecondsPerDegree;
     m.lat = town.Number(kLatitude) * kArcSecondsPerDegree;
     m.residents = town.Number(kResidents);
-    m.capital = town.Number(kCapital) == 1;
+    m.capital = town.Text(kCapital) == "1";
     return m;
 }
 
 const TableLayout& PopulationTableLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
-        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
-        std::vector<TableFieldSpec> fields = {number("IdTown"),   number("frequency"), text("station"),
-                                              text("town"),       text("region"),      text("province"),
-                                              number("residents"), number("area"),     number("field strength"),
+        std::vector<TableFieldSpec> fields = {QuantityField("IdTown", Quantity::Unbounded),
+                                              QuantityField("frequency", Quantity::FrequencyAnyService),
+                                              text("station"),
+                                              text("town"),
+                                              text("region"),
+                                              text("province"),
+                                              QuantityField("residents", Quantity::Population),
+                                              QuantityField("area", Quantity::Area),
+                                              QuantityField("field strength", Quantity::FieldStrength),
                                               text("study")};
         // The age bands are copied from the demographic base as they stand.
-        for (const char* title : kAgeBandTitles) fields.push_back(text(title));
-        fields.push_back(number("capital"));
+        for (const char* title : kAgeBandTitles) fields.push_back(QuantityField(title, Quantity::Population, true));
+        fields.push_back(CodeField("capital", kCapitalFlags));
         TableLayout layout;
         layout.name = "project population table";
         layout.headerLines = 1;
         layout.kinds = {DelimitedLine("town", ';', std::move(fields))};
         layout.onDamaged = OnDamagedLine::Refuse;
         layout.mayBeEmpty = true;  // a study that serves no town writes the header alone
+        // The program writes the file: a file cut before its last line end lost a figure.
+        layout.programWrites = true;
+        layout.check = TownNumberHeld;
         return layout;
     }();
     return made;
@@ -445,7 +467,7 @@ PopulationCount CountCoveredPopulation(std::string_view demographicBytes, const 
                           NumberText(m.residents) + ";" + FormatNumber(record.Number(kArea), "#0.000") + ";" +
                           FormatSingle(best, "#0.0") + ";" + verdict.value;
         for (int band = kFirstAgeBand; band <= kLastAgeBand; ++band) row += ";" + f[static_cast<std::size_t>(band)];
-        row += ";" + NumberText(record.Number(kCapital));
+        row += ";" + record.Text(kCapital);
         text += row + "\r\n";
     }
     // The file ends with an empty line after the last row.

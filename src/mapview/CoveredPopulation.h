@@ -145,9 +145,10 @@ std::string PopulationStudyTitle(MapContentKind kind);
 std::string PopulationHeader(MapContentKind kind);
 
 // The layout of the demographic base (.idd): a header line, then lines of 24 TAB-separated fields:
-// IdTown (a whole number, 0 to 999999), region, province, the capital flag, four fields not read,
-// the name, eleven age bands (texts copied as they stand), residents, area, longitude and
-// latitude in decimal degrees. A damaged line is left out and counted.
+// IdTown (a whole number, 0 to 999999), region, province, the capital flag (0 or 1), four fields
+// not read, the name, eleven age bands (copied as they stand: blank or a population), residents,
+// area (km²), longitude and latitude in decimal degrees, each of its quantity. A damaged line is
+// left out and counted.
 const TableLayout& DemographicBaseLayout();
 
 // What the counts read of one municipality of the demographic base.
@@ -160,10 +161,11 @@ struct MunicipalityPoint {
 MunicipalityPoint MunicipalityPointOf(const TableRecord& town);
 
 // The layout of popol.csv (and the copy beside a project) as read back: the header line, then
-// lines of the header's 22 fields: IdTown, frequency, residents, area, field strength and the
-// capital flag numbers, the rest texts (the study's column is empty for coverage). A blank line
-// (the one the file ends with) is skipped; a damaged line refuses the file, as a total of the
-// lines left would be a wrong figure.
+// lines of the header's 22 fields: IdTown (a whole number below a million), the frequency,
+// residents, area, field strength and age bands, each of its quantity, the capital flag 0 or 1,
+// the rest texts (the study's column is empty for coverage). A blank line (the one the file ends
+// with) is skipped; a damaged line refuses the file, as a total of the lines left would be a wrong
+// figure. The program writes the file: one cut before its last line end is refused.
 const TableLayout& PopulationTableLayout();
 
 // The "Detailed Demographic Study: n %" text of the count's progress.

@@ -129,21 +129,36 @@ bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInterac
 
 namespace {
 
-// A vertex a line: its name (not read), longitude and latitude, TAB between them; fields after the
-// third are not read. A vertex left out would move the outline, so a damaged line refuses the file.
+// A vertex a line: its name, longitude and latitude, TAB between them; fields after the third are
+// not read. A vertex left out would move the outline, so a damaged line refuses the file. The
+// program writes the file, so a last line without its line end is a vertex cut short.
 const TableLayout& PolygonLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "polygon file";
         layout.onDamaged = OnDamagedLine::Refuse;
+        layout.programWrites = true;
         layout.kinds = {DelimitedLine("vertex", '\t',
                                  {{"name", TableField::Text, true},
-                                  {"longitude", TableField::Longitude},
-                                  {"latitude", TableField::Latitude}},
+                                  QuantityField("longitude", Quantity::Longitude, false, 0, TableField::Longitude),
+                                  QuantityField("latitude", Quantity::Latitude, false, 0, TableField::Latitude)},
                                  std::nullopt, true)};
         return layout;
     }();
     return made;
+}
+
+// The vertex number a name of the writer's form "Point NN" gives; nullopt for any other name.
+std::optional<int> PointNumberOf(std::string_view name) {
+    constexpr std::string_view kPoint = "Point ";
+    if (name.substr(0, kPoint.size()) != kPoint || name.size() == kPoint.size() || name.size() > kPoint.size() + 3)
+        return std::nullopt;
+    int number = 0;
+    for (const char c : name.substr(kPoint.size())) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
 PolygonFileRead PolygonOf(const TableRead& table) {
@@ -154,6 +169,16 @@ PolygonFileRead PolygonOf(const TableRead& table) {
         if (static_cast<int>(read.vertices.size()) == kPolygonSlots) {
             read.truncated = true;
             break;
+        }
+        // A vertex named by its number stands in its place: two lines swapped would draw another
+        // outline.
+        const int place = static_cast<int>(read.vertices.size()) + 1;
+        const std::optional<int> named = PointNumberOf(r.Text(0));
+        if (named && *named != place) {
+            read.misplaced = {r.line, *named, place};
+            read.vertices.clear();
+            read.truncated = false;
+            return read;
         }
         read.vertices.push_back({r.Number(1), r.Number(2)});
     }
@@ -179,6 +204,12 @@ bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWi
     }
     if (!read.refusal.empty()) {
         ui.Message(std::string(kOpenPolygonError) + read.refusal);
+        return false;
+    }
+    if (read.misplaced.line > 0) {
+        ui.Message(std::string(kOpenPolygonError) + FileNameOf(path) + ": line " + std::to_string(read.misplaced.line) +
+                   " holds point " + FormatNumber(read.misplaced.named, "00") + " in the place of point " +
+                   FormatNumber(read.misplaced.place, "00"));
         return false;
     }
     for (std::size_t k = 0; k < read.vertices.size(); ++k) {

@@ -95,21 +95,31 @@ std::string PolygonFileBytes(const StudyPolygon& polygon);
 bool SavePolygonFile(const std::string& path, StudyPolygon& polygon, UserInteraction& ui);
 
 // The vertices of a polygon file's bytes (Windows-1252). Lines end at CR LF, LF or CR, a byte-order
-// mark is read past; empty lines (blanks only included) are skipped; field 0 and fields after the
-// third are not read. A line without a longitude and a latitude that read as coordinates refuses
-// the whole file (no vertex), as does a file of no vertex. Beyond 101 vertex lines the first 101
-// are kept and `truncated` says so.
+// mark is read past; empty lines (blanks only included) are skipped; fields after the third are not
+// read. A line without a longitude and a latitude that read as coordinates refuses the whole file
+// (no vertex), as does a file of no vertex and a file cut before its last line end (the program
+// writes the file). A name of the writer's form "Point NN" must be its line's vertex number
+// (`misplaced` otherwise, no vertex); any other name is not read. Beyond 101 vertex lines the
+// first 101 are kept and `truncated` says so.
 struct PolygonFileRead {
     std::vector<ArcSecondPoint> vertices;
     bool truncated = false;
     int damagedLine = 0;  // 1-based number of the first line of no vertex; 0 none
     std::string refusal;  // "File not correct...\n<name>" when refused
+    // A vertex named "Point NN" whose number is not its place in the file (lines swapped or lost):
+    // the file is refused, no vertex kept. line 0: none.
+    struct Misplaced {
+        int line = 0;
+        int named = 0;
+        int place = 0;
+    } misplaced;
 };
 PolygonFileRead ReadPolygonText(std::string_view bytes);
 
 // Open Polygon once the file is chosen: reads the whole file first and changes the polygon only
 // when it could be read; then the vertices, PolygonCount and PolygonOn (drawn for this window).
-// A file with a line of no coordinates, or with no vertex at all, is refused naming the file.
+// A file with a line of no coordinates, a vertex out of its place or no vertex at all is refused
+// naming the file.
 // Failures show "OpenPolygonal error... " and the reason, once; a file with more than 101
 // vertices is loaded up to the 101st and reported the same way. False when nothing was loaded.
 bool OpenPolygonFile(const std::string& path, StudyPolygon& polygon, const MapWindow& map, UserInteraction& ui);

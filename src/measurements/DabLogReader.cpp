@@ -85,9 +85,15 @@ bool Blank(std::string_view line) { return TrimBlanks(line, " \t").empty(); }
 bool ColumnHeading(std::string_view line) { return line.find("PC_TIME") != std::string_view::npos; }
 
 constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
-constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
-// The receiver leaves the TII fields of a transmitter it did not decode empty.
-constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
+
+// A TII identifier: blank where the receiver did not decode the transmitter, else a whole number
+// of two digits at most (the code writes each with two); the layout's check holds it.
+const TableFieldSpec kTiiId = QuantityField("TII identifier", Quantity::Unbounded, true);
+
+bool TiiIdHeld(const TableRecord& r, std::size_t i) {
+    const double id = r.Number(i);
+    return r.Blank(i) || (id == std::floor(id) && id >= 0 && id <= 99);
+}
 
 // The receiver program's log: five header lines, then one line per transmitter heard (fields: 0
 // time stamp, 2 EID, 3 ensemble label, 4 level dBm, 5 C/N, 6 MER, 9 and 10 the TII identifiers,
@@ -100,13 +106,19 @@ TableLayout QirxLogLayout() {
     layout.headerLines = 5;
     layout.kindOf = [](std::string_view line, int) { return Blank(line) || ColumnHeading(line) ? kTableSkip : 0; };
     layout.kinds = {DelimitedLine("transmitter heard", '\t',
-                                  {kText, kText, kText, kText, kNumber, kNumber, kNumber, kText, kText, kNumberOrBlank,
-                                   kNumberOrBlank, kNumberOrBlank, kText, kText, kText, kText, kText, kNumber, kNumber})};
+                                  {kText, kText, kText, kText, QuantityField("level", Quantity::ReceivedLevel),
+                                   QuantityField("C/N", Quantity::CofdmCn), QuantityField("MER", Quantity::CofdmCn),
+                                   kText, kText, kTiiId, kTiiId,
+                                   QuantityField("TII C/N", Quantity::CofdmCn, true), kText, kText, kText, kText,
+                                   kText, QuantityField("latitude", Quantity::LatitudeDegrees),
+                                   QuantityField("longitude", Quantity::LongitudeDegrees)})};
+    layout.check = [](const TableRecord& r) { return TiiIdHeld(r, 9) && TiiIdHeld(r, 10); };
     return layout;
 }
 
-// The plain log: one sample per line (1 latitude, 2 longitude, 4 level, 5 quality, 6 its factor,
-// 9 the frequency in MHz); a first line without a TAB is its title.
+// The plain log: one sample per line (1 latitude, 2 longitude, 4 field strength, 5 quality, 6 its
+// factor, 9 the frequency in MHz); a first line without a TAB is its title. The factor is read
+// whatever it holds: above 0 it counts as 1, any other value multiplies the quality as it stands.
 TableLayout PlainLogLayout() {
     TableLayout layout;
     layout.name = "DAB plain log";
@@ -116,7 +128,12 @@ TableLayout PlainLogLayout() {
         return 0;
     };
     layout.kinds = {DelimitedLine("sample", '\t',
-                                  {kText, kNumber, kNumber, kText, kNumber, kNumber, kNumber, kText, kText, kNumber},
+                                  {kText, QuantityField("latitude", Quantity::LatitudeDegrees),
+                                   QuantityField("longitude", Quantity::LongitudeDegrees), kText,
+                                   QuantityField("field strength", Quantity::FieldStrength),
+                                   QuantityField("quality", Quantity::CofdmCn),
+                                   QuantityField("quality factor", Quantity::Unbounded), kText, kText,
+                                   QuantityField("frequency", Quantity::FrequencyAnyService)},
                                   std::nullopt, true)};
     return layout;
 }

@@ -40,8 +40,6 @@ std::int32_t ToInt32(double value) {
 }
 
 constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
-constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
-constexpr TableFieldSpec kNumberOrBlank{"", TableField::Number, true, 0};
 
 // The plain log's centre reading as the store keeps it.
 double PlainCentre(double c) {
@@ -76,11 +74,20 @@ TableLayout DriveTestLogLayout(bool& stc) {
         if ((number == 2 && stc) || TrimBlanks(line, " \t").empty()) return kTableSkip;
         return stc ? 1 : 0;
     };
-    std::vector<TableFieldSpec> fields{kNumber, kNumber, kNumberOrBlank, kText,
-                                       kText,   {"latitude", TableField::Latitude, false, 0},
-                                       {"longitude", TableField::Longitude, false, 0}, kNumber};
+    // The frequency is any a receiver tunes to (the reader takes 87.5 to 108 MHz and passes over
+    // the rest); the centre reading has no unit of its own and the sample number is a row of the
+    // store: the reader holds them to the store's 32-bit integers and its 50,000 rows, failing the
+    // read with its numbered errors.
+    std::vector<TableFieldSpec> fields{QuantityField("frequency", Quantity::FrequencyAnyService),
+                                       QuantityField("level", Quantity::FieldStrength),
+                                       QuantityField("centre", Quantity::Unbounded, true),
+                                       kText,
+                                       kText,
+                                       QuantityField("latitude", Quantity::Latitude, false, 0, TableField::Latitude),
+                                       QuantityField("longitude", Quantity::Longitude, false, 0, TableField::Longitude),
+                                       QuantityField("sample", Quantity::Unbounded)};
     layout.kinds.push_back(DelimitedLine("plain log line", '\t', fields, std::nullopt, true));
-    fields.push_back(kNumberOrBlank);
+    fields.push_back(QuantityField("S/N", Quantity::CofdmCn, true));
     layout.kinds.push_back(DelimitedLine("STC log line", '\t', fields, std::nullopt, true));
     return layout;
 }

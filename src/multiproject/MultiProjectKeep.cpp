@@ -74,17 +74,26 @@ std::string StationTmpLine(std::string_view PrjService, const StationRecord& s) 
 const TableLayout& StationTmpLayout() {
     static const TableLayout made = [] {
         const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true, 0}; };
-        const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, false, 0}; };
+        const auto number = [](std::string_view name, Quantity quantity) { return QuantityField(name, quantity); };
         TableLayout layout;
         layout.name = "kept station file";
+        // Each number of its quantity, as the station editor takes it; the codes as the slot holds
+        // them. The frequency is held to the widest of the services: the service field is not read.
         layout.kinds = {DelimitedLine(
             "station", ';',
-            {text("service"), text("name"), text("site"), number("longitude"), number("latitude"),
-             number("elevation"), number("radius"), text("broadcaster"), number("frequency"), text("channel"),
-             number("offset class"), number("power"), number("extra loss"), text("stereo"), number("delay"),
-             text("antenna folder"), text("antenna name"), number("gain"), number("polarisation"),
-             number("rotation"), number("tilt"), number("height")})};
+            {CodeField("service", {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}, true), text("name"),
+             text("site"), number("longitude", Quantity::Longitude), number("latitude", Quantity::Latitude),
+             number("elevation", Quantity::GroundElevation), number("radius", Quantity::StudyRadius),
+             text("broadcaster"), number("frequency", Quantity::FrequencyAnyService), text("channel"),
+             CodeField("offset class", {"0", "1", "2"}), number("power", Quantity::TxPower),
+             number("extra loss", Quantity::Loss), CodeField("stereo", {"True", "False"}),
+             number("delay", Quantity::LocalDelay), text("antenna folder"), text("antenna name"),
+             number("gain", Quantity::AntennaGain), CodeField("polarisation", {"0", "1", "2"}),
+             number("rotation", Quantity::Rotation), number("tilt", Quantity::Tilt),
+             number("height", Quantity::AntennaHeight)})};
         layout.onDamaged = OnDamagedLine::Refuse;
+        // The program writes the file: a line cut before its end is a station kept in part.
+        layout.programWrites = true;
         // The words and ranges of the station's own fields.
         layout.check = ConvertsWithoutError([](const TableRecord& r) { return StationFromTmpLine(r, StationRecord{}); });
         return layout;
@@ -93,7 +102,9 @@ const TableLayout& StationTmpLayout() {
 }
 
 StationRecord StationFromTmpLine(std::string_view line, StationRecord s) {
-    const std::optional<TableRecord> record = ReadOneLine(line, StationTmpLayout(), kStationTmpFileName);
+    // The line as the file holds it, with its end.
+    const std::optional<TableRecord> record =
+        ReadOneLine(std::string(line) + "\r\n", StationTmpLayout(), kStationTmpFileName);
     if (!record) throw std::invalid_argument(kStationTmpFileName + std::string(" is damaged"));
     return StationFromTmpLine(*record, s);
 }

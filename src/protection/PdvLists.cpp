@@ -20,11 +20,16 @@ PdvPolarisation PolarisationOf(const std::string& t) {
 }
 
 constexpr TableFieldSpec kText{"", TableField::Text, true, 0};
-constexpr TableFieldSpec kNumber{"", TableField::Number, false, 0};
+const TableFieldSpec kChannel = QuantityField("channel", Quantity::ChannelNumber);
 // Coordinates and limits are written with a decimal comma or point.
-constexpr TableFieldSpec kValue{"", TableField::CommaNumber, false, 0};
+const TableFieldSpec kLongitude =
+    QuantityField("longitude", Quantity::LongitudeDegrees, false, 0, TableField::CommaNumber);
+const TableFieldSpec kLatitude = QuantityField("latitude", Quantity::LatitudeDegrees, false, 0, TableField::CommaNumber);
+const TableFieldSpec kLimit = QuantityField("limit", Quantity::FieldStrength, false, 0, TableField::CommaNumber);
 // An empty azimuth is a point without a receiving direction.
-constexpr TableFieldSpec kAzimuth{"azimuth", TableField::Number, true, 0};
+const TableFieldSpec kAzimuth = QuantityField("azimuth", Quantity::Azimuth, true);
+// The protection-ratio flag: 1 for 20 dB, 0 or empty for 12.2 dB.
+const TableFieldSpec kFlag = CodeField("flag", {"0", "1"}, true);
 
 // The fields of each list, and where the point's values stand in them.
 struct ListFields {
@@ -47,8 +52,8 @@ ListFields FieldsOf(PdvListKind kind) {
 // The list's layout. The national mux list is of fixed columns (channel 4-6, longitude 49-55,
 // latitude 55-61 sharing the longitude's last column, limit 71-76, counted from 1; the columns
 // between them are names the report copies); the others of TAB fields, further fields allowed.
-// A line that is no point (a field short, a number of letters, an azimuth outside 0..360) is left
-// out and counted.
+// A line that is no point (a field short, a number of letters, a channel, place, limit or azimuth
+// outside its quantity, a flag other than 0 or 1) is left out and counted.
 TableLayout ListLayout(PdvListKind kind) {
     TableLayout layout;
     layout.keepLineText = true;
@@ -57,7 +62,7 @@ TableLayout ListLayout(PdvListKind kind) {
         layout.name = "DVB-T national protection points";
         layout.headerLines = 1;
         TableLineKind line =
-            FixedColumnLine("point", {{3, 3}, {48, 7}, {54, 7}, {70, 6}}, {kNumber, kValue, kValue, kValue});
+            FixedColumnLine("point", {{3, 3}, {48, 7}, {54, 7}, {70, 6}}, {kChannel, kLongitude, kLatitude, kLimit});
         line.moreFieldsMayFollow = true;
         layout.kinds = {line};
         return layout;
@@ -70,17 +75,13 @@ TableLayout ListLayout(PdvListKind kind) {
         case PdvListKind::National: break;
     }
     std::vector<TableFieldSpec> fields(at.count, kText);
-    if (at.flag != kNone) fields[at.flag] = {"flag", TableField::Number, true, 0};
-    if (at.channel != kNone) fields[at.channel] = kNumber;
-    fields[at.lon] = kValue;
-    fields[at.lat] = kValue;
-    fields[at.limit] = kValue;
+    if (at.flag != kNone) fields[at.flag] = kFlag;
+    if (at.channel != kNone) fields[at.channel] = kChannel;
+    fields[at.lon] = kLongitude;
+    fields[at.lat] = kLatitude;
+    fields[at.limit] = kLimit;
     if (at.azimuth != kNone) fields[at.azimuth] = kAzimuth;
     layout.kinds = {DelimitedLine("point", '\t', fields, std::nullopt, true)};
-    if (at.azimuth != kNone)
-        layout.check = [azimuth = at.azimuth](const TableRecord& r) {
-            return r.Blank(azimuth) || (r.Number(azimuth) >= 0 && r.Number(azimuth) <= 360);
-        };
     return layout;
 }
 
@@ -97,7 +98,7 @@ PdvPoint PointOf(PdvListKind kind, const TableRecord& r) {
     }
     if (at.polarisation != kNone) p.polarisation = PolarisationOf(r.Text(at.polarisation));
     p.ratio = 21;
-    if (kind == PdvListKind::T2National) p.ratio = r.Number(at.flag) == 1 ? 20 : 12.2;
+    if (kind == PdvListKind::T2National) p.ratio = r.Text(at.flag) == "1" ? 20 : 12.2;
     if (kind == PdvListKind::T2Foreign) p.ratio = 20;
     if (kind == PdvListKind::Dab) {
         const std::string region = r.Text(5);
@@ -117,36 +118,38 @@ bool SameLetters(const std::string& a, const std::string& b) {
 PdvList ParsePdvList(PdvListKind kind, std::string_view bytes, const std::string& path) {
     PdvList list;
     TableLayout layout = ListLayout(kind);
-    // Non-empty lines counted up to each line, for the progress steps; the lists other than the
-    // national mux list take their first non-empty line as their header.
-    std::vector<int> countAt{0};
+    const bool national = kind == PdvListKind::National;
+    // The lines as the reader cuts them, looked at before the read, so that what a line is follows
+    // from the line and its number alone: non-empty lines counted up to each line, for the progress
+    // steps; the lists other than the national mux list take their first non-empty line as their
+    // header.
+    const std::string text = TableTextOf(bytes, layout.utf8);
+    const std::vector<std::string_view> all = TextLinesOf(text);
+    std::vector<int> countAt(all.size() + 1, 0);
     int count = 0;
-    std::optional<std::string> header;
-    if (kind == PdvListKind::National) {
-        layout.kindOf = [&](std::string_view line, int number) {
-            countAt.resize(static_cast<std::size_t>(number) + 1, count);
-            if (TrimBlanks(line, " \t").empty()) return kTableSkip;
-            countAt[static_cast<std::size_t>(number)] = ++count;
-            return 0;
-        };
-    } else {
-        layout.kindOf = [&](std::string_view line, int number) {
-            countAt.resize(static_cast<std::size_t>(number) + 1, count);
-            if (line.empty()) return kTableSkip;
-            countAt[static_cast<std::size_t>(number)] = ++count;
-            if (header) return TrimBlanks(line, " \t").empty() ? kTableSkip : 0;
-            header = std::string(line);
-            return kTableSkip;
-        };
+    int headerLine = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const std::string_view line = all[i];
+        const bool counted = number > layout.headerLines && line.size() <= layout.longestLine &&
+                             (national ? !TrimBlanks(line, " \t").empty() : !line.empty());
+        if (counted) ++count;
+        countAt[static_cast<std::size_t>(number)] = count;
+        if (!national && counted && headerLine == 0) headerLine = number;
     }
+    std::optional<std::string> header;
+    if (headerLine > 0) header = std::string(all[static_cast<std::size_t>(headerLine - 1)]);
+    layout.kindOf = [headerLine](std::string_view line, int number) {
+        return number == headerLine || TrimBlanks(line, " \t").empty() ? kTableSkip : 0;
+    };
     TableRead read = ReadTableBytes(bytes, layout, path);
-    if (kind == PdvListKind::National && !read.headers.empty()) {
+    if (national && !read.headers.empty()) {
         header = read.headers.front();
     }
     list.damaged = read.damaged;
     list.refusal = read.refusal;
     if (read.Refused()) return list;
-    const int lines = static_cast<int>(std::max(read.headers.size(), countAt.size() - 1));
+    const int lines = static_cast<int>(all.size());
     list.lastIndex = read.lastLineUnended ? lines - 1 : lines;
     if (header) {
         PdvLine line;

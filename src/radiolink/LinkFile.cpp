@@ -43,24 +43,49 @@ std::string RecordPolarisation(std::string_view token) {
     return "Vertical";
 }
 
-enum TextLine { kMarkerLine, kTextLine, kNumberLine };
+// The kinds of line of the "**b" text, each number line of its own quantity.
+enum TextLine {
+    kMarkerLine,
+    kTextLine,
+    kFrequencyLine,
+    kPowerLine,
+    kGainLine,
+    kHeightLine,
+    kLossLine,
+    kElevationLine,
+};
 
 // The kind of each of the 20 lines of the "**b" text.
 constexpr std::array<TextLine, kTextLineCount> kTextLines = {
-    kMarkerLine, kTextLine,   kTextLine,   kTextLine,   kNumberLine, kNumberLine, kNumberLine,
-    kNumberLine, kNumberLine, kTextLine,   kTextLine,   kTextLine,   kNumberLine, kNumberLine,
-    kNumberLine, kTextLine,   kTextLine,   kNumberLine, kNumberLine, kTextLine};
+    kMarkerLine,    kTextLine,     kTextLine, kTextLine, kFrequencyLine, kPowerLine,     kGainLine,
+    kHeightLine,    kLossLine,     kTextLine, kTextLine, kTextLine,      kGainLine,      kHeightLine,
+    kLossLine,      kTextLine,     kTextLine, kElevationLine, kElevationLine, kTextLine};
+
+// A number line of the quantity its box takes; a blank line reads as 0, as the program's own
+// writer leaves a box it was given empty.
+TableLineKind NumberLine(std::string_view name, Quantity quantity) {
+    TableLineKind kind = OneFieldLine(name, TableField::Number, true);
+    kind.fields[0].quantity = quantity;
+    return kind;
+}
 
 // Every line counts: a lost line moves every later value into another box, so a damaged line
-// refuses the whole file.
+// refuses the whole file. The program writes the file, so a file cut before its last line end (a
+// number cut short) is damaged too.
 const TableLayout& LinkTextLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "link file";
         layout.onDamaged = OnDamagedLine::Refuse;
-        // A blank number reads as 0, as the program's own writer leaves a box it was given empty.
-        layout.kinds = {WholeLine("marker"), OneFieldLine("text", TableField::Text, true),
-                        OneFieldLine("number", TableField::Number, true)};
+        layout.programWrites = true;
+        layout.kinds = {WholeLine("marker"),
+                        OneFieldLine("text", TableField::Text, true),
+                        NumberLine("frequency", Quantity::LinkFrequency),
+                        NumberLine("power", Quantity::LinkPower),
+                        NumberLine("gain", Quantity::AntennaGain),
+                        NumberLine("antenna height", Quantity::AntennaHeight),
+                        NumberLine("loss", Quantity::Loss),
+                        NumberLine("site elevation", Quantity::GroundElevation)};
         // Blank lines after the 20 (the writer ends with one) carry nothing.
         layout.kindOf = [](std::string_view line, int number) {
             if (number <= static_cast<int>(kTextLineCount)) return static_cast<int>(kTextLines[static_cast<std::size_t>(number - 1)]);
@@ -80,12 +105,29 @@ constexpr std::array<int, kOldVersions> kOldLastRecord = {15, 17, 18};  // "*", 
 TableLineKind OldRecordsLine(int lastRecord) {
     std::vector<std::pair<std::size_t, std::size_t>> columns;
     std::vector<TableFieldSpec> fields;
-    const auto coordinate = TableFieldSpec{"coordinate", TableField::PackedCoord, true, 0};
-    const auto number = TableFieldSpec{"number", TableField::Number, true, 0};
+    const auto longitude = QuantityField("longitude", Quantity::Longitude, true, 0, TableField::PackedCoord);
+    const auto latitude = QuantityField("latitude", Quantity::Latitude, true, 0, TableField::PackedCoord);
+    const auto number = [](std::string_view name, Quantity quantity) { return QuantityField(name, quantity, true); };
     const auto text = TableFieldSpec{"text", TableField::Text, true, 0};
-    const TableFieldSpec byRecord[] = {{"marker"}, text,   coordinate, coordinate, number, number, number,
-                                       number,     number, text,       coordinate, coordinate, number, number,
-                                       number,     text,   number,     number,     text};
+    const TableFieldSpec byRecord[] = {{"marker"},
+                                       text,
+                                       longitude,
+                                       latitude,
+                                       number("frequency", Quantity::LinkFrequency),
+                                       number("power", Quantity::LinkPower),
+                                       number("gain", Quantity::AntennaGain),
+                                       number("antenna height", Quantity::AntennaHeight),
+                                       number("loss", Quantity::Loss),
+                                       text,
+                                       longitude,
+                                       latitude,
+                                       number("gain", Quantity::AntennaGain),
+                                       number("antenna height", Quantity::AntennaHeight),
+                                       number("loss", Quantity::Loss),
+                                       text,
+                                       number("site elevation", Quantity::GroundElevation),
+                                       number("site elevation", Quantity::GroundElevation),
+                                       text};
     for (int k = 0; k <= lastRecord; ++k) {
         columns.emplace_back(kRecordBytes * static_cast<std::size_t>(k), kRecordBytes);
         fields.push_back(byRecord[k]);

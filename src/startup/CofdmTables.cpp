@@ -63,16 +63,38 @@ std::optional<double> Fraction(std::string_view text) {
 double ValueOf(std::string_view text) { return FieldNumber(text).value_or(0); }
 
 // A table file: a title line, then lines of a label, a caption and the values (list items, GI
-// times, C/N terms). Which values a line must hold follows from the lists, so the values are
-// checked by the reader of the table; a left-out line would shift every line after it, so a
+// times, C/N terms). The lines of GI times and C/N terms hold numbers of their quantities, as many as
+// their lists have items (a list holds nine at most); how many each must hold follows from the lists,
+// so the reader of the table counts them. A left-out line would shift every line after it, so a
 // damaged line refuses the file.
-TableLayout CofdmTableLayout(bool utf8) {
+TableLayout CofdmTableLayout(CofdmTableKind kind, bool utf8) {
     TableLayout layout;
     layout.name = "COFDM table";
     layout.utf8 = utf8;
     layout.onDamaged = OnDamagedLine::Refuse;
+    const auto valuesLine = [](std::string_view name, Quantity quantity) {
+        std::vector<TableFieldSpec> fields = {{"label", TableField::Text, true}, {"caption", TableField::Text, true}};
+        for (int i = 0; i < kCofdmMaxListItems; ++i) fields.push_back(QuantityField(name, quantity, true));
+        return DelimitedLine(name, ',', std::move(fields), 1, true);
+    };
+    enum Kind { kText, kGiTimes, kCn };
     layout.kinds = {DelimitedLine("line", ',', {{"label", TableField::Text, true}, {"caption", TableField::Text, true}}, 1,
-                                  true)};
+                                  true),
+                    valuesLine("GI time", Quantity::GuardInterval), valuesLine("C/N", Quantity::CofdmCn)};
+    // Lines counted from 1 here, from 0 by the reader of the table.
+    layout.kindOf = [kind](std::string_view line, int number) {
+        if (TrimBlanks(line, " \t").empty()) return kTableSkip;
+        const int at = number - 1;
+        if (kind == CofdmTableKind::DvbT2) {
+            const bool term = (at >= kT2Term1Line && at < kT2Term1Line + kCofdmMaxDvbT2Modulations) ||
+                              (at >= kT2PilotTermLines.front() && at <= kT2PilotTermLines.back()) ||
+                              (at >= kT2Term5Line && at < kT2Term5Line + kCofdmMaxDvbT2Modulations);
+            return term ? static_cast<int>(kCn) : static_cast<int>(kText);
+        }
+        if (at == kDabGiTimeLine) return static_cast<int>(kGiTimes);
+        if (at >= kDabCnLine && at < kDabCnLine + kCofdmMaxListItems) return static_cast<int>(kCn);
+        return static_cast<int>(kText);
+    };
     return layout;
 }
 
@@ -156,9 +178,9 @@ struct CofdmTableReader {
         return false;
     }
 
-    // The line holds a number for every position 0..count-1 and no more: a value in excess (a
-    // decimal comma, a separator too many) would move every value after it.
-    bool HasValues(int line, int count, const char* what, bool moreMayFollow = false) {
+    // The line holds a number of the quantity for every position 0..count-1 and no more: a value in
+    // excess (a decimal comma, a separator too many) would move every value after it.
+    bool HasValues(int line, int count, const char* what, Quantity quantity, bool moreMayFollow = false) {
         const auto& f = table.fields_;
         if (static_cast<std::size_t>(line) >= f.size() || f[static_cast<std::size_t>(line)].empty())
             return Fail("line " + std::to_string(line) + " (" + what + ") is missing");
@@ -170,10 +192,15 @@ struct CofdmTableReader {
         if (have > wanted && !moreMayFollow)
             return Fail("line " + std::to_string(line) + " (" + what + ") has more than " + std::to_string(count) +
                         " values");
-        for (std::size_t i = kFirstValueField; i < (moreMayFollow ? have : wanted); ++i)
-            if (!FieldNumber(f[static_cast<std::size_t>(line)][i]))
-                return Fail("line " + std::to_string(line) + " (" + what + ") holds a value that is no number: " +
-                            f[static_cast<std::size_t>(line)][i]);
+        for (std::size_t i = kFirstValueField; i < (moreMayFollow ? have : wanted); ++i) {
+            const std::string& value = f[static_cast<std::size_t>(line)][i];
+            const std::optional<double> number = FieldNumber(value);
+            if (!number)
+                return Fail("line " + std::to_string(line) + " (" + what + ") holds a value that is no number: " + value);
+            if (!InRange(quantity, *number))
+                return Fail("line " + std::to_string(line) + " (" + what + ") holds " + value + ", not a " +
+                            RangeOf(quantity).name + " " + RangeText(RangeOf(quantity)));
+        }
         return true;
     }
 
@@ -213,10 +240,10 @@ struct CofdmTableReader {
     }
 
     bool ReadDabOrDvbT() {
-        if (!HasValues(kDabGiTimeLine, table.ItemCount(CofdmListId::GI), "GI times")) return false;
+        if (!HasValues(kDabGiTimeLine, table.ItemCount(CofdmListId::GI), "GI times", Quantity::GuardInterval)) return false;
         const int mods = table.ItemCount(CofdmListId::Mod);
         for (int m = 0; m < mods; ++m)
-            if (!HasValues(kDabCnLine + m, table.ItemCount(CofdmListId::Fec), "C/N")) return false;
+            if (!HasValues(kDabCnLine + m, table.ItemCount(CofdmListId::Fec), "C/N", Quantity::CofdmCn)) return false;
         return true;
     }
 
@@ -226,24 +253,29 @@ struct CofdmTableReader {
         const int pilots = table.ItemCount(CofdmListId::PP);
         if (mods > kCofdmMaxDvbT2Modulations)
             return Fail("more than " + std::to_string(kCofdmMaxDvbT2Modulations) + " modulations");
-        for (const auto& gi : table.List(CofdmListId::GI)->Items)
-            if (!Fraction(gi)) return Fail("guard interval " + gi + " is not a fraction p/q");
+        // A guard interval is a part of the symbol, an elementary period a time in µs.
+        for (const auto& gi : table.List(CofdmListId::GI)->Items) {
+            const std::optional<double> part = Fraction(gi);
+            if (!part || !(*part > 0 && *part <= 1)) return Fail("guard interval " + gi + " is not a fraction p/q of 0 to 1");
+        }
         const int bandwidths = table.ItemCount(CofdmListId::CBW);
         const auto& lines = table.fields_;
         if (static_cast<std::size_t>(kT2PeriodLine) >= lines.size() ||
             lines[static_cast<std::size_t>(kT2PeriodLine)].size() != static_cast<std::size_t>(bandwidths + kFirstValueField))
             return Fail("line " + std::to_string(kT2PeriodLine) + " (elementary periods) holds not " +
                         std::to_string(bandwidths) + " values");
-        for (int b = 0; b < bandwidths; ++b)
-            if (!Fraction(table.Field(kT2PeriodLine, b + kFirstValueField)))
+        for (int b = 0; b < bandwidths; ++b) {
+            const std::optional<double> period = Fraction(table.Field(kT2PeriodLine, b + kFirstValueField));
+            if (!period || !(*period > 0 && InRange(Quantity::GuardInterval, *period)))
                 return Fail("elementary period " + table.Field(kT2PeriodLine, b + kFirstValueField) +
-                            " is not a fraction a/b");
+                            " is not a fraction a/b of more than 0 to 1000 µs");
+        }
         for (int m = 0; m < mods; ++m) {
-            if (!HasValues(kT2Term1Line + m, fecs, "C/N term 1")) return false;
-            if (!HasValues(kT2Term5Line + m, fecs, "C/N term 5")) return false;
+            if (!HasValues(kT2Term1Line + m, fecs, "C/N term 1", Quantity::CofdmCn)) return false;
+            if (!HasValues(kT2Term5Line + m, fecs, "C/N term 5", Quantity::CofdmCn)) return false;
         }
         for (int line : kT2PilotTermLines)
-            if (!HasValues(line, pilots, "C/N pilot-pattern term")) return false;
+            if (!HasValues(line, pilots, "C/N pilot-pattern term", Quantity::CofdmCn)) return false;
 
         // Every sum a choice gives is a number, and the extra line reaches the largest.
         constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -265,7 +297,7 @@ struct CofdmTableReader {
         if (!std::isfinite(largest) || !std::isfinite(Settled(smallestModFec + smallestPilot)))
             return Fail("the C/N terms add up to more than a number can hold");
         if (static_cast<std::size_t>(kT2ExtraLine) < table.fields_.size() &&
-            table.fields_[static_cast<std::size_t>(kT2ExtraLine)].size() > kFirstValueField && !HasValues(kT2ExtraLine, 0, "extra term", true))
+            table.fields_[static_cast<std::size_t>(kT2ExtraLine)].size() > kFirstValueField && !HasValues(kT2ExtraLine, 0, "extra term", Quantity::CofdmCn, true))
             return false;
         if (largest >= kT2ExtraFrom) {
             // Compared as a number first: a sum far beyond the line fits no field count.
@@ -305,7 +337,7 @@ std::optional<CofdmTable> ParseCofdmTable(CofdmTableKind kind, const std::vector
                                           std::string* problem) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return ParseCofdmRead(kind, ReadTableBytes(text, CofdmTableLayout(true), "table"), problem);
+    return ParseCofdmRead(kind, ReadTableBytes(text, CofdmTableLayout(kind, true), "table"), problem);
 }
 
 CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjService, CofdmTableUse use) {
@@ -319,7 +351,7 @@ CofdmTableLoad LoadCofdmTable(const std::string& appPath, std::string_view prjSe
         load.message = CofdmMissingTableMessage(kind, use);
         return load;
     }
-    load.table = ParseCofdmRead(kind, ReadTableFile(path, CofdmTableLayout(false)), &load.problem);
+    load.table = ParseCofdmRead(kind, ReadTableFile(path, CofdmTableLayout(kind, false)), &load.problem);
     if (!load.table) {
         load.status = CofdmTableStatus::Invalid;
         load.message = "Error while loading " + name;

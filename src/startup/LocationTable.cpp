@@ -10,15 +10,17 @@ namespace nebw {
 
 namespace {
 
-// One line of 99 comma-separated numbers; no other line. A value missing, in excess or no
-// number would move the values of the other percentages, so the file is refused.
+// One line of 99 comma-separated numbers, each the normal deviate of its percentage in hundredths;
+// no other line. A value missing, in excess, no number or no deviate would move or spoil the values
+// of the other percentages, so the file is refused.
 TableLayout LocationTableLayout() {
     TableLayout layout;
     layout.name = "location table";
     layout.onDamaged = OnDamagedLine::Refuse;
     layout.kinds = {DelimitedLine(
         "values", ',',
-        std::vector<TableFieldSpec>(static_cast<std::size_t>(kLocationPercentLast), {"value", TableField::Number}))};
+        std::vector<TableFieldSpec>(static_cast<std::size_t>(kLocationPercentLast),
+                                    QuantityField("deviate", Quantity::LocationDeviate)))};
     layout.kindOf = [](std::string_view line, int number) {
         if (number == 1) return 0;
         return TrimBlanks(line, " \t").empty() ? kTableSkip : kTableDamaged;
@@ -38,12 +40,9 @@ std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text
         return fail(std::string(kLocationTableFileName) + " is not one line of " + std::to_string(kLocationPercentLast) +
                     " numbers (line " + std::to_string(read.damaged.Any() ? read.damaged.first : 1) + ")");
     LocationProbabilityTable table;
-    for (int percent = kLocationPercentFirst; percent <= kLocationPercentLast; ++percent) {
-        std::int16_t value = 0;
-        if (!RoundToInt16(read.records[0].Number(static_cast<std::size_t>(percent - 1)), value))
-            return fail("the value of location " + std::to_string(percent) + " % is outside the integer range");
-        table(percent) = value;
-    }
+    // Every value is a deviate of the layout's range, so it fits the table's integers.
+    for (int percent = kLocationPercentFirst; percent <= kLocationPercentLast; ++percent)
+        table(percent) = static_cast<std::int16_t>(RoundHalfEven(read.records[0].Number(static_cast<std::size_t>(percent - 1))));
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Numeric.h"
 #include "core/TextFile.h"
 #include "core/TextTable.h"
+#include "startup/CofdmTables.h"
 
 #include <cmath>
 #include <limits>
@@ -108,6 +109,24 @@ std::optional<float> ToSingle(std::optional<double> v) {
     return static_cast<float>(*v);
 }
 
+// A value of its quantity; nullopt for none or one outside the range.
+std::optional<double> Of(Quantity quantity, std::optional<double> v) {
+    if (!v || !InRange(quantity, *v)) return std::nullopt;
+    return v;
+}
+
+// A one-based position in a COFDM table's list, 0 for none chosen.
+std::optional<double> ListPosition(std::optional<double> v) {
+    if (!v || !(*v >= 0 && *v <= kCofdmMaxListItems)) return std::nullopt;
+    return v;
+}
+
+// A check box's value: 0 or 1.
+std::optional<double> Flag(std::optional<double> v) {
+    if (!v || !(*v == 0 || *v == 1)) return std::nullopt;
+    return v;
+}
+
 std::optional<std::int16_t> WholeText(std::string_view text) {
     double v = 0;
     if (!ParseWholeNumber(text, v)) return std::nullopt;
@@ -130,6 +149,10 @@ bool ReadModelLine(std::string_view line, PropagationSettings& prop) {
     const auto location = WholeText(parts[2]);
     const auto clutter = parts.size() < 4 ? std::optional<std::int16_t>(2) : WholeText(parts[3]);
     if (!time || !location || !clutter || *clutter < 0 || *clutter > kMaxClutter) return false;
+    // The own curves and free space keep no percentage (0).
+    if ((*time != 0 && !InRange(Quantity::TimePercent, *time)) ||
+        (*location != 0 && !InRange(Quantity::LocationPercent, *location)))
+        return false;
     prop.PropTimePercent = *time;
     prop.PropLocationPercent = *location;
     prop.PropClutter = *clutter;
@@ -292,8 +315,8 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     OptionSet set = current;
     for (int i = 1; i <= kLevelScaleEntries; ++i) {
         LineValues values(lines[static_cast<std::size_t>(i - 1)]);
-        const auto threshold = ToInt16(values.Number());
-        const auto colour = ToInt32(values.Number());
+        const auto threshold = ToInt16(Of(Quantity::ScaleThreshold, values.Number()));
+        const auto colour = ToInt32(Of(Quantity::Colour, values.Number()));
         if (!threshold || !colour || !values.AtEnd()) return bad(static_cast<std::size_t>(i));
         set.levels.LevelScaleValue(i) = *threshold;
         set.levels.LevelScaleColour(i) = *colour;
@@ -303,12 +326,12 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
     if (!ReadModelLine(lines[kModelLine - 1], set.propagation)) return bad(kModelLine);
 
     auto number = [&](std::size_t lineNumber) { return LineValues(lines[lineNumber - 1]).OnlyNumber(); };
-    const auto cn = ToSingle(number(44));
-    const auto toBestServer = ToInt16(number(45));
-    const auto giTime = ToInt16(number(46));
-    const auto rxHeight = ToSingle(number(47));
-    const auto modulation = ToInt16(number(48));
-    const auto fec = ToInt16(number(49));
+    const auto cn = ToSingle(Of(Quantity::CofdmCn, number(44)));
+    const auto toBestServer = ToInt16(Flag(number(45)));
+    const auto giTime = ToInt16(Of(Quantity::GuardInterval, number(46)));
+    const auto rxHeight = ToSingle(Of(Quantity::RxAntennaHeight, number(47)));
+    const auto modulation = ToInt16(ListPosition(number(48)));
+    const auto fec = ToInt16(ListPosition(number(49)));
     const std::pair<bool, std::size_t> read[] = {{cn.has_value(), 44},         {toBestServer.has_value(), 45},
                                                  {giTime.has_value(), 46},     {rxHeight.has_value(), 47},
                                                  {modulation.has_value(), 48}, {fec.has_value(), 49}};
@@ -332,15 +355,54 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
 TableLayout OptionFileLayout() {
     TableLayout layout;
     layout.name = "option file";
-    layout.kinds = {WholeLine("line", true)};
+    const TableFieldSpec threshold = QuantityField("threshold", Quantity::ScaleThreshold);
+    const TableFieldSpec colour = QuantityField("colour", Quantity::Colour);
+    std::vector<std::string_view> positions;
+    for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) positions.push_back(digit);
+    enum Kind { kLine, kScaleBlanks, kScaleComma, kCn, kBestServer, kGiTime, kRxHeight, kListPosition };
+    layout.kinds = {WholeLine("line", true),
+                    BlankSeparatedLine("scale entry", {threshold, colour}),
+                    DelimitedLine("scale entry", ',', {threshold, colour}),
+                    OneFieldLine("C/N", TableField::Number),
+                    TableLineKind{},
+                    OneFieldLine("GI time", TableField::Number),
+                    OneFieldLine("RX antenna height", TableField::Number),
+                    TableLineKind{}};
+    layout.kinds[kCn].fields[0].quantity = Quantity::CofdmCn;
+    layout.kinds[kGiTime].fields[0].quantity = Quantity::GuardInterval;
+    layout.kinds[kRxHeight].fields[0].quantity = Quantity::RxAntennaHeight;
+    layout.kinds[kBestServer] = OneFieldLine("best server", TableField::Text);
+    layout.kinds[kBestServer].fields[0] = CodeField("best server", {"0", "1"});
+    layout.kinds[kListPosition] = OneFieldLine("list position", TableField::Text);
+    layout.kinds[kListPosition].fields[0] = CodeField("list position", positions);
+    // Each line by its place: the scale entries (a threshold and a colour, parted by blanks or a
+    // comma), the numbers of lines 44 to 49; the model line, the COFDM digits and the tail are read
+    // by ReadOptionSet from the line's text.
+    layout.kindOf = [](std::string_view line, int number) {
+        if (number >= 1 && number <= kLevelScaleEntries)
+            return line.find(',') == std::string_view::npos ? static_cast<int>(kScaleBlanks) : static_cast<int>(kScaleComma);
+        switch (number) {
+            case 44: return static_cast<int>(kCn);
+            case 45: return static_cast<int>(kBestServer);
+            case 46: return static_cast<int>(kGiTime);
+            case 47: return static_cast<int>(kRxHeight);
+            case 48:
+            case 49: return static_cast<int>(kListPosition);
+            default: return static_cast<int>(kLine);
+        }
+    };
     layout.skipBlankLines = false;
+    layout.keepLineText = true;
     layout.mayBeEmpty = true;  // ReadOptionSet names the line that is missing
+    // The program writes the file: a last line without its line end is a file cut inside a value.
+    layout.programWrites = true;
+    layout.onDamaged = OnDamagedLine::Refuse;
     return layout;
 }
 
 std::vector<std::string> OptionFileLinesOf(const TableRead& read) {
     std::vector<std::string> lines;
-    for (const TableRecord& r : read.records) lines.push_back(r.fields[0]);
+    for (const TableRecord& r : read.records) lines.push_back(r.text);
     return lines;
 }
 
@@ -363,7 +425,8 @@ bool LoadFileOption(OptionSet& set, const std::string& appPath, const std::strin
     std::optional<OptionSet> read = file.Refused() ? std::nullopt : ReadOptionSet(OptionFileLinesOf(file), set, &badLine);
     if (!read) {
         std::string where = path;
-        if (!file.Refused()) where += ", line " + std::to_string(badLine);
+        if (file.Refused() && file.damaged.Any()) badLine = static_cast<std::size_t>(file.damaged.first);
+        if (badLine > 0) where += ", line " + std::to_string(badLine);
         ui.Message("Error while loading " + fil + " file (" + where + ")");
         return false;
     }

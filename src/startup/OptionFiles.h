@@ -140,8 +140,11 @@ std::vector<std::string> OptionFileLines(const OptionSet& set);
 // Reads the lines of an option file. Values the file does not carry (time, location and clutter
 // of an old model label that PropModelSetup keeps; the COFDM indices after the guard index of an
 // old line 50) come from `current`. nullopt when the file cannot be read: fewer than 50 lines, a
-// value that is missing or no number, a threshold outside 16 bits, a clutter outside 0..5, a model
-// line with fewer than three "|" parts. A missing or unusable tail (line 51 outside 70..100,
+// value that is missing or no number, a value outside its quantity (a threshold outside 16 bits, a
+// colour outside three bytes, a C/N, GI time or RX antenna height outside theirs, a time or location
+// percentage other than 0 or its range, a list position outside 0..9, a best-server flag other than
+// 0 or 1), a clutter outside 0..5, a model line with fewer than three "|" parts. A missing or
+// unusable tail (line 51 outside 70..100,
 // line 52 other than "" or "2") only resets transparency and toolbar to 95 and "". A number no
 // float holds ("INF", "1e39") is no number. When refused, badLine (if given) gets the number of the
 // first line that could not be read (the line after the last for a short file).
@@ -149,7 +152,8 @@ std::optional<OptionSet> ReadOptionSet(const std::vector<std::string>& lines, co
                                        std::size_t* badLine = nullptr);
 
 // The option file as the table reader takes it: every line whole, by its position (an empty
-// line 52 is a line too); ReadOptionSet checks each line against its own form.
+// line 52 is a line too); ReadOptionSet checks each line against its own form. The program writes
+// the file, so a last line without its line end (a file cut inside it) refuses it.
 TableLayout OptionFileLayout();
 // The lines of an option file read with OptionFileLayout, as ReadOptionSet takes them.
 std::vector<std::string> OptionFileLinesOf(const TableRead& read);

@@ -22,10 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Synthetic own curves: set 8 holds class * 40 + column, set 9 the same plus 500, so every value
-// tells where it was read from and the height classes differ from each other by 40 dB.
+// Synthetic own curves: set 8 holds class * 40 + column, set 9 the same plus one half, so every
+// value tells where it was read from and the height classes differ from each other by 40 dB; all of
+// them path losses of 41 to 270.5 dB.
 double SyntheticLoss(int curveSet, int heightClass, int column) {
-    return (curveSet == kOwnCurveSetFrom450 ? 500 : 0) + heightClass * 40 + column;
+    return (curveSet == kOwnCurveSetFrom450 ? 0.5 : 0) + heightClass * 40 + column;
 }
 
 struct FileShape {
@@ -137,7 +138,7 @@ TEST(NEBCurve, CurveSetChangesAt450MHz) {
         double freq;
         double expected;  // class 2, column 3
     };
-    for (const Case& c : {Case{98, 83}, Case{449.999, 83}, Case{450, 583}, Case{650, 583}})
+    for (const Case& c : {Case{98, 83}, Case{449.999, 83}, Case{450, 83.5}, Case{650, 83.5}})
         EXPECT_NEAR(NEBCurve(table, {300.0f, c.freq}, 75, 0, 30000), c.expected, 1e-4) << c.freq;
 }
 
@@ -218,7 +219,7 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
     const OwnCurveTable before = table;
 
     // Good values other than the loaded ones, so a half-read file would show.
-    const auto fields = SyntheticFields(30, 1000);
+    const auto fields = SyntheticFields(30, 10);
     const auto withField = [&](std::size_t line, std::size_t field, const std::string& text) {
         auto f = fields;
         f[line][field] = text;
@@ -244,11 +245,16 @@ TEST_F(LoadCurvesTest, MissingShortOrMalformedFileIsReportedAndChangesNothing) {
         {"blank line 4", Join(blankLine)},
         {"a line written twice", Join(thirteen)},
         {"a decimal comma: 31 fields", withField(4, 7, "12,5")},
-        {"31 numbers a line", Join(SyntheticFields(31, 1000))},
+        {"31 numbers a line", Join(SyntheticFields(31, 10))},
         {"not a number", withField(11, 29, "abc")},  // the very last field: no cell may change before it
         {"number with a tail", withField(11, 29, "12.5dB")},
         {"empty field", withField(2, 0, "")},
         {"beyond a single", withField(11, 29, "1e60")},
+        // A loss outside what a path can have: just outside, and impossible.
+        {"a loss beyond 300 dB", withField(5, 3, "300.01")},
+        {"a gain of more than 50 dB over free space", withField(0, 0, "-50.01")},
+        {"a loss of 1e30", withField(11, 29, "1e30")},
+        {"a number of another field", withField(6, 12, "99999999")},
         {"all on one line", Join(fields, {",", 30, ""})},
     };
     for (const auto& c : cases) {

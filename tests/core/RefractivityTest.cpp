@@ -11,12 +11,13 @@ namespace {
 constexpr double kS = 3600;
 
 // A map in the published layout (every number right-aligned in a fixed width, so every line starts
-// with blanks) whose value at (row, column) is 1000 * row + column.
+// with blanks) whose value at (row, column) is row + column / 1000, a refractivity of N-units.
 std::string GridText(int rows, int columns) {
     std::string text;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            std::string v = std::to_string(1000 * r + c) + ".000";
+            const std::string thousandths = std::to_string(1000 + c).substr(1);
+            std::string v = std::to_string(r) + "." + thousandths;
             text += std::string(12 - v.size(), ' ') + v;
         }
         text += "\r\n";
@@ -41,9 +42,9 @@ TEST(Refractivity, RowAndColumnOfAPoint) {
 
 TEST(Refractivity, ValuesAreTheNumbersOfTheLine) {
     const RefractivityMaps maps = RefractivityMaps::FromTexts(GridText(121, 241), GridText(121, 241));
-    EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30006);
-    EXPECT_EQ(maps.N0At(-9 * kS, 45 * kS), 30234);
-    EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120000);
+    EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30.006);
+    EXPECT_EQ(maps.N0At(-9 * kS, 45 * kS), 30.234);
+    EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120.0);
 }
 
 // Line ends of any kind, a byte-order mark, a last line without its line end and blank lines after
@@ -60,8 +61,8 @@ TEST(Refractivity, LineEndsAndMarksReadAsThePublishedFile) {
                                  grid.substr(0, grid.size() - 2), grid + "\r\n  \r\n"};
     for (const std::string& text : cases) {
         const RefractivityMaps maps = RefractivityMaps::FromTexts(text, grid);
-        EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30006);
-        EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120000);
+        EXPECT_EQ(maps.DeltaNAt(9 * kS, 45 * kS), 30.006);
+        EXPECT_EQ(maps.DeltaNAt(0, -90 * kS), 120.0);
     }
 }
 
@@ -72,7 +73,7 @@ TEST(Refractivity, ADamagedMapIsRefusedWholeAndNamed) {
     const std::size_t secondLine = grid.find("\r\n") + 2;
     const std::size_t thirdLine = grid.find("\r\n", secondLine) + 2;
     std::string letters = grid;
-    letters.replace(letters.find("1002"), 4, "1x02");
+    letters.replace(letters.find("1.002"), 4, "1x00");
     const struct {
         const char* what;
         std::string text;
@@ -84,6 +85,10 @@ TEST(Refractivity, ADamagedMapIsRefusedWholeAndNamed) {
         {"a line cut short", grid.substr(0, secondLine + 20) + "\r\n" + grid.substr(thirdLine)},
         {"31 lines", GridText(31, 241)},
         {"a number too many", GridText(121, 242)},
+        // A value outside the refractivity of any air, just outside and impossible.
+        {"a negative refractivity", grid.substr(0, secondLine) + "      -0.001" + grid.substr(secondLine + 12)},
+        {"a refractivity beyond 1000 N", grid.substr(0, secondLine) + "    1000.001" + grid.substr(secondLine + 12)},
+        {"an impossible refractivity", grid.substr(0, secondLine) + "        1e30" + grid.substr(secondLine + 12)},
     };
     for (const auto& c : cases) {
         test::TempFolder folder;
@@ -95,7 +100,7 @@ TEST(Refractivity, ADamagedMapIsRefusedWholeAndNamed) {
         EXPECT_NE(ui.Messages()[0].find("dn50.txt"), std::string::npos) << c.what;
         EXPECT_FALSE(maps.HasDeltaN()) << c.what;
         EXPECT_FALSE(maps.DeltaNAt(9 * kS, 45 * kS).has_value()) << c.what;
-        EXPECT_EQ(maps.N0At(9 * kS, 0), 60006) << c.what;
+        EXPECT_EQ(maps.N0At(9 * kS, 0), 60.006) << c.what;
     }
 }
 

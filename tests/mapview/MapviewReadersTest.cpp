@@ -35,6 +35,7 @@ ReaderEntry PolygonFileEntry() {
     e.line = 2;
     e.separator = '\t';
     e.numberField = 1;  // the longitude
+    e.keyedField = 0;  // a vertex named "Point NN" names its place in the outline
     e.read = [](const std::string& goodPath, const std::string& path) {
         const MapWindow map = MessinaMap();
         StudyPolygon polygon;

@@ -245,9 +245,9 @@ TEST(PolygonFile, ReadsEveryLineEndAndSkipsEmptyLines) {
         EXPECT_NEAR(read.vertices[1].lon, 15.2 * kS, 0.05);
         EXPECT_NEAR(read.vertices[2].lat, 38.3 * kS, 0.05);
     }
-    // The vertex names are not read, nor fields beyond the third.
+    // A name of another form than the writer's is not read, nor fields beyond the third.
     const PolygonFileRead named = ReadPolygonText(Utf8ToCp1252("x\t" + FormatCoord(54000, 0) + "\t" +
-                                                               FormatCoord(136800, 1) + "\tmore\tfields"));
+                                                               FormatCoord(136800, 1) + "\tmore\tfields\r\n"));
     ASSERT_EQ(named.vertices.size(), 1u);
     EXPECT_NEAR(named.vertices[0].lon, 54000, 0.05);
     EXPECT_NEAR(named.vertices[0].lat, 136800, 0.05);
@@ -256,11 +256,15 @@ TEST(PolygonFile, ReadsEveryLineEndAndSkipsEmptyLines) {
     EXPECT_EQ(damaged.vertices.size(), 0u);
     EXPECT_EQ(damaged.damagedLine, 2);
     EXPECT_FALSE(damaged.refusal.empty());
-    // A byte-order mark and a last line without its line end read as the saved file.
-    const PolygonFileRead marked =
-        ReadPolygonText("\xEF\xBB\xBF" + VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2, ""));
+    // A byte-order mark reads as the saved file; a last line without its line end is a vertex cut
+    // short, as the program ends every line it writes.
+    const PolygonFileRead marked = ReadPolygonText("\xEF\xBB\xBF" + VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2));
     ASSERT_EQ(marked.vertices.size(), 2u);
     EXPECT_NEAR(marked.vertices[1].lat, 38.2 * kS, 0.05);
+    const PolygonFileRead unended =
+        ReadPolygonText(Utf8ToCp1252(VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2, "")));
+    EXPECT_EQ(unended.vertices.size(), 0u);
+    EXPECT_EQ(unended.damagedLine, 2);
 }
 
 TEST(PolygonFile, OpenKeepsAtMost101VerticesAndSaysSoOnce) {
@@ -300,8 +304,9 @@ TEST(PolygonFile, AFailedOpenLeavesThePolygonAsItWas) {
     }
 }
 
-// The four damaged polygon files (empty, 2000 random bytes, a good file cut inside a line, a vertex
-// of letters): refused naming the file, the polygon on the map as it was.
+// Damaged polygon files (empty, 2000 random bytes, a good file cut inside a line, a vertex of
+// letters or off the globe, vertices out of their places): refused naming the file, the polygon on
+// the map as it was.
 TEST(PolygonFile, DamagedFilesLeaveThePolygonAsItWas) {
     test::TempFolder folder;
     const MapWindow map = MessinaMap();
@@ -324,6 +329,19 @@ TEST(PolygonFile, DamagedFilesLeaveThePolygonAsItWas) {
         {"cut inside line 3", good.substr(0, good.find("Point 3") + 12),
          "OpenPolygonal error... the.pol: line 3 has no longitude and latitude"},
         {"a vertex of letters", letters, "OpenPolygonal error... the.pol: line 2 has no longitude and latitude"},
+        {"the last line without its end", good.substr(0, good.size() - 2),
+         "OpenPolygonal error... the.pol: line 3 has no longitude and latitude"},
+        {"a latitude off the globe", VertexLine(1, 15.1, 38.1) + "Point 2\t" + FormatCoord(15.2 * kS, 0) +
+                                         "\tN 91\xC2\xB0" "00'00.0''\r\n",
+         "OpenPolygonal error... the.pol: line 2 has no longitude and latitude"},
+        // Vertices named by their number stand in their places: swapped or lost lines redraw the
+        // outline.
+        {"two vertices swapped", VertexLine(1, 15.1, 38.1) + VertexLine(3, 15.3, 38.1) + VertexLine(2, 15.2, 38.2),
+         "OpenPolygonal error... the.pol: line 2 holds point 03 in the place of point 02"},
+        {"a vertex lost", VertexLine(1, 15.1, 38.1) + VertexLine(3, 15.3, 38.1),
+         "OpenPolygonal error... the.pol: line 2 holds point 03 in the place of point 02"},
+        {"a vertex written twice", VertexLine(1, 15.1, 38.1) + VertexLine(1, 15.1, 38.1) + VertexLine(2, 15.2, 38.2),
+         "OpenPolygonal error... the.pol: line 2 holds point 01 in the place of point 02"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

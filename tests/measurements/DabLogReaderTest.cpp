@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,51 @@ TEST(DabLogReader, DamagedLogsAreRefusedOrLoseTheirDamagedLines) {
         } else {
             EXPECT_DOUBLE_EQ(store.SampleCnr(1, 0), 50);
         }
+    }
+}
+
+// A field outside its quantity, just outside its range or impossible, damages its line: the line
+// is left out and counted, the others read. Levels are dBm of a receiver's input (the receiver's
+// log) or dBuV/m (the plain log), C/N and MER dB, places decimal degrees, TII identifiers whole
+// numbers of two digits.
+TEST(DabLogReader, AFieldOutsideItsQuantityLeavesItsLineOut) {
+    const auto qirx = [](const std::function<void(QirxLine&)>& spoil) {
+        QirxLine first, second, third;
+        second.time = "10:00:01";
+        third.time = "10:00:02";
+        third.lat = 38.3;
+        spoil(second);
+        return QirxLog({first, second, third});
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int damaged;
+    } cases[] = {
+        {"a level of 100.5 dBm", qirx([](QirxLine& l) { l.level = 100.5; }), 7},
+        {"a level of -1e30 dBm", qirx([](QirxLine& l) { l.level = -1e30; }), 7},
+        {"a C/N of 100.5 dB", qirx([](QirxLine& l) { l.cnr = 100.5; }), 7},
+        {"a MER of -100.5 dB", qirx([](QirxLine& l) { l.mer = -100.5; }), 7},
+        {"a TII C/N of 1e30 dB", qirx([](QirxLine& l) { l.tiiCnr = 1e30; }), 7},
+        {"a TII identifier of 100", qirx([](QirxLine& l) { l.main = 100; }), 7},
+        {"a negative TII identifier", qirx([](QirxLine& l) { l.sub = -1; }), 7},
+        {"a latitude of 90.5", qirx([](QirxLine& l) { l.lat = 90.5; }), 7},
+        {"a longitude of 99999999", qirx([](QirxLine& l) { l.lon = 99999999; }), 7},
+        {"a plain latitude of -91", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(-91, 15.6) + PlainLine(38.3, 15.6), 3},
+        {"a plain longitude of 180.5", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.2, 180.5) + PlainLine(38.3, 15.6), 3},
+        {"a plain field of 200.5 dBuV/m", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.2, 15.6, 200.5) + PlainLine(38.3, 15.6), 3},
+        {"a plain field of -35 dBm", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.2, 15.6, -65) + PlainLine(38.3, 15.6), 3},
+        {"a plain quality of 1e30", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.2, 15.6, 50, 1e30) + PlainLine(38.3, 15.6), 3},
+        {"a plain frequency of 0 MHz", "log\r\n" + PlainLine(38.2, 15.6) + PlainLine(38.2, 15.6, 50, 3, 1, 0) + PlainLine(38.3, 15.6), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DabSampleSet store;
+        const DabLogLoad load = ReadDabLog(c.text, store, "/logs/drive.txt");
+        EXPECT_EQ(load.outcome, DabLoadOutcome::Loaded);
+        EXPECT_EQ(store.SampleCount, 2);
+        EXPECT_EQ(load.damaged.count, 1);
+        EXPECT_EQ(load.damaged.first, c.damaged);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nebw::NEBW_UNIT {
 namespace {
@@ -22,24 +25,47 @@ TEST(DabMapOptions, LineRoundTrip) {
     EXPECT_EQ(o->Tv[4], "60");
     EXPECT_EQ(o->TvL[4], "60");
     EXPECT_EQ(DabMapOptionsLine(*o), line);
-    // Texts that are no numbers go and come back as typed.
-    DabMapOptions odd = *o;
-    odd.sens = "abc";
-    odd.TvL[4] = "";
-    odd.Tv[1] = "8,5";
-    EXPECT_EQ(ParseDabMapOptions(DabMapOptionsLine(odd)), odd);
+    // A box's thousands blanks are not written: the field reads back as the number the box held.
+    DabMapOptions grouped = *o;
+    grouped.sens = "1 000";
+    const std::optional<DabMapOptions> back = ParseDabMapOptions(DabMapOptionsLine(grouped));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sens, "1000");
 }
 
 TEST(DabMapOptions, WhatIsNotTaken) {
-    // A ";" typed in a box shifts every later field on the next load.
+    // A ";" in a box would shift every later field: the line it makes is no options line.
     DabMapOptions o;
     o.sens = "1;0";
-    const auto shifted = ParseDabMapOptions(DabMapOptionsLine(o));
-    ASSERT_TRUE(shifted);
-    EXPECT_EQ(shifted->sens, "1");
-    EXPECT_EQ(shifted->kc, "0");
-    EXPECT_EQ(shifted->Tv[0], "16.3");
-    EXPECT_EQ(shifted->Tc[0], 60);
+    EXPECT_FALSE(ParseDabMapOptions(DabMapOptionsLine(o)));
+    // Texts that are no numbers of their boxes' quantities: the viewer never writes them.
+    for (const auto& [box, text] : {std::pair{&DabMapOptions::sens, "abc"}, std::pair{&DabMapOptions::kc, "8,5"},
+                                    std::pair{&DabMapOptions::sens, ""}}) {
+        DabMapOptions odd;
+        odd.*box = text;
+        EXPECT_FALSE(ParseDabMapOptions(DabMapOptionsLine(odd))) << text;
+    }
+    const std::string good = "1;10;16.3;90;80;70;60;60;255;65535;65280;16711680;0;90;80;70;60;60;";
+    EXPECT_TRUE(ParseDabMapOptions(good + "\r\n"));
+    // Each field outside its quantity, just outside and impossible, damages the line.
+    const struct {
+        int field;
+        const char* value;
+    } outside[] = {
+        {0, "3"},       {0, "-1"},      {0, "x"},        {1, "-1"},        {1, "3600.5"},   {1, "1e30"},
+        {2, "100.1"},   {2, "-1e30"},   {3, "100.5"},    {7, "-100.5"},    {8, "16777216"}, {8, "-1"},
+        {12, "1e30"},   {10, "2.5"},    {13, "200.1"},   {17, "-50.1"},    {15, "99999999"},
+    };
+    for (const auto& c : outside) {
+        std::vector<std::string> fields;
+        std::size_t at = 0;
+        for (std::size_t next; (next = good.find(';', at)) != std::string::npos; at = next + 1)
+            fields.push_back(good.substr(at, next - at));
+        fields[static_cast<std::size_t>(c.field)] = c.value;
+        std::string line;
+        for (const std::string& f : fields) line += f + ";";
+        EXPECT_FALSE(ParseDabMapOptions(line + "\r\n")) << "field " << c.field << " " << c.value;
+    }
     for (const char* text : {"", "1;10;16.3;90;80;70;60;60;255;65535;65280;16711680;0;90;80;70;",
                              "x;10;16.3;90;80;70;60;60;255;65535;65280;16711680;0;90;80;70;60;60;",
                              "1;10;16.3;90;80;70;60;60;red;65535;65280;16711680;0;90;80;70;60;60;",
@@ -67,7 +93,10 @@ TEST(DabMapOptions, FileReadAsItsOneLine) {
         {"CR LF", line + "\r\n", true},
         {"LF", line + "\n", true},
         {"CR", line + "\r", true},
-        {"no line end", line, true},
+        // The viewer ends its line: a line without its end is a file cut inside its last colour
+        // or threshold.
+        {"no line end", line, false},
+        {"cut inside the last threshold", line.substr(0, line.size() - 2), false},
         {"byte-order mark", "\xEF\xBB\xBF" + line + "\r\n", true},
         {"a blank line before", "\r\n" + line + "\r\n", true},
         {"the line written twice", line + "\r\n" + line + "\r\n", true},

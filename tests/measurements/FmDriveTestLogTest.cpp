@@ -67,6 +67,10 @@ TEST(FmDriveTestLog, DamagedLogsFailOrLoseTheirDamagedLines) {
             {"a level of letters", log("abc", "30"), 4, first + 3},
             {"a cut level", log("7e", "30"), 4, first + 3},
             {"an S/N of letters", log("79", "abc"), stc ? 4 : 5, stc ? first + 3 : 0},
+            // A value outside its quantity: a level of dBuV/m, an S/N of dB.
+            {"a level above 200 dBuV/m", log("200.5", "30"), 4, first + 3},
+            {"a level of -1e30", log("-1e30", "30"), 4, first + 3},
+            {"an S/N above 100 dB", log("79", "100.5"), stc ? 4 : 5, stc ? first + 3 : 0},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -87,6 +91,27 @@ TEST(FmDriveTestLog, DamagedLogsFailOrLoseTheirDamagedLines) {
             EXPECT_TRUE(Empty(store));
         }
     }
+}
+
+// A frequency no receiver tunes to is damage, not a line of another band passed over: the line is
+// left out and counted. A place off the globe likewise.
+TEST(FmDriveTestLog, AFrequencyOrPlaceOutsideItsQuantityIsADamagedLine) {
+    for (const char* mhz : {"0", "29.9", "4000.5", "1e30"}) {
+        SCOPED_TRACE(mhz);
+        FmLogLine odd = At(2);
+        odd.mhz = mhz;
+        FmSampleStore store;
+        const DriveTestLogRead read = ReadLog(FmLog(false).Add(At(1)).Add(odd).Add(At(3)), store);
+        EXPECT_EQ(read.extent.count, 2);
+        EXPECT_EQ(read.damaged.count, 1);
+        EXPECT_EQ(read.damaged.first, 3);
+    }
+    FmLogLine off = At(2);
+    off.lat = 324000.5;  // beyond the pole
+    FmSampleStore store;
+    const DriveTestLogRead read = ReadLog(FmLog(false).Add(At(1)).Add(off).Add(At(3)), store);
+    EXPECT_EQ(read.damaged.count, 1);
+    EXPECT_EQ(read.damaged.first, 3);
 }
 
 // Fault of the positions: a coordinate that is no coordinate (letters in its degrees or minutes,

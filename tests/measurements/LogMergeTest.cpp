@@ -32,7 +32,7 @@ std::string Log(const std::vector<std::string>& lines) {
 std::string DabLog(int samples) {
     std::vector<std::string> lines{"DAB LOG"};
     for (int n = 1; n <= samples; ++n)
-        lines.push_back("t" + std::to_string(n) + "\t38.2" + std::to_string(n) + "\t15.5\tx\t-70\t12\t1\ta\tb\t225.648");
+        lines.push_back("t" + std::to_string(n) + "\t38.2" + std::to_string(n) + "\t15.5\tx\t70\t12\t1\ta\tb\t225.648");
     return Log(lines);
 }
 
@@ -257,7 +257,7 @@ TEST(LogMerge, InputsAreReadAsTheirViewerReadsThem) {
         MergeLogFiles(service, a, b, out);
         const std::string expected = ReadFileBytes(out).value();
         std::string damaged = good1;
-        damaged.replace(damaged.find(fm ? "61.5" : "-70"), fm ? 4 : 3, "abc");  // in line 2
+        damaged.replace(fm ? damaged.find("61.5") : damaged.find("\t70\t") + 1, fm ? 4 : 2, "abc");  // in line 2
         const struct {
             const char* name;
             std::string text;

@@ -84,12 +84,12 @@ TEST(StationTmpLine, ReadsBackIntoSlotZero) {
 
     // Conversions: rounded integers, extra loss to a tenth, the delay's whole part.
     const StationRecord rounded = StationFromTmpLine(
-        "RADIO;A;B;1;2;3;59.6;X;98.1;FM;1.4;500;1.26;False;7.9;d;n;0;0.6;89.5;0;30", other);
+        "RADIO;A;B;1;2;3;59.6;X;98.1;FM;1;500;1.26;False;7.9;d;n;0;2;89.5;0;30", other);
     EXPECT_EQ(rounded.TxRadiusKm, 60);
     EXPECT_EQ(rounded.TxOffsetClass, 1);
     EXPECT_FLOAT_EQ(rounded.TxMiscLoss, 1.3f);
     EXPECT_EQ(rounded.TxDelayUs, 7);
-    EXPECT_EQ(rounded.TxPolarization, 1);
+    EXPECT_EQ(rounded.TxPolarization, 2);
     EXPECT_EQ(rounded.TxRotation, 90);
     EXPECT_FALSE(rounded.TxStereo);
 }
@@ -107,11 +107,37 @@ TEST(StationTmpLine, ALineThatCannotBeReadGivesNothingBack) {
     }
     EXPECT_THROW(StationFromTmpLine("RADIO;A;B", StationRecord{}), std::invalid_argument);
     EXPECT_THROW(StationFromTmpLine(good + ";9", StationRecord{}), std::invalid_argument);
-    // A kept file with a damaged line is refused whole; LF line ends and no final one read alike.
+    // A value outside its quantity, just outside and impossible, or a code the slot never holds:
+    // the station kept would be another one.
+    const struct {
+        std::size_t field;
+        const char* value;
+    } outside[] = {
+        {0, "FM"},          {3, "648000.5"}, {4, "-324001"},  {4, "99999999"}, {5, "-501"},   {5, "1e30"},
+        {6, "0"},           {6, "1001"},     {8, "29.9"},     {8, "1e30"},     {10, "3"},     {10, "1.4"},
+        {11, "0"},          {11, "-1"},      {11, "1e30"},    {12, "-0.1"},    {12, "100.1"}, {13, "Vero"},
+        {14, "10000.5"},    {17, "60.1"},    {17, "-1e30"},   {18, "0.6"},     {18, "3"},     {19, "360.5"},
+        {20, "10.1"},       {20, "-40.1"},   {21, "-35"},     {21, "1000.1"},
+    };
+    for (const auto& c : outside) {
+        std::vector<std::string> bad = fields;
+        bad[c.field] = c.value;
+        std::string line;
+        for (std::size_t k = 0; k < bad.size(); ++k) line += (k ? ";" : "") + bad[k];
+        EXPECT_THROW(StationFromTmpLine(line, StationRecord{}), std::invalid_argument) << c.field << " " << c.value;
+        EXPECT_EQ(ReadTableBytes(line + "\r\n", StationTmpLayout(), "/a/station_tmp.txt").refusal,
+                  "File not correct...\nstation_tmp.txt")
+            << c.field << " " << c.value;
+    }
+    // A kept file with a damaged line is refused whole; LF line ends read alike; the program ends
+    // the line it writes, so a line without its end is a station cut short.
     const std::string bad = good.substr(0, good.rfind(';'));
     EXPECT_EQ(ReadTableBytes(good + "\r\n" + bad + "\r\n", StationTmpLayout(), "/a/station_tmp.txt").refusal,
               "File not correct...\nstation_tmp.txt");
-    EXPECT_EQ(ReadTableBytes(good + "\n" + good, StationTmpLayout(), "station_tmp.txt").records.size(), 2u);
+    EXPECT_EQ(ReadTableBytes(good + "\n" + good + "\n", StationTmpLayout(), "station_tmp.txt").records.size(), 2u);
+    EXPECT_EQ(ReadTableBytes(good + "\r\n" + good.substr(0, good.size() - 1), StationTmpLayout(), "/a/station_tmp.txt")
+                  .refusal,
+              "File not correct...\nstation_tmp.txt");
 }
 
 TEST(SavedMapView, PutsBackWhatItTook) {

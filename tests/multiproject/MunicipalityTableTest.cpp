@@ -104,6 +104,16 @@ TEST(MunicipalityTable, DemographicLinesAreReadWholeAndCounted) {
         {"the last field missing", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + cut + "\r\n" + Town(3, "C", 3000, "40") + "\r\n", 4000, 1, 3},
         {"letters in the area", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "4x0") + "\r\n", 1000, 1, 3},
         {"a number no row can hold", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(-3, "C", 3000, "40") + "\r\n", 1000, 1, 3},
+        // A value outside its quantity: an area, a place, a population, the capital flag.
+        {"a negative area", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "-1") + "\r\n", 1000, 1, 3},
+        {"an area of 1e30", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", 3000, "1e30") + "\r\n", 1000, 1, 3},
+        {"negative residents", header + Town(1, "ALI", 1000, "10.5") + "\r\n" + Town(3, "C", -1, "40") + "\r\n", 1000, 1, 3},
+        {"a longitude of 181", header + Town(1, "ALI", 1000, "10.5") + "\r\n" +
+                                   Town(3, "C", 3000, "40").replace(Town(3, "C", 3000, "40").rfind("\t15.5\t"), 6, "\t181.0") + "\r\n",
+         1000, 1, 3},
+        {"a capital flag of 2", header + Town(1, "ALI", 1000, "10.5") + "\r\n" +
+                                    Town(3, "C", 3000, "40").replace(Town(3, "C", 3000, "40").find("\tME\t0\t"), 6, "\tME\t2\t") + "\r\n",
+         1000, 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,17 +130,23 @@ TEST(MunicipalityTable, DemographicLinesAreReadWholeAndCounted) {
     EXPECT_EQ(MunicipalityTable::FromDemographicText("", "/x/base.idd").Refusal(), "File not correct...\nbase.idd");
 }
 
-// A population file with a damaged line merges nothing and says why; one whose lines end in LF,
-// CR or nothing merges as the good one.
+// A population file with a damaged line merges nothing and says why; one whose lines end in LF or
+// CR merges as the good one. The program writes the file: one cut before its last line end (a
+// field strength of 80 read as 8) merges nothing either.
 TEST(MunicipalityTable, DamagedPopulationFilesMergeNothing) {
     const MunicipalityTable base = MunicipalityTable::FromDemographicText(ThreeTowns());
     MunicipalityTable good = base;
     EXPECT_EQ(good.MergePopulation(Popol({PopLine(1, "98.5", "A", "66"), PopLine(3, "98.5", "A", "80")}), 50), "");
-    const std::string lf = "IdTown\n" + PopLine(1, "98.5", "A", "66") + "\r" + PopLine(3, "98.5", "A", "80");
+    const std::string lf = "IdTown\n" + PopLine(1, "98.5", "A", "66") + "\r" + PopLine(3, "98.5", "A", "80") + "\n";
     MunicipalityTable ends = base;
     EXPECT_EQ(ends.MergePopulation(lf, 50), "");
     EXPECT_EQ(ends.Rows(), good.Rows());
-    for (const std::string& damaged : {PopLine(3, "98.5", "A", "8x0"), PopLine(3, "98.5", "A", "80").substr(0, 20)}) {
+    MunicipalityTable cut = base;
+    EXPECT_EQ(cut.MergePopulation(lf.substr(0, lf.size() - 1), 50), "File not correct...\npopol.csv");
+    EXPECT_EQ(cut.Rows(), base.Rows());
+    for (const std::string& damaged : {PopLine(3, "98.5", "A", "8x0"), PopLine(3, "98.5", "A", "80").substr(0, 20),
+                                       PopLine(3, "98.5", "A", "1e30"), PopLine(3, "0", "A", "80"),
+                                       PopLine(3, "98.5", "A", "-50.1"), "3.5" + PopLine(3, "98.5", "A", "80").substr(1)}) {
         MunicipalityTable t = base;
         EXPECT_EQ(t.MergePopulation(Popol({PopLine(1, "98.5", "A", "66"), damaged}), 50), "File not correct...\npopol.csv");
         EXPECT_EQ(t.Rows(), base.Rows());

@@ -740,7 +740,6 @@ TEST(ProjectOpen, PopulationFileLineEndsReadAsTheGoodFile) {
         {"every other line LF only", joined("\n", "\r\n"), 1000},
         {"CR only", joined("\r", "\r"), 1000},
         {"a byte-order mark", "\xEF\xBB\xBF" + joined("\r\n", "\r\n"), 1000},
-        {"the last line without its line end", joined("\r\n", "\r\n", false), 1000},
         {"a town twice", joined("\r\n", "\r\n") + towns[0] + "\r\n", 1200},
     };
     for (const auto& c : cases) {
@@ -748,6 +747,8 @@ TEST(ProjectOpen, PopulationFileLineEndsReadAsTheGoodFile) {
         ASSERT_TRUE(read) << c.name;
         EXPECT_DOUBLE_EQ(read->total, c.total) << c.name;
     }
+    // The program ends every line of the table: a last line without its end is a town cut short.
+    EXPECT_FALSE(ParseProjectPopulation(joined("\r\n", "\r\n", false)));
     // A town's residents cut short: the table is not used, never summed to 802.
     std::string cut = joined("\r\n", "\r\n");
     cut.replace(cut.find(";200;1.000;70.1;;1;2;3;4;5;6;7;8;9;10;11;1"), std::string::npos, ";2\r\n" + towns[1] + "\r\n" + towns[2] + "\r\n");

@@ -199,6 +199,14 @@ TEST(PdvLists, ALimitOrCoordinateThatIsNoNumberIsLeftOutAndCounted) {
         {"letters in the longitude", "15,2x", "38,5", "45"},
         {"letters in the latitude", "15,25", "3x,5", "45"},
         {"a word for the latitude", "15,25", "n.d.", "45"},
+        // A place off the globe or a limit no field strength can be: just outside and impossible.
+        {"a longitude of 181 degrees", "181", "38,5", "45"},
+        {"a longitude of another field", "999999", "38,5", "45"},
+        {"a latitude of 90,1 degrees", "15,25", "90,1", "45"},
+        {"a latitude of -91 degrees", "15,25", "-91", "45"},
+        {"a limit of -50,1", "15,25", "38,5", "-50,1"},
+        {"a limit above 200", "15,25", "38,5", "200,1"},
+        {"a limit of 1e30", "15,25", "38,5", "1e30"},
     };
     int k = 0;
     for (const Kind& kind : kinds) {
@@ -226,6 +234,42 @@ TEST(PdvLists, ALimitOrCoordinateThatIsNoNumberIsLeftOutAndCounted) {
         EXPECT_EQ(none.refusal, "File not correct...\nlist.txt");
         EXPECT_TRUE(none.lines.empty());
     }
+}
+
+// A channel, an azimuth or a protection-ratio flag outside what it can be leaves its point out and
+// counted: the check would compare it with no transmitter, aim the receiving antenna nowhere, or
+// pick the ratio by a flag the list does not hold.
+TEST(PdvLists, AChannelAzimuthOrFlagOutsideItsRangeIsLeftOutAndCounted) {
+    const struct {
+        const char* name;
+        PdvListKind kind;
+        std::string good, damaged;
+    } cases[] = {
+        {"a negative channel", PdvListKind::Foreign, "21\tx\tx\t14\t36\tx\t30\tV\tx\t50", "-1\tx\tx\t14\t36\tx\t30\tV\tx\t50"},
+        {"a channel of 1000", PdvListKind::Foreign, "21\tx\tx\t14\t36\tx\t30\tV\tx\t50", "1000\tx\tx\t14\t36\tx\t30\tV\tx\t50"},
+        {"an azimuth of 360,5", PdvListKind::Foreign, "21\tx\tx\t14\t36\tx\t30\tV\tx\t50", "21\tx\tx\t14\t36\tx\t360.5\tV\tx\t50"},
+        {"a negative azimuth", PdvListKind::T2Foreign, "1\t21\t14\t36\tx\t30\tx\tV\tx\t50", "1\t21\t14\t36\tx\t-1\tx\tV\tx\t50"},
+        {"an azimuth of 1e30", PdvListKind::T2National, "1\t21\t15\t38\tx\t30\tV\t45\t1", "1\t21\t15\t38\tx\t1e30\tV\t45\t1"},
+        {"a flag of 2", PdvListKind::T2National, "1\t21\t15\t38\tx\t\tV\t45\t1", "1\t21\t15\t38\tx\t\tV\t45\t2"},
+        {"a flag of letters", PdvListKind::T2National, "1\t21\t15\t38\tx\t\tV\t45\t0", "1\t21\t15\t38\tx\t\tV\t45\tyes"},
+        {"a negative channel in the mux list", PdvListKind::National, MuxLine(21, 15.25, 38.5, "45,5"),
+         MuxLine(-1, 15.25, 38.5, "45,5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string header = c.kind == PdvListKind::National ? kMuxHeader : "H";
+        const PdvList list = ParsePdvList(c.kind, Lines({header, c.good, c.damaged, c.good}), "pdv/list.txt");
+        EXPECT_TRUE(list.refusal.empty());
+        EXPECT_EQ(list.lines.size(), 3u);
+        EXPECT_EQ(list.damaged.count, 1);
+        EXPECT_EQ(list.damaged.first, 3);
+    }
+    // The flag read as the list writes it: 1 for 20 dB, 0 or empty for 12.2 dB.
+    const PdvList flags = ParsePdvList(PdvListKind::T2National,
+                                       Lines({"H", "1\t21\t15\t38\tx\t\tV\t45\t", "1\t21\t15\t38\tx\t\tV\t45\t 1 "}));
+    ASSERT_EQ(flags.lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(flags.lines[1].point.ratio, 12.2);
+    EXPECT_DOUBLE_EQ(flags.lines[2].point.ratio, 20);
 }
 
 TEST(PdvLists, FilesAreFoundInAnyLetterCase) {

@@ -205,11 +205,13 @@ TEST(LinkFile, TextVersionIsReadLineByLine) {
     EXPECT_EQ(c->StudyDate, "14/12/2026");
     EXPECT_EQ(c->StudyTime, "08:00:00");
 
-    // Twenty lines without the closing empty line, the last one without its line end, still read.
-    std::string unterminated = TextFile(TextLines("H"));
-    unterminated.resize(unterminated.size() - 2);
-    ASSERT_TRUE(DecodeLinkFile(unterminated).has_value());
-    EXPECT_EQ(DecodeLinkFile(unterminated)->Link.Polarisation, "Horizontal");
+    // Twenty lines without the closing empty line still read.
+    const std::string twenty = TextFile(TextLines("H"));
+    ASSERT_TRUE(DecodeLinkFile(twenty).has_value());
+    EXPECT_EQ(DecodeLinkFile(twenty)->Link.Polarisation, "Horizontal");
+    // The program ends every line it writes: a last line without its end is a file cut inside it
+    // (a "Horizontal" would read as "H").
+    EXPECT_FALSE(DecodeLinkFile(twenty.substr(0, twenty.size() - 2)).has_value());
 }
 
 TEST(LinkFile, PolarisationTokensOfEachVersion) {
@@ -388,6 +390,24 @@ TEST(LinkFile, DamagedFilesAreRefusedWholeNamingThem) {
         {"a longitude beyond 180", replaced("E 15\xB0" "55'02.0''", "E 181\xB0" "00'00.0''")},
         {"minutes of 60", replaced("N 38\xB0" "09'41.0''", "N 38\xB0" "60'41.0''")},
         {"a longitude of letters", replaced("E 15\xB0" "28'31.0''", "east")},
+        // A number line outside the quantity its box takes: just outside and impossible.
+        {"a frequency of 29.9 MHz", replaced("10370.000", "29.9")},
+        {"a frequency of 1e30 MHz", replaced("10370.000", "1e30")},
+        {"a power of 0 W", replaced("\r\n1.00\r\n", "\r\n0\r\n")},
+        {"a gain of 60.1 dB", replaced("41.00", "60.1")},
+        {"a TX antenna height of -35 m", replaced("\r\n25.0\r\n", "\r\n-35\r\n")},
+        {"an RX loss of 100.1 dB", replaced("2.25", "100.1")},
+        {"an RX site elevation of 99999999 m", replaced("1955.5", "99999999")},
+        {"a legacy gain of 1e30", [] {
+             std::vector<std::string> records = LegacyRecords("*");
+             records[6] = "1e30";
+             return Records(records);
+         }()},
+        {"a legacy packed longitude beyond 180", [] {
+             std::vector<std::string> records = LegacyRecords("*");
+             records[2] = "1810000";
+             return Records(records);
+         }()},
     };
     test::TempFolder folder;
     for (const Case& c : cases) {
@@ -432,7 +452,7 @@ TEST(LinkFile, LineEndsAndAByteOrderMarkReadAsTheGoodFile) {
         {"a frequency line that lost its CR", replaced("10370.000\r\n", "10370.000\n"), good},
         {"a TX name line that lost its LF", replaced("CITT\xC0\r\n", "CITT\xC0\r"), good},
         {"a byte-order mark", "\xEF\xBB\xBF" + good, good},
-        {"no closing lines", good.substr(0, good.size() - 4), good},
+        {"no closing empty line", good.substr(0, good.size() - 2), good},
         {"a record file with a byte-order mark", "\xEF\xBB\xBF" + legacy, legacy},
     };
     for (const Case& c : cases) {

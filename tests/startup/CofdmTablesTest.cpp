@@ -285,6 +285,16 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
         {CofdmTableKind::DvbT2, 12, "t2,,0.1,0.5,1.0,O.6", "a letter O for a zero in a pilot term"},
         {CofdmTableKind::DvbT2, 15, "t5,A,0.7,0.0,0.1", "term 5 with a value too many"},
         {CofdmTableKind::DvbT2, 19, "X,,0.5,0.7,0.9,abc", "letters in the extra line"},
+        // Values outside their quantity: a GI time is 0 to 1000 µs, a C/N term -100 to 100 dB.
+        {CofdmTableKind::Dab, 4, "GI Time,us,246,-35", "a negative GI time"},
+        {CofdmTableKind::Dab, 4, "GI Time,us,246,99999999", "a GI time of another field"},
+        {CofdmTableKind::Dab, 5, "CN,DQPSK,07.50,1e30,9", "an impossible C/N"},
+        {CofdmTableKind::Dab, 5, "CN,DQPSK,07.50,12.1,100.1", "a C/N just above its range"},
+        {CofdmTableKind::DvbT2, 12, "t2,,0.1,0.5,1.0,-100.1", "a pilot term just below its range"},
+        {CofdmTableKind::DvbT2, 3, "GI,Guard Interval,3,1/32,5/4,1/4", "a guard interval longer than the symbol"},
+        {CofdmTableKind::DvbT2, 3, "GI,Guard Interval,3,1/32,0/16,1/4", "a guard interval of nothing"},
+        {CofdmTableKind::DvbT2, 7, "T,us,7/64,-7/64", "a negative elementary period"},
+        {CofdmTableKind::DvbT2, 7, "T,us,7/64,1e30/1", "an impossible elementary period"},
     };
     for (const Case& c : cases) {
         auto lines = c.kind == CofdmTableKind::Dab ? kDabLines : kDvbT2Lines;
@@ -305,22 +315,26 @@ TEST(CofdmTables, TablesThatAChoiceCouldRunOffAreRefusedWhole) {
     EXPECT_FALSE(load.table);
 }
 
-// A C/N term far beyond any real table (a damaged or hostile file) is refused, with a reason that
-// names the sum, before the sum becomes a field position: "1e300" and terms whose sum is no finite
-// number; a "D" exponent ("21.d22") is no number at all.
+// A C/N term far beyond any real table (a damaged or hostile file) is refused, naming its line (or
+// the value and its range on the extra line), before any sum becomes a field position: "1e300" and
+// terms whose sum would be no finite number; a "D" exponent ("21.d22") is no number at all.
 TEST(CofdmTables, T2TermsBeyondTheExtraLineOrNotFiniteAreRefusedBeforeAnyConversion) {
     struct Case {
         std::vector<std::pair<std::size_t, const char*>> lines;  // replaced lines
         const char* problemHolds;
     };
     const Case cases[] = {
-        {{{8, "t1,A,1e300,10.0"}}, "1E+300 dB"},
-        {{{8, "t1,A,21.d22,10.0"}}, "no number: 21.d22"},
-        {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "1E+300 dB"},
-        {{{15, "t5,A,0.7,21.D22"}}, "no number: 21.D22"},
-        {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "more than a number can hold"},
-        {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "more than a number can hold"},
-        {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "more than a number can hold"},
+        {{{8, "t1,A,1e300,10.0"}}, "line 8 is damaged"},
+        {{{8, "t1,A,21.d22,10.0"}}, "line 8 is damaged"},
+        {{{12, "t2,,0.1,0.5,1.0,1e300"}}, "line 12 is damaged"},
+        {{{15, "t5,A,0.7,21.D22"}}, "line 15 is damaged"},
+        {{{8, "t1,A,1.7e308,10.0"}, {15, "t5,A,1.7e308,0.0"}}, "line 8 is damaged"},
+        {{{8, "t1,A,-1.7e308,10.0"}, {15, "t5,A,-1.7e308,0.0"}}, "line 8 is damaged"},
+        {{{12, "t2,,1e308,0.5,1.0,0.6"}, {13, "t3,,1e308,0.49,1.0,0.4"}}, "line 12 is damaged"},
+        // The extra line holds as many terms as the sums need: each is still a C/N.
+        {{{19, "X,,0.5,0.7,0.9,1e30"}}, "line 19 (extra term) holds 1e30, not a C/N from -100 to 100 dB"},
+        // Inside the range, a sum past the extra line is still named.
+        {{{8, "t1,A,99,10.0"}}, "stops before the largest C/N sum, 102.1 dB"},
     };
     for (const Case& c : cases) {
         auto lines = kDvbT2Lines;

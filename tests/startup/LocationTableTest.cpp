@@ -72,9 +72,16 @@ TEST(LocationTable, OnlyALineOf99NumbersIsATable) {
         {"1, 2 0" + Counting(99).substr(3), false, "a blank inside a number"},
         {Counting(50) + ",40000," + Counting(48), false, "32768 and more do not fit"},
         {"-32769," + Counting(98), false, "nor do values below -32768"},
+        {"1001," + Counting(98), false, "a deviate of more than ten standard deviations"},
+        {Counting(98) + ",-1001", false, "nor of less than minus ten"},
+        {Counting(50) + ",1e30," + Counting(48), false, "an impossible deviate"},
+        {Counting(50) + ",99999999," + Counting(48), false, "a number of another field"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseLocationTable(c.text).has_value(), c.read) << c.why;
-    EXPECT_TRUE(ParseLocationTable("32767," + Counting(97) + ",-32768"));
+    const auto edges = ParseLocationTable("1000," + Counting(97) + ",-1000");
+    ASSERT_TRUE(edges);
+    EXPECT_EQ((*edges)(1), 1000);
+    EXPECT_EQ((*edges)(99), -1000);
 }
 
 TEST(LocationTable, LoadReportsWhatEndsTheProgramAndKeepsTheTableOnFailure) {

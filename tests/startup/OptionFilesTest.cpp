@@ -153,7 +153,7 @@ TEST(OptionFileLayout, SaveLoadSaveIsByteIdentical) {
     plain.propagation = {"NEB Curves VKQ", 0, 0, 2, 10};
     OptionSet oldModel = Sample();
     oldModel.propagation.PropModelName = "ITU-R1546 VKQ";
-    oldModel.levels.LevelScaleColour(7) = -2147483647 - 1;
+    oldModel.levels.LevelScaleColour(7) = 0xFFFFFF;  // the largest colour
     for (const OptionSet& set : {Sample(), zeroGuard, plain, oldModel}) {
         TempFolder app;
         ScriptedInteraction ui;
@@ -237,7 +237,6 @@ TEST(OptionFileLoad, LineEndsAndAByteOrderMarkReadAsTheFileTheProgramWrites) {
         {"LF", replaced(crlf, "\r\n", "\n")},
         {"CR", replaced(crlf, "\r\n", "\r")},
         {"mixed", mixed},
-        {"no line end after the last line", crlf.substr(0, crlf.size() - 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +247,21 @@ TEST(OptionFileLoad, LineEndsAndAByteOrderMarkReadAsTheFileTheProgramWrites) {
         EXPECT_TRUE(LoadFileOption(set, app.Path(), "option", std::string("TV"), ui));
         EXPECT_TRUE(ui.Messages().empty());
         EXPECT_EQ(set, Sample());
+    }
+    // The program ends every line it writes: a file without its last line end was cut there, and
+    // the value cut short (the transparency 80 read as 8) is no value to take.
+    for (const auto& [cut, line] : {std::pair{std::size_t{2}, 52}, std::pair{std::size_t{5}, 51}, std::pair{std::size_t{7}, 51}}) {
+        SCOPED_TRACE("cut " + std::to_string(cut) + " bytes before the end");
+        TempFolder app;
+        app.Write("option3.txt", crlf.substr(0, crlf.size() - cut));
+        ScriptedInteraction ui;
+        OptionSet set = Sample();
+        set.MapTransparency = 70;
+        const OptionSet before = set;
+        EXPECT_FALSE(LoadFileOption(set, app.Path(), "option", std::string("TV"), ui));
+        EXPECT_EQ(set, before);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Error while loading option file (" + app.File("option3.txt") +
+                                                          ", line " + std::to_string(line) + ")"});
     }
 }
 
@@ -366,6 +380,21 @@ TEST(OptionFileLoad, AnUnreadableFileLeavesThePreviousSetInForce) {
         {"a second value on the C/N line", spoil(44, " 19.5  7 "), 44},
         {"a decimal comma in the height", spoil(47, " 1,5 "), 47},
         {"an index line with more after it", spoil(50, "2141 5"), 50},
+        // A value outside its quantity, just outside and impossible.
+        {"a negative colour", spoil(3, " 70            -1 "), 3},
+        {"a colour beyond three bytes", spoil(3, " 70            16777216 "), 3},
+        {"a time percentage of 51", spoil(43, "ITU-R1546-6|51|50|2"), 43},
+        {"a negative time percentage", spoil(43, "ITU-R1546-6|-1|50|2"), 43},
+        {"a location percentage of 100", spoil(43, "ITU-R1546-6|50|100|2"), 43},
+        {"a C/N above 100 dB", spoil(44, " 100.5 "), 44},
+        {"an impossible C/N", spoil(44, " 1e30 "), 44},
+        {"a best-server flag of 2", spoil(45, " 2 "), 45},
+        {"a negative GI time", spoil(46, " -35 "), 46},
+        {"a GI time beyond 1000 us", spoil(46, " 1001 "), 46},
+        {"an RX height of 0", spoil(47, " 0 "), 47},
+        {"an RX height of another field", spoil(47, " 99999999 "), 47},
+        {"a modulation position past one digit", spoil(48, " 10 "), 48},
+        {"a negative FEC position", spoil(49, " -1 "), 49},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,8 +99,10 @@ void MapCanvas::DrawSiteMarkers() {
 }
 
 std::string TxMarkerStyleSheet(bool interferer) {
-    return std::string("QLabel { background-color: ") + (interferer ? "rgb(0, 0, 255)" : "rgb(255, 0, 0)") +
-           "; color: white; border: 1px solid black; font: bold 7pt 'DejaVu Sans'; padding: 0px 2px; }";
+    std::string sheet = "QLabel { background-color: ";
+    sheet += interferer ? "rgb(0, 0, 255)" : "rgb(255, 0, 0)";
+    sheet += "; color: white; border: 1px solid black; font: bold 7pt 'DejaVu Sans'; padding: 0px 2px; }";
+    return sheet;
 }
 
 void MapCanvas::HideTxLabel(int i) {
