@@ -35,7 +35,7 @@ enum class TableField {
 
 struct TableFieldSpec {
     TableFieldSpec() = default;
-    TableFieldSpec(std::string_view name_, TableField type_ = TableField::Text, bool mayBeBlank_ = false, double blank_ = 0,
+    constexpr TableFieldSpec(std::string_view name_, TableField type_ = TableField::Text, bool mayBeBlank_ = false, double blank_ = 0,
                    std::optional<Quantity> quantity_ = std::nullopt)
         : name(name_), type(type_), mayBeBlank(mayBeBlank_), blank(blank_), quantity(quantity_) {}
 
