@@ -508,11 +508,14 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         const char* service;
         bool projectOpened;
         bool admin;
+        // A service line that is none of the six refuses the settings file: the base copy's
+        // service, RADIO, applies and the refusal is told.
+        bool refused = false;
     };
     const Case cases[] = {
         {"DAB L", "", "DAB L", false, false},
-        {"", "", "RADIO", false, false},
-        {"FM", "C:\\p\\x.txt", "RADIO", false, false},
+        {"", "", "RADIO", false, false, true},
+        {"FM", "C:\\p\\x.txt", "RADIO", false, false, true},
         {"DVBT", "\"/p/x.neb\"", "DVBT", true, false},
         {"TV", "--admin /p/x.NEB", "TV", true, true},
     };
@@ -534,7 +537,7 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         ASSERT_NE(dialog.windowHandle(), nullptr);
         EXPECT_EQ(dialog.windowHandle()->isVisible(), !c.projectOpened);
         EXPECT_EQ(p.windows->Main().isVisible(), c.projectOpened);
-        EXPECT_EQ(p.ui.Messages().size(), c.projectOpened ? 1u : 0u);
+        EXPECT_EQ(p.ui.Messages().size(), (c.projectOpened ? 1u : 0u) + (c.refused ? 1u : 0u));
     }
 }
 
