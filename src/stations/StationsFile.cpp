@@ -87,7 +87,7 @@ std::string StationKey(std::string_view name) { return UpperCaseName(TrimBlanks(
 namespace {
 
 // The stations of a service as its list shows them: each name once, for the first line of the
-// service that holds it; `message` tells the names held by more than one line of the service.
+// service that holds it; `duplicates` tells the names held by more than one line of the service.
 struct ServiceStations {
     std::vector<const TableRecord*> listed;
     std::string duplicates;
@@ -228,9 +228,10 @@ StationPick PickStation(const std::string& path, std::string_view entry, std::st
     const std::string key = StationKey(entry);
     // Only whole stations are listed, so only whole stations are picked: the line the list holds
     // for the service, or else the first line of that name, which belongs to another service.
-    TableRead read = ReadStationsFile(path);
+    const TableRead read = ReadStationsFile(path);
+    const ServiceStations listed = StationsOfService(read, service);
     const TableRecord* found = nullptr;
-    for (const TableRecord* station : StationsOfService(read, service).listed)
+    for (const TableRecord* station : listed.listed)
         if (StationKey(station->fields[1]) == key) found = station;
     if (!found)
         for (const TableRecord& station : read.records)
