@@ -74,60 +74,85 @@ std::optional<std::string> EncodePointList(const StudyPointRows& points) {
 
 namespace {
 
-enum PointLine { kNameLine, kSecondsLine, kPackedLine };
+// The lines of a point, by their place in it; the coordinates in either form.
+enum PointLine { kNameLine, kLongitudeLine, kLatitudeLine, kPackedLongitudeLine, kPackedLatitudeLine };
 
-// Three lines a point: the name, then two coordinates, each "S" and seconds of arc or the older
-// packed form. A line left out would move a coordinate into another point, so a damaged line
-// refuses the whole file.
-const TableLayout& PointListLayout() {
-    static const TableLayout made = [] {
-        TableLayout layout;
-        layout.name = "point list";
-        layout.onDamaged = OnDamagedLine::Refuse;
-        // "S" and the number: cut at the "S", which must stand first.
-        TableLineKind seconds = DelimitedLine("seconds", 'S', {{"before", TableField::Text, true}, {"seconds", TableField::Number}});
-        layout.kinds = {WholeLine("name"), std::move(seconds), OneFieldLine("packed", TableField::PackedCoord)};
-        layout.kindOf = [](std::string_view line, int number) {
-            const int index = number - 1;
-            // The records past the rows the window has are not read.
-            if (index / static_cast<int>(kRecordLines) >= kStudyPointCount) return kTableSkip;
-            const std::string_view text = TrimBlanks(line, " ");
-            // An empty line leaves its field empty.
-            if (text.empty()) return kTableSkip;
-            if (index % static_cast<int>(kRecordLines) == 0) return static_cast<int>(kNameLine);
-            return static_cast<int>(text[0] == 'S' ? kSecondsLine : kPackedLine);
-        };
-        layout.check = [](const TableRecord& r) {
-            // A coordinate off the globe is no point of a study.
-            const int latitudeFlag = (r.line - 1) % static_cast<int>(kRecordLines) == 1 ? 0 : 1;
-            if (r.kind == kSecondsLine) return r.Blank(0) && CoordinateInRange(r.Number(1), latitudeFlag);
-            if (r.kind == kPackedLine) return CoordinateInRange(r.Number(0), latitudeFlag);
-            // A name is one line of text: control characters mark a file of another kind.
-            if (r.kind == kNameLine)
-                for (const char c : r.fields[0])
-                    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
-            return true;
-        };
-        return layout;
-    }();
-    return made;
+// Three lines a point, each known by its place: the name, the longitude and the latitude, each
+// coordinate "S" and seconds of arc or the older packed form. A coordinate line is never blank in
+// a file Save writes ("S0" for an empty box), so a blank one there (a line end doubled, a blank
+// line put in) is damage, as is a coordinate beyond its axis's range (a latitude beyond 90° where
+// the latitude stands). A line left out would move a coordinate into another point, so a damaged
+// line refuses the whole file. Lines after the last one that holds anything (`lastLine`) are
+// blank and carry nothing.
+TableLayout PointListLayout(int lastLine) {
+    TableLayout layout;
+    layout.name = "point list";
+    layout.onDamaged = OnDamagedLine::Refuse;
+    layout.programWrites = true;
+    // "S" and the number: cut at the "S", which must stand first.
+    const auto seconds = [](std::string_view name, Quantity quantity) {
+        return DelimitedLine(name, 'S', {{"before", TableField::Text, true}, QuantityField(name, quantity)});
+    };
+    const auto packed = [](std::string_view name, Quantity quantity) {
+        TableLineKind kind = OneFieldLine(name, TableField::PackedCoord);
+        kind.fields[0].quantity = quantity;
+        return kind;
+    };
+    layout.kinds = {WholeLine("name", true), seconds("longitude", Quantity::Longitude),
+                    seconds("latitude", Quantity::Latitude), packed("packed longitude", Quantity::Longitude),
+                    packed("packed latitude", Quantity::Latitude)};
+    layout.kindOf = [lastLine](std::string_view line, int number) {
+        if (number > lastLine) return kTableSkip;
+        const int index = number - 1;
+        // The records past the rows the window has are not read.
+        if (index / static_cast<int>(kRecordLines) >= kStudyPointCount) return kTableSkip;
+        const int place = index % static_cast<int>(kRecordLines);
+        if (place == 0) return static_cast<int>(kNameLine);
+        const std::string_view text = TrimBlanks(line, " ");
+        if (text.empty()) return kTableDamaged;
+        const bool latitude = place == 2;
+        if (text[0] == 'S') return static_cast<int>(latitude ? kLatitudeLine : kLongitudeLine);
+        return static_cast<int>(latitude ? kPackedLatitudeLine : kPackedLongitudeLine);
+    };
+    layout.check = [](const TableRecord& r) {
+        if (r.kind == kLongitudeLine || r.kind == kLatitudeLine) return r.Blank(0);
+        // A name is one line of text: control characters mark a file of another kind.
+        if (r.kind == kNameLine)
+            for (const char c : r.fields[0])
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+        return true;
+    };
+    return layout;
+}
+
+// The point list read whole: refused when a line is damaged or when its lines, up to the last
+// one that holds anything, are no whole points (a line put in or lost moves every later line to
+// another place).
+TableRead ReadPointList(std::string_view bytes, const std::string& path) {
+    const std::string text = TableTextOf(bytes, false);
+    const std::vector<std::string_view> lines = TextLinesOf(text);
+    int lastLine = static_cast<int>(lines.size());
+    while (lastLine > 0 && TrimBlanks(lines[static_cast<std::size_t>(lastLine - 1)], " \t").empty()) --lastLine;
+    TableRead read = ReadTableBytes(bytes, PointListLayout(lastLine), path);
+    if (!read.Refused() && lastLine % static_cast<int>(kRecordLines) != 0) {
+        read.refusal = FileNotCorrectMessage(path) + "\nIts " + std::to_string(lastLine) +
+                       " lines are no whole points (three lines a point).";
+        read.records.clear();
+    }
+    return read;
 }
 
 std::optional<StudyPointRows> RowsOf(const TableRead& read) {
     if (read.Refused()) return std::nullopt;
     StudyPointRows rows{};
     for (const TableRecord& r : read.records) {
-        const std::size_t index = static_cast<std::size_t>(r.line - 1);
-        StudyPoint& point = rows[index / kRecordLines];
+        StudyPoint& point = rows[static_cast<std::size_t>(r.line - 1) / kRecordLines];
         switch (r.kind) {
             case kNameLine: point.Name = r.Text(0); break;
-            case kSecondsLine:
-            case kPackedLine: {
-                const int latitudeFlag = index % kRecordLines == 1 ? 0 : 1;
-                const std::string text = FormatCoord(r.Number(r.kind == kSecondsLine ? 1 : 0), latitudeFlag);
-                (latitudeFlag == 0 ? point.Longitude : point.Latitude) = text;
-                break;
-            }
+            case kLongitudeLine: point.Longitude = FormatCoord(r.Number(1), 0); break;
+            case kLatitudeLine: point.Latitude = FormatCoord(r.Number(1), 1); break;
+            case kPackedLongitudeLine: point.Longitude = FormatCoord(r.Number(0), 0); break;
+            case kPackedLatitudeLine: point.Latitude = FormatCoord(r.Number(0), 1); break;
             default: break;
         }
     }
@@ -136,9 +161,7 @@ std::optional<StudyPointRows> RowsOf(const TableRead& read) {
 
 }  // namespace
 
-std::optional<StudyPointRows> DecodePointList(std::string_view bytes) {
-    return RowsOf(ReadTableBytes(bytes, PointListLayout(), {}));
-}
+std::optional<StudyPointRows> DecodePointList(std::string_view bytes) { return RowsOf(ReadPointList(bytes, {})); }
 
 bool SavePointList(const StudyPointRows& points, const std::string& appPath, UserInteraction& ui) {
     if (const std::optional<std::string> refusal = PointListRefusal(points)) {
@@ -167,7 +190,8 @@ bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInter
     if (!chosen || chosen->empty()) return false;
     // A file that is not there ends the command as a cancel does.
     if (!FileExists(*chosen) && !FolderExists(*chosen)) return false;
-    const TableRead read = ReadTableFile(*chosen, PointListLayout());
+    const std::optional<std::string> bytes = FolderExists(*chosen) ? std::nullopt : ReadFileBytes(*chosen);
+    const TableRead read = bytes ? ReadPointList(*bytes, *chosen) : ReadTableFile(*chosen, PointListLayout(0));
     const std::optional<StudyPointRows> rows = RowsOf(read);
     if (!rows) {
         // A damaged line is named, so that it can be put right.

@@ -38,14 +38,16 @@ std::optional<std::string> PointListRefusal(const StudyPointRows& points);
 // coordinate (PointListRefusal).
 std::optional<std::string> EncodePointList(const StudyPointRows& points);
 
-// The rows a file's bytes fill (CRLF, LF or CR line ends, a byte-order mark and a last line
-// without its line end read alike): all 20 emptied, then one point after the other from row 1
-// on, each non-empty line read into its field (the name trimmed, a coordinate as its
-// CoordinateText); a record cut short by the end of the file keeps what it read; a 21st record and
-// the rest are not read. nullopt when the file is no point list: a name line holding a control
-// character, a coordinate line that neither form reads or that lies off the globe (a latitude
-// beyond 90°, a longitude beyond 180°), or no line to take (an empty file, line ends or blanks
-// only).
+// The rows a file's bytes fill (CRLF, LF or CR line ends and a byte-order mark read alike): all 20
+// emptied, then one point after the other from row 1 on, each line read by its place in its point
+// (the name trimmed, a coordinate as its CoordinateText); a 21st record and the rest are not read.
+// nullopt when the file is no whole point list: a name line holding a control character; a
+// coordinate line that neither form reads, that is blank (Save writes "S0" for an empty box, so a
+// blank one is a line end doubled or a line put in), or that lies beyond its axis (a latitude
+// beyond 90°, a longitude beyond 180°); lines that are no whole points (a line put in or lost, a
+// file cut inside a point: Save writes three lines a point, each with its line end); or no line
+// to take (an empty file, line ends or blanks only). Blank lines after the last point carry
+// nothing.
 std::optional<StudyPointRows> DecodePointList(std::string_view bytes);
 
 
@@ -60,9 +62,10 @@ bool SavePointList(const StudyPointRows& points, const std::string& appPath, Use
 // The Open command: the open dialog in the program folder, then the whole file read before any
 // row changes. Cancel, or a file that is not there, ends it without a message and the rows stay
 // as they were; a file that is no point list (DecodePointList) gives "File not correct...\n<name>"
-// (and "\nLine <n> is damaged." for its first damaged line) and the rows stay; otherwise every row is replaced by the file's (DecodePointList) and the grid's
-// figures, computed for the points before, are cleared. True when the rows were replaced. The
-// grid is not computed again.
+// and what is wrong ("\nLine <n> is damaged." for its first damaged line, or its count of lines
+// that are no whole points) and the rows stay; otherwise every row is replaced by the file's
+// (DecodePointList) and the grid's figures, computed for the points before, are cleared. True
+// when the rows were replaced. The grid is not computed again.
 bool OpenPointList(PointStudyState& study, const std::string& appPath, UserInteraction& ui);
 
 }  // namespace nebw

@@ -6,7 +6,13 @@
 // its base copy neb_base.ini when it is missing or empty.
 //
 // Older files are read too: 41 lines (no recent projects) and 27 lines (no radio-link block, the
-// recent projects in lines 24 to 27).
+// recent projects in lines 24 to 27). A file of any other line count, or with a line that does not
+// hold its value, is refused whole: read one line off, every value would go into another box.
+//
+// Each line is read for what it is, and SaveINI writes each value so that it reads back the same:
+// a coordinate as its box takes it, the map centre as a CoordinateText, the zoom and the radio
+// link's numbers as plain numbers of their quantity, the service and the polarisation as one of
+// their words. A box that holds no value of its line is written blank and comes back empty.
 //
 // Paths: a relative folder or database path in the file (as the base copy ships them) is taken
 // under the program folder; the program itself always writes full paths.
@@ -129,25 +135,32 @@ void SaveINI(const Settings& settings, const SettingsSlot0& slot0, const std::st
 // folder, and tidyAntennaFolder runs on that folder (the stored antenna name is never used); a
 // missing projects folder becomes <appPath>/projects; the database line gives the derived paths
 // and the country of the demographic base; recent projects whose file exists are marked for the
-// menu. Lines the file does not have leave their values as they are. The file is read through
-// SettingsFileLayout, whatever its line ends: a damaged line (a number or centre line that reads
-// as none) keeps its value and is told in one message naming the file and the first such line; a
-// file the reader refuses is told and changes nothing.
+// menu. Lines the older layouts do not have leave their values as they are. The file is read
+// through ReadSettingsFile, whatever its line ends; a file it refuses (a line count that is no
+// layout, a damaged line, a last line cut) is not read at all: one message says why, naming the
+// file, and the base copy's settings are loaded in its place as the defaults (when the base copy
+// is refused too, nothing changes and the message says so).
 // An unreadable file, or a tidyAntennaFolder that throws, throws before anything changes.
 [[nodiscard]] SettingsLoadResult LoadINI(Settings& settings, SettingsSlot0& slot0, const std::string& appPath,
                                          UserInteraction& ui,
                                          const std::function<void(const std::string& folder)>& tidyAntennaFolder);
 
-// The layout of the settings file: a value a line, in the order SaveINI writes them; the zoom line
-// and the layer flags are numbers (blank reads 0), the centre lines coordinates, formatted or packed;
-// every other line a text, blank ones included. 27 lines are the older layout without the
-// radio-link block, 41 and more the present one.
-TableLayout SettingsFileLayout();
-// The settings file read through its layout. Throws FileError when it cannot be read.
+// The layout of a settings file of `lineCount` lines (45, 41, or the older 27): a value a line,
+// in the order SaveINI writes them, each line read for what it holds: texts (names, folders,
+// files; blank ones included), coordinates as their boxes take them, the centre lines as
+// CoordinateTexts or packed, the zoom as a map width (km, or metres above 5000), the layer flags
+// as numbers, the radio link's numbers inside their quantities (its frequency and power also 0),
+// the service and the polarisation as one of their words. Blank where a box may be empty. A
+// damaged line refuses the file, and so does a last line without its line end (SaveINI ends
+// every line).
+TableLayout SettingsFileLayout(int lineCount = kSettingsLineCount);
+// The settings file read through its layout; refused, naming the file and what is wrong, when its
+// line count is none of the layouts' or a line is damaged. Throws FileError when it cannot be read.
 TableRead ReadSettingsFile(const std::string& path);
 
-// The service stored in line 9, trimmed; empty when the file is missing or shorter than nine
-// lines. Throws FileError when the file is there but cannot be read.
+// The service LoadINI takes, trimmed: line 9 of the file, or of the base copy when the file is
+// refused; empty when the file is missing or neither reads. Throws FileError when the file is
+// there but cannot be read.
 std::string ReadIniLine9(const std::string& appPath);
 
 }  // namespace nebw

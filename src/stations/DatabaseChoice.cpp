@@ -56,10 +56,10 @@ std::optional<std::string> StationsFileRefusal(const std::string& stationsPath) 
     return RefusalOfFile(stationsPath, ReadStationsFile);
 }
 
-std::vector<std::string> ChosenSiteNames(const std::string& sitePath) {
+std::vector<std::string> ChosenSiteNames(const std::string& sitePath, std::string* message) {
     // Unlike the other readers there is no existence test: a missing file is a failure here.
     if (!FileExists(sitePath)) throw FileError("Unable to find site's dBase " + sitePath);
-    return SiteListNames(sitePath, SiteListRule::TwoFields);
+    return SiteListNames(sitePath, SiteListRule::TwoFields, message);
 }
 
 }  // namespace nebw

@@ -37,6 +37,7 @@ std::optional<std::string> StationsFileRefusal(const std::string& stationsPath);
 // What the lists show after a choice: the site lists take SiteListNames(path,
 // SiteListRule::TwoFields) (stations/SiteFile.h), the station list FillStationList
 // (stations/StationsFile.h). Both throw FileError naming the path when the file cannot be read.
-std::vector<std::string> ChosenSiteNames(const std::string& sitePath);
+// `message`, when given, receives the names the file holds on more than one line (ListedNames).
+std::vector<std::string> ChosenSiteNames(const std::string& sitePath, std::string* message = nullptr);
 
 }  // namespace nebw

@@ -7,6 +7,7 @@
 #include "core/TextTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace nebw {
@@ -16,6 +17,8 @@ namespace {
 constexpr char kFieldSeparator = '\t';
 // The pick takes the position, so a record needs the name and at least the longitude.
 constexpr std::size_t kPickFields = 2;
+constexpr std::size_t kColourField = 4;
+constexpr double kWhite = 0xFFFFFF;
 
 std::string ReadSiteFileBytes(const std::string& path) {
     auto bytes = ReadFileBytes(path);
@@ -63,9 +66,54 @@ TableLayout SiteFileLayout() {
                                   {{"name"},
                                    {"longitude", TableField::Longitude},
                                    {"latitude", TableField::Latitude},
-                                   {"elevation", TableField::Number, true},
+                                   QuantityField("elevation", Quantity::GroundElevation, true),
+                                   // Red + 256 green + 65536 blue: the check reads it.
                                    {"colour", TableField::Number, true}})};
+    layout.check = [](const TableRecord& r) {
+        const double colour = r.Number(kColourField);
+        return colour >= 0 && colour <= kWhite && colour == std::floor(colour);
+    };
     return layout;
+}
+
+bool ListedNames::Add(const std::string& key, int line) {
+    const auto at = std::find(keys_.begin(), keys_.end(), key);
+    if (at != keys_.end()) {
+        lines_[static_cast<std::size_t>(at - keys_.begin())].push_back(line);
+        return false;
+    }
+    keys_.push_back(key);
+    lines_.push_back({line});
+    return true;
+}
+
+std::string ListedNames::DuplicatesMessage(const std::string& path, std::string_view what, std::string_view scope) const {
+    constexpr std::size_t kNamesTold = 5;
+    std::string message;
+    std::size_t told = 0, more = 0;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const std::vector<int>& lines = lines_[i];
+        if (lines.size() < 2) continue;
+        if (told == kNamesTold) {
+            ++more;
+            continue;
+        }
+        ++told;
+        std::string numbers;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            numbers += (k == 0 ? "" : k + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[k]);
+        message += (message.empty() ? "" : "\n") + FileNameOf(path) + ": the " + std::string(what) + " name \"" +
+                   keys_[i] + "\" is on lines " + numbers + std::string(scope) + "; the list holds line " +
+                   std::to_string(lines[0]) + ".";
+    }
+    if (more > 0) message += "\n" + std::to_string(more) + " more " + std::string(what) + " names are held twice.";
+    return message;
+}
+
+std::string JoinedMessages(std::string first, const std::string& second) {
+    if (first.empty()) return second;
+    if (!second.empty()) first += "\n" + second;
+    return first;
 }
 
 TableRead ReadSiteFile(const std::string& path) { return ReadTableBytes(ReadSiteFileBytes(path), SiteFileLayout(), path); }
@@ -136,11 +184,14 @@ std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rul
     std::vector<std::string> names;
     if (!FileExists(path)) return names;
     const TableRead read = ReadSiteFile(path);
-    if (message) *message = read.Refused() ? read.refusal : read.DamagedMessage();
+    ListedNames listed;
     for (const TableRecord& site : read.records) {
         const std::string_view name = TrimName(site.fields[0]);
+        if (!listed.Add(UpperCaseName(name), site.line)) continue;
         names.push_back(rule == SiteListRule::Startup ? std::string(name) : UpperCaseName(name));
     }
+    if (message)
+        *message = read.Refused() ? read.refusal : JoinedMessages(read.DamagedMessage(), listed.DuplicatesMessage(path, "site"));
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
     return names;
@@ -178,7 +229,9 @@ std::string UpperCaseName(std::string_view name) {
 
 std::vector<std::string> ReadStartupSiteNames(const std::string& path) {
     std::vector<std::string> names;
-    for (const TableRecord& site : ReadSiteFile(path).records) names.emplace_back(TrimName(site.fields[0]));
+    ListedNames listed;
+    for (const TableRecord& site : ReadSiteFile(path).records)
+        if (listed.Add(UpperCaseName(TrimName(site.fields[0])), site.line)) names.emplace_back(TrimName(site.fields[0]));
     return names;
 }
 

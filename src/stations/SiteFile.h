@@ -34,13 +34,16 @@ struct SiteRecord {
 std::string UpperCaseName(std::string_view name);
 
 // The site file as the table reader takes it: five TAB-separated fields, a name, two coordinate
-// texts, an elevation and a colour (numbers, or blank). A damaged line is left out and counted.
+// texts, an elevation (a ground elevation, or blank) and a colour (a whole RGB number, or blank).
+// Other tools make site files too: a last line without its line end is read, and checked as every
+// other. A damaged line is left out and counted.
 TableLayout SiteFileLayout();
 // The file read whole; throws FileError naming the path when it cannot be read.
 TableRead ReadSiteFile(const std::string& path);
 
 // The names the site lists of the start-up show, in file order: the first field, trimmed, of
-// every site of the file. Throws FileError when the file cannot be read.
+// every site of the file, each name (in capitals) once. Throws FileError when the file cannot be
+// read.
 std::vector<std::string> ReadStartupSiteNames(const std::string& path);
 // The first site whose name, trimmed and in upper case, equals `wanted` trimmed and in upper
 // case, its fields as stored; nullopt when none does. Throws FileError when the file cannot be
@@ -52,6 +55,25 @@ std::optional<SiteRecord> FindSite(const std::string& path, std::string_view wan
 // filled in this order and one filled name by name agree.
 std::string ListSortKey(std::string_view name);
 
+// The names a list holds, each once, for the first line that holds it; a command that picks by
+// the name finds that line. The later lines of a name are told.
+class ListedNames {
+public:
+    // True when `key` (a name as the list shows it) is new: `line` is the one the list holds.
+    bool Add(const std::string& key, int line);
+    // One line for each name held by more than one line (five at most, then their count):
+    // "<file>: the <what> name "X" is on lines 3 and 9<scope>; the list holds line 3."; empty
+    // when every name is held once.
+    std::string DuplicatesMessage(const std::string& path, std::string_view what, std::string_view scope = {}) const;
+
+private:
+    std::vector<std::string> keys_;
+    std::vector<std::vector<int>> lines_;
+};
+
+// Two messages as one, either of them possibly empty.
+std::string JoinedMessages(std::string first, const std::string& second);
+
 // How a site list shows the names of the file's sites. Every rule trims the name of blanks.
 enum class SiteListRule {
     Startup,    // the name as stored
@@ -59,10 +81,11 @@ enum class SiteListRule {
     TwoFields,  // the database choice and the site manager: in capitals
 };
 
-// The names a site list shows, sorted as the lists sort them (letter case ignored; equal names
-// keep their file order). A missing file gives no names; one that cannot be read throws
-// FileError naming the path. `message`, when given, receives the damaged lines left out, or the
-// refusal of a file that holds no site; empty when the file was read whole.
+// The names a site list shows, each once (for the first site of the name, the one FindSite
+// finds), sorted as the lists sort them (letter case ignored). A missing file gives no names; one
+// that cannot be read throws FileError naming the path. `message`, when given, receives the
+// damaged lines left out and the names held by more than one line (ListedNames), or the refusal
+// of a file that holds no site; empty when the file was read whole and every name is held once.
 std::vector<std::string> SiteListNames(const std::string& path, SiteListRule rule, std::string* message = nullptr);
 
 // The file's lines as the table reader cuts them, empty ones included, as UTF-8, for a rewrite

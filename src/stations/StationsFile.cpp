@@ -1,6 +1,5 @@
 #include "stations/StationsFile.h"
 
-#include "core/Coordinates.h"
 #include "core/FileHelpers.h"
 #include "core/Interaction.h"
 #include "core/NumberText.h"
@@ -48,21 +47,27 @@ std::string Field(std::string_view text) {
 TableLayout StationsFileLayout() {
     TableLayout layout;
     layout.name = "stations file";
-    // Blank texts and numbers are boxes the editor saved empty; a number box left empty reads as 0.
+    // Blank texts and numbers (other than the station's place and frequency) are boxes another
+    // tool left empty; a number left empty reads as 0.
     const auto text = [](std::string_view name) { return TableFieldSpec{name, TableField::Text, true}; };
-    const auto number = [](std::string_view name) { return TableFieldSpec{name, TableField::Number, true}; };
+    const auto number = [](std::string_view name, Quantity quantity) { return QuantityField(name, quantity, true); };
+    // The offset class and the polarisation are list indexes of the editor's lists.
+    const auto index = [](std::string_view name) { return CodeField(name, {"0", "1", "2"}, true); };
     layout.kinds = {DelimitedLine(
         "station", kSeparator,
-        {{"service"}, {"name"}, text("site"), number("longitude"), number("latitude"), number("elevation"),
-         number("radius"), text("broadcaster"), number("frequency"), text("channel"), number("offset"),
-         number("power"), number("loss"), text("stereo"), number("delay"), text("antenna folder"),
-         text("antenna"), number("gain"), number("polarisation"), number("rotation"), number("tilt"),
-         number("height"), text("date"), text("time")},
+        {CodeField("service", {"RADIO", "TV", "DAB VHF", "DAB L", "DVBT", "DVBT-2"}), {"name"}, text("site"),
+         QuantityField("longitude", Quantity::Longitude), QuantityField("latitude", Quantity::Latitude),
+         number("elevation", Quantity::GroundElevation), number("radius", Quantity::StudyRadius), text("broadcaster"),
+         // Any service's frequency here; the check holds it to the line's own service.
+         QuantityField("frequency", Quantity::FrequencyAnyService), text("channel"), index("offset"),
+         number("power", Quantity::TxPower), number("loss", Quantity::Loss), text("stereo"),
+         number("delay", Quantity::LocalDelay), text("antenna folder"), text("antenna"),
+         number("gain", Quantity::AntennaGain), index("polarisation"), number("rotation", Quantity::Rotation),
+         // A tilt beyond the editor's -40..+10 loads and is warned of there, as typing it would be.
+         number("tilt", Quantity::ElevationAngle), number("height", Quantity::AntennaHeight), text("date"),
+         text("time")},
         kStationLoadedFields)};
-    // A station off the globe is no station a study can place.
-    layout.check = [](const TableRecord& r) {
-        return CoordinateInRange(r.Number(3), 0) && CoordinateInRange(r.Number(4), 1);
-    };
+    layout.check = [](const TableRecord& r) { return InRange(FrequencyQuantityOf(r.Text(0)), r.Number(8)); };
     return layout;
 }
 
@@ -77,14 +82,38 @@ std::vector<std::string> ReadStationLines(const std::string& path) {
     return lines;
 }
 
+std::string StationKey(std::string_view name) { return UpperCaseName(TrimBlanks(name, " \t")); }
+
+namespace {
+
+// The stations of a service as its list shows them: each name once, for the first line of the
+// service that holds it; `duplicates` tells the names held by more than one line of the service.
+struct ServiceStations {
+    std::vector<const TableRecord*> listed;
+    std::string duplicates;
+};
+
+ServiceStations StationsOfService(const TableRead& read, std::string_view service) {
+    ServiceStations out;
+    ListedNames names;
+    for (const TableRecord& station : read.records)
+        if (station.Text(0) == service && names.Add(StationKey(station.fields[1]), station.line))
+            out.listed.push_back(&station);
+    out.duplicates = names.DuplicatesMessage(read.path, "station", " (" + std::string(service) + ")");
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service,
                                                std::string* message) {
     std::vector<std::string> names;
     if (!FileExists(path)) return names;
     const TableRead read = ReadStationsFile(path);
-    if (message) *message = read.Refused() ? read.refusal : read.DamagedMessage();
-    for (const TableRecord& station : read.records)
-        if (station.Text(0) == service) names.push_back(UpperCaseName(station.Text(1)));
+    const ServiceStations stations = StationsOfService(read, service);
+    if (message)
+        *message = read.Refused() ? read.refusal : JoinedMessages(read.DamagedMessage(), stations.duplicates);
+    for (const TableRecord* station : stations.listed) names.push_back(StationKey(station->fields[1]));
     return names;
 }
 
@@ -158,11 +187,11 @@ std::string StationLineText(std::string_view service, std::string_view name, con
 }
 
 long FindStationLine(const std::vector<std::string>& lines, std::string_view name) {
-    const std::string key = UpperCaseName(Trimmed(name));
+    const std::string key = StationKey(name);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const std::vector<std::string> fields = SplitText(lines[i], kSeparator);
-        if (fields.size() >= 2 && UpperCaseName(fields[1]) == key) return static_cast<long>(i);
+        if (fields.size() >= 2 && StationKey(fields[1]) == key) return static_cast<long>(i);
     }
     return -1;
 }
@@ -196,15 +225,23 @@ bool SaveStationLine(const std::string& path, std::string_view name, const std::
 StationPick PickStation(const std::string& path, std::string_view entry, std::string_view service) {
     StationPick pick;
     if (!FileExists(path)) return pick;
-    const std::string key = Trimmed(entry);
-    // Only whole stations are listed, so only whole stations are picked.
-    for (TableRecord& station : ReadStationsFile(path).records) {
-        if (station.fields[1] != key) continue;
-        pick.kind = station.fields[0] != service ? StationPick::OtherService : StationPick::Found;
-        pick.fields = std::move(station.fields);
-        pick.numbers = std::move(station.numbers);
-        return pick;
-    }
+    const std::string key = StationKey(entry);
+    // Only whole stations are listed, so only whole stations are picked: the line the list holds
+    // for the service, or else the first line of that name, which belongs to another service.
+    const TableRead read = ReadStationsFile(path);
+    const ServiceStations listed = StationsOfService(read, service);
+    const TableRecord* found = nullptr;
+    for (const TableRecord* station : listed.listed)
+        if (StationKey(station->fields[1]) == key) found = station;
+    if (!found)
+        for (const TableRecord& station : read.records)
+            if (!found && StationKey(station.fields[1]) == key) found = &station;
+    if (!found) return pick;
+    pick.kind = found->Text(0) != service ? StationPick::OtherService : StationPick::Found;
+    pick.line = found->line;
+    pick.fields = found->fields;
+    pick.fields[0] = found->Text(0);
+    pick.numbers = found->numbers;
     return pick;
 }
 

@@ -23,19 +23,28 @@ inline constexpr std::size_t kStationLineFields = 24;
 inline constexpr std::size_t kStationLoadedFields = 22;
 
 // The stations file as the table reader takes it: 24 fields, the last two (the clock) may be
-// missing; number fields are numbers or blank. A damaged line is left out and counted.
+// missing. The service is one of the six; the name is not blank; the place and the frequency are
+// numbers inside their quantity (the frequency inside its line's service's band); every other
+// number is blank or inside its quantity, the offset class and the polarisation a list index
+// 0..2. A damaged line is left out and counted.
 TableLayout StationsFileLayout();
 // The file read whole; throws FileError naming the path when it cannot be read.
 TableRead ReadStationsFile(const std::string& path);
 
-// The names the station editor's list "Stations dB" offers for a service: the second field,
-// trimmed and in upper case, of every station whose first field, trimmed, equals `service`
-// exactly (letter case counts). A missing file gives no names; a file that exists but cannot be
-// read throws FileError. `message`, when given, receives the damaged lines left out, or the
-// refusal of a file that holds no station; empty when the file was read whole.
+// A station name as the list shows it and as a pick and a save compare it: trimmed of blanks and
+// tabs, in upper case.
+std::string StationKey(std::string_view name);
+
+// The names the station editor's list "Stations dB" offers for a service, in file order: the
+// StationKey of the name of every station whose first field, trimmed, equals `service` exactly
+// (letter case counts), each name once, for the first line of the service that holds it. A
+// missing file gives no names; a file that exists but cannot be read throws FileError.
+// `message`, when given, receives the damaged lines left out and each name held by more than one
+// line of the service (naming the file, the name and its lines), or the refusal of a file that
+// holds no station; empty when the file was read whole and every name is held once.
 std::vector<std::string> StationNamesOfService(const std::string& path, std::string_view service,
                                                std::string* message = nullptr);
-// The same names as the list shows them: sorted, letter case ignored, a name held twice listed twice.
+// The same names as the list shows them: sorted, letter case ignored.
 std::vector<std::string> FillStationList(const std::string& path, std::string_view service,
                                          std::string* message = nullptr);
 
@@ -66,8 +75,8 @@ std::string StationFieldsLine(std::string_view service, std::string_view name, c
 std::string StationLineText(std::string_view service, std::string_view name, const StationRecord& station,
                             std::string_view date, std::string_view time);
 
-// Index of the first non-empty line whose field 1, in upper case, equals `name` trimmed and in
-// upper case (any service); -1 when none does.
+// Index of the first non-empty line whose field 1 has the StationKey of `name` (any service); -1
+// when none does.
 long FindStationLine(const std::vector<std::string>& lines, std::string_view name);
 // The file's lines as UTF-8, as the table reader cuts them, for a rewrite that keeps every line.
 // Throws FileError naming the path.
@@ -80,11 +89,14 @@ std::vector<std::string> ReadStationLines(const std::string& path);
 // Throws FileError naming the path when the file cannot be read or written.
 bool SaveStationLine(const std::string& path, std::string_view name, const std::string& line, UserInteraction& ui);
 
-// The station the list entry names: the first station of the file (a whole line) whose field 1
-// equals the entry, trimmed, exactly (letter case counts).
+// The station the list entry names: the line the list holds for it (StationNamesOfService: the
+// first station of the service whose StationKey equals the entry's), or else the first station
+// of that name of another service.
 struct StationPick {
     enum Kind { NotFound, OtherService, Found } kind = NotFound;
-    std::vector<std::string> fields;  // the line's 24 fields ("" for the clock when missing)
+    int line = 0;                     // the station's line in the file
+    // The line's 24 fields ("" for the clock when missing), the service trimmed.
+    std::vector<std::string> fields;
     std::vector<double> numbers;      // the number fields' values (blank 0), NaN for texts
 };
 // A missing file or no such station gives NotFound; a station whose field 0 differs from

@@ -96,8 +96,9 @@ TEST(PointListFile, WhatOpenMakesOfAFile) {
          {{0, {"", FormatCoord(-0.5, 0), FormatCoord(-0.5, 1)}}}},
         {"packed lines", " Messina \r\n0153317\r\n0381133.5\r\n",
          {{0, {"Messina", "E 15\u00B033'17.0''", "N 38\u00B011'33.5''"}}}},
-        {"empty lines leave fields empty", "\r\n\r\nS3600\r\n", {{0, {"", "", "N 01\u00B000'00.0''"}}}},
-        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", {{0, {"A", zeroLon, zeroLat}}, {1, {"B", "E 02\u00B000'00.0''", ""}}}},
+        {"an empty name", "\r\nS0\r\nS3600\r\n", {{0, {"", zeroLon, "N 01\u00B000'00.0''"}}}},
+        // Blank lines after the last point carry nothing.
+        {"blank lines after the last point", "A\r\nS0\r\nS0\r\n\r\n  \r\n\r\n", {{0, {"A", zeroLon, zeroLat}}}},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.text), Rows(c.rows)) << c.what;
 
@@ -117,8 +118,8 @@ TEST(PointListFile, RowsComeBackAsTheyWereSaved) {
     EXPECT_EQ(DecodePointList(*text), expected);
 }
 
-// Any line ends, a byte-order mark and a last line without its line end read as the file Save
-// writes; the mark is no part of the first name.
+// Any line ends and a byte-order mark read as the file Save writes; the mark is no part of the
+// first name.
 TEST(PointListFile, LineEndsAndAByteOrderMarkReadAsTheSavedFile) {
     const std::string saved = "Citt\xE0\r\nS41400\r\nS156600\r\n\r\n0153317\r\n-0381133.5\r\n";
     const std::optional<StudyPointRows> reference = DecodePointList(saved);
@@ -130,9 +131,8 @@ TEST(PointListFile, LineEndsAndAByteOrderMarkReadAsTheSavedFile) {
     } const cases[] = {
         {"LF", "Citt\xE0\nS41400\nS156600\n\n0153317\n-0381133.5\n"},
         {"CR", "Citt\xE0\rS41400\rS156600\r\r0153317\r-0381133.5\r"},
-        {"mixed", "Citt\xE0\nS41400\r\nS156600\r\r\n0153317\n-0381133.5"},
+        {"mixed", "Citt\xE0\nS41400\r\nS156600\r\r\n0153317\n-0381133.5\r"},
         {"a byte-order mark (UTF-8 text)", "\xEF\xBB\xBF" "Citt\xC3\xA0\r\nS41400\r\nS156600\r\n\r\n0153317\r\n-0381133.5\r\n"},
-        {"no final line end", saved.substr(0, saved.size() - 2)},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.bytes), reference) << c.what;
 }
@@ -160,8 +160,52 @@ TEST(PointListFile, ADamagedLineRefusesTheWholeFile) {
         {"a packed longitude beyond 180", "A\r\n1810000\r\nS0\r\n"},
         {"no line to take", "\r\n \r\n\r\n"},
         {"an empty file", ""},
+        // Save writes three whole lines a point, each with its line end and "S0" for an empty box:
+        // anything else is a line put in, lost or cut, which would move every later line.
+        {"a blank coordinate line", "\r\n\r\nS3600\r\n"},
+        {"a blank line after a name", "A\r\n\r\nS0\r\nS0\r\n"},
+        {"a blank line between two points", "A\r\nS1\r\nS2\r\n\r\nB\r\nS3\r\nS4\r\n"},
+        {"a line lost", "A\r\nS1\r\nB\r\nS3\r\nS4\r\n"},
+        {"a line written twice", "A\r\nS1\r\nS2\r\nS2\r\nB\r\nS3\r\nS4\r\n"},
+        {"cut inside a point", "A\r\nS0\r\nS0\r\nB\r\nS7200\r\n"},
+        {"a name alone", "Messina\r\n"},
+        {"cut inside the last number", "A\r\nS0\r\nS156"},
+        {"no final line end", "A\r\nS41400\r\nS156600"},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodePointList(c.bytes), std::nullopt) << c.what;
+}
+
+// Doubled line ends (CR CR LF, as a second conversion to CR LF leaves them) put a blank line after
+// every line: read by place, the shipped eight points would become sixteen with every longitude
+// and latitude swapped. The file is refused and the rows stay.
+TEST(PointListFile, DoubledLineEndsAreRefusedNotReadAsSixteenSwappedPoints) {
+    const std::string shipped = ReadFileBytes(std::string(NEBW_SOURCE_DIR) + "/data/app/stretto.pdm").value();
+    const std::optional<StudyPointRows> good = DecodePointList(shipped);
+    ASSERT_TRUE(good.has_value());
+    ASSERT_EQ(LastPointRow(*good), 8);
+    std::string doubled;
+    for (const char c : shipped) doubled += c == '\r' ? std::string("\r\r") : std::string(1, c);
+    ASSERT_NE(doubled.find("\r\r\n"), std::string::npos);
+    EXPECT_EQ(DecodePointList(doubled), std::nullopt);
+
+    test::TempFolder folder;
+    ScriptedInteraction ui;
+    PointStudyState study;
+    study.points = *good;
+    ui.files.push_back(folder.Write("stretto.pdm", doubled));
+    EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
+    EXPECT_EQ(study.points, *good);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\nstretto.pdm\nLine 2 is damaged."});
+
+    // The same lines with one blank line put in after the third point: refused by its count.
+    std::string blank = shipped;
+    blank.insert(std::string::size_type(blank.find("SCILLA")), "\r\n");
+    ui.shown.clear();
+    ui.files.push_back(folder.Write("blank.pdm", blank));
+    EXPECT_FALSE(OpenPointList(study, folder.Path(), ui));
+    EXPECT_EQ(study.points, *good);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("File not correct...\nblank.pdm\n", 0), 0u) << ui.Messages()[0];
 }
 
 TEST(PointListFile, SaveAsksBeforeOverwritingAndWritesWholeFilesOnly) {
@@ -316,12 +360,14 @@ TEST(PointListFile, OpenRefusesAFileThatIsNoPointListAndKeepsTheRows) {
         {"an empty file", "", false},
         {"line ends only", "\r\n\r\n\r\n\r\n", false},
         {"blanks only", "   \r\n\r\n\r\n", false},
-        // What a point list may be still loads: cut inside a record, 25 records, "S0" and packed rows.
-        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", true},
+        // A point cut short, or a name alone, is a file cut or a line lost.
+        {"cut inside a record", "A\r\nS0\r\nS0\r\nB\r\nS7200", false, 5},
+        {"a name alone", "Messina\r\n", false},
+        {"doubled line ends", "A\r\r\nS0\r\r\nS0\r\r\n", false, 2},
+        // What a point list may be still loads: 25 records, "S0" and packed rows.
         {"25 records", Records(25), true},
         {"empty rows", "\r\nS0\r\nS0\r\nC\r\nS0\r\nS-.5\r\n", true},
         {"packed lines", " Messina \r\n0153317\r\n-0381133.5\r\n", true},
-        {"a name alone", "Messina\r\n", true},
     };
     for (const Case& c : cases) {
         ScriptedInteraction ui;

@@ -3,6 +3,8 @@
 
 #include "core/Coordinates.h"
 #include "core/FileFields.h"
+#include "core/NumberText.h"
+#include "core/Quantities.h"
 #include "core/ScriptedInteraction.h"
 #include "core/TextFile.h"
 #include "stations/AntennaPatterns.h"
@@ -39,6 +41,16 @@ std::string FileText(const std::vector<std::string>& lines, bool ended = true) {
 }
 
 std::string Bytes(const std::string& path) { return ReadFileBytes(path).value_or("<missing>"); }
+
+// A complete file of the present layout, every line holding a value of its kind.
+std::vector<std::string> GoodLines() {
+    return {"SITE", "E 15" + kDeg + "33'17.0''", "N 38" + kDeg + "11'33.0''", "0153317", "381133", "200",
+            "SEARCH", "TOWN", "RADIO", "BROADCASTER", "antenne", "FM-4DIPOLE-DIR", "prj", "meas", "poly",
+            "site.sit;stations.sta;istat16.idd", "-1", "0", "-1", "0", "-1", "0", "-1",
+            "TX", "E 15" + kDeg + "38'45.0''", "N 38" + kDeg + "16'02.0''", "12", "7450.000", "0.50", "1.20",
+            "33.50", "18.0", "Vertical", "RX", "E 15" + kDeg + "38'20.0''", "N 38" + kDeg + "14'00.0''", "8",
+            "0.80", "30.00", "12.5", "links", " 1 ", " 2 ", " 3 ", " 4 "};
+}
 
 // Records the icon too, which the restore message must carry.
 class IconInteraction : public ScriptedInteraction {
@@ -223,7 +235,10 @@ TEST_F(SettingsSave, AFolderThatCannotBeWrittenThrowsAndLeavesNoFile) {
 using SettingsRestore = SettingsFolder;
 
 TEST_F(SettingsRestore, AMissingOrEmptyFileIsCopiedFromTheBaseAndLoaded) {
-    const std::string base = FileText({"BASE SITE", "", "", "", "", "200", "", "", "TV"});
+    std::vector<std::string> baseLines = GoodLines();
+    baseLines[0] = "BASE SITE";
+    baseLines[8] = "TV";
+    const std::string base = FileText(baseLines);
     for (bool emptyFile : {false, true}) {
         SCOPED_TRACE(emptyFile ? "empty neb.ini" : "no neb.ini");
         fs::remove(Ini());
@@ -266,13 +281,7 @@ TEST_F(SettingsRestore, WithoutABaseCopyTheProgramEndsAndNothingChanges) {
 // A complete file of the current layout whose lines a test changes one at a time.
 class SettingsLines : public SettingsFolder {
 protected:
-    std::vector<std::string> lines = {
-        "SITE", "E 15" + kDeg + "33'17.0''", "N 38" + kDeg + "11'33.0''", "0153317", "381133", "200",
-        "SEARCH", "TOWN", "RADIO", "BROADCASTER", "antenne", "FM-4DIPOLE-DIR", "prj", "meas", "poly",
-        "site.sit;stations.sta;istat16.idd", "-1", "0", "-1", "0", "-1", "0", "-1",
-        "TX", "E 15" + kDeg + "38'45.0''", "N 38" + kDeg + "16'02.0''", "12", "7450.000", "0.50", "1.20",
-        "33.50", "18.0", "Vertical", "RX", "E 15" + kDeg + "38'20.0''", "N 38" + kDeg + "14'00.0''", "8",
-        "0.80", "30.00", "12.5", "links", " 1 ", " 2 ", " 3 ", " 4 "};
+    std::vector<std::string> lines = GoodLines();
     std::string& Line(int n) { return lines[static_cast<std::size_t>(n - 1)]; }
     void LoadLines() {
         WriteIni(lines);
@@ -300,7 +309,7 @@ TEST_F(SettingsLines, CentreLinesReadInBothForms) {
         {"-0740530.25", "-130000", "W 74" + kDeg + "05'30.3''", "S 13" + kDeg + "00'00.0''"},
         {"E 15\xC2\xB0" "33'17.0''", "N 38\xC2\xB0" "11'33.0''", "E 15" + kDeg + "33'17.0''",
          "N 38" + kDeg + "11'33.0''"},
-        {"", "", "E 00" + kDeg + "00'00.0''", "N 00" + kDeg + "00'00.0''"},  // blank reads 0
+        {"", "", "", ""},  // blank: the box was saved empty
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lon);
@@ -319,7 +328,8 @@ TEST_F(SettingsLines, CentreLinesReadInBothForms) {
 TEST_F(SettingsLines, ZoomLineAboveFiveThousandIsInMetres) {
     struct Case { const char* line; const char* zoom; } cases[] = {
         {"5000", "5000"}, {"200000", "200"}, {"5001", "5.001"}, {"50", "50"},
-        {"0.5", "0.5"}, {" 200 ", "200"}, {"", "0"},
+        {"0.5", "0.5"}, {" 200 ", "200"}, {"", ""},  // blank: the box was saved empty
+        {"20000000", "20000"}, {"0.001", "0.001"},
     };
     for (const auto& c : cases) {
         Line(6) = c.line;
@@ -433,19 +443,226 @@ TEST_F(SettingsLines, SlotZeroComesBackIsotropicWhateverTheStoredAntenna) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(SettingsLines, AShortFileLeavesTheValuesOfItsMissingLines) {
-    settings.PrjFolder = "/kept";
-    settings.MapShowRoads = true;
-    stations.Slot(0).TxAntennaDir = app.File("antenne");
-    lines.resize(10);
-    LoadLines();
-    EXPECT_EQ(settings.SiteName, "SITE");
-    EXPECT_EQ(settings.Service, "RADIO");
-    EXPECT_EQ(stations.Slot(0).TxBroadcaster, "BROADCASTER");
-    EXPECT_EQ(stations.Slot(0).TxAntennaDir, app.File("antenne"));
-    EXPECT_EQ(settings.PrjFolder, "/kept");
-    EXPECT_TRUE(settings.MapShowRoads);
-    EXPECT_EQ(settings.Link.TxSiteName, "ZUREVADI");
+// A file whose line count is none of the layouts' is not read one line off: it is refused whole,
+// told once naming it, and the base copy's settings apply as the defaults; the file is left as it
+// is. Without a base copy that reads, nothing changes.
+TEST_F(SettingsLines, ALineCountThatIsNoLayoutIsRefusedAndTheDefaultsApply) {
+    std::vector<std::string> base = GoodLines();
+    base[0] = "BASE SITE";
+    base[12] = "baseprj";
+    fs::create_directories(app.File("baseprj"));
+    const auto blankAfterFirst = [&] {
+        std::vector<std::string> l = lines;
+        l.insert(l.begin() + 1, "");
+        return FileText(l);
+    };
+    const auto without = [&](int n) {
+        std::vector<std::string> l = lines;
+        l.erase(l.begin() + n - 1);
+        return FileText(l);
+    };
+    const auto doubled = [&] {
+        std::string t = FileText(lines);
+        std::string out;
+        for (const char c : t) out += c == '\r' ? std::string("\r\r") : std::string(1, c);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int count;
+    } const cases[] = {
+        {"a blank line after line 1", blankAfterFirst(), 46},
+        {"line 13 lost", without(13), 44},
+        {"a blank line after the last", FileText(lines) + "\r\n", 46},
+        {"doubled line ends (CR CR LF)", doubled(), 90},
+        {"ten lines", FileText(std::vector<std::string>(lines.begin(), lines.begin() + 10)), 10},
+        {"25 lines", FileText(std::vector<std::string>(lines.begin(), lines.begin() + 25)), 25},
+        {"42 lines", FileText(std::vector<std::string>(lines.begin(), lines.begin() + 42)), 42},
+    };
+    for (const bool withBase : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (withBase ? "" : ", no base copy"));
+            if (withBase) app.Write("neb_base.ini", FileText(base));
+            else fs::remove(app.File("neb_base.ini"));
+            settings = Settings{};
+            settings.SiteName = "KEPT";
+            settings.PrjFolder = "/kept";
+            app.Write("neb.ini", c.bytes);
+            ui.shown.clear();
+            const SettingsLoadResult r = Load();
+            EXPECT_EQ(r.Status, SettingsLoadStatus::Loaded);
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                         "File not correct...\nneb.ini\nIt has " + std::to_string(c.count) +
+                                         " lines; the file has 45 (27 in the older layout).\n" +
+                                         (withBase ? "The default settings (neb_base.ini) are used."
+                                                   : "The settings stay as they were.")});
+            EXPECT_EQ(settings.SiteName, withBase ? "BASE SITE" : "KEPT");
+            EXPECT_EQ(settings.PrjFolder, withBase ? app.File("baseprj") : "/kept");
+            // Nothing of the file went into another box: the database line is the base copy's.
+            EXPECT_EQ(settings.DbSitePath, withBase ? app.File("site.sit") : "");
+            EXPECT_EQ(Bytes(Ini()), c.bytes) << "the file is left as found";
+            EXPECT_EQ(ReadIniLine9(app.Path()), withBase ? "RADIO" : "");
+        }
+    }
+}
+
+// A line that does not hold its value refuses the file as a line count does: each line is read
+// for what it is (a coordinate through the coordinate reader, a number inside its quantity, a
+// word of its list), and SaveINI ends every line, so a last line without its end was cut.
+TEST_F(SettingsLines, ALineThatDoesNotHoldItsValueRefusesTheFile) {
+    std::vector<std::string> base = GoodLines();
+    base[0] = "BASE SITE";
+    app.Write("neb_base.ini", FileText(base));
+    struct Case {
+        int line;
+        const char* text;
+        const char* name;
+    } const cases[] = {
+        {2, "abc", "site longitude"},
+        {2, "N 38\xC2\xB0" "11'33.0''", "site longitude"},  // a latitude in the longitude line
+        {3, "N 91\xC2\xB0" "00'00.0''", "site latitude"},
+        {4, "garbage", "map centre longitude"},
+        {5, "N 38" "\xC2\xB0" "xx'00.0''", "map centre latitude"},
+        {5, "0910000", "map centre latitude"},
+        {6, "200 km", "zoom level"},
+        {6, "abc", "zoom level"},
+        {6, "1 000", "zoom level"},
+        {6, "1 000.0", "zoom level"},
+        {6, "0", "zoom level"},
+        {6, "-5", "zoom level"},
+        {6, "20000001", "zoom level"},  // metres: just over 20 000 km
+        {9, "FM", "service"},
+        {17, "abc", "municipal boundaries"},
+        {23, "1,5", "automatic elevation colours"},
+        {25, "12abc", "link TX longitude"},
+        {27, "99999999", "link TX elevation"},
+        {28, "1e30", "link frequency"},
+        {28, "29", "link frequency"},
+        {29, "-1", "link TX power"},
+        {30, "-0.1", "link TX misc loss"},
+        {31, "1e30", "link TX antenna gain"},
+        {32, "-35", "link TX antenna height"},
+        {33, "Sideways", "link polarisation"},
+        {36, "N 91", "link RX latitude"},
+        {37, "-501", "link RX elevation"},
+        {38, "100.5", "link RX misc loss"},
+        {39, "61", "link RX antenna gain"},
+        {40, "1000.1", "link RX antenna height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        settings = Settings{};
+        const std::string was = Line(c.line);
+        Line(c.line) = c.text;
+        WriteIni(lines);
+        Line(c.line) = was;
+        ui.shown.clear();
+        EXPECT_EQ(Load().Status, SettingsLoadStatus::Loaded);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\nneb.ini\nLine " + std::to_string(c.line) +
+                                                          " (" + c.name + ") is damaged.\n"
+                                                          "The default settings (neb_base.ini) are used."});
+        EXPECT_EQ(settings.SiteName, "BASE SITE");
+    }
+    // The last line without its line end: cut inside it.
+    WriteIni(lines, false);
+    ui.shown.clear();
+    settings = Settings{};
+    (void)Load();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File not correct...\nneb.ini\nLine 45 (recent project 4) is damaged.\n"
+                                                      "The default settings (neb_base.ini) are used."});
+    EXPECT_EQ(settings.SiteName, "BASE SITE");
+}
+
+// Every value SaveINI writes reads back as the same value, at the ends of its range too: the zoom
+// typed with a thousands blank, a map width above 5000 km (written in metres, as the reader takes
+// a number above 5000), each link number at its quantity's ends, coordinates at the globe's edges.
+TEST_F(SettingsLines, EveryValueReadsBackAsWrittenAtTheEndsOfItsRange) {
+    const auto roundTrip = [&](const Settings& written) {
+        SaveINI(written, stations, app.Path());
+        Settings read;
+        ui.shown.clear();
+        EXPECT_EQ(LoadINI(read, stations, app.Path(), ui).Status, SettingsLoadStatus::Loaded);
+        EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+        return read;
+    };
+    struct Zoom {
+        const char* typed;
+        const char* line;
+        const char* read;
+    } const zooms[] = {
+        {"1 000", "1000", "1000"},    {"5000", "5000", "5000"},        {"5000.5", "5000500", "5000.5"},
+        {"20 000", "20000000", "20000"}, {"0.001", "0.001", "0.001"}, {"750", "750", "750"},
+        {"abc", "", ""},  // no map width: the box comes back empty
+        {"0", "", ""},
+    };
+    for (const Zoom& z : zooms) {
+        SCOPED_TRACE(z.typed);
+        Settings s;
+        s.ZoomLevelKm = z.typed;
+        const Settings read = roundTrip(s);
+        EXPECT_EQ(ReadTextLines(Ini()).value()[5], z.line);
+        EXPECT_EQ(read.ZoomLevelKm, z.read);
+    }
+
+    struct Field {
+        std::string LinkParameters::*field;
+        Quantity quantity;
+        bool zeroToo;
+    } const fields[] = {
+        {&LinkParameters::TxSiteElevation, Quantity::GroundElevation, false},
+        {&LinkParameters::FrequencyMHz, Quantity::LinkFrequency, true},
+        {&LinkParameters::TxPowerW, Quantity::LinkPower, true},
+        {&LinkParameters::TxMiscLoss, Quantity::Loss, false},
+        {&LinkParameters::TxAntennaGain, Quantity::AntennaGain, false},
+        {&LinkParameters::TxAntennaHeight, Quantity::AntennaHeight, false},
+        {&LinkParameters::RxSiteElevation, Quantity::GroundElevation, false},
+        {&LinkParameters::RxMiscLoss, Quantity::Loss, false},
+        {&LinkParameters::RxAntennaGain, Quantity::AntennaGain, false},
+        {&LinkParameters::RxAntennaHeight, Quantity::AntennaHeight, false},
+    };
+    for (const Field& f : fields) {
+        const QuantityRange& range = RangeOf(f.quantity);
+        struct Value {
+            std::string typed;
+            std::string read;
+        };
+        std::vector<Value> values = {{NumberText(range.lowest, 15, true), NumberText(range.lowest, 15, true)},
+                                     {NumberText(range.highest, 15, true), NumberText(range.highest, 15, true)},
+                                     // As typed where the file reads it so.
+                                     InRange(f.quantity, 1.5) ? Value{" 1.50 ", "1.50"} : Value{" 1000.0 ", "1000.0"},
+                                     {"abc", ""},
+                                     {"", ""},
+                                     {NumberText(range.highest * 2 + 1, 15, true), ""}};
+        if (range.highest >= 1000) values.push_back({"1 000", "1000"});
+        if (f.zeroToo) values.push_back({"0", "0"});
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(range.name) + " " + v.typed);
+            Settings s;
+            s.Link.*f.field = v.typed;
+            EXPECT_EQ(roundTrip(s).Link.*f.field, v.read);
+        }
+    }
+
+    const std::string w180 = "W 180" + kDeg + "00'00.0''", s90 = "S 90" + kDeg + "00'00.0''";
+    Settings s;
+    s.SiteLongitude = w180;
+    s.SiteLatitude = " 0900000 ";  // packed, as the box takes it
+    s.CentreLongitude = "E 180" + kDeg + "00'00.0''";
+    s.CentreLatitude = s90;
+    s.Link.TxLongitude = "15 20 5";
+    s.Link.RxLatitude = "N 91";  // no coordinate: saved blank
+    s.Link.Polarisation = "Dual";
+    s.Service = "DVBT-2";
+    const Settings read = roundTrip(s);
+    EXPECT_EQ(read.SiteLongitude, w180);
+    EXPECT_EQ(read.SiteLatitude, "0900000");
+    EXPECT_EQ(read.CentreLongitude, "E 180" + kDeg + "00'00.0''");
+    EXPECT_EQ(read.CentreLatitude, s90);
+    EXPECT_EQ(read.Link.TxLongitude, "15 20 5");
+    EXPECT_EQ(read.Link.RxLatitude, "");
+    EXPECT_EQ(read.Link.Polarisation, "Dual");
+    EXPECT_EQ(read.Service, "DVBT-2");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -472,16 +689,9 @@ TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
         std::array<const char*, 4> recent;
     } cases[] = {
         {"45 lines", full, true, true, {"a", "gone", "3", "b"}},
-        // A last line without its line end is a line all the same.
-        {"45 lines, last one not ended", full, false, true, {"a", "gone", "3", "b"}},
         {"41 lines", std::vector<std::string>(full.begin(), full.begin() + 41), true, true,
          {"old1", "old2", "old3", "old4"}},
-        {"41 lines, last one not ended", std::vector<std::string>(full.begin(), full.begin() + 41), false,
-         true, {"old1", "old2", "old3", "old4"}},
-        {"27 lines, last one not ended", old, false, false, {"a", "gone", "3", "b"}},
         {"27 lines", old, true, false, {"a", "gone", "3", "b"}},
-        {"25 lines", std::vector<std::string>(old.begin(), old.begin() + 25), true, false,
-         {"a", "gone", "old3", "old4"}},
     };
     const auto expand = [&](const std::string& r) {
         if (r == "a") return p;
@@ -499,6 +709,7 @@ TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
         WriteIni(c.file, c.ended);
         const SettingsLoadResult r = Load();
         ASSERT_EQ(r.Status, SettingsLoadStatus::Loaded);
+        EXPECT_TRUE(ui.shown.empty());
 
         EXPECT_EQ(settings.SiteName, "SITE");
         EXPECT_TRUE(settings.MapDtmAuto);
@@ -515,8 +726,7 @@ TEST_F(SettingsLayouts, EachLayoutLoadsWhatItHolds) {
     }
 }
 
-// Either layout reads the same whatever its line ends, a byte-order mark, or a last line without
-// its line end.
+// Either layout reads the same whatever its line ends or a byte-order mark.
 TEST_F(SettingsLayouts, LineEndsDoNotChangeWhatEitherLayoutReads) {
     std::vector<std::string> old(lines.begin(), lines.begin() + 23);
     old.insert(old.end(), lines.begin() + 41, lines.end());
@@ -534,8 +744,7 @@ TEST_F(SettingsLayouts, LineEndsDoNotChangeWhatEitherLayoutReads) {
         bool ended;
         bool mark;
     } cases[] = {
-        {"CR LF", "\r\n", true, false}, {"LF", "\n", true, false},          {"CR", "\r", true, false},
-        {"no final CR LF", "\r\n", false, false}, {"no final LF", "\n", false, false}, {"no final CR", "\r", false, false},
+        {"CR LF", "\r\n", true, false}, {"LF", "\n", true, false}, {"CR", "\r", true, false},
         {"a byte-order mark", "\r\n", true, true},
     };
     for (const bool older : {false, true}) {
@@ -553,40 +762,6 @@ TEST_F(SettingsLayouts, LineEndsDoNotChangeWhatEitherLayoutReads) {
             EXPECT_EQ(settings.PrjRecentFiles[4], "4");
             EXPECT_TRUE(ui.shown.empty());
         }
-    }
-}
-
-// A number or centre line that reads as none keeps the value it had and is told once, naming the
-// file and the first such line; the rest of the file loads.
-TEST_F(SettingsLines, DamagedLinesKeepTheirValuesAndAreTold) {
-    struct Case {
-        int line;
-        const char* text;
-    } cases[] = {
-        {4, "garbage"}, {5, "N 38" "\xC2\xB0" "xx'00.0''"}, {6, "200 km"}, {6, "abc"}, {17, "abc"}, {23, "1,5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        settings = Settings{};
-        settings.CentreLongitude = "kept";
-        settings.CentreLatitude = "kept";
-        settings.ZoomLevelKm = "kept";
-        settings.MapShowTownBounds = false;
-        settings.MapDtmAuto = false;
-        const std::string was = Line(c.line);
-        Line(c.line) = c.text;
-        ui.shown.clear();
-        LoadLines();
-        Line(c.line) = was;
-        ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_EQ(ui.Messages()[0], DamagedLinesMessage(Ini(), {1, c.line}));
-        EXPECT_EQ(settings.SiteName, "SITE");
-        EXPECT_EQ(settings.Link.RxSiteName, "RX");
-        EXPECT_EQ(settings.CentreLongitude == "kept", c.line == 4);
-        EXPECT_EQ(settings.CentreLatitude == "kept", c.line == 5);
-        EXPECT_EQ(settings.ZoomLevelKm == "kept", c.line == 6);
-        EXPECT_EQ(settings.MapShowTownBounds, c.line != 17);
-        EXPECT_EQ(settings.MapDtmAuto, c.line != 23);
     }
 }
 
@@ -609,12 +784,22 @@ TEST_F(SettingsLine9, ReturnsTheTrimmedNinthLineOrNothing) {
     EXPECT_EQ(ReadIniLine9(app.Path()), "");  // no file: no restore either
     EXPECT_FALSE(fs::exists(Ini()));
 
-    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8", "  DAB L  ", "10"});
+    std::vector<std::string> lines = GoodLines();
+    lines[8] = "  DAB L  ";
+    WriteIni(lines);
     EXPECT_EQ(ReadIniLine9(app.Path()), "DAB L");
-    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8", "DVBT-2"}, false);
+    std::vector<std::string> old(lines.begin(), lines.begin() + 23);
+    old.insert(old.end(), lines.begin() + 41, lines.end());
+    old[8] = "DVBT-2";
+    WriteIni(old);
     EXPECT_EQ(ReadIniLine9(app.Path()), "DVBT-2");
-    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8"});
+    // A file that is refused gives the base copy's service, as LoadINI takes it, or nothing.
+    WriteIni({"1", "2", "3", "4", "5", "6", "7", "8", "TV"});
     EXPECT_EQ(ReadIniLine9(app.Path()), "");
+    lines[8] = "DAB VHF";
+    app.Write("neb_base.ini", FileText(lines));
+    EXPECT_EQ(ReadIniLine9(app.Path()), "DAB VHF");
+    fs::remove(app.File("neb_base.ini"));
     app.Write("neb.ini", "");
     EXPECT_EQ(ReadIniLine9(app.Path()), "");
 }

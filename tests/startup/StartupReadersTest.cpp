@@ -82,8 +82,8 @@ ReaderEntry LocationTableEntry() {
 }
 
 // The settings file, damaged at the first layer flag. A blank flag line reads 0, as a blank
-// number of the program's own file does; its values stand by line number, so a line written
-// twice moves the ones after it (what the sweep counts as twice).
+// number of the program's own file does; its values stand by line number, so a line put in, lost
+// or written twice is a line count of no layout, and the file is refused.
 ReaderEntry SettingsFileEntry() {
     ReaderEntry e = ShippedEntry("settings file", "neb_base.ini", "neb.ini", 17, ';', 0);
     e.readAsWritten = {"the last field missing"};

@@ -37,8 +37,9 @@ std::string SiteLine(const std::string& name, int lonDegrees = 12, int latDegree
 TEST(SiteFile, StartupListTakesTheTrimmedNamesOfWholeRecords) {
     test::TempFolder dir;
     const std::string path = dir.Write("site.sit", kSites);
-    // The O-grave arrives as UTF-8; the unended last line is a line; short lines are no records.
-    EXPECT_EQ(ReadStartupSiteNames(path), (Names{"ROMA M.MARIO", "CAMPO D\xC3\x92ORO", "Roma M.Mario", "LAST NOT ENDED"}));
+    // The O-grave arrives as UTF-8; the unended last line is a line; short lines are no records;
+    // a second record of a name is not listed (the pick would find the first).
+    EXPECT_EQ(ReadStartupSiteNames(path), (Names{"ROMA M.MARIO", "CAMPO D\xC3\x92ORO", "LAST NOT ENDED"}));
 
     struct Case {
         std::string bytes;
@@ -49,6 +50,7 @@ TEST(SiteFile, StartupListTakesTheTrimmedNamesOfWholeRecords) {
     const Case cases[] = {
         {"", {}, "empty file"},
         {a, {"A"}, "a single unended line"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1e30", {}, "an unended last line checked as every other"},
         {a + "\r\n", {"A"}, "the same line ended"},
         {a + "\tf\r\n" + b + "\r\n", {"B"}, "more than five fields"},
         {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1.0\r\n" + b + "\r\n", {"B"}, "four fields"},
@@ -59,6 +61,17 @@ TEST(SiteFile, StartupListTakesTheTrimmedNamesOfWholeRecords) {
         {"\t\t\t\t\r\n" + b + "\r\n", {"B"}, "an empty record"},
         {"A\tE 1\xB0" "00'00.0''\tN abc\t1.0\t0\r\n" + b + "\r\n", {"B"}, "a latitude that is no coordinate"},
         {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1x\t0\r\n" + b + "\r\n", {"B"}, "an elevation that is no number"},
+        // Each number inside its quantity: an elevation below -500 m or above 9000 m, a colour
+        // that is no whole RGB number.
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t-600\t0\r\n" + b + "\r\n", {"B"}, "an elevation of -600 m"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t99999999\t0\r\n" + b + "\r\n", {"B"}, "an elevation of 99999999 m"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1e30\t0\r\n" + b + "\r\n", {"B"}, "an elevation of 1e30 m"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t9000.0\t16777215\r\n" + b + "\r\n", {"A", "B"}, "the ends of both ranges"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1.0\t16777216\r\n" + b + "\r\n", {"B"}, "a colour beyond white"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1.0\t-1\r\n" + b + "\r\n", {"B"}, "a colour of -1"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t1.0\t2.5\r\n" + b + "\r\n", {"B"}, "a colour of 2.5"},
+        {"A\tE 1\xB0" "00'00.0''\tN 2\xB0" "00'00.0''\t\t\r\n" + b + "\r\n", {"A", "B"}, "a blank elevation and colour"},
+        {a + "\r\n" + SiteLine(" a ") + "\r\n" + b + "\r\n", {"A", "B"}, "one name on two lines"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadStartupSiteNames(dir.Write("case.sit", c.bytes)), c.names) << c.why;
@@ -71,8 +84,10 @@ TEST(SiteFile, DamagedLinesAreLeftOutAndNamed) {
     test::TempFolder dir;
     std::string message;
     const std::string path = dir.Write("site.sit", kSites);
-    EXPECT_EQ(SiteListNames(path, SiteListRule::TwoFields, &message).size(), 4u);
-    EXPECT_EQ(message, DamagedLinesMessage(path, DamagedLines{3, 3}));
+    EXPECT_EQ(SiteListNames(path, SiteListRule::TwoFields, &message).size(), 3u);
+    // Two records of one name: the list holds the first, which the pick finds.
+    EXPECT_EQ(message, DamagedLinesMessage(path, DamagedLines{3, 3}) +
+                           "\nsite.sit: the site name \"ROMA M.MARIO\" is on lines 1 and 5; the list holds line 1.");
     // A record broken by a lone line end is no record any more, nor are its pieces.
     const std::string broken = dir.Write("broken.sit", "ETNA\tE 14\xB0" "59'30.\n''\tN 37\xB0" "45'06.0''\t3293.0\t0\r\n" + SiteLine("B") + "\r\n");
     EXPECT_FALSE(FindSite(broken, "etna"));
@@ -152,9 +167,9 @@ TEST(SiteFile, ListRulesTakeTheirLinesSorted) {
         Names names;
     };
     const Case cases[] = {
-        {SiteListRule::Startup, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "Roma M.Mario"}},
-        {SiteListRule::EveryLine, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO"}},
-        {SiteListRule::TwoFields, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO", "ROMA M.MARIO"}},
+        {SiteListRule::Startup, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO"}},
+        {SiteListRule::EveryLine, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO"}},
+        {SiteListRule::TwoFields, {"CAMPO D\xC3\x92ORO", "LAST NOT ENDED", "ROMA M.MARIO"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SiteListNames(path, c.rule), c.names) << static_cast<int>(c.rule);
     EXPECT_TRUE(SiteListNames(dir.File("missing.sit"), SiteListRule::EveryLine).empty());
@@ -221,19 +236,21 @@ TEST(SiteFile, AFileThatCannotBeWrittenIsReportedWithItsPath) {
 TEST(StationsFile, NamesOfTheServiceInCapitals) {
     test::TempFolder dir;
     const std::string rest = ";SITE;55662;137370;1061;100;RAI;223.936;12A;0;500;1.5;Falso;0;;DIPOLE;12.1;0;65;0;35";
+    const std::string fm = ";SITE;55662;137370;1061;100;RAI;98.5;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
     const std::string path = dir.Write(
         "stations.txt",
         "DAB VHF;Radio Uno" + rest + "\r\n"
-        "dab vhf;Radio Due" + rest + "\r\n"
+        "dab vhf;Radio Due" + rest + "\r\n"  // no service of the six
         "\r\n"
         " DAB VHF ; Citt\xE0 " + rest + "\r\n"
-        "RADIO;Radio Tre" + rest + "\r\n"
+        "RADIO;Radio Tre" + fm + "\r\n"
+        "RADIO;Radio Quattro" + rest + "\r\n"  // an FM station on a DAB frequency
         "DAB VHF\r\n"
         "DAB VHF;Last" + rest);
 
     EXPECT_EQ(StationNamesOfService(path, "DAB VHF"), (Names{"RADIO UNO", "CITT\xC3\x80", "LAST"}));
     EXPECT_EQ(StationNamesOfService(path, "RADIO"), (Names{"RADIO TRE"}));
-    EXPECT_EQ(StationNamesOfService(path, "dab vhf"), (Names{"RADIO DUE"}));
+    EXPECT_TRUE(StationNamesOfService(path, "dab vhf").empty());
     EXPECT_TRUE(StationNamesOfService(path, "TV").empty());
     EXPECT_TRUE(StationNamesOfService(dir.File("missing.txt"), "DAB VHF").empty());
 }

@@ -1033,5 +1033,37 @@ TEST(StationEditorCommands, StationSavedFromTheSlotAndPickedBack) {
     EXPECT_NE(f.editor.CheckChange(), 0);
 }
 
+// Every name the list shows loads its station: one written in small letters or with a blank after
+// it (listed in capitals, trimmed), and one held by two lines of the service (listed once, for its
+// first line, which the pick loads); the other service's line of a shared name never does.
+TEST(StationEditorCommands, EveryListedNamePicksTheLineTheListHolds) {
+    EditorFixture f;
+    f.settings.DbStationPath = f.app.File("stations.sta");
+    const auto line = [&](const char* service, const char* name, const char* site) {
+        StationRecord station = f.stations.Slot(1);
+        station.TxSiteName = site;
+        station.TxFreqMHz = std::string(service) == "TV" ? 567.25 : 98.5;
+        std::string text = StationLineText(service, "X", station, "01/01/2025", "10:00");
+        // The name as another tool wrote it, not as the editor would.
+        return text.replace(text.find(";X;"), 3, std::string(";") + name + ";");
+    };
+    WriteTextLines(f.settings.DbStationPath, {line("TV", "SHARED", "TV SITE"), line("RADIO", "radio uno ", "LOWER SITE"),
+                                              line("RADIO", "SHARED", "FIRST SITE"), line("RADIO", "Shared", "SECOND SITE")});
+    std::string message;
+    const std::vector<std::string> names = FillStationList(f.settings.DbStationPath, "RADIO", &message);
+    EXPECT_EQ(names, (std::vector<std::string>{"RADIO UNO", "SHARED"}));
+    EXPECT_EQ(message, "stations.sta: the station name \"SHARED\" is on lines 3 and 4 (RADIO); the list holds line 3.");
+    const std::pair<const char*, const char*> picks[] = {{"RADIO UNO", "LOWER SITE"}, {"SHARED", "FIRST SITE"}};
+    for (const auto& [name, site] : picks) {
+        SCOPED_TRACE(name);
+        f.Show(1);
+        f.editor.controls.cmbStation = name;
+        f.editor.cmbStation_Click();
+        EXPECT_EQ(f.editor.controls.txt_StatName, name);
+        EXPECT_EQ(f.Box(kSiteNameBox), site);
+    }
+    EXPECT_TRUE(f.ui.Messages().empty()) << f.ui.Messages()[0];
+}
+
 }  // namespace
 }  // namespace nebw::NEBW_UNIT

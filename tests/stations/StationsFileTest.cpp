@@ -116,26 +116,46 @@ std::string Station(const std::string& service, const std::string& name, const s
     return service + ";" + name + ";SITE;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35" + tail;
 }
 
-TEST(StationsFile, PickTakesTheFirstLineOfTheExactName) {
+// The pick finds the line the list holds for the entry: the same name, compared as the list shows
+// it (trimmed, in capitals), of the list's service; another service's line only when the service
+// holds none.
+TEST(StationsFile, PickFindsTheLineTheListHolds) {
     test::TempFolder dir;
     const std::string path = dir.Write("stations.sta",
                                        Station("TV", "SHARED") + "\r\n" +
                                        Station("RADIO", "SHARED") + "\r\n"
                                        "RADIO;SHORT;a;b\r\n" +
-                                       Station("RADIO", "GOOD", "") + "\r\n");
+                                       Station("RADIO", "GOOD", "") + "\r\n" +
+                                       Station("TV", "ONLY TV") + "\r\n" +
+                                       Station("RADIO", "Radio uno ") + "\r\n" +
+                                       Station(" RADIO ", "\tcitt\xE0") + "\r\n");
     struct Case {
         const char* entry;
         StationPick::Kind kind;
+        int line;
     };
     const Case cases[] = {
-        {"SHARED", StationPick::OtherService},  // the first match decides
-        {" GOOD ", StationPick::Found},        // a line that ends after field 21 is whole
-        {"good", StationPick::NotFound},       // letter case counts
-        {"SHORT", StationPick::NotFound},      // under 22 fields is no station
-        {"NONE", StationPick::NotFound},
+        {"SHARED", StationPick::Found, 2},  // the service's own line, though another comes first
+        {" GOOD ", StationPick::Found, 4},  // a line that ends after field 21 is whole
+        {"good", StationPick::Found, 4},
+        {"RADIO UNO", StationPick::Found, 6},  // written in small letters with a trailing blank
+        {"CITT\xC3\x80", StationPick::Found, 7},
+        {"ONLY TV", StationPick::OtherService, 5},
+        {"SHORT", StationPick::NotFound, 0},  // under 22 fields is no station
+        {"NONE", StationPick::NotFound, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(PickStation(path, c.entry, "RADIO").kind, c.kind) << c.entry;
-    EXPECT_EQ(PickStation(path, "SHARED", "RADIO").fields[0], "TV");
+    for (const Case& c : cases) {
+        const StationPick pick = PickStation(path, c.entry, "RADIO");
+        EXPECT_EQ(pick.kind, c.kind) << c.entry;
+        EXPECT_EQ(pick.line, c.line) << c.entry;
+    }
+    EXPECT_EQ(PickStation(path, "SHARED", "RADIO").fields[0], "RADIO");
+    EXPECT_EQ(PickStation(path, "ONLY TV", "RADIO").fields[0], "TV");
+    EXPECT_EQ(PickStation(path, "CITT\xC3\x80", "RADIO").fields[0], "RADIO");  // trimmed
+    // Every name the list shows picks a station of the list's service.
+    const Names listed = FillStationList(path, "RADIO");
+    EXPECT_EQ(listed, (Names{"CITT\xC3\x80", "GOOD", "RADIO UNO", "SHARED"}));
+    for (const std::string& name : listed) EXPECT_EQ(PickStation(path, name, "RADIO").kind, StationPick::Found) << name;
     const StationPick good = PickStation(path, "GOOD", "RADIO");
     EXPECT_EQ(good.fields[21], "35");
     EXPECT_EQ(good.numbers[8], 89.6);
@@ -146,7 +166,10 @@ TEST(StationsFile, PickTakesTheFirstLineOfTheExactName) {
     EXPECT_EQ(PickStation(broken, "BROKEN", "RADIO").kind, StationPick::NotFound);
 }
 
-TEST(StationsFile, ListShowsTheServiceSortedWithDuplicates) {
+// A name held by two lines of one service is listed once, for its first line, and told naming
+// the file, the name and its lines; the pick then finds that first line. One name on lines of two
+// services is no duplicate.
+TEST(StationsFile, ListShowsEachNameOnceAndTellsTheDuplicates) {
     test::TempFolder dir;
     const std::string path = dir.Write("stations.sta",
                                        Station("RADIO", "zeta") + "\r\n" +
@@ -154,9 +177,15 @@ TEST(StationsFile, ListShowsTheServiceSortedWithDuplicates) {
                                        Station("RADIO", " Beta ") + "\r\n"
                                        "\r\n" +
                                        Station("RADIO", "ZETA") + "\r\n" +
-                                       Station("RADIO", "alpha") + "\r\n");
+                                       Station("RADIO", "alpha") + "\r\n" +
+                                       Station("RADIO", "Zeta ") + "\r\n");
     std::string message = "before";
-    EXPECT_EQ(FillStationList(path, "RADIO", &message), (Names{"ALPHA", "BETA", "ZETA", "ZETA"}));
+    EXPECT_EQ(FillStationList(path, "RADIO", &message), (Names{"ALPHA", "BETA", "ZETA"}));
+    EXPECT_EQ(message, "stations.sta: the station name \"ZETA\" is on lines 1, 5 and 7 (RADIO); the list holds line 1.");
+    EXPECT_EQ(PickStation(path, "ZETA", "RADIO").line, 1);
+    EXPECT_EQ(PickStation(path, "ALPHA", "RADIO").line, 6);
+    message = "before";
+    EXPECT_EQ(FillStationList(path, "TV", &message), (Names{"ALPHA"}));
     EXPECT_EQ(message, "");
     EXPECT_TRUE(FillStationList(dir.File("missing.sta"), "RADIO").empty());
 }
@@ -182,6 +211,21 @@ TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
     pole.replace(pole.find("RADIO;B;SITE;55662;137370;"), 26, "RADIO;B;SITE;55662;327600;");
     std::string dateLine = crlf;
     dateLine.replace(dateLine.find("RADIO;E;SITE;55662;"), 19, "RADIO;E;SITE;-648001;");
+    // Each field inside its quantity: an FM station on a DAB frequency, a power of -1, a height of
+    // 1e30, a service that is none of the six, a blank longitude.
+    const auto changed = [&](const std::string& station, const std::string& line) {
+        std::string out = crlf;
+        out.replace(out.find(station), station.size(), line);
+        return out;
+    };
+    const std::string lineB = Station("RADIO", "B"), lineC = Station("RADIO", "C"), lineD = Station("RADIO", "D");
+    const auto field = [](std::string line, std::size_t index, const std::string& value) {
+        std::vector<std::string> fields = SplitText(line, ';');
+        fields[index] = value;
+        std::string out;
+        for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? ";" : "") + fields[i];
+        return out;
+    };
     struct Case {
         const char* what;
         std::string bytes;
@@ -194,11 +238,22 @@ TEST(StationsFile, EveryLineEndAndDamagedLinesGiveTheWholeListOrAMessage) {
         {"CR", joined({"\r"}), all, 0},
         {"mixed", joined({"\n", "\r\n", "\r"}), all, 0},
         {"a byte-order mark", "\xEF\xBB\xBF" + crlf, all, 0},
+        // Other tools write stations files too: the last line without its end is read, and
+        // checked as every other.
         {"no line end after the last line", crlf.substr(0, crlf.size() - 2), all, 0},
+        {"the last line cut inside its longitude", crlf.substr(0, crlf.rfind("RADIO;E;SITE;55662;") + 19) + "1e99",
+         {"A", "B", "C", "D"}, 6},
         {"a line cut inside a field", cut, {"A", "B", "D", "E"}, 4},
         {"letters in the frequency", letters, {"B", "C", "D", "E"}, 1},
         {"a latitude beyond the pole", pole, {"A", "C", "D", "E"}, 2},
         {"a longitude beyond 180", dateLine, {"A", "B", "C", "D"}, 6},
+        {"a frequency of another band", changed(lineB, field(lineB, 8, "223.936")), {"A", "C", "D", "E"}, 2},
+        {"a power of -1", changed(lineC, field(lineC, 11, "-1")), {"A", "B", "D", "E"}, 4},
+        {"a height of 1e30", changed(lineD, field(lineD, 21, "1e30")), {"A", "B", "C", "E"}, 5},
+        {"a gain of 1e30", changed(lineD, field(lineD, 17, "1e30")), {"A", "B", "C", "E"}, 5},
+        {"a service of none of the six", changed(lineB, field(lineB, 0, "RADIO FM")), {"A", "C", "D", "E"}, 2},
+        {"a blank longitude", changed(lineC, field(lineC, 3, "")), {"A", "B", "D", "E"}, 4},
+        {"a polarisation of 3", changed(lineC, field(lineC, 18, "3")), {"A", "B", "D", "E"}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

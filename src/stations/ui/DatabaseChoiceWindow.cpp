@@ -137,8 +137,9 @@ void Form18::Image1_Click() {
     ui_.Yield();
     SaveSettings(state_, windows_, ui_);
     std::vector<std::string> names;
+    std::string duplicates;  // the file was found whole: only names held twice are told
     try {
-        names = ChosenSiteNames(state_.settings.DbSitePath);
+        names = ChosenSiteNames(state_.settings.DbSitePath, &duplicates);
     } catch (const FileError& e) {
         // The lists are left empty and the window open: the setting already names the file.
         if (windows_) windows_->ShowSiteNames({});
@@ -149,6 +150,7 @@ void Form18::Image1_Click() {
         windows_->ShowSiteNames(names);
         if (!state_.mapView.UiSyncing) state_.bus.Announce(ViewChanges{}.Add(ViewChange::SiteMarkers));
     }
+    if (!duplicates.empty()) ui_.Message(duplicates);
     hide();
 }
 
@@ -163,8 +165,9 @@ void Form18::Image2_Click() {
     Text2->setText(Qs(state_.settings.DbStationPath));
     ui_.Yield();
     SaveSettings(state_, windows_, ui_);
+    std::string duplicates;  // the file was found whole: only names held twice are told
     try {
-        FillStationList(state_.settings.DbStationPath, state_.project.PrjService);
+        FillStationList(state_.settings.DbStationPath, state_.project.PrjService, &duplicates);
     } catch (const FileError& e) {
         // The editor's list is left empty and the window open: the setting already names the file.
         state_.bus.Announce(ViewChanges{}.Add(ViewChange::StationList));
@@ -172,6 +175,7 @@ void Form18::Image2_Click() {
         return;
     }
     state_.bus.Announce(ViewChanges{}.Add(ViewChange::StationList));
+    if (!duplicates.empty()) ui_.Message(duplicates);
     hide();
 }
 

@@ -53,22 +53,25 @@ void WriteSites(const TempFolder& app, const std::string& name = "site.sit") {
     WriteTextLines(app.File(name), {
         "MESSINA\tE 15\u00b033'17.0''\tN 38\u00b011'33.0''\t12.0\t0",
         "PEAK A & B\tE 15\u00b031'55.0''\tN 38\u00b014'17.0''\t1127.0\t0",
-        "PEAK A & B\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",  // a second record of one name
+        "BETA\tE 1\u00b000'00.0''\tN 1\u00b000'00.0''\t1.0\t0",
         "ALPHA\tE 14\u00b059'30.0''\tN 37\u00b045'06.0''\t3293.0\t0",
     });
 }
 
 void WriteStations(const TempFolder& app) {
-    // Whole station lines: fields 2 to 21 as the editor writes them.
-    const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
+    // Whole station lines: fields 2 to 21 as the editor writes them, each on a frequency of its
+    // service.
+    const auto rest = [](const char* frequency) {
+        return std::string(";X;55662;137370;1061;100;RAI;") + frequency + ";FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
+    };
     WriteTextLines(app.File("stations.sta"), {
-        "RADIO;Radio Nord " + rest,
-        "RADIO;alfa fm" + rest,
-        "DAB VHF;Radio Uno" + rest,
-        "dab vhf;Lower Case" + rest,
+        "RADIO;Radio Nord " + rest("89.6"),
+        "RADIO;alfa fm" + rest("89.6"),
+        "DAB VHF;Radio Uno" + rest("223.936"),
+        "DAB L;Other Band" + rest("1452.96"),
         "",
-        "DVBT; Tele Sud" + rest,
-        "DVBT-2;T2 Mux" + rest,
+        "DVBT; Tele Sud" + rest("474"),
+        "DVBT-2;T2 Mux" + rest("474"),
     });
 }
 
@@ -127,9 +130,8 @@ TEST(Form03, LoadsTheProgramFolderAndListsTheSitesInOrder) {
     EXPECT_TRUE(p.ui.Messages().empty()) << p.ui.Messages()[0];
     EXPECT_EQ(p.ends, 0);
     EXPECT_EQ(dialog.windowTitle(), "Initial Map Setting");
-    // Sorted, each name once per record; the four-field line and the text after the last line end
-    // never appear.
-    EXPECT_EQ(Items(&test::Control<SortedComboBox>(dialog, "Combo2")), (QStringList{"ALPHA", "MESSINA", "PEAK A & B", "PEAK A & B"}));
+    // Sorted, each name once per record.
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(dialog, "Combo2")), (QStringList{"ALPHA", "BETA", "MESSINA", "PEAK A & B"}));
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(p.windows->StationEditor(), "Combo2")), Items(&test::Control<SortedComboBox>(dialog, "Combo2")));
     EXPECT_EQ(Items(&test::Control<QComboBox>(dialog, "Combo1")), (QStringList{"10", "20", "50", "100", "200", "500", "750", "1000", "1500",
                                                  "2000", "5000"}));
@@ -185,7 +187,7 @@ TEST(Form03, GoToMapGivesANewProjectTheDefaultsOfItsService) {
         {"RADIO", 98.0, "FM", 0, "98.000", {"ALFA FM", "RADIO NORD"}, false, {}},
         {"TV", 471.25, "21", 1, "175.250", {}, false, {}},
         {"DAB VHF", 223.936, "12A", 0, "174.928", {"RADIO UNO"}, true, {12.1f, 246, 0, 1, 1, 1, 0, 0, 0}},
-        {"DAB L", 1452.96, "LA", 0, "1 452.960", {}, true, {13.3f, 62, 0, 1, 3, 2, 0, 0, 0}},
+        {"DAB L", 1452.96, "LA", 0, "1 452.960", {"OTHER BAND"}, true, {13.3f, 62, 0, 1, 3, 2, 0, 0, 0}},
         {"DVBT", 474.0, "21", 1, "177.500", {"TELE SUD"}, true, {21.7f, 224, 0, 3, 3, 1, 0, 0, 0}},
         {"DVBT-2", 474.0, "21", 1, "177.500", {"T2 MUX"}, true, {22.0f, 224, 0, 4, 4, 3, 5, 6, 7}},
     };
@@ -506,11 +508,14 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         const char* service;
         bool projectOpened;
         bool admin;
+        // A service line that is none of the six refuses the settings file: the base copy's
+        // service, RADIO, applies and the refusal is told.
+        bool refused = false;
     };
     const Case cases[] = {
         {"DAB L", "", "DAB L", false, false},
-        {"", "", "RADIO", false, false},
-        {"FM", "C:\\p\\x.txt", "RADIO", false, false},
+        {"", "", "RADIO", false, false, true},
+        {"FM", "C:\\p\\x.txt", "RADIO", false, false, true},
         {"DVBT", "\"/p/x.neb\"", "DVBT", true, false},
         {"TV", "--admin /p/x.NEB", "TV", true, true},
     };
@@ -532,7 +537,7 @@ TEST(Form03, ActivationSelectsTheLastServiceAndTakesTheCommandLineOnce) {
         ASSERT_NE(dialog.windowHandle(), nullptr);
         EXPECT_EQ(dialog.windowHandle()->isVisible(), !c.projectOpened);
         EXPECT_EQ(p.windows->Main().isVisible(), c.projectOpened);
-        EXPECT_EQ(p.ui.Messages().size(), c.projectOpened ? 1u : 0u);
+        EXPECT_EQ(p.ui.Messages().size(), (c.projectOpened ? 1u : 0u) + (c.refused ? 1u : 0u));
     }
 }
 

@@ -207,7 +207,8 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     Program p;
     const std::string chosen = p.app.File("other.sta");
     const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
-    WriteTextLines(chosen, {"RADIO;zeta fm" + rest, "DAB VHF;Radio Uno" + rest, "RADIO; Alfa " + rest});
+    const std::string dab = ";X;55662;137370;1061;100;RAI;223.936;12A;0;500;1.5;Falso;0;;DIPOLE;12.1;0;65;0;35";
+    WriteTextLines(chosen, {"RADIO;zeta fm" + rest, "DAB VHF;Radio Uno" + dab, "RADIO; Alfa " + rest});
     p.state.project.PrjService = "RADIO";
     // The editor is there before the choice: the choice reaches its list as an announced change.
     Form05& editor = p.windows->StationEditor();
@@ -221,6 +222,24 @@ TEST(Form18, AStationsFileChoiceListsTheStationsOfTheService) {
     EXPECT_NE(p.DatabaseLine().find(";" + chosen + ";"), std::string::npos);
     EXPECT_EQ(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), (QStringList{"ALFA", "ZETA FM"}));
     EXPECT_FALSE(w.isVisible());
+}
+
+// A stations file holding one name on two lines of the service is taken, listed with the name
+// once, and the duplicate is told naming the file, the name and its lines.
+TEST(Form18, AStationNameHeldTwiceIsListedOnceAndTold) {
+    Program p;
+    const std::string chosen = p.app.File("twice.sta");
+    const std::string rest = ";X;55662;137370;1061;100;RAI;89.6;FM;0;500;1.5;Vero;0;;DIPOLE;12.1;0;65;0;35";
+    WriteTextLines(chosen, {"RADIO;Alfa" + rest, "RADIO;BETA" + rest, "RADIO;ALFA " + rest});
+    p.state.project.PrjService = "RADIO";
+    Form05& editor = p.windows->StationEditor();
+    Form18& w = p.Open();
+    p.ui.files.push_back(chosen);
+    test::Control<QToolButton>(w, "Image2").click();
+    EXPECT_EQ(p.ui.Messages(), std::vector<std::string>{
+                                   "twice.sta: the station name \"ALFA\" is on lines 1 and 3 (RADIO); the list holds line 1."});
+    EXPECT_EQ(p.state.settings.DbStationPath, chosen);
+    EXPECT_EQ(Items(&test::Control<SortedComboBox>(editor, "cmbStation")), (QStringList{"ALFA", "BETA"}));
 }
 
 TEST(Form18, ADemographicFileNamesTheTownOverlayOnlyWithACountryCode) {

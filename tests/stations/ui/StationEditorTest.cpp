@@ -379,7 +379,7 @@ TEST(Form05Window, SavedStationPicksBackWithItsAntennaUnit) {
     stored.TxAntennaName = "FM-4DIPOLE-DIR";
     stored.TxGain = 10.6;
     s.app.Write("test.sta", Utf8ToCp1252(StationLineText("RADIO", "OLD ONE", stored, "01/01/2026", "00:00:00")) +
-                                "\r\n" + "TV;OTHER SERVICE" + std::string(20, ';') + "\r\n");
+                                "\r\n" + "TV;OTHER SERVICE;;45720;150300;;;;567.25" + std::string(13, ';') + "\r\n");
 
     StationRecord& slot = s.state.stations.Slot(0);
     slot.TxAntennaDir = s.app.File("antenne");
