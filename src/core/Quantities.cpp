@@ -62,6 +62,8 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::ReceivedLevel, "received level", "dBm", -200, 100, "from below any receiver's noise to beside a transmitter"},
         {Quantity::ChannelNumber, "channel", "", 0, 999, "the channel tables' numbers"},
         {Quantity::Seconds, "time", "s", 0, 1e10, "a time of day or a duration, never negative"},
+        {Quantity::PathLossTerm, "path loss term", "dB", -100, 1000,
+         "no path is 100 dB above free space; 1000 dB below it leaves no field"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},
     };
     return table;

@@ -63,6 +63,7 @@ enum class Quantity {
     ReceivedLevel,        // dBm at a receiver's input
     ChannelNumber,        // a TV, DAB or FM channel's number
     Seconds,              // a time of day or a duration, s
+    PathLossTerm,         // a loss term of a computed path against free space, dB
     Unbounded,            // no range of its own (what the box's type holds)
 };
 
