@@ -434,44 +434,40 @@ ProjectLayout LayoutOfFile(std::string_view bytes) {
 // Corners 0..n - 1 of a row: the east-edge corner n lies beyond the stored row.
 int StoredColumns(int gridSize) { return std::min(gridSize + 1, kProjectGridRowBytes / kProjectCornerBytes); }
 
-void AppendGridRows(std::string& out, const ProjectCornerRows& corners, int slot) {
+// A computed corner's loss term the file stores (a corner not computed carries none the opening
+// takes, and the east-edge corner is not stored).
+void CheckCornerLoss(const std::string& who, int row, int column, int term, float loss, const ProjectFieldRule& rule) {
+    if (!rule.Holds(loss)) Check(who, CornerLossRule(row, column, term), loss);
+}
+
+void AppendGridRows(std::string& out, const ProjectCornerRows& corners, int slot, const std::string& who) {
     const int n = corners.GridSize();
+    const int stored = StoredColumns(n);
+    const ProjectFieldRule loss = QuantityRule("", Quantity::PathLossTerm);
     // Every corner of a row is coded, the last too (its values must fit as the others'), and the
     // row then cut to its width.
     std::string row(static_cast<std::size_t>(n + 1) * kProjectCornerBytes, '\0');
     for (int r = 0; r <= n; ++r) {
         char* at = row.data();
         for (int c = 0; c <= n; ++c) {
-            *at++ = corners.TxCornerValid(slot, r, c) != 0 ? '\x01' : '\x00';
-            at = WriteNebN(at, corners.TxCornerLoss1(slot, r, c), 3, 1, 1);
-            at = WriteNebN(at, corners.TxCornerLoss2(slot, r, c), 3, 1, 1);
+            const bool valid = corners.TxCornerValid(slot, r, c) != 0;
+            const float loss1 = corners.TxCornerLoss1(slot, r, c), loss2 = corners.TxCornerLoss2(slot, r, c);
+            *at++ = valid ? '\x01' : '\x00';
+            at = WriteNebN(at, loss1, 3, 1, 1);
+            at = WriteNebN(at, loss2, 3, 1, 1);
+            if (valid && c < stored) {
+                CheckCornerLoss(who, r, c, 1, loss1, loss);
+                CheckCornerLoss(who, r, c, 2, loss2, loss);
+            }
         }
         AppendRawText(out, row, kProjectGridRowBytes);
     }
 }
 
-// The losses of every stored corner computed (a corner not computed carries none the opening takes).
-void CheckCorners(const ProjectCornerRows& corners, const ProjectHeader& h) {
-    const int n = corners.GridSize();
-    const int stored = StoredColumns(n);
-    const ProjectFieldRule loss = QuantityRule("", Quantity::PathLossTerm);
-    for (int t = 0; t < corners.Slots(); ++t)
-        for (int r = 0; r <= n; ++r)
-            for (int c = 0; c < stored; ++c) {
-                if (corners.TxCornerValid(t, r, c) == 0) continue;
-                const float terms[2] = {corners.TxCornerLoss1(t, r, c), corners.TxCornerLoss2(t, r, c)};
-                for (int term = 0; term < 2; ++term) {
-                    if (loss.Holds(terms[term])) continue;
-                    const auto slot = static_cast<std::size_t>(t);
-                    Check(StationWho(slot, slot < h.stations.size() ? h.stations[slot].TxSiteName : std::string()),
-                          CornerLossRule(r, c, term + 1), terms[term]);
-                }
-            }
-}
-
 void ReadGridRows(CheckedReader& rd, ProjectCornerRows& corners, int slot, const std::string& site) {
     const int n = corners.GridSize();
     const int stored = StoredColumns(n);
+    const ProjectFieldRule loss = QuantityRule("", Quantity::PathLossTerm);
     const std::string who = StationWho(static_cast<std::size_t>(slot), site);
     for (int r = 0; r <= n; ++r) {
         if (rd.Tracing() && r == 0) {
@@ -495,15 +491,21 @@ void ReadGridRows(CheckedReader& rd, ProjectCornerRows& corners, int slot, const
                                               [&] { return rd.Raw().GetBytes(kProjectGridRowBytes); });
         for (int c = 0; c <= n; ++c) {
             const int at = c * kProjectCornerBytes;
+            const bool valid = GetnebBS(row, at);
+            const float loss1 = GetnebNS(row, 3, 1, 1, at + 1), loss2 = GetnebNS(row, 3, 1, 1, at + 4);
             if (c < stored) {
                 const auto flag = static_cast<unsigned char>(row[static_cast<std::size_t>(at)]);
                 if (flag > 1)
                     Refuse(who + "Corner (row " + std::to_string(r) + ", column " + std::to_string(c) + ") flag byte " +
                            std::to_string(flag) + " is no flag (0 or 1)");
+                if (valid) {
+                    CheckCornerLoss(who, r, c, 1, loss1, loss);
+                    CheckCornerLoss(who, r, c, 2, loss2, loss);
+                }
             }
-            corners.TxCornerValid(slot, r, c) = GetnebBS(row, at) ? 1 : 0;
-            corners.TxCornerLoss1(slot, r, c) = GetnebNS(row, 3, 1, 1, at + 1);
-            corners.TxCornerLoss2(slot, r, c) = GetnebNS(row, 3, 1, 1, at + 4);
+            corners.TxCornerValid(slot, r, c) = valid ? 1 : 0;
+            corners.TxCornerLoss1(slot, r, c) = loss1;
+            corners.TxCornerLoss2(slot, r, c) = loss2;
         }
     }
 }
@@ -787,16 +789,16 @@ std::string EncodeProject(const ProjectRecord& record) {
                       st.stDiffDB, st.StResolutDraft, st.StResolutFine})
         out += PutNebB(flag);
 
-    for (int t = 0; t < count; ++t) AppendGridRows(out, record.corners, t);
+    // What fits its field but would be refused on opening is not written either.
+    CheckProjectHeader(h);
+    for (int t = 0; t < count; ++t)
+        AppendGridRows(out, record.corners, t, StationWho(static_cast<std::size_t>(t), h.stations[static_cast<std::size_t>(t)].TxSiteName));
 
     out += kProjectPatternTag;
     for (const std::string& text : patterns) {
         AppendNebN(out, static_cast<float>(text.size()), 3, 0, 0);
         out += text;
     }
-    // What fits its field but would be refused on opening is not written either.
-    CheckProjectHeader(h);
-    CheckCorners(record.corners, h);
     return out;
 }
 
@@ -812,7 +814,6 @@ ProjectRecord Decode(std::string_view bytes, std::vector<ProjectFieldPlace>* pla
     record.corners = ProjectCornerRows(count, kProjectGridSize);
     for (int t = 0; t < count; ++t)
         ReadGridRows(rd, record.corners, t, h.stations[static_cast<std::size_t>(t)].TxSiteName);
-    CheckCorners(record.corners, h);
 
     // The current version always writes its pattern block, and nothing after it: a file of it that
     // ends before the block or holds more is cut or damaged. Older versions may lack the block,
