@@ -14,6 +14,7 @@ using namespace nebw;
 ProjectRecord TwentyTransmitters() {
     ProjectRecord r;
     r.header.TxLast = 19;
+    r.header.PrjService = "RADIO";
     for (int t = 0; t < 20; ++t) {
         StationRecord s;
         s.TxSiteName = "SITE " + std::to_string(t);

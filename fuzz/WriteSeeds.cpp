@@ -22,6 +22,7 @@
 #include "project/ProjectCodec.h"
 #include "project/ProjectFile.h"
 #include "radiolink/LinkFile.h"
+#include "startup/ChannelPlans.h"
 #include "startup/GeodataSettings.h"
 #include "startup/OptionFiles.h"
 #include "startup/SettingsFile.h"
@@ -179,6 +180,11 @@ ProjectRecord Project(int slots, const std::string& service) {
         st.TxLon = (15 + 0.1 * s) * 3600;
         st.TxLat = 38.2 * 3600;
         st.TxFreqMHz = 98.5 + s;
+        // Services other than "RADIO" hold a channel of theirs and its frequency.
+        if (service != "RADIO") {
+            st.TxChannel = ChannelList(service).at(static_cast<std::size_t>(s));
+            st.TxFreqMHz = Ch2Freq(st.TxChannel, service);
+        }
         st.TxPowerW = 1000;
         st.TxSiteName = "SITE " + std::to_string(s);
         st.TxAntennaName = "ISOTROPIC";

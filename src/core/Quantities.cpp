@@ -69,6 +69,8 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::LocationDeviate, "location deviate", "", -1000, 1000,
          "hundredths of a standard deviation; 1 % to 99 % of locations lie within 2.33 of them"},
         {Quantity::Area, "area", "km\xC2\xB2", 0, 20000000, "more than the largest country"},
+        {Quantity::PathLossTerm, "path loss term", "dB", -100, 1000,
+         "no path is 100 dB above free space; 1000 dB below it leaves no field"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},
     };
     return table;

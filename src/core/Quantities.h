@@ -67,6 +67,7 @@ enum class Quantity {
     PathLoss,             // a path's loss below the free-space field, dB
     LocationDeviate,      // a standard normal deviate, in hundredths
     Area,                 // km²
+    PathLossTerm,         // a loss term of a computed path against free space, dB
     Unbounded,            // no range of its own (what the box's type holds)
 };
 

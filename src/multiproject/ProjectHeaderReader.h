@@ -26,8 +26,9 @@ struct ProjectHeaderSummary {
     bool HeaderFits = false;
     // Transmitters of the file's matrix enabled and not interferers.
     int HeaderWantedTxCount = 0;
-    // Map-centre texts as stored ("S" and arc-seconds, or the older packed form; read with
-    // OldLLVersion); a longitude text of exactly five characters gets a leading "0".
+    // Map-centre texts as stored ("S" and arc-seconds, or the older packed form; read with the
+    // opening's own reader, ReadProjectCoordText); a longitude text of exactly five characters gets
+    // a leading "0".
     std::string HeaderCentreLonText;
     std::string HeaderCentreLatText;
     // The layout the marker gives (model line width, station record bytes, matrix pairs).
@@ -38,8 +39,10 @@ struct ProjectHeaderSummary {
 
 // The summary of a file held in memory, for the service PrjService (compared exactly).
 ProjectHeaderSummary ReadProjectHeaderBytes(std::string_view bytes, std::string_view PrjService);
-// The summary of the file at `path` (double quotes removed). A file that cannot be read, is cut
-// short or holds a value no field can take gives a summary that does not fit.
+// The summary of the file at `path` (double quotes removed). The head is read and checked by the
+// opening's own decoder (DecodeProjectHeader): a file that cannot be read, is cut short or holds a
+// field that is not what its place holds (a centre "S12abc", a height of 1677721.5 m) gives a
+// summary that does not fit.
 ProjectHeaderSummary ReadProjectHeader(const std::string& path, std::string_view PrjService);
 
 // The names (name and extension, no folder) of the folder's project files, in name order. A

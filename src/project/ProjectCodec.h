@@ -27,7 +27,8 @@ enum class ProjectErrorKind {
     SubscriptOutOfRange, // "Subscript out of range": a count or list the program cannot index
     PastEndOfFile,       // "Input past end of file": the file is shorter than its layout
     ObsoleteFormat,      // "Project File is obsolete..!": the older record-based format ("*")
-    StationValue,        // a transmitter value no study can use; the text names the transmitter
+    StationValue,        // a field that is not what its place holds; the text names the field
+                         // (and the transmitter of a station's field)
 };
 
 class ProjectCodecError : public std::runtime_error {

@@ -206,18 +206,89 @@ struct ProjectRecord {
 
 // The whole file in the current layout. Throws ProjectCodecError before any byte leaves memory:
 // a value that does not fit its field, a pattern text above 32767 bytes (Overflow), a TxLast
-// outside 0..19 or station and corner counts that do not match it (SubscriptOutOfRange).
+// outside 0..19 or station and corner counts that do not match it (SubscriptOutOfRange), and a
+// value the decoder would refuse (StationValue, see CheckProjectHeader): a written file opens.
 std::string EncodeProject(const ProjectRecord& record);
 
-// Reads the header groups. Throws ProjectCodecError: ObsoleteFormat for a "*" file, PastEndOfFile
-// for a file shorter than its header, SubscriptOutOfRange for a TxLast above 19 or a model line
-// with "|" but fewer than three pieces, Overflow for a 2-byte field whose first byte is 128 or
-// more or a value that does not fit its 16-bit holder.
+// Reads and checks the header groups. Throws ProjectCodecError: ObsoleteFormat for a "*" file,
+// PastEndOfFile for a file shorter than its header, SubscriptOutOfRange for a TxLast above 19 or a
+// model line with "|" but fewer than three pieces, Overflow for a 2-byte field whose first byte is
+// 128 or more or a value that does not fit its 16-bit holder, StationValue for a field that is not
+// what its place holds (see above). Every text but the kind's names the field.
 ProjectHeader DecodeProjectHeader(std::string_view bytes);
-// Reads the whole file: header, grid rows and pattern block. Bytes after the last pattern text
-// are ignored. Throws as DecodeProjectHeader, and PastEndOfFile for missing grid rows or a
-// pattern block cut short.
+// Reads and checks the whole file: header, grid rows and pattern block. Throws as
+// DecodeProjectHeader, and PastEndOfFile for missing grid rows or a pattern block cut short. A
+// file of an older version may end after its grid rows (its patterns then come from the pattern
+// files) and may hold bytes after its last pattern text, which are ignored; a file of the current
+// version may not.
 ProjectRecord DecodeProject(std::string_view bytes);
+
+// ---- What each field may hold ----
+//
+// Every field is checked as it stands, and a project with any field that is not what its place
+// holds is refused naming the field (ProjectCodecError; the opening adds the file's name):
+//   numbers   within their quantity's range (core/Quantities.h) and their encoding's; the
+//             frequency by the project's service; a channel of a service that takes the frequency
+//             from it must give one of that service's;
+//   codes     levels, indices and check values within their lists (a zoom index 0..10, ...);
+//   flags     byte 0 or 1;
+//   texts     a coordinate text is "S" and one number of arc-seconds, or the packed form, on the
+//             globe; the map scale and the extra loss are one decimal number each (a blank loss is
+//             the 0 the format reads); the model line's percentages and clutter are whole numbers
+//             and its six COFDM indices one digit each;
+//   structure the version marker is one of the known forms; the current version's file ends with
+//             its pattern block, whole, and nothing after it.
+// The east-edge corner of every grid row is not in the file (it reads as blanks, never computed),
+// and the losses of a corner stored as not computed are never read: neither is checked. The save
+// holds a record to the same rules, so what the program writes always opens.
+
+struct ProjectFieldRule {
+    std::string name;       // as the refusal names the field ("Height", "Map scale")
+    double lowest = 0;      // both ends included
+    double highest = 0;
+    std::string range;      // as the refusal writes the range ("from 0 to 1000 m")
+    bool zeroAllowed = false;  // 0 stands for "not used" beside the range (the model percentages)
+    bool Holds(double value) const { return (zeroAllowed && value == 0) || (value >= lowest && value <= highest); }
+};
+
+// How a field is read.
+enum class ProjectFieldKind {
+    Text,         // free text
+    Flag,         // B
+    Number,       // N(bytes, decimals, signed) within the rule
+    NumberText,   // T(width) holding one decimal number within the rule (blank where blankAllowed)
+    Coordinate,   // T(10) coordinate text within the rule
+    Channel,      // T(6) channel text whose frequency under the service is within the rule
+    Service,      // T(10) one of the services
+    ModelPiece,   // one piece of the model line (piece 1 time, 2 location, 3 clutter, 4..9 a COFDM digit)
+    Marker,       // T(10) version marker
+    PatternTag,   // T(6) "ANTPAT"
+};
+
+// One field of a file as the reader found and checked it.
+struct ProjectFieldPlace {
+    std::string name;        // the field as every refusal of it names it ("TX n. 2 [PEAK 1]: Height")
+    std::size_t offset = 0;  // from the start of the file
+    int width = 0;           // bytes
+    ProjectFieldKind kind = ProjectFieldKind::Text;
+    int bytes = 0, decimals = 0;  // Number: N(bytes, decimals, isSigned)
+    bool isSigned = false;
+    bool blankAllowed = false;    // NumberText
+    int piece = 0;                // ModelPiece
+    ProjectFieldRule rule;        // Number, NumberText, Coordinate, Channel, ModelPiece
+};
+
+// Every field of a file the decoder takes, in file order, with what it holds it to: the header,
+// the pattern block, and of the grid rows each slot's first row (every other row is read alike).
+// Throws as DecodeProject.
+std::vector<ProjectFieldPlace> ProjectFieldPlaces(std::string_view bytes);
+
+// The values of a header, read or to be written, against the rules above (texts too, where the
+// decoder kept them). Throws ProjectCodecError StationValue naming the first field that breaks one.
+void CheckProjectHeader(const ProjectHeader& header);
+
+// The service texts a project may name.
+const std::vector<std::string>& ProjectServices();
 
 // The service of a project file, reached by skipping the layout without decoding it.
 struct ProjectServicePeek {
@@ -230,13 +301,15 @@ ProjectServicePeek PeekProjectService(std::string_view bytes);
 
 // A stored coordinate text in arc-seconds: "S" followed by the number of arc-seconds, or the older
 // packed degree-minute-second form (lower-case "s" included). Never fails: unreadable text is 0.
+// No reader of project files takes it: they read ReadProjectCoordText.
 double OldLLVersion(std::string_view crd);
 // A stored coordinate text read only when it is one: "S" and one whole decimal number of
 // arc-seconds, or the packed form ([-]DDDMMSS[.f], 5 to 7 digits); nullopt for anything else
 // ("S12abc", "Sxyz", a blank field), where OldLLVersion gives a part's leading digits or 0.
 std::optional<double> ReadProjectCoordText(std::string_view crd);
 // The stored form of a coordinate: "S" and the arc-seconds in the short decimal form, cut (not
-// rounded) to 10 characters.
+// rounded) to 10 characters; a magnitude so small that the form takes an exponent is written with
+// as many digits as fit, so that the text reads back as the number.
 std::string ProjectCoordinateText(double seconds);
 
 }  // namespace nebw

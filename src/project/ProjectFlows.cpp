@@ -229,19 +229,23 @@ bool AskSaveWithoutPopulation(UserInteraction& ui, ::nebw::MapContentKind MapCon
 
 ProjectOpenOutcome ReadChosenProject(const std::string& path, const std::string& errorPrefix) {
     ProjectOpenOutcome outcome;
+    bool peeked = false;
     try {
         const auto bytes = ReadFileBytes(path);
         if (!bytes) throw FileError("File not found");
         outcome.service = PeekProjectService(*bytes).service;
+        peeked = true;
         if (outcome.service == kProjectServiceOld) {
             outcome.status = ProjectOpenStatus::Obsolete;
             return outcome;
         }
         outcome.loaded = ReadProjectForOpening(path);
     } catch (const ProjectCodecError& error) {
-        // What the peek passes and the whole-file check refuses is the opening's own failure.
+        // What the peek passes and the whole-file check refuses is the opening's own failure, whose
+        // text names the file; what the peek refuses is the command's, named here.
         outcome.status = ProjectOpenStatus::Failed;
-        outcome.message = (outcome.service.empty() ? errorPrefix : std::string("OpenProject... ")) + error.what();
+        outcome.message = peeked ? std::string("OpenProject... ") + error.what()
+                                 : errorPrefix + FileNotCorrectMessage(path) + "\n" + error.what();
     } catch (const std::exception& error) {
         outcome.status = ProjectOpenStatus::Failed;
         outcome.message = errorPrefix + error.what();

@@ -155,7 +155,8 @@ struct ProjectOpenOutcome {
 
 // Reads a chosen project file whole before anything of the program changes. A failure's message
 // begins with errorPrefix, or with "OpenProject... " when the service could be read but the whole
-// file not.
+// file not; a file that is not what its places hold is named ("File not correct...", its name,
+// then the field, on lines of their own).
 ProjectOpenOutcome ReadChosenProject(const std::string& path, const std::string& errorPrefix);
 
 // The opened file becomes the head of the recent list and gives the projects folder; the map is

@@ -17,7 +17,6 @@
 #include "startup/OptionFiles.h"
 #include "startup/SettingsFile.h"
 #include "stations/AntennaPatterns.h"
-#include "stations/StationRanges.h"
 #include "stations/StationSlots.h"
 #include "studies/StudyState.h"
 
@@ -246,42 +245,7 @@ std::string DamagedPopulationMessage(const std::string& csvPath) {
     return FileNotCorrectMessage(csvPath) + "\nThe served population is counted again.";
 }
 
-void CheckProjectStations(const ProjectHeader& h) {
-    for (int t = 0; t <= h.TxLast && t < static_cast<int>(h.stations.size()); ++t) {
-        const StationRecord& stored = h.stations[static_cast<std::size_t>(t)];
-        const std::string named = "TX n. " + std::to_string(t + 1) + " [" + stored.TxSiteName + "]: ";
-        // The texts the program writes for a station's place and loss are read only when they are
-        // one: "S12abc" is no longitude of 12 seconds east, "1x5" no loss of 1 dB.
-        const auto text = [&](const std::vector<std::string>& texts) {
-            return static_cast<std::size_t>(t) < texts.size() ? texts[static_cast<std::size_t>(t)] : std::string();
-        };
-        for (int latitude = 0; latitude < 2; ++latitude) {
-            const std::vector<std::string>& texts = latitude ? h.stationLatTexts : h.stationLonTexts;
-            if (texts.empty()) continue;  // a header made in memory, not read from a file
-            const std::string storedText = text(texts);
-            const std::optional<double> seconds = ReadProjectCoordText(storedText);
-            const char* field = latitude ? "Latitude" : "Longitude";
-            if (!seconds)
-                throw ProjectCodecError(ProjectErrorKind::StationValue,
-                                        named + field + " \"" + storedText + "\" is no coordinate");
-            if (!CoordinateInRange(*seconds, latitude))
-                throw ProjectCodecError(ProjectErrorKind::StationValue,
-                                        named + field + " out of range (" +
-                                            (latitude ? "S 90\xC2\xB0 to N 90\xC2\xB0" : "W 180\xC2\xB0 to E 180\xC2\xB0") + ")");
-        }
-        if (const std::string loss = text(h.stationLossTexts); !h.stationLossTexts.empty() && !BoxIsEmpty(loss)) {
-            double value = 0;
-            if (ReadDecimalNumber(TrimBlanks(loss, " "), value) != NumberTextKind::Number)
-                throw ProjectCodecError(ProjectErrorKind::StationValue, named + "MiscLoss \"" + loss + "\" is no number");
-        }
-        StationNumbers numbers = StationNumbersOf(stored);
-        if (h.PrjService != "RADIO") numbers.TxFreqMHz = Ch2Freq(stored.TxChannel, h.PrjService);
-        if (const std::optional<StationValueFault> fault = FindStationValueFault(numbers))
-            throw ProjectCodecError(ProjectErrorKind::StationValue,
-                                    "TX n. " + std::to_string(t + 1) + " [" + stored.TxSiteName + "]: " +
-                                        fault->field + " out of range (" + fault->range + ")");
-    }
-}
+void CheckProjectStations(const ProjectHeader& h) { CheckProjectHeader(h); }
 
 LoadedProject ReadProjectForOpening(const std::string& path) {
     LoadedProject loaded;
@@ -289,8 +253,13 @@ LoadedProject ReadProjectForOpening(const std::string& path) {
     loaded.journalNote = RecoverProjectFiles(loaded.path);
     const auto bytes = ReadFileBytes(loaded.path);
     if (!bytes) throw FileError("File not found");
-    loaded.record = DecodeProject(*bytes);
-    CheckProjectStations(loaded.record.header);
+    try {
+        loaded.record = DecodeProject(*bytes);
+    } catch (const ProjectCodecError& error) {
+        // A file that is not what its places hold is named with the field.
+        if (error.kind() == ProjectErrorKind::ObsoleteFormat) throw;
+        throw ProjectCodecError(error.kind(), FileNotCorrectMessage(loaded.path) + "\n" + error.what());
+    }
     if (loaded.record.header.study.stPopResolutDetailed) {
         const std::string csv = PopulationCsvPathFor(loaded.path);
         if (FileExists(csv)) {

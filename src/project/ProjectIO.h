@@ -138,15 +138,16 @@ struct LoadedProject {
     std::string journalNote;
 };
 
-// Every transmitter of a decoded record as the opening puts it into its slot (the frequency taken
-// from the channel for services other than "RADIO"): a value no study can use, such as a power or
-// frequency of 0 or a channel that names no frequency, throws ProjectCodecError StationValue whose
-// text names the transmitter, its number and site, and the value's range.
+// A header against the rules of every field (CheckProjectHeader), as the opening puts it into the
+// program: a station's value outside its quantity, such as a power or frequency of 0 or a channel
+// that names no frequency of the service, throws ProjectCodecError StationValue whose text names
+// the transmitter, its number and site, the field and its range.
 void CheckProjectStations(const ProjectHeader& header);
 
 // Reads and checks the whole project file and its population file. Throws FileError when the file
-// cannot be read and ProjectCodecError for any fault of its contents (see DecodeProject and
-// CheckProjectStations).
+// cannot be read and ProjectCodecError for any fault of its contents (see DecodeProject), whose
+// text is "File not correct...", the file's name and the field on lines of their own (the older
+// record-based format keeps its own text).
 LoadedProject ReadProjectForOpening(const std::string& path);
 
 // Puts a checked record into the state, in the order of the opening: corner caches emptied and

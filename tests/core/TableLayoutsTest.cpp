@@ -40,25 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Layouts whose fields are still being given their quantities elsewhere. Each one that already
-// names them all fails the test below until it is taken off this list.
-const std::set<std::string> kPendingLayouts = {
-    "settings file",
-    "antenna pattern",
-    "stations file",
-    "site file",
-    "plants table",
-    "FM register",
-    "point list",
-    "tender national points",
-    "tender foreign points",
-    "tender population pixels",
-    "NEP population file",
-    "municipality centre list",
-    "coverage table",
-    "customer station list",
-};
-
 std::vector<test::ReaderEntry> AllReaders() {
     std::vector<test::ReaderEntry> all;
     for (auto* registry : {test::CoreReaders, test::StartupReaders, test::StationsReaders, test::MapviewReaders,
@@ -172,11 +153,6 @@ TEST(TableLayouts, EveryNumberFieldNamesItsQuantityOrIsACodeItsLayoutHolds) {
         std::vector<std::string> faults;
         for (const TableLayout& layout : layouts)
             for (const std::string& fault : UnnamedFields(layout)) faults.push_back(fault);
-        if (kPendingLayouts.count(name)) {
-            EXPECT_FALSE(faults.empty()) << "layout \"" << name
-                                         << "\" names every quantity now: take it off the pending list";
-            continue;
-        }
         for (const std::string& fault : faults) ADD_FAILURE() << "layout \"" << name << "\": " << fault;
     }
 }

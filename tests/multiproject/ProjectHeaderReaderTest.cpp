@@ -35,6 +35,18 @@ struct Head {
     std::vector<std::pair<int, int>> matrix{{1, 0}, {1, 1}, {1, 0}};
 };
 
+// One FM station record of the layout's size (the antenna height is N(3,1,0) in 357 bytes,
+// N(2,0,1) in 356).
+std::string StationBytes(int recordBytes) {
+    std::string b = PutNebT("PEAK", 50) + PutNebB(true) + PutNebT("S55800", 10) + PutNebT("S137000", 10);
+    b += PutNebN(0, 3, 1, 0) + PutNebN(100, 2, 0, 0) + PutNebT("", 50) + PutNebN(1000, 3, 1, 0);
+    b += PutNebN(98.5f, 3, 3, 0) + PutNebT("FM", 6) + PutNebT("ISOTROPIC", 95) + PutNebT("0", 5) + PutNebT("", 100);
+    b += PutNebN(0, 3, 1, 1) + PutNebN(0, 2, 0, 1) + PutNebN(0, 3, 1, 1);
+    b += recordBytes == 357 ? PutNebN(30, 3, 1, 0) : PutNebN(30, 2, 0, 1);
+    b += PutNebN(0, 3, 0, 1) + PutNebN(0, 1, 0, 0) + PutNebN(0, 1, 0, 0) + PutNebN(0, 3, 0, 0);
+    return b;
+}
+
 std::string Bytes(const Head& h) {
     std::string b = PutNebT(h.marker, 10);
     for (int i = 0; i < 42; ++i) {
@@ -47,7 +59,7 @@ std::string Bytes(const Head& h) {
     AppendNebN(b, h.gi, 2, 1, 1);
     AppendNebN(b, 10, 2, 1, 1);  // receiving antenna height
     AppendNebN(b, static_cast<float>(h.txLast), 1, 0, 0);
-    b.append(static_cast<std::size_t>((h.txLast + 1) * h.recordBytes), ' ');
+    for (int t = 0; t <= h.txLast; ++t) b += StationBytes(h.recordBytes);
     AppendNebT(b, h.scale, 10);
     for (int i = 0; i < 3; ++i) AppendNebN(b, 4, 1, 0, 0);  // zoom, boundary and town levels
     AppendNebT(b, h.lon, 10);
@@ -129,6 +141,10 @@ TEST(ReadProjectHeader, FilesThatCannotTakePartGetNoRow) {
     add("scale 0", [](Head& h) { h.scale = "0"; });
     add("no scale", [](Head& h) { h.scale = "none"; });
     add("model line with two parts", [](Head& h) { h.modelLine = "ITU-R1546-6|50"; });
+    // Read by the opening's own reader: a centre text that is no coordinate, a level off its list.
+    add("centre longitude no coordinate", [](Head& h) { h.lon = "S12abc"; });
+    add("centre latitude off the globe", [](Head& h) { h.lat = "S324001"; });
+    add("model line percentage no number", [](Head& h) { h.modelLine = "ITU-R1546-6|5x|50|2@321111"; });
     add("2-byte code above 32767", [](Head&) {});
     add("cut in the matrix", [](Head&) {}, 12);
     add("cut after the marker", [](Head&) {}, 0);

@@ -33,9 +33,9 @@ StationRecord SampleStation(int t) {
     s.TxRadiusKm = 80 + t;
     s.TxBroadcaster = "Radio Città " + std::to_string(t);
     s.TxPowerW = 1000.5 + 100 * t;
-    s.TxFreqMHz = 87.6 + 0.1 * t;
+    s.TxFreqMHz = 174.928 + t;  // the service is "DAB VHF": its frequencies, its blocks
     s.TxFreqMHz = std::round(s.TxFreqMHz * 1000) / 1000;
-    s.TxChannel = t % 2 ? "12A" : "FM";
+    s.TxChannel = t % 2 ? "12A" : "5A";
     s.TxAntennaName = "DIP4_" + std::to_string(t);
     s.TxMiscLoss = t % 2 ? 1.3f : 0.5f;
     s.TxAntennaDir = "/opt/nebw/antenne";
@@ -169,7 +169,7 @@ TEST(ProjectFileRoundTrip, TwentyTransmittersComeBackAsWritten) {
     const ProjectRecord expected = AsDecoded(r);
     ASSERT_EQ(back.header.stations.size(), 20u);
     const StationRecord& s7 = back.header.stations[7];
-    EXPECT_EQ(s7.TxFreqMHz, 88.3);
+    EXPECT_EQ(s7.TxFreqMHz, 181.928);
     EXPECT_EQ(s7.TxGain, 0.0);
     EXPECT_EQ(back.header.stations[3].TxGain, 1.2);
     EXPECT_EQ(back.header.stations[8].TxGain, -0.3);
@@ -195,17 +195,28 @@ TEST(ProjectFileRoundTrip, PatternBlockVariants) {
     const std::size_t block = 892 + 3 * (357 + kRowsPerSlot);
     EXPECT_EQ(file.substr(block, 9), "ANTPAT" + PutNebN(0, 3, 0, 0));
     EXPECT_EQ(file.substr(block + 9, 12), PutNebN(9, 3, 0, 0) + "NOPATLOAD");
-    file += "trailing bytes of an older, longer file";
     ProjectRecord back = DecodeProject(file);
     EXPECT_EQ(back.header.stations[0].TxPatternText, "");
     EXPECT_EQ(back.header.stations[1].TxPatternText, kPatternNotLoaded);
     EXPECT_EQ(back.header.stations[2].TxPatternText, r.header.stations[2].TxPatternText);
 
-    // No block, or something else after the grid rows: every slot is "NOPATLOAD".
+    // An older version's file (same layout as the current one from "NEB5-04002" on) may hold the
+    // bytes of a longer file its writer wrote over, and may have no block, or something else after
+    // the grid rows: every slot is then "NOPATLOAD". The current version's writer leaves neither:
+    // there the file is cut or damaged.
+    std::string older = file;
+    older.replace(0, 10, "NEB5-04014");
+    const std::string trailing = "trailing bytes of an older, longer file";
+    back = DecodeProject(older + trailing);
+    EXPECT_EQ(back.header.stations[2].TxPatternText, r.header.stations[2].TxPatternText);
+    EXPECT_EQ(KindOf([&] { DecodeProject(file + trailing); }), ProjectErrorKind::StationValue);
     for (const std::string& tail : {std::string(), std::string("ANT"), std::string("XNTPAT and more")}) {
-        back = DecodeProject(file.substr(0, block) + tail);
+        SCOPED_TRACE(tail);
+        back = DecodeProject(older.substr(0, block) + tail);
         EXPECT_FALSE(back.HasPatternBlock);
         for (const StationRecord& s : back.header.stations) EXPECT_EQ(s.TxPatternText, kPatternNotLoaded);
+        EXPECT_EQ(KindOf([&] { DecodeProject(file.substr(0, block) + tail); }),
+                  tail.size() < 6 ? ProjectErrorKind::PastEndOfFile : ProjectErrorKind::StationValue);
     }
 }
 
@@ -277,7 +288,7 @@ TEST(ProjectFileModelLine, SplitsNamePercentagesClutterAndCofdmIndices) {
     const PropagationSettings untouched;
     const std::vector<Case> cases = {
         {"ITU-R1812-6|50|50|2@311111", "ITU-R1812-6", true, 50, 50, 2, true, 3, 1},
-        {"ITU-R1546-6|10|50@3211x", "ITU-R1546-6", true, 10, 50, 2, true, 3, 0},
+        {"ITU-R1546-6|10|50@321101", "ITU-R1546-6", true, 10, 50, 2, true, 3, 1},
         {"FreeSpace", "FreeSpace", false, untouched.PropTimePercent, untouched.PropLocationPercent,
          untouched.PropClutter, false, 0, 0},
         {" ITU-R1546-6 | 1 |99|4", "ITU-R1546-6", true, 1, 99, 4, false, 0, 0},
@@ -297,6 +308,29 @@ TEST(ProjectFileModelLine, SplitsNamePercentagesClutterAndCofdmIndices) {
         EXPECT_EQ(h.cofdm.CofdmModulation, c.modulation);
         EXPECT_EQ(h.cofdm.CofdmPilot, c.pilot);
         EXPECT_EQ(h.cofdm.CofdmCN, 18.5f);
+    }
+    // A piece that is no whole number, lies outside its range, or an index that is no digit (one
+    // missing too) is refused naming it; it is never read as its leading part or as 0.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"ITU-R1546-6|10|50@3211x1", "COFDM index 5 \"x\" is no digit"},
+        {"ITU-R1546-6|10|50@32111", "COFDM index 6 \" \" is no digit"},
+        {"ITU-R1546-6|1x|50|2", "Time percentage \"1x\" is no whole number"},
+        {"ITU-R1546-6|51|50|2", "Time percentage out of range (0, or from 1 to 50 %)"},
+        {"ITU-R1546-6|10|100|2", "Location percentage out of range (0, or from 1 to 99 %)"},
+        {"ITU-R1546-6|10|50|6", "Clutter out of range (from 0 to 5)"},
+        {"ITU-R1546-6|10||2", "Location percentage \"\" is no whole number"},
+    };
+    for (const auto& [line, message] : refused) {
+        SCOPED_TRACE(line);
+        std::string file = EncodeProject(SampleRecord(1));
+        file.replace(262, 32, PutNebT(line, 32));
+        try {
+            DecodeProjectHeader(file);
+            ADD_FAILURE() << "read";
+        } catch (const ProjectCodecError& e) {
+            EXPECT_EQ(e.kind(), ProjectErrorKind::StationValue);
+            EXPECT_EQ(std::string(e.what()), message);
+        }
     }
 }
 
@@ -353,7 +387,6 @@ TEST(ProjectFileOlderMarkers, EachMarkerReadsWithItsLayout) {
         {"NEB5-02000", 30, true, true, 20},
         {"NEB5-04001", 30, true, true, 20},
         {"NEB5-04002", 32, true, true, 20},
-        {"NEBX-12345", 20, false, false, 20},  // unknown: T(20), old height, no town byte, 20 pairs
     };
     for (const OldFile& f : files) {
         SCOPED_TRACE(f.marker);
@@ -393,6 +426,16 @@ TEST(ProjectFileOlderMarkers, EachMarkerReadsWithItsLayout) {
         EXPECT_EQ(peek.TxLast, std::optional<std::int16_t>(0));
 
         EXPECT_FALSE(DecodeProject(WriteOldFile(f, 10000.0f, false)).HasPatternBlock);
+    }
+    // A marker of none of the known forms would choose a layout by its damage: it is refused.
+    for (const char* marker : {"NEBX-12345", "NEB5-0401x", "NEBW-2005 "}) {
+        SCOPED_TRACE(marker);
+        try {
+            DecodeProject(WriteOldFile({marker, 20, false, false, 20}, 10000.0f, true));
+            ADD_FAILURE() << "read";
+        } catch (const ProjectCodecError& e) {
+            EXPECT_EQ(std::string(e.what()), "Version marker \"" + std::string(TrimBlanks(marker, " ")) + "\" is no project version");
+        }
     }
 }
 

@@ -482,6 +482,8 @@ TEST(ProjectOpen, OtherServicesTakeTheirFrequencyFromTheChannel) {
     saved.project.PrjService = "TV";
     saved.stations.Slot(0).TxChannel = "21";
     saved.stations.Slot(0).TxFreqMHz = 100;
+    saved.stations.Slot(1).TxChannel = "22";
+    saved.stations.Slot(1).TxFreqMHz = Ch2Freq("22", "TV");
     const std::string path = app.File("tv.neb");
     WriteProjectFiles(ProjectRecordFromState(saved.Refs()), path, app.Path(), false);
     Pieces opened;
@@ -535,38 +537,44 @@ TEST(ProjectOpen, DamagedFilesAreRefusedWhole) {
         EXPECT_THROW(ReadProjectForOpening(app.Write("bad.neb", *bytes)), ProjectCodecError);
     EXPECT_THROW(ReadProjectForOpening(app.File("missing.neb")), FileError);
 
-    // A file that ends right after the grid rows is whole: its patterns come from the files.
-    const LoadedProject noPatterns = ReadProjectForOpening(app.Write("rows.neb", good.substr(0, patterns)));
+    // A file of an older version that ends right after the grid rows is whole: its patterns come
+    // from the files. The current version always writes the block: without it the file is cut.
+    std::string older = good.substr(0, patterns);
+    older.replace(0, 10, "NEB5-04014");
+    const LoadedProject noPatterns = ReadProjectForOpening(app.Write("rows.neb", older));
     EXPECT_FALSE(noPatterns.record.HasPatternBlock);
     EXPECT_EQ(noPatterns.record.header.stations[1].TxPatternText, kPatternNotLoaded);
+    EXPECT_THROW(ReadProjectForOpening(app.Write("rows.neb", good.substr(0, patterns))), ProjectCodecError);
 }
 
 // A file whose transmitter holds a value no study can use (a power or frequency of 0, a channel
-// that gives no frequency in a service that takes it from the channel) is refused at opening with
-// the transmitter named; a file the save writes with the same stations opens.
+// that is none of the service's, which would give no frequency or another band's) is refused at
+// opening naming the file, the transmitter and the field; a file the save writes with the same
+// stations opens, and the save itself writes no such file.
 TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
     test::TempFolder app;
-    const std::string frequency = "Frequency out of range (0.001 to 16777.215 MHz)";
+    const std::string named = "OpenProject... File not correct...\ncheck.neb\nTX n. 2 [PEAK 1]: ";
+    // The second transmitter's record and the places of its power, frequency and channel.
+    const std::size_t second = 303 + 357, power = second + 126, frequency = second + 129, channel = second + 132;
     struct Case {
         const char* what;
         const char* service;
-        std::function<void(StationRecord&)> edit;  // applied to the second transmitter
-        std::string message;                       // empty: the file opens
+        std::size_t at;       // the field damaged in the file the save wrote
+        std::string bytes;
+        std::string message;  // empty: the file opens
     } cases[] = {
-        {"FM as saved", "RADIO", [](StationRecord&) {}, ""},
-        {"FM power 0", "RADIO", [](StationRecord& s) { s.TxPowerW = 0; },
-         "OpenProject... TX n. 2 [PEAK 1]: TX Power out of range (0.1 to 1677721.5 W)"},
-        {"FM power below a tenth", "RADIO", [](StationRecord& s) { s.TxPowerW = 0.04; },
-         "OpenProject... TX n. 2 [PEAK 1]: TX Power out of range (0.1 to 1677721.5 W)"},
-        {"FM frequency 0", "RADIO", [](StationRecord& s) { s.TxFreqMHz = 0; },
-         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
-        {"TV channel 21", "TV", [](StationRecord& s) { s.TxChannel = "21"; }, ""},
-        {"TV blank channel", "TV", [](StationRecord& s) { s.TxChannel = "  "; },
-         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
-        {"DVB-T blank channel", "DVBT", [](StationRecord& s) { s.TxChannel = ""; },
-         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
-        {"DAB blank block", "DAB VHF", [](StationRecord& s) { s.TxChannel = ""; },
-         "OpenProject... TX n. 2 [PEAK 1]: " + frequency},
+        {"FM as saved", "RADIO", power, PutNebN(2500, 3, 1, 0), ""},
+        {"FM power 0", "RADIO", power, PutNebN(0, 3, 1, 0), named + "TX Power out of range (from 0.1 to 1000000 W)"},
+        {"FM power beyond 1 MW", "RADIO", power, PutNebN(1000000.1f, 3, 1, 0),
+         named + "TX Power out of range (from 0.1 to 1000000 W)"},
+        {"FM frequency 0", "RADIO", frequency, PutNebN(0, 3, 3, 0), named + "Frequency out of range (from 65.8 to 108 MHz)"},
+        {"FM frequency of TV", "RADIO", frequency, PutNebN(487.25f, 3, 3, 0),
+         named + "Frequency out of range (from 65.8 to 108 MHz)"},
+        {"TV channel 21", "TV", channel, PutNebT("21", 6), ""},
+        {"TV blank channel", "TV", channel, PutNebT("", 6), named + "Channel \"\" is no TV channel"},
+        {"TV channel FM", "TV", channel, PutNebT("FM", 6), named + "Channel \"FM\" is no TV channel"},
+        {"DVB-T blank channel", "DVBT", channel, PutNebT("", 6), named + "Channel \"\" is no DVBT channel"},
+        {"DAB blank block", "DAB VHF", channel, PutNebT("", 6), named + "Channel \"\" is no DAB VHF channel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,10 +582,14 @@ TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
         FillProject(saved, app.Path());
         saved.project.PrjService = c.service;
         const std::string service = c.service;
-        if (service != "RADIO") saved.stations.Slot(0).TxChannel = service == "DAB VHF" ? "12A" : "21";
-        ProjectRecord record = ProjectRecordFromState(saved.Refs());
-        c.edit(record.header.stations[1]);
-        const std::string path = app.Write("check.neb", EncodeProject(record));
+        for (int t = 0; t < 2 && service != "RADIO"; ++t) {
+            StationRecord& slot = saved.stations.Slot(t);
+            slot.TxChannel = service == "DAB VHF" ? "12A" : "21";
+            slot.TxFreqMHz = Ch2Freq(slot.TxChannel, service);
+        }
+        std::string bytes = EncodeProject(ProjectRecordFromState(saved.Refs()));
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        const std::string path = app.Write("check.neb", bytes);
         const ProjectOpenOutcome read = ReadChosenProject(path, "Open error... ");
         if (c.message.empty()) {
             EXPECT_EQ(read.status, ProjectOpenStatus::Read) << read.message;
@@ -586,6 +598,19 @@ TEST(ProjectOpen, AStationValueNoStudyCanUseIsRefusedNamingTheTransmitter) {
         EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
         EXPECT_EQ(read.message, c.message);
         EXPECT_THROW(ReadProjectForOpening(path), ProjectCodecError);
+
+        // The same station in the program is refused by the save with the same words.
+        ProjectRecord record = ProjectRecordFromState(saved.Refs());
+        StationRecord& edited = record.header.stations[1];
+        if (c.at == power) edited.TxPowerW = NebNumber(c.bytes, 3, 1, 0);
+        if (c.at == frequency) edited.TxFreqMHz = NebNumber(c.bytes, 3, 3, 0);
+        if (c.at == channel) edited.TxChannel = std::string(TrimBlanks(c.bytes, " "));
+        try {
+            EncodeProject(record);
+            ADD_FAILURE() << "saved";
+        } catch (const ProjectCodecError& e) {
+            EXPECT_EQ("OpenProject... File not correct...\ncheck.neb\n" + std::string(e.what()), c.message);
+        }
     }
 }
 
@@ -628,7 +653,7 @@ TEST(ProjectOpen, AStationTextThatIsNoCoordinateOrNumberIsRefusedNamingIt) {
             continue;
         }
         EXPECT_EQ(read.status, ProjectOpenStatus::Failed);
-        EXPECT_EQ(read.message, "OpenProject... " + c.message);
+        EXPECT_EQ(read.message, "OpenProject... File not correct...\ncheck.neb\n" + c.message);
     }
     // The loss text, read the same way; a blank one is the 0 the Part reads.
     for (const auto& [loss, refused] : {std::pair<const char*, bool>{"1x5", true}, {"abc", true}, {"1.5", false}, {"", false}}) {

@@ -7,6 +7,7 @@
 #include "mapview/ui/CommandBar.h"
 
 #include "app/AppState.h"
+#include "core/FileFields.h"
 #include "core/TextFile.h"
 #include "mapview/CoveredPopulation.h"
 #include "stations/ui/StationEditor.h"
@@ -212,7 +213,7 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
     s.main->oldfile_Click(2);
     ASSERT_EQ(s.ui.Messages().size(), 2u);
     // Too short even for the service: the recent command's own error.
-    EXPECT_EQ(s.ui.Messages()[1], "OpenOldFileProject error... Subscript out of range");
+    EXPECT_EQ(s.ui.Messages()[1], "OpenOldFileProject error... File not correct...\n" + FileNameOf(damaged) + "\nSubscript out of range");
 
     s.main->oldfile_Click(3);
     ASSERT_EQ(s.ui.Messages().size(), 3u);
@@ -222,7 +223,7 @@ TEST(ProjectWindowCommands, RecentEntriesAndDamagedFilesLeaveEverythingAsItWas) 
     s.main->OpenExistingProject();
     s.state.program.AppCommandLine.clear();
     ASSERT_EQ(s.ui.Messages().size(), 4u);
-    EXPECT_EQ(s.ui.Messages()[3], "OpenExistingProject error... Subscript out of range");
+    EXPECT_EQ(s.ui.Messages()[3], "OpenExistingProject error... File not correct...\n" + FileNameOf(damaged) + "\nSubscript out of range");
 
     EXPECT_EQ(settings.PrjRecentFiles, listBefore);
     EXPECT_EQ(s.state.project.PrjPath, prjBefore);
