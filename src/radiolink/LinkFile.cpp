@@ -163,8 +163,8 @@ const TableLayout& LinkRecordsLayout() {
     return made;
 }
 
-std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
-    const TableRead read = ReadTableBytes(bytes, LinkTextLayout(), {});
+std::optional<LinkFileContents> DecodeText(std::string_view bytes, const std::string& path) {
+    const TableRead read = ReadTableBytes(bytes, LinkTextLayout(), path);
     if (read.Refused() || read.records.size() != kTextLineCount) return std::nullopt;
     auto line = [&](std::size_t i) { return read.records[i].Text(0); };
     auto Formatted = [&](std::size_t i, std::string_view pattern) {
@@ -200,8 +200,8 @@ std::optional<LinkFileContents> DecodeText(std::string_view bytes) {
 
 // Versions "*", "**", "**a": records 0 to lastRecord; the records a shorter file does not hold at
 // all read as empty.
-std::optional<LinkFileContents> DecodeRecords(std::string_view bytes) {
-    const TableRead read = ReadTableBytes(bytes, LinkRecordsLayout(), {});
+std::optional<LinkFileContents> DecodeRecords(std::string_view bytes, const std::string& path) {
+    const TableRead read = ReadTableBytes(bytes, LinkRecordsLayout(), path);
     if (read.Refused() || read.records.size() != 1) return std::nullopt;
     const TableRecord& r = read.records[0];
     const int lastRecord = kOldLastRecord[static_cast<std::size_t>(r.kind)];
@@ -272,13 +272,13 @@ std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyD
     return Utf8ToCp1252(text);
 }
 
-std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes) {
+std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes, const std::string& path) {
     // A byte-order mark some editors put in front of a text is no part of the marker.
     std::string_view text = bytes;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const std::string marker = Trimmed(text.substr(0, std::min<std::size_t>(text.size(), 3)));
-    if (marker == kLinkFileMarker) return DecodeText(bytes);
-    if (marker == "*" || marker == "**" || marker == "**a") return DecodeRecords(text);
+    if (marker == kLinkFileMarker) return DecodeText(bytes, path);
+    if (marker == "*" || marker == "**" || marker == "**a") return DecodeRecords(text, path);
     return std::nullopt;
 }
 
@@ -294,7 +294,7 @@ std::optional<LinkFileContents> ReadLinkFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) throw FileError("Not a file [" + path + "]");
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes) throw FileError("Cannot read the file [" + path + "]");
-    return DecodeLinkFile(*bytes);
+    return DecodeLinkFile(*bytes, path);
 }
 
 std::string LinkDialogFolder(const std::string& linkFolder, const std::string& appPath) {

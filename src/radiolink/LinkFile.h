@@ -60,7 +60,8 @@ std::string EncodeLinkFile(const LinkParameters& link, const std::string& studyD
 // Older versions: names trimmed, packed coordinates as CoordinateText, numbers in the plain form
 // (NumberText), date and time untrimmed; site elevations "0" and polarisation "Vertical" where the
 // version has none; "**a" polarisation tokens V Vertical / H Horizontal / D C Dual.
-std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes);
+// `path` names the file to the table reader ("": bytes of no file).
+std::optional<LinkFileContents> DecodeLinkFile(std::string_view bytes, const std::string& path = {});
 
 // Writes EncodeLinkFile into path through a complete temporary file renamed into place. Throws
 // FileError, or std::invalid_argument with LinkFileRefusal before anything is written; an existing

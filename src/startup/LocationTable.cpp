@@ -30,12 +30,13 @@ TableLayout LocationTableLayout() {
 
 }  // namespace
 
-std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem) {
+std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem,
+                                                           const std::string& path) {
     auto fail = [&](std::string why) -> std::optional<LocationProbabilityTable> {
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
-    const TableRead read = ReadTableBytes(text, LocationTableLayout(), kLocationTableFileName);
+    const TableRead read = ReadTableBytes(text, LocationTableLayout(), path);
     if (read.Refused())
         return fail(std::string(kLocationTableFileName) + " is not one line of " + std::to_string(kLocationPercentLast) +
                     " numbers (line " + std::to_string(read.damaged.Any() ? read.damaged.first : 1) + ")");
@@ -56,7 +57,7 @@ LocationTableLoad LoadLocationTable(const std::string& appPath, LocationProbabil
     }
     std::string problem;
     std::optional<LocationProbabilityTable> read;
-    if (const auto bytes = ReadFileBytes(path)) read = ParseLocationTable(*bytes, &problem);
+    if (const auto bytes = ReadFileBytes(path)) read = ParseLocationTable(*bytes, &problem, path);
     else problem = std::string(kLocationTableFileName) + " cannot be read";
     if (!read) {
         load.status = LocationTableStatus::Failed;

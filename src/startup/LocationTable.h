@@ -37,8 +37,10 @@ private:
 
 // Reads the text of the file through the table reader. nullopt, with the reason in `problem` when
 // given, when its line holds other than 99 numbers (an item empty, no number, missing or in
-// excess), another line follows, or an item lies outside the 16-bit range.
-std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem = nullptr);
+// excess), another line follows, or an item is no deviate of -1000 to 1000 hundredths. `path` names
+// the file to the table reader.
+std::optional<LocationProbabilityTable> ParseLocationTable(std::string_view text, std::string* problem = nullptr,
+                                                           const std::string& path = kLocationTableFileName);
 
 enum class LocationTableStatus {
     Loaded,   // the table holds the file
