@@ -22,6 +22,9 @@ ReaderEntry PopulationTableEntry() {
     e.line = 3;
     e.separator = ';';
     e.numberField = 6;  // the residents
+    // The count writes the table: a last line without its end is a cut. The reader names the file
+    // by its kind, so the sweep is told here.
+    e.programWrites = true;
     e.read = [](const std::string&, const std::string& path) {
         ReaderOutcome out;
         std::optional<std::string> bytes;
