@@ -71,6 +71,11 @@ const std::vector<QuantityRange>& Table() {
         {Quantity::Area, "area", "km\xC2\xB2", 0, 20000000, "more than the largest country"},
         {Quantity::PathLossTerm, "path loss term", "dB", -100, 1000,
          "no path is 100 dB above free space; 1000 dB below it leaves no field"},
+        {Quantity::TxPowerKw, "transmitter power", "kW", 0.0001, 1000, "the transmitter power's range in kW"},
+        {Quantity::SectorLevel, "sector level", "dB", -100, 100, "dB against 1 kW: far beyond any broadcast ERP either way"},
+        {Quantity::AreaHectares, "area", "ha", 0, 99999999, "a million km\xC2\xB2, more than any region of the tables"},
+        {Quantity::PolarisationCode, "polarisation", "", 0, 2, "the three polarisation codes"},
+        {Quantity::ArcPart, "minutes or seconds of arc", "", 0, 59.9999, "below 60, the next degree or minute"},
         {Quantity::Unbounded, "number", "", -kInf, kInf, "what the box's type holds"},
     };
     return table;

@@ -68,6 +68,11 @@ enum class Quantity {
     LocationDeviate,      // a standard normal deviate, in hundredths
     Area,                 // km²
     PathLossTerm,         // a loss term of a computed path against free space, dB
+    TxPowerKw,            // transmitter power as registers write it, kW
+    SectorLevel,          // a register's ERP in one sector, dB against 1 kW
+    AreaHectares,         // an area as the old population files write it, hectares
+    PolarisationCode,     // 0 horizontal, 1 vertical, 2 circular or mixed
+    ArcPart,              // the minutes or the seconds of a coordinate written in parts
     Unbounded,            // no range of its own (what the box's type holds)
 };
 

@@ -155,10 +155,13 @@ const TableLayout& CentreListLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "municipality centre list";
-        const TableFieldSpec part{"part", TableField::Number};
+        const TableFieldSpec minutes = QuantityField("minutes", Quantity::ArcPart);
+        const TableFieldSpec seconds = QuantityField("seconds", Quantity::ArcPart);
         TableLineKind line = FixedColumnLine("municipality", {{0, 107}, {107, 3}, {110, 3}, {113, 3}, {116, 3}, {119, 3}, {122, 3}, {126, 7}},
-                                             {{"not read", TableField::Text, true}, part, part, part, part, part, part,
-                                              {"first record", TableField::Number, true, 0}});
+                                             {{"not read", TableField::Text, true},
+                                              QuantityField("longitude degrees", Quantity::LongitudeDegrees), minutes, seconds,
+                                              QuantityField("latitude degrees", Quantity::LatitudeDegrees), minutes, seconds,
+                                              QuantityField("first record", Quantity::Count, true, 0)});
         line.moreFieldsMayFollow = true;
         layout.kinds = {std::move(line)};
         layout.check = [](const TableRecord& r) {
@@ -434,9 +437,9 @@ const TableLayout& CustomerStationLayout() {
                                   QuantityField("latitude", Quantity::Latitude),
                                   {"not read", TableField::Text, true},
                                   QuantityField("frequency", Quantity::FrequencyFm),
-                                  {"power kW", TableField::Number},
+                                  QuantityField("power kW", Quantity::TxPowerKw),
                                   {"pattern", TableField::Text, true},
-                                  {"polarisation", TableField::Number},
+                                  QuantityField("polarisation", Quantity::PolarisationCode),
                                   QuantityField("rotation", Quantity::Rotation),
                                   QuantityField("tilt", Quantity::Tilt),
                                   QuantityField("height", Quantity::AntennaHeight)},

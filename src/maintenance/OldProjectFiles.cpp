@@ -161,8 +161,7 @@ const TableLayout& NepPopulationLayout() {
     static const TableLayout made = [] {
         TableLayout layout;
         layout.name = "NEP population file";
-        // The area is in hundredths of a square kilometre, which no quantity holds as written: the
-        // check holds it in km² to an area's range.
+        // The area is in hundredths of a square kilometre: hectares.
         layout.kinds = {FixedColumnLine("municipality",
                                         {Columns(kNepFrequency), Columns(kNepName), Columns(kNepRegion),
                                          Columns(kNepProvince), Columns(kNepPopulation), Columns(kNepArea),
@@ -172,7 +171,7 @@ const TableLayout& NepPopulationLayout() {
                                          {"region", TableField::Text, true},
                                          {"province", TableField::Text, true},
                                          QuantityField("residents", Quantity::Population, true),
-                                         {"area", TableField::Number, true},
+                                         QuantityField("area", Quantity::AreaHectares, true),
                                          QuantityField("field strength", Quantity::FieldStrength, true),
                                          {"quality", TableField::Text, true}},
                                         7)};
@@ -186,7 +185,7 @@ const TableLayout& NepPopulationLayout() {
             // Columns are padded with blanks: a tab moves every later column.
             for (const std::string& f : r.fields)
                 if (f.find('\t') != std::string::npos) return false;
-            return InRange(Quantity::Area, r.Number(5) / 100);
+            return true;
         };
         // A file of its title alone is the population file of a project that serves no one.
         layout.mayBeEmpty = true;

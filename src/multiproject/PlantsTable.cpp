@@ -83,8 +83,9 @@ const TableLayout& PlantsTableLayout() {
         const auto number = [](std::string_view name, Quantity q) { return QuantityField(name, q); };
         const auto blankAs = [](std::string_view name, Quantity q, double blank) { return QuantityField(name, q, true, blank); };
         // Codes the check reads: offset class, stereo flag, polarisation.
+        // A numeric code the check holds to its values (offset class, stereo, polarisation).
         const auto code = [](std::string_view name, bool mayBeBlank, double blank) {
-            return TableFieldSpec{name, TableField::Number, mayBeBlank, blank};
+            return TableFieldSpec{name, TableField::Number, mayBeBlank, blank, Quantity::Unbounded};
         };
         TableLayout layout;
         layout.name = "plants table";

@@ -89,20 +89,20 @@ const TableLayout& RegisterLayout() {
         std::vector<std::pair<std::size_t, std::size_t>> columns = {
             at(1, 2),     at(20, 28),   at(29, 48),   at(83, 102),  at(235, 240), at(241, 246),
             at(254, 260), at(261, 270), at(417, 420), at(460, 460), at(461, 463), at(464, 464)};
-        // The power is in kW, the gain factor a ratio and the sectors dB relative to 1 kW: no
-        // quantity holds them as written, so the check holds what they give (the power in W, the
+        // The power is in kW, the gain factor a ratio (0 or less read as 1, so any number) and the
+        // sectors dB relative to 1 kW; the check also holds what they give (the power in W, the
         // antenna gain) to their quantities.
         std::vector<TableFieldSpec> fields = {
             text("FM", false), text("code", false), text("name", true), text("site", true),
             QuantityField("longitude", Quantity::Longitude, false, 0, TableField::PackedCoord),
             QuantityField("latitude", Quantity::Latitude, false, 0, TableField::PackedCoord),
             QuantityField("frequency", Quantity::FrequencyFm, false, 0, TableField::CommaNumber),
-            {"power", TableField::CommaNumber, false, 0},
+            QuantityField("power", Quantity::TxPowerKw, false, 0, TableField::CommaNumber),
             QuantityField("height", Quantity::AntennaHeight, true, 0, TableField::CommaNumber),
-            text("directional", true), {"gain factor", TableField::CommaNumber, true, 1}, text("polarisation", true)};
+            text("directional", true), QuantityField("gain factor", Quantity::Unbounded, true, 1, TableField::CommaNumber), text("polarisation", true)};
         for (std::size_t k = 0; k < kSectors; ++k) {
             columns.push_back(at(478 + 3 * k, 480 + 3 * k));
-            fields.push_back({"sector", TableField::CommaNumber, true, 0});
+            fields.push_back(QuantityField("sector", Quantity::SectorLevel, true, 0, TableField::CommaNumber));
         }
         columns.push_back(at(598, 598));
         fields.push_back(text("mono", true));

@@ -283,7 +283,11 @@ TableLineKind KindOf(const SettingsLine& line) {
         // quantity: the layout's check reads both. A flag is any number.
         case LineValue::Zoom:
         case LineValue::LinkNumber:
-        case LineValue::Flag: return OneFieldLine(line.name, TableField::Number, true);
+        case LineValue::Flag: {
+            TableLineKind kind = OneFieldLine(line.name, TableField::Number, true);
+            kind.fields[0].quantity = Quantity::Unbounded;
+            return kind;
+        }
         case LineValue::Number: {
             TableLineKind kind = OneFieldLine(line.name, TableField::Number, true);
             kind.fields[0] = QuantityField(line.name, line.quantity, true);

@@ -67,8 +67,8 @@ TableLayout SiteFileLayout() {
                                    {"longitude", TableField::Longitude},
                                    {"latitude", TableField::Latitude},
                                    QuantityField("elevation", Quantity::GroundElevation, true),
-                                   // Red + 256 green + 65536 blue: the check reads it.
-                                   {"colour", TableField::Number, true}})};
+                                   // Red + 256 green + 65536 blue, a whole number: the check reads it.
+                                   QuantityField("colour", Quantity::Colour, true)})};
     layout.check = [](const TableRecord& r) {
         const double colour = r.Number(kColourField);
         return colour >= 0 && colour <= kWhite && colour == std::floor(colour);

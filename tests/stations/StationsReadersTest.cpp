@@ -50,11 +50,15 @@ ReaderEntry StationsFileEntry() {
         return ChooseDatabaseFile(goodPath, path, StationsFileRefusal, Image2_Choice,
                                   [](const std::string& p, ReaderOutcome& out) {
                                       std::vector<std::string> taken;
-                                      for (const char* service : {"RADIO", "DAB VHF", "DVBT", "TV"})
-                                          for (const std::string& name : FillStationList(p, service, &out.message)) {
+                                      for (const char* service : {"RADIO", "DAB VHF", "DVBT", "TV"}) {
+                                          std::string told;
+                                          const std::vector<std::string> names = FillStationList(p, service, &told);
+                                          if (!told.empty()) out.message += told + "\n";
+                                          for (const std::string& name : names) {
                                               taken.push_back(JoinedTexts(PickStation(p, name, service).fields));
                                               ++out.records;
                                           }
+                                      }
                                       out.taken = JoinedTexts(taken);
                                   });
     };

@@ -192,8 +192,10 @@ std::optional<ReaderEntry::Layout> LayoutOfReader(const ReaderEntry& entry, cons
     std::optional<ReaderEntry::Layout> found;
     const std::string line = TargetOf(entry, entry.sample).line;
     WatchTableLayouts([&](const TableLayout& layout, const std::string& path, const TableRead& read) {
-        // The first layout the good file is read with, or the one of the entry's name.
-        if (path != goodPath || (found && found->name == entry.layout)) return;
+        // The layout of the entry's name, else the first the good file is read with (a reader may
+        // read the file's text under another name).
+        const bool named = layout.name == entry.layout;
+        if ((found && found->name == entry.layout) || (!named && (path != goodPath || found))) return;
         ReaderEntry::Layout facts;
         facts.name = std::string(layout.name);
         facts.headerLines = layout.headerLines;
@@ -212,6 +214,7 @@ std::optional<ReaderEntry::Layout> LayoutOfReader(const ReaderEntry& entry, cons
                 if (text && !facts.textField && kind.separator != '\0' && !kind.blankRuns &&
                     line.substr(spans[i].first, spans[i].second).find_first_not_of(" \t") != std::string::npos)
                     facts.textField = spans[i];
+                if (spec.type != TableField::Text) facts.numbers = true;
                 if (!spec.quantity && spec.codes.empty() && !coordinate) continue;
                 SweepField f;
                 f.name = std::string(spec.name);
@@ -474,7 +477,8 @@ std::vector<std::string> SweepReader(const ReaderEntry& given) {
     // Each field of the damaged line set to a value just outside its quantity's range, and to one
     // no such field can hold: the line is damaged.
     const std::vector<SweepField> fields = !entry.fields.empty() ? entry.fields : entry.table ? entry.table->fields : std::vector<SweepField>{};
-    EXPECT_TRUE(!fields.empty() || !entry.table) << entry.layout << ": the damaged line holds no field of a quantity";
+    EXPECT_TRUE(!fields.empty() || !entry.table || !entry.table->numbers)
+        << entry.layout << ": the damaged line's numbers name no quantity";
     const Target t = TargetOf(entry, entry.sample);
     for (const bool impossible : {false, true}) {
         std::set<std::string> cells;

@@ -70,6 +70,7 @@ struct ReaderEntry {
         bool programWrites = false;
         bool fixedColumns = false;
         std::vector<SweepField> fields;  // the damaged line's fields of a quantity or a code
+        bool numbers = false;            // the damaged line's kind holds a number or a place
         // The damaged line's first text field that holds something and is no code, where the line
         // is delimited.
         std::optional<std::pair<std::size_t, std::size_t>> textField;
