@@ -1,9 +1,9 @@
 #pragma once
 // Plants-table lines of one FM station each for the multi-project benches: the five sample
 // stations of the Strait of Messina, five moved inland (Etna, Monte Soro, Carbonara, Serra San
-// Bruno, Monte Contessa) and two more on the strait (Capo Peloro, Reggio), 1 kW, 88, 90, 92 ...
-// MHz. The sample terrain ends at 40 N: Monte Contessa's window reaches past it, so the runs
-// study that project over missing terrain (a warning, not a failure).
+// Bruno, Monte Contessa) and two more on the strait (Capo Peloro, Reggio), 1 kW, 88, 89, 90 ...
+// 99 MHz, all inside the FM band. The sample terrain ends at 40 N: Monte Contessa's window reaches
+// past it, so the runs study that project over missing terrain (a warning, not a failure).
 
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ inline std::vector<std::string> SamplePlantLines(int count) {
     for (int k = 0; k < count && k < 12; ++k) {
         const auto& s = sites[k];
         lines.push_back(std::string("RADIO;") + s[0] + ";" + s[1] + ";" + s[2] + ";" + s[3] + ";1000;100;SAMPLE;" +
-                        std::to_string(88 + 2 * k) + ".0;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n");
+                        std::to_string(88 + k) + ".0;FM;0;1000;1.5;1;0;c:\\nebw\\antenne;1-KATH-DIPOLE-FM;4.6;0;0;0;35\r\n");
     }
     return lines;
 }
